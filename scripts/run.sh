@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds the suite and runs it.
+# Until the desktop program exists this starts the client SDK, prints its version and tunables
+# and stops it again.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/packages.sh"
+"$top/scripts/build.sh" build -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCH=OFF
+exec "$top/build/bin/kestoinfo" "$@"

@@ -1,0 +1,83 @@
+#include "SdkLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Sample {
+struct CThing {
+  void Check() { SDK_LOG_FAILED(); }
+  template <typename T>
+  void Generic() { SDK_LOG_WARNING(); }
+};
+}  // namespace Sample
+
+namespace {
+
+// Collects the lines that reach the output and console sinks.
+class SdkLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SdkLogging::SetOutputSink(&Collect, &m_output);
+  }
+  void TearDown() override {
+    SdkLogging::SetOutputSink(nullptr, nullptr);
+    SdkLogging::SetConsoleSink(nullptr, nullptr);
+  }
+  static void Collect(const char* pszLine, std::size_t length, void* pUser) {
+    EXPECT_EQ('\0', pszLine[length]);
+    static_cast<std::vector<std::string>*>(pUser)->emplace_back(pszLine, length);
+  }
+
+  std::vector<std::string> m_output;
+  std::vector<std::string> m_console;
+};
+
+TEST_F(SdkLogTest, LineShapeNamesFileQualifiedFunctionAndWord) {
+  Sample::CThing thing;
+  thing.Check();
+  thing.Generic<std::vector<int>>();
+  ASSERT_EQ(2u, m_output.size());
+  EXPECT_EQ(0u, m_output[0].find("[Sarvik] SdkLogTest.cpp Sample::CThing::Check "));
+  EXPECT_NE(std::string::npos, m_output[0].find(" Failed.\n"));
+  EXPECT_EQ(0u, m_output[1].find("[Sarvik] SdkLogTest.cpp Sample::CThing::Generic "));
+  EXPECT_NE(std::string::npos, m_output[1].find(" Warning.\n"));
+}
+
+TEST_F(SdkLogTest, LongTextIsCutTo1023Characters) {
+  std::string longText(3000, 'x');
+  SdkLog("%s", longText.c_str());
+  ASSERT_EQ(1u, m_output.size());
+  EXPECT_EQ(1023u, m_output[0].size());
+}
+
+TEST_F(SdkLogTest, TextIsNeverFormattedTwice) {
+  SdkLog("%s", "100% %d %s");
+  ASSERT_EQ(1u, m_output.size());
+  EXPECT_EQ("100% %d %s", m_output[0]);
+}
+
+TEST_F(SdkLogTest, SinksReceiveWhatEachFunctionPromises) {
+  SdkLogging::SetConsoleSink(&Collect, &m_console);
+  SdkLog("both\n");
+  SdkSysLog("output only\n");
+  CommandRPC::ConsolePrint("console only\n");
+  EXPECT_EQ((std::vector<std::string>{"both\n", "output only\n"}), m_output);
+  EXPECT_EQ((std::vector<std::string>{"both\n", "console only\n"}), m_console);
+}
+
+TEST_F(SdkLogTest, ConsolePrintWithoutPeerHasNoEffect) {
+  EXPECT_EQ(0, CommandRPC::ConsolePrint("nobody listens\n"));
+  EXPECT_TRUE(m_output.empty());
+}
+
+TEST_F(SdkLogTest, SystemErrorLineCarriesTheErrorNumber) {
+  errno = 13;
+  SDK_LOG_SYSERR();
+  ASSERT_EQ(1u, m_output.size());
+  EXPECT_NE(std::string::npos, m_output[0].find(" Failed syserr:13\n"));
+  EXPECT_EQ(0u, m_output[0].find("[Sarvo] SdkLogTest.cpp "));
+}
+
+}  // namespace
