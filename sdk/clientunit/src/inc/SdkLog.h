@@ -38,7 +38,8 @@ void SetConsoleSink(LineSink pfnSink, void* pUser);
 const char* BaseName(const char* pszPath);
 
 // The qualified function name out of a compiler's function signature text ("int A::B::f(int)"
-// gives "A::B::f"), kept on the stack.
+// gives "A::B::f"), kept on the stack. A member of a class template is named with its arguments
+// ("int A::T<X>::f() [with X = A::C]" gives "A::T<A::C>::f").
 class CFunctionName {
  public:
   explicit CFunctionName(const char* pszPrettyFunction);

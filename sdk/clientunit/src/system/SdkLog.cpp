@@ -105,6 +105,56 @@ const char* BaseName(const char* pszPath) {
   return pszSlash != nullptr ? pszSlash + 1 : pszPath;
 }
 
+namespace {
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// One "parameter = argument" pair of g++'s "[with ...]" list, as pointers into the text.
+struct TemplateBinding {
+  const char* pszName;
+  std::size_t nameLength;
+  const char* pszValue;
+  std::size_t valueLength;
+};
+
+// Reads the pairs of "[with T = A; unsigned int N = 1]"; returns how many were found.
+std::size_t ReadBindings(const char* pszWith, TemplateBinding* pBindings, std::size_t capacity) {
+  const char* pszList = pszWith + std::strlen(" [with ");
+  const char* pszListEnd = std::strrchr(pszList, ']');
+  if (pszListEnd == nullptr) return 0;
+  std::size_t count = 0;
+  const char* pszItem = pszList;
+  while (pszItem < pszListEnd && count < capacity) {
+    // The item ends at the next "; " outside brackets; the argument begins after " = ".
+    const char* pszItemEnd = pszItem;
+    const char* pszEquals = nullptr;
+    int depth = 0;
+    for (; pszItemEnd < pszListEnd; ++pszItemEnd) {
+      char c = *pszItemEnd;
+      if (c == '<' || c == '(' || c == '[') ++depth;
+      else if (c == '>' || c == ')' || c == ']') --depth;
+      else if (depth == 0 && c == ';') break;
+      else if (depth == 0 && pszEquals == nullptr && std::strncmp(pszItemEnd, " = ", 3) == 0) {
+        pszEquals = pszItemEnd;
+      }
+    }
+    if (pszEquals != nullptr) {
+      // The parameter's name is the last word before " = " ("unsigned int N" gives "N").
+      const char* pszName = pszEquals;
+      while (pszName > pszItem && IsNameCharacter(pszName[-1])) --pszName;
+      pBindings[count++] = {pszName, static_cast<std::size_t>(pszEquals - pszName), pszEquals + 3,
+                            static_cast<std::size_t>(pszItemEnd - (pszEquals + 3))};
+    }
+    pszItem = pszItemEnd;
+    while (pszItem < pszListEnd && (*pszItem == ';' || *pszItem == ' ')) ++pszItem;
+  }
+  return count;
+}
+
+}  // namespace
+
 CFunctionName::CFunctionName(const char* pszPrettyFunction) {
   // The name ends at the '(' of the parameter list that is not inside template brackets, and
   // begins after the last space before it that is outside brackets (the return type).
@@ -122,9 +172,47 @@ CFunctionName::CFunctionName(const char* pszPrettyFunction) {
     else if (*p == '>') --depth;
     else if (*p == ' ' && depth == 0) pszBegin = p + 1;
   }
-  std::size_t length = static_cast<std::size_t>(pszEnd - pszBegin);
-  if (length >= sizeof m_acName) length = sizeof m_acName - 1;
-  std::memcpy(m_acName, pszBegin, length);
+
+  // g++ names a member of a class template by its parameters and lists their arguments after the
+  // signature ("int N::TThread<T>::Start(T*) [with T = N::CTimer]"); the line names the instance
+  // ("N::TThread<N::CTimer>::Start").
+  TemplateBinding aBindings[8];
+  std::size_t bindingCount = 0;
+  if (const char* pszWith = std::strstr(pszEnd, " [with "); pszWith != nullptr) {
+    bindingCount = ReadBindings(pszWith, aBindings, sizeof aBindings / sizeof aBindings[0]);
+  }
+
+  std::size_t length = 0;
+  auto append = [&](const char* pszText, std::size_t count) {
+    if (count > sizeof m_acName - 1 - length) count = sizeof m_acName - 1 - length;
+    std::memcpy(m_acName + length, pszText, count);
+    length += count;
+  };
+  depth = 0;
+  for (const char* p = pszBegin; p < pszEnd;) {
+    if (*p == '<') ++depth;
+    else if (*p == '>') --depth;
+    bool bWordStart =
+        IsNameCharacter(*p) && (p == pszBegin || (!IsNameCharacter(p[-1]) && p[-1] != ':'));
+    if (depth > 0 && bindingCount > 0 && bWordStart) {
+      const char* pWordEnd = p;
+      while (pWordEnd < pszEnd && IsNameCharacter(*pWordEnd)) ++pWordEnd;
+      std::size_t wordLength = static_cast<std::size_t>(pWordEnd - p);
+      const TemplateBinding* pMatch = nullptr;
+      for (std::size_t i = 0; i < bindingCount && pMatch == nullptr; ++i) {
+        if (aBindings[i].nameLength == wordLength &&
+            std::strncmp(aBindings[i].pszName, p, wordLength) == 0) {
+          pMatch = &aBindings[i];
+        }
+      }
+      if (pMatch != nullptr) append(pMatch->pszValue, pMatch->valueLength);
+      else append(p, wordLength);
+      p = pWordEnd;
+      continue;
+    }
+    append(p, 1);
+    ++p;
+  }
   m_acName[length] = '\0';
 }
 

@@ -11,6 +11,10 @@ struct CThing {
   template <typename T>
   void Generic() { SDK_LOG_WARNING(); }
 };
+template <typename T, unsigned N>
+struct TBox {
+  void Check() { SDK_LOG_FAILED(); }
+};
 }  // namespace Sample
 
 namespace {
@@ -43,6 +47,15 @@ TEST_F(SdkLogTest, LineShapeNamesFileQualifiedFunctionAndWord) {
   EXPECT_NE(std::string::npos, m_output[0].find(" Failed.\n"));
   EXPECT_EQ(0u, m_output[1].find("[Sarvik] SdkLogTest.cpp Sample::CThing::Generic "));
   EXPECT_NE(std::string::npos, m_output[1].find(" Warning.\n"));
+}
+
+TEST_F(SdkLogTest, MemberOfAClassTemplateIsNamedWithItsArguments) {
+  Sample::TBox<Sample::TBox<Sample::CThing, 2>, 1> box;
+  box.Check();
+  ASSERT_EQ(1u, m_output.size());
+  EXPECT_EQ(0u, m_output[0].find(
+                    "[Sarvik] SdkLogTest.cpp Sample::TBox<Sample::TBox<Sample::CThing, 2>, 1>::Check "))
+      << m_output[0];
 }
 
 TEST_F(SdkLogTest, LongTextIsCutTo1023Characters) {
