@@ -140,14 +140,16 @@ TEST(ServiceSequenceTest, FailedStartAfterAStopLeavesTheStoppedState) {
 TEST(ServiceSequenceTest, StopRunsEveryStepAndOnlyACountingFailureFailsIt) {
   CStepRecorder cRecorder({"guard", "b", "c"});
   CKestoClientService cService(cRecorder.Steps("guard"));
+  CLogCapture cLog;
   cRecorder.m_strFailStop = "b";
   ASSERT_EQ(0, cService.Start());
   EXPECT_EQ(0, cService.Stop());
   EXPECT_EQ((Events{"+guard", "+b", "+c", "-c", "-b", "-guard"}), cRecorder.m_vecEvents);
+  EXPECT_EQ(1u, cLog.Count({"CKestoClientService::Stop stop b : 3\n"}));
 
   cRecorder.m_strFailStop = "guard";
   ASSERT_EQ(0, cService.Start());
-  CLogCapture cLog;
+  cLog.Clear();
   EXPECT_EQ(1, cService.Stop());
   EXPECT_EQ(1u, cLog.Count({"CKestoClientService::Stop ", " Failed.\n"}));
   // A failed stop still leaves the library stopped, so it can be started again.
