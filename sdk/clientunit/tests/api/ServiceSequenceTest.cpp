@@ -133,8 +133,10 @@ TEST(ServiceSequenceTest, FailedStartAfterAStopLeavesTheStoppedState) {
   ASSERT_EQ(0, cService.Start());
   ASSERT_EQ(0, cService.Stop());
   cRecorder.m_strFailStart = "b";
+  CLogCapture cLog;
   EXPECT_EQ(1, cService.Start());
   EXPECT_EQ(CKestoClientService::eStateStopped, cService.State());
+  EXPECT_EQ((Events{"+a", "+b", "-b", "-a", "+a", "+b", "-a"}), cRecorder.m_vecEvents);
 }
 
 TEST(ServiceSequenceTest, StopRunsEveryStepAndOnlyACountingFailureFailsIt) {
