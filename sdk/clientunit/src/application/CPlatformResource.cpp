@@ -1,0 +1,3 @@
+#include "CPlatformResource.h"
+
+CPlatformResource::~CPlatformResource() = default;
