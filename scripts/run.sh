@@ -5,5 +5,5 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/packages.sh"
-"$top/scripts/build.sh" build -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCH=OFF
+KESTO_TARGETS="kestoinfo" "$top/scripts/build.sh" build
 exec "$top/build/bin/kestoinfo" "$@"
