@@ -11,6 +11,7 @@ extern "C" {
 #include <chrono>
 #include <ctime>
 #include <sys/time.h>
+#include <system_error>
 
 #include "MediaStreamFormat.h"
 #include "Tessarin.h"
@@ -130,7 +131,12 @@ int32_t CRtspStream::Open() {
     if (m_bStopRequested) return Tessarin::kResultFailed;
     // The thread keeps the stream alive until it ends, so that a stream destroyed from its own
     // callback is freed only after that callback returned.
-    m_reader = std::thread([self = shared_from_this()] { self->Run(); });
+    try {
+      m_reader = std::thread([self = shared_from_this()] { self->Run(); });
+    } catch (const std::system_error&) {
+      TESSARIN_LOG("stream %d: no thread for it.", m_nHandle);
+      return Tessarin::kResultFailed;
+    }
     m_readerId = m_reader.get_id();
   }
   std::unique_lock<std::mutex> lock(m_lock);

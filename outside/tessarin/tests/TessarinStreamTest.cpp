@@ -497,6 +497,12 @@ TEST_F(TessarinStreamTest, ServerGoneGivesLinkLostAndItsReturnLinkBack) {
   EXPECT_GT(first.header.dwTimeStamp90kHz, before.back().header.dwTimeStamp90kHz)
       << "the time line goes on across the reconnection";
   EXPECT_EQ(before.back().header.dwSourceValue + 1, first.header.dwSourceValue);
+  // ...and keeps its pace: the new session's stamps are not squeezed behind the old ones.
+  const CollectedFrame& last = frames.back();
+  double step = double(last.header.dwTimeStamp90kHz - first.header.dwTimeStamp90kHz) /
+                double(frames.size() - before.size() - 1);
+  EXPECT_GT(step, 2700.0);
+  EXPECT_LT(step, 4500.0);
   EXPECT_EQ(0, collector.MalformedFrames());
 }
 
