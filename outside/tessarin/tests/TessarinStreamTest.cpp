@@ -1,0 +1,646 @@
+// Tessarin against a real RTSP server (gst-rtsp-server) on loopback, through the library's exports
+// as the adapter binds them. The delivered frames are checked byte by byte and decoded with
+// libavcodec.
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCapturedOutput.h"
+#include "CFrameCollector.h"
+#include "CRtspServerProcess.h"
+#include "CSilentListener.h"
+#include "CTessarinApi.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWaitMs = 20000;
+// Returning from a shutdown "promptly", measured generously for a loaded machine.
+constexpr auto kPrompt = std::chrono::seconds(3);
+
+int64_t MillisecondsSince(Clock::time_point begin) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+}
+
+std::vector<const CollectedFrame*> Select(const std::vector<CollectedFrame>& frames, bool bVideo) {
+  std::vector<const CollectedFrame*> selected;
+  for (const auto& frame : frames) {
+    if (MediaStreamFormat::IsVideoFrame(frame.header.byFrameType) == bVideo) {
+      selected.push_back(&frame);
+    }
+  }
+  return selected;
+}
+
+// The pointers point into the vector: it must outlive them.
+std::vector<const CollectedFrame*> Select(const std::vector<CollectedFrame>&&, bool) = delete;
+
+// The NAL unit types of an Annex B body in order, each behind a four-byte start code; an empty list
+// when a unit does not begin with one.
+std::vector<int> NalTypes(const std::vector<uint8_t>& body, bool bH265) {
+  std::vector<int> types;
+  std::size_t i = 0;
+  while (i + 4 < body.size()) {
+    if (!(body[i] == 0 && body[i + 1] == 0 && body[i + 2] == 0 && body[i + 3] == 1)) return {};
+    uint8_t byHeader = body[i + 4];
+    types.push_back(bH265 ? (byHeader >> 1) & 0x3F : byHeader & 0x1F);
+    std::size_t next = i + 4;
+    while (next + 3 < body.size() &&
+           !(body[next] == 0 && body[next + 1] == 0 && body[next + 2] == 0 && body[next + 3] == 1)) {
+      ++next;
+    }
+    i = next + 3 < body.size() ? next : body.size();
+  }
+  return types;
+}
+
+struct DecodeResult {
+  int nDecoded = 0;
+  int nErrors = 0;
+  int nWidth = 0;
+  int nHeight = 0;
+  int nSampleRate = 0;
+  int64_t i64Samples = 0;
+  std::string strFirstError;
+};
+
+// Decodes the bodies with libavcodec, refusing any damage the decoder notices.
+DecodeResult Decode(AVCodecID codecId, const std::vector<const CollectedFrame*>& frames,
+                    const std::function<void(AVCodecContext&)>& setUp = {}) {
+  DecodeResult result;
+  const AVCodec* pCodec = avcodec_find_decoder(codecId);
+  AVCodecContext* pContext = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
+  if (pContext == nullptr) {
+    result.nErrors = 1;
+    result.strFirstError = "no decoder";
+    return result;
+  }
+  pContext->thread_count = 1;
+  pContext->err_recognition = AV_EF_EXPLODE | AV_EF_BITSTREAM | AV_EF_BUFFER;
+  if (setUp) setUp(*pContext);
+  AVPacket* pPacket = av_packet_alloc();
+  AVFrame* pFrame = av_frame_alloc();
+  auto fail = [&](const std::string& text) {
+    if (result.nErrors++ == 0) result.strFirstError = text;
+  };
+  auto drain = [&] {
+    while (avcodec_receive_frame(pContext, pFrame) == 0) {
+      ++result.nDecoded;
+      if (pFrame->decode_error_flags != 0 || (pFrame->flags & AV_FRAME_FLAG_CORRUPT) != 0) {
+        fail("damaged picture or samples");
+      }
+      result.nWidth = pFrame->width;
+      result.nHeight = pFrame->height;
+      result.nSampleRate = pFrame->sample_rate;
+      result.i64Samples += pFrame->nb_samples;
+      av_frame_unref(pFrame);
+    }
+  };
+  if (avcodec_open2(pContext, pCodec, nullptr) < 0) {
+    fail("cannot open the decoder");
+  } else {
+    for (const CollectedFrame* pCollected : frames) {
+      if (av_new_packet(pPacket, static_cast<int>(pCollected->body.size())) < 0) break;
+      std::memcpy(pPacket->data, pCollected->body.data(), pCollected->body.size());
+      int error = avcodec_send_packet(pContext, pPacket);
+      av_packet_unref(pPacket);
+      if (error < 0) fail("send_packet " + std::to_string(error));
+      drain();
+    }
+    avcodec_send_packet(pContext, nullptr);
+    drain();
+  }
+  av_frame_free(&pFrame);
+  av_packet_free(&pPacket);
+  avcodec_free_context(&pContext);
+  return result;
+}
+
+void SetUpMono8kHz(AVCodecContext& context, int bitsPerSample) {
+  context.sample_rate = 8000;
+  av_channel_layout_default(&context.ch_layout, 1);
+  context.bits_per_coded_sample = bitsPerSample;
+}
+
+// What every video frame of one session must show: the codec's header form, time stamps that only
+// go up at about the frame rate, frame counts from 0, and a key frame first.
+void CheckVideoTimeLine(const std::vector<const CollectedFrame*>& video, uint8_t byCodec,
+                        std::size_t headerSize) {
+  ASSERT_GE(video.size(), 2u);
+  EXPECT_EQ(MediaStreamFormat::kFrameKey, video.front()->header.byFrameType);
+  for (std::size_t i = 0; i < video.size(); ++i) {
+    const auto& header = video[i]->header;
+    EXPECT_EQ(byCodec, header.byCodec);
+    EXPECT_EQ(headerSize, video[i]->headerSize);
+    if (headerSize == MediaStreamFormat::kFrameHeaderExSize) {
+      EXPECT_EQ(header.dwTimeStamp90kHz, video[i]->dwRepeatedTimeStamp);
+    }
+    EXPECT_EQ(i, header.dwSourceValue);
+    if (i > 0) {
+      EXPECT_GT(header.dwTimeStamp90kHz, video[i - 1]->header.dwTimeStamp90kHz) << i;
+    }
+  }
+  // 25 frames a second are 3600 ticks apart.
+  double step = double(video.back()->header.dwTimeStamp90kHz - video.front()->header.dwTimeStamp90kHz) /
+                double(video.size() - 1);
+  EXPECT_GT(step, 2700.0);
+  EXPECT_LT(step, 4500.0);
+}
+
+class TessarinStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(api.Load(error)) << error;
+    ASSERT_EQ(0, api.pfnStart());
+  }
+  void TearDown() override {
+    api.pfnStop();
+    m_server.Stop();
+  }
+
+  // The server must start: where it cannot, the test fails and says why.
+  void StartServer(const std::vector<std::string>& arguments = {}) {
+    std::string error;
+    ASSERT_TRUE(m_server.Start(arguments, error)) << error;
+  }
+
+  RTSPConnectPara Para(const std::string& mount, int32_t mode = 1, const char* pszUser = "",
+                       const char* pszPassword = "") {
+    RTSPConnectPara para{};
+    std::string url = "rtsp://127.0.0.1/" + mount;
+    std::strncpy(para.url, url.c_str(), sizeof para.url - 1);
+    para.port = m_server.Port();
+    para.mode = mode;
+    std::strncpy(para.user, pszUser, sizeof para.user - 1);
+    std::strncpy(para.password, pszPassword, sizeof para.password - 1);
+    return para;
+  }
+
+  // Creates the stream and registers the collector for frames and events; the create's result.
+  int32_t Open(const RTSPConnectPara& para, CFrameCollector& collector, int32_t& hStream) {
+    int32_t nResult = api.pfnCreate(&hStream, &para);
+    if (nResult != 0) return nResult;
+    EXPECT_EQ(0, api.pfnStreamCB(hStream, &CFrameCollector::OnFrame, &collector));
+    EXPECT_EQ(0, api.pfnEventCB(hStream, &CFrameCollector::OnEvent, &collector));
+    return 0;
+  }
+
+  void OpenAndStart(const RTSPConnectPara& para, CFrameCollector& collector, int32_t& hStream) {
+    ASSERT_EQ(0, Open(para, collector, hStream));
+    ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  }
+
+  CTessarinApi& api = ::TessarinApi();
+  CRtspServerProcess m_server;
+};
+
+class TessarinTransportTest : public TessarinStreamTest,
+                              public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(TessarinTransportTest, DeliversDecodableH264AndAac) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h264aac", GetParam()), collector, hStream));
+  ASSERT_TRUE(collector.WaitForFrames(40, 12, kWaitMs))
+      << collector.FrameCount() << " frames arrived";
+  ASSERT_EQ(0, api.pfnDestroy(hStream));
+  std::vector<CollectedFrame> frames = collector.Frames();
+  EXPECT_EQ(0, collector.MalformedFrames());
+  for (const auto& frame : frames) EXPECT_EQ(hStream, frame.hStream);
+
+  auto video = Select(frames, true);
+  ASSERT_NO_FATAL_FAILURE(CheckVideoTimeLine(video, Tessarin::kCodecH264, 22));
+  int keyFrames = 0;
+  for (const CollectedFrame* pFrame : video) {
+    std::vector<int> types = NalTypes(pFrame->body, false);
+    ASSERT_FALSE(types.empty()) << "every unit begins with a four-byte start code";
+    EXPECT_EQ(types.end(), std::find(types.begin(), types.end(), 9)) << "no delimiters";
+    if (pFrame->header.byFrameType == MediaStreamFormat::kFrameKey) {
+      ++keyFrames;
+      ASSERT_GE(types.size(), 3u);
+      EXPECT_EQ(7, types[0]) << "SPS first";
+      EXPECT_EQ(8, types[1]) << "then PPS";
+      EXPECT_NE(types.end(), std::find(types.begin(), types.end(), 5)) << "an IDR slice";
+    }
+  }
+  EXPECT_GE(keyFrames, 1);
+  DecodeResult picture = Decode(AV_CODEC_ID_H264, video);
+  EXPECT_EQ(0, picture.nErrors) << picture.strFirstError;
+  EXPECT_GE(picture.nDecoded, static_cast<int>(video.size()) - 1);
+  EXPECT_EQ(1280, picture.nWidth);
+  EXPECT_EQ(720, picture.nHeight);
+
+  auto audio = Select(frames, false);
+  for (std::size_t i = 0; i < audio.size(); ++i) {
+    const auto& header = audio[i]->header;
+    EXPECT_EQ(MediaStreamFormat::kFrameAudio, header.byFrameType);
+    EXPECT_EQ(Tessarin::kCodecAac, header.byCodec);
+    EXPECT_EQ(18u, audio[i]->headerSize);
+    EXPECT_EQ(i, header.dwSourceValue);
+    EXPECT_TRUE(audio[i]->body.size() > 7 && audio[i]->body[0] == 0xFF &&
+                (audio[i]->body[1] & 0xF6) == 0xF0)
+        << "ADTS header";
+    if (i > 0) {
+      EXPECT_GT(header.dwTimeStamp90kHz, audio[i - 1]->header.dwTimeStamp90kHz);
+    }
+  }
+  // Audio waits for the first key frame and shares the video's time line.
+  EXPECT_LT(std::labs(int64_t(audio.front()->header.dwTimeStamp90kHz) -
+                      int64_t(video.front()->header.dwTimeStamp90kHz)),
+            90000);
+  DecodeResult sound = Decode(AV_CODEC_ID_AAC, audio);
+  EXPECT_EQ(0, sound.nErrors) << sound.strFirstError;
+  EXPECT_GE(sound.nDecoded, static_cast<int>(audio.size()) - 1);
+  EXPECT_EQ(16000, sound.nSampleRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpAndUdp, TessarinTransportTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           return std::string(info.param == 2 ? "Udp" : "Tcp");
+                         });
+
+struct AudioCase {
+  const char* pszMount;
+  uint8_t byCodec;
+  AVCodecID decoder;
+  int bitsPerSample;
+};
+
+void PrintTo(const AudioCase& c, std::ostream* pOut) { *pOut << c.pszMount; }
+
+class TessarinAudioTest : public TessarinStreamTest,
+                          public ::testing::WithParamInterface<AudioCase> {};
+
+TEST_P(TessarinAudioTest, DeliversTheRtpPayloadUnderItsCodecValue) {
+  const AudioCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para(c.pszMount), collector, hStream));
+  ASSERT_TRUE(collector.WaitForFrames(1, 5, kWaitMs));
+  ASSERT_EQ(0, api.pfnDestroy(hStream));
+  EXPECT_EQ(0, collector.MalformedFrames());
+  std::vector<CollectedFrame> frames = collector.Frames();
+  auto audio = Select(frames, false);
+  int64_t bytes = 0;
+  for (const CollectedFrame* pFrame : audio) {
+    EXPECT_EQ(c.byCodec, pFrame->header.byCodec);
+    EXPECT_EQ(18u, pFrame->headerSize);
+    bytes += static_cast<int64_t>(pFrame->body.size());
+  }
+  DecodeResult sound = Decode(c.decoder, audio, [&](AVCodecContext& context) {
+    SetUpMono8kHz(context, c.bitsPerSample);
+  });
+  EXPECT_EQ(0, sound.nErrors) << sound.strFirstError;
+  EXPECT_EQ(8000, sound.nSampleRate);
+  EXPECT_EQ(bytes * 8 / c.bitsPerSample, sound.i64Samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, TessarinAudioTest,
+    ::testing::Values(AudioCase{"h264pcma", Tessarin::kCodecG711ALaw, AV_CODEC_ID_PCM_ALAW, 8},
+                      AudioCase{"h264pcmu", Tessarin::kCodecG711MuLaw, AV_CODEC_ID_PCM_MULAW, 8},
+                      AudioCase{"h264g726", Tessarin::kCodecG726Audio, AV_CODEC_ID_ADPCM_G726LE,
+                                3}),
+    [](const ::testing::TestParamInfo<AudioCase>& info) {
+      return std::string(info.param.pszMount);
+    });
+
+TEST_F(TessarinStreamTest, DeliversDecodableH265WithParameterSetsOnKeyFrames) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h265"), collector, hStream));
+  ASSERT_TRUE(collector.WaitForFrames(15, 0, kWaitMs));
+  ASSERT_EQ(0, api.pfnDestroy(hStream));
+  EXPECT_EQ(0, collector.MalformedFrames());
+  std::vector<CollectedFrame> frames = collector.Frames();
+  auto video = Select(frames, true);
+  ASSERT_NO_FATAL_FAILURE(CheckVideoTimeLine(video, Tessarin::kCodecH265, 22));
+  std::vector<int> types = NalTypes(video.front()->body, true);
+  ASSERT_GE(types.size(), 4u);
+  EXPECT_EQ(32, types[0]);
+  EXPECT_EQ(33, types[1]);
+  EXPECT_EQ(34, types[2]);
+  DecodeResult picture = Decode(AV_CODEC_ID_HEVC, video);
+  EXPECT_EQ(0, picture.nErrors) << picture.strFirstError;
+  EXPECT_GE(picture.nDecoded, static_cast<int>(video.size()) - 1);
+  EXPECT_EQ(1280, picture.nWidth);
+}
+
+TEST_F(TessarinStreamTest, DeliversDecodableMpeg4VideoWithItsConfiguration) {
+  char acFolder[] = "/tmp/tessarin-mpeg4-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(acFolder));
+  std::string file = std::string(acFolder) + "/clip.mkv";
+  std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=640x480:rate=25 -t 8 "
+                        "-c:v mpeg4 -g 25 -bf 0 '" + file + "'";
+  ASSERT_EQ(0, std::system(command.c_str())) << "ffmpeg is needed to make the clip";
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--mpeg4-file", file}));
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("mpeg4"), collector, hStream));
+  bool bArrived = collector.WaitForFrames(30, 0, kWaitMs);
+  api.pfnDestroy(hStream);
+  unlink(file.c_str());
+  rmdir(acFolder);
+  ASSERT_TRUE(bArrived);
+  std::vector<CollectedFrame> frames = collector.Frames();
+  auto video = Select(frames, true);
+  ASSERT_NO_FATAL_FAILURE(CheckVideoTimeLine(video, Tessarin::kCodecMpeg4Video, 18));
+  for (const CollectedFrame* pFrame : video) {
+    if (pFrame->header.byFrameType != MediaStreamFormat::kFrameKey) continue;
+    const auto& body = pFrame->body;
+    const uint8_t kVol[] = {0, 0, 1, 0x20};
+    const uint8_t kVop[] = {0, 0, 1, 0xB6};
+    auto vol = std::search(body.begin(), body.end(), kVol, kVol + 4);
+    auto vop = std::search(body.begin(), body.end(), kVop, kVop + 4);
+    EXPECT_TRUE(vol < vop) << "the configuration comes before the picture";
+  }
+  DecodeResult picture = Decode(AV_CODEC_ID_MPEG4, video);
+  EXPECT_EQ(0, picture.nErrors) << picture.strFirstError;
+  EXPECT_EQ(640, picture.nWidth);
+  EXPECT_EQ(480, picture.nHeight);
+}
+
+struct AuthCase {
+  const char* pszName;
+  const char* pszUser;
+  const char* pszPassword;
+  int32_t nResult;
+};
+
+void PrintTo(const AuthCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+
+class TessarinAuthTest : public TessarinStreamTest,
+                         public ::testing::WithParamInterface<AuthCase> {};
+
+TEST_P(TessarinAuthTest, DigestAuthentication) {
+  const AuthCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--user", "operator", "--password", "p@ss:w/rd"}));
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_EQ(c.nResult, Open(Para("h264", 1, c.pszUser, c.pszPassword), collector, hStream));
+  uint32_t open = 99;
+  api.pfnGetAttribute(Tessarin::kAttributeOpenStreams, &open);
+  if (c.nResult != 0) {
+    EXPECT_EQ(0u, open);
+    return;
+  }
+  EXPECT_EQ(1u, open);
+  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  EXPECT_TRUE(collector.WaitForFrames(5, 0, kWaitMs));
+  EXPECT_EQ(0, api.pfnDestroy(hStream));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, TessarinAuthTest,
+    ::testing::Values(AuthCase{"RightPassword", "operator", "p@ss:w/rd", 0},
+                      AuthCase{"WrongPassword", "operator", "p@ss:w/re", 22},
+                      AuthCase{"WrongUser", "operatos", "p@ss:w/rd", 22},
+                      AuthCase{"NoCredentials", "", "", 22}),
+    [](const ::testing::TestParamInfo<AuthCase>& info) { return std::string(info.param.pszName); });
+
+TEST_F(TessarinStreamTest, UnknownPathIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  CFrameCollector collector;
+  int32_t hStream = 77;
+  EXPECT_EQ(17, Open(Para("no-such-mount"), collector, hStream));
+  EXPECT_EQ(77, hStream);
+}
+
+TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_EQ(0, Open(Para("h264pcma"), collector, hStream));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(0u, collector.FrameCount());
+  EXPECT_EQ(4, api.pfnControl(hStream, 0));
+  EXPECT_EQ(4, api.pfnControl(hStream, 3));
+  EXPECT_EQ(0u, collector.FrameCount()) << "an unknown command starts nothing";
+
+  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_TRUE(collector.WaitForFrames(10, 1, kWaitMs));
+  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStop));
+  // A frame already on its way may still land.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::size_t stopped = collector.FrameCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_EQ(stopped, collector.FrameCount());
+
+  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_TRUE(collector.WaitUntil(
+      [&](const std::vector<CollectedFrame>& frames, const std::vector<CollectedEvent>&) {
+        return frames.size() >= stopped + 10;
+      },
+      kWaitMs));
+  std::vector<CollectedFrame> frames = collector.Frames();
+  EXPECT_EQ(MediaStreamFormat::kFrameKey, frames[stopped].header.byFrameType)
+      << "delivery starts again at a key frame";
+  auto video = Select(frames, true);
+  for (std::size_t i = 1; i < video.size(); ++i) {
+    EXPECT_GT(video[i]->header.dwTimeStamp90kHz, video[i - 1]->header.dwTimeStamp90kHz);
+  }
+  EXPECT_EQ(0, api.pfnDestroy(hStream));
+}
+
+TEST_F(TessarinStreamTest, ServerGoneGivesLinkLostAndItsReturnLinkBack) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  const uint16_t wPort = m_server.Port();
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h264"), collector, hStream));
+  ASSERT_TRUE(collector.WaitForFrames(10, 0, kWaitMs));
+
+  m_server.Kill();
+  ASSERT_TRUE(collector.WaitForEvent(Tessarin::kEventLinkLost, 10000));
+  std::vector<CollectedEvent> events = collector.Events();
+  ASSERT_EQ(1u, events.size());
+  EXPECT_EQ(hStream, events[0].hStream);
+  EXPECT_EQ(&collector, events[0].pUserData);
+  EXPECT_EQ(0u, events[0].adwParams[0] | events[0].adwParams[1] | events[0].adwParams[2]);
+  std::vector<CollectedFrame> before = collector.Frames();
+  // The picture in progress when the link went is dropped, not delivered cut short.
+  DecodeResult beforeLoss = Decode(AV_CODEC_ID_H264, Select(before, true));
+  EXPECT_EQ(0, beforeLoss.nErrors) << beforeLoss.strFirstError;
+
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--port", std::to_string(wPort)}));
+  ASSERT_TRUE(collector.WaitForEvent(Tessarin::kEventLinkBack, kWaitMs));
+  ASSERT_TRUE(collector.WaitUntil(
+      [&](const std::vector<CollectedFrame>& frames, const std::vector<CollectedEvent>&) {
+        return frames.size() >= before.size() + 10;
+      },
+      kWaitMs));
+  EXPECT_EQ(0, api.pfnDestroy(hStream));
+  std::vector<CollectedFrame> frames = collector.Frames();
+  const CollectedFrame& first = frames[before.size()];
+  EXPECT_EQ(MediaStreamFormat::kFrameKey, first.header.byFrameType);
+  EXPECT_GT(first.header.dwTimeStamp90kHz, before.back().header.dwTimeStamp90kHz)
+      << "the time line goes on across the reconnection";
+  EXPECT_EQ(before.back().header.dwSourceValue + 1, first.header.dwSourceValue);
+  // ...and keeps its pace: the new session's stamps are not squeezed behind the old ones.
+  const CollectedFrame& last = frames.back();
+  double step = double(last.header.dwTimeStamp90kHz - first.header.dwTimeStamp90kHz) /
+                double(frames.size() - before.size() - 1);
+  EXPECT_GT(step, 2700.0);
+  EXPECT_LT(step, 4500.0);
+  EXPECT_EQ(0, collector.MalformedFrames());
+}
+
+TEST_F(TessarinStreamTest, DestroyWhileStreamingIsPromptAndFinal) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h264aac"), collector, hStream));
+  ASSERT_TRUE(collector.WaitForFrames(5, 1, kWaitMs));
+  auto begin = Clock::now();
+  ASSERT_EQ(0, api.pfnDestroy(hStream));
+  EXPECT_LT(Clock::now() - begin, kPrompt);
+  std::size_t count = collector.FrameCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(count, collector.FrameCount()) << "no callback after destroy returned";
+  std::vector<CollectedFrame> frames = collector.Frames();
+  DecodeResult picture = Decode(AV_CODEC_ID_H264, Select(frames, true));
+  EXPECT_EQ(0, picture.nErrors) << picture.strFirstError;
+  EXPECT_EQ(3, api.pfnDestroy(hStream));
+  EXPECT_EQ(3, api.pfnControl(hStream, Tessarin::kControlStart));
+}
+
+TEST_F(TessarinStreamTest, DestroyFromTheStreamsOwnCallback) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  CFrameCollector collector;
+  std::atomic<int32_t> destroyResult{-1};
+  collector.onFrame = [&](int32_t hStream, std::size_t count) {
+    if (count == 1) destroyResult = api.pfnDestroy(hStream);
+  };
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h264"), collector, hStream));
+  ASSERT_TRUE(collector.WaitForFrames(1, 0, kWaitMs));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(0, destroyResult.load());
+  EXPECT_EQ(1u, collector.FrameCount());
+  uint32_t open = 99;
+  EXPECT_EQ(0, api.pfnGetAttribute(Tessarin::kAttributeOpenStreams, &open));
+  EXPECT_EQ(0u, open);
+}
+
+TEST_F(TessarinStreamTest, DestroyWhileReconnectingToASilentPeerIsPrompt) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  const uint16_t wPort = m_server.Port();
+  CFrameCollector collector;
+  int32_t hStream = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h264"), collector, hStream));
+  ASSERT_TRUE(collector.WaitForFrames(3, 0, kWaitMs));
+  m_server.Kill();
+  ASSERT_TRUE(collector.WaitForEvent(Tessarin::kEventLinkLost, 10000));
+
+  // Something takes the port over that accepts and never answers; the next attempt hangs there.
+  CSilentListener silent;
+  ASSERT_TRUE(silent.Start(wPort));
+  ASSERT_TRUE(silent.WaitForAccepted(1, 10000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto begin = Clock::now();
+  EXPECT_EQ(0, api.pfnDestroy(hStream));
+  EXPECT_LT(Clock::now() - begin, kPrompt);
+}
+
+TEST_F(TessarinStreamTest, StopDuringACreateThatWaitsForASilentPeerIsPrompt) {
+  CSilentListener silent;
+  ASSERT_TRUE(silent.Start());
+  RTSPConnectPara para{};
+  std::string url = "rtsp://127.0.0.1:" + std::to_string(silent.Port()) + "/live";
+  std::strncpy(para.url, url.c_str(), sizeof para.url - 1);
+  std::atomic<int32_t> createResult{-1};
+  std::atomic<int64_t> returnedAtMs{0};
+  auto begin = Clock::now();
+  std::thread creator([&] {
+    int32_t hStream = -1;
+    createResult = api.pfnCreate(&hStream, &para);
+    returnedAtMs = MillisecondsSince(begin);
+  });
+  ASSERT_TRUE(silent.WaitForAccepted(1, 5000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int64_t stopAtMs = MillisecondsSince(begin);
+  EXPECT_EQ(0, api.pfnStop());
+  int64_t stoppedAtMs = MillisecondsSince(begin);
+  creator.join();
+  EXPECT_LT(stoppedAtMs - stopAtMs, 3000);
+  EXPECT_LT(returnedAtMs - stopAtMs, 3000);
+  EXPECT_NE(0, createResult.load());
+}
+
+TEST_F(TessarinStreamTest, CreateAgainstASilentPeerEndsAfterTheOpenTimeout) {
+  CSilentListener silent;
+  ASSERT_TRUE(silent.Start());
+  RTSPConnectPara para{};
+  std::string url = "rtsp://127.0.0.1:" + std::to_string(silent.Port()) + "/live";
+  std::strncpy(para.url, url.c_str(), sizeof para.url - 1);
+  int32_t hStream = 77;
+  auto begin = Clock::now();
+  EXPECT_EQ(9, api.pfnCreate(&hStream, &para));
+  int64_t elapsedMs = MillisecondsSince(begin);
+  EXPECT_GE(elapsedMs, 5000);
+  EXPECT_LT(elapsedMs, 12000);
+  EXPECT_EQ(77, hStream);
+}
+
+TEST_F(TessarinStreamTest, CredentialsNeverReachTheOutput) {
+  const char* kUser = "camuser7";
+  const char* kPassword = "S3cr3t@Pw";
+  const char* kWrongPassword = "Wr0ngPass9";
+  ASSERT_NO_FATAL_FAILURE(StartServer({"--user", kUser, "--password", kPassword}));
+  CFrameCollector collector;
+  int32_t hWrong = -1;
+  int32_t hStream = -1;
+  int32_t wrongResult;
+  int32_t rightResult;
+  bool bFrames = false;
+  bool bLost = false;
+  std::string output;
+  {
+    // Everything the library and libavformat write goes to the capture: no assertion until the
+    // capture is finished.
+    CCapturedOutput capture;
+    wrongResult = Open(Para("h264aac", 1, kUser, kWrongPassword), collector, hWrong);
+    rightResult = Open(Para("h264aac", 1, kUser, kPassword), collector, hStream);
+    if (rightResult == 0) {
+      api.pfnControl(hStream, Tessarin::kControlStart);
+      bFrames = collector.WaitForFrames(5, 1, kWaitMs);
+      m_server.Kill();
+      bLost = collector.WaitForEvent(Tessarin::kEventLinkLost, 10000);
+      api.pfnDestroy(hStream);
+    }
+    output = capture.Finish();
+  }
+  EXPECT_EQ(22, wrongResult);
+  ASSERT_EQ(0, rightResult);
+  EXPECT_TRUE(bFrames);
+  EXPECT_TRUE(bLost);
+  // The capture did get the library's lines, with the address.
+  EXPECT_NE(std::string::npos, output.find("[Tessarin]")) << output;
+  EXPECT_NE(std::string::npos, output.find("link lost rtsp://127.0.0.1:")) << output;
+  for (const char* pszSecret : {kUser, kPassword, kWrongPassword, "S3cr3t%40Pw", "S3cr3t"}) {
+    EXPECT_EQ(std::string::npos, output.find(pszSecret)) << pszSecret << " in:\n" << output;
+  }
+}
+
+}  // namespace
