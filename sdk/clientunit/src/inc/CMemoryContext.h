@@ -19,9 +19,9 @@ class CMemoryContext {
  public:
   // A bitmap as the context draws into it; the owner keeps the pixels alive while it is selected.
   struct tagSurface {
-    uint8_t* pPixels = nullptr;  // iWidth x iHeight grey levels, rows from the top
-    int32_t iWidth = 0;
-    int32_t iHeight = 0;
+    uint8_t* pPixels = nullptr;  // m_nWidth x m_nHeight grey levels, rows from the top
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
   };
 
   enum eBackgroundMode { eBackgroundTransparent = 1, eBackgroundOpaque = 2 };

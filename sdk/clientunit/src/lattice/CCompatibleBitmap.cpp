@@ -48,8 +48,8 @@ int CCompatibleBitmap::Initialize(CCompatibleDC& dc) {
   }
   CMemoryContext::tagSurface surface;
   surface.pPixels = m_pPixels.get();
-  surface.iWidth = qwDots > 0 ? iWidth : 0;
-  surface.iHeight = qwDots > 0 ? iHeight : 0;
+  surface.m_nWidth = qwDots > 0 ? iWidth : 0;
+  surface.m_nHeight = qwDots > 0 ? iHeight : 0;
   pContext->SelectSurface(surface);
   m_pContext = pContext;
   m_bMade = true;

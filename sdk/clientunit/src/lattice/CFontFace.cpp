@@ -40,18 +40,18 @@ PatternPtr MakePattern(const LogFontA& font, int64_t pixelHeight) {
   PatternPtr pattern(FcPatternCreate());
   if (!pattern) return nullptr;
   // The face name fills the whole field without a terminator when it is 32 bytes long.
-  char acFamily[sizeof font.acFaceName + 1] = {};
-  std::memcpy(acFamily, font.acFaceName, strnlen(font.acFaceName, sizeof font.acFaceName));
+  char acFamily[sizeof font.m_szFaceName + 1] = {};
+  std::memcpy(acFamily, font.m_szFaceName, strnlen(font.m_szFaceName, sizeof font.m_szFaceName));
   // An empty name leaves the family to fontconfig's default (sans-serif).
   bool bAdded = acFamily[0] == '\0' ||
                 FcPatternAddString(pattern.get(), FC_FAMILY,
                                    reinterpret_cast<const FcChar8*>(acFamily)) != FcFalse;
   // Weights are on the OpenType scale (400 regular, 700 bold); 0 asks for the regular weight.
-  int weight = font.iWeight <= 0 ? 400 : std::min(font.iWeight, 1000);
+  int weight = font.m_nWeight <= 0 ? 400 : std::min(font.m_nWeight, 1000);
   bAdded = bAdded &&
            FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight)) != FcFalse;
   bAdded = bAdded && FcPatternAddInteger(pattern.get(), FC_SLANT,
-                                         font.byItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) !=
+                                         font.m_byItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) !=
                          FcFalse;
   bAdded = bAdded && FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE,
                                         static_cast<double>(pixelHeight)) != FcFalse;
@@ -78,8 +78,8 @@ int CFontFace::Create(FT_LibraryRec_* pLibrary, const LogFontA& font) {
     return 1;
   }
   // In 64 bits: the most negative height has no 32-bit opposite.
-  int64_t pixelHeight = font.iHeight == 0 ? kDefaultCharacterHeight : std::llabs(font.iHeight);
-  bool bCellHeight = font.iHeight > 0;
+  int64_t pixelHeight = font.m_nHeight == 0 ? kDefaultCharacterHeight : std::llabs(font.m_nHeight);
+  bool bCellHeight = font.m_nHeight > 0;
   if (pixelHeight > kMaxPixelsPerEm) {
     SDK_LOG_FAILED();
     return 1;

@@ -76,12 +76,12 @@ void BlendGlyph(const FT_Bitmap& bitmap, int64_t qwLeft, int64_t qwTop,
       pitch >= 0 ? bitmap.buffer : bitmap.buffer - pitch * (static_cast<int64_t>(bitmap.rows) - 1);
   for (int64_t row = 0; row < bitmap.rows; ++row) {
     int64_t y = qwTop + row;
-    if (y < 0 || y >= surface.iHeight) continue;
+    if (y < 0 || y >= surface.m_nHeight) continue;
     const unsigned char* pSource = pTopRow + row * pitch;
-    uint8_t* pTarget = surface.pPixels + static_cast<std::size_t>(y) * surface.iWidth;
+    uint8_t* pTarget = surface.pPixels + static_cast<std::size_t>(y) * surface.m_nWidth;
     for (int64_t column = 0; column < bitmap.width; ++column) {
       int64_t x = qwLeft + column;
-      if (x < 0 || x >= surface.iWidth) continue;
+      if (x < 0 || x >= surface.m_nWidth) continue;
       uint32_t coverage = 0;
       if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         coverage = pSource[column];
@@ -210,21 +210,21 @@ void CMemoryContext::FillRect(int32_t iLeft, int32_t iTop, int32_t iRight, int32
   if (m_surface.pPixels == nullptr) return;
   int32_t left = std::max(iLeft, 0);
   int32_t top = std::max(iTop, 0);
-  int32_t right = std::min(iRight, m_surface.iWidth);
-  int32_t bottom = std::min(iBottom, m_surface.iHeight);
+  int32_t right = std::min(iRight, m_surface.m_nWidth);
+  int32_t bottom = std::min(iBottom, m_surface.m_nHeight);
   uint8_t grey = GreyOf(dwColour);
   for (int32_t y = top; y < bottom; ++y) {
-    uint8_t* pRow = m_surface.pPixels + static_cast<std::size_t>(y) * m_surface.iWidth;
+    uint8_t* pRow = m_surface.pPixels + static_cast<std::size_t>(y) * m_surface.m_nWidth;
     for (int32_t x = left; x < right; ++x) pRow[x] = grey;
   }
 }
 
 uint32_t CMemoryContext::GetPixel(int32_t iX, int32_t iY) const {
-  if (m_surface.pPixels == nullptr || iX < 0 || iY < 0 || iX >= m_surface.iWidth ||
-      iY >= m_surface.iHeight) {
+  if (m_surface.pPixels == nullptr || iX < 0 || iY < 0 || iX >= m_surface.m_nWidth ||
+      iY >= m_surface.m_nHeight) {
     return kColourInvalid;
   }
-  uint32_t grey = m_surface.pPixels[static_cast<std::size_t>(iY) * m_surface.iWidth + iX];
+  uint32_t grey = m_surface.pPixels[static_cast<std::size_t>(iY) * m_surface.m_nWidth + iX];
   return grey | (grey << 8) | (grey << 16);
 }
 

@@ -31,10 +31,10 @@ constexpr const char* kFace = "DejaVu Sans";
 
 LogFontA MakeFont(int32_t iHeight, int32_t iWeight = 0, bool bItalic = false) {
   LogFontA font{};
-  font.iHeight = iHeight;
-  font.iWeight = iWeight;
-  font.byItalic = bItalic ? 1 : 0;
-  std::strncpy(font.acFaceName, kFace, sizeof font.acFaceName);
+  font.m_nHeight = iHeight;
+  font.m_nWeight = iWeight;
+  font.m_byItalic = bItalic ? 1 : 0;
+  std::strncpy(font.m_szFaceName, kFace, sizeof font.m_szFaceName);
   return font;
 }
 
