@@ -198,9 +198,10 @@ class TSelector {
       return 1;
     }
     // Readable, urgent data, an error or a hang-up all go to the owner, whose receive then
-    // learns what happened. POLLNVAL means the descriptor was closed while registered (the socket
-    // guard closes sockets stuck in a send): the owner is told once, then the registration is
-    // dropped, since nothing can ever arrive on a closed descriptor and its number may be reused.
+    // learns what happened (a socket that the socket guard cut out of a stuck send reads as
+    // ended). POLLNVAL means the descriptor was closed while registered: the owner is told once,
+    // then the registration is dropped, since nothing can ever arrive on a closed descriptor and
+    // its number may be reused.
     short revents = descriptors[1].revents;
     if ((revents & (POLLIN | POLLPRI | POLLERR | POLLHUP | POLLNVAL)) != 0) {
       {
