@@ -22,6 +22,18 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
   // because their timers walk the client and stream tables and therefore must stop before those
   // are emptied. The feature version table stays the last row: it completes a start.
   return {
+      // Guarded sends of every session find the guard through the library registration.
+      {"socket guard",
+       [this] {
+         if (int nResult = m_cSocketGuard.Start()) return nResult;
+         System::CSocketGuard::SetLibraryGuard(&m_cSocketGuard);
+         return 0;
+       },
+       [this] {
+         System::CSocketGuard::SetLibraryGuard(nullptr);
+         return m_cSocketGuard.Stop();
+       },
+       true},
       {"feature version table", [this] { return m_cFunctionManager.SetLibraryVersions(); }, nullptr,
        false},
   };

@@ -6,6 +6,7 @@
 #include "CDeleteUserForce.h"
 #include "CKestoClientService.h"
 #include "CPlatformResource.h"
+#include "CSocketGuard.h"
 #include "FunctionManager.h"
 
 // The composition root of the library: it owns every process-wide object, builds them in member
@@ -23,6 +24,7 @@ class CGlobalObject {
   Attribute::CAttributeProxy& AttributeProxy() { return m_cAttributeProxy; }
   ApplicationLayer::FunctionManager& Functions() { return m_cFunctionManager; }
   ApplicationLayer::CDeleteUserForce& DeleteUserForce() { return m_cDeleteUserForce; }
+  System::CSocketGuard& SocketGuard() { return m_cSocketGuard; }
 
  private:
   CGlobalObject();
@@ -35,4 +37,5 @@ class CGlobalObject {
   Attribute::CAttributeProxy m_cAttributeProxy;
   ApplicationLayer::FunctionManager m_cFunctionManager;
   ApplicationLayer::CDeleteUserForce m_cDeleteUserForce;
+  System::CSocketGuard m_cSocketGuard;
 };
