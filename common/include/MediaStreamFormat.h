@@ -25,6 +25,20 @@ inline constexpr uint8_t kFramePredicted = 2;
 inline constexpr uint8_t kFrameAudio = 8;
 inline constexpr uint8_t kFrameFileHeader = 0x80;
 
+// Codec values (byte 13 of the frame header), one table for every writer and reader of the suite.
+// Video behind the 22-byte extended header is H.264 (4) or H.265 (5); MPEG-4 part 2 (0) travels
+// behind the 18-byte header. Audio travels behind the 18-byte header: 1 is G.726 at 24 kbit/s
+// (what the stream-to-AVI writer takes for any audio value but 6), 6 IMA ADPCM, and the G.711 and
+// AAC values follow the P2P viewer's numbering.
+inline constexpr uint8_t kCodecMpeg4Video = 0;
+inline constexpr uint8_t kCodecG726Audio = 1;
+inline constexpr uint8_t kCodecH264 = 4;
+inline constexpr uint8_t kCodecH265 = 5;
+inline constexpr uint8_t kCodecImaAdpcm = 6;
+inline constexpr uint8_t kCodecG711ALaw = 102;
+inline constexpr uint8_t kCodecG711MuLaw = 103;
+inline constexpr uint8_t kCodecAac = 110;
+
 // The fixed file header that the desktop program and the record player always write.
 inline constexpr uint8_t kFileHeaderTemplate[kFileHeaderSize] = {
     0x00, 0x00, 0x01, 0xC6, 0x4D, 0x50, 0x47, 0x34, 0x01, 0x00,

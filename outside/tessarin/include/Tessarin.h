@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "KestoExport.h"
+#include "MediaStreamFormat.h"
 #include "ClientApiTypes.h"
 
 // The adapter's interface for protocol libraries. Tessarin keeps the pointer it is given and never
@@ -68,14 +69,14 @@ inline constexpr int32_t kControlStop = 2;
 inline constexpr uint32_t kEventLinkLost = 2;
 inline constexpr uint32_t kEventLinkBack = 4;
 
-// Codec values of the frame header.
-inline constexpr uint8_t kCodecMpeg4Video = 0;
-inline constexpr uint8_t kCodecG726Audio = 1;  // G.726 at 24 kbit/s, code words packed from bit 0
-inline constexpr uint8_t kCodecH264 = 4;
-inline constexpr uint8_t kCodecH265 = 5;
-inline constexpr uint8_t kCodecG711ALaw = 102;
-inline constexpr uint8_t kCodecG711MuLaw = 103;
-inline constexpr uint8_t kCodecAac = 110;
+// Codec values of the frame header: the suite's table (G.726 code words packed from bit 0).
+inline constexpr uint8_t kCodecMpeg4Video = MediaStreamFormat::kCodecMpeg4Video;
+inline constexpr uint8_t kCodecG726Audio = MediaStreamFormat::kCodecG726Audio;
+inline constexpr uint8_t kCodecH264 = MediaStreamFormat::kCodecH264;
+inline constexpr uint8_t kCodecH265 = MediaStreamFormat::kCodecH265;
+inline constexpr uint8_t kCodecG711ALaw = MediaStreamFormat::kCodecG711ALaw;
+inline constexpr uint8_t kCodecG711MuLaw = MediaStreamFormat::kCodecG711MuLaw;
+inline constexpr uint8_t kCodecAac = MediaStreamFormat::kCodecAac;
 
 // Attributes of RTSP_GetAttribute.
 inline constexpr uint32_t kAttributeOpenTimeoutMs = 1;

@@ -1,0 +1,172 @@
+#include "CAudioFrameSynth.h"
+
+#include <array>
+#include <cmath>
+
+#include "MediaCodecValues.h"
+
+namespace DeviceSimMedia {
+
+namespace {
+
+constexpr uint32_t kLooksWithOwnTone = 16;
+constexpr int kToneAmplitude = 8000;
+// Beep for the first 320 ms (2560 samples) of every second.
+constexpr uint64_t kBeepSamples = 2560;
+
+// One period of each look's tone, 320 samples long, built once.
+const std::array<std::array<int16_t, kAudioFrameSamples>, kLooksWithOwnTone>& ToneTables() {
+  static const auto tables = [] {
+    std::array<std::array<int16_t, kAudioFrameSamples>, kLooksWithOwnTone> result{};
+    for (uint32_t dwLook = 0; dwLook < kLooksWithOwnTone; ++dwLook) {
+      const double dHz = CAudioFrameSynth::ToneHz(dwLook);
+      for (uint32_t i = 0; i < kAudioFrameSamples; ++i) {
+        result[dwLook][i] = static_cast<int16_t>(std::lround(
+            kToneAmplitude * std::sin(2.0 * 3.14159265358979 * dHz * i / kAudioSampleRate)));
+      }
+    }
+    return result;
+  }();
+  return tables;
+}
+
+// The IMA ADPCM tables.
+constexpr int kImaIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+constexpr int kImaStepTable[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
+    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+
+struct ImaState {
+  int nPredictor = 0;
+  int nIndex = 0;
+};
+
+uint8_t ImaEncodeSample(ImaState& state, int nSample) {
+  const int nStep = kImaStepTable[state.nIndex];
+  int nDiff = nSample - state.nPredictor;
+  uint8_t byCode = 0;
+  if (nDiff < 0) {
+    byCode = 8;
+    nDiff = -nDiff;
+  }
+  // The decoder's reconstruction, computed alongside so that the predictor follows it exactly.
+  int nDelta = nStep >> 3;
+  if (nDiff >= nStep) {
+    byCode |= 4;
+    nDiff -= nStep;
+    nDelta += nStep;
+  }
+  if (nDiff >= nStep >> 1) {
+    byCode |= 2;
+    nDiff -= nStep >> 1;
+    nDelta += nStep >> 1;
+  }
+  if (nDiff >= nStep >> 2) {
+    byCode |= 1;
+    nDelta += nStep >> 2;
+  }
+  state.nPredictor += (byCode & 8) ? -nDelta : nDelta;
+  if (state.nPredictor > 32767) state.nPredictor = 32767;
+  if (state.nPredictor < -32768) state.nPredictor = -32768;
+  state.nIndex += kImaIndexTable[byCode];
+  if (state.nIndex < 0) state.nIndex = 0;
+  if (state.nIndex > 88) state.nIndex = 88;
+  return byCode;
+}
+
+// Samples coded before a frame, unseen, to settle the step size: each frame is then a function of
+// its time alone and still starts with a step that fits the signal.
+constexpr uint64_t kImaWarmUpSamples = 64;
+
+}  // namespace
+
+uint32_t CAudioFrameSynth::ToneHz(uint32_t dwLook) {
+  return 400 + 25 * (dwLook % kLooksWithOwnTone);
+}
+
+int16_t CAudioFrameSynth::SampleAt(uint32_t dwLook, uint64_t qwSampleIndex) {
+  if (qwSampleIndex % kAudioSampleRate >= kBeepSamples) return 0;
+  return ToneTables()[dwLook % kLooksWithOwnTone][qwSampleIndex % kAudioFrameSamples];
+}
+
+uint8_t CAudioFrameSynth::LinearToALaw(int16_t nSample) {
+  // 13-bit magnitude: the standard works on the top 13 bits of the 16-bit sample.
+  int nValue = nSample >> 3;
+  uint8_t byMask = 0xD5;  // positive: sign bit set, then even bits inverted
+  if (nValue < 0) {
+    byMask = 0x55;
+    nValue = -nValue - 1;
+  }
+  if (nValue > 0xFFF) nValue = 0xFFF;
+  uint8_t byCode;
+  if (nValue < 32) {
+    byCode = static_cast<uint8_t>(nValue >> 1);
+  } else {
+    int nSegment = 1;
+    while (nValue >= (32 << nSegment) && nSegment < 7) ++nSegment;
+    byCode = static_cast<uint8_t>((nSegment << 4) | ((nValue >> nSegment) & 0x0F));
+  }
+  return static_cast<uint8_t>(byCode ^ byMask);
+}
+
+uint8_t CAudioFrameSynth::CodecByte(eAudioCodec eCodec) {
+  switch (eCodec) {
+    case eAudioCodec::G711ALaw:
+      return kCodecAudioG711ALaw;
+    case eAudioCodec::ImaAdpcm:
+      return kCodecAudioImaAdpcm;
+    default:
+      return 0;
+  }
+}
+
+uint32_t CAudioFrameSynth::PayloadBytes(eAudioCodec eCodec) {
+  switch (eCodec) {
+    case eAudioCodec::G711ALaw:
+      return kG711FrameBytes;
+    case eAudioCodec::ImaAdpcm:
+      return kImaAdpcmFrameBytes;
+    default:
+      return 0;
+  }
+}
+
+uint32_t CAudioFrameSynth::EncodeFrame(eAudioCodec eCodec, uint32_t dwLook, uint64_t qwTimeMs,
+                                       uint8_t* pbyOut) {
+  const uint64_t qwFirst = qwTimeMs * (kAudioSampleRate / 1000);
+  if (eCodec == eAudioCodec::G711ALaw) {
+    for (uint32_t i = 0; i < kAudioFrameSamples; ++i) {
+      pbyOut[i] = LinearToALaw(SampleAt(dwLook, qwFirst + i));
+    }
+    return kG711FrameBytes;
+  }
+  if (eCodec == eAudioCodec::ImaAdpcm) {
+    ImaState state;
+    const uint64_t qwWarmUp = qwFirst < kImaWarmUpSamples ? qwFirst : kImaWarmUpSamples;
+    if (qwWarmUp > 0) state.nPredictor = SampleAt(dwLook, qwFirst - qwWarmUp);
+    for (uint64_t i = qwFirst - qwWarmUp + 1; i < qwFirst; ++i) {
+      ImaEncodeSample(state, SampleAt(dwLook, i));
+    }
+    // Block header: the decoder starts from this predictor and step index.
+    const uint16_t wPredictor = static_cast<uint16_t>(static_cast<int16_t>(state.nPredictor));
+    pbyOut[0] = static_cast<uint8_t>(wPredictor);
+    pbyOut[1] = static_cast<uint8_t>(wPredictor >> 8);
+    pbyOut[2] = static_cast<uint8_t>(state.nIndex);
+    pbyOut[3] = 0;
+    // Two samples a byte, the earlier one in the low nibble.
+    for (uint32_t i = 0; i < kAudioFrameSamples; i += 2) {
+      const uint8_t byLow = ImaEncodeSample(state, SampleAt(dwLook, qwFirst + i));
+      const uint8_t byHigh = ImaEncodeSample(state, SampleAt(dwLook, qwFirst + i + 1));
+      pbyOut[4 + i / 2] = static_cast<uint8_t>(byLow | (byHigh << 4));
+    }
+    return kImaAdpcmFrameBytes;
+  }
+  return 0;
+}
+
+}  // namespace DeviceSimMedia
