@@ -1,0 +1,130 @@
+#include "CPictureRenderer.h"
+
+#include <algorithm>
+
+#include "PixelFormats.h"
+#include "VideoSurfaceFit.h"
+
+namespace MP4Play {
+
+namespace {
+
+// Level 0 .. 16 to the scaler's 16.16 fixed-point values: each level moves brightness by 12 % of
+// the range and contrast by 12 % of its gain; level 8 leaves both as decoded.
+int BrightnessValue(int level) { return ((level - 8) * 12 * 65536 + 50) / 100; }
+int ContrastValue(int level) { return ((100 + (level - 8) * 12) * 65536 + 50) / 100; }
+
+}  // namespace
+
+CPictureRenderer::CPictureRenderer() : m_pPool(CPictureBufferPool::Create()) {}
+
+CPictureRenderer::~CPictureRenderer() { sws_freeContext(m_pScaler); }
+
+void CPictureRenderer::ReleaseCaches() {
+  sws_freeContext(m_pScaler);
+  m_pScaler = nullptr;
+  m_bIsTuned = false;
+  m_pPool->Trim();
+}
+
+bool CPictureRenderer::Render(const AVFrame* pPicture, int32_t areaWidth, int32_t areaHeight,
+                              const tagRenderSettings& settings, tagRenderedPicture& out) {
+  if (pPicture == nullptr || pPicture->width <= 0 || pPicture->height <= 0) return false;
+
+  // Crop through the frame's own cropping fields, which move every plane's pointer correctly
+  // for its subsampling.
+  AVFrame* pCropped = nullptr;
+  const AVFrame* pSource = pPicture;
+  const bool hasCrop = settings.iCropLeft != 0 || settings.iCropTop != 0 ||
+                       settings.iCropRight != 0 || settings.iCropBottom != 0;
+  if (hasCrop) {
+    const int left = std::clamp(settings.iCropLeft, 0, pPicture->width - 1);
+    const int top = std::clamp(settings.iCropTop, 0, pPicture->height - 1);
+    const int right = std::clamp(settings.iCropRight, left + 1, pPicture->width);
+    const int bottom = std::clamp(settings.iCropBottom, top + 1, pPicture->height);
+    pCropped = av_frame_clone(pPicture);
+    if (pCropped == nullptr) return false;
+    pCropped->crop_left = static_cast<size_t>(left);
+    pCropped->crop_top = static_cast<size_t>(top);
+    pCropped->crop_right = static_cast<size_t>(pPicture->width - right);
+    pCropped->crop_bottom = static_cast<size_t>(pPicture->height - bottom);
+    if (av_frame_apply_cropping(pCropped, AV_FRAME_CROP_UNALIGNED) < 0) {
+      av_frame_free(&pCropped);
+      return false;
+    }
+    pSource = pCropped;
+  }
+
+  int32_t targetWidth = pSource->width;
+  int32_t targetHeight = pSource->height;
+  const AVRational sar = pSource->sample_aspect_ratio;
+  if (areaWidth < 0 || areaHeight < 0) {
+    if (sar.num > 0 && sar.den > 0 && sar.num != sar.den) {
+      targetWidth = static_cast<int32_t>(
+          std::clamp<int64_t>(static_cast<int64_t>(pSource->width) * sar.num / sar.den, 1, 16384));
+    }
+  } else {
+    const VideoSurfaceFit::FitRect fit = VideoSurfaceFit::Fit(
+        pSource->width, pSource->height, areaWidth, areaHeight, sar.num, sar.den);
+    targetWidth = fit.iWidth;
+    targetHeight = fit.iHeight;
+  }
+  bool ok = targetWidth > 0 && targetHeight > 0;
+
+  bool isFullRange = pSource->color_range == AVCOL_RANGE_JPEG;
+  const AVPixelFormat sourceFormat =
+      ToPlainFormat(static_cast<AVPixelFormat>(pSource->format), isFullRange);
+  if (ok) {
+    const int flags = settings.bHighQuality ? SWS_BICUBIC : SWS_FAST_BILINEAR;
+    const tagScalerShape shape{pSource->width, pSource->height, sourceFormat,
+                               targetWidth,    targetHeight,    flags};
+    if (m_pScaler == nullptr || !(shape == m_scalerShape)) {
+      sws_freeContext(m_pScaler);
+      m_pScaler = sws_getContext(shape.iSourceWidth, shape.iSourceHeight, sourceFormat, targetWidth,
+                                 targetHeight, AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+      m_scalerShape = shape;
+      m_bIsTuned = false;
+    }
+    ok = m_pScaler != nullptr;
+  }
+  if (ok) {
+    const int colorSpace = pSource->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+    const int range = isFullRange ? 1 : 0;
+    if (!m_bIsTuned || m_iTunedBrightness != settings.iBrightness ||
+        m_iTunedContrast != settings.iContrast || m_iTunedRange != range ||
+        m_iTunedColorSpace != colorSpace) {
+      const int* pCoefficients = sws_getCoefficients(colorSpace);
+      // Only conversions to RGB take the colour settings; a refusal keeps the plain picture.
+      sws_setColorspaceDetails(m_pScaler, pCoefficients, range, pCoefficients, 1,
+                               BrightnessValue(settings.iBrightness),
+                               ContrastValue(settings.iContrast), 1 << 16);
+      m_bIsTuned = true;
+      m_iTunedBrightness = settings.iBrightness;
+      m_iTunedContrast = settings.iContrast;
+      m_iTunedRange = range;
+      m_iTunedColorSpace = colorSpace;
+    }
+  }
+  tagRenderedPicture rendered;
+  if (ok) {
+    // Rows padded to 64 bytes for the scaler's vector stores.
+    rendered.iStride = (targetWidth * 4 + 63) & ~63;
+    rendered.iWidth = targetWidth;
+    rendered.iHeight = targetHeight;
+    rendered.pBuffer = m_pPool->Acquire(static_cast<std::size_t>(rendered.iStride) * targetHeight);
+    ok = rendered.pBuffer != nullptr;
+  }
+  if (ok) {
+    uint8_t* const apDestination[4] = {rendered.pBuffer->pData, nullptr, nullptr, nullptr};
+    const int aiDestinationStride[4] = {rendered.iStride, 0, 0, 0};
+    const int lines = sws_scale(m_pScaler, pSource->data, pSource->linesize, 0, pSource->height,
+                                apDestination, aiDestinationStride);
+    ok = lines == targetHeight;
+    if (!ok) CPictureBufferPool::Release(rendered.pBuffer);
+  }
+  av_frame_free(&pCropped);
+  if (ok) out = rendered;
+  return ok;
+}
+
+}  // namespace MP4Play
