@@ -1,6 +1,7 @@
 #include "CPictureRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "PixelFormats.h"
 #include "VideoSurfaceFit.h"
@@ -9,10 +10,29 @@ namespace MP4Play {
 
 namespace {
 
-// Level 0 .. 16 to the scaler's 16.16 fixed-point values: each level moves brightness by 12 % of
-// the range and contrast by 12 % of its gain; level 8 leaves both as decoded.
-int BrightnessValue(int level) { return ((level - 8) * 12 * 65536 + 50) / 100; }
-int ContrastValue(int level) { return ((100 + (level - 8) * 12) * 65536 + 50) / 100; }
+// Brightness and contrast are applied to the converted pixels through one table, around the
+// middle grey: level 8 leaves the picture as decoded; each contrast level scales the distance
+// from grey by 2^(1/8) (level 0 halves it, level 16 doubles it); each brightness level moves every
+// value by 16.
+void BuildLevelTable(int brightness, int contrast, uint8_t table[256]) {
+  const double gain = std::pow(2.0, (contrast - 8) / 8.0);
+  const int offset = (brightness - 8) * 16;
+  for (int value = 0; value < 256; ++value) {
+    const long adjusted = std::lround((value - 128) * gain) + 128 + offset;
+    table[value] = static_cast<uint8_t>(std::clamp<long>(adjusted, 0, 255));
+  }
+}
+
+void ApplyLevels(const uint8_t table[256], uint8_t* pPixels, int width, int height, int stride) {
+  for (int y = 0; y < height; ++y) {
+    uint8_t* pPixel = pPixels + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < width; ++x, pPixel += 4) {
+      pPixel[0] = table[pPixel[0]];
+      pPixel[1] = table[pPixel[1]];
+      pPixel[2] = table[pPixel[2]];
+    }
+  }
+}
 
 }  // namespace
 
@@ -88,19 +108,14 @@ bool CPictureRenderer::Render(const AVFrame* pPicture, int32_t areaWidth, int32_
     ok = m_pScaler != nullptr;
   }
   if (ok) {
-    const int colorSpace = pSource->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+    const int colorSpace =
+        pSource->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
     const int range = isFullRange ? 1 : 0;
-    if (!m_bIsTuned || m_iTunedBrightness != settings.iBrightness ||
-        m_iTunedContrast != settings.iContrast || m_iTunedRange != range ||
-        m_iTunedColorSpace != colorSpace) {
+    if (!m_bIsTuned || m_iTunedRange != range || m_iTunedColorSpace != colorSpace) {
       const int* pCoefficients = sws_getCoefficients(colorSpace);
-      // Only conversions to RGB take the colour settings; a refusal keeps the plain picture.
-      sws_setColorspaceDetails(m_pScaler, pCoefficients, range, pCoefficients, 1,
-                               BrightnessValue(settings.iBrightness),
-                               ContrastValue(settings.iContrast), 1 << 16);
+      sws_setColorspaceDetails(m_pScaler, pCoefficients, range, pCoefficients, 1, 0, 1 << 16,
+                               1 << 16);
       m_bIsTuned = true;
-      m_iTunedBrightness = settings.iBrightness;
-      m_iTunedContrast = settings.iContrast;
       m_iTunedRange = range;
       m_iTunedColorSpace = colorSpace;
     }
@@ -121,6 +136,15 @@ bool CPictureRenderer::Render(const AVFrame* pPicture, int32_t areaWidth, int32_
                                 apDestination, aiDestinationStride);
     ok = lines == targetHeight;
     if (!ok) CPictureBufferPool::Release(rendered.pBuffer);
+  }
+  if (ok && (settings.iBrightness != 8 || settings.iContrast != 8)) {
+    if (m_iTableBrightness != settings.iBrightness || m_iTableContrast != settings.iContrast) {
+      BuildLevelTable(settings.iBrightness, settings.iContrast, m_abyLevelTable);
+      m_iTableBrightness = settings.iBrightness;
+      m_iTableContrast = settings.iContrast;
+    }
+    ApplyLevels(m_abyLevelTable, rendered.pBuffer->pData, rendered.iWidth, rendered.iHeight,
+                rendered.iStride);
   }
   av_frame_free(&pCropped);
   if (ok) out = rendered;

@@ -33,8 +33,8 @@ struct tagRenderedPicture {
 };
 
 // Converts decoded pictures to what a video surface shows: cropped, scaled to fit the surface
-// with the picture's aspect kept (sample aspect included), brightness and contrast applied by the
-// scaler's colour tables. Runs on the port's thread only.
+// with the picture's aspect kept (sample aspect included), then brightness and contrast applied.
+// Runs on the port's thread only.
 class CPictureRenderer {
  public:
   CPictureRenderer();
@@ -65,10 +65,12 @@ class CPictureRenderer {
   std::shared_ptr<CPictureBufferPool> m_pPool;
   // Colour settings last given to m_pScaler.
   bool m_bIsTuned = false;
-  int m_iTunedBrightness = -1;
-  int m_iTunedContrast = -1;
   int m_iTunedRange = -1;
   int m_iTunedColorSpace = -1;
+  // The brightness and contrast table and the levels it was built for.
+  uint8_t m_abyLevelTable[256] = {};
+  int m_iTableBrightness = -1;
+  int m_iTableContrast = -1;
 };
 
 }  // namespace MP4Play

@@ -1,4 +1,9 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
 
 #include <atomic>
 #include <chrono>
@@ -151,6 +156,25 @@ TEST(SurfaceRegistry, UnregisterWaitsForASinkCallInProgress) {
   EXPECT_TRUE(slow.bLeft.load());
   presenter.join();
   EXPECT_EQ(1, picture.iReleased.load());
+}
+
+// The handle functions are the library's whole export.
+TEST(SurfaceRegistry, ExportsAreTheHandleFunctions) {
+  Dl_info info{};
+  ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&VideoSurface_Register), &info));
+  const std::string command = std::string("/usr/bin/nm -D --defined-only ") + info.dli_fname;
+  FILE* pPipe = popen(command.c_str(), "r");
+  ASSERT_NE(nullptr, pPipe);
+  std::set<std::string> functions;
+  char address[64], type[8], name[256];
+  while (std::fscanf(pPipe, "%63s %7s %255s", address, type, name) == 3) {
+    if (std::string(type) == "T") functions.insert(name);
+  }
+  ASSERT_EQ(0, pclose(pPipe));
+  const std::set<std::string> expected = {
+      "VideoSurface_Clear",   "VideoSurface_GetSize", "VideoSurface_IsValid",  "VideoSurface_Present",
+      "VideoSurface_Register", "VideoSurface_SetSize", "VideoSurface_Unregister"};
+  EXPECT_EQ(expected, functions);
 }
 
 TEST(VideoSurfaceFit, KeepsTheAspectAndCentres) {
