@@ -15,8 +15,8 @@
 // - Every callback runs on the port's own decoding thread; it may call back into the library
 //   for its own port, except to close that port. Data passed to a callback is valid only during
 //   the call.
-// - Per port, open and close calls must not race each other; every other call may come from any
-//   thread at any time.
+// - Every call may come from any thread at any time; the opening and closing calls of one port
+//   are taken one after the other.
 
 #include <cstdint>
 

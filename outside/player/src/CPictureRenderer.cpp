@@ -108,8 +108,7 @@ bool CPictureRenderer::Render(const AVFrame* pPicture, int32_t areaWidth, int32_
     ok = m_pScaler != nullptr;
   }
   if (ok) {
-    const int colorSpace =
-        pSource->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+    const int colorSpace = pSource->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
     const int range = isFullRange ? 1 : 0;
     if (!m_bIsTuned || m_iTunedRange != range || m_iTunedColorSpace != colorSpace) {
       const int* pCoefficients = sws_getCoefficients(colorSpace);

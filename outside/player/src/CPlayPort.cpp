@@ -587,7 +587,7 @@ int CPlayPort::SetBrightness(int level) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_render.iBrightness = level;
-    m_bRefreshRequested = m_bIsPaused;
+    m_bRefreshRequested = m_bRefreshRequested || m_bIsPaused;
   }
   m_wake.notify_all();
   return MP4PLAY_ERR_NONE;
@@ -598,7 +598,7 @@ int CPlayPort::SetContrast(int level) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_render.iContrast = level;
-    m_bRefreshRequested = m_bIsPaused;
+    m_bRefreshRequested = m_bRefreshRequested || m_bIsPaused;
   }
   m_wake.notify_all();
   return MP4PLAY_ERR_NONE;
@@ -620,12 +620,15 @@ int CPlayPort::SetDisplayRegion(int32_t left, int32_t top, int32_t right, int32_
   if (!whole && (left < 0 || top < 0 || right <= left || bottom <= top)) {
     return MP4PLAY_ERR_BAD_ARGUMENT;
   }
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_render.iCropLeft = left;
-  m_render.iCropTop = top;
-  m_render.iCropRight = right;
-  m_render.iCropBottom = bottom;
-  m_bRefreshRequested = m_bIsPaused;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_render.iCropLeft = left;
+    m_render.iCropTop = top;
+    m_render.iCropRight = right;
+    m_render.iCropBottom = bottom;
+    m_bRefreshRequested = m_bRefreshRequested || m_bIsPaused;
+  }
+  m_wake.notify_all();
   return MP4PLAY_ERR_NONE;
 }
 

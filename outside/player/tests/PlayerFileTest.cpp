@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <thread>
-
-#include <unistd.h>
 
 #include "MediaStreamFormat.h"
 #include "PlayerTestSupport.h"
@@ -93,10 +92,12 @@ TEST_P(PlayerFileSpeed, ShowsPicturesAtTheSpeedAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PlayerFileSpeed,
-                         testing::Values(SpeedCase{"Quarter", -2, 1, 6},      // nominal 3.75
-                                         SpeedCase{"Normal", 0, 6, 17},       // nominal 15
-                                         SpeedCase{"Fourfold", 2, 30, 49}),   // nominal 49 (all)
-                         [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.pszName; });
+                         testing::Values(SpeedCase{"Quarter", -2, 1, 6},     // nominal 3.75
+                                         SpeedCase{"Normal", 0, 6, 17},      // nominal 15
+                                         SpeedCase{"Fourfold", 2, 30, 49}),  // nominal 49 (all)
+                         [](const testing::TestParamInfo<SpeedCase>& info) {
+                           return info.param.pszName;
+                         });
 
 TEST_F(PlayerFile, SpeedStepsStopAtTheEnds) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(1, MP4Play_Fast(kPort));
@@ -178,7 +179,8 @@ TEST_F(PlayerFile, StepsForwardAndBackOnePictureAtATime) {
   // Go to picture 9, just before a key frame.
   ShowOneMore([] { return MP4Play_SetPlayPos(kPort, 0.0f); });
   for (int i = 1; i <= 9; ++i) {
-    EXPECT_EQ(H264().checksums[static_cast<std::size_t>(i)], ShowOneMore([] { return MP4Play_OneByOne(kPort); }));
+    EXPECT_EQ(H264().checksums[static_cast<std::size_t>(i)],
+              ShowOneMore([] { return MP4Play_OneByOne(kPort); }));
   }
   EXPECT_EQ(H264().checksums[10], ShowOneMore([] { return MP4Play_OneByOne(kPort); }));
   EXPECT_EQ(H264().checksums[11], ShowOneMore([] { return MP4Play_OneByOne(kPort); }));
@@ -230,13 +232,16 @@ TEST(PlayerFileOpen, RefusesWhatIsNoRecordFileAndReportsTheIndex) {
 
   static std::atomic<int> s_indexed{0};
   s_indexed = 0;
-  ASSERT_EQ(1, MP4Play_SetFileRefCallBack(port, [](int32_t p, uintptr_t user) {
-    EXPECT_EQ(port, p);
-    EXPECT_EQ(0xABCu, user);
-    // The index is there when the callback comes.
-    EXPECT_EQ(static_cast<uint32_t>(kFrames), MP4Play_GetFileTotalFrames(p));
-    ++s_indexed;
-  }, 0xABC));
+  ASSERT_EQ(1, MP4Play_SetFileRefCallBack(
+                   port,
+                   [](int32_t p, uintptr_t user) {
+                     EXPECT_EQ(port, p);
+                     EXPECT_EQ(0xABCu, user);
+                     // The index is there when the callback comes.
+                     EXPECT_EQ(static_cast<uint32_t>(kFrames), MP4Play_GetFileTotalFrames(p));
+                     ++s_indexed;
+                   },
+                   0xABC));
   CRecordFile file("open_test.mp4", false);
   ASSERT_EQ(1, MP4Play_OpenFile(port, file.Path().c_str()));
   EXPECT_TRUE(WaitUntil([] { return s_indexed.load() == 1; }));

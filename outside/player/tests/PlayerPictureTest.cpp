@@ -31,8 +31,8 @@ class PlayerPicture : public testing::Test {
     ASSERT_EQ(1, MP4Play_SetStreamOpenMode(kPort, MP4PLAY_STREAM_LIVE));
     ASSERT_EQ(1, MP4Play_OpenStream(kPort, MediaStreamFormat::kFileHeaderTemplate, 19, 8192000));
     ASSERT_EQ(1, MP4Play_Play(kPort, hWindow));
-    std::vector<TestMedia::tagEncodedFrame> frames(H264().frames.begin(),
-                                                   H264().frames.begin() + static_cast<std::ptrdiff_t>(shown));
+    std::vector<TestMedia::tagEncodedFrame> frames(
+        H264().frames.begin(), H264().frames.begin() + static_cast<std::ptrdiff_t>(shown));
     ASSERT_TRUE(Feed(kPort, TestMedia::BuildStream(frames, {}), 20480));
     ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, shown));
   }
@@ -40,8 +40,8 @@ class PlayerPicture : public testing::Test {
 
 std::string Probe(const std::string& path) {
   int exitCode = -1;
-  std::string out = RunProgram({kFfprobe, "-v", "error", "-show_entries", "stream=codec_name,width,height",
-                                "-of", "csv=p=0", path},
+  std::string out = RunProgram({kFfprobe, "-v", "error", "-show_entries",
+                                "stream=codec_name,width,height", "-of", "csv=p=0", path},
                                exitCode);
   EXPECT_EQ(0, exitCode) << "ffprobe must be installed (scripts/packages.sh)";
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
@@ -51,9 +51,8 @@ std::string Probe(const std::string& path) {
 // The luma of a BMP file as a real reader decodes it.
 std::vector<uint8_t> GrayOf(const std::string& path) {
   int exitCode = -1;
-  const std::string out = RunProgram({kFfmpeg, "-v", "error", "-i", path, "-f", "rawvideo",
-                                      "-pix_fmt", "gray", "-"},
-                                     exitCode);
+  const std::string out = RunProgram(
+      {kFfmpeg, "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "gray", "-"}, exitCode);
   EXPECT_EQ(0, exitCode);
   return std::vector<uint8_t>(out.begin(), out.end());
 }
@@ -120,8 +119,9 @@ TEST_F(PlayerPicture, DisplayCallbackPicturesConvertToBmpFiles) {
   OpenAndPlay(0, 5);
   const auto shown = CDisplayRecorder::Shown(kPort).back();
   const std::string path = TestMedia::TempPath("converted.bmp");
-  ASSERT_EQ(1, MP4Play_ConvertToBmpFile(shown.picture.data(), static_cast<int32_t>(shown.picture.size()),
-                                        shown.iWidth, shown.iHeight, MP4PLAY_PICTURE_I420, path.c_str()));
+  ASSERT_EQ(
+      1, MP4Play_ConvertToBmpFile(shown.picture.data(), static_cast<int32_t>(shown.picture.size()),
+                                  shown.iWidth, shown.iHeight, MP4PLAY_PICTURE_I420, path.c_str()));
   EXPECT_EQ("bmp,320,240", Probe(path));
   const std::vector<uint8_t> gray = GrayOf(path);
   ::unlink(path.c_str());
@@ -134,15 +134,18 @@ TEST_F(PlayerPicture, DisplayCallbackPicturesConvertToBmpFiles) {
     int32_t size, width, height, type;
     const char* pszPath;
   } refused[] = {
-      {"buffer shorter than the picture", fullSize - 1, kWidth, kHeight, MP4PLAY_PICTURE_I420, path.c_str()},
+      {"buffer shorter than the picture", fullSize - 1, kWidth, kHeight, MP4PLAY_PICTURE_I420,
+       path.c_str()},
       {"unknown picture type", fullSize, kWidth, kHeight, 7, path.c_str()},
       {"no size", fullSize, 0, kHeight, MP4PLAY_PICTURE_I420, path.c_str()},
-      {"folder that does not exist", fullSize, kWidth, kHeight, MP4PLAY_PICTURE_I420, "/nonexistent/x.bmp"},
+      {"folder that does not exist", fullSize, kWidth, kHeight, MP4PLAY_PICTURE_I420,
+       "/nonexistent/x.bmp"},
       {"no path", fullSize, kWidth, kHeight, MP4PLAY_PICTURE_I420, nullptr},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.pszName);
-    EXPECT_EQ(0, MP4Play_ConvertToBmpFile(shown.picture.data(), c.size, c.width, c.height, c.type, c.pszPath));
+    EXPECT_EQ(0, MP4Play_ConvertToBmpFile(shown.picture.data(), c.size, c.width, c.height, c.type,
+                                          c.pszPath));
   }
   EXPECT_NE(0, ::access(path.c_str(), F_OK));
 }
@@ -154,7 +157,8 @@ TEST_F(PlayerPicture, BogusAndStaleWindowHandlesAreRefused) {
     CCaptureSurface gone;
     stale = gone.Handle();
   }
-  for (uintptr_t bogus : {uintptr_t{12345}, uintptr_t{1}, stale, reinterpret_cast<uintptr_t>(&stale)}) {
+  for (uintptr_t bogus :
+       {uintptr_t{12345}, uintptr_t{1}, stale, reinterpret_cast<uintptr_t>(&stale)}) {
     SCOPED_TRACE(bogus);
     EXPECT_EQ(0, MP4Play_Play(kPort, bogus));
     EXPECT_EQ(MP4PLAY_ERR_BAD_WINDOW, MP4Play_GetLastError(kPort));
@@ -227,10 +231,12 @@ TEST_F(PlayerPicture, BrightnessAndContrastChangeTheShownPicture) {
 
   // Contrast spreads the values: the bright square and the dark corner drift apart.
   const auto spread = [](const CCaptureSurface::tagPicture& picture) {
-    return static_cast<int>(picture.Channel(2 + 60, 90, 1)) - static_cast<int>(picture.Channel(1, 1, 1));
+    return static_cast<int>(picture.Channel(2 + 60, 90, 1)) -
+           static_cast<int>(picture.Channel(1, 1, 1));
   };
   const int plainSpread = spread(surface.Pictures().back());
-  EXPECT_GT(spread(afterChange([] { return MP4Play_ChangeContrast(kPort, 16); })), plainSpread + 20);
+  EXPECT_GT(spread(afterChange([] { return MP4Play_ChangeContrast(kPort, 16); })),
+            plainSpread + 20);
 
   EXPECT_EQ(0, MP4Play_ChangeBright(kPort, 17));
   EXPECT_EQ(MP4PLAY_ERR_BAD_ARGUMENT, MP4Play_GetLastError(kPort));
@@ -253,30 +259,36 @@ std::atomic<int> g_recordMark{0};
 TEST_F(PlayerPicture, RecordMarkAndDrawCallbacksPaintOnTheShownPicture) {
   CCaptureSurface surface;
   ASSERT_EQ(1, MP4Play_SetRecordMarkCB(kPort, [](int32_t port, int32_t* pDraw) {
-    EXPECT_EQ(kPort, port);
-    *pDraw = g_recordMark.load();
-  }));
-  ASSERT_EQ(1, MP4Play_RigisterDrawFun(kPort, [](int32_t port, void* pContext, uintptr_t user) {
-    EXPECT_EQ(kPort, port);
-    EXPECT_EQ(0x77u, user);
-    auto* pDraw = static_cast<MP4PlayDrawContext*>(pContext);
-    g_draw.iCalls++;
-    g_draw.iWidth = pDraw->nWidth;
-    g_draw.iPictureWidth = pDraw->nPictureWidth;
-    g_draw.dwLastFrameNum = pDraw->nFrameNum;
-    // A green pixel in the lower left corner.
-    uint8_t* pPixel = pDraw->pPixels + static_cast<std::size_t>(pDraw->nHeight - 1) * pDraw->nStride;
-    pPixel[0] = 0;
-    pPixel[1] = 255;
-    pPixel[2] = 0;
-  }, 0x77));
+              EXPECT_EQ(kPort, port);
+              *pDraw = g_recordMark.load();
+            }));
+  ASSERT_EQ(1, MP4Play_RigisterDrawFun(
+                   kPort,
+                   [](int32_t port, void* pContext, uintptr_t user) {
+                     EXPECT_EQ(kPort, port);
+                     EXPECT_EQ(0x77u, user);
+                     auto* pDraw = static_cast<MP4PlayDrawContext*>(pContext);
+                     g_draw.iCalls++;
+                     g_draw.iWidth = pDraw->nWidth;
+                     g_draw.iPictureWidth = pDraw->nPictureWidth;
+                     g_draw.dwLastFrameNum = pDraw->nFrameNum;
+                     // A green pixel in the lower left corner.
+                     uint8_t* pPixel =
+                         pDraw->pPixels +
+                         static_cast<std::size_t>(pDraw->nHeight - 1) * pDraw->nStride;
+                     pPixel[0] = 0;
+                     pPixel[1] = 255;
+                     pPixel[2] = 0;
+                   },
+                   0x77));
   g_recordMark = 1;
   OpenAndPlay(surface.Handle(), 3);
   ASSERT_TRUE(surface.WaitForCount(3));
   auto picture = surface.Pictures().back();
   EXPECT_EQ(3, g_draw.iCalls.load());
   EXPECT_EQ(3u, g_draw.dwLastFrameNum.load());
-  EXPECT_EQ(kWidth, g_draw.iWidth.load()) << "a surface that never told its size gets the picture's";
+  EXPECT_EQ(kWidth, g_draw.iWidth.load())
+      << "a surface that never told its size gets the picture's";
   EXPECT_EQ(kWidth, g_draw.iPictureWidth.load());
   // The mark: a red dot near the upper right corner (radius 6 for 240 lines, centre 14 from the
   // right and from the top).

@@ -16,28 +16,61 @@ using namespace PlayerTest;
 // browser controls load from the library by name: all of them, and nothing else.
 TEST(PlayerExports, AreExactlyTheFunctionsItsCallersLoad) {
   const std::set<std::string> expected = {
-      "MP4Play_ChangeBright",       "MP4Play_ChangeContrast",      "MP4Play_CloseFile",
-      "MP4Play_CloseStream",        "MP4Play_ConvertToBmpFile",    "MP4Play_Fast",
-      "MP4Play_GetAbsoluteTime",    "MP4Play_GetColor",            "MP4Play_GetCurrentFrameNum",
-      "MP4Play_GetFileHeadLength",  "MP4Play_GetFileTime",         "MP4Play_GetFileTotalFrames",
-      "MP4Play_GetKeyFramePos",     "MP4Play_GetLastError",        "MP4Play_GetNextKeyFramePos",
-      "MP4Play_GetPlayedTime",      "MP4Play_GetSourceBufferRemain", "MP4Play_InputData",
-      "MP4Play_LockNewPort",        "MP4Play_OneByOne",            "MP4Play_OneByOneBack",
-      "MP4Play_OpenFile",           "MP4Play_OpenStream",          "MP4Play_Pause",
-      "MP4Play_Play",               "MP4Play_PlaySound",           "MP4Play_RealeseDDraw",
-      "MP4Play_RefreshPlay",        "MP4Play_ResetSourceBufFlag",  "MP4Play_ResetSourceBuffer",
-      "MP4Play_RigisterDrawFun",    "MP4Play_RigisterDrawFun_Ex",  "MP4Play_SetDisplayCallBack",
-      "MP4Play_SetDisplayRegion",   "MP4Play_SetFileRefCallBack",  "MP4Play_SetOverlayMode",
-      "MP4Play_SetPicQuality",      "MP4Play_SetPlayPos",          "MP4Play_SetPlaySpeed",
-      "MP4Play_SetRecordMarkCB",    "MP4Play_SetSourceBufCallBack", "MP4Play_SetStreamOpenMode",
-      "MP4Play_SetVolume",          "MP4Play_Slow",                "MP4Play_SnapBMP",
-      "MP4Play_Stop",               "MP4Play_StopSound",           "MP4Play_ThrowBFrameNum",
+      "MP4Play_ChangeBright",
+      "MP4Play_ChangeContrast",
+      "MP4Play_CloseFile",
+      "MP4Play_CloseStream",
+      "MP4Play_ConvertToBmpFile",
+      "MP4Play_Fast",
+      "MP4Play_GetAbsoluteTime",
+      "MP4Play_GetColor",
+      "MP4Play_GetCurrentFrameNum",
+      "MP4Play_GetFileHeadLength",
+      "MP4Play_GetFileTime",
+      "MP4Play_GetFileTotalFrames",
+      "MP4Play_GetKeyFramePos",
+      "MP4Play_GetLastError",
+      "MP4Play_GetNextKeyFramePos",
+      "MP4Play_GetPlayedTime",
+      "MP4Play_GetSourceBufferRemain",
+      "MP4Play_InputData",
+      "MP4Play_LockNewPort",
+      "MP4Play_OneByOne",
+      "MP4Play_OneByOneBack",
+      "MP4Play_OpenFile",
+      "MP4Play_OpenStream",
+      "MP4Play_Pause",
+      "MP4Play_Play",
+      "MP4Play_PlaySound",
+      "MP4Play_RealeseDDraw",
+      "MP4Play_RefreshPlay",
+      "MP4Play_ResetSourceBufFlag",
+      "MP4Play_ResetSourceBuffer",
+      "MP4Play_RigisterDrawFun",
+      "MP4Play_RigisterDrawFun_Ex",
+      "MP4Play_SetDisplayCallBack",
+      "MP4Play_SetDisplayRegion",
+      "MP4Play_SetFileRefCallBack",
+      "MP4Play_SetOverlayMode",
+      "MP4Play_SetPicQuality",
+      "MP4Play_SetPlayPos",
+      "MP4Play_SetPlaySpeed",
+      "MP4Play_SetRecordMarkCB",
+      "MP4Play_SetSourceBufCallBack",
+      "MP4Play_SetStreamOpenMode",
+      "MP4Play_SetVolume",
+      "MP4Play_Slow",
+      "MP4Play_SnapBMP",
+      "MP4Play_Stop",
+      "MP4Play_StopSound",
+      "MP4Play_ThrowBFrameNum",
       "MP4Play_UnlockPort",
   };
   Dl_info info{};
   ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&MP4Play_Play), &info));
   int exitCode = -1;
-  const std::string out = RunProgram({"/usr/bin/nm", "-D", "--defined-only", info.dli_fname}, exitCode);
+  const std::string out =
+      RunProgram({"/usr/bin/nm", "-D", "--defined-only", info.dli_fname}, exitCode);
   ASSERT_EQ(0, exitCode);
   std::set<std::string> functions;
   std::istringstream lines(out);
@@ -49,7 +82,8 @@ TEST(PlayerExports, AreExactlyTheFunctionsItsCallersLoad) {
   // And each is found by name, as the callers bind them.
   void* pLibrary = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(nullptr, pLibrary);
-  for (const std::string& function : expected) EXPECT_NE(nullptr, dlsym(pLibrary, function.c_str())) << function;
+  for (const std::string& function : expected)
+    EXPECT_NE(nullptr, dlsym(pLibrary, function.c_str())) << function;
   dlclose(pLibrary);
 }
 

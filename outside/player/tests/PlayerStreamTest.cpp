@@ -55,7 +55,8 @@ TEST_P(StreamInChunks, ShowsThePicturesOfADirectDecode) {
   ASSERT_TRUE(Feed(kPort, stream, 20480));
   const std::size_t expected = kFrames - static_cast<std::size_t>(c.iFirstShown);
   EXPECT_TRUE(CDisplayRecorder::WaitForCount(kPort, expected));
-  const std::vector<uint32_t> reference(media.checksums.begin() + c.iFirstShown, media.checksums.end());
+  const std::vector<uint32_t> reference(media.checksums.begin() + c.iFirstShown,
+                                        media.checksums.end());
   EXPECT_EQ(reference, ShownChecksums(kPort));
   for (const auto& shown : CDisplayRecorder::Shown(kPort)) {
     EXPECT_EQ(kWidth, shown.iWidth);
@@ -94,9 +95,9 @@ TEST(PlayerStream, GarbageBetweenFramesIsSkipped) {
   stream.insert(stream.end(), fakeKeyFrame.begin(), fakeKeyFrame.end());
   TestMedia::tagStreamOptions options;
   for (std::size_t i = 0; i < media.frames.size(); ++i) {
-    const auto frame = TestMedia::BuildFrame(media.frames[i].bIsKey ? 1 : 2, 4,
-                                             90000 + 3600 * static_cast<uint32_t>(i),
-                                             media.frames[i].bytes, true);
+    const auto frame =
+        TestMedia::BuildFrame(media.frames[i].bIsKey ? 1 : 2, 4,
+                              90000 + 3600 * static_cast<uint32_t>(i), media.frames[i].bytes, true);
     stream.insert(stream.end(), frame.begin(), frame.end());
     const std::vector<uint8_t>* pJunk[] = {&hugeLength, &truncatedHeader};
     if (i % 3 == 1) {
@@ -132,7 +133,8 @@ TEST(PlayerStream, RandomInputIsSurvived) {
     const uint8_t codecs[] = {0, 1, 3, 4, 5, 6, 200};
     auto frame = TestMedia::BuildFrame(types[random() % 7], codecs[random() % 7],
                                        static_cast<uint32_t>(random()), body, random() % 2 == 0);
-    if (random() % 4 == 0) MediaStreamFormat::PutLE32(frame.data() + 14, static_cast<uint32_t>(random()));
+    if (random() % 4 == 0)
+      MediaStreamFormat::PutLE32(frame.data() + 14, static_cast<uint32_t>(random()));
     if (random() % 6 == 0) frame.resize(frame.size() / 2);
     stream.insert(stream.end(), frame.begin(), frame.end());
   }
@@ -177,7 +179,8 @@ TEST(PlayerStream, RecordedStreamAsksForDataAndIsPaced) {
   const auto start = std::chrono::steady_clock::now();
   std::size_t fed = 0;
   int blocks = 0;
-  while (fed < stream.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+  while (fed < stream.size() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
     if (!s_needsData.exchange(false)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;

@@ -35,8 +35,8 @@ void OnDisplay(int32_t port, const uint8_t* pBuf, int32_t size, int32_t width, i
   std::function<void()> action;
   {
     std::lock_guard<std::mutex> lock(record.mutex);
-    CDisplayRecorder::tagShown shown{TestMedia::ChecksumI420(pBuf, static_cast<std::size_t>(size)),
-                                     width, height, stampMs, {}};
+    CDisplayRecorder::tagShown shown{
+        TestMedia::ChecksumI420(pBuf, static_cast<std::size_t>(size)), width, height, stampMs, {}};
     if (record.bKeepPictures) shown.picture.assign(pBuf, pBuf + size);
     record.shown.push_back(std::move(shown));
     action = std::move(record.action);
@@ -185,7 +185,8 @@ std::string RunProgram(const std::vector<std::string>& arguments, int& exitCode)
     ::close(fds[0]);
     ::close(fds[1]);
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -194,10 +195,12 @@ std::string RunProgram(const std::vector<std::string>& arguments, int& exitCode)
   std::string output;
   char buffer[4096];
   ssize_t got = 0;
-  while ((got = ::read(fds[0], buffer, sizeof(buffer))) > 0) output.append(buffer, static_cast<std::size_t>(got));
+  while ((got = ::read(fds[0], buffer, sizeof(buffer))) > 0)
+    output.append(buffer, static_cast<std::size_t>(got));
   ::close(fds[0]);
   int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    exitCode = WEXITSTATUS(status);
   return output;
 }
 

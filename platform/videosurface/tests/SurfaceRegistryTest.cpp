@@ -1,13 +1,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <set>
-#include <string>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -171,9 +170,10 @@ TEST(SurfaceRegistry, ExportsAreTheHandleFunctions) {
     if (std::string(type) == "T") functions.insert(name);
   }
   ASSERT_EQ(0, pclose(pPipe));
-  const std::set<std::string> expected = {
-      "VideoSurface_Clear",   "VideoSurface_GetSize", "VideoSurface_IsValid",  "VideoSurface_Present",
-      "VideoSurface_Register", "VideoSurface_SetSize", "VideoSurface_Unregister"};
+  const std::set<std::string> expected = {"VideoSurface_Clear",     "VideoSurface_GetSize",
+                                          "VideoSurface_IsValid",   "VideoSurface_Present",
+                                          "VideoSurface_Register",  "VideoSurface_SetSize",
+                                          "VideoSurface_Unregister"};
   EXPECT_EQ(expected, functions);
 }
 

@@ -25,11 +25,18 @@ void Check(bool ok, const char* pszWhat) {
   if (!ok) throw std::runtime_error(pszWhat);
 }
 
-void FillPattern(AVFrame* pFrame, int index) {
+void FillPattern(AVFrame* pFrame, int index, int noise) {
+  uint32_t seed = 12345u + static_cast<uint32_t>(index) * 7919u;
   for (int y = 0; y < pFrame->height; ++y) {
     uint8_t* pRow = pFrame->data[0] + static_cast<std::ptrdiff_t>(y) * pFrame->linesize[0];
     for (int x = 0; x < pFrame->width; ++x) {
-      pRow[x] = static_cast<uint8_t>(x + y * 2 + index * 5);
+      int value = x + y * 2 + index * 5;
+      if (noise > 0) {
+        seed = seed * 1664525u + 1013904223u;
+        value = (value & 0xFF) + static_cast<int>((seed >> 24) % (2 * noise + 1)) - noise;
+        value = std::clamp(value, 16, 235);
+      }
+      pRow[x] = static_cast<uint8_t>(value);
     }
   }
   // A bright square that moves, so that every picture differs clearly.
@@ -120,7 +127,8 @@ std::vector<std::vector<uint8_t>> EncodeAudio(const char* pszEncoder,
 
 }  // namespace
 
-std::vector<tagEncodedFrame> EncodeVideo(eVideo codec, int width, int height, int count, int gop) {
+std::vector<tagEncodedFrame> EncodeVideo(eVideo codec, int width, int height, int count, int gop,
+                                         const tagEncodeOptions& options) {
   const AVCodec* pCodec = codec == eVideo::H264 ? avcodec_find_encoder_by_name("libx264")
                                                 : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   Check(pCodec != nullptr, "video encoder missing");
@@ -138,6 +146,7 @@ std::vector<tagEncodedFrame> EncodeVideo(eVideo codec, int width, int height, in
     av_opt_set(pContext->priv_data, "tune", "zerolatency", 0);
     av_opt_set(pContext->priv_data, "profile", "baseline", 0);
     av_opt_set(pContext->priv_data, "x264-params", "ref=1:bframes=0:keyint_min=1:scenecut=0", 0);
+    if (options.i64BitRate > 0) pContext->bit_rate = options.i64BitRate;
   } else {
     pContext->bit_rate = 400000;
   }
@@ -160,7 +169,7 @@ std::vector<tagEncodedFrame> EncodeVideo(eVideo codec, int width, int height, in
   };
   for (int i = 0; i < count; ++i) {
     Check(av_frame_make_writable(pFrame) >= 0, "writable");
-    FillPattern(pFrame, i);
+    FillPattern(pFrame, i, options.iNoise);
     pFrame->pts = i;
     pFrame->pict_type = (i % gop == 0) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     Check(avcodec_send_frame(pContext, pFrame) >= 0, "video encode");
@@ -374,7 +383,8 @@ std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& b
   const std::string path = TempPath(name);
   std::FILE* pFile = std::fopen(path.c_str(), "wb");
   Check(pFile != nullptr, "temp file");
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
+  const bool ok =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
   std::fclose(pFile);
   Check(ok, "temp file write");
   return path;

@@ -17,8 +17,14 @@ struct tagEncodedFrame {
   bool bIsKey = false;
 };
 
+struct tagEncodeOptions {
+  int64_t i64BitRate = 0;  // 0: the encoder's default quality
+  int iNoise = 0;          // amplitude of random noise on the pattern, for camera-like bit rates
+};
+
 // `count` pictures of a moving test pattern, `gop` pictures from one key frame to the next.
-std::vector<tagEncodedFrame> EncodeVideo(eVideo codec, int width, int height, int count, int gop);
+std::vector<tagEncodedFrame> EncodeVideo(eVideo codec, int width, int height, int count, int gop,
+                                         const tagEncodeOptions& options = {});
 
 // How BuildStream wraps frames.
 struct tagStreamOptions {
