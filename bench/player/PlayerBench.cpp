@@ -31,10 +31,6 @@
 #include "Kesto_MP4Play.h"
 #include "MediaStreamFormat.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 namespace {
 
 constexpr int kPictures = 100;  // 4 seconds at 25 fps
@@ -77,33 +73,7 @@ double DecodeOnlyCpuPerPicture(int width, int height, int streams) {
   constexpr int kRounds = 2;
   std::atomic<int> decoded{0};
   const auto decodeAll = [&] {
-    const AVCodec* pCodec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecContext* pContext = avcodec_alloc_context3(pCodec);
-    pContext->thread_count = 1;
-    avcodec_open2(pContext, pCodec, nullptr);
-    AVPacket* pPacket = av_packet_alloc();
-    AVFrame* pFrame = av_frame_alloc();
-    const auto drain = [&] {
-      while (avcodec_receive_frame(pContext, pFrame) >= 0) {
-        ++decoded;
-        av_frame_unref(pFrame);
-      }
-    };
-    for (int round = 0; round < kRounds; ++round) {
-      for (const auto& frame : stream.frames) {
-        av_new_packet(pPacket, static_cast<int>(frame.bytes.size()));
-        std::memcpy(pPacket->data, frame.bytes.data(), frame.bytes.size());
-        avcodec_send_packet(pContext, pPacket);
-        av_packet_unref(pPacket);
-        drain();
-      }
-      avcodec_send_packet(pContext, nullptr);
-      drain();
-      avcodec_flush_buffers(pContext);
-    }
-    av_frame_free(&pFrame);
-    av_packet_free(&pPacket);
-    avcodec_free_context(&pContext);
+    decoded += TestMedia::DecodeAll(TestMedia::eVideo::H264, stream.frames, kRounds);
   };
   const double start = ProcessCpuSeconds();
   std::vector<std::thread> threads;

@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "PixelFormats.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
+}
 #include "VideoSurfaceFit.h"
 
 namespace MP4Play {
@@ -38,13 +43,29 @@ void ApplyLevels(const uint8_t table[256], uint8_t* pPixels, int width, int heig
 
 CPictureRenderer::CPictureRenderer() : m_pPool(CPictureBufferPool::Create()) {}
 
-CPictureRenderer::~CPictureRenderer() { sws_freeContext(m_pScaler); }
+CPictureRenderer::~CPictureRenderer() { av_freep(&m_apScratch[0]); }
 
 void CPictureRenderer::ReleaseCaches() {
-  sws_freeContext(m_pScaler);
-  m_pScaler = nullptr;
-  m_bIsTuned = false;
+  m_scaler.Release();
+  m_converter.Release();
+  av_freep(&m_apScratch[0]);
+  m_iScratchWidth = 0;
+  m_iScratchHeight = 0;
   m_pPool->Trim();
+}
+
+bool CPictureRenderer::PrepareScratch(int width, int height) {
+  if (m_apScratch[0] != nullptr && width == m_iScratchWidth && height == m_iScratchHeight)
+    return true;
+  av_freep(&m_apScratch[0]);
+  m_iScratchWidth = 0;
+  m_iScratchHeight = 0;
+  if (av_image_alloc(m_apScratch, m_aiScratchStride, width, height, AV_PIX_FMT_YUV420P, 64) < 0) {
+    return false;
+  }
+  m_iScratchWidth = width;
+  m_iScratchHeight = height;
+  return true;
 }
 
 bool CPictureRenderer::Render(const AVFrame* pPicture, int32_t areaWidth, int32_t areaHeight,
@@ -92,33 +113,10 @@ bool CPictureRenderer::Render(const AVFrame* pPicture, int32_t areaWidth, int32_
   bool ok = targetWidth > 0 && targetHeight > 0;
 
   bool isFullRange = pSource->color_range == AVCOL_RANGE_JPEG;
+  const bool isBt709 = pSource->colorspace == AVCOL_SPC_BT709;
   const AVPixelFormat sourceFormat =
       ToPlainFormat(static_cast<AVPixelFormat>(pSource->format), isFullRange);
-  if (ok) {
-    const int flags = settings.bHighQuality ? SWS_BICUBIC : SWS_FAST_BILINEAR;
-    const tagScalerShape shape{pSource->width, pSource->height, sourceFormat,
-                               targetWidth,    targetHeight,    flags};
-    if (m_pScaler == nullptr || !(shape == m_scalerShape)) {
-      sws_freeContext(m_pScaler);
-      m_pScaler = sws_getContext(shape.iSourceWidth, shape.iSourceHeight, sourceFormat, targetWidth,
-                                 targetHeight, AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
-      m_scalerShape = shape;
-      m_bIsTuned = false;
-    }
-    ok = m_pScaler != nullptr;
-  }
-  if (ok) {
-    const int colorSpace = pSource->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
-    const int range = isFullRange ? 1 : 0;
-    if (!m_bIsTuned || m_iTunedRange != range || m_iTunedColorSpace != colorSpace) {
-      const int* pCoefficients = sws_getCoefficients(colorSpace);
-      sws_setColorspaceDetails(m_pScaler, pCoefficients, range, pCoefficients, 1, 0, 1 << 16,
-                               1 << 16);
-      m_bIsTuned = true;
-      m_iTunedRange = range;
-      m_iTunedColorSpace = colorSpace;
-    }
-  }
+  const int flags = settings.bHighQuality ? SWS_BICUBIC : SWS_FAST_BILINEAR;
   tagRenderedPicture rendered;
   if (ok) {
     // Rows padded to 64 bytes for the scaler's vector stores.
@@ -129,11 +127,29 @@ bool CPictureRenderer::Render(const AVFrame* pPicture, int32_t areaWidth, int32_
     ok = rendered.pBuffer != nullptr;
   }
   if (ok) {
-    uint8_t* const apDestination[4] = {rendered.pBuffer->pData, nullptr, nullptr, nullptr};
-    const int aiDestinationStride[4] = {rendered.iStride, 0, 0, 0};
-    const int lines = sws_scale(m_pScaler, pSource->data, pSource->linesize, 0, pSource->height,
-                                apDestination, aiDestinationStride);
-    ok = lines == targetHeight;
+    uint8_t* const apTarget[4] = {rendered.pBuffer->pData, nullptr, nullptr, nullptr};
+    const int aiTargetStride[4] = {rendered.iStride, 0, 0, 0};
+    const bool isScaled = targetWidth != pSource->width || targetHeight != pSource->height;
+    if (isScaled && sourceFormat == AV_PIX_FMT_YUV420P &&
+        PrepareScratch(targetWidth, targetHeight)) {
+      // Scaling in YUV first and converting the smaller picture with the unscaled converter costs
+      // about a third less than scaling into RGB in one pass.
+      const CScaler::tagShape scale{pSource->width, pSource->height, AV_PIX_FMT_YUV420P,
+                                    targetWidth,    targetHeight,    AV_PIX_FMT_YUV420P,
+                                    flags};
+      const CScaler::tagShape convert{targetWidth, targetHeight, AV_PIX_FMT_YUV420P,
+                                      targetWidth, targetHeight, AV_PIX_FMT_BGRA,
+                                      SWS_POINT};
+      ok = m_scaler.Convert(scale, isFullRange, isBt709, pSource->data, pSource->linesize,
+                            m_apScratch, m_aiScratchStride) &&
+           m_converter.Convert(convert, isFullRange, isBt709, m_apScratch, m_aiScratchStride,
+                               apTarget, aiTargetStride);
+    } else {
+      const CScaler::tagShape direct{pSource->width, pSource->height, sourceFormat, targetWidth,
+                                     targetHeight,   AV_PIX_FMT_BGRA, flags};
+      ok = m_converter.Convert(direct, isFullRange, isBt709, pSource->data, pSource->linesize,
+                               apTarget, aiTargetStride);
+    }
     if (!ok) CPictureBufferPool::Release(rendered.pBuffer);
   }
   if (ok && (settings.iBrightness != 8 || settings.iContrast != 8)) {

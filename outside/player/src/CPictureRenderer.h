@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "CPictureBufferPool.h"
+#include "CScaler.h"
 
 extern "C" {
 #include <libavutil/frame.h>
-#include <libswscale/swscale.h>
 }
 
 namespace MP4Play {
@@ -50,23 +50,15 @@ class CPictureRenderer {
   void ReleaseCaches();
 
  private:
-  struct tagScalerShape {
-    int iSourceWidth = 0;
-    int iSourceHeight = 0;
-    int iSourceFormat = -1;
-    int iTargetWidth = 0;
-    int iTargetHeight = 0;
-    int iFlags = 0;
-    bool operator==(const tagScalerShape&) const = default;
-  };
+  bool PrepareScratch(int width, int height);
 
-  SwsContext* m_pScaler = nullptr;
-  tagScalerShape m_scalerShape;
+  CScaler m_scaler;     // YUV to YUV at the shown size
+  CScaler m_converter;  // to the surface's RGB
+  uint8_t* m_apScratch[4] = {};
+  int m_aiScratchStride[4] = {};
+  int m_iScratchWidth = 0;
+  int m_iScratchHeight = 0;
   std::shared_ptr<CPictureBufferPool> m_pPool;
-  // Colour settings last given to m_pScaler.
-  bool m_bIsTuned = false;
-  int m_iTunedRange = -1;
-  int m_iTunedColorSpace = -1;
   // The brightness and contrast table and the levels it was built for.
   uint8_t m_abyLevelTable[256] = {};
   int m_iTableBrightness = -1;

@@ -954,7 +954,11 @@ void CPlayPort::Show(tagWorker& worker, const tagPendingPicture& picture,
   const uint32_t stampMs = picture.dwStamp90kHz / 90;
   if (!isRefresh) {
     {
-      std::lock_guard<std::mutex> lock(m_pictureMutex);
+      // Not for a picture whose input was left behind (a stop in between): the last picture
+      // is what snapshots take.
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (picture.u64Generation != m_u64Generation) return;
+      std::lock_guard<std::mutex> pictureLock(m_pictureMutex);
       if (m_pLastPicture == nullptr) m_pLastPicture = av_frame_alloc();
       if (m_pLastPicture != nullptr) {
         av_frame_unref(m_pLastPicture);
@@ -1000,6 +1004,14 @@ void CPlayPort::Show(tagWorker& worker, const tagPendingPicture& picture,
                                        rendered.iStride,
                                        &CPictureBufferPool::Release,
                                        rendered.pBuffer};
+  // Presented under the port's lock, and only while the input it came from is current: Stop
+  // clears the window after raising the generation, so no picture of a stopped port can land in
+  // the window after the clearing. The surface's sink only hands the picture over.
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (picture.u64Generation != m_u64Generation || settings.hWindow != m_hWindow) {
+    CPictureBufferPool::Release(rendered.pBuffer);
+    return;
+  }
   if (VideoSurface_Present(settings.hWindow, &surfaceFrame) == 0) {
     PLAYER_LOG_LIMITED(worker.windowLimiter, "port %d: window %#lx is gone", m_iPort,
                        static_cast<unsigned long>(settings.hWindow));
@@ -1070,6 +1082,7 @@ void CPlayPort::WorkerMain() {
       const tagShowSettings settings = CopyShowSettings();
       tagPendingPicture last;
       last.dwStamp90kHz = m_dwCurrentStamp90kHz;
+      last.u64Generation = m_u64Generation;
       lock.unlock();
       {
         std::lock_guard<std::mutex> pictureLock(m_pictureMutex);

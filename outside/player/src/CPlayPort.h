@@ -26,9 +26,11 @@ namespace MP4Play {
 //
 // Threads: the API calls come from any thread; the port's own thread (started when the port is
 // opened, ended when it is closed) parses, decodes, paces and shows the pictures and runs every
-// callback. m_apiMutex serialises the calls that open, close, start and stop the port; m_mutex
-// guards the state both sides share and is never held while a callback, the decoder or a video
-// surface runs; m_pictureMutex guards the last shown picture (snapshots, refresh).
+// callback. m_apiMutex serialises the calls that open and close the port; m_mutex guards the
+// state both sides share and is never held while a callback or the decoder runs (a video
+// surface's sink, which only hands a picture over, is called under it, so that no picture lands
+// in a window after Stop cleared it); m_pictureMutex, taken inside m_mutex where both are held,
+// guards the last shown picture (snapshots, refresh).
 //
 // Every method returns MP4PLAY_ERR_NONE or the error to report; getters return their value.
 class CPlayPort {

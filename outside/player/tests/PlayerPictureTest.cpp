@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -170,7 +171,11 @@ QApplication& App() {
   static int s_argc = 1;
   static char s_name[] = "KestoPlayerTests";
   static char* s_argv[] = {s_name, nullptr};
-  static QApplication* s_pApp = new QApplication(s_argc, s_argv);
+  // CTest sets the offscreen platform; a run by hand gets it too.
+  static QApplication* s_pApp = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new QApplication(s_argc, s_argv);
+  }();
   return *s_pApp;
 }
 
@@ -247,6 +252,26 @@ TEST_F(PlayerPicture, BrightnessAndContrastChangeTheShownPicture) {
             spread(surface.Pictures().back()));
 }
 
+// A picture scaled to a surface keeps its colours: scaling and converting to RGB apply the
+// colour range once.
+TEST_F(PlayerPicture, ScaledPicturesKeepTheirColours) {
+  CCaptureSurface surface;
+  OpenAndPlay(surface.Handle(), 5);
+  ASSERT_TRUE(surface.WaitForCount(5));
+  ASSERT_EQ(1, MP4Play_Pause(kPort, 1));
+  const auto whole = surface.Pictures().back();
+  ASSERT_EQ(kWidth, whole.iWidth);
+  ASSERT_EQ(1, VideoSurface_SetSize(surface.Handle(), 160, 160));
+  ASSERT_EQ(1, MP4Play_RefreshPlay(kPort));
+  ASSERT_TRUE(surface.WaitForCount(6));
+  const auto half = surface.Pictures().back();
+  EXPECT_EQ(160, half.iWidth);
+  EXPECT_EQ(120, half.iHeight);
+  EXPECT_NEAR(whole.MeanGreen(), half.MeanGreen(), 2.0);
+  // The bright square (rows 60 to 119, from column 28 in picture 4) is where it was, halved.
+  EXPECT_NEAR(whole.Channel(58, 90, 1), half.Channel(29, 45, 1), 12);
+}
+
 struct DrawRecord {
   std::atomic<int> iCalls{0};
   std::atomic<int> iWidth{0};
@@ -258,6 +283,8 @@ std::atomic<int> g_recordMark{0};
 
 TEST_F(PlayerPicture, RecordMarkAndDrawCallbacksPaintOnTheShownPicture) {
   CCaptureSurface surface;
+  g_draw.iCalls = 0;
+  g_draw.dwLastFrameNum = 0;
   ASSERT_EQ(1, MP4Play_SetRecordMarkCB(kPort, [](int32_t port, int32_t* pDraw) {
               EXPECT_EQ(kPort, port);
               *pDraw = g_recordMark.load();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -15,7 +16,11 @@ QApplication& App() {
   static int s_argc = 1;
   static char s_name[] = "KestoVideoSurfaceTests";
   static char* s_argv[] = {s_name, nullptr};
-  static QApplication* s_pApp = new QApplication(s_argc, s_argv);
+  // CTest sets the offscreen platform; a run by hand gets it too.
+  static QApplication* s_pApp = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new QApplication(s_argc, s_argv);
+  }();
   return *s_pApp;
 }
 

@@ -235,7 +235,8 @@ uint32_t ChecksumI420(const uint8_t* pData, std::size_t size) {
   return hash;
 }
 
-std::vector<uint32_t> ReferenceChecksums(eVideo codec, const std::vector<tagEncodedFrame>& frames) {
+int DecodeAll(eVideo codec, const std::vector<tagEncodedFrame>& frames, int rounds,
+              const std::function<void(const uint8_t*, std::size_t)>& onPicture) {
   const AVCodec* pCodec =
       avcodec_find_decoder(codec == eVideo::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4);
   AVCodecContext* pContext = avcodec_alloc_context3(pCodec);
@@ -243,27 +244,41 @@ std::vector<uint32_t> ReferenceChecksums(eVideo codec, const std::vector<tagEnco
   Check(avcodec_open2(pContext, pCodec, nullptr) >= 0, "reference decoder open");
   AVPacket* pPacket = av_packet_alloc();
   AVFrame* pFrame = av_frame_alloc();
-  std::vector<uint32_t> sums;
+  int pictures = 0;
   std::vector<uint8_t> tight;
   const auto drain = [&] {
     while (avcodec_receive_frame(pContext, pFrame) >= 0) {
-      CopyTight(pFrame, tight);
-      sums.push_back(ChecksumI420(tight.data(), tight.size()));
+      ++pictures;
+      if (onPicture) {
+        CopyTight(pFrame, tight);
+        onPicture(tight.data(), tight.size());
+      }
       av_frame_unref(pFrame);
     }
   };
-  for (const tagEncodedFrame& frame : frames) {
-    Check(av_new_packet(pPacket, static_cast<int>(frame.bytes.size())) >= 0, "packet");
-    std::memcpy(pPacket->data, frame.bytes.data(), frame.bytes.size());
-    avcodec_send_packet(pContext, pPacket);
-    av_packet_unref(pPacket);
+  for (int round = 0; round < rounds; ++round) {
+    for (const tagEncodedFrame& frame : frames) {
+      Check(av_new_packet(pPacket, static_cast<int>(frame.bytes.size())) >= 0, "packet");
+      std::memcpy(pPacket->data, frame.bytes.data(), frame.bytes.size());
+      avcodec_send_packet(pContext, pPacket);
+      av_packet_unref(pPacket);
+      drain();
+    }
+    avcodec_send_packet(pContext, nullptr);
     drain();
+    avcodec_flush_buffers(pContext);
   }
-  avcodec_send_packet(pContext, nullptr);
-  drain();
   av_frame_free(&pFrame);
   av_packet_free(&pPacket);
   avcodec_free_context(&pContext);
+  return pictures;
+}
+
+std::vector<uint32_t> ReferenceChecksums(eVideo codec, const std::vector<tagEncodedFrame>& frames) {
+  std::vector<uint32_t> sums;
+  DecodeAll(codec, frames, 1, [&](const uint8_t* pPicture, std::size_t size) {
+    sums.push_back(ChecksumI420(pPicture, size));
+  });
   return sums;
 }
 

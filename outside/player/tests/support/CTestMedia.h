@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ std::vector<uint8_t> BuildStream(const std::vector<tagEncodedFrame>& video,
 // One frame with its header, as BuildStream writes it.
 std::vector<uint8_t> BuildFrame(uint8_t type, uint8_t codec, uint32_t stamp90kHz,
                                 const std::vector<uint8_t>& payload, bool extendedHeader);
+
+// A plain single-threaded libavcodec decode of the frames, `rounds` times over; `onPicture` (when
+// set) receives each picture in the display callback's layout. Returns the pictures decoded.
+int DecodeAll(eVideo codec, const std::vector<tagEncodedFrame>& frames, int rounds,
+              const std::function<void(const uint8_t*, std::size_t)>& onPicture = {});
 
 // Checksums of the pictures a plain libavcodec decode of the frames gives, in display order,
 // each over the picture in the display callback's layout (planar 4:2:0, no row padding).
