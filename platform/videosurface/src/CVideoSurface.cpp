@@ -1,0 +1,141 @@
+#include "CVideoSurface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "VideoSurfaceFit.h"
+
+namespace Platform {
+
+CVideoSurface::CHeldFrame& CVideoSurface::CHeldFrame::operator=(CHeldFrame&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    m_frame = other.m_frame;
+    m_bIsSet = other.m_bIsSet;
+    other.m_bIsSet = false;
+  }
+  return *this;
+}
+
+void CVideoSurface::CHeldFrame::Reset() {
+  if (m_bIsSet && m_frame.pfnRelease != nullptr) m_frame.pfnRelease(m_frame.pOpaque);
+  m_bIsSet = false;
+}
+
+CVideoSurface::CVideoSurface(QWidget* pParent) : QWidget(pParent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAutoFillBackground(false);
+  static const VideoSurfaceSink s_sink = {&CVideoSurface::SinkPresent, &CVideoSurface::SinkClear};
+  m_hSurface = VideoSurface_Register(&s_sink, this);
+}
+
+CVideoSurface::~CVideoSurface() {
+  // First leave the registry: when it returns no presenting thread is inside a sink function of
+  // this widget any more, so the held pictures can be released safely. A take-over already posted
+  // is discarded by Qt together with this object.
+  VideoSurface_Unregister(m_hSurface);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_pendingFrame.Reset();
+}
+
+void CVideoSurface::SinkPresent(void* pContext, const VideoSurfaceFrame* pFrame) {
+  auto* pSurface = static_cast<CVideoSurface*>(pContext);
+  CHeldFrame replaced;
+  {
+    std::lock_guard<std::mutex> lock(pSurface->m_mutex);
+    replaced = std::move(pSurface->m_pendingFrame);
+    pSurface->m_pendingFrame = CHeldFrame(*pFrame);
+    pSurface->m_bHasPendingClear = false;
+    pSurface->PostTakeOver();
+  }
+  // A picture that was never shown is released outside the lock, on the presenting thread.
+}
+
+void CVideoSurface::SinkClear(void* pContext) {
+  auto* pSurface = static_cast<CVideoSurface*>(pContext);
+  CHeldFrame replaced;
+  std::lock_guard<std::mutex> lock(pSurface->m_mutex);
+  replaced = std::move(pSurface->m_pendingFrame);
+  pSurface->m_bHasPendingClear = true;
+  pSurface->PostTakeOver();
+}
+
+// Called with m_mutex held. At most one take-over is queued at a time, so a slow widget thread
+// sees one event per surface however fast pictures arrive; pictures in between are replaced.
+void CVideoSurface::PostTakeOver() {
+  if (m_bIsTakeOverPosted) return;
+  m_bIsTakeOverPosted = true;
+  QMetaObject::invokeMethod(
+      this, [this] { TakeOver(); }, Qt::QueuedConnection);
+}
+
+void CVideoSurface::TakeOver() {
+  CHeldFrame arrived;
+  bool bClear = false;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bIsTakeOverPosted = false;
+    arrived = std::move(m_pendingFrame);
+    bClear = m_bHasPendingClear;
+    m_bHasPendingClear = false;
+  }
+  if (arrived.IsSet()) {
+    const VideoSurfaceFrame& frame = arrived.Frame();
+    // The image only borrows the pixels; m_currentFrame keeps them alive until it is replaced.
+    m_currentImage =
+        QImage(frame.pPixels, frame.nWidth, frame.nHeight, frame.nStride, QImage::Format_RGB32);
+    m_currentFrame = std::move(arrived);
+    ++m_u64ShownFrameCount;
+  } else if (bClear) {
+    m_currentImage = QImage();
+    m_currentFrame.Reset();
+  }
+  update();
+}
+
+QSize CVideoSurface::currentFrameSize() const {
+  return m_currentImage.isNull() ? QSize(0, 0) : m_currentImage.size();
+}
+
+void CVideoSurface::paintEvent(QPaintEvent* pEvent) {
+  QPainter painter(this);
+  painter.fillRect(pEvent->rect(), Qt::black);
+  if (m_currentImage.isNull()) return;
+  const qreal dpr = devicePixelRatioF();
+  const int32_t areaWidth = static_cast<int32_t>(width() * dpr);
+  const int32_t areaHeight = static_cast<int32_t>(height() * dpr);
+  const VideoSurfaceFit::FitRect fit =
+      VideoSurfaceFit::Fit(m_currentImage.width(), m_currentImage.height(), areaWidth, areaHeight);
+  const QRectF target(fit.iLeft / dpr, fit.iTop / dpr, fit.iWidth / dpr, fit.iHeight / dpr);
+  // Players scale to the published size already; smoothing is only needed between a resize and
+  // the next picture.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, fit.iWidth != m_currentImage.width());
+  painter.drawImage(target, m_currentImage);
+}
+
+void CVideoSurface::PublishSize() {
+  const qreal dpr = devicePixelRatioF();
+  if (isVisible()) {
+    VideoSurface_SetSize(m_hSurface, static_cast<int32_t>(width() * dpr),
+                         static_cast<int32_t>(height() * dpr));
+  } else {
+    VideoSurface_SetSize(m_hSurface, 0, 0);
+  }
+}
+
+void CVideoSurface::resizeEvent(QResizeEvent* pEvent) {
+  QWidget::resizeEvent(pEvent);
+  PublishSize();
+}
+
+void CVideoSurface::showEvent(QShowEvent* pEvent) {
+  QWidget::showEvent(pEvent);
+  PublishSize();
+}
+
+void CVideoSurface::hideEvent(QHideEvent* pEvent) {
+  QWidget::hideEvent(pEvent);
+  PublishSize();
+}
+
+}  // namespace Platform
