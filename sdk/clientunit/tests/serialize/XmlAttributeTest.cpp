@@ -146,6 +146,18 @@ TEST(XmlAttributeTest, EveryKindSurvivesARoundTrip) {
   EXPECT_STREQ(sent.m_acName, received.m_acName);
 }
 
+TEST(XmlAttributeTest, TextThatLooksLikeACharacterReferenceSurvives) {
+  for (const char* pszText : {"a&#x41;b", "&#x", "x&#x&#x;", "&amp;#x", "&#x26;"}) {
+    CAllKinds sent;
+    sent.SetCaption("E");
+    std::strcpy(sent.m_acName, pszText);
+    CAllKinds received;
+    received.SetCaption("E");
+    ASSERT_EQ(0, XmlTest::Decode(XmlTest::Encode(sent), received));
+    EXPECT_STREQ(pszText, received.m_acName);
+  }
+}
+
 TEST(XmlAttributeTest, BuiltBindingsAreOwnedByTheCaller) {
   uint32_t dwValue = 0;
   auto* pBinding = SerializeObject::build_xml_element<1>::build(&dwValue, "V");

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Base64Case{"one_byte", "f", "Zg=="}, Base64Case{"two_bytes", "fo", "Zm8="},
                       Base64Case{"three_bytes", "foo", "Zm9v"},
                       Base64Case{"six_bytes", "foobar", "Zm9vYmFy"},
-                      Base64Case{"all_bits", "\xff\xfe\xfd\x00\x01", "//79AAE="}));
+                      Base64Case{"all_bits", std::string("\xff\xfe\xfd\x00\x01", 5), "//79AAE="}));
 
 TEST(Base64Test, BreaksTheLineAfterEvery76Characters) {
   std::vector<unsigned char> bytes = Block(58);

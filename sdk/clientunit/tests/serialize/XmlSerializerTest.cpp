@@ -201,7 +201,8 @@ void PrintTo(const IdCase& param, std::ostream* pStream) { *pStream << param.psz
 class XmlIdTest : public ::testing::TestWithParam<IdCase> {};
 
 // Bodies that are no XML or are cut short are read without harm: the envelope's ID is found
-// only where the text holds it, and an object keeps its values.
+// only where the parsed part holds it, and an object whose attribute did not parse keeps its
+// values.
 TEST_P(XmlIdTest, ReadsTheEnvelopeIdOrFailsCleanly) {
   const IdCase& param = GetParam();
   std::vector<char> buffer(param.text.begin(), param.text.end());
@@ -231,8 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
         IdCase{"no_id", "<Command Id=\"13\"/>", 1, ""},
         IdCase{"other_root", "<Reply ID=\"13\"/>", 1, ""},
         IdCase{"cut_in_tag", "<Command ID=\"13", 1, ""},
-        IdCase{"cut_in_child", "<Command ID=\"13\"><E Int=\"5", 1, ""},
-        IdCase{"unbalanced", "<Command ID=\"13\"><E></F></Command>", 1, ""},
+        // A body cut short or unbalanced leaves the part that parsed; devices' bodies are taken
+        // as far as they go.
+        IdCase{"cut_in_child", "<Command ID=\"13\"><E Int=\"5", 0, "13"},
+        IdCase{"unbalanced", "<Command ID=\"13\"><E></F></Command>", 0, "13"},
         IdCase{"markup_soup", "<<<>>>&&&;</>", 1, ""},
         IdCase{"high_bytes", "\xff\xfe\xef\xbb\xbf<\xe4\xb8\xad ID=\"1\"/>", 1, ""}));
 
