@@ -2,27 +2,22 @@
 
 // The twin of CPacketProcessor for binary command packets.
 
-#include <cstdint>
-
+#include "IBinaryPacketBase.h"
 #include "IBinaryPacketProcess.h"
-#include "TValuePairTable.h"
+#include "TPacketProcessor.h"
 
 namespace NWCommunicationEngine {
 
-class CBinaryPacketProcessor {
- public:
-  CBinaryPacketProcessor() = default;
-  virtual ~CBinaryPacketProcessor() = default;
-  CBinaryPacketProcessor(const CBinaryPacketProcessor&) = delete;
-  CBinaryPacketProcessor& operator=(const CBinaryPacketProcessor&) = delete;
-
-  virtual int Register(uint32_t dwID, IBinaryPacketProcess* pProcess);
-  virtual int UnRegister(uint32_t dwID, IBinaryPacketProcess* pProcess);
-  virtual int Process(uint32_t dwID, IPacketVisitorParameter* pParameter,
-                      IBinaryPacketBase* pPacket);
-
- private:
-  CommonKit::TValuePairTable<IBinaryPacketProcess*> m_table;
+struct SBinaryPacketProcessorNames {
+  static constexpr const char* kRegister =
+      "NWCommunicationEngine::CBinaryPacketProcessor::Register";
+  static constexpr const char* kUnRegister =
+      "NWCommunicationEngine::CBinaryPacketProcessor::UnRegister";
+  static constexpr const char* kProcess = "NWCommunicationEngine::CBinaryPacketProcessor::Process";
 };
+
+class CBinaryPacketProcessor
+    : public CommonKit::TPacketProcessor<IBinaryPacketProcess, IBinaryPacketBase,
+                                         SBinaryPacketProcessorNames> {};
 
 }  // namespace NWCommunicationEngine
