@@ -109,6 +109,58 @@ TEST(PacketEncodeTest, SetRequestCarriesEnvelopeLengthAndVersion) {
             BuildMessage(request, 6));
 }
 
+// The device's side of the same exchanges reads the requests with the packet classes directly.
+template <typename TPacket>
+int DecodeRequest(const std::string& body, TPacket& packet) {
+  std::string text = body;
+  CSerializeXML xml;
+  if (xml.Initialize(text.data(), static_cast<uint32_t>(text.size()) + 1,
+                     CSerializeXML::eModeDecode) != 0) {
+    return -1;
+  }
+  char acId[CSerializeXML::kIdTextSize] = {};
+  if (xml.GetAttributeValue(acId) != 0 || std::string(acId) != std::to_string(TPacket::kCommandID)) {
+    return -2;
+  }
+  return xml.Serialize(packet);
+}
+
+TEST(PacketEncodeTest, RequestsDecodeToTheirFields) {
+  CmdPacket::CPacketGetCfg getCfg;
+  getCfg.m_dwVersion = 0;
+  ASSERT_EQ(0, DecodeRequest(GoldenMessages::kGetCfgNetEthBody, getCfg));
+  EXPECT_EQ(101u, getCfg.m_dwMainCmd);
+  EXPECT_EQ(4u, getCfg.m_dwAssistCmd);
+  EXPECT_EQ(0xFFFFFFFFu, getCfg.m_dwVersion);
+  CmdPacket::CPacketGetCfg defaults;
+  defaults.m_dwMainCmd = 1;
+  ASSERT_EQ(0, DecodeRequest(GoldenMessages::kGetCfgDefaultBody, defaults));
+  EXPECT_EQ(0xFFFFFFFFu, defaults.m_dwMainCmd);
+  CmdPacket::CPacketSetCfg setCfg;
+  setCfg.m_dwVersion = 0;
+  ASSERT_EQ(0, DecodeRequest(GoldenMessages::kSetCfgNetEthBody, setCfg));
+  EXPECT_EQ(102u, setCfg.m_cfgInfo.m_dwMainCommand);
+  EXPECT_EQ(4u, setCfg.m_cfgInfo.m_dwAssistCommand);
+  EXPECT_EQ(72u, setCfg.m_cfgInfo.m_dwConfigLen);
+  EXPECT_EQ(0xFFFFFFFFu, setCfg.m_dwVersion);
+}
+
+TEST(PacketEncodeTest, GetReplyAsTheDeviceWritesItWithoutABlock) {
+  CmdPacket::CPacketGetCfgReply reply;
+  reply.m_dwCmdReply = 0;
+  reply.m_dwVersion = 3;
+  reply.m_cfgInfo.m_dwMainCommand = 101;
+  reply.m_cfgInfo.m_dwAssistCommand = 4;
+  reply.m_cfgInfo.m_dwConfigLen = 72;
+  const std::string body = GoldenMessages::kDeclaration +
+                           "<Command ID=\"15\">\n"
+                           "    <GetCfgReply CmdReply=\"0\" Version=\"3\" ConfigLen=\"72\">\n"
+                           "        <CfgInfo MainCommand=\"101\" AssistCommand=\"4\" />\n"
+                           "    </GetCfgReply>\n"
+                           "</Command>\n";
+  EXPECT_EQ(GoldenMessages::Message(2, body), BuildMessage(reply, 2));
+}
+
 TEST(PacketEncodeTest, SetReplyAsTheDeviceWritesIt) {
   CmdPacket::CPacketSetCfgReply reply;
   reply.m_dwReplyMsg = 0;
