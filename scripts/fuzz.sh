@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (with AddressSanitizer and UndefinedBehaviorSanitizer) in
+# build-fuzz and runs every target for a bounded time over its corpus. Exits non-zero when a
+# target crashes; the crashing input is left in build-fuzz/artifacts/.
+#   KESTO_FUZZ_SECONDS  seconds per target (default 30)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${KESTO_FUZZ_SECONDS:-30}
+build="$top/build-fuzz"
+
+CC=clang CXX=clang++ KESTO_TARGETS=kesto_fuzzers "$top/scripts/build.sh" build-fuzz -DKESTO_FUZZ=ON -DKESTO_SANITIZE=ON \
+  -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCH=OFF
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+mkdir -p "$build/artifacts"
+status=0
+for binary in "$build"/bin/Fuzz*; do
+  target=$(basename "$binary")
+  seeds="$top/sdk/clientunit/tests/fuzz/corpus/$target"
+  # New inputs go to a scratch folder that persists between runs; the checked-in corpus holds the
+  # seeds and the regression cases only.
+  scratch="$build/corpus/$target"
+  mkdir -p "$scratch" "$seeds"
+  echo "Fuzzing $target for ${seconds}s"
+  if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$scratch" "$seeds" \
+      > "$build/$target.log" 2>&1; then
+    tail -n 60 "$build/$target.log"
+    echo "$target: crash found (input in $build/artifacts/)"
+    status=1
+  else
+    grep -E '^stat::number_of_executed_units|^Done' "$build/$target.log" || true
+  fi
+done
+exit $status

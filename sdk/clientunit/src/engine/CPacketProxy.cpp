@@ -1,0 +1,92 @@
+#include "CPacketProxy.h"
+
+#include <algorithm>
+
+#include "CCommandIDTable.h"
+#include "CPacketGetCfgReply.h"
+#include "CPacketSetCfgReply.h"
+#include "SdkLog.h"
+
+namespace NWCommunicationEngine {
+
+CPacketProxy::CPacketProxy() { AddClasses(); }
+
+CPacketProxy::~CPacketProxy() = default;
+
+void CPacketProxy::AddClasses() {
+  AddClass<CmdPacket::CPacketSetCfgReply, CmdPacket::CPacketSetCfgReplyProcess>();
+  AddClass<CmdPacket::CPacketGetCfgReply, CmdPacket::CPacketGetCfgReplyProcess>();
+}
+
+void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {
+  int iReceivedIndex = CCommandIDTable::ReceivedIndex(dwID);
+  pEntry->m_dwID = dwID;
+  pEntry->m_bReceived = iReceivedIndex >= 0;
+  pEntry->m_iOrder = iReceivedIndex >= 0 ? iReceivedIndex
+                                         : static_cast<int>(CCommandIDTable::Entries().size());
+  // Kept sorted by registration order, held-only classes last in the order they were added.
+  auto position = std::upper_bound(
+      m_entries.begin(), m_entries.end(), pEntry->m_iOrder,
+      [](int iOrder, const std::unique_ptr<IEntry>& pOther) { return iOrder < pOther->m_iOrder; });
+  m_entries.insert(position, std::move(pEntry));
+}
+
+const CPacketProxy::IEntry* CPacketProxy::FindEntry(uint32_t dwID) const {
+  for (const std::unique_ptr<IEntry>& pEntry : m_entries) {
+    if (pEntry->m_dwID == dwID) return pEntry.get();
+  }
+  return nullptr;
+}
+
+IPacketProcess* CPacketProxy::GetProcess(uint32_t dwID) const {
+  const IEntry* pEntry = FindEntry(dwID);
+  return pEntry != nullptr ? const_cast<IEntry*>(pEntry)->Process() : nullptr;
+}
+
+std::vector<uint32_t> CPacketProxy::HeldIDs() const {
+  std::vector<uint32_t> ids;
+  ids.reserve(m_entries.size());
+  for (const std::unique_ptr<IEntry>& pEntry : m_entries) ids.push_back(pEntry->m_dwID);
+  return ids;
+}
+
+int CPacketProxy::RegisterProcesses() {
+  int iResult = 0;
+  for (const std::unique_ptr<IEntry>& pEntry : m_entries) {
+    if (!pEntry->m_bReceived) continue;
+    if (m_processor.Register(pEntry->m_dwID, pEntry->Process()) != 0) iResult = 1;
+  }
+  return iResult;
+}
+
+int CPacketProxy::RegisterFactories() {
+  int iResult = 0;
+  for (const std::unique_ptr<IEntry>& pEntry : m_entries) {
+    if (!pEntry->m_bReceived) continue;
+    if (m_factory.Register(pEntry->m_dwID, pEntry->Factory()) != 0) {
+      SDK_LOG_NUMBER(pEntry->m_dwID);
+      iResult = 1;
+    }
+  }
+  return iResult;
+}
+
+int CPacketProxy::UnRegisterFactories() {
+  int iResult = 0;
+  for (const std::unique_ptr<IEntry>& pEntry : m_entries) {
+    if (!pEntry->m_bReceived) continue;
+    if (m_factory.UnRegister(pEntry->m_dwID, pEntry->Factory()) != 0) iResult = 1;
+  }
+  return iResult;
+}
+
+int CPacketProxy::UnRegisterProcesses() {
+  int iResult = 0;
+  for (const std::unique_ptr<IEntry>& pEntry : m_entries) {
+    if (!pEntry->m_bReceived) continue;
+    if (m_processor.UnRegister(pEntry->m_dwID, pEntry->Process()) != 0) iResult = 1;
+  }
+  return iResult;
+}
+
+}  // namespace NWCommunicationEngine
