@@ -135,12 +135,13 @@ KESTO_EXPORT int32_t Brevan_GetFileHeader(int32_t hUser, uint8_t* pbyHeader, uin
 // The ONVIF library is asked too; the private library's answer is the one returned.
 KESTO_EXPORT int32_t Brevan_DeviceIsOnline(const char* pszAddress, uint32_t dwPort,
                                            uint32_t dwTimeoutMs) {
-  return Adapter_Routing::RunExport(__func__, [&]() -> int32_t {
+  const char* const pszExport = __func__;
+  return Adapter_Routing::RunExport(pszExport, [&]() -> int32_t {
     Adapter_Routing::SetHold pOnvif;
     if (Adapter_Routing::Registry().Acquire(SET_ONVIF, pOnvif) == 0) {
       pOnvif->DeviceIsOnline(pszAddress, dwPort, dwTimeoutMs);
     }
-    return OneSetOperation(__func__, SET_PRIVATE, &CClientProtocolBase::DeviceIsOnline, pszAddress,
+    return OneSetOperation(pszExport, SET_PRIVATE, &CClientProtocolBase::DeviceIsOnline, pszAddress,
                            dwPort, dwTimeoutMs);
   });
 }

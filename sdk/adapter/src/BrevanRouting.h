@@ -47,6 +47,23 @@ THandle AsLibraryHandle(int32_t hLibrary) {
   return static_cast<THandle>(hLibrary);
 }
 
+// The user slot of a handle and the set of its protocol, held for one call: 0; 3 for a handle that
+// is not open (logged with the export's name); else the registry's 2, 4 or 1.
+inline int32_t AcquireUser(const char* pszExport, int32_t hUser, AdapterSlot& stSlot,
+                           SetHold& pSet) {
+  if (!Tables().LookupUser(hUser, stSlot)) {
+    ADAPTER_LOG_FAILED_AS(pszExport);
+    return CLIENT_RESULT_BAD_HANDLE;
+  }
+  return Registry().Acquire(stSlot.nProtocol, pSet);
+}
+
+// The same for a stream handle; a stream handle that is not open is not logged.
+inline int32_t AcquireStream(int32_t hStream, AdapterSlot& stSlot, SetHold& pSet) {
+  if (!Tables().LookupStream(hStream, stSlot)) return CLIENT_RESULT_BAD_HANDLE;
+  return Registry().Acquire(stSlot.nProtocol, pSet);
+}
+
 // Family 3: the first argument is a user handle.
 template <typename THandle, typename... TParameters, typename... TArguments>
 int32_t UserOperation(const char* pszExport, int32_t hUser,
@@ -54,12 +71,8 @@ int32_t UserOperation(const char* pszExport, int32_t hUser,
                       TArguments... arguments) {
   return RunExport(pszExport, [&]() -> int32_t {
     AdapterSlot stSlot;
-    if (!Tables().LookupUser(hUser, stSlot)) {
-      ADAPTER_LOG_FAILED_AS(pszExport);
-      return CLIENT_RESULT_BAD_HANDLE;
-    }
     SetHold pSet;
-    if (int32_t nResult = Registry().Acquire(stSlot.nProtocol, pSet)) return nResult;
+    if (int32_t nResult = AcquireUser(pszExport, hUser, stSlot, pSet)) return nResult;
     return (pSet.get()->*pfnOperation)(AsLibraryHandle<THandle>(stSlot.nLibraryHandle),
                                        arguments...);
   });
@@ -72,9 +85,8 @@ int32_t StreamOperation(const char* pszExport, int32_t hStream,
                         TArguments... arguments) {
   return RunExport(pszExport, [&]() -> int32_t {
     AdapterSlot stSlot;
-    if (!Tables().LookupStream(hStream, stSlot)) return CLIENT_RESULT_BAD_HANDLE;
     SetHold pSet;
-    if (int32_t nResult = Registry().Acquire(stSlot.nProtocol, pSet)) return nResult;
+    if (int32_t nResult = AcquireStream(hStream, stSlot, pSet)) return nResult;
     return (pSet.get()->*pfnOperation)(AsLibraryHandle<THandle>(stSlot.nLibraryHandle),
                                        arguments...);
   });
@@ -106,18 +118,14 @@ int32_t OpenOperation(const char* pszExport, int32_t* phOut, int32_t hUser,
                       int32_t (CClientProtocolBase::*pfnClose)(TCloseHandle),
                       TArguments... arguments) {
   return RunExport(pszExport, [&]() -> int32_t {
-    AdapterSlot stSlot;
-    if (!Tables().LookupUser(hUser, stSlot)) {
-      ADAPTER_LOG_FAILED_AS(pszExport);
-      return CLIENT_RESULT_BAD_HANDLE;
-    }
     // Without an out pointer no handle could be handed back, and the library's would leak.
     if (phOut == nullptr) {
       ADAPTER_LOG_FAILED_AS(pszExport);
       return CLIENT_RESULT_BAD_ARGUMENT;
     }
+    AdapterSlot stSlot;
     SetHold pSet;
-    if (int32_t nResult = Registry().Acquire(stSlot.nProtocol, pSet)) return nResult;
+    if (int32_t nResult = AcquireUser(pszExport, hUser, stSlot, pSet)) return nResult;
     // The library writes into a variable of ours: its own handle never reaches the caller.
     int32_t hLibrary = -1;
     int32_t nResult = (pSet.get()->*pfnOpen)(
@@ -141,9 +149,8 @@ int32_t CloseOperation(const char* pszExport, int32_t hStream,
                        int32_t (CClientProtocolBase::*pfnClose)(THandle)) {
   return RunExport(pszExport, [&]() -> int32_t {
     AdapterSlot stSlot;
-    if (!Tables().LookupStream(hStream, stSlot)) return CLIENT_RESULT_BAD_HANDLE;
     SetHold pSet;
-    if (int32_t nResult = Registry().Acquire(stSlot.nProtocol, pSet)) return nResult;
+    if (int32_t nResult = AcquireStream(hStream, stSlot, pSet)) return nResult;
     int32_t nResult = 0;
     if (stSlot.nLibraryHandle != -1) {
       nResult = (pSet.get()->*pfnClose)(AsLibraryHandle<THandle>(stSlot.nLibraryHandle));

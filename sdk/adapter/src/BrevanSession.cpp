@@ -5,6 +5,7 @@
 #include "KestoExport.h"
 #include "LogSafeAddress.h"
 
+using Adapter_Routing::AcquireUser;
 using Adapter_Routing::AdapterSlot;
 using Adapter_Routing::CClientProtocolBase;
 using Adapter_Routing::Registry;
@@ -23,13 +24,15 @@ KESTO_EXPORT int32_t Brevan_Stop(void) {
 
 KESTO_EXPORT int32_t Brevan_UserLogin(int32_t* phUser, int32_t nProtocol,
                                       const UserLoginPara* pPara) {
-  return RunExport(__func__, [&]() -> int32_t {
+  // __func__ inside the body would name the lambda.
+  const char* const pszExport = __func__;
+  return RunExport(pszExport, [&]() -> int32_t {
     if (nProtocol < 0 || nProtocol > 2) {
-      ADAPTER_LOG_FAILED_AS(__func__);
+      ADAPTER_LOG_FAILED_AS(pszExport);
       return BREVAN_RESULT_BAD_PROTOCOL;
     }
     if (phUser == nullptr || pPara == nullptr) {
-      ADAPTER_LOG_FAILED_AS(__func__);
+      ADAPTER_LOG_FAILED_AS(pszExport);
       return CLIENT_RESULT_BAD_ARGUMENT;
     }
     // An RTSP address may carry the login in its user part: the log shows the address without it.
@@ -56,15 +59,12 @@ KESTO_EXPORT int32_t Brevan_UserLogin(int32_t* phUser, int32_t nProtocol,
 }
 
 KESTO_EXPORT int32_t Brevan_UserLogout(int32_t hUser) {
-  return RunExport(__func__, [&]() -> int32_t {
+  const char* const pszExport = __func__;
+  return RunExport(pszExport, [&]() -> int32_t {
     AdapterLog("Brevan_UserLogout start,hUser =%d\n ", hUser);
     AdapterSlot stSlot;
-    if (!Tables().LookupUser(hUser, stSlot)) {
-      ADAPTER_LOG_FAILED_AS(__func__);
-      return BREVAN_RESULT_HANDLE_NOT_OPEN;
-    }
     SetHold pSet;
-    if (int32_t nResult = Registry().Acquire(stSlot.nProtocol, pSet)) return nResult;
+    if (int32_t nResult = AcquireUser(pszExport, hUser, stSlot, pSet)) return nResult;
     int32_t nResult = pSet->UserLogout(stSlot.nLibraryHandle);
     // A refused logout leaves the login usable, subscriptions included.
     if (nResult != 0) return nResult;
@@ -79,9 +79,10 @@ KESTO_EXPORT int32_t Brevan_UserLogout(int32_t hUser) {
 // the masks of all subscribers together and the relay picks the subscribers of each event.
 KESTO_EXPORT int32_t Brevan_SubscribeEvent(int32_t hUser, uint32_t dwEventMask,
                                            EventCallBack pfnCallBack, void* pUser) {
-  return RunExport(__func__, [&]() -> int32_t {
+  const char* const pszExport = __func__;
+  return RunExport(pszExport, [&]() -> int32_t {
     if (pfnCallBack == nullptr) {
-      ADAPTER_LOG_FAILED_AS(__func__);
+      ADAPTER_LOG_FAILED_AS(pszExport);
       return CLIENT_RESULT_BAD_ARGUMENT;
     }
     AdapterSlot stSlot;
@@ -89,7 +90,7 @@ KESTO_EXPORT int32_t Brevan_SubscribeEvent(int32_t hUser, uint32_t dwEventMask,
     int nAdded =
         Tables().AddEventSubscriber(hUser, pfnCallBack, pUser, dwEventMask, stSlot, dwCombinedMask);
     if (nAdded != 0) {
-      ADAPTER_LOG_FAILED_AS(__func__);
+      ADAPTER_LOG_FAILED_AS(pszExport);
       return nAdded;
     }
     SetHold pSet;
@@ -101,14 +102,11 @@ KESTO_EXPORT int32_t Brevan_SubscribeEvent(int32_t hUser, uint32_t dwEventMask,
 }
 
 KESTO_EXPORT int32_t Brevan_UnSubscribeEvent(int32_t hUser, uint32_t dwEventMask) {
-  return RunExport(__func__, [&]() -> int32_t {
+  const char* const pszExport = __func__;
+  return RunExport(pszExport, [&]() -> int32_t {
     AdapterSlot stSlot;
-    if (!Tables().LookupUser(hUser, stSlot)) {
-      ADAPTER_LOG_FAILED_AS(__func__);
-      return BREVAN_RESULT_HANDLE_NOT_OPEN;
-    }
     SetHold pSet;
-    if (int32_t nResult = Registry().Acquire(stSlot.nProtocol, pSet)) return nResult;
+    if (int32_t nResult = AcquireUser(pszExport, hUser, stSlot, pSet)) return nResult;
     int32_t nResult = pSet->UnSubscribeEvent(stSlot.nLibraryHandle, dwEventMask);
     // The library no longer raises these events for the login, so no subscriber keeps them.
     if (nResult == 0) Tables().RemoveEventBits(hUser, stSlot.dwGeneration, dwEventMask);

@@ -22,6 +22,21 @@ void WipeLogin(AdapterHandleRecord& stRecord) {
 
 }  // namespace
 
+template <typename TRelay>
+bool CAdapterTables::Allocate(CAdapterHandleTable& table,
+                              TRelay (&aRelay)[CAdapterHandleTable::kSlotCount], int32_t nProtocol,
+                              int32_t nLibraryHandle, int32_t& hHandle) {
+  AdapterHandleRecord stRecord;
+  stRecord.nProtocol = nProtocol;
+  stRecord.nLibraryHandle = nLibraryHandle;
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t hSlot = table.Allocate(stRecord);
+  if (hSlot < 0) return false;
+  aRelay[hSlot] = TRelay{};
+  hHandle = hSlot;
+  return true;
+}
+
 CAdapterTables& CAdapterTables::Instance() {
   static CAdapterTables* s_pTables = new CAdapterTables();
   return *s_pTables;
@@ -30,15 +45,7 @@ CAdapterTables& CAdapterTables::Instance() {
 // ----- user table
 
 bool CAdapterTables::AllocateUser(int32_t nProtocol, int32_t nLibraryHandle, int32_t& hUser) {
-  AdapterHandleRecord stRecord;
-  stRecord.nProtocol = nProtocol;
-  stRecord.nLibraryHandle = nLibraryHandle;
-  std::lock_guard<std::mutex> guard(m_lock);
-  int32_t hSlot = m_userTable.Allocate(stRecord);
-  if (hSlot < 0) return false;
-  m_astEventRelay[hSlot] = EventSubscriberList{};
-  hUser = hSlot;
-  return true;
+  return Allocate(m_userTable, m_astEventRelay, nProtocol, nLibraryHandle, hUser);
 }
 
 bool CAdapterTables::LookupUser(int32_t hUser, AdapterSlot& stSlot) {
@@ -55,15 +62,7 @@ void CAdapterTables::ReleaseUser(int32_t hUser, uint32_t dwGeneration) {
 // ----- stream table
 
 bool CAdapterTables::AllocateStream(int32_t nProtocol, int32_t nLibraryHandle, int32_t& hStream) {
-  AdapterHandleRecord stRecord;
-  stRecord.nProtocol = nProtocol;
-  stRecord.nLibraryHandle = nLibraryHandle;
-  std::lock_guard<std::mutex> guard(m_lock);
-  int32_t hSlot = m_streamTable.Allocate(stRecord);
-  if (hSlot < 0) return false;
-  m_astStreamRelay[hSlot] = AdapterCallbackRecord{};
-  hStream = hSlot;
-  return true;
+  return Allocate(m_streamTable, m_astStreamRelay, nProtocol, nLibraryHandle, hStream);
 }
 
 bool CAdapterTables::LookupStream(int32_t hStream, AdapterSlot& stSlot) {

@@ -87,6 +87,10 @@ class CAdapterTables {
   void ForgetRtspStream(int32_t nStreamHandle);
 
  private:
+  // Takes a slot of the table for {protocol, library handle} with an empty relay record.
+  template <typename TRelay>
+  bool Allocate(CAdapterHandleTable& table, TRelay (&aRelay)[CAdapterHandleTable::kSlotCount],
+                int32_t nProtocol, int32_t nLibraryHandle, int32_t& hHandle);
   AdapterHandleRecord* FindRtspLogin(int32_t hUser);
 
   std::mutex m_lock;

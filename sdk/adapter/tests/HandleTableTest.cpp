@@ -2,11 +2,13 @@
 // answer 18 after undoing what the library opened, handles that are not open answer 3 without a
 // library call, and two threads never get the same slot.
 
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "CAdapterHandleTable.h"
 #include "CBrevanFakeTest.h"
 
 namespace {
@@ -116,8 +118,14 @@ TEST_F(BrevanHandleTableTest, HandlesThatAreNotOpenAnswer3WithoutLibraryCall) {
   }
   EXPECT_TRUE(CFakeRecorder::Calls().empty());
   // Exports of the user table name themselves in a failure line.
-  EXPECT_FALSE(m_pLog->LinesWith("Brevan_UserLogout").empty());
-  EXPECT_FALSE(m_pLog->LinesWith("Brevan_DeviceControl").empty());
+  for (const char* pszExport :
+       {"Brevan_UserLogout", "Brevan_DeviceControl", "Brevan_FileQueryConnect"}) {
+    bool bNamed = false;
+    for (const std::string& strLine : m_pLog->LinesWith("Failed.")) {
+      bNamed |= strLine.find(std::string(" ") + pszExport + " ") != std::string::npos;
+    }
+    EXPECT_TRUE(bNamed) << pszExport;
+  }
 }
 
 TEST_F(BrevanHandleTableTest, RefusedLogoutKeepsTheHandleUsable) {
@@ -180,6 +188,27 @@ TEST_F(BrevanHandleTableTest, ThreadsOpeningAtOnceNeverGetTheSameHandle) {
   for (auto& thread : threads) thread.join();
   ASSERT_EQ(600u, handles.size());
   EXPECT_EQ(600u, std::set<int32_t>(handles.begin(), handles.end()).size());
+}
+
+// A caller that looked a slot up, and releases it after another caller released it and a third
+// took it again, must not free the third one's slot.
+TEST(BrevanHandleTableUnitTest, StaleReleaseLeavesTheNewOwnersSlot) {
+  auto pTable = std::make_unique<Adapter_Handle::CAdapterHandleTable>();
+  Adapter_Handle::AdapterHandleRecord stRecord;
+  stRecord.nProtocol = 0;
+  stRecord.nLibraryHandle = 11;
+  ASSERT_EQ(0, pTable->Allocate(stRecord));
+  Adapter_Handle::AdapterSlot stFirst;
+  Adapter_Handle::AdapterSlot stSecond;
+  ASSERT_TRUE(pTable->Lookup(0, stFirst));
+  ASSERT_TRUE(pTable->Lookup(0, stSecond));
+  EXPECT_TRUE(pTable->Release(0, stFirst.dwGeneration));
+  stRecord.nLibraryHandle = 22;
+  ASSERT_EQ(0, pTable->Allocate(stRecord));
+  EXPECT_FALSE(pTable->Release(0, stSecond.dwGeneration));
+  Adapter_Handle::AdapterSlot stNow;
+  ASSERT_TRUE(pTable->Lookup(0, stNow));
+  EXPECT_EQ(22, stNow.nLibraryHandle);
 }
 
 }  // namespace
