@@ -16,7 +16,8 @@
  * first and the caller's own user data last; records and bytes handed to a callback are valid only
  * during the call. A callback may call any Brevan_ function, and must return quickly. After a
  * stream's close function (or a successful logout) returned, none of its callbacks runs any more.
- * The device registration, forced-logout and discovery callbacks go to the libraries unchanged.
+ * A null stream callback removes that callback (the library is given null). The device
+ * registration, forced-logout and discovery callbacks go to the libraries unchanged.
  *
  * Results: the libraries' results pass through unchanged; the adapter adds
  *   1  the chosen library is absent or lacks the function (BREVAN_RESULT_NOT_AVAILABLE),
@@ -25,6 +26,12 @@
  *   4  a protocol index other than 0, 1 or 2, or a null out pointer,
  *   18 no free slot in the table.
  * Device-wide functions that ask several libraries return 0 whatever the libraries answered.
+ *
+ * Protocol 2 (RTSP): the login stays inside the adapter (address, port, user and password are
+ * kept, nothing goes to the network); Brevan_RealStreamConnect opens the stream at the address
+ * (media type 4 and 5 add "/channel0/sub1/" and "/channel0/sub2/"). The login's event subscribers
+ * get the link events of its streams (2 link lost, 4 link back); a subscription made before the
+ * first stream exists is kept and reaches every stream created for the login.
  *
  * All functions may be called from any thread. No password and no user part of an address is
  * written to the adapter's log.
@@ -77,8 +84,8 @@ int32_t Brevan_UserLogout(int32_t hUser);
 /// login gets only the events of its own mask, called with the adapter user handle and its own
 /// user data on the library's thread; the library is subscribed to the masks of all subscribers
 /// together. Subscribing the same callback and user data again adds the mask's bits to its own.
-/// Returns 2, 3, 18 when the login has BREVAN_EVENT_SUBSCRIBERS other subscribers already, or the
-/// library's result.
+/// Returns 2, 3, 4 for a null callback, 18 when the login has BREVAN_EVENT_SUBSCRIBERS other
+/// subscribers already, or the library's result.
 int32_t Brevan_SubscribeEvent(int32_t hUser, uint32_t dwEventMask, EventCallBack pfnCallBack,
                               void* pUser);
 

@@ -24,8 +24,8 @@ namespace {
 
 constexpr uint32_t kNetworkCommand = 209;
 constexpr uint32_t kWholeItem = 0xFFFFFFFFu;
-// The whole network item of the second form comes from part 4 of the first form's network
-// block: two words (1, 0), then the 256 bytes found at offset 52 of that block.
+// The whole network item of the second form comes from the first form's network block read with
+// assist command 4: two words (1, 0), then the 256 bytes found at offset 52 of that block.
 constexpr uint32_t kNetworkBlockCommand = 101;
 constexpr uint32_t kNetworkBlockPart = 4;
 constexpr uint32_t kNetworkBlockLength = 72;
