@@ -25,8 +25,8 @@
 #include "ClientApiTypes.h"
 
 // The adapter's interface for protocol libraries. Tessarin keeps the pointer it is given and never
-// calls through it, so the declaration is enough here.
-class IProtocol;
+// calls through it.
+#include "IProtocol.h"
 
 // The stream request, 340 bytes. Text fields are NUL-terminated; a field without a terminator is
 // read up to its end.
