@@ -34,6 +34,16 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
          return m_cSocketGuard.Stop();
        },
        true},
+      {"classic media descriptor factories",
+       [this] {
+         m_cMediaPacketProxyClassic.RegisterFactories();
+         return 0;
+       },
+       [this] {
+         m_cMediaPacketProxyClassic.UnRegisterFactories();
+         return 0;
+       },
+       false},
       {"feature version table", [this] { return m_cFunctionManager.SetLibraryVersions(); }, nullptr,
        false},
   };

@@ -5,6 +5,7 @@
 #include "CAttributeProxy.h"
 #include "CDeleteUserForce.h"
 #include "CKestoClientService.h"
+#include "CMediaPacketProxyClassic.h"
 #include "CPlatformResource.h"
 #include "CSocketGuard.h"
 #include "FunctionManager.h"
@@ -25,6 +26,9 @@ class CGlobalObject {
   ApplicationLayer::FunctionManager& Functions() { return m_cFunctionManager; }
   ApplicationLayer::CDeleteUserForce& DeleteUserForce() { return m_cDeleteUserForce; }
   System::CSocketGuard& SocketGuard() { return m_cSocketGuard; }
+  NWCommunicationEngine::CMediaPacketProxyClassic& MediaPacketProxyClassic() {
+    return m_cMediaPacketProxyClassic;
+  }
 
  private:
   CGlobalObject();
@@ -34,6 +38,7 @@ class CGlobalObject {
 
   CPlatformResource m_cPlatformResource;
   CKestoClientService m_cService;
+  NWCommunicationEngine::CMediaPacketProxyClassic m_cMediaPacketProxyClassic;
   Attribute::CAttributeProxy m_cAttributeProxy;
   ApplicationLayer::FunctionManager m_cFunctionManager;
   ApplicationLayer::CDeleteUserForce m_cDeleteUserForce;
