@@ -2,21 +2,91 @@
 
 #include <mutex>
 
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
 #include "SdkLog.h"
 
 namespace CmdPacket {
 
 namespace {
 
+// The element objects are built per call and hold no state across calls; the lock keeps one
+// translation at a time, as callers of the configuration functions have always had it.
 std::mutex& TranslationLock() {
   static std::mutex lock;
   return lock;
 }
 
+// The log lines name the direction's operation.
+const char* OperationName(eCfgDirection eDirection) {
+  return eDirection == eCfgGet ? "CmdPacket::CCfgInfoTranslation::CfgPacketToStruct"
+                               : "CmdPacket::CCfgInfoTranslation::CfgStructToPacket";
+}
+
+enum eRoute {
+  eRouteNoBlock = 0,    // no configuration block has this main id
+  eRouteTranslate = 1,  // the codec part below carries it
+  eRouteRefused = 2,    // the block cannot carry it
+};
+
+struct tagRoute {
+  const tagCfgCodecPart* pCodecPart = nullptr;
+  const char* pszElement = nullptr;
+};
+
+// Finds what carries a request; logs a refusal as the block's table entry says.
+eRoute Resolve(uint32_t dwMainCommand, uint32_t dwAssistCommand, eCfgDirection eDirection,
+               tagRoute& route) {
+  const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwMainCommand, eDirection);
+  if (pEntry == nullptr) return eRouteNoBlock;
+
+  bool bWhole = pEntry->eAssistRule == eCfgAssistAny || dwAssistCommand == kCfgWholeBlock;
+  bool bOtherValues = false;
+  const tagCfgIdPart* pPart = nullptr;
+  if (!bWhole) {
+    if (pEntry->eAssistRule == eCfgAssistDispatch) {
+      pPart = CCfgIdTable::FindPart(*pEntry, dwAssistCommand);
+    }
+    if (pPart == nullptr) {
+      eCfgUnlisted eUnlisted = eDirection == eCfgGet ? pEntry->eUnlistedGet : pEntry->eUnlistedSet;
+      if (eUnlisted != eCfgUnlistedSentAsPart) {
+        // A value the block does not list is refused: an empty record or an empty set must not
+        // pass for a success.
+        if (eUnlisted == eCfgUnlistedLogged) SDK_LOG_WORD_AS(OperationName(eDirection), "Failed");
+        return eRouteRefused;
+      }
+      bOtherValues = true;
+    } else if ((pPart->dwDirections & CCfgIdTable::DirectionBit(eDirection)) == 0) {
+      // A part of the other direction only (the access points in range are reported, never
+      // written): refused, without a line, as the table lists it.
+      return eRouteRefused;
+    }
+  }
+
+  const tagCfgBlockCodec* pCodec = CCfgBlockCodecs::Find(pEntry->dwGetCommand);
+  const tagCfgCodecPart* pCodecPart = nullptr;
+  if (pCodec != nullptr) {
+    pCodecPart = bWhole         ? pCodec->FindPart(kCfgWholeBlock)
+                 : bOtherValues ? pCodec->FindOtherValuesPart()
+                                : pCodec->FindPart(dwAssistCommand);
+  }
+  bool bHasFunction = pCodecPart != nullptr && (eDirection == eCfgGet
+                                                    ? pCodecPart->pfnPacketToStruct != nullptr
+                                                    : pCodecPart->pfnStructToPacket != nullptr);
+  // The part's record must lie inside the buffer; the sum is taken in 64 bits.
+  if (!bHasFunction || static_cast<uint64_t>(pCodecPart->dwRecordOffset) +
+                               pCodecPart->dwRecordSize >
+                           CPacketCfgInfo::kConfigSize) {
+    SDK_LOG_WORD_AS(OperationName(eDirection), "Failed");
+    return eRouteRefused;
+  }
+  route.pCodecPart = pCodecPart;
+  route.pszElement = bWhole ? pEntry->pszElement : pPart != nullptr ? pPart->pszElement : nullptr;
+  return eRouteTranslate;
+}
+
 }  // namespace
 
-// The blocks of the configuration catalogue are dispatched here by main command id; a main id
-// without a block translates no element and carries only the envelope and "ConfigLen".
 int CCfgInfoTranslation::CfgPacketToStruct(SerializeObject::CSerializeXML& xml,
                                            CPacketCfgInfo& cfgInfo, void* pUnused) {
   (void)pUnused;
@@ -25,10 +95,30 @@ int CCfgInfoTranslation::CfgPacketToStruct(SerializeObject::CSerializeXML& xml,
     return 1;
   }
   std::lock_guard<std::mutex> guard(TranslationLock());
+  int iResult = 0;
+  // The get reply is decoded on the command session's receive thread: nothing may leave here.
+  try {
+    tagRoute route;
+    switch (Resolve(cfgInfo.m_dwMainCommand, cfgInfo.m_dwAssistCommand, eCfgGet, route)) {
+      case eRouteNoBlock:
+        break;
+      case eRouteTranslate:
+        iResult = route.pCodecPart->pfnPacketToStruct(
+            xml, route.pszElement,
+            reinterpret_cast<uint8_t*>(cfgInfo.m_acConfig) + route.pCodecPart->dwRecordOffset);
+        break;
+      case eRouteRefused:
+        iResult = 1;
+        break;
+    }
+  } catch (...) {
+    SDK_LOG_WORD_AS(OperationName(eCfgGet), "Failed");
+    iResult = 1;
+  }
   if (cfgInfo.m_dwMainCommand != kMainCommandWithoutLength) {
     xml.Attribute("ConfigLen", cfgInfo.m_dwConfigLen);
   }
-  return 0;
+  return iResult;
 }
 
 int CCfgInfoTranslation::CfgStructToPacket(SerializeObject::CSerializeXML& xml,
@@ -38,8 +128,48 @@ int CCfgInfoTranslation::CfgStructToPacket(SerializeObject::CSerializeXML& xml,
     return 1;
   }
   std::lock_guard<std::mutex> guard(TranslationLock());
+  int iResult = 0;
+  try {
+    tagRoute route;
+    switch (Resolve(cfgInfo.m_dwMainCommand, cfgInfo.m_dwAssistCommand, eCfgSet, route)) {
+      case eRouteNoBlock:
+        break;
+      case eRouteTranslate:
+        iResult = route.pCodecPart->pfnStructToPacket(
+            xml, route.pszElement,
+            reinterpret_cast<const uint8_t*>(cfgInfo.m_acConfig) +
+                route.pCodecPart->dwRecordOffset);
+        break;
+      case eRouteRefused:
+        iResult = 1;
+        break;
+    }
+  } catch (...) {
+    SDK_LOG_WORD_AS(OperationName(eCfgSet), "Failed");
+    iResult = 1;
+  }
   xml.Attribute("ConfigLen", cfgInfo.m_dwConfigLen);
-  return 0;
+  return iResult;
+}
+
+int CCfgInfoTranslation::CheckCommand(uint32_t dwMainCommand, uint32_t dwAssistCommand) {
+  eCfgDirection eDirection = eCfgGet;
+  if (CCfgIdTable::FindAny(dwMainCommand, eDirection) == nullptr) return 0;
+  tagRoute route;
+  return Resolve(dwMainCommand, dwAssistCommand, eDirection, route) == eRouteRefused ? 1 : 0;
+}
+
+uint32_t CCfgInfoTranslation::GetRecordSize(uint32_t dwGetCommand, uint32_t dwAssistCommand) {
+  const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwGetCommand, eCfgGet);
+  if (pEntry == nullptr) return 0;
+  bool bWhole = pEntry->eAssistRule == eCfgAssistAny || dwAssistCommand == kCfgWholeBlock;
+  if (const tagCfgBlockCodec* pCodec = CCfgBlockCodecs::Find(dwGetCommand)) {
+    if (const tagCfgCodecPart* pPart =
+            pCodec->FindPart(bWhole ? kCfgWholeBlock : dwAssistCommand)) {
+      return pPart->dwRecordSize;
+    }
+  }
+  return bWhole ? pEntry->dwRecordSize : 0;
 }
 
 }  // namespace CmdPacket

@@ -11,6 +11,7 @@ namespace CmdPacket {
 int CPacketGetCfgReply::Serialize(SerializeObject::CSerializeXML& xml) {
   if (m_cfgInfo.m_acConfig == nullptr) {
     SdkLog("CPacketGetCfgReply::Serialize m_acConfig is NULL\n");
+    m_iTranslationResult = 1;
     return 1;
   }
   xml.Attribute("CmdReply", m_dwCmdReply);
@@ -19,10 +20,10 @@ int CPacketGetCfgReply::Serialize(SerializeObject::CSerializeXML& xml) {
     // Record bytes the translation does not write read as 0.
     std::memset(m_cfgInfo.m_acConfig, 0, CPacketCfgInfo::kConfigSize);
     xml & m_cfgInfo;
-    CCfgInfoTranslation::CfgPacketToStruct(xml, m_cfgInfo, nullptr);
+    m_iTranslationResult = CCfgInfoTranslation::CfgPacketToStruct(xml, m_cfgInfo, nullptr);
   } else {
     xml & m_cfgInfo;
-    CCfgInfoTranslation::CfgStructToPacket(xml, m_cfgInfo);
+    m_iTranslationResult = CCfgInfoTranslation::CfgStructToPacket(xml, m_cfgInfo);
   }
   return 0;
 }

@@ -9,13 +9,14 @@ namespace CmdPacket {
 int CPacketSetCfg::Serialize(SerializeObject::CSerializeXML& xml) {
   if (m_cfgInfo.m_acConfig == nullptr) {
     SdkLog("CPacketSetCfg::Serialize m_acConfig is NULL\n");
+    m_iTranslationResult = 1;
     return 1;
   }
   xml & m_cfgInfo;
   if (xml.IsDecoding()) {
-    CCfgInfoTranslation::CfgPacketToStruct(xml, m_cfgInfo, nullptr);
+    m_iTranslationResult = CCfgInfoTranslation::CfgPacketToStruct(xml, m_cfgInfo, nullptr);
   } else {
-    CCfgInfoTranslation::CfgStructToPacket(xml, m_cfgInfo);
+    m_iTranslationResult = CCfgInfoTranslation::CfgStructToPacket(xml, m_cfgInfo);
   }
   xml.Attribute("Version", m_dwVersion);
   return 0;

@@ -72,6 +72,9 @@ class CSerializeXML {
   bool IsEncoding() const { return m_iMode == eModeEncode; }
   bool IsDecoding() const { return m_iMode == eModeDecode; }
   const CXmlTextCodec& GetTextCodec() const { return m_codec; }
+  // The parsed (decode) or built (encode) document, for a reader that walks the tree itself (the
+  // virtual device keeps configuration blocks as element trees).
+  const TiXmlDocument& GetDocument() const { return m_document; }
 
   // A nested object as a child element: 1 when its element cannot be entered (a missing element
   // leaves the whole object as it was, without calling it), else the object's own result.

@@ -62,13 +62,14 @@ inline const std::string kGetCfgReplyInsideBody =
     "    </GetCfgReply>\n"
     "</Command>\n";
 
-// Writing the part back: the set request as the library writes it before any block is listed
-// (envelope, "ConfigLen" and "Version").
+// Writing the part back: the envelope, the part's element, "ConfigLen" and "Version".
 inline const std::string kSetCfgNetEthBody =
     kDeclaration +
     "<Command ID=\"12\">\n"
     "    <SetCfg ConfigLen=\"72\" Version=\"-1\">\n"
     "        <CfgInfo MainCommand=\"102\" AssistCommand=\"4\" />\n"
+    "        <NetEth IPAddress=\"192.168.1.10\" SubnetMask=\"255.255.255.0\" Gateway=\"192.168.1.1\" "
+    "MacAddress=\"00:11:22:33:44:55\" />\n"
     "    </SetCfg>\n"
     "</Command>\n";
 

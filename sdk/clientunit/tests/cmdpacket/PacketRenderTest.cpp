@@ -15,6 +15,7 @@
 #include "CPacketSetCfgReply.h"
 #include "CSerializeBinary.h"
 #include "CSerializeXML.h"
+#include "ClientConfigTypes.h"
 #include "GoldenMessages.h"
 
 namespace {
@@ -100,11 +101,18 @@ TEST(PacketEncodeTest, GetRequestsAreTheDocumentedBytes) {
             BuildMessage(netEth, 32768));
 }
 
-TEST(PacketEncodeTest, SetRequestCarriesEnvelopeLengthAndVersion) {
+TEST(PacketEncodeTest, SetRequestCarriesEnvelopeBlockLengthAndVersion) {
   CmdPacket::CPacketSetCfg request;
   request.m_cfgInfo.m_dwMainCommand = 102;
   request.m_cfgInfo.m_dwAssistCommand = 4;
   request.m_cfgInfo.m_dwConfigLen = 72;
+  NetEthStruct netEth{};
+  netEth.Valid = 1;
+  std::strcpy(netEth.IPAddress, "192.168.1.10");
+  std::strcpy(netEth.SubnetMask, "255.255.255.0");
+  std::strcpy(netEth.Gateway, "192.168.1.1");
+  std::strcpy(netEth.MacAddress, "00:11:22:33:44:55");
+  std::memcpy(request.m_cfgInfo.m_acConfig, &netEth, sizeof(netEth));
   EXPECT_EQ(GoldenMessages::Message(6, GoldenMessages::kSetCfgNetEthBody),
             BuildMessage(request, 6));
 }

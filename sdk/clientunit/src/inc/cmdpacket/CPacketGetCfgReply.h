@@ -43,6 +43,10 @@ class CPacketGetCfgReply : public NWCommunicationEngine::IPacketBase {
   CPacketCfgInfo m_cfgInfo;
   uint32_t m_dwCmdReply = kNoReply;
   uint32_t m_dwVersion = 0xFFFFFFFF;
+  // The translation's verdict on the decoded block (0 translated or no block of that id, 1 the
+  // reply's ids or element could not be placed in the record): a reply whose "CmdReply" is 0 but
+  // whose block could not be translated must not reach the caller as a success.
+  int m_iTranslationResult = 0;
 };
 
 using CPacketGetCfgReplyProcess = NWCommunicationEngine::CPacketNullProcess;

@@ -37,6 +37,10 @@ class CPacketSetCfg : public NWCommunicationEngine::IPacketBase {
   CPacketCfgInfo m_cfgInfo;
   // Nothing gives the set request a version: it goes out as -1, as the get request's does.
   uint32_t m_dwVersion = 0xFFFFFFFF;
+  // The translation's verdict on the last serialisation (0 carried, 1 not). A sender checks the
+  // ids with CCfgInfoTranslation::CheckCommand first, so that a set that cannot carry its record
+  // is not sent at all.
+  int m_iTranslationResult = 0;
 };
 
 }  // namespace CmdPacket

@@ -1,0 +1,24 @@
+#include "CCfgBlockCodecs.h"
+
+namespace CmdPacket {
+
+namespace {
+
+const tagCfgBlockCodec* const kCodecs[] = {
+#define KESTO_CFG_BLOCK_CODEC(name) &kCfgCodec##name,
+#include "CfgBlockCodecList.h"
+#undef KESTO_CFG_BLOCK_CODEC
+};
+
+}  // namespace
+
+std::span<const tagCfgBlockCodec* const> CCfgBlockCodecs::All() { return kCodecs; }
+
+const tagCfgBlockCodec* CCfgBlockCodecs::Find(uint32_t dwGetCommand) {
+  for (const tagCfgBlockCodec* pCodec : kCodecs) {
+    if (pCodec->dwGetCommand == dwGetCommand) return pCodec;
+  }
+  return nullptr;
+}
+
+}  // namespace CmdPacket

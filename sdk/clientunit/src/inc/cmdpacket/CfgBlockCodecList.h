@@ -1,0 +1,12 @@
+// The configuration blocks the translation carries, one line each, in main id order (no include
+// guard: CCfgBlockCodecs includes it once per use of the line). KESTO_CFG_BLOCK_CODEC(Name) names
+// the codec table kCfgCodec<Name> that the block's own source file src/cmdpacket/CfgCodec<Name>.cpp
+// defines.
+//
+// A block comes with: its records in common/include/config/Cfg<Block>.h (included by
+// ClientConfigTypes.h), one header per element class here (TCfgElement), the codec file (listed in
+// KestoClientCore's sources) and this line. What it may be asked for is already in CCfgIdTable.
+
+KESTO_CFG_BLOCK_CODEC(NetCfg)
+KESTO_CFG_BLOCK_CODEC(NetManager)
+KESTO_CFG_BLOCK_CODEC(SySTime)

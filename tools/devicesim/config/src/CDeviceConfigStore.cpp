@@ -1,0 +1,277 @@
+#include "CDeviceConfigStore.h"
+
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "CCfgIdTable.h"
+#include "CCfgInfoTranslation.h"
+#include "CSerializeXML.h"
+#include "CXmlNumberText.h"
+#include "CXmlTextCodec.h"
+#include "tinyxml.h"
+
+namespace DeviceSim {
+
+namespace {
+
+using CmdPacket::CCfgIdTable;
+using CmdPacket::eCfgDirection;
+using CmdPacket::tagCfgIdEntry;
+using CmdPacket::tagCfgIdPart;
+using SerializeObject::CXmlNumberText;
+using SerializeObject::CXmlTextCodec;
+
+constexpr const char* kGetRequestId = "14";
+constexpr const char* kSetRequestId = "12";
+
+std::string NumberText(uint32_t dwValue) {
+  char acText[CXmlNumberText::kTextSize];
+  CXmlNumberText::FormatInt32(static_cast<int32_t>(dwValue), acText);
+  return acText;
+}
+
+uint32_t NumberAttribute(const TiXmlElement* pElement, const char* pszName, uint32_t dwMissing) {
+  const char* pszText = pElement != nullptr ? pElement->Attribute(pszName) : nullptr;
+  if (pszText == nullptr) return dwMissing;
+  return static_cast<uint32_t>(CXmlNumberText::ParseInt32(pszText));
+}
+
+// A copy of the tree with every attribute's text converted between UTF-8 and the wire.
+std::unique_ptr<TiXmlElement> ConvertedCopy(const TiXmlElement& source, const CXmlTextCodec& codec,
+                                            bool bToWire) {
+  auto pCopy = std::make_unique<TiXmlElement>(source.Value());
+  for (const TiXmlAttribute* pAttribute = source.FirstAttribute(); pAttribute != nullptr;
+       pAttribute = pAttribute->Next()) {
+    std::string strText;
+    if (bToWire) {
+      codec.ToWire(pAttribute->Value(), std::strlen(pAttribute->Value()), strText);
+    } else {
+      codec.FromWire(pAttribute->Value(), strText);
+    }
+    pCopy->SetAttribute(pAttribute->Name(), strText.c_str());
+  }
+  for (const TiXmlElement* pChild = source.FirstChildElement(); pChild != nullptr;
+       pChild = pChild->NextSiblingElement()) {
+    pCopy->LinkEndChild(ConvertedCopy(*pChild, codec, bToWire).release());
+  }
+  return pCopy;
+}
+
+// The first element of that name at or below the root, nearest the root first.
+TiXmlElement* FindNearest(TiXmlElement* pRoot, const char* pszName) {
+  std::deque<TiXmlElement*> queue{pRoot};
+  while (!queue.empty()) {
+    TiXmlElement* pElement = queue.front();
+    queue.pop_front();
+    if (std::strcmp(pElement->Value(), pszName) == 0) return pElement;
+    for (TiXmlElement* pChild = pElement->FirstChildElement(); pChild != nullptr;
+         pChild = pChild->NextSiblingElement()) {
+      queue.push_back(pChild);
+    }
+  }
+  return nullptr;
+}
+
+// Whether an element carries any value: an attribute of its own or below it.
+bool CarriesValues(const TiXmlElement& element) {
+  if (element.FirstAttribute() != nullptr) return true;
+  for (const TiXmlElement* pChild = element.FirstChildElement(); pChild != nullptr;
+       pChild = pChild->NextSiblingElement()) {
+    if (CarriesValues(*pChild)) return true;
+  }
+  return false;
+}
+
+// The n-th child element of that name (0 first), or null.
+TiXmlElement* NthChild(TiXmlElement& parent, const char* pszName, int n) {
+  for (TiXmlElement* pChild = parent.FirstChildElement(pszName); pChild != nullptr;
+       pChild = pChild->NextSiblingElement(pszName)) {
+    if (n-- == 0) return pChild;
+  }
+  return nullptr;
+}
+
+// Merges an incoming element (UTF-8 texts) into the stored one; see the class comment.
+void Merge(TiXmlElement& stored, const TiXmlElement& incoming) {
+  for (const TiXmlAttribute* pAttribute = incoming.FirstAttribute(); pAttribute != nullptr;
+       pAttribute = pAttribute->Next()) {
+    stored.SetAttribute(pAttribute->Name(), pAttribute->Value());
+  }
+  std::map<std::string, int> occurrences;
+  for (const TiXmlElement* pChild = incoming.FirstChildElement(); pChild != nullptr;
+       pChild = pChild->NextSiblingElement()) {
+    int n = occurrences[pChild->Value()]++;
+    if (!CarriesValues(*pChild)) continue;
+    TiXmlElement* pStoredChild = NthChild(stored, pChild->Value(), n);
+    if (pStoredChild == nullptr) {
+      pStoredChild =
+          static_cast<TiXmlElement*>(stored.LinkEndChild(new TiXmlElement(pChild->Value())));
+    }
+    Merge(*pStoredChild, *pChild);
+  }
+}
+
+std::string Print(const TiXmlNode& node) {
+  TiXmlPrinter printer;
+  node.Accept(&printer);
+  return printer.CStr();
+}
+
+// The whole reply document around one element: declaration, Command with its ID, the reply.
+std::string ReplyBody(const char* pszId, std::unique_ptr<TiXmlElement> pReply) {
+  TiXmlDocument document;
+  document.LinkEndChild(new TiXmlDeclaration("1.0", "GB2312", "yes"));
+  auto* pCommand = new TiXmlElement("Command");
+  pCommand->SetAttribute("ID", pszId);
+  pCommand->LinkEndChild(pReply.release());
+  document.LinkEndChild(pCommand);
+  return Print(document);
+}
+
+// What a request of this block and assist value addresses: the whole block (null part) or a
+// part with an element name. False when the block does not serve it in this direction.
+bool Address(const tagCfgIdEntry& entry, uint32_t dwAssistCommand, eCfgDirection eDirection,
+             const char*& pszElement) {
+  if (entry.eAssistRule == CmdPacket::eCfgAssistAny ||
+      dwAssistCommand == CmdPacket::kCfgWholeBlock) {
+    pszElement = entry.pszElement;
+    return true;
+  }
+  if (entry.eAssistRule != CmdPacket::eCfgAssistDispatch) return false;
+  const tagCfgIdPart* pPart = CCfgIdTable::FindPart(entry, dwAssistCommand);
+  if (pPart == nullptr || pPart->pszElement == nullptr ||
+      (pPart->dwDirections & CCfgIdTable::DirectionBit(eDirection)) == 0) {
+    return false;
+  }
+  pszElement = pPart->pszElement;
+  return true;
+}
+
+}  // namespace
+
+CDeviceConfigStore::CDeviceConfigStore(uint32_t dwVersion) : m_dwVersion(dwVersion) {}
+
+CDeviceConfigStore::~CDeviceConfigStore() = default;
+
+int CDeviceConfigStore::SetBlock(uint32_t dwGetCommand, const std::string& strXml) {
+  const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwGetCommand, CmdPacket::eCfgGet);
+  if (pEntry == nullptr) return 1;
+  TiXmlDocument document;
+  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  const TiXmlElement* pRoot = document.RootElement();
+  if (document.Error() || pRoot == nullptr ||
+      std::strcmp(pRoot->Value(), pEntry->pszElement) != 0) {
+    return 1;
+  }
+  std::unique_ptr<TiXmlElement> pCopy(static_cast<TiXmlElement*>(pRoot->Clone()));
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_blocks[dwGetCommand] = std::move(pCopy);
+  return 0;
+}
+
+int CDeviceConfigStore::GetBlock(uint32_t dwGetCommand, std::string& strXml) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_blocks.find(dwGetCommand);
+  if (it == m_blocks.end()) return 1;
+  strXml = Print(*it->second);
+  return 0;
+}
+
+int CDeviceConfigStore::HandleRequest(const char* pBody, std::size_t length,
+                                      std::string& strReplyBody) {
+  if (pBody == nullptr || length == 0 || length > UINT32_MAX) return 1;
+  // The serialiser parses with the client's rules: the nesting limit, the declared code page.
+  std::vector<char> text(pBody, pBody + length);
+  text.push_back('\0');
+  SerializeObject::CSerializeXML xml;
+  if (xml.Initialize(text.data(), static_cast<uint32_t>(text.size()),
+                     SerializeObject::CSerializeXML::eModeDecode) != 0) {
+    return 1;
+  }
+  char acId[SerializeObject::CSerializeXML::kIdTextSize];
+  if (xml.GetAttributeValue(acId) != 0) return 1;
+  const TiXmlElement* pCommand = xml.GetDocument().FirstChildElement("Command");
+
+  if (std::strcmp(acId, kGetRequestId) == 0) {
+    const TiXmlElement* pGetCfg = pCommand->FirstChildElement("GetCfg");
+    if (pGetCfg == nullptr) return 1;
+    return AnswerGet(NumberAttribute(pGetCfg, "MainCmd", CmdPacket::kCfgWholeBlock),
+                     NumberAttribute(pGetCfg, "AssistCmd", CmdPacket::kCfgWholeBlock),
+                     strReplyBody);
+  }
+  if (std::strcmp(acId, kSetRequestId) == 0) {
+    const TiXmlElement* pSetCfg = pCommand->FirstChildElement("SetCfg");
+    if (pSetCfg == nullptr) return 1;
+    const TiXmlElement* pCfgInfo = pSetCfg->FirstChildElement("CfgInfo");
+    uint32_t dwReplyMsg =
+        ApplySet(NumberAttribute(pCfgInfo, "MainCommand", 0),
+                 NumberAttribute(pCfgInfo, "AssistCommand", CmdPacket::kCfgWholeBlock), pSetCfg,
+                 xml.GetTextCodec().GetWireText() == CXmlTextCodec::eWireUtf8);
+    auto pReply = std::make_unique<TiXmlElement>("SetCfgReply");
+    pReply->SetAttribute("ReplyMsg", NumberText(dwReplyMsg).c_str());
+    pReply->SetAttribute("Version", NumberText(m_dwVersion).c_str());
+    strReplyBody = ReplyBody("13", std::move(pReply));
+    return 0;
+  }
+  return 1;
+}
+
+int CDeviceConfigStore::AnswerGet(uint32_t dwMainCommand, uint32_t dwAssistCommand,
+                                  std::string& strReplyBody) const {
+  auto pReply = std::make_unique<TiXmlElement>("GetCfgReply");
+  std::unique_ptr<TiXmlElement> pElement;
+  const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwMainCommand, CmdPacket::eCfgGet);
+  const char* pszElement = nullptr;
+  if (pEntry != nullptr && Address(*pEntry, dwAssistCommand, CmdPacket::eCfgGet, pszElement)) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_blocks.find(dwMainCommand);
+    TiXmlElement* pFound =
+        it != m_blocks.end() ? FindNearest(it->second.get(), pszElement) : nullptr;
+    if (pFound != nullptr) pElement = ConvertedCopy(*pFound, CXmlTextCodec(), true);
+  }
+  if (pElement == nullptr) {
+    pReply->SetAttribute("CmdReply", NumberText(kReplyNotServed).c_str());
+    pReply->SetAttribute("Version", NumberText(m_dwVersion).c_str());
+    strReplyBody = ReplyBody("15", std::move(pReply));
+    return 0;
+  }
+  pReply->SetAttribute("CmdReply", "0");
+  pReply->SetAttribute("Version", NumberText(m_dwVersion).c_str());
+  pReply->SetAttribute("ConfigLen", NumberText(CmdPacket::CCfgInfoTranslation::GetRecordSize(
+                                                   dwMainCommand, dwAssistCommand))
+                                        .c_str());
+  auto* pCfgInfo = new TiXmlElement("CfgInfo");
+  pCfgInfo->SetAttribute("MainCommand", NumberText(dwMainCommand).c_str());
+  pCfgInfo->SetAttribute("AssistCommand", NumberText(dwAssistCommand).c_str());
+  pReply->LinkEndChild(pCfgInfo);
+  pReply->LinkEndChild(pElement.release());
+  strReplyBody = ReplyBody("15", std::move(pReply));
+  return 0;
+}
+
+uint32_t CDeviceConfigStore::ApplySet(uint32_t dwMainCommand, uint32_t dwAssistCommand,
+                                      const TiXmlElement* pSetCfg, bool bWireIsUtf8) {
+  const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwMainCommand, CmdPacket::eCfgSet);
+  const char* pszElement = nullptr;
+  if (pEntry == nullptr || !Address(*pEntry, dwAssistCommand, CmdPacket::eCfgSet, pszElement)) {
+    return kReplyNotServed;
+  }
+  const TiXmlElement* pIncoming = pSetCfg->FirstChildElement(pszElement);
+  if (pIncoming == nullptr) return kReplyNotServed;
+  CXmlTextCodec codec;
+  codec.SetWireText(bWireIsUtf8 ? CXmlTextCodec::eWireUtf8 : CXmlTextCodec::eWireGbk);
+  std::unique_ptr<TiXmlElement> pUtf8 = ConvertedCopy(*pIncoming, codec, false);
+
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::unique_ptr<TiXmlElement>& pRoot = m_blocks[pEntry->dwGetCommand];
+  if (pRoot == nullptr) pRoot = std::make_unique<TiXmlElement>(pEntry->pszElement);
+  TiXmlElement* pStored = FindNearest(pRoot.get(), pszElement);
+  if (pStored == nullptr) {
+    pStored = static_cast<TiXmlElement*>(pRoot->LinkEndChild(new TiXmlElement(pszElement)));
+  }
+  Merge(*pStored, *pUtf8);
+  return 0;
+}
+
+}  // namespace DeviceSim
