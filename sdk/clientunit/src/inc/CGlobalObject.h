@@ -1,10 +1,12 @@
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "CAttributeProxy.h"
 #include "CDeleteUserForce.h"
 #include "CKestoClientService.h"
+#include "CPartnerProbe.h"
 #include "CPlatformResource.h"
 #include "CSocketGuard.h"
 #include "FunctionManager.h"
@@ -25,12 +27,19 @@ class CGlobalObject {
   ApplicationLayer::FunctionManager& Functions() { return m_cFunctionManager; }
   ApplicationLayer::CDeleteUserForce& DeleteUserForce() { return m_cDeleteUserForce; }
   System::CSocketGuard& SocketGuard() { return m_cSocketGuard; }
+  ApplicationLayer::CPartnerProbe& MulticastProbe() { return m_cMulticastProbe; }
+  ApplicationLayer::CPartnerProbe& BroadcastProbe() { return m_cBroadcastProbe; }
+  // Held by the probe's start, research and stop and by the service stop, so that probes started
+  // while the service stops cannot outlive it.
+  std::mutex& ProbeControlLock() { return m_mutexProbeControl; }
 
  private:
   CGlobalObject();
 
   // The start and stop sequence of the service over the members below.
   std::vector<CKestoClientService::tagServiceStep> ServiceSteps();
+  // The service stop's step for the device probes: both are closed, broadcast first.
+  int StopDeviceProbes();
 
   CPlatformResource m_cPlatformResource;
   CKestoClientService m_cService;
@@ -38,4 +47,8 @@ class CGlobalObject {
   ApplicationLayer::FunctionManager m_cFunctionManager;
   ApplicationLayer::CDeleteUserForce m_cDeleteUserForce;
   System::CSocketGuard m_cSocketGuard;
+  // After the attribute store, whose probe time-out they read, so that they close before it goes.
+  ApplicationLayer::CPartnerProbe m_cMulticastProbe;
+  ApplicationLayer::CPartnerProbe m_cBroadcastProbe;
+  std::mutex m_mutexProbeControl;
 };
