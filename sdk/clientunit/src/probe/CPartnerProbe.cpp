@@ -241,15 +241,20 @@ int CPartnerProbe::GetDeviceConfig(const ProbePortRange& stPorts) {
   System::CGuard guard(m_cRequestLock);
   if (!m_bStarted.load()) return 4;
   NWPartnerProbe::CPacketPartnerProbeRequestConfig cRequest;
+  SendToDiscoveryPorts(stPorts, cRequest);
+  return 0;
+}
+
+void CPartnerProbe::SendToDiscoveryPorts(const ProbePortRange& stPorts,
+                                         NWCommunicationEngine::IBinaryPacketBase& packet) {
   if (m_bMulticast.load()) {
-    SendPacket(Mode(), kDiscoveryPort, cRequest);
-    return 0;
+    SendPacket(Mode(), kDiscoveryPort, packet);
+    return;
   }
   // A 32-bit counter, so that a last port of 65535 ends the loop after that port.
   for (uint32_t dwPort = stPorts.m_wFirstPort; dwPort <= stPorts.m_wLastPort; ++dwPort) {
-    SendPacket(Mode(), static_cast<uint16_t>(dwPort), cRequest);
+    SendPacket(Mode(), static_cast<uint16_t>(dwPort), packet);
   }
-  return 0;
 }
 
 int CPartnerProbe::SetDeviceConfig(const uint8_t* pbyMac, int32_t nPort,
@@ -274,13 +279,7 @@ int CPartnerProbe::SetDeviceConfig(const ProbePortRange& stPorts, const DevicePr
   NWPartnerProbe::CPacketPartnerProbeSetConfig cRequest;
   std::memcpy(cRequest.m_abyTargetMac, kEveryDevice, sizeof cRequest.m_abyTargetMac);
   cRequest.m_cDeviceInfo.m_stInfo = stInfo;
-  if (m_bMulticast.load()) {
-    SendPacket(Mode(), kDiscoveryPort, cRequest);
-    return 0;
-  }
-  for (uint32_t dwPort = stPorts.m_wFirstPort; dwPort <= stPorts.m_wLastPort; ++dwPort) {
-    SendPacket(Mode(), static_cast<uint16_t>(dwPort), cRequest);
-  }
+  SendToDiscoveryPorts(stPorts, cRequest);
   return 0;
 }
 
@@ -366,6 +365,7 @@ int CPartnerProbe::ConfigExchange(bool bWrite, const uint8_t* pbyMac, uint16_t w
   int nResult = Call(wPort, *pPacket, *pReply, bWrite ? kWriteTimeoutMs : 0, stKey);
   if (nResult != 0) return nResult;
   if (pReply->dwResult != 0) {
+    // The device's code alone: no line carries the user block, its password or its digest.
     ::SdkLog("[Sarvik] %s %s %d %u.\n", ::SdkLogging::BaseName(__FILE__),
              bWrite ? "ApplicationLayer::CPartnerProbe::SetDeviceConfig"
                     : "ApplicationLayer::CPartnerProbe::GetDeviceConfig",

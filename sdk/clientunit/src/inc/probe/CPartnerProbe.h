@@ -174,6 +174,11 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
                      const ProbeAuthInfo& stAuth, ProbeConfigBuffer& stBuffer);
   int ConfigRequest(bool bWrite, const uint8_t* pbyMac, int32_t nPort, const ProbeAuthInfo& stAuth,
                     ProbeConfigBuffer& stBuffer);
+  // The ports of a discovery request: 8060 for the multicast probe, every port of the range in
+  // increasing order for the broadcast probe. Send failures are only logged. Under the request
+  // lock.
+  void SendToDiscoveryPorts(const ProbePortRange& stPorts,
+                            NWCommunicationEngine::IBinaryPacketBase& packet);
   int OpenSocket(const char* pszAddress);
   void CloseSocket();
   void Dispatch(uint8_t* pDatagram, uint32_t dwLength);
