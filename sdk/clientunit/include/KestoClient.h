@@ -344,14 +344,18 @@ int32_t KestoClient_FileQueryDisconnect(int32_t hQuery);
 /* ----- Device probe (LAN discovery) --------------------------------------------------------- */
 
 /// Starts the multicast and broadcast probes and sends a discovery request on each (broadcast to
-/// every port of the range); replies reach the callback on the probes' receive threads. Returns 0,
-/// 1, 2, or 4 for a null argument or a range below 1000 or reversed.
+/// every port of the range); replies reach the callback on the probes' receive threads (two
+/// threads, so it may run twice at once; do not block in it). KestoClient_Stop stops the probes
+/// too. Returns 0, 1 (also when running already, or called from inside the callback), 2, or 4 for
+/// a null argument or a range below 1000 or reversed.
 int32_t KestoClient_DeviceProbeStart(const ProbePortRange* pPorts, DeviceProbeCallBack pfnCallBack);
 
-/// Sends the discovery requests again on the running probes. Returns 0, 1, 2, or 4.
+/// Sends the discovery requests again on the running probes. Returns 0, 1 (not running, or called
+/// from inside the callback), 2, or 4.
 int32_t KestoClient_DeviceProbeResearch(const ProbePortRange* pPorts);
 
-/// Stops both probes. Returns 0, 2, or 4 when they were not running.
+/// Stops both probes; no callback runs once it has returned. Returns 0, 1 when called from inside
+/// the callback, 2, or 4 when they were not running.
 int32_t KestoClient_DeviceProbeStop(void);
 
 /// Sends new network settings to the device with the hardware address. Returns 0, 1, 2, or 4.
@@ -388,8 +392,9 @@ int32_t KestoClient_DeviceRegisterCB(DeviceRegisterCallBack pfnCallBack);
 
 /* ----- Configuration page over HTTP --------------------------------------------------------- */
 
-/// Reads the command and mobile ports from the device's page "/Config.html". Blocks for the
-/// fetch. Returns 0, 1, 2, 4, 7, or 29.
+/// Reads the command and mobile ports from the device's page "/Config.html" (its first 1023
+/// bytes). Blocks for the fetch: the connect and then the answer each up to the connect time-out
+/// attribute. Returns 0, 1, 2, 4, 7, or 29 (no page: no answer, refused, or not a 2xx answer).
 int32_t KestoClient_GetDeviceConfigFromHttp(const char* pszAddress, DeviceHttpConfig* pConfig);
 
 /* ----- Remote device commands --------------------------------------------------------------- */

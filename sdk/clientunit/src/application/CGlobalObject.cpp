@@ -1,5 +1,7 @@
 #include "CGlobalObject.h"
 
+#include "SdkLog.h"
+
 CGlobalObject& CGlobalObject::Instance() {
   // The language's one-time initialisation guard: the first caller builds the object while any
   // concurrent first caller waits; it is destroyed at process exit (or when the library is
@@ -9,7 +11,31 @@ CGlobalObject& CGlobalObject::Instance() {
 }
 
 // The steps capture `this` only to call members later, when every member has been built.
-CGlobalObject::CGlobalObject() : m_cService(ServiceSteps()) {}
+CGlobalObject::CGlobalObject() : m_cService(ServiceSteps()) {
+  // The two probes serve each other's replies: the multicast probe's callback takes the
+  // discovery replies of both, and configuration replies are offered to the waiters of both.
+  m_cMulticastProbe.SetPartner(&m_cBroadcastProbe);
+  m_cBroadcastProbe.SetPartner(&m_cMulticastProbe);
+  auto fnReadAttribute = [this](uint32_t dwIndex, uint32_t& dwValue) {
+    return m_cAttributeProxy.Get(dwIndex, dwValue);
+  };
+  m_cMulticastProbe.SetAttributeReader(fnReadAttribute);
+  m_cBroadcastProbe.SetAttributeReader(fnReadAttribute);
+}
+
+int CGlobalObject::StopDeviceProbes() {
+  // Stopping a probe waits for its receive task, so it cannot happen on that task (a callback
+  // that stops the library): the probes then stay as they are and the failure is logged. Checked
+  // before the lock, which a controlling thread may hold while it waits for that very task.
+  if (m_cMulticastProbe.IsReceiveThread() || m_cBroadcastProbe.IsReceiveThread()) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  std::lock_guard<std::mutex> guard(m_mutexProbeControl);
+  if (m_cBroadcastProbe.IsStarted()) m_cBroadcastProbe.Destroy();
+  if (m_cMulticastProbe.IsStarted()) m_cMulticastProbe.Destroy();
+  return 0;
+}
 
 CGlobalObject::~CGlobalObject() = default;
 
@@ -20,7 +46,8 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
   // console and the media descriptor factories; then the destroyer, the stream handle tables and
   // the client managers; the reconnect timer and the heartbeat check last among the members,
   // because their timers walk the client and stream tables and therefore must stop before those
-  // are emptied. The feature version table stays the last row: it completes a start.
+  // are emptied. The device probes come after them, so that the stop closes them first. The
+  // feature version table stays the last row: it completes a start.
   return {
       // Guarded sends of every session find the guard through the library registration.
       {"socket guard",
@@ -44,6 +71,9 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
          return 0;
        },
        false},
+      // The probes are started by their own export, not by the service; the service stop closes
+      // them all the same, so that no discovery callback runs after the library has stopped.
+      {"device probes", nullptr, [this] { return StopDeviceProbes(); }, false},
       {"feature version table", [this] { return m_cFunctionManager.SetLibraryVersions(); }, nullptr,
        false},
   };

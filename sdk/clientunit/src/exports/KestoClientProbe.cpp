@@ -1,10 +1,21 @@
-// LAN discovery and re-addressing of devices over UDP. No client or handle is involved; of the
-// common checks only the library state applies.
+// LAN discovery and re-addressing of devices over UDP through the library's two probes (multicast
+// and broadcast). No client or handle is involved; of the common checks only the library state
+// applies.
+//
+// Start, research and stop run under the probe control lock, which the service stop takes as
+// well: a start racing with KestoClient_Stop either finishes before the stop closes the probes or
+// finds the library stopped. None of the three may run on a probe's own receive task (from
+// inside the discovery callback), since stopping a probe waits for that task.
+
+#include <mutex>
 
 #include "CExportFrame.h"
+#include "CGlobalObject.h"
+#include "CPartnerProbe.h"
 #include "KestoExport.h"
 
 using ApplicationLayer::CExportFrame;
+using ApplicationLayer::CPartnerProbe;
 using ApplicationLayer::RunExport;
 
 namespace {
@@ -17,14 +28,38 @@ bool IsValidPortRange(const ProbePortRange& stPorts) {
          stPorts.m_wLastPort >= kMinProbePort;
 }
 
+CPartnerProbe& Multicast() { return CGlobalObject::Instance().MulticastProbe(); }
+CPartnerProbe& Broadcast() { return CGlobalObject::Instance().BroadcastProbe(); }
+
+bool OnProbeTask() { return Multicast().IsReceiveThread() || Broadcast().IsReceiveThread(); }
+
+// Closes whichever probe runs, the broadcast probe first: its task delivers replies to the
+// multicast probe's callback, so that callback must outlive it.
+void DestroyBoth() {
+  if (Broadcast().IsStarted()) Broadcast().Destroy();
+  if (Multicast().IsStarted()) Multicast().Destroy();
+}
+
+// Sends the discovery requests on both probes; a failing request stops both. 0 or 1.
+int Research(const CExportFrame& frame, const ProbePortRange& stPorts) {
+  if (Multicast().GetDeviceConfig(stPorts) != 0) {
+    DestroyBoth();
+    return frame.Fail(CLIENT_RESULT_FAILED);
+  }
+  if (Broadcast().GetDeviceConfig(stPorts) != 0) {
+    DestroyBoth();
+    return frame.Fail(CLIENT_RESULT_FAILED);
+  }
+  return CLIENT_RESULT_SUCCESS;
+}
+
 // A configuration read or write of one device: the checks both share.
 int ProbeConfigFrame(const CExportFrame& frame, const uint8_t* pbyMacAddress,
                      const ProbeAuthInfo* pAuth, const ProbeConfigBuffer* pBuffer) {
   if (int nResult = frame.CheckStarted()) return nResult;
   if (pbyMacAddress == nullptr || pAuth == nullptr || pBuffer == nullptr)
     return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-  // A configuration request needs the probes running.
-  return frame.NotRunning(CLIENT_RESULT_BAD_ARGUMENT);
+  return CLIENT_RESULT_SUCCESS;
 }
 
 }  // namespace
@@ -35,8 +70,25 @@ KESTO_EXPORT int32_t KestoClient_DeviceProbeStart(const ProbePortRange* pPorts,
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pPorts == nullptr || pfnCallBack == nullptr || !IsValidPortRange(*pPorts))
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    // The probe endpoints do not run in this build, so neither can be created.
-    return frame.NotRunning(CLIENT_RESULT_FAILED);
+    if (OnProbeTask()) return frame.Fail(CLIENT_RESULT_FAILED);
+    std::lock_guard<std::mutex> guard(CGlobalObject::Instance().ProbeControlLock());
+    if (int nResult = frame.CheckStarted()) return nResult;
+    // A second start finds the multicast probe running and leaves both as they are.
+    if (Multicast().Create(CPartnerProbe::kMulticastGroup, pfnCallBack, true) != 0)
+      return frame.Fail(CLIENT_RESULT_FAILED);
+    if (Multicast().GetDeviceConfig(*pPorts) != 0) {
+      Multicast().Destroy();
+      return frame.Fail(CLIENT_RESULT_FAILED);
+    }
+    if (Broadcast().Create(CPartnerProbe::kBroadcastAddress, pfnCallBack, false) != 0) {
+      Multicast().Destroy();
+      return frame.Fail(CLIENT_RESULT_FAILED);
+    }
+    if (Broadcast().GetDeviceConfig(*pPorts) != 0) {
+      DestroyBoth();
+      return frame.Fail(CLIENT_RESULT_FAILED);
+    }
+    return CLIENT_RESULT_SUCCESS;
   });
 }
 
@@ -45,25 +97,37 @@ KESTO_EXPORT int32_t KestoClient_DeviceProbeResearch(const ProbePortRange* pPort
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pPorts == nullptr || !IsValidPortRange(*pPorts))
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    // A discovery request on a probe that does not run fails.
-    return frame.NotRunning(CLIENT_RESULT_FAILED);
+    if (OnProbeTask()) return frame.Fail(CLIENT_RESULT_FAILED);
+    std::lock_guard<std::mutex> guard(CGlobalObject::Instance().ProbeControlLock());
+    if (int nResult = frame.CheckStarted()) return nResult;
+    return Research(frame, *pPorts);
   });
 }
 
 KESTO_EXPORT int32_t KestoClient_DeviceProbeStop(void) {
   return RunExport(__func__, [](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    return frame.NotRunning(CLIENT_RESULT_BAD_ARGUMENT);
+    if (OnProbeTask()) return frame.Fail(CLIENT_RESULT_FAILED);
+    std::lock_guard<std::mutex> guard(CGlobalObject::Instance().ProbeControlLock());
+    // Each stop returns only after its probe's receive task has ended, a callback under way
+    // included: no discovery callback runs once this export has returned.
+    Broadcast().Destroy();
+    int nResult = Multicast().Destroy();
+    return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }
 
 KESTO_EXPORT int32_t KestoClient_DeviceProbeSetDeviceConfig(const uint8_t* pbyMacAddress,
-                                                            [[maybe_unused]] int32_t nPort,
+                                                            int32_t nPort,
                                                             const DeviceProbeInfo* pInfo) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pbyMacAddress == nullptr || pInfo == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    return frame.NotRunning(CLIENT_RESULT_BAD_ARGUMENT);
+    // The multicast send may fail where the broadcast one reaches the device; only the latter
+    // decides.
+    Multicast().SetDeviceConfig(pbyMacAddress, nPort, *pInfo);
+    int nResult = Broadcast().SetDeviceConfig(pbyMacAddress, nPort, *pInfo);
+    return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }
 
@@ -73,24 +137,34 @@ KESTO_EXPORT int32_t KestoClient_DeviceProbeSetAllDeviceConfig(const ProbePortRa
     if (int nResult = frame.CheckStarted()) return nResult;
     // The port range is not checked here: a reversed range sends nothing.
     if (pPorts == nullptr || pInfo == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    return frame.NotRunning(CLIENT_RESULT_BAD_ARGUMENT);
+    Multicast().SetDeviceConfig(*pPorts, *pInfo);
+    int nResult = Broadcast().SetDeviceConfig(*pPorts, *pInfo);
+    return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }
 
-KESTO_EXPORT int32_t KestoClient_DeviceProbeGetConfig(const uint8_t* pbyMacAddress,
-                                                      [[maybe_unused]] int32_t nPort,
+KESTO_EXPORT int32_t KestoClient_DeviceProbeGetConfig(const uint8_t* pbyMacAddress, int32_t nPort,
                                                       const ProbeAuthInfo* pAuth,
                                                       ProbeConfigBuffer* pBuffer) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
-    return ProbeConfigFrame(frame, pbyMacAddress, pAuth, pBuffer);
+    if (int nResult = ProbeConfigFrame(frame, pbyMacAddress, pAuth, pBuffer)) return nResult;
+    // A device that the multicast probe does not reach within the time-out gets one more try
+    // through the broadcast probe.
+    int nResult = Multicast().GetDeviceConfig(pbyMacAddress, nPort, *pAuth, *pBuffer);
+    if (nResult == CLIENT_RESULT_TIMEOUT)
+      nResult = Broadcast().GetDeviceConfig(pbyMacAddress, nPort, *pAuth, *pBuffer);
+    return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }
 
-KESTO_EXPORT int32_t KestoClient_DeviceProbeSetConfig(const uint8_t* pbyMacAddress,
-                                                      [[maybe_unused]] int32_t nPort,
+KESTO_EXPORT int32_t KestoClient_DeviceProbeSetConfig(const uint8_t* pbyMacAddress, int32_t nPort,
                                                       const ProbeAuthInfo* pAuth,
                                                       ProbeConfigBuffer* pBuffer) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
-    return ProbeConfigFrame(frame, pbyMacAddress, pAuth, pBuffer);
+    if (int nResult = ProbeConfigFrame(frame, pbyMacAddress, pAuth, pBuffer)) return nResult;
+    int nResult = Multicast().SetDeviceConfig(pbyMacAddress, nPort, *pAuth, *pBuffer);
+    if (nResult == CLIENT_RESULT_TIMEOUT)
+      nResult = Broadcast().SetDeviceConfig(pbyMacAddress, nPort, *pAuth, *pBuffer);
+    return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "CAttributeProxy.h"
 #include "CDeleteUserForce.h"
 #include "CKestoClientService.h"
 #include "CMediaPacketProxyClassic.h"
+#include "CPartnerProbe.h"
 #include "CPlatformResource.h"
 #include "CSocketGuard.h"
 #include "FunctionManager.h"
@@ -29,12 +31,19 @@ class CGlobalObject {
   NWCommunicationEngine::CMediaPacketProxyClassic& MediaPacketProxyClassic() {
     return m_cMediaPacketProxyClassic;
   }
+  ApplicationLayer::CPartnerProbe& MulticastProbe() { return m_cMulticastProbe; }
+  ApplicationLayer::CPartnerProbe& BroadcastProbe() { return m_cBroadcastProbe; }
+  // Held by the probe's start, research and stop and by the service stop, so that probes started
+  // while the service stops cannot outlive it.
+  std::mutex& ProbeControlLock() { return m_mutexProbeControl; }
 
  private:
   CGlobalObject();
 
   // The start and stop sequence of the service over the members below.
   std::vector<CKestoClientService::tagServiceStep> ServiceSteps();
+  // The service stop's step for the device probes: both are closed, broadcast first.
+  int StopDeviceProbes();
 
   CPlatformResource m_cPlatformResource;
   CKestoClientService m_cService;
@@ -43,4 +52,8 @@ class CGlobalObject {
   ApplicationLayer::FunctionManager m_cFunctionManager;
   ApplicationLayer::CDeleteUserForce m_cDeleteUserForce;
   System::CSocketGuard m_cSocketGuard;
+  // After the attribute store, whose probe time-out they read, so that they close before it goes.
+  ApplicationLayer::CPartnerProbe m_cMulticastProbe;
+  ApplicationLayer::CPartnerProbe m_cBroadcastProbe;
+  std::mutex m_mutexProbeControl;
 };

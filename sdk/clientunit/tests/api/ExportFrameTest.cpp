@@ -3,7 +3,11 @@
 // client or stream table knows. Each case also checks that the refusal was logged in the
 // export's own name (or with the export's own message).
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -563,6 +567,15 @@ TEST_F(ExportFrameTest, ProbeRegistrationAndHttpPage) {
   auto ports = [](uint16_t wFirst, uint16_t wLast) { return ProbePortRange{wFirst, wLast}; };
   ProbePortRange stBelow = ports(999, 1000), stReversed = ports(2000, 1000),
                  stOne = ports(1000, 1000), stAll = ports(1000, 65535);
+  // A loop-back port that is bound but not listening refuses the page's connection.
+  int hRefusing = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in stLocal{};
+  stLocal.sin_family = AF_INET;
+  stLocal.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t nLength = sizeof stLocal;
+  ASSERT_EQ(0, bind(hRefusing, reinterpret_cast<sockaddr*>(&stLocal), sizeof stLocal));
+  ASSERT_EQ(0, getsockname(hRefusing, reinterpret_cast<sockaddr*>(&stLocal), &nLength));
+  const std::string strRefused = "127.0.0.1:" + std::to_string(ntohs(stLocal.sin_port));
   Run({
       {"KestoClient_DeviceProbeStart", "null ports",
        [] { return KestoClient_DeviceProbeStart(nullptr, ProbeSink); }, 4},
@@ -572,8 +585,6 @@ TEST_F(ExportFrameTest, ProbeRegistrationAndHttpPage) {
        [&] { return KestoClient_DeviceProbeStart(&stBelow, ProbeSink); }, 4},
       {"KestoClient_DeviceProbeStart", "reversed",
        [&] { return KestoClient_DeviceProbeStart(&stReversed, ProbeSink); }, 4},
-      {"KestoClient_DeviceProbeStart", "probes cannot start",
-       [&] { return KestoClient_DeviceProbeStart(&stOne, ProbeSink); }, 1},
       {"KestoClient_DeviceProbeResearch", "reversed",
        [&] { return KestoClient_DeviceProbeResearch(&stReversed); }, 4},
       {"KestoClient_DeviceProbeResearch", "not running",
@@ -606,9 +617,10 @@ TEST_F(ExportFrameTest, ProbeRegistrationAndHttpPage) {
        [] { return KestoClient_DeviceRegisterCB(RegisterSink); }, 1},
       {"KestoClient_GetDeviceConfigFromHttp", "null address",
        [&] { return KestoClient_GetDeviceConfigFromHttp(nullptr, &stHttp); }, 4},
-      {"KestoClient_GetDeviceConfigFromHttp", "no HTTP client",
-       [&] { return KestoClient_GetDeviceConfigFromHttp("127.0.0.1", &stHttp); }, 7},
+      {"KestoClient_GetDeviceConfigFromHttp", "no page",
+       [&] { return KestoClient_GetDeviceConfigFromHttp(strRefused.c_str(), &stHttp); }, 29},
   });
+  close(hRefusing);
 }
 
 TEST_F(ExportFrameTest, RemoteCommands) {
