@@ -9,9 +9,16 @@ CGlobalObject& CGlobalObject::Instance() {
 }
 
 // The steps capture `this` only to call members later, when every member has been built.
-CGlobalObject::CGlobalObject() : m_cService(ServiceSteps()) {}
+// The store becomes the library proxy, through which command sessions read their reply time-out.
+CGlobalObject::CGlobalObject() : m_cService(ServiceSteps()) {
+  Attribute::IAttributeProxy::SetLibraryProxy(&m_cAttributeProxy);
+}
 
-CGlobalObject::~CGlobalObject() = default;
+CGlobalObject::~CGlobalObject() {
+  if (Attribute::IAttributeProxy::GetLibraryProxy() == &m_cAttributeProxy) {
+    Attribute::IAttributeProxy::SetLibraryProxy(nullptr);
+  }
+}
 
 std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
   // One row per member that runs while the library is started: {name, start, stop, whether a
