@@ -11,7 +11,9 @@ CGlobalObject& CGlobalObject::Instance() {
 }
 
 // The steps capture `this` only to call members later, when every member has been built.
+// The store becomes the library proxy, through which command sessions read their reply time-out.
 CGlobalObject::CGlobalObject() : m_cService(ServiceSteps()) {
+  Attribute::IAttributeProxy::SetLibraryProxy(&m_cAttributeProxy);
   // The two probes serve each other's replies: the multicast probe's callback takes the
   // discovery replies of both, and configuration replies are offered to the waiters of both.
   m_cMulticastProbe.SetPartner(&m_cBroadcastProbe);
@@ -37,7 +39,11 @@ int CGlobalObject::StopDeviceProbes() {
   return 0;
 }
 
-CGlobalObject::~CGlobalObject() = default;
+CGlobalObject::~CGlobalObject() {
+  if (Attribute::IAttributeProxy::GetLibraryProxy() == &m_cAttributeProxy) {
+    Attribute::IAttributeProxy::SetLibraryProxy(nullptr);
+  }
+}
 
 std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
   // One row per member that runs while the library is started: {name, start, stop, whether a

@@ -230,6 +230,8 @@ class TSelector {
   }
 
   bool IsRunning() const { return m_bRunning.load(); }
+  // True on the loop's own thread (inside a handle_recv), where Stop is refused.
+  bool IsCurrentThread() const { return m_thread.IsCurrentThread(); }
   // eSlotFree or eSlotInUse.
   int GetSlotState() const { return m_slot.eState.load(); }
   const CTracePoint& GetControlTrace() const { return m_controlTrace; }
