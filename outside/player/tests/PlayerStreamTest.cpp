@@ -62,7 +62,9 @@ TEST_P(StreamInChunks, ShowsThePicturesOfADirectDecode) {
     EXPECT_EQ(kWidth, shown.iWidth);
     EXPECT_EQ(kHeight, shown.iHeight);
   }
-  EXPECT_EQ(expected, MP4Play_GetCurrentFrameNum(kPort));
+  // The port counts a picture once it has been drawn, which ends after its display callback.
+  EXPECT_TRUE(WaitUntil([&] { return MP4Play_GetCurrentFrameNum(kPort) == expected; }))
+      << MP4Play_GetCurrentFrameNum(kPort);
   EXPECT_EQ(1, MP4Play_CloseStream(kPort));
 }
 
@@ -239,7 +241,9 @@ TEST(PlayerStream, TimesOfALiveStream) {
   options.dwFirstStamp90kHz = 900000;  // 10 s
   ASSERT_TRUE(Feed(kPort, TestMedia::BuildStream(H264().frames, options), 20480));
   ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, kFrames));
-  EXPECT_EQ(static_cast<uint32_t>(kFrames), MP4Play_GetCurrentFrameNum(kPort));
+  // The port counts a picture once it has been drawn, which ends after its display callback.
+  EXPECT_TRUE(WaitUntil([] { return MP4Play_GetCurrentFrameNum(kPort) == kFrames; }))
+      << MP4Play_GetCurrentFrameNum(kPort);
   EXPECT_EQ(10000u + 49 * 40, MP4Play_GetAbsoluteTime(kPort));
   EXPECT_EQ(1u, MP4Play_GetPlayedTime(kPort)) << "1,960 ms of time stamps played";
   const auto shown = CDisplayRecorder::Shown(kPort);
