@@ -415,7 +415,8 @@ typedef struct ImageCaptureResult {
 } ImageCaptureResult;
 KESTO_API_STATIC_ASSERT(offsetof(ImageCaptureResult, m_szCreateTime) == 260, "time at 260");
 
-/* A device that announced itself to the registration listener. */
+/* A device that announced itself to the registration listener (76 bytes). Built for the one
+ * callback and valid only during it; every text is NUL-terminated within its field. */
 typedef struct DeviceRegisterInfo {
   uint32_t m_dwDeviceID;
   char m_szPeerAddress[16]; /* the connection's far end; "0.0.0.0" when unknown */
@@ -426,7 +427,9 @@ typedef struct DeviceRegisterInfo {
   char m_szDeviceVersion[20];
   uint32_t m_dwMaxConnect;
 } DeviceRegisterInfo;
+KESTO_API_STATIC_ASSERT(sizeof(DeviceRegisterInfo) == 76, "DeviceRegisterInfo is 76 bytes");
 
+/* Its result is not used. */
 typedef int32_t (*DeviceRegisterCallBack)(const DeviceRegisterInfo* pInfo);
 
 /* The ports named by a device's configuration page (68 bytes). */

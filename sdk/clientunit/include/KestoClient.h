@@ -379,15 +379,23 @@ int32_t KestoClient_DeviceProbeSetConfig(const uint8_t* pbyMacAddress, int32_t n
 
 /* ----- Device registration listener --------------------------------------------------------- */
 
-/// Listens on a TCP port for devices that register themselves; dwUnused is not read. Works whether
-/// or not the library is started. Returns 0, or 1 when already started or the port cannot be used.
+/// Listens on a TCP port, on every local address, for devices that register themselves; dwUnused
+/// is not read. Works whether or not the library is started, and KestoClient_Stop does not stop
+/// it. Each device's connection stays open after its registration until the device closes it; a
+/// connection that sends no registration within 10 s is closed. Returns 0, or 1 when already
+/// started or the port cannot be used; after a failed start the listener still counts as
+/// started, and only KestoClient_DeviceRegisterListenStop allows a new start.
 int32_t KestoClient_DeviceRegisterListenStart(uint32_t dwUnused, int32_t nPort);
 
-/// Stops the registration listener. Returns 0, or 1 when it was not started.
+/// Stops the registration listener and closes every device connection; no registration callback
+/// runs once it has returned. Not to be called from inside that callback. Returns 0, or 1 when the
+/// listener was not started (or from inside the callback).
 int32_t KestoClient_DeviceRegisterListenStop(void);
 
-/// Sets the callback for registering devices; it runs on the device's command connection thread.
-/// Returns 0, 1, or 4 for a null callback.
+/// Sets the callback for registering devices (replacing an earlier one; kept across stop and
+/// start). It runs on the receive thread of the device's connection, two devices possibly at
+/// once; the record is valid only during the call. Registrations before a callback is set are
+/// answered but not reported. Returns 0, or 4 for a null callback.
 int32_t KestoClient_DeviceRegisterCB(DeviceRegisterCallBack pfnCallBack);
 
 /* ----- Configuration page over HTTP --------------------------------------------------------- */

@@ -14,6 +14,7 @@ CGlobalObject& CGlobalObject::Instance() {
 // The store becomes the library proxy, through which command sessions read their reply time-out.
 CGlobalObject::CGlobalObject() : m_cService(ServiceSteps()) {
   Attribute::IAttributeProxy::SetLibraryProxy(&m_cAttributeProxy);
+  NWDeviceRegister::DeviceRegisterListener::SetLibraryListener(&m_cDeviceRegisterListener);
   // The two probes serve each other's replies: the multicast probe's callback takes the
   // discovery replies of both, and configuration replies are offered to the waiters of both.
   m_cMulticastProbe.SetPartner(&m_cBroadcastProbe);
@@ -40,6 +41,7 @@ int CGlobalObject::StopDeviceProbes() {
 }
 
 CGlobalObject::~CGlobalObject() {
+  NWDeviceRegister::DeviceRegisterListener::SetLibraryListener(nullptr);
   if (Attribute::IAttributeProxy::GetLibraryProxy() == &m_cAttributeProxy) {
     Attribute::IAttributeProxy::SetLibraryProxy(nullptr);
   }

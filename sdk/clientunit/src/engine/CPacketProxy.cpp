@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "CCommandIDTable.h"
+#include "CPacketDeviceRegister.h"
+#include "CPacketDeviceRegisterProcess.h"
+#include "CPacketDeviceRegisterReply.h"
 #include "CPacketGetCfgReply.h"
 #include "CPacketSetCfgReply.h"
 #include "SdkLog.h"
@@ -16,6 +19,9 @@ CPacketProxy::~CPacketProxy() = default;
 void CPacketProxy::AddClasses() {
   AddClass<CmdPacket::CPacketSetCfgReply, CmdPacket::CPacketSetCfgReplyProcess>();
   AddClass<CmdPacket::CPacketGetCfgReply, CmdPacket::CPacketGetCfgReplyProcess>();
+  AddClass<NWDeviceRegister::CPacketDeviceRegister, NWDeviceRegister::CPacketDeviceRegisterProcess>();
+  AddClass<NWDeviceRegister::CPacketDeviceRegisterReply,
+           NWDeviceRegister::CPacketDeviceRegisterReplyProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

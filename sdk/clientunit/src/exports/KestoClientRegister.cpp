@@ -1,30 +1,43 @@
-// The listener for devices that register themselves. None of these needs a started library.
+// The listener for devices that register themselves. None of these needs a started library: the
+// listener and its callback live apart from the service, and KestoClient_Stop leaves them as they
+// are.
 
 #include "CExportFrame.h"
+#include "CGlobalObject.h"
 #include "KestoExport.h"
 
 using ApplicationLayer::CExportFrame;
 using ApplicationLayer::RunExport;
 
+namespace {
+
+NWDeviceRegister::DeviceRegisterListener& Listener() {
+  return CGlobalObject::Instance().DeviceRegisterListener();
+}
+
+}  // namespace
+
+// The first argument has no meaning; it is not read.
 KESTO_EXPORT int32_t KestoClient_DeviceRegisterListenStart([[maybe_unused]] uint32_t dwUnused,
-                                                           [[maybe_unused]] int32_t nPort) {
+                                                           int32_t nPort) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
-    // The listening command server does not run in this build, so the port cannot be served.
-    return frame.NotRunning(CLIENT_RESULT_FAILED);
+    if (Listener().IsStarted()) return frame.Fail(CLIENT_RESULT_FAILED);
+    int nResult = Listener().Start(nPort);
+    return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }
 
 KESTO_EXPORT int32_t KestoClient_DeviceRegisterListenStop(void) {
   return RunExport(__func__, [](const CExportFrame& frame) -> int {
-    // The listener was never started.
-    return frame.NotRunning(CLIENT_RESULT_FAILED);
+    int nResult = Listener().Stop();
+    return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }
 
 KESTO_EXPORT int32_t KestoClient_DeviceRegisterCB(DeviceRegisterCallBack pfnCallBack) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (pfnCallBack == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    // There is no listener in this build to keep the callback.
-    return frame.NotRunning(CLIENT_RESULT_FAILED);
+    Listener().SetCallBack(pfnCallBack);
+    return CLIENT_RESULT_SUCCESS;
   });
 }

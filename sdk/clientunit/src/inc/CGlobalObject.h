@@ -10,6 +10,7 @@
 #include "CPartnerProbe.h"
 #include "CPlatformResource.h"
 #include "CSocketGuard.h"
+#include "DeviceRegisterListener.h"
 #include "FunctionManager.h"
 
 // The composition root of the library: it owns every process-wide object, builds them in member
@@ -36,6 +37,9 @@ class CGlobalObject {
   // Held by the probe's start, research and stop and by the service stop, so that probes started
   // while the service stops cannot outlive it.
   std::mutex& ProbeControlLock() { return m_mutexProbeControl; }
+  NWDeviceRegister::DeviceRegisterListener& DeviceRegisterListener() {
+    return m_cDeviceRegisterListener;
+  }
 
  private:
   CGlobalObject();
@@ -56,4 +60,7 @@ class CGlobalObject {
   ApplicationLayer::CPartnerProbe m_cMulticastProbe;
   ApplicationLayer::CPartnerProbe m_cBroadcastProbe;
   std::mutex m_mutexProbeControl;
+  // Started by its own export, whether or not the library is; the last member, so that it stops
+  // before anything its sessions use goes.
+  NWDeviceRegister::DeviceRegisterListener m_cDeviceRegisterListener;
 };

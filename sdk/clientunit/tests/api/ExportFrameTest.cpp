@@ -70,9 +70,6 @@ int32_t UploadSink(int32_t, FileUploadStatus, void*) {
 int32_t ProbeSink(const DeviceProbeInfo*) {
   return 0;
 }
-int32_t RegisterSink(const DeviceRegisterInfo*) {
-  return 0;
-}
 
 TEST_F(ExportFrameTest, FailureLineNamesTheFileTheExportAndTheLine) {
   CLogCapture cLog;
@@ -607,14 +604,10 @@ TEST_F(ExportFrameTest, ProbeRegistrationAndHttpPage) {
        [&] { return KestoClient_DeviceProbeSetConfig(kMac, 8060, &stAuth, nullptr); }, 4},
       {"KestoClient_DeviceProbeSetConfig", "not running",
        [&] { return KestoClient_DeviceProbeSetConfig(kMac, 8060, &stAuth, pBuffer.get()); }, 4},
-      {"KestoClient_DeviceRegisterListenStart", "no server",
-       [] { return KestoClient_DeviceRegisterListenStart(0, 9000); }, 1},
       {"KestoClient_DeviceRegisterListenStop", "not started",
        [] { return KestoClient_DeviceRegisterListenStop(); }, 1},
       {"KestoClient_DeviceRegisterCB", "null callback",
        [] { return KestoClient_DeviceRegisterCB(nullptr); }, 4},
-      {"KestoClient_DeviceRegisterCB", "no listener",
-       [] { return KestoClient_DeviceRegisterCB(RegisterSink); }, 1},
       {"KestoClient_GetDeviceConfigFromHttp", "null address",
        [&] { return KestoClient_GetDeviceConfigFromHttp(nullptr, &stHttp); }, 4},
       {"KestoClient_GetDeviceConfigFromHttp", "no page",
