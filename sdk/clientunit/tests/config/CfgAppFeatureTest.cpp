@@ -97,18 +97,28 @@ TEST(CfgAppFeatureTest, GetOfMoreBytesThanTheAreaFails) {
 }
 
 // A text too long for the text buffer was cut on reading, so its bytes are not all there: the get
-// fails rather than hand over the part that fitted.
+// fails rather than hand over the part that fitted. The line feeds (which the decoder skips) stand
+// in the body as they are, so that the body stays about as long as the text.
 TEST(CfgAppFeatureTest, GetOfACutTextFails) {
-  std::string text(SerializeObject::CSerializeXMLBinaryBuffer::kTextBufferSize, '\n');
-  text.replace(0, 8, "QUJDREVG");
-  std::string element =
-      CfgTest::XmlNode("AppFeatureConfig")
-          .Child(CfgTest::XmlNode("AppFeature").Attr("AppFeature", text))
-          .Text();
-  CfgTest::DecodedGet got = CfgTest::GetFromReply(200, 0xFFFFFFFF, 0, element);
-  EXPECT_EQ(1, got.iTranslationResult);
-  EXPECT_EQ(0u, got.dwConfigLen);
-  EXPECT_TRUE(got.bZeroAfter);
+  std::string body = CfgTest::kDeclaration +
+                     "<Command ID=\"15\"><GetCfgReply CmdReply=\"0\" Version=\"3\">"
+                     "<CfgInfo MainCommand=\"200\" AssistCommand=\"-1\" />"
+                     "<AppFeatureConfig><AppFeature AppFeature=\"QUJDREVG";
+  body.append(SerializeObject::CSerializeXMLBinaryBuffer::kTextBufferSize, '\n');
+  body += "\" /></AppFeatureConfig></GetCfgReply></Command>";
+  auto pReply = CfgTest::DecodeGetReply(body);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(1, pReply->m_iTranslationResult);
+  EXPECT_EQ(0u, pReply->m_cfgInfo.m_dwConfigLen);
+  EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, 0));
+
+  // The same text a little shorter fits, and gives its six bytes.
+  body.erase(body.find("QUJDREVG") + 8, 16);
+  pReply = CfgTest::DecodeGetReply(body);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(0, pReply->m_iTranslationResult);
+  EXPECT_EQ(6u, pReply->m_cfgInfo.m_dwConfigLen);
+  EXPECT_EQ(std::string("ABCDEF"), std::string(pReply->m_cfgInfo.m_acConfig, 6));
 }
 
 // An empty text and a reply without the block both give an empty feature string: length 0.
