@@ -15,6 +15,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   ffmpeg iproute2 python3 python3-gi libspandsp-dev libbcg729-dev
+  # localedef's sources: the configuration tests build a comma-decimal locale of their own
+  locales
   # the RTSP server used as a real peer in tests
   gstreamer1.0-rtsp gir1.2-gst-rtsp-server-1.0 gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad

@@ -20,9 +20,23 @@
 /* The assist bits that select a whole block. */
 #define KESTO_CFG_WHOLE_BLOCK 0xFFFFFFFFu
 
+#include "config/CfgAlarmServer.h"
+#include "config/CfgAppFeature.h"
+#include "config/CfgDisplayDevices.h"
+#include "config/CfgGB28181DVR.h"
+#include "config/CfgGB28181Info.h"
+#include "config/CfgImageMode.h"
+#include "config/CfgImageSignal.h"
 #include "config/CfgNetServices.h"
 #include "config/CfgNetwork.h"
+#include "config/CfgPTZCoordinate.h"
+#include "config/CfgProtocol.h"
+#include "config/CfgQuorra.h"
 #include "config/CfgShared.h"
+#include "config/CfgSourceDevices.h"
+#include "config/CfgStorageEX.h"
+#include "config/CfgStorageShared.h"
 #include "config/CfgTime.h"
+#include "config/CfgVedo.h"
 
 #endif /* KESTO_CLIENT_CONFIG_TYPES_H */

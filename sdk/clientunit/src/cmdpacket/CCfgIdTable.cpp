@@ -84,8 +84,8 @@ constexpr tagCfgIdPart kVedoParts[] = {
 };
 
 constexpr tagCfgIdPart kDispDevCfgParts[] = {
-    {0x1, nullptr, kCfgPartBoth},
-    {0x2, nullptr, kCfgPartBoth},
+    {0x1, "VGAParaCfg", kCfgPartBoth},
+    {0x2, "VOOutCfg", kCfgPartBoth},
 };
 
 constexpr tagCfgIdPart kAlarmServerCfgParts[] = {

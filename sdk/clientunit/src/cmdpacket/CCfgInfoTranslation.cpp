@@ -70,9 +70,8 @@ eRoute Resolve(uint32_t dwMainCommand, uint32_t dwAssistCommand, eCfgDirection e
                  : bOtherValues ? pCodec->FindOtherValuesPart()
                                 : pCodec->FindPart(dwAssistCommand);
   }
-  bool bHasFunction = pCodecPart != nullptr && (eDirection == eCfgGet
-                                                    ? pCodecPart->pfnPacketToStruct != nullptr
-                                                    : pCodecPart->pfnStructToPacket != nullptr);
+  bool bHasFunction = pCodecPart != nullptr &&
+                      (eDirection == eCfgGet ? pCodecPart->CanGet() : pCodecPart->CanSet());
   // The part's record must lie inside the buffer; the sum is taken in 64 bits.
   if (!bHasFunction || static_cast<uint64_t>(pCodecPart->dwRecordOffset) +
                                pCodecPart->dwRecordSize >
@@ -102,11 +101,19 @@ int CCfgInfoTranslation::CfgPacketToStruct(SerializeObject::CSerializeXML& xml,
     switch (Resolve(cfgInfo.m_dwMainCommand, cfgInfo.m_dwAssistCommand, eCfgGet, route)) {
       case eRouteNoBlock:
         break;
-      case eRouteTranslate:
-        iResult = route.pCodecPart->pfnPacketToStruct(
-            xml, route.pszElement,
-            reinterpret_cast<uint8_t*>(cfgInfo.m_acConfig) + route.pCodecPart->dwRecordOffset);
+      case eRouteTranslate: {
+        uint8_t* pRecord =
+            reinterpret_cast<uint8_t*>(cfgInfo.m_acConfig) + route.pCodecPart->dwRecordOffset;
+        if (route.pCodecPart->pfnPacketToBytes != nullptr) {
+          iResult = route.pCodecPart->pfnPacketToBytes(
+              xml, route.pszElement, pRecord,
+              CPacketCfgInfo::kConfigSize - route.pCodecPart->dwRecordOffset,
+              cfgInfo.m_dwConfigLen);
+        } else {
+          iResult = route.pCodecPart->pfnPacketToStruct(xml, route.pszElement, pRecord);
+        }
         break;
+      }
       case eRouteRefused:
         iResult = 1;
         break;
@@ -134,12 +141,24 @@ int CCfgInfoTranslation::CfgStructToPacket(SerializeObject::CSerializeXML& xml,
     switch (Resolve(cfgInfo.m_dwMainCommand, cfgInfo.m_dwAssistCommand, eCfgSet, route)) {
       case eRouteNoBlock:
         break;
-      case eRouteTranslate:
-        iResult = route.pCodecPart->pfnStructToPacket(
-            xml, route.pszElement,
-            reinterpret_cast<const uint8_t*>(cfgInfo.m_acConfig) +
-                route.pCodecPart->dwRecordOffset);
+      case eRouteTranslate: {
+        const uint8_t* pRecord = reinterpret_cast<const uint8_t*>(cfgInfo.m_acConfig) +
+                                 route.pCodecPart->dwRecordOffset;
+        if (route.pCodecPart->pfnBytesToPacket != nullptr) {
+          // A byte string of the caller's length must end inside the buffer (64-bit sum).
+          if (static_cast<uint64_t>(route.pCodecPart->dwRecordOffset) + cfgInfo.m_dwConfigLen >
+              CPacketCfgInfo::kConfigSize) {
+            SDK_LOG_WORD_AS(OperationName(eCfgSet), "Failed");
+            iResult = 1;
+          } else {
+            iResult = route.pCodecPart->pfnBytesToPacket(xml, route.pszElement, pRecord,
+                                                         cfgInfo.m_dwConfigLen);
+          }
+        } else {
+          iResult = route.pCodecPart->pfnStructToPacket(xml, route.pszElement, pRecord);
+        }
         break;
+      }
       case eRouteRefused:
         iResult = 1;
         break;

@@ -38,6 +38,8 @@ class CSerializeXMLBinaryBuffer : public ISerializeXMLObject {
   int ReallocBuffer();
 
   const char* GetText() const { return m_pszText; }
+  // Copies the other buffer's text into this one when both have a text buffer; 1 otherwise.
+  int CopyText(const CSerializeXMLBinaryBuffer& other);
 
   // The Base64 form of a block; the decoder's byte count for a text (pDestination may be null to
   // count only). Used by Write and Read and by tests.

@@ -218,6 +218,26 @@ int CSerializeXML::Serialize(ISerializeXMLObject& object) {
   return 1;
 }
 
+int CSerializeXML::SerializeOccurrence(ISerializeXMLObject& object, int iOccurrence) {
+  if (m_iMode != eModeDecode || m_pCurrent == nullptr || iOccurrence < 0) return 1;
+  const char* pszCaption = nullptr;
+  if (object.GetCaption(pszCaption) != 0 || pszCaption == nullptr) return 1;
+  TiXmlElement* pFound = m_pCurrent->FirstChildElement(pszCaption);
+  for (int i = 0; pFound != nullptr && i < iOccurrence; ++i) {
+    pFound = pFound->NextSiblingElement(pszCaption);
+  }
+  if (pFound == nullptr) return 1;
+  try {
+    m_stack.push_back(m_pCurrent);
+  } catch (...) {
+    return 1;
+  }
+  m_pCurrent = pFound;
+  int iResult = object.SerializeEntry(*this);
+  DecoderEnd();
+  return iResult;
+}
+
 int CSerializeXML::Serialize(ISerializeXMLAttribute* pBinding) {
   if (pBinding == nullptr) return 1;
   if (m_iMode == eModeDecode) return Read(pBinding);

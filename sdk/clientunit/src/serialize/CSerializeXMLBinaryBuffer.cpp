@@ -156,6 +156,12 @@ int CSerializeXMLBinaryBuffer::Read(void* pDestination, uint32_t dwCapacity,
   return 0;
 }
 
+int CSerializeXMLBinaryBuffer::CopyText(const CSerializeXMLBinaryBuffer& other) {
+  if (m_pszText == nullptr || other.m_pszText == nullptr) return 1;
+  if (m_pszText != other.m_pszText) std::memcpy(m_pszText, other.m_pszText, kTextBufferSize);
+  return 0;
+}
+
 int CSerializeXMLBinaryBuffer::Serialize(CSerializeXML& xml) {
   if (m_pszBlockCaption == nullptr) {
     SDK_LOG_FAILED();

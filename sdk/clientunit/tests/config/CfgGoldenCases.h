@@ -24,6 +24,7 @@ struct GoldenCase {
   std::string strElement;
   std::vector<Field> fields;
   bool bSettable;
+  std::string strSetElement = {};  // what a set of the record writes, when not strElement
 };
 inline void PrintTo(const GoldenCase& param, std::ostream* pStream) { *pStream << param.strName; }
 
@@ -318,6 +319,8 @@ inline void AddBlock(std::vector<GoldenCase>& cases, const char* pszBlock, uint3
                    strWhole, wholeFields, true});
 }
 
+inline void AddBlocks135To406(std::vector<GoldenCase>& cases);
+
 inline std::vector<GoldenCase> AllGoldenCases() {
   std::vector<GoldenCase> cases;
   AddBlock(cases, "NetCfg", 101, 20152, NetCfgParts());
@@ -330,6 +333,7 @@ inline std::vector<GoldenCase> AllGoldenCases() {
                    "Second=\"58\" />",
                    {I32(0, 2024), I32(4, 2), I32(8, 29), I32(12, 23), I32(16, 59), I32(20, 58)},
                    true});
+  AddBlocks135To406(cases);
   return cases;
 }
 
@@ -347,3 +351,5 @@ inline std::string GoldenCaseName(const ::testing::TestParamInfo<GoldenCase>& in
 }
 
 }  // namespace CfgTest
+
+#include "CfgGoldenCases135To406.h"

@@ -98,11 +98,12 @@ TEST(CfgIdTableTest, EveryCodecAgreesWithTheTable) {
 
     const tagCfgCodecPart* pWhole = pCodec->FindPart(kCfgWholeBlock);
     ASSERT_NE(nullptr, pWhole);
-    EXPECT_NE(nullptr, pWhole->pfnPacketToStruct);
-    EXPECT_NE(nullptr, pWhole->pfnStructToPacket);
-    if (pEntry->dwRecordSize != 0) {
-      EXPECT_EQ(pEntry->dwRecordSize, pWhole->dwRecordSize);
-    }
+    EXPECT_TRUE(pWhole->CanGet());
+    EXPECT_TRUE(pWhole->CanSet());
+    // Only the block of the caller's length carries byte strings, and it has no record size.
+    EXPECT_EQ(pEntry->dwRecordSize == 0, pWhole->pfnPacketToBytes != nullptr);
+    EXPECT_EQ(pEntry->dwRecordSize == 0, pWhole->pfnBytesToPacket != nullptr);
+    EXPECT_EQ(pEntry->dwRecordSize, pWhole->dwRecordSize);
     EXPECT_EQ(pWhole->dwRecordSize,
               CmdPacket::CCfgInfoTranslation::GetRecordSize(pCodec->dwGetCommand, kCfgWholeBlock));
 
@@ -110,10 +111,8 @@ TEST(CfgIdTableTest, EveryCodecAgreesWithTheTable) {
       if (codecPart.bOtherValues || codecPart.dwAssistCommand == kCfgWholeBlock) continue;
       const tagCfgIdPart* pPart = CCfgIdTable::FindPart(*pEntry, codecPart.dwAssistCommand);
       ASSERT_NE(nullptr, pPart) << "not listed: " << codecPart.dwAssistCommand;
-      EXPECT_EQ((pPart->dwDirections & CmdPacket::kCfgPartGet) != 0,
-                codecPart.pfnPacketToStruct != nullptr);
-      EXPECT_EQ((pPart->dwDirections & CmdPacket::kCfgPartSet) != 0,
-                codecPart.pfnStructToPacket != nullptr);
+      EXPECT_EQ((pPart->dwDirections & CmdPacket::kCfgPartGet) != 0, codecPart.CanGet());
+      EXPECT_EQ((pPart->dwDirections & CmdPacket::kCfgPartSet) != 0, codecPart.CanSet());
       EXPECT_LE(codecPart.dwRecordOffset + codecPart.dwRecordSize, pWhole->dwRecordSize);
       EXPECT_EQ(codecPart.dwRecordSize, CmdPacket::CCfgInfoTranslation::GetRecordSize(
                                             pCodec->dwGetCommand, codecPart.dwAssistCommand));
@@ -125,6 +124,21 @@ TEST(CfgIdTableTest, EveryCodecAgreesWithTheTable) {
     EXPECT_EQ(pEntry->eUnlistedSet == CmdPacket::eCfgUnlistedSentAsPart,
               pCodec->FindOtherValuesPart() != nullptr);
   }
+}
+
+// The blocks of the table whose codecs are still being written elsewhere. When every block is
+// carried this list is empty and the test below checks the whole table.
+const std::set<uint32_t> kBlocksAwaitingCodec = {105, 107, 109, 113, 115, 117, 119,
+                                                 121, 123, 125, 127, 129, 131, 133};
+
+// Every block of the table is served: a request the table lists never fails for want of a codec.
+TEST(CfgIdTableTest, EveryBlockOfTheTableHasACodec) {
+  std::vector<uint32_t> missing;
+  for (const tagCfgIdEntry& entry : CCfgIdTable::Entries()) {
+    if (kBlocksAwaitingCodec.count(entry.dwGetCommand) != 0) continue;
+    if (CCfgBlockCodecs::Find(entry.dwGetCommand) == nullptr) missing.push_back(entry.dwGetCommand);
+  }
+  EXPECT_EQ(std::vector<uint32_t>{}, missing);
 }
 
 TEST(CfgIdTableTest, RecordSizesOfTheNetworkParts) {

@@ -23,6 +23,16 @@ using CfgPacketToStructFunction = int (*)(SerializeObject::CSerializeXML& xml,
 using CfgStructToPacketFunction = int (*)(SerializeObject::CSerializeXML& xml,
                                           const char* pszElement, const uint8_t* pRecord);
 
+// A block whose record is a byte string of the caller's length (its part's dwRecordSize is 0):
+// get writes at most dwCapacity bytes at pData and their count into dwLength (the envelope's
+// length); set sends the dwLength bytes at pData. 0, or 1 when nothing was written or sent.
+using CfgPacketToBytesFunction = int (*)(SerializeObject::CSerializeXML& xml,
+                                         const char* pszElement, uint8_t* pData,
+                                         uint32_t dwCapacity, uint32_t& dwLength);
+using CfgBytesToPacketFunction = int (*)(SerializeObject::CSerializeXML& xml,
+                                         const char* pszElement, const uint8_t* pData,
+                                         uint32_t dwLength);
+
 struct tagCfgCodecPart {
   uint32_t dwAssistCommand;  // kCfgWholeBlock for the whole block
   // Where the part's record starts in the buffer, and its bytes.
@@ -34,6 +44,12 @@ struct tagCfgCodecPart {
   // The part that every value the id table does not list is sent as (a block whose unlisted
   // values are eCfgUnlistedSentAsPart); dwAssistCommand is then not looked at.
   bool bOtherValues = false;
+  // Instead of the two functions above, for a byte string of the caller's length.
+  CfgPacketToBytesFunction pfnPacketToBytes = nullptr;
+  CfgBytesToPacketFunction pfnBytesToPacket = nullptr;
+
+  bool CanGet() const { return pfnPacketToStruct != nullptr || pfnPacketToBytes != nullptr; }
+  bool CanSet() const { return pfnStructToPacket != nullptr || pfnBytesToPacket != nullptr; }
 };
 
 struct tagCfgBlockCodec {

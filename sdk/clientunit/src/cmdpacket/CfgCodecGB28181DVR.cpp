@@ -1,0 +1,36 @@
+// The GB28181 recorder block's codec (main command 308/309): the whole "GB28181DVR" and five parts
+// by number: the registration (1) and the recorder's catalog entry (2) with their small records at
+// the start of the buffer, and the video input, alarm input and alarm output lists (3, 4, 5),
+// each read into or sent from its own range of a whole record.
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketGB28181DVR.h"
+#include "TCfgArrayPart.h"
+#include "TCfgCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+using CVideoInList =
+    TCfgArrayPart<CPacketGB28181DVRCatalog, GB28181DVRStruct, 16, &GB28181DVRStruct::Channel>;
+using CAlarmInList =
+    TCfgArrayPart<CPacketGB28181DVRCatalog, GB28181DVRStruct, 16, &GB28181DVRStruct::Alarmin>;
+using CAlarmOutList =
+    TCfgArrayPart<CPacketGB28181DVRCatalog, GB28181DVRStruct, 8, &GB28181DVRStruct::Alarmout>;
+
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgCodec<CPacketGB28181DVR>::Part(kCfgWholeBlock),
+    TCfgCodec<CPacketGB28181DVRRegister>::Part(1),
+    TCfgCodec<CPacketGB28181DVRCatalog>::Part(2),
+    TCfgCodec<CVideoInList>::Part(3),
+    TCfgCodec<CAlarmInList>::Part(4),
+    TCfgCodec<CAlarmOutList>::Part(5),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecGB28181DVR{308, kParts};
+
+}  // namespace CmdPacket

@@ -1,0 +1,20 @@
+// The protocol block's codec (main command 137/138): the whole block only.
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketProtocol.h"
+#include "TCfgCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgCodec<CPacketProtocol>::Part(kCfgWholeBlock),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecProtocol{137, kParts};
+
+}  // namespace CmdPacket

@@ -1,0 +1,20 @@
+// The Quorra time block's codec (main command 406/407): the whole block only.
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketQuorraTime.h"
+#include "TCfgCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgCodec<CPacketQuorraTime>::Part(kCfgWholeBlock),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecQuorraTime{406, kParts};
+
+}  // namespace CmdPacket
