@@ -20,9 +20,23 @@
 /* The assist bits that select a whole block. */
 #define KESTO_CFG_WHOLE_BLOCK 0xFFFFFFFFu
 
+#include "config/CfgAlarm.h"
+#include "config/CfgCompress.h"
+#include "config/CfgDecoder.h"
+#include "config/CfgDeviceCustom.h"
+#include "config/CfgDeviceInfo.h"
+#include "config/CfgDeviceSettings.h"
+#include "config/CfgDeviceState.h"
+#include "config/CfgMaintenance.h"
 #include "config/CfgNetServices.h"
 #include "config/CfgNetwork.h"
+#include "config/CfgPicture.h"
+#include "config/CfgPtzProtocol.h"
+#include "config/CfgRecordSchedule.h"
 #include "config/CfgShared.h"
+#include "config/CfgStorage.h"
 #include "config/CfgTime.h"
+#include "config/CfgUser.h"
+#include "config/CfgVideoDisplay.h"
 
 #endif /* KESTO_CLIENT_CONFIG_TYPES_H */

@@ -83,6 +83,10 @@ class CSerializeXML {
     Serialize(object);
     return *this;
   }
+  // A nested object as the iOccurrence-th (0 first) child element of the current element that
+  // carries the object's name, for lists whose entries all have one name: 1 when there is no such
+  // child (decode). Encoding appends the element as Serialize does.
+  int SerializeOccurrence(ISerializeXMLObject& object, int iOccurrence);
   // An attribute of the current element through a binding; a null binding counts as a failed
   // member.
   int Serialize(ISerializeXMLAttribute* pBinding);

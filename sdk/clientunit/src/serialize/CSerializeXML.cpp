@@ -218,6 +218,30 @@ int CSerializeXML::Serialize(ISerializeXMLObject& object) {
   return 1;
 }
 
+int CSerializeXML::SerializeOccurrence(ISerializeXMLObject& object, int iOccurrence) {
+  if (m_iMode != eModeDecode) return Serialize(object);
+  TiXmlElement* pParent = m_pCurrent != nullptr ? m_pCurrent : m_document.FirstChildElement();
+  const char* pszCaption = nullptr;
+  if (pParent == nullptr || iOccurrence < 0 || object.GetCaption(pszCaption) != 0 ||
+      pszCaption == nullptr) {
+    return 1;
+  }
+  TiXmlElement* pFound = pParent->FirstChildElement(pszCaption);
+  for (int i = 0; i < iOccurrence && pFound != nullptr; ++i) {
+    pFound = pFound->NextSiblingElement(pszCaption);
+  }
+  if (pFound == nullptr) return 1;
+  try {
+    m_stack.push_back(pParent);
+  } catch (...) {
+    return 1;
+  }
+  m_pCurrent = pFound;
+  int iResult = object.SerializeEntry(*this);
+  DecoderEnd();
+  return iResult;
+}
+
 int CSerializeXML::Serialize(ISerializeXMLAttribute* pBinding) {
   if (pBinding == nullptr) return 1;
   if (m_iMode == eModeDecode) return Read(pBinding);

@@ -24,6 +24,9 @@ struct GoldenCase {
   std::string strElement;
   std::vector<Field> fields;
   bool bSettable;
+  // What a set of the record sends when it differs from the reply (values the record does not
+  // carry); empty when the set sends the reply's element back.
+  std::string strReencoded = {};
 };
 inline void PrintTo(const GoldenCase& param, std::ostream* pStream) { *pStream << param.strName; }
 
@@ -318,6 +321,12 @@ inline void AddBlock(std::vector<GoldenCase>& cases, const char* pszBlock, uint3
                    strWhole, wholeFields, true});
 }
 
+}  // namespace CfgTest
+
+#include "CfgGoldenDeviceCases.h"
+
+namespace CfgTest {
+
 inline std::vector<GoldenCase> AllGoldenCases() {
   std::vector<GoldenCase> cases;
   AddBlock(cases, "NetCfg", 101, 20152, NetCfgParts());
@@ -330,6 +339,20 @@ inline std::vector<GoldenCase> AllGoldenCases() {
                    "Second=\"58\" />",
                    {I32(0, 2024), I32(4, 2), I32(8, 29), I32(12, 23), I32(16, 59), I32(20, 58)},
                    true});
+  AddPicCfgCases(cases);
+  AddCompressCfgCases(cases);
+  AddRecordScheduleCases(cases);
+  AddPTZProCfgCases(cases);
+  AddDecoderCfgCases(cases);
+  AddAlarmCfgCases(cases);
+  AddVedioCfgCases(cases);
+  AddUserCfgCases(cases);
+  AddDeviceInfoCases(cases);
+  AddDeviceCfgCases(cases);
+  AddStorageCfgCases(cases);
+  AddDeviceStateCases(cases);
+  AddMaintenanceCases(cases);
+  AddDeviceCustomCases(cases);
   return cases;
 }
 

@@ -43,7 +43,7 @@ TEST_P(CfgGoldenSetTest, SetRequestIsTheDocumentedBody) {
       CfgTest::RecordImage(golden.dwRecordSize, golden.fields), golden.dwRecordSize);
   EXPECT_EQ(0, encoded.iTranslationResult);
   EXPECT_EQ(CfgTest::SetBody(dwSetCommand, golden.dwAssistCommand, golden.dwRecordSize,
-                             golden.strElement),
+                             golden.strReencoded.empty() ? golden.strElement : golden.strReencoded),
             encoded.strBody);
 }
 

@@ -8,6 +8,7 @@
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CCfgInfoTranslation.h"
+#include "CPacketCfgInfo.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ TEST(CfgIdTableTest, EveryIdRoundTripsItsLookup) {
         [](const tagCfgIdPart& part) { return std::has_single_bit(part.dwAssistCommand); });
     for (const tagCfgIdPart& part : entry.parts) {
       EXPECT_EQ(&part, CCfgIdTable::FindPart(entry, part.dwAssistCommand));
-      EXPECT_NE(0u, part.dwDirections & CmdPacket::kCfgPartGet);
+      // Some parts exist in one direction only (creating a user is a set, the users logged in a
+      // get), none in neither.
+      EXPECT_NE(0u, part.dwDirections & CmdPacket::kCfgPartBoth);
       for (const tagCfgIdPart& other : entry.parts) {
         if (&other == &part || !bBitParts) continue;
         EXPECT_EQ(nullptr,
@@ -114,7 +117,10 @@ TEST(CfgIdTableTest, EveryCodecAgreesWithTheTable) {
                 codecPart.pfnPacketToStruct != nullptr);
       EXPECT_EQ((pPart->dwDirections & CmdPacket::kCfgPartSet) != 0,
                 codecPart.pfnStructToPacket != nullptr);
-      EXPECT_LE(codecPart.dwRecordOffset + codecPart.dwRecordSize, pWhole->dwRecordSize);
+      // A part's record fits the envelope's buffer; it may be larger than the whole block's (the
+      // per-channel PTZ protocol lists are sixteen of the device-wide list).
+      EXPECT_LE(codecPart.dwRecordOffset + codecPart.dwRecordSize,
+                CmdPacket::CPacketCfgInfo::kConfigSize);
       EXPECT_EQ(codecPart.dwRecordSize, CmdPacket::CCfgInfoTranslation::GetRecordSize(
                                             pCodec->dwGetCommand, codecPart.dwAssistCommand));
     }
