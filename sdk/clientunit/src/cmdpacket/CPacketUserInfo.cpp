@@ -1,6 +1,7 @@
 #include "CPacketUserInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "CSerializeXML.h"
 
@@ -11,11 +12,16 @@ int CPacketUserInfo::Serialize(SerializeObject::CSerializeXML& xml) {
     m_acLimitMacText[0] = '\0';
     TCfgElement::Serialize(xml);
     if (m_record.Valid == 1) {
-      // Each number's low byte; numbers the text lacks leave their byte 0.
-      int aiByte[6] = {0, 0, 0, 0, 0, 0};
-      std::sscanf(m_acLimitMacText, "%d %d %d %d %d %d", &aiByte[0], &aiByte[1], &aiByte[2],
-                  &aiByte[3], &aiByte[4], &aiByte[5]);
-      for (int i = 0; i < 6; ++i) m_record.LimitMac[i] = static_cast<uint8_t>(aiByte[i]);
+      // Each number's low byte; numbers the text lacks leave their byte 0. strtol, not sscanf:
+      // the text is the device's, and a number too large for an int must not be undefined.
+      const char* pszNext = m_acLimitMacText;
+      for (int i = 0; i < 6; ++i) {
+        char* pszEnd = nullptr;
+        long lValue = std::strtol(pszNext, &pszEnd, 10);
+        if (pszEnd == pszNext) break;
+        m_record.LimitMac[i] = static_cast<uint8_t>(static_cast<unsigned long>(lValue));
+        pszNext = pszEnd;
+      }
     }
     return 0;
   }
