@@ -46,7 +46,7 @@ constexpr tagCfgIdPart kNetManagerParts[] = {
 };
 
 constexpr tagCfgIdPart kPicCfgParts[] = {
-    {0x4, nullptr, kCfgPartBoth},
+    {0x4, "AliasArray", kCfgPartBoth},
     {0x80, "AliasArray", kCfgPartBoth},
     {0x100, "ChNamesArray_2", kCfgPartBoth},
 };
@@ -69,10 +69,13 @@ constexpr tagCfgIdPart kDecoderCfgParts[] = {
     {5, "CPacketPTZCoodinate", kCfgPartBoth},
 };
 
+// Creating, removing and announcing a user are operations the device takes; the users logged in
+// it only reports.
 constexpr tagCfgIdPart kUserCfgParts[] = {
-    {0x1, nullptr, kCfgPartBoth},  {0x2, nullptr, kCfgPartBoth},  {0x4, nullptr, kCfgPartBoth},
-    {0x8, nullptr, kCfgPartBoth},  {0x10, nullptr, kCfgPartBoth}, {0x20, nullptr, kCfgPartGet},
-    {0x40, nullptr, kCfgPartBoth},
+    {0x1, "UserInfoRight", kCfgPartBoth},  {0x2, "CreateUser", kCfgPartSet},
+    {0x4, "RemoveUser", kCfgPartSet},      {0x8, "UserOnlineCfg", kCfgPartGet},
+    {0x10, "UserOnline", kCfgPartSet},     {0x20, "WhiteIPEnable", kCfgPartBoth},
+    {0x40, "WhiteIPArray", kCfgPartBoth},
 };
 
 // The set side takes "CMSStorage" only; "VoiceParam" is read, never written.
@@ -114,7 +117,9 @@ constexpr tagCfgIdEntry kEntries[] = {
     {115, "DecoderCfg", kDispatch, kLogged, kLogged, 8848, kDecoderCfgParts},
     {117, "AlarmCfg", kWholeOnly, kLogged, kLogged, 91608, {}},
     {119, "VedioCfg", kWholeOnly, kLogged, kLogged, 12, {}},
-    {121, "UserCfg", kDispatch, kLogged, kSentAsPart, 14952, kUserCfgParts},
+    // A set with a value the block does not list is refused like any other, not sent as the
+    // white-list switch.
+    {121, "UserCfg", kDispatch, kLogged, kLogged, 14952, kUserCfgParts},
     {123, "DeviceInfo", kWholeOnly, kLogged, kLogged, 148, {}},
     {125, "DeviceCfg", kWholeOnly, kLogged, kLogged, 1740, {}},
     {127, "StorageCfg", kWholeOnly, kLogged, kLogged, 9552, {}},

@@ -1,5 +1,7 @@
 #include "CCfgInfoTranslation.h"
 
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "CCfgBlockCodecs.h"
@@ -84,6 +86,23 @@ eRoute Resolve(uint32_t dwMainCommand, uint32_t dwAssistCommand, eCfgDirection e
   return eRouteTranslate;
 }
 
+// The part's record as the set encodes it. The caller's record is m_dwConfigLen bytes long: a
+// part that reaches past it (an older caller's shorter record) is encoded from a copy whose bytes
+// past the caller's are zero, so its missing elements go out empty and no byte beyond the caller's
+// length is read.
+const uint8_t* CallersRecord(const CPacketCfgInfo& cfgInfo, const tagCfgCodecPart& part,
+                             std::unique_ptr<uint8_t[]>& pBounded) {
+  const uint8_t* pRecord =
+      reinterpret_cast<const uint8_t*>(cfgInfo.m_acConfig) + part.dwRecordOffset;
+  uint64_t qwEnd = static_cast<uint64_t>(part.dwRecordOffset) + part.dwRecordSize;
+  if (cfgInfo.m_dwConfigLen >= qwEnd) return pRecord;
+  pBounded = std::make_unique<uint8_t[]>(part.dwRecordSize);
+  if (cfgInfo.m_dwConfigLen > part.dwRecordOffset) {
+    std::memcpy(pBounded.get(), pRecord, cfgInfo.m_dwConfigLen - part.dwRecordOffset);
+  }
+  return pBounded.get();
+}
+
 }  // namespace
 
 int CCfgInfoTranslation::CfgPacketToStruct(SerializeObject::CSerializeXML& xml,
@@ -136,6 +155,7 @@ int CCfgInfoTranslation::CfgStructToPacket(SerializeObject::CSerializeXML& xml,
   }
   std::lock_guard<std::mutex> guard(TranslationLock());
   int iResult = 0;
+  std::unique_ptr<uint8_t[]> pBounded;
   try {
     tagRoute route;
     switch (Resolve(cfgInfo.m_dwMainCommand, cfgInfo.m_dwAssistCommand, eCfgSet, route)) {
@@ -155,7 +175,8 @@ int CCfgInfoTranslation::CfgStructToPacket(SerializeObject::CSerializeXML& xml,
                                                          cfgInfo.m_dwConfigLen);
           }
         } else {
-          iResult = route.pCodecPart->pfnStructToPacket(xml, route.pszElement, pRecord);
+          iResult = route.pCodecPart->pfnStructToPacket(
+              xml, route.pszElement, CallersRecord(cfgInfo, *route.pCodecPart, pBounded));
         }
         break;
       }

@@ -3,6 +3,8 @@
 // the start of the buffer, and the video input, alarm input and alarm output lists (3, 4, 5),
 // each read into or sent from its own range of a whole record.
 
+#include <cstddef>
+
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CPacketGB28181DVR.h"
@@ -13,20 +15,22 @@ namespace CmdPacket {
 
 namespace {
 
-using CVideoInList =
-    TCfgArrayPart<CPacketGB28181DVRCatalog, GB28181DVRStruct, 16, &GB28181DVRStruct::Channel>;
-using CAlarmInList =
-    TCfgArrayPart<CPacketGB28181DVRCatalog, GB28181DVRStruct, 16, &GB28181DVRStruct::Alarmin>;
-using CAlarmOutList =
-    TCfgArrayPart<CPacketGB28181DVRCatalog, GB28181DVRStruct, 8, &GB28181DVRStruct::Alarmout>;
+// A list's record is the whole block's, and its get leaves the block's valid flag as it is: the
+// list alone is not the block.
+template <int N, uint32_t kOffset>
+using TCatalogList =
+    TCfgArrayPart<CPacketGB28181DVRCatalog, N, kOffset, false, sizeof(GB28181DVRStruct)>;
+using CVideoInList = TCatalogList<16, offsetof(GB28181DVRStruct, Channel)>;
+using CAlarmInList = TCatalogList<16, offsetof(GB28181DVRStruct, Alarmin)>;
+using CAlarmOutList = TCatalogList<8, offsetof(GB28181DVRStruct, Alarmout)>;
 
 constexpr tagCfgCodecPart kParts[] = {
     TCfgCodec<CPacketGB28181DVR>::Part(kCfgWholeBlock),
     TCfgCodec<CPacketGB28181DVRRegister>::Part(1),
     TCfgCodec<CPacketGB28181DVRCatalog>::Part(2),
-    TCfgCodec<CVideoInList>::Part(3),
-    TCfgCodec<CAlarmInList>::Part(4),
-    TCfgCodec<CAlarmOutList>::Part(5),
+    CVideoInList::Part(3),
+    CAlarmInList::Part(4),
+    CAlarmOutList::Part(5),
 };
 
 }  // namespace

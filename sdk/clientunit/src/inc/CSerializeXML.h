@@ -83,9 +83,9 @@ class CSerializeXML {
     Serialize(object);
     return *this;
   }
-  // Decoding only: the object from the n-th child element (0 first) of its name under the current
-  // element, for lists whose entries all carry one name. 1 when there is no such element (or not
-  // decoding), else the object's own result.
+  // A nested object as the iOccurrence-th (0 first) child element of the current element that
+  // carries the object's name, for lists whose entries all have one name: 1 when there is no such
+  // child (decode). Encoding appends the element as Serialize does.
   int SerializeOccurrence(ISerializeXMLObject& object, int iOccurrence);
   // An attribute of the current element through a binding; a null binding counts as a failed
   // member.

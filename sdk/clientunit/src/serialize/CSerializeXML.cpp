@@ -219,16 +219,20 @@ int CSerializeXML::Serialize(ISerializeXMLObject& object) {
 }
 
 int CSerializeXML::SerializeOccurrence(ISerializeXMLObject& object, int iOccurrence) {
-  if (m_iMode != eModeDecode || m_pCurrent == nullptr || iOccurrence < 0) return 1;
+  if (m_iMode != eModeDecode) return Serialize(object);
+  TiXmlElement* pParent = m_pCurrent != nullptr ? m_pCurrent : m_document.FirstChildElement();
   const char* pszCaption = nullptr;
-  if (object.GetCaption(pszCaption) != 0 || pszCaption == nullptr) return 1;
-  TiXmlElement* pFound = m_pCurrent->FirstChildElement(pszCaption);
-  for (int i = 0; pFound != nullptr && i < iOccurrence; ++i) {
+  if (pParent == nullptr || iOccurrence < 0 || object.GetCaption(pszCaption) != 0 ||
+      pszCaption == nullptr) {
+    return 1;
+  }
+  TiXmlElement* pFound = pParent->FirstChildElement(pszCaption);
+  for (int i = 0; i < iOccurrence && pFound != nullptr; ++i) {
     pFound = pFound->NextSiblingElement(pszCaption);
   }
   if (pFound == nullptr) return 1;
   try {
-    m_stack.push_back(m_pCurrent);
+    m_stack.push_back(pParent);
   } catch (...) {
     return 1;
   }

@@ -319,6 +319,11 @@ inline void AddBlock(std::vector<GoldenCase>& cases, const char* pszBlock, uint3
                    strWhole, wholeFields, true});
 }
 
+}  // namespace CfgTest
+
+#include "CfgGoldenDeviceCases.h"
+
+namespace CfgTest {
 inline void AddBlocks135To406(std::vector<GoldenCase>& cases);
 
 inline std::vector<GoldenCase> AllGoldenCases() {
@@ -333,6 +338,20 @@ inline std::vector<GoldenCase> AllGoldenCases() {
                    "Second=\"58\" />",
                    {I32(0, 2024), I32(4, 2), I32(8, 29), I32(12, 23), I32(16, 59), I32(20, 58)},
                    true});
+  AddPicCfgCases(cases);
+  AddCompressCfgCases(cases);
+  AddRecordScheduleCases(cases);
+  AddPTZProCfgCases(cases);
+  AddDecoderCfgCases(cases);
+  AddAlarmCfgCases(cases);
+  AddVedioCfgCases(cases);
+  AddUserCfgCases(cases);
+  AddDeviceInfoCases(cases);
+  AddDeviceCfgCases(cases);
+  AddStorageCfgCases(cases);
+  AddDeviceStateCases(cases);
+  AddMaintenanceCases(cases);
+  AddDeviceCustomCases(cases);
   AddBlocks135To406(cases);
   return cases;
 }

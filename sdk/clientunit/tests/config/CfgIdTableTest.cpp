@@ -8,6 +8,7 @@
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CCfgInfoTranslation.h"
+#include "CPacketCfgInfo.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ TEST(CfgIdTableTest, EveryIdRoundTripsItsLookup) {
         [](const tagCfgIdPart& part) { return std::has_single_bit(part.dwAssistCommand); });
     for (const tagCfgIdPart& part : entry.parts) {
       EXPECT_EQ(&part, CCfgIdTable::FindPart(entry, part.dwAssistCommand));
-      EXPECT_NE(0u, part.dwDirections & CmdPacket::kCfgPartGet);
+      // Some parts exist in one direction only (creating a user is a set, the users logged in a
+      // get), none in neither.
+      EXPECT_NE(0u, part.dwDirections & CmdPacket::kCfgPartBoth);
       for (const tagCfgIdPart& other : entry.parts) {
         if (&other == &part || !bBitParts) continue;
         EXPECT_EQ(nullptr,
@@ -113,7 +116,10 @@ TEST(CfgIdTableTest, EveryCodecAgreesWithTheTable) {
       ASSERT_NE(nullptr, pPart) << "not listed: " << codecPart.dwAssistCommand;
       EXPECT_EQ((pPart->dwDirections & CmdPacket::kCfgPartGet) != 0, codecPart.CanGet());
       EXPECT_EQ((pPart->dwDirections & CmdPacket::kCfgPartSet) != 0, codecPart.CanSet());
-      EXPECT_LE(codecPart.dwRecordOffset + codecPart.dwRecordSize, pWhole->dwRecordSize);
+      // A part's record fits the envelope's buffer; it may be larger than the whole block's (the
+      // per-channel PTZ protocol lists are sixteen of the device-wide list).
+      EXPECT_LE(codecPart.dwRecordOffset + codecPart.dwRecordSize,
+                CmdPacket::CPacketCfgInfo::kConfigSize);
       EXPECT_EQ(codecPart.dwRecordSize, CmdPacket::CCfgInfoTranslation::GetRecordSize(
                                             pCodec->dwGetCommand, codecPart.dwAssistCommand));
     }
@@ -126,16 +132,10 @@ TEST(CfgIdTableTest, EveryCodecAgreesWithTheTable) {
   }
 }
 
-// The blocks of the table whose codecs are still being written elsewhere. When every block is
-// carried this list is empty and the test below checks the whole table.
-const std::set<uint32_t> kBlocksAwaitingCodec = {105, 107, 109, 113, 115, 117, 119,
-                                                 121, 123, 125, 127, 129, 131, 133};
-
 // Every block of the table is served: a request the table lists never fails for want of a codec.
 TEST(CfgIdTableTest, EveryBlockOfTheTableHasACodec) {
   std::vector<uint32_t> missing;
   for (const tagCfgIdEntry& entry : CCfgIdTable::Entries()) {
-    if (kBlocksAwaitingCodec.count(entry.dwGetCommand) != 0) continue;
     if (CCfgBlockCodecs::Find(entry.dwGetCommand) == nullptr) missing.push_back(entry.dwGetCommand);
   }
   EXPECT_EQ(std::vector<uint32_t>{}, missing);

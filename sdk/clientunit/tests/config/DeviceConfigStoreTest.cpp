@@ -82,7 +82,16 @@ TEST_P(DeviceRoundTripTest, SetThenGetGivesTheRecordBack) {
   EXPECT_EQ(0u, pReply->m_dwCmdReply);
   EXPECT_EQ(0, pReply->m_iTranslationResult);
   EXPECT_EQ(golden.dwRecordSize, pReply->m_cfgInfo.m_dwConfigLen);
-  EXPECT_EQ(record, CfgTest::RecordOf(*pReply, golden.dwRecordSize));
+  if (golden.strSetElement.empty()) {
+    EXPECT_EQ(record, CfgTest::RecordOf(*pReply, golden.dwRecordSize));
+  } else {
+    // The device keeps what the set sent, which lacks the values the record does not carry.
+    auto pSent = CfgTest::DecodeGetReply(CfgTest::GetReplyBody(
+        golden.dwGetCommand, golden.dwAssistCommand, golden.dwRecordSize, golden.strSetElement));
+    ASSERT_NE(nullptr, pSent);
+    EXPECT_EQ(CfgTest::RecordOf(*pSent, golden.dwRecordSize),
+              CfgTest::RecordOf(*pReply, golden.dwRecordSize));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, DeviceRoundTripTest,

@@ -5,7 +5,7 @@
 #include "../system/LogCapture.h"
 #include "CDeviceConfigStore.h"
 #include "CfgTestSupport.h"
-#include "DefaultBlocks135To406.h"
+#include "DefaultDeviceBlocks.h"
 
 namespace {
 
@@ -18,76 +18,137 @@ std::string GetRequestBody(uint32_t dwMainCommand, uint32_t dwAssistCommand) {
          std::to_string(static_cast<int32_t>(dwAssistCommand)) + "\" />\n</Command>\n";
 }
 
-std::unique_ptr<CmdPacket::CPacketGetCfgReply> Get(CDeviceConfigStore& store, uint32_t dwGet,
-                                                   uint32_t dwAssist) {
-  std::string strRequest = GetRequestBody(dwGet, dwAssist);
+std::unique_ptr<CmdPacket::CPacketGetCfgReply> ClientGet(CDeviceConfigStore& store,
+                                                         uint32_t dwGetCommand,
+                                                         uint32_t dwAssistCommand) {
+  std::string strRequest = GetRequestBody(dwGetCommand, dwAssistCommand);
   std::string strReply;
   if (store.HandleRequest(strRequest.data(), strRequest.size(), strReply) != 0) return nullptr;
   return CfgTest::DecodeGetReply(strReply);
 }
 
-struct SeededBlock {
-  uint32_t dwGetCommand;
-  uint32_t dwAssistCommand;
-  uint32_t dwRecordSize;
+class DeviceDefaultBlocksTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_pStore = new CDeviceConfigStore(3);
+    DeviceSim::tagDeviceBlockDefaults defaults;
+    defaults.strAdminPassword = "from-settings";
+    s_iSeedResult = DeviceSim::SeedDefaultDeviceBlocks(*s_pStore, defaults);
+  }
+  static void TearDownTestSuite() {
+    delete s_pStore;
+    s_pStore = nullptr;
+  }
+
+  // The client's get of a block or part: its record, and nothing missing from the reply.
+  Bytes Get(uint32_t dwGetCommand, uint32_t dwAssistCommand, uint32_t dwSize) {
+    CLogCapture log;
+    auto pReply = ClientGet(*s_pStore, dwGetCommand, dwAssistCommand);
+    EXPECT_NE(nullptr, pReply);
+    if (pReply == nullptr) return {};
+    EXPECT_EQ(0u, pReply->m_dwCmdReply);
+    EXPECT_EQ(0, pReply->m_iTranslationResult);
+    EXPECT_EQ(dwSize, pReply->m_cfgInfo.m_dwConfigLen);
+    EXPECT_EQ(0u, log.Count("Failed"));
+    return CfgTest::RecordOf(*pReply, dwSize);
+  }
+
+  static CDeviceConfigStore* s_pStore;
+  static int s_iSeedResult;
 };
-void PrintTo(const SeededBlock& param, std::ostream* pStream) {
-  *pStream << param.dwGetCommand << "/" << param.dwAssistCommand;
+
+CDeviceConfigStore* DeviceDefaultBlocksTest::s_pStore = nullptr;
+int DeviceDefaultBlocksTest::s_iSeedResult = -1;
+
+// Every block and part the defaults hold answers completely: valid, with every entry present.
+TEST_F(DeviceDefaultBlocksTest, EveryBlockAnswersCompletely) {
+  ASSERT_EQ(0, s_iSeedResult);
+  struct {
+    uint32_t dwGetCommand;
+    uint32_t dwAssistCommand;
+    uint32_t dwSize;
+  } const kRequests[] = {{105, 0xFFFFFFFF, 138572},
+                         {107, 0xFFFFFFFF, 3024},
+                         {109, 0xFFFFFFFF, 32524},
+                         {109, 0x1, 68},
+                         {109, 0x2, 68},
+                         {113, 0xFFFFFFFF, 30728},
+                         {113, 0x1, 491652},
+                         {115, 0xFFFFFFFF, 8848},
+                         {115, 1, 6532},
+                         {115, 2, 324},
+                         {115, 3, 1296},
+                         {115, 4, 40},
+                         {115, 5, 20},
+                         {117, 0xFFFFFFFF, 91608},
+                         {119, 0xFFFFFFFF, 12},
+                         {121, 0xFFFFFFFF, 14952},
+                         {121, 0x8, 1860},
+                         {121, 0x20, 8},
+                         {123, 0xFFFFFFFF, 148},
+                         {125, 0xFFFFFFFF, 1740},
+                         {127, 0xFFFFFFFF, 9552},
+                         {129, 0xFFFFFFFF, 712},
+                         {131, 0xFFFFFFFF, 44},
+                         {133, 0xFFFFFFFF, 112}};
+  for (const auto& request : kRequests) {
+    SCOPED_TRACE(std::to_string(request.dwGetCommand) + "/" +
+                 std::to_string(request.dwAssistCommand));
+    Bytes record = Get(request.dwGetCommand, request.dwAssistCommand, request.dwSize);
+    ASSERT_EQ(request.dwSize, record.size());
+    EXPECT_EQ(1u, CfgTest::WordAt(record.data(), 0));
+  }
 }
 
-class DeviceDefaultBlocksTest : public ::testing::TestWithParam<SeededBlock> {};
+// The values a client reads first: names, counts and the administrator.
+TEST_F(DeviceDefaultBlocksTest, ReportsASixteenChannelRecorder) {
+  ASSERT_EQ(0, s_iSeedResult);
+  Bytes picture = Get(105, 0xFFFFFFFF, 138572);
+  ASSERT_EQ(138572u, picture.size());
+  EXPECT_STREQ("CH02", reinterpret_cast<const char*>(&picture[396 + 804 + 4]));
+  // The last channel's wide name record, valid, with its units.
+  EXPECT_EQ(1u, CfgTest::WordAt(picture.data(), 115276 + 15 * 824));
+  EXPECT_EQ('C', picture[115276 + 15 * 824 + 4]);
 
-// A reset device answers every one of these blocks completely, and takes back what it gave.
-TEST_P(DeviceDefaultBlocksTest, SeededBlockIsCompleteAndTakesItsOwnRecord) {
-  const SeededBlock& block = GetParam();
+  Bytes info = Get(123, 0xFFFFFFFF, 148);
+  ASSERT_EQ(148u, info.size());
+  EXPECT_EQ(16, info[140]);
+  EXPECT_EQ(8, info[143]);
+
+  Bytes channels = Get(113, 0x1, 491652);
+  ASSERT_EQ(491652u, channels.size());
+  uint32_t dwLastChannel = 4 + 15 * 30728;
+  EXPECT_EQ(3u, CfgTest::WordAt(channels.data(), dwLastChannel + 4));
+  EXPECT_STREQ("PELCO-P", reinterpret_cast<const char*>(&channels[dwLastChannel + 8 + 60 + 12]));
+
+  Bytes users = Get(121, 0xFFFFFFFF, 14952);
+  ASSERT_EQ(14952u, users.size());
+  EXPECT_STREQ("admin", reinterpret_cast<const char*>(&users[12 + 4]));
+  EXPECT_STREQ("from-settings", reinterpret_cast<const char*>(&users[12 + 80]));
+  // Nobody is logged in.
+  EXPECT_EQ(1u, CfgTest::WordAt(users.data(), 13004));
+  EXPECT_EQ(0u, CfgTest::WordAt(users.data(), 13008 + 8));
+
+  Bytes storage = Get(127, 0xFFFFFFFF, 9552);
+  ASSERT_EQ(9552u, storage.size());
+  EXPECT_STREQ("/dev/vda1", reinterpret_cast<const char*>(&storage[12 + 100 + 4]));
+}
+
+// Seeding again replaces what a client changed.
+TEST(DeviceDefaultBlocksReseedTest, ReplacesChangedSettings) {
   CDeviceConfigStore store(3);
-  ASSERT_EQ(0, DeviceSim::SeedDefaultBlocks135To406(store));
-  CLogCapture log;
-  auto pFirst = Get(store, block.dwGetCommand, block.dwAssistCommand);
-  ASSERT_NE(nullptr, pFirst);
-  EXPECT_EQ(0u, pFirst->m_dwCmdReply);
-  EXPECT_EQ(0, pFirst->m_iTranslationResult);
-  EXPECT_EQ(block.dwRecordSize, pFirst->m_cfgInfo.m_dwConfigLen);
-  EXPECT_EQ(0u, log.Count("Failed"));
-  Bytes record = CfgTest::RecordOf(*pFirst, block.dwRecordSize);
-  EXPECT_EQ(1u, CfgTest::WordAt(record.data(), 0));
-
-  CfgTest::EncodedSet encoded = CfgTest::EncodeSet(block.dwGetCommand + 1, block.dwAssistCommand,
-                                                   record, block.dwRecordSize);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  Bytes change =
+      CfgTest::RecordImage(12, {CfgTest::U32(0, 1), CfgTest::I32(4, 77), CfgTest::I32(8, 9)});
+  std::string strSet = CfgTest::EncodeSet(120, 0xFFFFFFFF, change, 12).strBody;
   std::string strReply;
-  ASSERT_EQ(0, store.HandleRequest(encoded.strBody.data(), encoded.strBody.size(), strReply));
-  EXPECT_NE(std::string::npos, strReply.find("ReplyMsg=\"0\""));
-  auto pSecond = Get(store, block.dwGetCommand, block.dwAssistCommand);
-  ASSERT_NE(nullptr, pSecond);
-  EXPECT_EQ(record, CfgTest::RecordOf(*pSecond, block.dwRecordSize));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, DeviceDefaultBlocksTest,
-    ::testing::Values(SeededBlock{135, 0xFFFFFFFF, 360}, SeededBlock{135, 0x4, 264},
-                      SeededBlock{137, 0xFFFFFFFF, 8}, SeededBlock{139, 0xFFFFFFFF, 5892},
-                      SeededBlock{143, 0xFFFFFFFF, 660}, SeededBlock{143, 0x1, 264},
-                      SeededBlock{143, 0x2, 392}, SeededBlock{145, 0xFFFFFFFF, 2608},
-                      SeededBlock{203, 0xFFFFFFFF, 2596}, SeededBlock{207, 0xFFFFFFFF, 964},
-                      SeededBlock{221, 0xFFFFFFFF, 49680}, SeededBlock{231, 0xFFFFFFFF, 160},
-                      SeededBlock{231, 0x2, 132}, SeededBlock{308, 0xFFFFFFFF, 23556},
-                      SeededBlock{402, 0xFFFFFFFF, 332}, SeededBlock{404, 0xFFFFFFFF, 10372},
-                      SeededBlock{406, 0xFFFFFFFF, 8}),
-    [](const ::testing::TestParamInfo<SeededBlock>& info) {
-      return std::to_string(info.param.dwGetCommand) + "_" +
-             (info.param.dwAssistCommand == 0xFFFFFFFF ? std::string("whole")
-                                                       : std::to_string(info.param.dwAssistCommand));
-    });
-
-// The application features start empty: no bytes.
-TEST(DeviceDefaultBlocksTest, ApplicationFeaturesStartEmpty) {
-  CDeviceConfigStore store(3);
-  ASSERT_EQ(0, DeviceSim::SeedDefaultBlocks135To406(store));
-  auto pReply = Get(store, 200, 0xFFFFFFFF);
-  ASSERT_NE(nullptr, pReply);
-  EXPECT_EQ(0u, pReply->m_dwCmdReply);
-  EXPECT_EQ(0, pReply->m_iTranslationResult);
-  EXPECT_EQ(0u, pReply->m_cfgInfo.m_dwConfigLen);
+  ASSERT_EQ(0, store.HandleRequest(strSet.data(), strSet.size(), strReply));
+  std::string strTree;
+  ASSERT_EQ(0, store.GetBlock(119, strTree));
+  EXPECT_NE(std::string::npos, strTree.find("ScreenSaveTime=\"77\""));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.GetBlock(119, strTree));
+  EXPECT_EQ("<VedioCfg MenuAlphaValue=\"128\" ScreenSaveTime=\"0\" />\n", strTree);
 }
 
 }  // namespace

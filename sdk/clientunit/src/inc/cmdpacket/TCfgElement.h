@@ -29,6 +29,7 @@
 // gives it its defaults with ResetRecord(); a constructed object's record is all zero until then.
 // Element objects carry command id 0.
 
+#include <cstring>
 #include <type_traits>
 
 #include "CCfgAttributeList.h"
@@ -52,7 +53,7 @@ class TCfgElement : public NWCommunicationEngine::IPacketBase {
     TDerived& self = static_cast<TDerived&>(*this);
     if (xml.IsDecoding()) {
       // The children's defaults come with their decoding.
-      m_record = TRecord{};
+      ClearRecord();
       self.SetDefaults();
       CCfgAttributeList attributes(xml);
       self.BindAttributes(attributes);
@@ -89,7 +90,7 @@ class TCfgElement : public NWCommunicationEngine::IPacketBase {
   // child's defaults.
   void ResetRecord() {
     TDerived& self = static_cast<TDerived&>(*this);
-    m_record = TRecord{};
+    ClearRecord();
     self.SetDefaults();
     CCfgChildList defaults;
     self.BindChildren(defaults);
@@ -104,6 +105,11 @@ class TCfgElement : public NWCommunicationEngine::IPacketBase {
   }
 
   TRecord m_record{};
+
+ private:
+  // Zeroed in place: an assigned temporary record may be built on the stack, and some records are
+  // far larger than a thread's stack should carry (the per-channel PTZ lists are 491,652 bytes).
+  void ClearRecord() { std::memset(static_cast<void*>(&m_record), 0, sizeof(m_record)); }
 };
 
 }  // namespace CmdPacket

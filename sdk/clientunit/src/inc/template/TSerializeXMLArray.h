@@ -4,7 +4,8 @@
 // per entry. Object entries become the child elements caption_0 .. caption_(N-1) of the array's
 // own element; integer entries (int32_t or uint32_t) its attributes of those names. Entries are
 // found by name, so their order in a body does not matter; an entry the body lacks gets flag 0
-// and keeps its value. Encoding writes only entries whose flag is 1.
+// and keeps its value (one "Failed" line per entry, or one count in the thread's
+// CMissingEntrySummary). Encoding writes only entries whose flag is 1.
 //
 //   SerializeObject::TSerializeXMLArray<CmdPacket::CPacketDDNS, 32> m_arrDDNS;  // in the class
 //   m_arrDDNS.SetCaption("DDNS");                                              // constructor
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "CMissingEntrySummary.h"
 #include "CSerializeXML.h"
 #include "ISerializeXMLObject.h"
 #include "SdkLog.h"
@@ -67,7 +69,7 @@ class TSerializeXMLArray : public ISerializeXMLObject {
         std::snprintf(acName, sizeof(acName), "%s_%d", m_pszArrayCaption, i);
         if (SerializeEntry(xml, i, acName) != 0) {
           m_abPresent[i] = 0;
-          SDK_LOG_FAILED();
+          if (!CMissingEntrySummary::CountMissing()) SDK_LOG_FAILED();
         }
       } else if (xml.IsEncoding()) {
         if (m_abPresent[i] == 0) continue;

@@ -1,0 +1,20 @@
+// The alarm block's codec (main command 117/118): the whole block only.
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketAlarmCfg.h"
+#include "TCfgSummaryCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgSummaryCodec<CPacketAlarmCfg>::Part(kCfgWholeBlock),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecAlarmCfg{117, kParts};
+
+}  // namespace CmdPacket

@@ -1,0 +1,31 @@
+// The decoder and PTZ extension block's codec (main command 115/116): the whole block and the
+// parts 1 to 5 (ordinals, not bits), each part's record at the start of the buffer.
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketDecoderCfg.h"
+#include "CPacketPTZCoodinate.h"
+#include "CPacketPtzElc.h"
+#include "CPacketPtzRegion.h"
+#include "CPacketPtzReplenish_1.h"
+#include "CPacketPtzShield.h"
+#include "TCfgSummaryCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgSummaryCodec<CPacketDecoderCfg>::Part(kCfgWholeBlock),
+    TCfgSummaryCodec<CPacketPtzElc>::Part(1),
+    TCfgSummaryCodec<CPacketPtzReplenish_1>::Part(2),
+    TCfgSummaryCodec<CPacketPtzShield>::Part(3),
+    TCfgSummaryCodec<CPacketPtzRegion>::Part(4),
+    TCfgSummaryCodec<CPacketPTZCoodinate>::Part(5),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecDecoderCfg{115, kParts};
+
+}  // namespace CmdPacket

@@ -1,0 +1,20 @@
+// The device state block's codec (main command 129/130): the whole block only.
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketDeviceState.h"
+#include "TCfgSummaryCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgSummaryCodec<CPacketDeviceState>::Part(kCfgWholeBlock),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecDeviceState{129, kParts};
+
+}  // namespace CmdPacket

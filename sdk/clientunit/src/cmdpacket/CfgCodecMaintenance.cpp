@@ -1,0 +1,20 @@
+// The maintenance block's codec (main command 131/132): the whole block only.
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketMaintenance.h"
+#include "TCfgSummaryCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgSummaryCodec<CPacketMaintenance>::Part(kCfgWholeBlock),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecMaintenance{131, kParts};
+
+}  // namespace CmdPacket

@@ -1,0 +1,31 @@
+// The picture and channel block's codec (main command 105/106): the whole block and three parts
+// that each carry one channel-name array at its place in the whole record (TCfgArrayPart). The
+// whole record is 138,572 bytes: it is decoded into objects on the heap, and a short reply logs
+// one line for all the entries it lacks.
+
+#include <cstddef>
+
+#include "CCfgBlockCodecs.h"
+#include "CCfgIdTable.h"
+#include "CPacketPicCfg.h"
+#include "TCfgArrayPart.h"
+#include "TCfgSummaryCodec.h"
+
+namespace CmdPacket {
+
+namespace {
+
+// A set of the narrow names (0x4) sends them under "AliasArray", the name a get of them reads,
+// rather than as an array without a name that no element carries: the names reach the device.
+constexpr tagCfgCodecPart kParts[] = {
+    TCfgSummaryCodec<CPacketPicCfg>::Part(kCfgWholeBlock),
+    TCfgArrayPart<CPacketAliasName, 16, offsetof(PicCfgStruct, ChName)>::Part(0x4),
+    TCfgArrayPart<CPacketAliasName_1, 16, offsetof(PicCfgStruct, ChName_1)>::Part(0x80),
+    TCfgArrayPart<CPacketAliasNames_2, 16, offsetof(PicCfgStruct, ChNames_2)>::Part(0x100),
+};
+
+}  // namespace
+
+const tagCfgBlockCodec kCfgCodecPicCfg{105, kParts};
+
+}  // namespace CmdPacket

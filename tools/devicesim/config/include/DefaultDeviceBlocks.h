@@ -1,0 +1,36 @@
+#pragma once
+
+// The virtual device's default settings of the channel and device blocks: picture and channel
+// (105), compression (107), record schedule (109), PTZ protocols (113, both lists), decoder and PTZ
+// extensions (115, with its shields, region and position), alarms (117), video display (119),
+// users (121, with an empty online list), device information (123), device settings (125),
+// storage (127), device state (129), maintenance (131) and function switches (133). They describe
+// a 16-channel recorder with one virtual disk, and every list is complete, so a client's get of a
+// whole block finds every element and entry it reads.
+//
+//   DeviceSim::CDeviceConfigStore store(3);
+//   DeviceSim::tagDeviceBlockDefaults defaults;
+//   defaults.strAdminPassword = configuredPassword;   // from the device's own settings
+//   DeviceSim::SeedDefaultDeviceBlocks(store, defaults);
+//
+// Seeding replaces what the store holds of these blocks.
+
+#include <string>
+
+#include "CDeviceConfigStore.h"
+
+namespace DeviceSim {
+
+struct tagDeviceBlockDefaults {
+  std::string strAdminName = "admin";
+  // The administrator's password as the user block reports it: none unless the device's owner
+  // configures one.
+  std::string strAdminPassword;
+  // The device's name in the device settings block.
+  std::string strDeviceName = "Virtual DVR";
+};
+
+// 0, or 1 when a block could not be stored.
+int SeedDefaultDeviceBlocks(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults = {});
+
+}  // namespace DeviceSim
