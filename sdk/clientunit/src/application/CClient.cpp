@@ -134,7 +134,14 @@ int CClient::SessionDisconnect(NWCommunicationEngine::ICommandSession*) {
   tagReconnectRequest stRequest{tagReconnectRequest::eTypeClient, 0, m_dwClientIndex.load(), {}};
   uint32_t dwID = 0;
   m_dwReconnectID.store(0);
-  if (pReconnect == nullptr || pReconnect->Reconnect(stRequest, dwID) != 0) {
+  if (pReconnect == nullptr) {
+    // Nothing restores connections in this process: the client waits as a lost one, so that
+    // its exports answer "not running" instead of failing on a dead connection.
+    SDK_LOG_FAILED();
+    m_eStatus.store(eStatusWaitReconnect);
+    return 1;
+  }
+  if (pReconnect->Reconnect(stRequest, dwID) != 0) {
     SDK_LOG_FAILED();
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CGlobalObject.h"
 #include "SdkLog.h"
 
 namespace ApplicationLayer {
@@ -70,7 +71,14 @@ int CClientManager::Create(uint32_t& hUser) {
 }
 
 void CClientManager::Logout(uint32_t hUser, CClient& cClient) {
-  if (cClient.GetUserSession().Logout() != 0) SdkLog("Logout failed\n");
+  // A lost or stopped connection cannot carry the logout exchange: trying would only wait out
+  // the reply time-out.
+  if (cClient.IsNotRunning() != 0) {
+    CGlobalObject::Instance().HeartBeatCheck().DeleteUser(hUser);
+    SdkLog("Logout failed\n");
+  } else if (cClient.GetUserSession().Logout() != 0) {
+    SdkLog("Logout failed\n");
+  }
   if (cClient.Stop() != 0) SdkLog("Client Stop failed\n");
   if (Destroy(hUser) != 0) SdkLog("ClientManager Destroy failed\n");
 }

@@ -48,7 +48,7 @@ int LoginPrivate(const CExportFrame& frame, const UserLoginPara& stPara, int32_t
   pClient->SetServerInformation(stInformation);
   if (int nResult = pClient->Start(hUser)) {
     cManager.Destroy(hUser);
-    return nResult;
+    return frame.Fail(nResult);
   }
   NWCommunicationEngine::ICommandSession* pSession = nullptr;
   if (pClient->GetCommandClient().GetSession(pSession) != 0 || pSession == nullptr) {

@@ -38,10 +38,10 @@ class CClientManager {
   // 0 with the client of a slot in use; 1 (the handle logged) beyond the table, not initialised
   // or free.
   int Client(uint32_t hUser, CClient*& pClient);
-  // The logout of a client in use: the logout exchange, the client's stop and the slot freed,
-  // each failure only logged ("Logout failed\n", "Client Stop failed\n", "ClientManager Destroy
-  // failed\n"), so the handle is freed whatever the device answers. Not on the client's own
-  // connection thread.
+  // The logout of a client in use: the logout exchange (when its connection runs), the stop and
+  // the slot freed, each failure only logged ("Logout failed\n", "Client Stop failed\n",
+  // "ClientManager Destroy failed\n"), so the handle is freed whatever the device answers. Not
+  // on the client's own connection thread.
   void Logout(uint32_t hUser, CClient& cClient);
   CClientManager* GetObject() { return this; }
 

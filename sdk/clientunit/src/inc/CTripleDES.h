@@ -22,6 +22,10 @@ class CTripleDES {
   // null output, key or input.
   int Encrypt(unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
               const unsigned char* pInput);
+  // The inverse of Encrypt with the same key (the device side of the login reads the client's
+  // challenge back with it). 0; 1 for a null output, key or input.
+  int Decrypt(unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
+              const unsigned char* pInput);
 
  private:
   using Schedule = unsigned char[16][48];

@@ -78,6 +78,26 @@ int CTripleDES::Encrypt(unsigned char* pOutput, const unsigned char* pKey, uint3
   return 0;
 }
 
+int CTripleDES::Decrypt(unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
+                        const unsigned char* pInput) {
+  if (pOutput == nullptr || pKey == nullptr || pInput == nullptr) return 1;
+  SetKey(pKey, dwKeyLength);
+  for (int block = 0; block < 2; ++block) {
+    const unsigned char* pIn = pInput + 8 * block;
+    unsigned char* pOut = pOutput + 8 * block;
+    if (m_bTriple) {
+      unsigned char abyFirst[8];
+      unsigned char abySecond[8];
+      Decipher(m_abyFirstSchedule, pIn, abyFirst);
+      Encipher(m_abySecondSchedule, abyFirst, abySecond);
+      Decipher(m_abyFirstSchedule, abySecond, pOut);
+    } else {
+      Decipher(m_abyFirstSchedule, pIn, pOut);
+    }
+  }
+  return 0;
+}
+
 void CTripleDES::SetKey(const unsigned char* pKey, uint32_t dwKeyLength) {
   std::memset(m_abyKey, 0, sizeof m_abyKey);
   std::memcpy(m_abyKey, pKey, std::min<uint32_t>(dwKeyLength, sizeof m_abyKey));
