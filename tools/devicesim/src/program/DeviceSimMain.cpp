@@ -1,10 +1,11 @@
 // devicesim [--port N] [--channels N] [--user name:password]... [--type dvr|nvr|ipc]
-//           [--heartbeat-ms N] [--discovery]
+//           [--heartbeat-ms N] [--event-ms N] [--discovery]
 //
 // Runs one virtual device on 127.0.0.1 until SIGINT or SIGTERM. Prints "LISTENING <port>" once
 // it listens (port 0, the default, lets the system pick one). Without --user the device has the
-// user admin with the password admin. --discovery answers the library's LAN probes as well
-// (port 8060, every interface). Exits 0 after a clean stop, 1 when it could not start, 2 for a
+// user admin with the password admin. Every --event-ms (default 2000; 0: never) it sends an
+// alarm input event (0x8, channel 1) to the sessions subscribed to it. --discovery answers the
+// library's LAN probes as well (port 8060, every interface). Exits 0 after a clean stop, 1 when it could not start, 2 for a
 // bad option.
 
 #include <signal.h>
@@ -36,7 +37,7 @@ bool ParseNumber(const char* pszText, uint32_t dwMax, uint32_t& dwValue) {
 int Usage(const char* pszProgram) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--channels N] [--user name:password]... "
-               "[--type dvr|nvr|ipc] [--heartbeat-ms N] [--discovery]\n",
+               "[--type dvr|nvr|ipc] [--heartbeat-ms N] [--event-ms N] [--discovery]\n",
                pszProgram);
   return 2;
 }
@@ -46,6 +47,7 @@ int Usage(const char* pszProgram) {
 int main(int argc, char** argv) {
   DeviceSim::tagDeviceSettings stSettings;
   uint32_t dwPort = 0;
+  uint32_t dwEventMs = 2000;
   bool bDiscovery = false;
   bool bUsersGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], 600000, stSettings.dwHeartBeatIntervalMs) ||
           stSettings.dwHeartBeatIntervalMs == 0)
         return Usage(argv[0]);
+    } else if (strOption == "--event-ms" && bHasValue) {
+      if (!ParseNumber(argv[++i], 600000, dwEventMs)) return Usage(argv[0]);
     } else if (strOption == "--type" && bHasValue) {
       if (!DeviceSim::ParseDeviceType(argv[++i], stSettings.eType)) return Usage(argv[0]);
     } else if (strOption == "--user" && bHasValue) {
@@ -110,7 +114,15 @@ int main(int argc, char** argv) {
 
   std::printf("LISTENING %u\n", static_cast<unsigned>(device.GetPort()));
   std::fflush(stdout);
-  while (g_bStop == 0) pause();
+  // A signal ends the sleep at once.
+  while (g_bStop == 0) {
+    if (dwEventMs == 0) {
+      pause();
+      continue;
+    }
+    usleep(dwEventMs * 1000u);
+    if (g_bStop == 0) device.SendEvent(DeviceSim::CVirtualDevice::kAllSessions, 0x8, 1);
+  }
   responder.Stop();
   device.Stop();
   return 0;
