@@ -6,6 +6,7 @@
 //   device.Faults().SetReplyFault(14, eFaultDelay, 800); // GetCfg answered after 800 ms
 //   device.Faults().SetWrongLoginProof(true);            // accepted, with a wrong proof
 //   device.Faults().MuteHeartBeats(true);                // no heartbeats are sent
+//   device.Faults().ReplaceReply(14, strBody);            // GetCfg answered with this body
 // The faults that act at once (an event, a forced logout, a header with a wrong magic number, a
 // closed connection) are operations of CVirtualDevice. Any thread; one lock.
 
