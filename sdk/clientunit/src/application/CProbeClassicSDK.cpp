@@ -25,29 +25,8 @@ CProbeClassicSDK::~CProbeClassicSDK() {
   Join();
 }
 
-int CProbeClassicSDK::Probe(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs) {
-  if (pszAddress == nullptr || pszAddress[0] == '\0' || dwPort == 0 || dwPort > 0xFFFF) return 4;
-  m_strAddress = pszAddress;
-  m_dwPort = dwPort;
-  m_dwTimeoutMs = dwTimeoutMs;
-  if (m_pOwner == nullptr) return ImplProbe();
-  try {
-    m_thread = std::thread([this] {
-      ImplProbe();
-      m_pOwner->ProbeFinished();
-    });
-  } catch (...) {
-    SDK_LOG_FAILED();
-    return 1;
-  }
-  return 0;
-}
-
 int CProbeClassicSDK::ImplProbe() {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_bCancelled) return 0;
-  }
+  if (IsCancelled()) return 0;
   System::CSocketFacade cFacade;
   int hSocket = System::CSocketFacade::kInvalidSocket;
   if (int iResult = cFacade.NoBlockClient(m_strAddress.c_str(), static_cast<uint16_t>(m_dwPort),
@@ -80,8 +59,7 @@ int CProbeClassicSDK::ImplProbe() {
     SDK_LOG_WORD_AS("ApplicationLayer::CProbeClassicSDK::Impl_Probe", "Track");
     return 0;
   }
-  m_bFound.store(true);
-  if (m_pOwner != nullptr) m_pOwner->SetResult(IProbeSDKVersionEvent::eProtocolClassic);
+  Found(IProbeSDKVersionEvent::eProtocolClassic);
   return 0;
 }
 
@@ -90,10 +68,6 @@ void CProbeClassicSDK::Cancel() {
   m_bCancelled = true;
   // Wakes the receive; the probe's thread closes the socket.
   if (m_hSocket >= 0) shutdown(m_hSocket, SHUT_RDWR);
-}
-
-void CProbeClassicSDK::Join() {
-  if (m_thread.joinable()) m_thread.join();
 }
 
 }  // namespace ApplicationLayer

@@ -1,5 +1,7 @@
 #include "CProbeNewbornSDK.h"
 
+#include <climits>
+
 #include "CPacketLoginGetFlag.h"
 #include "CPacketLoginGetFlagReply.h"
 #include "SdkLog.h"
@@ -11,43 +13,19 @@ CProbeNewbornSDK::~CProbeNewbornSDK() {
   Join();
 }
 
-int CProbeNewbornSDK::Probe(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs) {
-  if (pszAddress == nullptr || pszAddress[0] == '\0' || dwPort == 0) return 4;
-  m_strAddress = pszAddress;
-  m_dwPort = dwPort;
-  m_dwTimeoutMs = dwTimeoutMs;
-  if (m_pOwner == nullptr) return ImplProbe();
-  try {
-    m_thread = std::thread([this] {
-      ImplProbe();
-      m_pOwner->ProbeFinished();
-    });
-  } catch (...) {
-    SDK_LOG_FAILED();
-    return 1;
-  }
-  return 0;
-}
-
 int CProbeNewbornSDK::ImplProbe() {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_bCancelled) return 0;
-  }
+  if (IsCancelled()) return 0;
   if (int iResult = m_cClient.Start(m_strAddress.c_str(), m_dwPort, m_dwTimeoutMs)) {
     SDK_LOG_WORD_AS("ApplicationLayer::CProbeNewbornSDK::Impl_Probe", "Failed");
     return iResult;
   }
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_bConnected = true;
-  }
-  int iResult = 1;
   bool bCancelled = false;
   {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_bConnected = true;
     bCancelled = m_bCancelled;
   }
+  int iResult = 1;
   if (!bCancelled) {
     CmdPacket::CPacketLoginGetFlag request;
     CmdPacket::CPacketLoginGetFlagReply reply;
@@ -64,8 +42,7 @@ int CProbeNewbornSDK::ImplProbe() {
     SDK_LOG_WORD_AS("ApplicationLayer::CProbeNewbornSDK::Impl_Probe", "Failed");
     return 1;
   }
-  m_bFound.store(true);
-  if (m_pOwner != nullptr) m_pOwner->SetResult(IProbeSDKVersionEvent::eProtocolNewborn);
+  Found(IProbeSDKVersionEvent::eProtocolNewborn);
   return 0;
 }
 
@@ -74,10 +51,6 @@ void CProbeNewbornSDK::Cancel() {
   m_bCancelled = true;
   // The session's stop wakes the waiting call at once; the probe's thread then stops the client.
   if (m_bConnected) m_cClient.GetSessionObject().Stop();
-}
-
-void CProbeNewbornSDK::Join() {
-  if (m_thread.joinable()) m_thread.join();
 }
 
 }  // namespace ApplicationLayer

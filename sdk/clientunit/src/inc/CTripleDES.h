@@ -30,6 +30,8 @@ class CTripleDES {
  private:
   using Schedule = unsigned char[16][48];
 
+  int Crypt(bool bEncrypt, unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
+            const unsigned char* pInput);
   void SetKey(const unsigned char* pKey, uint32_t dwKeyLength);
   static void MakeSchedule(const unsigned char* pKey, Schedule& schedule);
   static void Encipher(const Schedule& schedule, const unsigned char* pInput,
