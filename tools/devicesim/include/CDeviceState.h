@@ -5,6 +5,7 @@
 // subscription, heartbeat answers) and its configuration blocks (whose store has a lock of its
 // own). Services read and change it from the connections' threads; tests from theirs.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +50,10 @@ class CDeviceState {
                          uint32_t dwRevision);
 
   void OpenSession(uint32_t dwIndex);
+  // Waits until the session is open: a connection's first request can be handled on its own
+  // thread before the listening thread has opened its record. False after the time-out (the
+  // request came on a connection that is closing).
+  bool WaitSessionOpen(uint32_t dwIndex, uint32_t dwTimeoutMs);
   void CloseSession(uint32_t dwIndex);
   // A copy of a session's record; false when the session is not open.
   bool GetSession(uint32_t dwIndex, tagSession& stSession) const;
@@ -62,6 +67,7 @@ class CDeviceState {
  private:
   const tagDeviceSettings m_stSettings;
   mutable std::mutex m_lock;
+  std::condition_variable m_cvOpened;
   std::map<std::string, std::string> m_mapUsers;
   ApplicationLayer::tagFunctionVersion m_astFeature[kFeatureCount] = {};
   std::map<uint32_t, tagSession> m_mapSessions;

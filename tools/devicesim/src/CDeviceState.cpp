@@ -1,5 +1,7 @@
 #include "CDeviceState.h"
 
+#include <chrono>
+
 namespace DeviceSim {
 
 CDeviceState::CDeviceState(const tagDeviceSettings& stSettings)
@@ -41,8 +43,17 @@ void CDeviceState::SetFeatureVersion(uint32_t dwIndex, uint32_t dwMajor, uint32_
 }
 
 void CDeviceState::OpenSession(uint32_t dwIndex) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_mapSessions[dwIndex] = tagSession{};
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_mapSessions[dwIndex] = tagSession{};
+  }
+  m_cvOpened.notify_all();
+}
+
+bool CDeviceState::WaitSessionOpen(uint32_t dwIndex, uint32_t dwTimeoutMs) {
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_cvOpened.wait_for(lock, std::chrono::milliseconds(dwTimeoutMs),
+                             [&] { return m_mapSessions.count(dwIndex) != 0; });
 }
 
 void CDeviceState::CloseSession(uint32_t dwIndex) {

@@ -1,5 +1,7 @@
 // Login and logout.
 
+#include <openssl/crypto.h>
+
 #include <cstring>
 
 #include "CExportFrame.h"
@@ -63,7 +65,7 @@ int LoginPrivate(const CExportFrame& frame, const UserLoginPara& stPara, int32_t
   CopyField(acUserName, stPara.UName, sizeof stPara.UName);
   CopyField(acPassword, stPara.UPass, sizeof stPara.UPass);
   int nResult = pClient->GetUserSession().Login(pSession, acUserName, acPassword);
-  std::memset(acPassword, 0, sizeof acPassword);
+  OPENSSL_cleanse(acPassword, sizeof acPassword);
   if (nResult != 0) {
     frame.Fail(nResult);
     pClient->Stop();
