@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the suite and runs it.
-# Until the desktop program exists this starts the client SDK, prints its version and tunables
-# and stops it again.
+# Until the desktop program exists this runs kestoinfo: the client SDK logs in to a virtual device
+# started inside the program (or to the device given as address:port user password), prints its
+# Time and Network blocks and one event, and logs out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/packages.sh"

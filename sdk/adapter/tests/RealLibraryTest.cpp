@@ -21,6 +21,7 @@
 #include "CFakeFolder.h"
 #include "CFrameCollector.h"
 #include "CRtspServerProcess.h"
+#include "CVirtualDevice.h"
 #include "KestoClient.h"
 #include "MediaStreamFormat.h"
 
@@ -60,6 +61,7 @@ struct PrivateLibrary {
   decltype(&KestoClient_Start) pfnStart = nullptr;
   decltype(&KestoClient_Stop) pfnStop = nullptr;
   decltype(&KestoClient_UserLogin) pfnUserLogin = nullptr;
+  decltype(&KestoClient_UserLogout) pfnUserLogout = nullptr;
   decltype(&KestoClient_GetAttribute) pfnGetAttribute = nullptr;
   decltype(&KestoClient_SetAttribute) pfnSetAttribute = nullptr;
   decltype(&KestoClient_DeviceIsOnline) pfnDeviceIsOnline = nullptr;
@@ -72,14 +74,16 @@ struct PrivateLibrary {
     pfnStop = reinterpret_cast<decltype(pfnStop)>(dlsym(pLibrary, "KestoClient_Stop"));
     pfnUserLogin =
         reinterpret_cast<decltype(pfnUserLogin)>(dlsym(pLibrary, "KestoClient_UserLogin"));
+    pfnUserLogout =
+        reinterpret_cast<decltype(pfnUserLogout)>(dlsym(pLibrary, "KestoClient_UserLogout"));
     pfnGetAttribute =
         reinterpret_cast<decltype(pfnGetAttribute)>(dlsym(pLibrary, "KestoClient_GetAttribute"));
     pfnSetAttribute =
         reinterpret_cast<decltype(pfnSetAttribute)>(dlsym(pLibrary, "KestoClient_SetAttribute"));
     pfnDeviceIsOnline = reinterpret_cast<decltype(pfnDeviceIsOnline)>(
         dlsym(pLibrary, "KestoClient_DeviceIsOnline"));
-    return pfnStart && pfnStop && pfnUserLogin && pfnGetAttribute && pfnSetAttribute &&
-           pfnDeviceIsOnline;
+    return pfnStart && pfnStop && pfnUserLogin && pfnUserLogout && pfnGetAttribute &&
+           pfnSetAttribute && pfnDeviceIsOnline;
   }
 };
 
@@ -131,6 +135,40 @@ TEST_F(BrevanRealLibraryTest, LoginToAClosedPortFailsWithTheLibrarysResult) {
     EXPECT_EQ(nDirect, nResult);
     EXPECT_EQ(123, hUser);
   }
+}
+
+// A login through the adapter to the virtual device: the private library probes the protocol
+// (generation 0), and the device's event comes back with the adapter's own handle.
+TEST_F(BrevanRealLibraryTest, LoginToTheVirtualDeviceAndRelayedEvents) {
+  DeviceSim::tagDeviceSettings stSettings;
+  stSettings.vecUsers = {{"admin", "dev-pass-1"}};
+  DeviceSim::CVirtualDevice device(stSettings);
+  ASSERT_EQ(0, device.Start());
+  const UserLoginPara stPara = LoginRecord("127.0.0.1", device.GetPort(), "admin", "dev-pass-1", 0);
+  // A login made around the adapter takes the library's first handle, so that the adapter's
+  // handle and the library's differ.
+  int32_t hDirect = -1;
+  ASSERT_EQ(0, m_library.pfnUserLogin(&hDirect, &stPara));
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Brevan_UserLogin(&hUser, PROTOCOL_INDEX_PRIVATE, &stPara));
+  EXPECT_GE(hUser, 0);
+  EXPECT_LT(hUser, BREVAN_HANDLE_COUNT);
+  EXPECT_EQ(2u, device.LoggedInSessions().size());
+
+  CFrameCollector collector;
+  ASSERT_EQ(0, Brevan_SubscribeEvent(hUser, 0x10, &CFrameCollector::OnEvent, &collector));
+  EXPECT_EQ(1u, device.SendEvent(DeviceSim::CVirtualDevice::kAllSessions, 0x10, 3, 4, 5));
+  ASSERT_TRUE(collector.WaitForEvent(0x10, 5000));
+  const std::vector<CollectedEvent> events = collector.Events();
+  ASSERT_EQ(1u, events.size());
+  EXPECT_EQ(hUser, events[0].hStream);
+  EXPECT_EQ(&collector, events[0].pUserData);
+  EXPECT_EQ(3u, events[0].adwParams[0]);
+  EXPECT_EQ(5u, events[0].adwParams[2]);
+  EXPECT_EQ(0, Brevan_UserLogout(hUser));
+  EXPECT_EQ(0, m_library.pfnUserLogout(hDirect));
+  EXPECT_TRUE(device.LoggedInSessions().empty());
+  device.Stop();
 }
 
 TEST_F(BrevanRealLibraryTest, DeviceIsOnlineAndAttributesReachTheLibrary) {

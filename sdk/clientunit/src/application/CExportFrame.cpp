@@ -47,6 +47,13 @@ int CExportFrame::Refuse(int nResult, const char* pszFormat, ...) const noexcept
   return nResult;
 }
 
+int CExportFrame::LookUpClient(uint32_t hUser, CClient*& pClient, CWhere where) const {
+  pClient = nullptr;
+  if (CGlobalObject::Instance().ClientManager().Client(hUser, pClient) != 0 || pClient == nullptr)
+    return Fail(CLIENT_RESULT_NO_CLIENT, where);
+  return CLIENT_RESULT_SUCCESS;
+}
+
 int CExportFrame::NoClient(int nResult, CWhere where) const noexcept {
   return Fail(nResult, where);
 }

@@ -79,6 +79,28 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
          return 0;
        },
        false},
+      // Client teardowns that cannot run on a connection's own thread go through the destroyer.
+      {"destroyer", [this] { return m_cDestroyer.Start(); }, [this] { return m_cDestroyer.Stop(); },
+       false},
+      // The stop empties the classic table first, then the library's own.
+      {"stream handle table", [this] { return m_cMediaResourceManager.Initialize(); },
+       [this] { return m_cMediaResourceManager.Destroy(); }, false},
+      {"classic stream handle table", [this] { return m_cClassicMediaResourceManager.Initialize(); },
+       [this] { return m_cClassicMediaResourceManager.Destroy(); }, false},
+      // Every client in use is stopped without a logout exchange; the command connection's
+      // processes find the clients through the directory while the manager runs.
+      {"client manager",
+       [this] {
+         if (int nResult = m_cClientManager.Initialize()) return nResult;
+         ApplicationLayer::IClientDirectory::SetLibraryDirectory(&m_cClientDirectory);
+         return 0;
+       },
+       [this] {
+         int nResult = m_cClientManager.Destroy();
+         ApplicationLayer::IClientDirectory::SetLibraryDirectory(nullptr);
+         return nResult;
+       },
+       false},
       // The probes are started by their own export, not by the service; the service stop closes
       // them all the same, so that no discovery callback runs after the library has stopped.
       {"device probes", nullptr, [this] { return StopDeviceProbes(); }, false},

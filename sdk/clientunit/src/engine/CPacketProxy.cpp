@@ -3,10 +3,33 @@
 #include <algorithm>
 
 #include "CCommandIDTable.h"
+#include "CDeleteUserForceDefine.h"
+#include "CDeleteUserForceReplyDefine.h"
+#include "CPacketDeleteUserForceProcess.h"
 #include "CPacketDeviceRegister.h"
 #include "CPacketDeviceRegisterProcess.h"
 #include "CPacketDeviceRegisterReply.h"
+#include "CPacketEditionCheckReply.h"
+#include "CPacketEventNotice.h"
+#include "CPacketEventNoticeProcess.h"
+#include "CPacketEventNoticeReply.h"
+#include "CPacketEventSubscribeReply.h"
+#include "CPacketEventUnsubscribeReply.h"
 #include "CPacketGetCfgReply.h"
+#include "CPacketHeartBeatNotice.h"
+#include "CPacketHeartBeatNoticeProcess.h"
+#include "CPacketHeartBeatNoticeReply.h"
+#include "CPacketHeartBeatSubscribe.h"
+#include "CPacketHeartBeatSubscribeReply.h"
+#include "CPacketHeartBeatUnsubscribe.h"
+#include "CPacketHeartBeatUnsubscribeReply.h"
+#include "CPacketLoginGetFlagReply.h"
+#include "CPacketLoginReply.h"
+#include "CPacketLoginReplyProcess.h"
+#include "CPacketLogoutReply.h"
+#include "CPacketNullProcess.h"
+#include "CPacketQueryLinkIDReply.h"
+#include "CPacketQueryLinkIDRequest.h"
 #include "CPacketSetCfgReply.h"
 #include "SdkLog.h"
 
@@ -22,6 +45,29 @@ void CPacketProxy::AddClasses() {
   AddClass<NWDeviceRegister::CPacketDeviceRegister, NWDeviceRegister::CPacketDeviceRegisterProcess>();
   AddClass<NWDeviceRegister::CPacketDeviceRegisterReply,
            NWDeviceRegister::CPacketDeviceRegisterReplyProcess>();
+  AddClass<CmdPacket::CPacketLoginReply, CmdPacket::CPacketLoginReplyProcess>();
+  AddClass<CmdPacket::CPacketLoginGetFlagReply, CmdPacket::CPacketLoginGetFlagReplyProcess>();
+  AddClass<CmdPacket::CPacketLogoutReply, CmdPacket::CPacketLogoutReplyProcess>();
+  AddClass<NWEventNotice::CPacketEventSubscribeReply,
+           NWEventNotice::CPacketEventSubscribeReplyProcess>();
+  AddClass<NWEventNotice::CPacketEventUnsubscribeReply,
+           NWEventNotice::CPacketEventUnsubscribeReplyProcess>();
+  AddClass<NWEventNotice::CPacketEventNotice, NWEventNotice::CPacketEventNoticeProcess>();
+  AddClass<NWEventNotice::CPacketEventNoticeReply, NWEventNotice::CPacketEventNoticeReplyProcess>();
+  AddClass<NWHeartBeat::CPacketHeartBeatSubscribe, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWHeartBeat::CPacketHeartBeatSubscribeReply,
+           NWHeartBeat::CPacketHeartBeatSubscribeReplyProcess>();
+  AddClass<NWHeartBeat::CPacketHeartBeatUnsubscribe, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWHeartBeat::CPacketHeartBeatUnsubscribeReply,
+           NWHeartBeat::CPacketHeartBeatUnsubscribeReplyProcess>();
+  AddClass<NWHeartBeat::CPacketHeartBeatNotice, NWHeartBeat::CPacketHeartBeatNoticeProcess>();
+  AddClass<NWHeartBeat::CPacketHeartBeatNoticeReply,
+           NWHeartBeat::CPacketHeartBeatNoticeReplyProcess>();
+  AddClass<CmdPacket::CPacketEditionCheckReply, CmdPacket::CPacketEditionCheckReplyProcess>();
+  AddClass<CmdPacket::CDeleteUserForceDefine, CmdPacket::CPacketDeleteUserForceProcess>();
+  AddClass<CmdPacket::CDeleteUserForceReplyDefine, CmdPacket::CDeleteUserForceReplyDefineProcess>();
+  AddClass<CmdPacket::CPacketQueryLinkIDRequest, CmdPacket::CPacketQueryLinkIDRequestProcess>();
+  AddClass<CmdPacket::CPacketQueryLinkIDReply, CmdPacket::CPacketQueryLinkIDReplyProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

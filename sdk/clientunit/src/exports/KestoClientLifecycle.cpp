@@ -15,6 +15,7 @@
 
 #include "CExportFrame.h"
 #include "CGlobalObject.h"
+#include "CProbeSDKVersion.h"
 #include "KestoExport.h"
 #include "SdkLog.h"
 
@@ -115,16 +116,19 @@ KESTO_EXPORT int32_t KestoClient_Stop(void) {
 }
 
 KESTO_EXPORT int32_t KestoClient_GetSDKVersion(const char* pszAddress, uint32_t dwPort,
-                                               [[maybe_unused]] uint32_t dwTimeoutMs,
+                                               uint32_t dwTimeoutMs,
                                                int32_t* pnVersion) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     // The probe needs no started library.
     if (pszAddress == nullptr || dwPort > kMaxPort || pnVersion == nullptr)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     *pnVersion = 0;
-    // The protocol probe does not run in this build: it answers as a probe that heard neither
-    // protocol within the time-out, and the version stays 0.
-    return frame.NotRunning(CLIENT_RESULT_FAILED);
+    ApplicationLayer::CProbeSDKVersion cProbe;
+    int32_t nProtocol = 0;
+    if (int nResult = cProbe.Probe(pszAddress, dwPort, dwTimeoutMs, nProtocol))
+      return frame.Fail(nResult);
+    *pnVersion = nProtocol;
+    return CLIENT_RESULT_SUCCESS;
   });
 }
 

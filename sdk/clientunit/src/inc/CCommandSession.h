@@ -112,6 +112,11 @@ class CCommandSession : public ICommandSession, public IPacketVisitorParameter {
   // The select loop's callback: one receive pass. 0 keeps the socket in the loop; 1 drops it.
   int handle_recv(int hSocket);
 
+  // Writes bytes onto the connection exactly as given, between whole messages (under the session
+  // lock). Only a peer that scripts faults uses it (a header with a wrong magic number, a cut
+  // message). 0, or 1 when not started or the send failed.
+  int SendRaw(const void* pData, uint32_t dwLength);
+
   // The owner's command id table, set before Start: the factories that decode received bodies
   // and the processor that runs their processes. A device-side owner hands its own tables.
   void SetPacketProxy(CPacketProxy* pProxy);

@@ -8,18 +8,24 @@
 
 namespace ApplicationLayer {
 
+class CClient;
+
 // The checks that every exported function makes in the same way, with the failure line that
 // names the export:
 //   "[Sarvik] <source file> <export> <line of the check> Failed.\n"
 // The source file and line are those of the caller of each check.
 //
+// LookUpClient() finds the client of a user handle below 512 in the client manager:
+//   ApplicationLayer::CClient* pClient = nullptr;
+//   if (int nResult = frame.LookUpClient(hUser, pClient)) return nResult;   // 18, logged
+//
 // NoClient(), NoStreamEntry(), NoClassicClient() and NotRunning() stand for a look-up that found
 // nothing: the client of a user handle, the entry of a stream handle, the classic client of a
 // handle of 512 or more, or a service whose objects do not run in this build. Each writes the
 // failure line (or the export's own message) and returns the given result, which is the code the
-// export gives for that case. The library has no client table, no stream handle table and no
-// classic stack yet, so every handle ends at one of them; as those arrive, each export replaces
-// its line with the real look-up and operation.
+// export gives for that case. The classic stack is not part of this build, so every classic
+// handle ends at NoClassicClient(); exports whose service has no objects yet end at one of the
+// others.
 class CExportFrame {
  public:
   using CWhere = std::source_location;
@@ -44,6 +50,8 @@ class CExportFrame {
   int Refuse(int nResult, const char* pszFormat, ...) const noexcept
       __attribute__((format(printf, 3, 4)));
 
+  // 0 with the client of a user handle in use; otherwise the failure line and 18.
+  int LookUpClient(uint32_t hUser, CClient*& pClient, CWhere where = CWhere::current()) const;
   int NoClient(int nResult, CWhere where = CWhere::current()) const noexcept;
   int NoClient(int nResult, const char* pszFormat, ...) const noexcept
       __attribute__((format(printf, 3, 4)));

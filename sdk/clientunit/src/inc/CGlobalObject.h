@@ -1,17 +1,24 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
 #include "CAttributeProxy.h"
+#include "CClientDirectory.h"
+#include "CClientManager.h"
 #include "CDeleteUserForce.h"
+#include "CDestroyer.h"
+#include "CHeartBeatCheck.h"
 #include "CKestoClientService.h"
 #include "CMediaPacketProxyClassic.h"
+#include "CMediaResourceManager.h"
 #include "CPartnerProbe.h"
 #include "CPlatformResource.h"
 #include "CSocketGuard.h"
 #include "DeviceRegisterListener.h"
 #include "FunctionManager.h"
+#include "IReconnect.h"
 
 // The composition root of the library: it owns every process-wide object, builds them in member
 // order and destroys them in reverse order. There is one per process, reached only through
@@ -32,6 +39,18 @@ class CGlobalObject {
   NWCommunicationEngine::CMediaPacketProxyClassic& MediaPacketProxyClassic() {
     return m_cMediaPacketProxyClassic;
   }
+  ApplicationLayer::CClientManager& ClientManager() { return m_cClientManager; }
+  // The stream handle tables of the library's own protocol (handle = entry) and of the classic
+  // protocol (handle = 512 + entry).
+  ApplicationLayer::CMediaResourceManager& MediaResources() { return m_cMediaResourceManager; }
+  ApplicationLayer::CMediaResourceManager& ClassicMediaResources() {
+    return m_cClassicMediaResourceManager;
+  }
+  ApplicationLayer::CDestroyer& Destroyer() { return m_cDestroyer; }
+  ApplicationLayer::CHeartBeatCheck& HeartBeatCheck() { return m_cHeartBeatCheck; }
+  // The list that restores lost connections; null while none runs.
+  ApplicationLayer::IReconnect* Reconnect() { return m_pReconnect.load(); }
+  void SetReconnect(ApplicationLayer::IReconnect* pReconnect) { m_pReconnect.store(pReconnect); }
   ApplicationLayer::CPartnerProbe& MulticastProbe() { return m_cMulticastProbe; }
   ApplicationLayer::CPartnerProbe& BroadcastProbe() { return m_cBroadcastProbe; }
   // Held by the probe's start, research and stop and by the service stop, so that probes started
@@ -56,6 +75,14 @@ class CGlobalObject {
   ApplicationLayer::FunctionManager m_cFunctionManager;
   ApplicationLayer::CDeleteUserForce m_cDeleteUserForce;
   System::CSocketGuard m_cSocketGuard;
+  // Before the client manager: a client's teardown posts to it and frees its stream handles.
+  ApplicationLayer::CDestroyer m_cDestroyer;
+  ApplicationLayer::CMediaResourceManager m_cMediaResourceManager;
+  ApplicationLayer::CMediaResourceManager m_cClassicMediaResourceManager;
+  ApplicationLayer::CHeartBeatCheck m_cHeartBeatCheck;
+  std::atomic<ApplicationLayer::IReconnect*> m_pReconnect{nullptr};
+  ApplicationLayer::CClientManager m_cClientManager;
+  ApplicationLayer::CClientDirectory m_cClientDirectory{m_cClientManager, m_cDeleteUserForce};
   // After the attribute store, whose probe time-out they read, so that they close before it goes.
   ApplicationLayer::CPartnerProbe m_cMulticastProbe;
   ApplicationLayer::CPartnerProbe m_cBroadcastProbe;

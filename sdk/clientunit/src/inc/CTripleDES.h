@@ -22,10 +22,16 @@ class CTripleDES {
   // null output, key or input.
   int Encrypt(unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
               const unsigned char* pInput);
+  // The inverse of Encrypt with the same key (the device side of the login reads the client's
+  // challenge back with it). 0; 1 for a null output, key or input.
+  int Decrypt(unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
+              const unsigned char* pInput);
 
  private:
   using Schedule = unsigned char[16][48];
 
+  int Crypt(bool bEncrypt, unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
+            const unsigned char* pInput);
   void SetKey(const unsigned char* pKey, uint32_t dwKeyLength);
   static void MakeSchedule(const unsigned char* pKey, Schedule& schedule);
   static void Encipher(const Schedule& schedule, const unsigned char* pInput,

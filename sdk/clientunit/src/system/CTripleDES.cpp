@@ -60,19 +60,32 @@ void RoundFunction(const unsigned char* pRight, const unsigned char* pSubkey, un
 
 int CTripleDES::Encrypt(unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
                         const unsigned char* pInput) {
+  return Crypt(true, pOutput, pKey, dwKeyLength, pInput);
+}
+
+int CTripleDES::Decrypt(unsigned char* pOutput, const unsigned char* pKey, uint32_t dwKeyLength,
+                        const unsigned char* pInput) {
+  return Crypt(false, pOutput, pKey, dwKeyLength, pInput);
+}
+
+int CTripleDES::Crypt(bool bEncrypt, unsigned char* pOutput, const unsigned char* pKey,
+                      uint32_t dwKeyLength, const unsigned char* pInput) {
   if (pOutput == nullptr || pKey == nullptr || pInput == nullptr) return 1;
   SetKey(pKey, dwKeyLength);
+  // Triple: E1(D2(E1(block))) one way, D1(E2(D1(block))) the other.
+  auto first = bEncrypt ? &CTripleDES::Encipher : &CTripleDES::Decipher;
+  auto second = bEncrypt ? &CTripleDES::Decipher : &CTripleDES::Encipher;
   for (int block = 0; block < 2; ++block) {
     const unsigned char* pIn = pInput + 8 * block;
     unsigned char* pOut = pOutput + 8 * block;
     if (m_bTriple) {
       unsigned char abyFirst[8];
       unsigned char abySecond[8];
-      Encipher(m_abyFirstSchedule, pIn, abyFirst);
-      Decipher(m_abySecondSchedule, abyFirst, abySecond);
-      Encipher(m_abyFirstSchedule, abySecond, pOut);
+      first(m_abyFirstSchedule, pIn, abyFirst);
+      second(m_abySecondSchedule, abyFirst, abySecond);
+      first(m_abyFirstSchedule, abySecond, pOut);
     } else {
-      Encipher(m_abyFirstSchedule, pIn, pOut);
+      first(m_abyFirstSchedule, pIn, pOut);
     }
   }
   return 0;

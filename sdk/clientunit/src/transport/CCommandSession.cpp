@@ -369,6 +369,20 @@ int CCommandSession::GetPeerAddress(char* pszAddress) {
   return m_facade.GetPeerAddress(m_hSocket, pszAddress);
 }
 
+int CCommandSession::SendRaw(const void* pData, uint32_t dwLength) {
+  if (pData == nullptr || dwLength == 0 || m_iState.load() != eStateStarted) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  System::CGuard guard(m_lock);
+  if (m_iState.load() != eStateStarted ||
+      m_facade.Send(dwLength, m_hSocket, pData, true) != 0) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  return 0;
+}
+
 int CCommandSession::Send(IPacketBase* pPacket, uint32_t dwSerial) {
   unsigned char* pData = m_sendBuffer.GetData();
   uint32_t dwCapacity = m_sendBuffer.GetSize();

@@ -188,9 +188,9 @@ TEST_F(LifecycleTest, VersionProbeChecksItsArgumentsWithoutState) {
     EXPECT_EQ(77, nVersion);  // refused before anything is probed or written
     EXPECT_EQ(4, KestoClient_GetSDKVersion(nullptr, 80, 0, &nVersion));
     EXPECT_EQ(4, KestoClient_GetSDKVersion("127.0.0.1", 80, 0, nullptr));
-    // No protocol answers: a failure with the version cleared.
+    // No protocol answers (nothing listens): no answer in time, with the version cleared.
     CLogCapture cLog;
-    EXPECT_EQ(1, KestoClient_GetSDKVersion("127.0.0.1", 65535, 0, &nVersion));
+    EXPECT_EQ(9, KestoClient_GetSDKVersion("127.0.0.1", 65535, 0, &nVersion));
     EXPECT_EQ(0, nVersion);
     EXPECT_EQ(1u, cLog.Count({" KestoClient_GetSDKVersion ", " Failed.\n"}));
   }

@@ -331,6 +331,25 @@ TEST_F(TripleDESTest, EqualHalvesGiveSingleDesForAnyKey) {
   }
 }
 
+// The device side reads a login challenge back: every key length, single and triple.
+TEST_F(TripleDESTest, DecryptUndoesEncryptForEveryKeyLength) {
+  CommonKit::CTripleDES cipher;
+  for (uint32_t dwKeyLength = 0; dwKeyLength <= 16; ++dwKeyLength) {
+    uint8_t abyKey[16];
+    for (uint8_t& byte : abyKey) byte = static_cast<uint8_t>(m_random());
+    uint8_t abyInput[16];
+    for (uint8_t& byte : abyInput) byte = static_cast<uint8_t>(m_random());
+    uint8_t abyCipher[16];
+    uint8_t abyBack[16];
+    ASSERT_EQ(0, cipher.Encrypt(abyCipher, abyKey, dwKeyLength, abyInput));
+    ASSERT_EQ(0, cipher.Decrypt(abyBack, abyKey, dwKeyLength, abyCipher));
+    EXPECT_EQ(0, std::memcmp(abyInput, abyBack, 16)) << dwKeyLength;
+    EXPECT_NE(0, std::memcmp(abyInput, abyCipher, 16)) << dwKeyLength;
+  }
+  uint8_t abyBlock[16] = {};
+  EXPECT_EQ(1, cipher.Decrypt(nullptr, abyBlock, 8, abyBlock));
+}
+
 TEST_F(TripleDESTest, NullArgumentsAnswerOneAndWriteNothing) {
   CommonKit::CTripleDES cipher;
   uint8_t abyKey[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -51,6 +51,8 @@ class CDeviceConfigStore {
   int SetBlock(uint32_t dwGetCommand, const std::string& strXml);
   // The stored tree as UTF-8 text; 1 when the block is not held.
   int GetBlock(uint32_t dwGetCommand, std::string& strXml) const;
+  // Forgets a block, as a device without it would answer; 1 when it was not held.
+  int RemoveBlock(uint32_t dwGetCommand);
 
   // One received body (XML text; it ends at its first zero byte or after length bytes). For a get
   // or set request: 0 and the reply body (declared GB2312, texts in GBK, without the zero byte).

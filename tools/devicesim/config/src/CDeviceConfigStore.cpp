@@ -178,6 +178,11 @@ int CDeviceConfigStore::GetBlock(uint32_t dwGetCommand, std::string& strXml) con
   return 0;
 }
 
+int CDeviceConfigStore::RemoveBlock(uint32_t dwGetCommand) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_blocks.erase(dwGetCommand) == 1 ? 0 : 1;
+}
+
 int CDeviceConfigStore::HandleRequest(const char* pBody, std::size_t length,
                                       std::string& strReplyBody) {
   if (pBody == nullptr || length == 0 || length > UINT32_MAX) return 1;

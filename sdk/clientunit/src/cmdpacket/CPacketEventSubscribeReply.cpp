@@ -1,0 +1,12 @@
+#include "CPacketEventSubscribeReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWEventNotice {
+
+int CPacketEventSubscribeReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("CmdReply", m_dwCmdReply);
+  return 0;
+}
+
+}  // namespace NWEventNotice

@@ -1,0 +1,12 @@
+#include "CPacketHeartBeatUnsubscribeReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWHeartBeat {
+
+int CPacketHeartBeatUnsubscribeReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("CmdReply", m_dwCmdReply);
+  return 0;
+}
+
+}  // namespace NWHeartBeat

@@ -1,0 +1,11 @@
+#pragma once
+
+// The service tables every client holds, one line each: X(class, name). The class implements
+// IClientServiceTable; the line gives CClient a member m_c<name> and an accessor Get<name>(), and
+// the table is initialised, stopped and un-initialised with the client, in the order of the
+// lines (stopped in this order too: queries and transfers before the streams that share their
+// media clients).
+//
+//   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
+
+#define KESTO_CLIENT_SERVICE_LIST(X)

@@ -1,0 +1,66 @@
+#pragma once
+
+// The faults a test scripts into a virtual device, each in force until cleared:
+//   device.Faults().RefuseLogin(22);                     // every login answers 22
+//   device.Faults().SetReplyFault(26, eFaultDrop);       // LoginGetFlag never answered
+//   device.Faults().SetReplyFault(14, eFaultDelay, 800); // GetCfg answered after 800 ms
+//   device.Faults().SetWrongLoginProof(true);            // accepted, with a wrong proof
+//   device.Faults().MuteHeartBeats(true);                // no heartbeats are sent
+//   device.Faults().ReplaceReply(14, strBody);            // GetCfg answered with this body
+// The faults that act at once (an event, a forced logout, a header with a wrong magic number, a
+// closed connection) are operations of CVirtualDevice. Any thread; one lock.
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace DeviceSim {
+
+enum eReplyFault { eFaultNone = 0, eFaultDrop = 1, eFaultDelay = 2 };
+
+class CDeviceFaultScript {
+ public:
+  // 0: logins are checked; any other value: every login is refused with it.
+  void RefuseLogin(uint32_t dwCode);
+  uint32_t LoginRefusal() const;
+  void SetWrongLoginProof(bool bWrong);
+  bool IsWrongLoginProof() const;
+  void MuteHeartBeats(bool bMute);
+  bool AreHeartBeatsMuted() const;
+  // What the device does with requests of a command id: drops them unanswered, or answers each
+  // after the delay.
+  void SetReplyFault(uint32_t dwCommandID, eReplyFault eFault, uint32_t dwDelayMs = 0);
+  void ClearReplyFaults();
+  // Answers every request of a command id with this whole body instead of the service's answer
+  // (a malformed or contradictory answer); an empty body clears it.
+  void ReplaceReply(uint32_t dwCommandID, const std::string& strBody);
+  // The replacement of a command id's answer; false when none.
+  bool GetReplacement(uint32_t dwCommandID, std::string& strBody) const;
+
+  // Runs on a connection's thread before a request is handled: waits out a delay (ended early by
+  // Release) and answers false when the request is to be dropped.
+  bool PassRequest(uint32_t dwCommandID);
+  // Ends every delay under way and lets later ones pass at once (the device stops).
+  void Release();
+  // Back to no faults at all.
+  void Reset();
+
+ private:
+  struct tagReplyFault {
+    eReplyFault eFault;
+    uint32_t dwDelayMs;
+  };
+
+  mutable std::mutex m_lock;
+  std::condition_variable m_cvRelease;
+  bool m_bReleased = false;
+  uint32_t m_dwLoginRefusal = 0;
+  bool m_bWrongLoginProof = false;
+  bool m_bHeartBeatsMuted = false;
+  std::map<uint32_t, tagReplyFault> m_mapReplyFaults;
+  std::map<uint32_t, std::string> m_mapReplacements;
+};
+
+}  // namespace DeviceSim

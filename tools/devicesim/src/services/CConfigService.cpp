@@ -1,0 +1,122 @@
+#include "CConfigService.h"
+
+#include <ctime>
+#include <string>
+
+#include "CDevicePacketTable.h"
+#include "DefaultBlocks135To406.h"
+#include "DefaultDeviceBlocks.h"
+#include "CRawRequestPacket.h"
+#include "CVirtualDevice.h"
+#include "CXmlTreePacket.h"
+#include "eCommandID.h"
+#include "tinyxml.h"
+
+namespace DeviceSim {
+
+namespace {
+
+constexpr char kGetCfgCaption[] = "GetCfg";
+constexpr char kSetCfgCaption[] = "SetCfg";
+using CGetCfgRequest = CRawRequestPacket<NWCommunicationEngine::eCommandGetCfg, kGetCfgCaption>;
+using CSetCfgRequest = CRawRequestPacket<NWCommunicationEngine::eCommandSetCfg, kSetCfgCaption>;
+
+constexpr uint32_t kNetworkBlock = 101;
+constexpr uint32_t kNetServicesBlock = 103;
+constexpr uint32_t kTimeBlock = 111;
+// The device information block: held once the channel and device blocks are seeded.
+constexpr uint32_t kDeviceInfoBlock = 123;
+
+std::string NetworkBlock(uint16_t wPort) {
+  const std::string strPort = std::to_string(wPort);
+  return "<NetCfg>"
+         "<NetEth IPAddress=\"127.0.0.1\" SubnetMask=\"255.0.0.0\" Gateway=\"127.0.0.1\" "
+         "MacAddress=\"02:00:00:00:00:01\" />"
+         "<DHCPCfg DhcpEnable=\"0\" />"
+         "<DHCPState DhcpState=\"0\" />"
+         "<PPPoECfg PPPoEEnable=\"0\" PPPoEUser=\"\" PPPoEPassword=\"\" />"
+         "<DNSCfg PrimaryDNS=\"127.0.0.53\" SecondaryDNS=\"0.0.0.0\" />"
+         "<HttpCfg HttpPort=\"80\" />"
+         "<ListenPortCfg LocalCmdPort=\"" + strPort + "\" LocalMediaPort=\"" + strPort +
+         "\" LocalRTPPort=\"0\" />"
+         "<MobileCfg><TideMobile MobilePort=\"9000\" /></MobileCfg>"
+         "<AutoDetect AutoDetectPort=\"1900\" />"
+         "</NetCfg>";
+}
+
+std::string NetServicesBlock() {
+  return "<NetManager>"
+         "<NetNMS Enable=\"0\" ManageHostAddress=\"\" ManageHostPort=\"0\" AutoRegIntervals=\"0\" />"
+         "<NetNMSStatus State=\"0\" />"
+         "<NetNTP Enable=\"0\" NtpHostAddress=\"pool.ntp.org\" NtpHostPort=\"123\" "
+         "AutoRegIntervals=\"3600\" />"
+         "</NetManager>";
+}
+
+std::string TimeBlock() {
+  std::time_t now = std::time(nullptr);
+  std::tm stLocal{};
+  localtime_r(&now, &stLocal);
+  return "<SySTime Year=\"" + std::to_string(stLocal.tm_year + 1900) + "\" Month=\"" +
+         std::to_string(stLocal.tm_mon + 1) + "\" Day=\"" + std::to_string(stLocal.tm_mday) +
+         "\" Hour=\"" + std::to_string(stLocal.tm_hour) + "\" Minute=\"" +
+         std::to_string(stLocal.tm_min) + "\" Second=\"" + std::to_string(stLocal.tm_sec) +
+         "\" />";
+}
+
+// The store's answer to a whole request body; a body it cannot read is answered as not served.
+template <typename TRequest>
+void Answer(CDeviceRequest& request, TRequest& packet, uint32_t dwReplyID,
+            const char* pszReplyElement, const char* pszVerdict) {
+  std::string strReplyBody;
+  std::unique_ptr<CXmlTreePacket> pReply;
+  if (!packet.m_strBody.empty() &&
+      request.State().ConfigStore().HandleRequest(packet.m_strBody.data(), packet.m_strBody.size(),
+                                                  strReplyBody) == 0) {
+    pReply = CXmlTreePacket::FromBody(strReplyBody);
+  }
+  if (pReply == nullptr) {
+    TiXmlElement refusal(pszReplyElement);
+    refusal.SetAttribute(pszVerdict, static_cast<int>(CDeviceConfigStore::kReplyNotServed));
+    pReply = std::make_unique<CXmlTreePacket>(dwReplyID, refusal);
+  }
+  request.Reply(*pReply);
+}
+
+}  // namespace
+
+void CConfigService::RegisterPackets(CDevicePacketTable& table) {
+  table.Add<CGetCfgRequest>([](CDeviceRequest& request, CGetCfgRequest& packet) {
+    Answer(request, packet, NWCommunicationEngine::eCommandGetCfgReply, "GetCfgReply", "CmdReply");
+  });
+  table.Add<CSetCfgRequest>([](CDeviceRequest& request, CSetCfgRequest& packet) {
+    Answer(request, packet, NWCommunicationEngine::eCommandSetCfgReply, "SetCfgReply", "ReplyMsg");
+  });
+}
+
+int CConfigService::Start(CVirtualDevice& cDevice) {
+  CDeviceConfigStore& cStore = cDevice.State().ConfigStore();
+  std::string strHeld;
+  // A fresh device reports every block of its default settings; a restart keeps what clients set.
+  if (cStore.GetBlock(kDeviceInfoBlock, strHeld) != 0) {
+    tagDeviceBlockDefaults defaults;
+    const tagDeviceSettings& settings = cDevice.State().Settings();
+    // The user block names the first user but never carries a login password.
+    if (!settings.vecUsers.empty()) defaults.strAdminName = settings.vecUsers.front().strName;
+    if (SeedDefaultDeviceBlocks(cStore, defaults) != 0 || SeedDefaultBlocks135To406(cStore) != 0)
+      return 1;
+  }
+  if (cStore.GetBlock(kNetworkBlock, strHeld) != 0 &&
+      cStore.SetBlock(kNetworkBlock, NetworkBlock(cDevice.GetPort())) != 0)
+    return 1;
+  if (cStore.GetBlock(kNetServicesBlock, strHeld) != 0 &&
+      cStore.SetBlock(kNetServicesBlock, NetServicesBlock()) != 0)
+    return 1;
+  if (cStore.GetBlock(kTimeBlock, strHeld) != 0 && cStore.SetBlock(kTimeBlock, TimeBlock()) != 0)
+    return 1;
+  return 0;
+}
+
+}  // namespace DeviceSim
+
+DEVICESIM_DEFINE_SERVICE(CConfigService)

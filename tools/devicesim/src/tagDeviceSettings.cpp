@@ -1,0 +1,29 @@
+#include "tagDeviceSettings.h"
+
+namespace DeviceSim {
+
+bool ParseDeviceType(const std::string& strText, eDeviceType& eType) {
+  if (strText == "dvr") {
+    eType = eDeviceType::eDvr;
+  } else if (strText == "nvr") {
+    eType = eDeviceType::eNvr;
+  } else if (strText == "ipc") {
+    eType = eDeviceType::eIpc;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+const char* DeviceTypeName(eDeviceType eType) {
+  switch (eType) {
+    case eDeviceType::eNvr:
+      return "nvr";
+    case eDeviceType::eIpc:
+      return "ipc";
+    default:
+      return "dvr";
+  }
+}
+
+}  // namespace DeviceSim
