@@ -8,4 +8,7 @@
 //
 //   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
 
-#define KESTO_CLIENT_SERVICE_LIST(X)
+#include "CRealStreamManager.h"
+
+#define KESTO_CLIENT_SERVICE_LIST(X) \
+  X(CRealStreamManager, RealStreamManager)
