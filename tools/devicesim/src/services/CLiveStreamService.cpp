@@ -1,5 +1,6 @@
 #include "CLiveStreamService.h"
 
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -393,6 +394,8 @@ void CLiveStreamService::Finish(const StreamPtr& pStream) {
 }
 
 void CLiveStreamService::Run(StreamPtr pStream) {
+  // Named, so that measurements can tell the device's senders from the client's threads.
+  pthread_setname_np(pthread_self(), "simlive");
   const uint64_t qwNowMs = static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::system_clock::now().time_since_epoch())
