@@ -304,6 +304,14 @@ int CClient::EventCallBack(uint32_t hUser, uint32_t dwEvent, uint32_t dwParam1,
 
 bool CClient::IsSessionThread() { return m_cCommandClient.GetSessionObject().IsSelectThread(); }
 
+bool CClient::IsCallbackThread() {
+  if (IsSessionThread()) return true;
+  for (uint32_t i = 0; i < NWCommunicationEngine::CMediaClientManager::kClientCount; ++i) {
+    if (m_cMediaClientManager.At(i)->IsReceiveThread()) return true;
+  }
+  return false;
+}
+
 int CClient::Call(NWCommunicationEngine::IPacketBase* pRequest,
                   NWCommunicationEngine::IPacketBase* pReply) {
   // A callback of this very connection would wait for an answer that only its own thread can

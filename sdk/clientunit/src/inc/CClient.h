@@ -125,6 +125,10 @@ class CClient : public IClient, public NWCommunicationEngine::ICommandSessionAct
   int Call(NWCommunicationEngine::IPacketBase* pRequest, NWCommunicationEngine::IPacketBase* pReply);
   // Whether the calling thread is the command connection's select-loop thread (a callback).
   bool IsSessionThread();
+  // Whether the calling thread is any connection's own thread of this client (the command
+  // connection's, or a media connection's inside a frame callback), where the client must not
+  // be stopped: stopping waits for those threads.
+  bool IsCallbackThread();
   // Counts the logins of this slot; a deferred request names the one it was made for.
   uint32_t GetLoginGeneration() const { return m_dwLoginGeneration.load(); }
   uint32_t GetClientIndex() const { return m_dwClientIndex.load(); }

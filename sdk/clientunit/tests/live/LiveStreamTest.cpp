@@ -288,6 +288,46 @@ TEST_F(CLiveStreamTest, DisconnectFromInsideItsOwnFrameCallbackIsRefused) {
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 
+// A logout from inside a frame callback is carried out on another thread: the handle and the
+// device's streams go all the same.
+class CLoggingOutCollector : public CFrameCollector {
+ public:
+  static int32_t OnFrame(int32_t hStream, const MediaFrameInformation* pFrame, void* pUser) {
+    auto* pSelf = static_cast<CLoggingOutCollector*>(pUser);
+    if (pSelf->m_iLogout.load() == -1) pSelf->m_iLogout.store(KestoClient_UserLogout(pSelf->m_hUser));
+    return pSelf->Add(hStream, pFrame);
+  }
+  int32_t m_hUser = -1;
+  std::atomic<int32_t> m_iLogout{-1};
+};
+
+TEST_F(CLiveStreamTest, LogoutFromInsideAFrameCallbackIsCarriedOutElsewhere) {
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  CLoggingOutCollector cFrames;
+  cFrames.m_hUser = hUser;
+  StreamConnectPara stPara{2, 1, 5, {0, 0, 0}};
+  int32_t hStream = -1;
+  ASSERT_EQ(0, KestoClient_RealStreamConnect(&hStream, hUser, &stPara));
+  ASSERT_EQ(0, KestoClient_StreamMediaCB(hStream, &CLoggingOutCollector::OnFrame, &cFrames));
+  ASSERT_EQ(0, KestoClient_StreamMediaControl(hStream, 1));
+  ASSERT_TRUE(WaitFor([&] { return cFrames.m_iLogout.load() != -1; }));
+  EXPECT_EQ(0, cFrames.m_iLogout.load());
+  ASSERT_TRUE(WaitFor([&] { return CGlobalObject::Instance().MediaResources().UsedCount() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0 && m_pDevice->LoggedInSessions().empty(); }));
+  ApplicationLayer::CClient* pClient = nullptr;
+  EXPECT_NE(0, CGlobalObject::Instance().ClientManager().Client(hUser, pClient));
+  // The slot and its media clients serve the next login as new ones.
+  int32_t hAgain = -1;
+  ASSERT_EQ(0, Login(hAgain));
+  EXPECT_EQ(hUser, hAgain);
+  CFrameCollector cAgain;
+  const int32_t hNew = OpenStream(hAgain, 2, 5, cAgain);
+  ASSERT_GE(hNew, 0);
+  EXPECT_TRUE(WaitFor([&] { return cAgain.Count(hNew) > 10; }));
+  EXPECT_EQ(0, KestoClient_UserLogout(hAgain));
+}
+
 TEST_F(CLiveStreamTest, StopHaltsDeliveryAndStartResumesWithAKeyFrame) {
   int32_t hUser = -1;
   ASSERT_EQ(0, Login(hUser));

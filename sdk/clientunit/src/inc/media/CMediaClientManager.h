@@ -36,6 +36,9 @@ class CMediaClientManager {
   int StopAll();
   // The client at an index below 64 (null beyond); "Warning" when not started.
   CMediaClient* operator[](uint32_t dwIndex);
+  // The same without the lock and the warning, for quick questions to the clients themselves
+  // (whether the calling thread is one of theirs).
+  CMediaClient* At(uint32_t dwIndex) { return dwIndex < kClientCount ? &m_acClient[dwIndex] : nullptr; }
   bool IsStarted() const;
   uint32_t UsedCount();
 
