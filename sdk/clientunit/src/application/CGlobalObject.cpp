@@ -106,5 +106,9 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
       {"device probes", nullptr, [this] { return StopDeviceProbes(); }, false},
       {"feature version table", [this] { return m_cFunctionManager.SetLibraryVersions(); }, nullptr,
        false},
+      // The debug console (only when its setting enables it). It stops first, so that no
+      // console command reads a member while that member stops.
+      {"debug console", [this] { return m_cCommandRPCServer.Start(); },
+       [this] { return m_cCommandRPCServer.Stop(); }, false},
   };
 }

@@ -19,6 +19,7 @@
 #include "DeviceRegisterListener.h"
 #include "FunctionManager.h"
 #include "IReconnect.h"
+#include "CCommandRPCServer.h"
 
 // The composition root of the library: it owns every process-wide object, builds them in member
 // order and destroys them in reverse order. There is one per process, reached only through
@@ -59,6 +60,8 @@ class CGlobalObject {
   NWDeviceRegister::DeviceRegisterListener& DeviceRegisterListener() {
     return m_cDeviceRegisterListener;
   }
+  // The debug console; it runs only while the library is started and its setting enables it.
+  CommandRPC::CCommandRPCServer& CommandRPCServer() { return m_cCommandRPCServer; }
 
  private:
   CGlobalObject();
@@ -90,4 +93,6 @@ class CGlobalObject {
   // Started by its own export, whether or not the library is; the last member, so that it stops
   // before anything its sessions use goes.
   NWDeviceRegister::DeviceRegisterListener m_cDeviceRegisterListener;
+  // Destroyed first: its commands read the members above.
+  CommandRPC::CCommandRPCServer m_cCommandRPCServer;
 };
