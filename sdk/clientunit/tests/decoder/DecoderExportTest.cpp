@@ -342,102 +342,58 @@ const tagOffsetCase kOffsetCases[] = {
 };
 
 class CDecoderOffsetTest : public CDecoderTest,
-                           public ::testing::WithParamInterface<tagOffsetCase> {
- protected:
-  // Sets a record whose one field is written (the rest zero), then reads the matching record
-  // into bytes marked beforehand.
-  template <typename TSet, typename TGet>
-  void RoundTrip(const std::function<int32_t(const TSet*)>& fnSet,
-                 const std::function<int32_t(TGet*)>& fnGet, std::unique_ptr<TGet>& pGet) {
-    const tagOffsetCase& stCase = GetParam();
-    auto pSet = Zeroed<TSet>();
-    if (!stCase.bUntouched) {
-      if (stCase.pszText != nullptr)
-        PutText(pSet.get(), stCase.dwSetOffset, stCase.pszText);
-      else
-        PutWord(pSet.get(), stCase.dwSetOffset, stCase.dwValue);
-    }
-    ASSERT_EQ(0, fnSet(pSet.get()));
-    pGet = Marked<TGet>();
-    ASSERT_EQ(0, fnGet(pGet.get()));
+                           public ::testing::WithParamInterface<tagOffsetCase> {};
+
+// Sets a record whose one field is written (the rest zero), then reads the matching record into
+// marked bytes; the bytes read.
+template <typename TSet, typename TGet, typename FSet, typename FGet>
+std::vector<uint8_t> RoundTrip(const tagOffsetCase& stCase, FSet fnSet, FGet fnGet) {
+  auto pSet = Zeroed<TSet>();
+  if (!stCase.bUntouched) {
+    if (stCase.pszText != nullptr)
+      PutText(pSet.get(), stCase.dwSetOffset, stCase.pszText);
+    else
+      PutWord(pSet.get(), stCase.dwSetOffset, stCase.dwValue);
   }
-};
+  EXPECT_EQ(0, fnSet(pSet.get()));
+  auto pGet = Marked<TGet>();
+  EXPECT_EQ(0, fnGet(pGet.get()));
+  const auto* pBytes = reinterpret_cast<const uint8_t*>(pGet.get());
+  return std::vector<uint8_t>(pBytes, pBytes + sizeof(TGet));
+}
 
 TEST_P(CDecoderOffsetTest, TheFieldComesBackAtItsOffset) {
   const tagOffsetCase& stCase = GetParam();
+  const int32_t h = m_hUser;
   std::vector<uint8_t> vecGet;
-  auto keep = [&](const void* pRecord, std::size_t size) {
-    vecGet.assign(static_cast<const uint8_t*>(pRecord),
-                  static_cast<const uint8_t*>(pRecord) + size);
-  };
   switch (stCase.eKind) {
-    case eLoop: {
-      std::unique_ptr<DecoderLoopConfig> pGet;
-      RoundTrip<DecoderLoopConfig, DecoderLoopConfig>(
-          [&](const DecoderLoopConfig* p) {
-            return KestoClient_DecoderSetChannelLoopConfig(m_hUser, 2, p);
-          },
-          [&](DecoderLoopConfig* p) {
-            return KestoClient_DecoderGetChannelLoopConfig(m_hUser, 2, p);
-          },
-          pGet);
-      ASSERT_NE(nullptr, pGet);
-      keep(pGet.get(), sizeof *pGet);
+    case eLoop:
+      vecGet = RoundTrip<DecoderLoopConfig, DecoderLoopConfig>(
+          stCase, [h](auto* p) { return KestoClient_DecoderSetChannelLoopConfig(h, 2, p); },
+          [h](auto* p) { return KestoClient_DecoderGetChannelLoopConfig(h, 2, p); });
       break;
-    }
-    case eConnectToInformation: {
-      std::unique_ptr<DecoderChannelInfo> pGet;
-      RoundTrip<DecoderDynamicConnectPara, DecoderChannelInfo>(
-          [&](const DecoderDynamicConnectPara* p) {
-            return KestoClient_DecoderDynamicConnect(m_hUser, 3, p);
-          },
-          [&](DecoderChannelInfo* p) {
-            return KestoClient_DecoderGetChannelInformation(m_hUser, 3, p);
-          },
-          pGet);
-      ASSERT_NE(nullptr, pGet);
-      keep(pGet.get(), sizeof *pGet);
+    case eConnectToInformation:
+      vecGet = RoundTrip<DecoderDynamicConnectPara, DecoderChannelInfo>(
+          stCase, [h](auto* p) { return KestoClient_DecoderDynamicConnect(h, 3, p); },
+          [h](auto* p) { return KestoClient_DecoderGetChannelInformation(h, 3, p); });
       break;
-    }
-    case eDisplay: {
-      std::unique_ptr<DecoderDisplayConfigPara> pGet;
-      RoundTrip<DecoderDisplayConfigPara, DecoderDisplayConfigPara>(
-          [&](const DecoderDisplayConfigPara* p) {
-            return KestoClient_DecoderSetDisplayConfig(m_hUser, 1, p);
-          },
-          [&](DecoderDisplayConfigPara* p) {
-            return KestoClient_DecoderGetDisplayConfig(m_hUser, 1, p);
-          },
-          pGet);
-      ASSERT_NE(nullptr, pGet);
-      keep(pGet.get(), sizeof *pGet);
+    case eDisplay:
+      vecGet = RoundTrip<DecoderDisplayConfigPara, DecoderDisplayConfigPara>(
+          stCase, [h](auto* p) { return KestoClient_DecoderSetDisplayConfig(h, 1, p); },
+          [h](auto* p) { return KestoClient_DecoderGetDisplayConfig(h, 1, p); });
       break;
-    }
-    case eChannelConfig: {
-      std::unique_ptr<DecoderChannelConfigPara> pGet;
-      RoundTrip<DecoderChannelConfigPara, DecoderChannelConfigPara>(
-          [&](const DecoderChannelConfigPara* p) {
-            return KestoClient_DecoderSetChannelConfig(m_hUser, 4, p);
-          },
-          [&](DecoderChannelConfigPara* p) {
-            return KestoClient_DecoderGetChannelConfig(m_hUser, 4, p);
-          },
-          pGet);
-      ASSERT_NE(nullptr, pGet);
-      keep(pGet.get(), sizeof *pGet);
+    case eChannelConfig:
+      vecGet = RoundTrip<DecoderChannelConfigPara, DecoderChannelConfigPara>(
+          stCase, [h](auto* p) { return KestoClient_DecoderSetChannelConfig(h, 4, p); },
+          [h](auto* p) { return KestoClient_DecoderGetChannelConfig(h, 4, p); });
       break;
-    }
-    case eDecoderConfig: {
-      std::unique_ptr<DecoderConfigPara> pGet;
-      RoundTrip<DecoderConfigPara, DecoderConfigPara>(
-          [&](const DecoderConfigPara* p) { return KestoClient_DecoderSetConfig(m_hUser, p); },
-          [&](DecoderConfigPara* p) { return KestoClient_DecoderGetConfig(m_hUser, p); }, pGet);
-      ASSERT_NE(nullptr, pGet);
-      keep(pGet.get(), sizeof *pGet);
+    case eDecoderConfig:
+      vecGet = RoundTrip<DecoderConfigPara, DecoderConfigPara>(
+          stCase, [h](auto* p) { return KestoClient_DecoderSetConfig(h, p); },
+          [h](auto* p) { return KestoClient_DecoderGetConfig(h, p); });
       break;
-    }
   }
-  ASSERT_FALSE(vecGet.empty());
+  ASSERT_GE(vecGet.size(), stCase.dwGetOffset + 4u);
   if (stCase.bUntouched) {
     EXPECT_EQ(0xA5A5A5A5u, WordAt(vecGet.data(), stCase.dwGetOffset));
   } else if (stCase.bNotSent) {

@@ -67,6 +67,14 @@ void SetNow(CTimeInfo& cTime) {
   cTime.m_wSecond = static_cast<uint16_t>(stNow.tm_sec);
 }
 
+// The answer of a request the decoder carried out.
+template <typename TReply>
+void Accept(CDeviceRequest& request) {
+  TReply reply;
+  reply.m_dwCmdReply = 0;
+  request.Reply(reply);
+}
+
 }  // namespace
 
 void CDecoderService::RegisterPackets(CDevicePacketTable& table) {
@@ -150,9 +158,7 @@ void CDecoderService::RegisterLoops(CDevicePacketTable& table) {
           std::lock_guard<std::mutex> guard(m_lock);
           m_mapLoops[set.m_dwChannel] = std::move(pKept);
         }
-        CPacketSetDecoderChannelLoopConfigReply reply;
-        reply.m_dwCmdReply = 0;
-        request.Reply(reply);
+        Accept<CPacketSetDecoderChannelLoopConfigReply>(request);
       });
   table.Add<CPacketGetDecoderChannelLoopConfig>(
       [this](CDeviceRequest& request, CPacketGetDecoderChannelLoopConfig& get) {
@@ -176,9 +182,7 @@ void CDecoderService::RegisterLoops(CDevicePacketTable& table) {
           std::lock_guard<std::mutex> guard(m_lock);
           m_mapLoopEnable[set.m_dwDecoderChannel] = set.m_dwDecoderChannelStatus;
         }
-        CPacketSetDecoderChannelStatusReply reply;
-        reply.m_dwCmdReply = 0;
-        request.Reply(reply);
+        Accept<CPacketSetDecoderChannelStatusReply>(request);
       });
   table.Add<CPacketGetDecoderChannelStatus>(
       [this](CDeviceRequest& request, CPacketGetDecoderChannelStatus& get) {
@@ -214,9 +218,7 @@ void CDecoderService::RegisterSettings(CDevicePacketTable& table) {
       m_dwDecodeMode = set.m_dwDecodeMode;
       for (int i = 0; i < set.m_arrDecChNum.Count(); ++i) m_adwDecChNum[i] = set.m_arrDecChNum[i];
     }
-    CPacketSetDecoderConfigReply reply;
-    reply.m_dwCmdReply = 0;
-    request.Reply(reply);
+    Accept<CPacketSetDecoderConfigReply>(request);
   });
   table.Add<CPacketGetDecoderConfig>([this](CDeviceRequest& request, CPacketGetDecoderConfig&) {
     CPacketGetDecoderConfigReply reply;
@@ -239,9 +241,7 @@ void CDecoderService::RegisterSettings(CDevicePacketTable& table) {
           std::lock_guard<std::mutex> guard(m_lock);
           m_mapChannelConfigs[set.m_dwChannel] = set.m_cDecoderChannelConfig;
         }
-        CPacketSetDecoderChannelConfigReply reply;
-        reply.m_dwCmdReply = 0;
-        request.Reply(reply);
+        Accept<CPacketSetDecoderChannelConfigReply>(request);
       });
   table.Add<CPacketGetDecoderChannelConfig>(
       [this](CDeviceRequest& request, CPacketGetDecoderChannelConfig& get) {
@@ -260,9 +260,7 @@ void CDecoderService::RegisterSettings(CDevicePacketTable& table) {
       std::lock_guard<std::mutex> guard(m_lock);
       m_mapVideoStandards[set.m_dwChannel] = set.m_cDecoderVideoStandardConfig.m_dwVideoStandard;
     }
-    CPacketSetDecoderVideoStandardReply reply;
-    reply.m_dwCmdReply = 0;
-    request.Reply(reply);
+    Accept<CPacketSetDecoderVideoStandardReply>(request);
   });
   table.Add<CPacketGetDecoderVideoStandard>(
       [this](CDeviceRequest& request, CPacketGetDecoderVideoStandard& get) {
@@ -282,9 +280,7 @@ void CDecoderService::RegisterSettings(CDevicePacketTable& table) {
           std::lock_guard<std::mutex> guard(m_lock);
           m_mapDisplayConfigs[set.m_dwDisplay] = set.m_cDecoderDisplayConfig;
         }
-        CPacketSetDecoderDisplayConfigReply reply;
-        reply.m_dwCmdReply = 0;
-        request.Reply(reply);
+        Accept<CPacketSetDecoderDisplayConfigReply>(request);
       });
   table.Add<CPacketGetDecoderDisplayConfig>(
       [this](CDeviceRequest& request, CPacketGetDecoderDisplayConfig& get) {
@@ -325,9 +321,7 @@ void CDecoderService::RegisterStates(CDevicePacketTable& table) {
           std::lock_guard<std::mutex> guard(m_lock);
           m_mapPlayControls[set.m_dwChannel] = set.m_cDecoderSetPlayStatusParameter;
         }
-        CPacketSetDecoderChannelPlayStatusReply reply;
-        reply.m_dwCmdReply = 0;
-        request.Reply(reply);
+        Accept<CPacketSetDecoderChannelPlayStatusReply>(request);
       });
   table.Add<CPacketGetDecoderChannelPlayStatus>(
       [this](CDeviceRequest& request, CPacketGetDecoderChannelPlayStatus&) {
@@ -366,9 +360,7 @@ void CDecoderService::RegisterStates(CDevicePacketTable& table) {
           std::lock_guard<std::mutex> guard(m_lock);
           m_mapLogoSwitches[logo.m_dwChannel] = logo.m_dwOperationCode;
         }
-        CPacketDecoderChannelLogoSwitchReply reply;
-        reply.m_dwCmdReply = 0;
-        request.Reply(reply);
+        Accept<CPacketDecoderChannelLogoSwitchReply>(request);
       });
   table.Add<CPacketDecoderChannelDisplayControl>(
       [this](CDeviceRequest& request, CPacketDecoderChannelDisplayControl& control) {
@@ -376,9 +368,7 @@ void CDecoderService::RegisterStates(CDevicePacketTable& table) {
           std::lock_guard<std::mutex> guard(m_lock);
           m_mapDisplayControls[control.m_dwDisplayChannel] = control.m_cDecoderDisplayStatus;
         }
-        CPacketDecoderChannelDisplayControlReply reply;
-        reply.m_dwCmdReply = 0;
-        request.Reply(reply);
+        Accept<CPacketDecoderChannelDisplayControlReply>(request);
       });
 }
 
