@@ -137,5 +137,9 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
        false},
       {"heartbeat check", [this] { return m_cHeartBeatCheck.Start(); },
        [this] { return m_cHeartBeatCheck.Stop(); }, false},
+      // The debug console (only when its setting enables it). It stops first, so that no
+      // console command reads a member while that member stops.
+      {"debug console", [this] { return m_cCommandRPCServer.Start(); },
+       [this] { return m_cCommandRPCServer.Stop(); }, false},
   };
 }

@@ -42,6 +42,51 @@
 #include "CPacketRealStreamDestroyReply.h"
 #include "CPacketRealStreamSetLinkIDRequest.h"
 #include "CPacketRealStreamSetLinkIDReply.h"
+// The decoder commands: requests and replies.
+#include "CPacketDecoderDynamicInformation.h"
+#include "CPacketDecoderDynamicInformationReply.h"
+#include "CPacketDecoderDynamicDisconnect.h"
+#include "CPacketDecoderDynamicDisconnectReply.h"
+#include "CPacketGetDecoderChannelLoopConfig.h"
+#include "CPacketGetDecoderChannelLoopConfigReply.h"
+#include "CPacketSetDecoderChannelLoopConfig.h"
+#include "CPacketSetDecoderChannelLoopConfigReply.h"
+#include "CPacketGetDecoderChannelStatus.h"
+#include "CPacketGetDecoderChannelStatusReply.h"
+#include "CPacketSetDecoderChannelStatus.h"
+#include "CPacketSetDecoderChannelStatusReply.h"
+#include "CPacketGetDecoderLoopStatus.h"
+#include "CPacketGetDecoderLoopStatusReply.h"
+#include "CPacketSetDecoderConfig.h"
+#include "CPacketSetDecoderConfigReply.h"
+#include "CPacketGetDecoderConfig.h"
+#include "CPacketGetDecoderConfigReply.h"
+#include "CPacketGetDecoderChannelInformation.h"
+#include "CPacketGetDecoderChannelInformationReply.h"
+#include "CPacketSetDecoderDisplayConfig.h"
+#include "CPacketSetDecoderDisplayConfigReply.h"
+#include "CPacketGetDecoderDisplayConfig.h"
+#include "CPacketGetDecoderDisplayConfigReply.h"
+#include "CPacketSetDecoderChannelConfig.h"
+#include "CPacketSetDecoderChannelConfigReply.h"
+#include "CPacketGetDecoderChannelConfig.h"
+#include "CPacketGetDecoderChannelConfigReply.h"
+#include "CPacketSetDecoderVideoStandard.h"
+#include "CPacketSetDecoderVideoStandardReply.h"
+#include "CPacketGetDecoderVideoStandard.h"
+#include "CPacketGetDecoderVideoStandardReply.h"
+#include "CPacketGetDecoderStatus.h"
+#include "CPacketGetDecoderStatusReply.h"
+#include "CPacketSetDecoderChannelPlayStatus.h"
+#include "CPacketSetDecoderChannelPlayStatusReply.h"
+#include "CPacketGetDecoderChannelPlayStatus.h"
+#include "CPacketGetDecoderChannelPlayStatusReply.h"
+#include "CPacketDecoderChannelLogoSwitch.h"
+#include "CPacketDecoderChannelLogoSwitchReply.h"
+#include "CPacketDecoderChannelDisplayControl.h"
+#include "CPacketDecoderChannelDisplayControlReply.h"
+#include "CPacketDevicePlaybackGetOSD.h"
+#include "CPacketDevicePlaybackGetOSDReply.h"
 
 namespace NWCommunicationEngine {
 
@@ -88,6 +133,51 @@ void CPacketProxy::AddClasses() {
   AddClass<NWRealStream::CPacketRealStreamDestroyReply, NWRealStream::CPacketRealStreamDestroyReplyProcess>();
   AddClass<NWRealStream::CPacketRealStreamSetLinkIDRequest, NWRealStream::CPacketRealStreamSetLinkIDRequestProcess>();
   AddClass<NWRealStream::CPacketRealStreamSetLinkIDReply, NWRealStream::CPacketRealStreamSetLinkIDReplyProcess>();
+  // The decoder commands; a request that reaches a client is only dropped.
+  AddClass<NWRemoteCommand::CPacketDecoderDynamicInformation, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketDecoderDynamicInformationReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketDecoderDynamicDisconnect, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketDecoderDynamicDisconnectReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelLoopConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelLoopConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelLoopConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelLoopConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelStatus, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelStatusReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelStatus, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelStatusReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderLoopStatus, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderLoopStatusReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelInformation, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelInformationReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderDisplayConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderDisplayConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderDisplayConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderDisplayConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelConfig, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelConfigReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderVideoStandard, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderVideoStandardReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderVideoStandard, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderVideoStandardReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderStatus, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderStatusReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelPlayStatus, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketSetDecoderChannelPlayStatusReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelPlayStatus, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketGetDecoderChannelPlayStatusReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketDecoderChannelLogoSwitch, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketDecoderChannelLogoSwitchReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketDecoderChannelDisplayControl, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketDecoderChannelDisplayControlReply, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWDeviceUIControl::CPacketDevicePlaybackGetOSD, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWDeviceUIControl::CPacketDevicePlaybackGetOSDReply, NWCommunicationEngine::CPacketNullProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

@@ -22,6 +22,7 @@
 #include "CMediaPacketProxy.h"
 #include "CReconnect.h"
 #include "TKeepAlive.h"
+#include "CCommandRPCServer.h"
 
 // The composition root of the library: it owns every process-wide object, builds them in member
 // order and destroys them in reverse order. There is one per process, reached only through
@@ -68,6 +69,8 @@ class CGlobalObject {
   CommonKit::TKeepAlive<>& KeepAlive() { return m_cKeepAlive; }
   // The reconnect list itself (Reconnect() gives it while it runs).
   ApplicationLayer::CReconnect& ReconnectList() { return m_cReconnect; }
+  // The debug console; it runs only while the library is started and its setting enables it.
+  CommandRPC::CCommandRPCServer& CommandRPCServer() { return m_cCommandRPCServer; }
 
  private:
   CGlobalObject();
@@ -104,4 +107,6 @@ class CGlobalObject {
   NWCommunicationEngine::CMediaPacketProxy m_cMediaPacketProxy;
   CommonKit::TKeepAlive<> m_cKeepAlive;
   ApplicationLayer::CReconnect m_cReconnect;
+  // Destroyed first: its commands read the members above.
+  CommandRPC::CCommandRPCServer m_cCommandRPCServer;
 };

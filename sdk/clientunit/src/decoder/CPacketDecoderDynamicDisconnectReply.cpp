@@ -1,0 +1,12 @@
+#include "CPacketDecoderDynamicDisconnectReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketDecoderDynamicDisconnectReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("CmdReply", m_dwCmdReply);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

@@ -1,0 +1,12 @@
+#include "CPacketGetDecoderChannelConfig.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketGetDecoderChannelConfig::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("Channel", m_dwChannel);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

@@ -1,0 +1,12 @@
+#include "CPacketGetDecoderChannelInformation.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketGetDecoderChannelInformation::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("Channel", m_dwChannel);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

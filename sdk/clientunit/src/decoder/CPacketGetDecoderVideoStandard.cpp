@@ -1,0 +1,12 @@
+#include "CPacketGetDecoderVideoStandard.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketGetDecoderVideoStandard::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("Channel", m_dwChannel);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

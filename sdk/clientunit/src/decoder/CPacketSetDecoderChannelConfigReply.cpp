@@ -1,0 +1,12 @@
+#include "CPacketSetDecoderChannelConfigReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketSetDecoderChannelConfigReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("CmdReply", m_dwCmdReply);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

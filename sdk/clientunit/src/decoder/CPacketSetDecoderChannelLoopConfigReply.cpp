@@ -1,0 +1,12 @@
+#include "CPacketSetDecoderChannelLoopConfigReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketSetDecoderChannelLoopConfigReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("CmdReply", m_dwCmdReply);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

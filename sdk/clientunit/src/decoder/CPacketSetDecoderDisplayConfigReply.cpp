@@ -1,0 +1,12 @@
+#include "CPacketSetDecoderDisplayConfigReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketSetDecoderDisplayConfigReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("CmdReply", m_dwCmdReply);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

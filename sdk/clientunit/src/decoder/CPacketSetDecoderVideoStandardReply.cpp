@@ -1,0 +1,12 @@
+#include "CPacketSetDecoderVideoStandardReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketSetDecoderVideoStandardReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("CmdReply", m_dwCmdReply);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand

@@ -1,0 +1,33 @@
+#pragma once
+
+// The decoder's verdict on a logo switch (command id 248).
+
+#include <cstdint>
+
+#include "IPacketBase.h"
+#include "eCommandID.h"
+
+namespace NWRemoteCommand {
+
+class CPacketDecoderChannelLogoSwitchReply : public NWCommunicationEngine::IPacketBase {
+ public:
+  static constexpr uint32_t kCommandID =
+      NWCommunicationEngine::eCommandDecoderChannelLogoSwitchReply;
+  // The verdict of an answer that carries none: refused.
+  static constexpr uint32_t kNoVerdict = 0xFFFFFFFFu;
+
+  CPacketDecoderChannelLogoSwitchReply() : IPacketBase(kCommandID) {}
+
+  int Serialize(SerializeObject::CSerializeXML& xml) override;
+  int GetCaption(const char*& pszCaption) const override {
+    pszCaption = "DecoderChannelLogoSwitchReply";
+    return 0;
+  }
+  int CopyTo(NWCommunicationEngine::IPacketBase* pOther) const override {
+    return CopyByAssignment(*this, pOther);
+  }
+
+  uint32_t m_dwCmdReply = kNoVerdict;
+};
+
+}  // namespace NWRemoteCommand

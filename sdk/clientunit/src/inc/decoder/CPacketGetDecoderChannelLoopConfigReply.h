@@ -1,0 +1,38 @@
+#pragma once
+
+// The source tour of a decoder channel: switch, pause and 16 sources (command id 210).
+
+#include <cstdint>
+
+#include "CPacketDecoderChannelSourceConfig.h"
+#include "IPacketBase.h"
+#include "TSerializeXMLArray.h"
+#include "eCommandID.h"
+
+namespace NWRemoteCommand {
+
+class CPacketGetDecoderChannelLoopConfigReply : public NWCommunicationEngine::IPacketBase {
+ public:
+  static constexpr uint32_t kCommandID =
+      NWCommunicationEngine::eCommandGetDecoderChannelLoopConfigReply;
+  // The verdict of an answer that carries none: refused.
+  static constexpr uint32_t kNoVerdict = 0xFFFFFFFFu;
+
+  CPacketGetDecoderChannelLoopConfigReply();
+
+  int Serialize(SerializeObject::CSerializeXML& xml) override;
+  int GetCaption(const char*& pszCaption) const override {
+    pszCaption = "GetDecoderChannelLoopConfigReply";
+    return 0;
+  }
+  int CopyTo(NWCommunicationEngine::IPacketBase* pOther) const override {
+    return CopyByAssignment(*this, pOther);
+  }
+
+  uint32_t m_dwCmdReply = kNoVerdict;
+  uint32_t m_dwEnable = 0;
+  uint32_t m_dwPoolTime = 0;
+  SerializeObject::TSerializeXMLArray<CPacketDecoderChannelSourceConfig, 16> m_arrSource;
+};
+
+}  // namespace NWRemoteCommand

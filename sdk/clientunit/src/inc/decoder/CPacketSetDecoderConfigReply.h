@@ -1,0 +1,32 @@
+#pragma once
+
+// The decoder's verdict on its decoding configuration (command id 220).
+
+#include <cstdint>
+
+#include "IPacketBase.h"
+#include "eCommandID.h"
+
+namespace NWRemoteCommand {
+
+class CPacketSetDecoderConfigReply : public NWCommunicationEngine::IPacketBase {
+ public:
+  static constexpr uint32_t kCommandID = NWCommunicationEngine::eCommandSetDecoderConfigReply;
+  // The verdict of an answer that carries none: refused.
+  static constexpr uint32_t kNoVerdict = 0xFFFFFFFFu;
+
+  CPacketSetDecoderConfigReply() : IPacketBase(kCommandID) {}
+
+  int Serialize(SerializeObject::CSerializeXML& xml) override;
+  int GetCaption(const char*& pszCaption) const override {
+    pszCaption = "SetDecoderConfigReply";
+    return 0;
+  }
+  int CopyTo(NWCommunicationEngine::IPacketBase* pOther) const override {
+    return CopyByAssignment(*this, pOther);
+  }
+
+  uint32_t m_dwCmdReply = kNoVerdict;
+};
+
+}  // namespace NWRemoteCommand
