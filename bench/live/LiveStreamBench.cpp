@@ -152,6 +152,25 @@ void Report(benchmark::State& state, CStats& stats, double dSeconds, const tagCp
   state.counters["p99_us"] = stats.PercentileUs(0.99);
 }
 
+// After the warm-up, counts for the measuring time and reports; the threads named pszSenders
+// are the senders, all others count as receivers.
+void Measure(benchmark::State& state, CStats& stats, std::chrono::milliseconds warmUp,
+             const char* pszSenders, bool bDelays) {
+  std::this_thread::sleep_for(warmUp);
+  stats.Reset();
+  const tagCpu stBefore = ReadCpu(pszSenders);
+  const auto start = std::chrono::steady_clock::now();
+  stats.bCounting.store(true);
+  std::this_thread::sleep_for(kMeasure);
+  stats.bCounting.store(false);
+  const double dSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const tagCpu stAfter = ReadCpu(pszSenders);
+  state.SetIterationTime(dSeconds);
+  Report(state, stats, dSeconds,
+         {stAfter.dReceivers - stBefore.dReceivers, stAfter.dAll - stBefore.dAll}, bDelays);
+}
+
 void RunLive(benchmark::State& state, DeviceSimMedia::ePacing ePacing) {
   WarmLoops();
   const uint32_t dwStreams = static_cast<uint32_t>(state.range(0));
@@ -200,21 +219,7 @@ void RunLive(benchmark::State& state, DeviceSimMedia::ePacing ePacing) {
     vecStreams.push_back(hStream);
   }
   if (vecStreams.size() == dwStreams) {
-    for (auto _ : state) {
-      std::this_thread::sleep_for(kWarmUp);
-      stats.Reset();
-      const tagCpu stBefore = ReadCpu("simlive");
-      const auto start = std::chrono::steady_clock::now();
-      stats.bCounting.store(true);
-      std::this_thread::sleep_for(kMeasure);
-      stats.bCounting.store(false);
-      const double dSeconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const tagCpu stAfter = ReadCpu("simlive");
-      state.SetIterationTime(dSeconds);
-      Report(state, stats, dSeconds,
-             {stAfter.dReceivers - stBefore.dReceivers, stAfter.dAll - stBefore.dAll});
-    }
+    for (auto _ : state) Measure(state, stats, kWarmUp, "simlive", true);
   }
   for (int32_t hStream : vecStreams) KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream));
   for (int32_t hUser : vecUsers) KestoClient_UserLogout(hUser);
@@ -296,22 +301,9 @@ void BM_PlainTcpCopy(benchmark::State& state) {
       }
     });
   }
-  for (auto _ : state) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    stats.Reset();
-    const tagCpu stBefore = ReadCpu("copysend");
-    const auto start = std::chrono::steady_clock::now();
-    stats.bCounting.store(true);
-    std::this_thread::sleep_for(kMeasure);
-    stats.bCounting.store(false);
-    const double dSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const tagCpu stAfter = ReadCpu("copysend");
-    state.SetIterationTime(dSeconds);
-    // The copy carries no send clock: no delays.
-    Report(state, stats, dSeconds,
-           {stAfter.dReceivers - stBefore.dReceivers, stAfter.dAll - stBefore.dAll}, false);
-  }
+  // The copy carries no send clock: no delays.
+  for (auto _ : state)
+    Measure(state, stats, std::chrono::milliseconds(500), "copysend", false);
   bStop.store(true);
   for (int h : vecSockets) shutdown(h, SHUT_RDWR);
   for (auto& t : vecThreads) t.join();
