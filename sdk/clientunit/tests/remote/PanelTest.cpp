@@ -74,6 +74,16 @@ TEST_F(CRemoteTest, PanelAndSplitActOnTheDeviceState) {
          EXPECT_EQ(16u, st.dwSplitNum);
          EXPECT_EQ("?>=<;:9876543210", st.strChanList);
        }},
+      // Bad arguments are refused before anything is sent.
+      {"split with a channel twice", nullptr,
+       [](int32_t h, tagOutputs&) {
+         static const uint32_t kTwice[3] = {3, 5, 3};
+         return KestoClient_SetScreenSplitMode(h, 0, 3, kTwice);
+       },
+       4, [](const tagRemoteState& st, const tagOutputs&) { EXPECT_EQ(0u, st.dwSplitNum); }},
+      {"panel status without a record", [](tagRemoteState& st) { st.dwPanelStatus = 2; },
+       [](int32_t h, tagOutputs&) { return KestoClient_PanelSetStatus(h, nullptr); }, 4,
+       [](const tagRemoteState& st, const tagOutputs&) { EXPECT_EQ(2u, st.dwPanelStatus); }},
   });
 }
 

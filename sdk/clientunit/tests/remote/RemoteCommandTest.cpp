@@ -176,6 +176,46 @@ TEST_F(CRemoteTest, EachCommandActsOnTheDeviceState) {
        [](const tagRemoteState& st, const tagOutputs&) {
          EXPECT_EQ(2u, st.mapChromaDefault.at(1));
        }},
+      // Bad arguments are refused before anything is sent.
+      {"device control code 8", nullptr,
+       [](int32_t h, tagOutputs&) { return KestoClient_DeviceControl(h, 8); }, 4,
+       [](const tagRemoteState& st, const tagOutputs&) {
+         for (uint32_t dwCount : st.adwDeviceControlCount) EXPECT_EQ(0u, dwCount);
+       }},
+      {"picture format 3", nullptr,
+       [](int32_t h, tagOutputs& out) { return KestoClient_ImageCapture(h, 0, 3, &out.stCapture); },
+       4,
+       [](const tagRemoteState& st, const tagOutputs& out) {
+         EXPECT_EQ(0u, st.dwCaptureCount);
+         EXPECT_EQ(0x5A5A5A5Au, out.stCapture.m_dwFileSize);
+       }},
+      {"file name of 256 characters", nullptr,
+       [&](int32_t h, tagOutputs&) {
+         return KestoClient_FileLock(h, (strName255 + "g").c_str(), 1);
+       },
+       4,
+       [](const tagRemoteState& st, const tagOutputs&) { EXPECT_TRUE(st.setLockedFiles.empty()); }},
+      {"disk operation 10", nullptr,
+       [](int32_t h, tagOutputs&) { return KestoClient_DiskGroupManage(h, 10, 0, 0, 0); }, 4,
+       [](const tagRemoteState& st, const tagOutputs&) {
+         EXPECT_TRUE(st.vecDiskOperations.empty());
+       }},
+      {"year-month of 15 characters", [](tagRemoteState& st) { st.setRecordedMonths = {"1:x"}; },
+       [](int32_t h, tagOutputs& out) {
+         return KestoClient_DataExistCheck(h, 1, 1, 0, "202401010000000", &out.dwFirst);
+       },
+       4,
+       [](const tagRemoteState&, const tagOutputs& out) { EXPECT_EQ(0xA5A5A5A5u, out.dwFirst); }},
+      {"data size with a 15-character time", [](tagRemoteState& st) { st.dwDataSize = 5; },
+       [](int32_t h, tagOutputs& out) {
+         return KestoClient_GetDataSize(h, 1, 1, 1, "202401010000000", "20240101000000", 0,
+                                        &out.dwFirst);
+       },
+       4,
+       [](const tagRemoteState& st, const tagOutputs& out) {
+         EXPECT_EQ(0u, st.dwDataSizeQueries);
+         EXPECT_EQ(0u, out.dwFirst);
+       }},
   });
 }
 
