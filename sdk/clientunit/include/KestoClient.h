@@ -407,8 +407,9 @@ int32_t KestoClient_GetDeviceConfigFromHttp(const char* pszAddress, DeviceHttpCo
 
 /* ----- Remote device commands --------------------------------------------------------------- */
 
-/// Sends device control operation 1 to 7 (a classic device is rebooted). Returns 0, 2, 3, 4, 11,
-/// 18, 19, or 20.
+/// Sends device control operation 1 to 7 (1 reboots, 4 restores the factory settings, 5 sends a
+/// test e-mail). A classic device knows only the reboot: any other operation gives 18 for it.
+/// Returns 0, 2, 3, 4, 11, 18, 19, or 20.
 int32_t KestoClient_DeviceControl(int32_t hUser, uint32_t dwOperation);
 
 /// Asks the device for a key frame on a channel. Returns 0, 2, 3, 10, 11, 18, 19, or 20.

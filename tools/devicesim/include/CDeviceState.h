@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,74 @@ class CDeviceState {
   ApplicationLayer::tagFunctionVersion m_astFeature[kFeatureCount] = {};
   std::map<uint32_t, tagSession> m_mapSessions;
   CDeviceConfigStore m_cConfigStore;
+
+  // ---- What the remote commands act on (the remote command service) ----
+ public:
+  static constexpr uint32_t kDeviceControlCodes = 8;
+  static constexpr uint32_t kPanelReserveCount = 3;
+
+  struct tagPtzCommand {
+    uint32_t dwChannel = 0;
+    uint32_t dwCommand = 0;
+    uint32_t adwParam[4] = {};
+  };
+  struct tagDiskOperation {
+    uint32_t dwOperationCode = 0;
+    uint32_t dwParam1 = 0;
+    uint32_t dwParam2 = 0;
+    uint32_t dwParam3 = 0;
+  };
+  struct tagRemoteState {
+    // How often each device control code came (1 reboot, 4 factory settings, 5 test e-mail).
+    uint32_t adwDeviceControlCount[kDeviceControlCodes] = {};
+    // Key frame requests per channel.
+    std::map<uint32_t, uint32_t> mapKeyFrameRequests;
+    // Alarm inputs and outputs: how many, and one bit each (1 on / alarmed).
+    uint32_t dwAlarmInCount = 4;
+    uint32_t dwAlarmInBits = 0;
+    uint32_t dwAlarmOutCount = 2;
+    uint32_t dwAlarmOutBits = 0;
+    // Manual recording: the record type last asked for, per channel.
+    std::map<uint32_t, uint32_t> mapManualRecord;
+    // Record files locked against overwriting.
+    std::set<std::string> setLockedFiles;
+    // Pictures taken on request.
+    uint32_t dwCaptureCount = 0;
+    // Pan/tilt/zoom: the last command and how many came.
+    tagPtzCommand stLastPtz;
+    uint32_t dwPtzCount = 0;
+    // The months with records, as "<channel>:<year-month text>".
+    std::set<std::string> setRecordedMonths;
+    // Disk operations in the order they came, and the retention time per group type (code 5).
+    std::vector<tagDiskOperation> vecDiskOperations;
+    std::map<uint32_t, int32_t> mapGroupKeepTime;
+    // The data-size queries: the size answered, and how many more queries are answered "not
+    // finished" (2) first.
+    uint32_t dwDataSize = 0;
+    uint32_t dwDataSizeBusyAnswers = 0;
+    uint32_t dwDataSizeQueries = 0;
+    // Colour resets: the time section last reset, per channel.
+    std::map<uint32_t, uint32_t> mapChromaDefault;
+    // The front panel: its status, and the last key with how many came.
+    uint32_t dwPanelStatus = 0;
+    uint32_t adwPanelReserve[kPanelReserveCount] = {};
+    uint32_t dwPanelControl = 0;
+    uint32_t dwPanelKeyBoardCode = 0;
+    uint32_t adwPanelKeyReserve[kPanelReserveCount] = {};
+    uint32_t dwPanelKeyCount = 0;
+    // The screen split of the output last set.
+    uint32_t dwScreenDev = 0;
+    uint32_t dwSplitNum = 0;
+    std::string strChanList;
+  };
+
+  tagRemoteState RemoteState() const;
+  void UpdateRemoteState(const std::function<void(tagRemoteState&)>& fnChange);
+  // The factory settings' users: those of the settings the device was made with.
+  void RestoreDefaultUsers();
+
+ private:
+  tagRemoteState m_stRemote;
 };
 
 }  // namespace DeviceSim

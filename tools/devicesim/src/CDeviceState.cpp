@@ -91,4 +91,23 @@ uint32_t CDeviceState::LoggedInCount() const {
   return static_cast<uint32_t>(LoggedInSessions().size());
 }
 
+// ---- What the remote commands act on ----
+
+CDeviceState::tagRemoteState CDeviceState::RemoteState() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_stRemote;
+}
+
+void CDeviceState::UpdateRemoteState(const std::function<void(tagRemoteState&)>& fnChange) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  fnChange(m_stRemote);
+}
+
+void CDeviceState::RestoreDefaultUsers() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_mapUsers.clear();
+  for (const tagDeviceUser& stUser : m_stSettings.vecUsers)
+    m_mapUsers[stUser.strName] = stUser.strPassword;
+}
+
 }  // namespace DeviceSim

@@ -8,4 +8,5 @@
   X(CHeartBeatService)            \
   X(CConfigService)               \
   X(CLiveStreamService)           \
-  X(CDecoderService)
+  X(CDecoderService)             \
+  X(CRemoteCommandService)

@@ -87,6 +87,28 @@
 #include "CPacketDecoderChannelDisplayControlReply.h"
 #include "CPacketDevicePlaybackGetOSD.h"
 #include "CPacketDevicePlaybackGetOSDReply.h"
+// The remote command, front panel and screen split answers.
+#include "CPacketRemoteImageCaptureReply.h"
+#include "CPacketRemoteFileLockReply.h"
+#include "CPacketRemoteRecordControlReply.h"
+#include "CPacketRemoteAlarmoutControlReply.h"
+#include "CPacketRemoteAlarmoutStateGetReply.h"
+#include "CPacketRemoteAlarminStateGetReply.h"
+#include "CPacketRemoteAlarmClearReply.h"
+#include "CPacketRemoteRebootReply.h"
+#include "CPacketRemoteForceIFrameReply.h"
+#include "CPacketPtzControlReply.h"
+#include "CPacketDataExistCheckReply.h"
+#include "CPacketRemoteDiskGroupManageReply.h"
+#include "CPacketRemoteGetDataSizeReply.h"
+#include "CPacketSetScreenSplitModeReply.h"
+#include "CPacketRemoteSetImageChromaDefaultReply.h"
+#include "CPacketPanelGetStatusRequest.h"
+#include "CPacketPanelGetStatusReply.h"
+#include "CPacketPanelSetStatusRequest.h"
+#include "CPacketPanelSetStatusReply.h"
+#include "CPacketPanelControlRequest.h"
+#include "CPacketPanelControlReply.h"
 
 namespace NWCommunicationEngine {
 
@@ -178,6 +200,49 @@ void CPacketProxy::AddClasses() {
   AddClass<NWRemoteCommand::CPacketDecoderChannelDisplayControlReply, NWCommunicationEngine::CPacketNullProcess>();
   AddClass<NWDeviceUIControl::CPacketDevicePlaybackGetOSD, NWCommunicationEngine::CPacketNullProcess>();
   AddClass<NWDeviceUIControl::CPacketDevicePlaybackGetOSDReply, NWCommunicationEngine::CPacketNullProcess>();
+  // The remote command, front panel and screen split answers.
+  AddClass<NWRemoteCommand::CPacketRemoteImageCaptureReply,
+           NWRemoteCommand::CPacketRemoteImageCaptureReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteFileLockReply,
+           NWRemoteCommand::CPacketRemoteFileLockReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteRecordControlReply,
+           NWRemoteCommand::CPacketRemoteRecordControlReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteAlarmoutControlReply,
+           NWRemoteCommand::CPacketRemoteAlarmoutControlReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteAlarmoutStateGetReply,
+           NWRemoteCommand::CPacketRemoteAlarmoutStateGetReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteAlarminStateGetReply,
+           NWRemoteCommand::CPacketRemoteAlarminStateGetReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteAlarmClearReply,
+           NWRemoteCommand::CPacketRemoteAlarmClearReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteRebootReply,
+           NWRemoteCommand::CPacketRemoteRebootReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteForceIFrameReply,
+           NWRemoteCommand::CPacketRemoteForceIFrameReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketPtzControlReply,
+           NWRemoteCommand::CPacketPtzControlReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketDataExistCheckReply,
+           NWRemoteCommand::CPacketDataExistCheckReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteDiskGroupManageReply,
+           NWRemoteCommand::CPacketRemoteDiskGroupManageReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteGetDataSizeReply,
+           NWRemoteCommand::CPacketRemoteGetDataSizeReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketSetScreenSplitModeReply,
+           NWRemoteCommand::CPacketSetScreenSplitModeReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketRemoteSetImageChromaDefaultReply,
+           NWRemoteCommand::CPacketRemoteSetImageChromaDefaultReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketPanelGetStatusRequest,
+           NWRemoteCommand::CPacketPanelGetStatusRequestProcess>();
+  AddClass<NWRemoteCommand::CPacketPanelGetStatusReply,
+           NWRemoteCommand::CPacketPanelGetStatusReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketPanelSetStatusRequest,
+           NWRemoteCommand::CPacketPanelSetStatusRequestProcess>();
+  AddClass<NWRemoteCommand::CPacketPanelSetStatusReply,
+           NWRemoteCommand::CPacketPanelSetStatusReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketPanelControlRequest,
+           NWRemoteCommand::CPacketPanelControlRequestProcess>();
+  AddClass<NWRemoteCommand::CPacketPanelControlReply,
+           NWRemoteCommand::CPacketPanelControlReplyProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

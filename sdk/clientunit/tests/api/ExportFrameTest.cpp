@@ -632,7 +632,11 @@ TEST_F(ExportFrameTest, RemoteCommands) {
        4},
       {"KestoClient_DeviceControl", "operation 8", [] { return KestoClient_DeviceControl(0, 8); },
        4},
-      {"KestoClient_DeviceControl", "classic", [] { return KestoClient_DeviceControl(512, 3); }, 3},
+      {"KestoClient_DeviceControl", "classic reboot",
+       [] { return KestoClient_DeviceControl(512, 1); }, 3},
+      // Only the reboot has a classic form: no other code reboots a classic device.
+      {"KestoClient_DeviceControl", "classic, not a reboot",
+       [] { return KestoClient_DeviceControl(512, 3); }, 18},
       {"KestoClient_DeviceControl", "unknown", [] { return KestoClient_DeviceControl(0, 7); }, 18},
       {"KestoClient_ForceIFrame", "classic", [] { return KestoClient_ForceIFrame(512, 0); }, 3},
       {"KestoClient_ForceIFrame", "unknown", [] { return KestoClient_ForceIFrame(0, 0); }, 18},

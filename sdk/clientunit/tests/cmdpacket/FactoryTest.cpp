@@ -196,7 +196,7 @@ TEST_F(PacketProxyTest, EveryHeldClassMatchesItsTableEntry) {
 }
 
 TEST_F(PacketProxyTest, UnknownSentOnlyAndUnregisteredIdsCreateNothing) {
-  for (uint32_t dwID : {0u, 12u, 14u, 74u, 76u, 99u, 100000u}) {
+  for (uint32_t dwID : {0u, 12u, 14u, 74u, 76u, 91u, 100000u}) {
     IPacketBase* pPacket = nullptr;
     EXPECT_EQ(1, m_proxy.GetFactory()->Create(dwID, pPacket)) << dwID;
     EXPECT_EQ(nullptr, pPacket);

@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PacketDecodeFailureTest,
     ::testing::Values(
         FailureCase{"letters_give_id_0", "<Command ID=\"abc\"><SetCfgReply/></Command>"},
-        FailureCase{"unknown_id", "<Command ID=\"99\"><X/></Command>"},
+        FailureCase{"unknown_id", "<Command ID=\"91\"><X/></Command>"},
         FailureCase{"sent_only_id", "<Command ID=\"14\"><GetCfg/></Command>"},
         FailureCase{"held_not_registered_id", "<Command ID=\"74\"/>"},
         FailureCase{"negative_id", "<Command ID=\"-13\"/>"},

@@ -1,0 +1,12 @@
+#include "CPacketPanelControlReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRemoteCommand {
+
+int CPacketPanelControlReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("Result", m_dwResult);
+  return 0;
+}
+
+}  // namespace NWRemoteCommand
