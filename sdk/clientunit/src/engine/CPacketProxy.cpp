@@ -31,6 +31,18 @@
 #include "CPacketQueryLinkIDReply.h"
 #include "CPacketQueryLinkIDRequest.h"
 #include "CPacketSetCfgReply.h"
+#include "CPacketFileQueryCreateReply.h"
+#include "CPacketFileQueryNextReply.h"
+#include "CPacketFileQueryReleaseReply.h"
+#include "CPacketHistoryQueryCreateReply.h"
+#include "CPacketHistoryQueryNextReply.h"
+#include "CPacketHistoryQueryReleaseReply.h"
+#include "CPacketLogQueryCreateReply.h"
+#include "CPacketLogQueryNextReply.h"
+#include "CPacketLogQueryReleaseReply.h"
+#include "CPacketTransmitHistoryStreamQueryCreateReply.h"
+#include "CPacketTransmitHistoryStreamQueryNextReply.h"
+#include "CPacketTransmitHistoryStreamQueryReleaseReply.h"
 #include "SdkLog.h"
 
 namespace NWCommunicationEngine {
@@ -68,6 +80,28 @@ void CPacketProxy::AddClasses() {
   AddClass<CmdPacket::CDeleteUserForceReplyDefine, CmdPacket::CDeleteUserForceReplyDefineProcess>();
   AddClass<CmdPacket::CPacketQueryLinkIDRequest, CmdPacket::CPacketQueryLinkIDRequestProcess>();
   AddClass<CmdPacket::CPacketQueryLinkIDReply, CmdPacket::CPacketQueryLinkIDReplyProcess>();
+  // The answers of the record, transmit, log and record file queries.
+  AddClass<NWHistoryQuery::CPacketHistoryQueryCreateReply,
+           NWHistoryQuery::CPacketHistoryQueryCreateReplyProcess>();
+  AddClass<NWHistoryQuery::CPacketHistoryQueryNextReply,
+           NWHistoryQuery::CPacketHistoryQueryNextReplyProcess>();
+  AddClass<NWHistoryQuery::CPacketHistoryQueryReleaseReply,
+           NWHistoryQuery::CPacketHistoryQueryReleaseReplyProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryCreateReply,
+           NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryCreateReplyProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryNextReply,
+           NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryNextReplyProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryReleaseReply,
+           NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryReleaseReplyProcess>();
+  AddClass<NWLogQuery::CPacketLogQueryCreateReply, NWLogQuery::CPacketLogQueryCreateReplyProcess>();
+  AddClass<NWLogQuery::CPacketLogQueryNextReply, NWLogQuery::CPacketLogQueryNextReplyProcess>();
+  AddClass<NWLogQuery::CPacketLogQueryReleaseReply,
+           NWLogQuery::CPacketLogQueryReleaseReplyProcess>();
+  AddClass<NWFileQuery::CPacketFileQueryCreateReply,
+           NWFileQuery::CPacketFileQueryCreateReplyProcess>();
+  AddClass<NWFileQuery::CPacketFileQueryNextReply, NWFileQuery::CPacketFileQueryNextReplyProcess>();
+  AddClass<NWFileQuery::CPacketFileQueryReleaseReply,
+           NWFileQuery::CPacketFileQueryReleaseReplyProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

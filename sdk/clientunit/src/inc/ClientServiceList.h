@@ -8,4 +8,14 @@
 //
 //   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
 
-#define KESTO_CLIENT_SERVICE_LIST(X)
+#include "CFileQueryManager.h"
+#include "CHistoryQueryManager.h"
+#include "CLogQueryManager.h"
+#include "CTransmitHistoryStreamQueryManager.h"
+
+#define KESTO_CLIENT_SERVICE_LIST(X)                                                   \
+  X(NWHistoryQuery::CHistoryQueryManager, HistoryQueryManager)                         \
+  X(NWTransmitHistoryStreamQuery::CTransmitHistoryStreamQueryManager,                  \
+    TransmitHistoryStreamQueryManager)                                                 \
+  X(NWLogQuery::CLogQueryManager, LogQueryManager)                                     \
+  X(NWFileQuery::CFileQueryManager, FileQueryManager)
