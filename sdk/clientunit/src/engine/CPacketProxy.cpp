@@ -43,6 +43,13 @@
 #include "CPacketTransmitHistoryStreamQueryCreateReply.h"
 #include "CPacketTransmitHistoryStreamQueryNextReply.h"
 #include "CPacketTransmitHistoryStreamQueryReleaseReply.h"
+#include "CPacketHistoryStreamCreateReply.h"
+#include "CPacketHistoryStreamDestroyReply.h"
+#include "CPacketHistoryStreamPosReply.h"
+#include "CPacketHistoryStreamCtlReply.h"
+#include "CPacketHistoryStreamInsertReply.h"
+#include "CPacketHistoryStreamRemoveReply.h"
+#include "CPacketHisStreamSetLinkIDReply.h"
 #include "SdkLog.h"
 
 namespace NWCommunicationEngine {
@@ -102,6 +109,21 @@ void CPacketProxy::AddClasses() {
   AddClass<NWFileQuery::CPacketFileQueryNextReply, NWFileQuery::CPacketFileQueryNextReplyProcess>();
   AddClass<NWFileQuery::CPacketFileQueryReleaseReply,
            NWFileQuery::CPacketFileQueryReleaseReplyProcess>();
+  // The answers of the playback requests.
+  AddClass<StreamPacket::CPacketHistoryStreamCreateReply,
+           StreamPacket::CPacketHistoryStreamCreateReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamDestroyReply,
+           StreamPacket::CPacketHistoryStreamDestroyReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamPosReply,
+           StreamPacket::CPacketHistoryStreamPosReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamCtlReply,
+           StreamPacket::CPacketHistoryStreamCtlReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamInsertReply,
+           StreamPacket::CPacketHistoryStreamInsertReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamRemoveReply,
+           StreamPacket::CPacketHistoryStreamRemoveReplyProcess>();
+  AddClass<StreamPacket::CPacketHisStreamSetLinkIDReply,
+           StreamPacket::CPacketHisStreamSetLinkIDReplyProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

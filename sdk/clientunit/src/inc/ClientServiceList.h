@@ -9,6 +9,7 @@
 //   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
 
 #include "CFileQueryManager.h"
+#include "CHistoryStreamManager.h"
 #include "CHistoryQueryManager.h"
 #include "CLogQueryManager.h"
 #include "CTransmitHistoryStreamQueryManager.h"
@@ -18,4 +19,5 @@
   X(NWTransmitHistoryStreamQuery::CTransmitHistoryStreamQueryManager,                  \
     TransmitHistoryStreamQueryManager)                                                 \
   X(NWLogQuery::CLogQueryManager, LogQueryManager)                                     \
-  X(NWFileQuery::CFileQueryManager, FileQueryManager)
+  X(NWFileQuery::CFileQueryManager, FileQueryManager)                                 \
+  X(StreamPacket::CHistoryStreamManager, HistoryStreamManager)
