@@ -21,6 +21,7 @@
 #include "CPacketHistoryStreamRemove.h"
 #include "CPacketHistoryStreamRemoveReply.h"
 #include "SdkLog.h"
+#include "tagDestroyParameter.h"
 
 namespace StreamPacket {
 
@@ -363,6 +364,23 @@ int CHistoryStream::SetLinkID(uint32_t hStream, uint32_t dwLinkID) {
     return iResult;
   }
   if (reply.m_dwResult != 0) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  return 0;
+}
+
+int CHistoryStream::SessionDisconnect() {
+  if (m_dwLifecycle.load() == eLifecycleDestroying) {
+    SdkLog("CHistoryStream::SessionDisconnect HistoryStream Destroy Already\n");
+    return 1;
+  }
+  ApplicationLayer::tagDestroyParameter stRequest{};
+  stRequest.m_dwType = ApplicationLayer::tagDestroyParameter::eTypeHistoryStream;
+  stRequest.m_dwMediaClientIndex = static_cast<uint32_t>(m_nMediaClientIndex.load());
+  stRequest.m_dwTarget = m_dwIndex.load();
+  stRequest.m_dwUserHandle = m_dwUserHandle.load();
+  if (CGlobalObject::Instance().Destroyer().Notify(stRequest) != 0) {
     SDK_LOG_FAILED();
     return 1;
   }

@@ -408,4 +408,23 @@ TEST_F(CHistoryTest, CreateArgumentsAndTheTableLimit) {
   EXPECT_TRUE(m_pPlayback->MediaFlags().empty());
 }
 
+TEST_F(CHistoryTest, ALostMediaConnectionRaisesEvent64Once) {
+  SessionTestKit::CEventCollector cEvents;
+  ASSERT_EQ(0, KestoClient_SubscribeEvent(m_hUser, 64, &SessionTestKit::CEventCollector::OnEvent,
+                                          &cEvents));
+  const int32_t hStream = Create(kChannel, kBeginMs);
+  CHistoryStream* pStream = Stream(hStream);
+  ASSERT_EQ(0, pStream->SessionDisconnect());
+  ASSERT_TRUE(SessionTestKit::WaitFor([&] { return cEvents.Count() == 1; }));
+  const SessionTestKit::tagEventCall stCall = cEvents.Calls()[0];
+  EXPECT_EQ(m_hUser, stCall.hUser);
+  EXPECT_EQ(64u, stCall.dwEvent);
+  EXPECT_EQ(static_cast<uint32_t>(hStream), stCall.dwParam2);
+  // The playback stays until the caller ends it, and then a late loss raises nothing more.
+  EXPECT_EQ(0, KestoClient_HistoryStreamDestroy(hStream));
+  EXPECT_EQ(1, pStream->SessionDisconnect());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(1u, cEvents.Count());
+}
+
 }  // namespace

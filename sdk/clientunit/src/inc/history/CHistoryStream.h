@@ -63,6 +63,9 @@ class CHistoryStream {
   // One item of the media connection (its thread). The callback's result; 1 when there is no
   // callback or data, or the item carries another stream flag (dropped).
   int DeliverItem(const tagHistoryStreamItem& stItem);
+  // The media connection was lost (its thread): a destroy task goes to the destroyer, which
+  // raises event 64 for the user; nothing when the playback is being destroyed anyway. 0; 1.
+  int SessionDisconnect();
   // Opens the gate for good: the media connection is about to stop.
   void ReleaseGate() { m_cPauseGate.Release(); }
 
