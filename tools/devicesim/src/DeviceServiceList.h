@@ -7,5 +7,6 @@
   X(CEventService)                \
   X(CHeartBeatService)            \
   X(CConfigService)               \
+  X(CLiveStreamService)           \
   X(CRecordService)               \
   X(CHistoryStreamService)

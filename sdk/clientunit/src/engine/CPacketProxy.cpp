@@ -51,6 +51,16 @@
 #include "CPacketHistoryStreamRemoveReply.h"
 #include "CPacketHisStreamSetLinkIDReply.h"
 #include "SdkLog.h"
+#include "CPacketRealStreamCreateRequest.h"
+#include "CPacketRealStreamCreateReply.h"
+#include "CPacketRealStreamStartRequest.h"
+#include "CPacketRealStreamStartReply.h"
+#include "CPacketRealStreamStopRequest.h"
+#include "CPacketRealStreamStopReply.h"
+#include "CPacketRealStreamDestroyRequest.h"
+#include "CPacketRealStreamDestroyReply.h"
+#include "CPacketRealStreamSetLinkIDRequest.h"
+#include "CPacketRealStreamSetLinkIDReply.h"
 
 namespace NWCommunicationEngine {
 
@@ -124,6 +134,16 @@ void CPacketProxy::AddClasses() {
            StreamPacket::CPacketHistoryStreamRemoveReplyProcess>();
   AddClass<StreamPacket::CPacketHisStreamSetLinkIDReply,
            StreamPacket::CPacketHisStreamSetLinkIDReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamCreateRequest, NWRealStream::CPacketRealStreamCreateRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamCreateReply, NWRealStream::CPacketRealStreamCreateReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStartRequest, NWRealStream::CPacketRealStreamStartRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStartReply, NWRealStream::CPacketRealStreamStartReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStopRequest, NWRealStream::CPacketRealStreamStopRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStopReply, NWRealStream::CPacketRealStreamStopReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamDestroyRequest, NWRealStream::CPacketRealStreamDestroyRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamDestroyReply, NWRealStream::CPacketRealStreamDestroyReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamSetLinkIDRequest, NWRealStream::CPacketRealStreamSetLinkIDRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamSetLinkIDReply, NWRealStream::CPacketRealStreamSetLinkIDReplyProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

@@ -9,9 +9,10 @@
 //   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
 
 #include "CFileQueryManager.h"
-#include "CHistoryStreamManager.h"
 #include "CHistoryQueryManager.h"
+#include "CHistoryStreamManager.h"
 #include "CLogQueryManager.h"
+#include "CRealStreamManager.h"
 #include "CTransmitHistoryStreamQueryManager.h"
 
 #define KESTO_CLIENT_SERVICE_LIST(X)                                                   \
@@ -19,5 +20,6 @@
   X(NWTransmitHistoryStreamQuery::CTransmitHistoryStreamQueryManager,                  \
     TransmitHistoryStreamQueryManager)                                                 \
   X(NWLogQuery::CLogQueryManager, LogQueryManager)                                     \
-  X(NWFileQuery::CFileQueryManager, FileQueryManager)                                 \
+  X(NWFileQuery::CFileQueryManager, FileQueryManager)                                  \
+  X(CRealStreamManager, RealStreamManager)                                             \
   X(StreamPacket::CHistoryStreamManager, HistoryStreamManager)
