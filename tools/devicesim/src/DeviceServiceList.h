@@ -9,4 +9,6 @@
   X(CConfigService)               \
   X(CLiveStreamService)           \
   X(CDecoderService)             \
-  X(CRemoteCommandService)
+  X(CRemoteCommandService)        \
+  X(CRecordService)               \
+  X(CHistoryStreamService)

@@ -31,6 +31,25 @@
 #include "CPacketQueryLinkIDReply.h"
 #include "CPacketQueryLinkIDRequest.h"
 #include "CPacketSetCfgReply.h"
+#include "CPacketFileQueryCreateReply.h"
+#include "CPacketFileQueryNextReply.h"
+#include "CPacketFileQueryReleaseReply.h"
+#include "CPacketHistoryQueryCreateReply.h"
+#include "CPacketHistoryQueryNextReply.h"
+#include "CPacketHistoryQueryReleaseReply.h"
+#include "CPacketLogQueryCreateReply.h"
+#include "CPacketLogQueryNextReply.h"
+#include "CPacketLogQueryReleaseReply.h"
+#include "CPacketTransmitHistoryStreamQueryCreateReply.h"
+#include "CPacketTransmitHistoryStreamQueryNextReply.h"
+#include "CPacketTransmitHistoryStreamQueryReleaseReply.h"
+#include "CPacketHistoryStreamCreateReply.h"
+#include "CPacketHistoryStreamDestroyReply.h"
+#include "CPacketHistoryStreamPosReply.h"
+#include "CPacketHistoryStreamCtlReply.h"
+#include "CPacketHistoryStreamInsertReply.h"
+#include "CPacketHistoryStreamRemoveReply.h"
+#include "CPacketHisStreamSetLinkIDReply.h"
 #include "SdkLog.h"
 #include "CPacketRealStreamCreateRequest.h"
 #include "CPacketRealStreamCreateReply.h"
@@ -145,6 +164,43 @@ void CPacketProxy::AddClasses() {
   AddClass<CmdPacket::CDeleteUserForceReplyDefine, CmdPacket::CDeleteUserForceReplyDefineProcess>();
   AddClass<CmdPacket::CPacketQueryLinkIDRequest, CmdPacket::CPacketQueryLinkIDRequestProcess>();
   AddClass<CmdPacket::CPacketQueryLinkIDReply, CmdPacket::CPacketQueryLinkIDReplyProcess>();
+  // The answers of the record, transmit, log and record file queries.
+  AddClass<NWHistoryQuery::CPacketHistoryQueryCreateReply,
+           NWHistoryQuery::CPacketHistoryQueryCreateReplyProcess>();
+  AddClass<NWHistoryQuery::CPacketHistoryQueryNextReply,
+           NWHistoryQuery::CPacketHistoryQueryNextReplyProcess>();
+  AddClass<NWHistoryQuery::CPacketHistoryQueryReleaseReply,
+           NWHistoryQuery::CPacketHistoryQueryReleaseReplyProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryCreateReply,
+           NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryCreateReplyProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryNextReply,
+           NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryNextReplyProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryReleaseReply,
+           NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryReleaseReplyProcess>();
+  AddClass<NWLogQuery::CPacketLogQueryCreateReply, NWLogQuery::CPacketLogQueryCreateReplyProcess>();
+  AddClass<NWLogQuery::CPacketLogQueryNextReply, NWLogQuery::CPacketLogQueryNextReplyProcess>();
+  AddClass<NWLogQuery::CPacketLogQueryReleaseReply,
+           NWLogQuery::CPacketLogQueryReleaseReplyProcess>();
+  AddClass<NWFileQuery::CPacketFileQueryCreateReply,
+           NWFileQuery::CPacketFileQueryCreateReplyProcess>();
+  AddClass<NWFileQuery::CPacketFileQueryNextReply, NWFileQuery::CPacketFileQueryNextReplyProcess>();
+  AddClass<NWFileQuery::CPacketFileQueryReleaseReply,
+           NWFileQuery::CPacketFileQueryReleaseReplyProcess>();
+  // The answers of the playback requests.
+  AddClass<StreamPacket::CPacketHistoryStreamCreateReply,
+           StreamPacket::CPacketHistoryStreamCreateReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamDestroyReply,
+           StreamPacket::CPacketHistoryStreamDestroyReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamPosReply,
+           StreamPacket::CPacketHistoryStreamPosReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamCtlReply,
+           StreamPacket::CPacketHistoryStreamCtlReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamInsertReply,
+           StreamPacket::CPacketHistoryStreamInsertReplyProcess>();
+  AddClass<StreamPacket::CPacketHistoryStreamRemoveReply,
+           StreamPacket::CPacketHistoryStreamRemoveReplyProcess>();
+  AddClass<StreamPacket::CPacketHisStreamSetLinkIDReply,
+           StreamPacket::CPacketHisStreamSetLinkIDReplyProcess>();
   AddClass<NWRealStream::CPacketRealStreamCreateRequest, NWRealStream::CPacketRealStreamCreateRequestProcess>();
   AddClass<NWRealStream::CPacketRealStreamCreateReply, NWRealStream::CPacketRealStreamCreateReplyProcess>();
   AddClass<NWRealStream::CPacketRealStreamStartRequest, NWRealStream::CPacketRealStreamStartRequestProcess>();

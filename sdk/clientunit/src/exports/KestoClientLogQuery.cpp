@@ -1,10 +1,20 @@
 // Queries of the device's log.
 
+#include "CClient.h"
 #include "CExportFrame.h"
+#include "CLogQueryManager.h"
 #include "KestoExport.h"
+#include "QueryExportSupport.h"
 
+using ApplicationLayer::CClient;
 using ApplicationLayer::CExportFrame;
 using ApplicationLayer::RunExport;
+
+namespace {
+
+constexpr uint32_t kFeatureLogQuery = 11;
+
+}  // namespace
 
 KESTO_EXPORT int32_t KestoClient_HistoryLogQueryConnect(int32_t* phQuery, uint32_t hUser,
                                                         const LogQueryPara* pPara) {
@@ -16,7 +26,32 @@ KESTO_EXPORT int32_t KestoClient_HistoryLogQueryConnect(int32_t* phQuery, uint32
       *phQuery = 0;
       return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
     }
-    return frame.NoClient(CLIENT_RESULT_NO_CLIENT);
+    CClient* pClient = nullptr;
+    NWCommunicationEngine::ICommandSession* pSession = nullptr;
+    if (int nResult = ApplicationLayer::QueryClient(frame, hUser, pClient, pSession))
+      return nResult;
+    if (int nResult = pClient->GetUserSession().VersionCheck(kFeatureLogQuery)) return nResult;
+    if (pSession == nullptr) return frame.Fail(CLIENT_RESULT_NO_CLIENT);
+    NWLogQuery::CLogQueryManager& cTable = pClient->GetLogQueryManager();
+    uint32_t dwIndex = 0;
+    if (cTable.Create(dwIndex) != 0) return frame.Fail(CLIENT_RESULT_NO_FREE_SLOT);
+    NWLogQuery::CLogQuery* pQuery = cTable.Query(dwIndex);
+    pQuery->Prepare(dwIndex, hUser, pSession);
+    pQuery->SetPara(*pPara);
+    if (int nResult = pQuery->LogQueryConnect()) {
+      cTable.Release(dwIndex);
+      return frame.Fail(nResult);
+    }
+    uint32_t hQuery = 0;
+    if (ApplicationLayer::OpenQueryHandle(*pClient, ApplicationLayer::eMediaResourceLogQuery,
+                                          hUser, dwIndex, hQuery) != 0) {
+      // Without a handle nobody could close the query: it is closed on the device here.
+      pQuery->LogQueryDisconnect();
+      cTable.Release(dwIndex);
+      return frame.Fail(CLIENT_RESULT_NO_FREE_SLOT);
+    }
+    *phQuery = static_cast<int32_t>(hQuery);
+    return CLIENT_RESULT_SUCCESS;
   });
 }
 
@@ -26,7 +61,15 @@ KESTO_EXPORT int32_t KestoClient_HistoryLogQueryNext(uint32_t hQuery, LogQueryEn
     if (pEntry == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     if (CExportFrame::IsClassicHandle(hQuery))
       return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
-    return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);
+    ApplicationLayer::tagMediaResource stEntry{};
+    CClient* pClient = nullptr;
+    if (!ApplicationLayer::FindQueryHandle(hQuery, ApplicationLayer::eMediaResourceLogQuery,
+                                           stEntry, pClient))
+      return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);
+    NWLogQuery::CLogQuery* pQuery =
+        pClient->GetLogQueryManager().Query(ApplicationLayer::QueryIndexOfEntry(stEntry));
+    if (pQuery == nullptr) return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);
+    return pQuery->GetLogQueryNext(pEntry);
   });
 }
 
@@ -35,6 +78,22 @@ KESTO_EXPORT int32_t KestoClient_HistoryLogQueryDisconnect(uint32_t hQuery) {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsClassicHandle(hQuery))
       return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
-    return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);
+    ApplicationLayer::tagMediaResource stEntry{};
+    CClient* pClient = nullptr;
+    if (!ApplicationLayer::FindQueryHandle(hQuery, ApplicationLayer::eMediaResourceLogQuery,
+                                           stEntry, pClient))
+      return frame.NoStreamEntry(pClient == nullptr && stEntry.m_dwKind ==
+                                         ApplicationLayer::eMediaResourceLogQuery
+                                     ? CLIENT_RESULT_NO_CLIENT
+                                     : CLIENT_RESULT_BAD_HANDLE);
+    NWLogQuery::CLogQueryManager& cTable = pClient->GetLogQueryManager();
+    const uint32_t dwIndex = ApplicationLayer::QueryIndexOfEntry(stEntry);
+    if (!cTable.IsUsed(dwIndex)) return frame.Fail(CLIENT_RESULT_FAILED);
+    ApplicationLayer::CloseQueryHandle(*pClient, hQuery);
+    const int nResult = cTable.Query(dwIndex)->LogQueryDisconnect();
+    // Freed only now, so that the object is never handed to a new query before its release
+    // request has gone out.
+    cTable.Release(dwIndex);
+    return nResult;
   });
 }

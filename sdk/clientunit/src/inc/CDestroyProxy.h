@@ -8,6 +8,7 @@
 
 #include "CClientLogoutDestroy.h"
 #include "CDeleteUserForceDestroy.h"
+#include "CHistoryStreamDestroy.h"
 #include "IDestroy.h"
 
 namespace ApplicationLayer {
@@ -23,12 +24,14 @@ class CDestroyProxy {
     return {
         {tagDestroyParameter::eTypeDeleteUserForce, &m_cDeleteUserForceDestroy},
         {tagDestroyParameter::eTypeClientLogout, &m_cClientLogoutDestroy},
+        {tagDestroyParameter::eTypeHistoryStream, &m_cHistoryStreamDestroy},
     };
   }
 
  private:
   CDeleteUserForceDestroy m_cDeleteUserForceDestroy;
   CClientLogoutDestroy m_cClientLogoutDestroy;
+  CHistoryStreamDestroy m_cHistoryStreamDestroy;
 };
 
 }  // namespace ApplicationLayer

@@ -8,7 +8,18 @@
 //
 //   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
 
+#include "CFileQueryManager.h"
+#include "CHistoryQueryManager.h"
+#include "CHistoryStreamManager.h"
+#include "CLogQueryManager.h"
 #include "CRealStreamManager.h"
+#include "CTransmitHistoryStreamQueryManager.h"
 
-#define KESTO_CLIENT_SERVICE_LIST(X) \
-  X(CRealStreamManager, RealStreamManager)
+#define KESTO_CLIENT_SERVICE_LIST(X)                                                   \
+  X(NWHistoryQuery::CHistoryQueryManager, HistoryQueryManager)                         \
+  X(NWTransmitHistoryStreamQuery::CTransmitHistoryStreamQueryManager,                  \
+    TransmitHistoryStreamQueryManager)                                                 \
+  X(NWLogQuery::CLogQueryManager, LogQueryManager)                                     \
+  X(NWFileQuery::CFileQueryManager, FileQueryManager)                                  \
+  X(CRealStreamManager, RealStreamManager)                                             \
+  X(StreamPacket::CHistoryStreamManager, HistoryStreamManager)
