@@ -8,4 +8,16 @@
 //
 //   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
 
-#define KESTO_CLIENT_SERVICE_LIST(X)
+// Transfers: transparent channels, file downloads and uploads, the voice session, stream transfers.
+#include "CFileDownloadManager.h"
+#include "CFileUploadManager.h"
+#include "CStreamTransferManager.h"
+#include "CTransparentChannelManager.h"
+#include "CVoiceStreamManager.h"
+
+#define KESTO_CLIENT_SERVICE_LIST(X)                                                 \
+  X(NWTransparentChannel::CTransparentChannelManager, TransparentChannelManager)    \
+  X(NWFileDownload::CFileDownloadManager, FileDownloadManager)                       \
+  X(NWFileUpload::CFileUploadManager, FileUploadManager)                             \
+  X(ApplicationLayer::CStreamTransferManager, StreamTransferManager)                 \
+  X(ApplicationLayer::CVoiceStreamManager, VoiceStreamManager)
