@@ -6,4 +6,5 @@
   X(CLoginService)                \
   X(CEventService)                \
   X(CHeartBeatService)            \
-  X(CConfigService)
+  X(CConfigService)               \
+  X(CTransferService)
