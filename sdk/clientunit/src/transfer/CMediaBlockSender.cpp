@@ -1,6 +1,5 @@
 #include "CMediaBlockSender.h"
 
-#include "CTransferLink.h"
 #include "SdkLog.h"
 
 namespace NWTransfer {
@@ -14,9 +13,9 @@ CMediaBlockSender::~CMediaBlockSender() {
   if (bStarted) Stop();
 }
 
-int CMediaBlockSender::Start(CTransferLink* pLink) {
+int CMediaBlockSender::Start(FnSendBlock fnSend) {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_eState == eStateStarted || pLink == nullptr) {
+  if (m_eState == eStateStarted || !fnSend) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -25,7 +24,7 @@ int CMediaBlockSender::Start(CTransferLink* pLink) {
     return 1;
   }
   m_dequeWords.clear();
-  m_pLink = pLink;
+  m_fnSend = std::move(fnSend);
   m_bRunning = true;
   try {
     m_thread = std::thread([this] { Run(); });
@@ -54,7 +53,7 @@ int CMediaBlockSender::Stop() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_cRing.Uninitialize();
   m_dequeWords.clear();
-  m_pLink = nullptr;
+  m_fnSend = nullptr;
   return 0;
 }
 
@@ -98,11 +97,11 @@ void CMediaBlockSender::Run() {
       continue;
     }
     const tagStreamDepictWords stWords = m_dequeWords.front();
-    CTransferLink* pLink = m_pLink;
+    const FnSendBlock& fnSend = m_fnSend;
     // The block stays in the ring while it is sent (the producer only appends), so the send
     // runs without the lock and the caller's Send never waits for the network.
     lock.unlock();
-    if (pLink != nullptr) pLink->SendStream(stWords, pbyBlock, dwLength);
+    if (fnSend) fnSend(stWords, pbyBlock, dwLength);
     lock.lock();
     m_cRing.PopFront();
     m_dequeWords.pop_front();

@@ -43,7 +43,10 @@ int CStreamTransfer::Connect(CClient& cClient, int32_t nChannel,
   m_dwMediaSessionID = reply.m_dwMediaSessionID;
   int nResult =
       m_cLink.Start(m_dwMediaSessionID, NWTransfer::CTransferLink::eDepictStreamTransfer, this);
-  if (nResult == 0 && m_cSender.Start(&m_cLink) != 0) {
+  if (nResult == 0 && m_cSender.Start([this](const NWTransfer::tagStreamDepictWords& stWords,
+                                             const uint8_t* pbyData, uint32_t dwLength) {
+        return m_cLink.SendStream(stWords, pbyData, dwLength);
+      }) != 0) {
     m_cLink.Stop();
     nResult = 1;
   }

@@ -36,7 +36,11 @@ int CVoiceStream::Connect(CClient& cClient, uint32_t hVoice, const VoiceStreamCo
   }
   m_dwMediaFlag = reply.m_dwMediaFlag;
   int nResult = m_cLink.Start(m_dwMediaFlag, NWTransfer::CTransferLink::eDepictVoiceStream, this);
-  if (nResult == 0 && m_cSender.Start(&m_cLink) != 0) nResult = 1;
+  if (nResult == 0 && m_cSender.Start([this](const NWTransfer::tagStreamDepictWords& stWords,
+                                             const uint8_t* pbyData, uint32_t dwLength) {
+        return m_cLink.SendStream(stWords, pbyData, dwLength);
+      }) != 0)
+    nResult = 1;
   if (nResult != 0) {
     SDK_LOG_FAILED();
     m_cLink.Stop();

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -19,11 +20,12 @@
 
 namespace NWTransfer {
 
-class CTransferLink;
-
 class CMediaBlockSender {
  public:
   enum eState : int32_t { eStateStarted = 4, eStateStopped = 5 };
+  // Sends one block as one item message (the media connection's send); its result is not used.
+  using FnSendBlock =
+      std::function<int(const tagStreamDepictWords& stWords, const uint8_t* pbyData, uint32_t)>;
 
   // dwRingBytes: the most audio or media that may wait; pszStopAgain: the line of a second stop.
   CMediaBlockSender(uint32_t dwRingBytes, const char* pszStopAgain)
@@ -33,7 +35,7 @@ class CMediaBlockSender {
   CMediaBlockSender& operator=(const CMediaBlockSender&) = delete;
 
   // 0; 1 (logged) when the ring or the thread cannot be made.
-  int Start(CTransferLink* pLink);
+  int Start(FnSendBlock fnSend);
   // 0; 1 with the stop-again line when stopped already.
   int Stop();
   // Queues a copy of the block. 0; 1 when not running, for an empty block, or when the ring has
@@ -48,7 +50,7 @@ class CMediaBlockSender {
 
   const uint32_t m_dwRingBytes;
   const char* m_pszStopAgain;
-  CTransferLink* m_pLink = nullptr;
+  FnSendBlock m_fnSend;
   CommonKit::CAnnulusBuffer m_cRing;
   std::mutex m_lock;
   std::condition_variable m_cvWake;
