@@ -21,6 +21,7 @@
 
 #include "CCommandServer.h"
 #include "CDeviceFaultScript.h"
+#include "CDeviceMediaServer.h"
 #include "CDevicePacketTable.h"
 #include "CDeviceState.h"
 #include "ICommandServerAction.h"
@@ -47,6 +48,18 @@ class CVirtualDevice : public NWCommunicationEngine::ICommandServerAction,
   // Ends the services' threads and every connection. Also done by the destructor.
   void Stop();
   uint16_t GetPort() const { return m_cServer.GetPort(); }
+  // The media port that login replies name; every media connection comes here.
+  uint16_t GetMediaPort() const { return m_cMediaServer.GetPort(); }
+  CDeviceMediaServer& MediaServer() { return m_cMediaServer; }
+  // The device's service of that class (tests reach a service's controls this way); null when the
+  // device runs none.
+  template <typename TService>
+  TService* FindService() {
+    for (const std::unique_ptr<IDeviceService>& pService : m_vecServices) {
+      if (auto* pFound = dynamic_cast<TService*>(pService.get())) return pFound;
+    }
+    return nullptr;
+  }
 
   CDeviceState& State() { return m_cState; }
   CDeviceFaultScript& Faults() { return m_cFaults; }
@@ -87,6 +100,7 @@ class CVirtualDevice : public NWCommunicationEngine::ICommandServerAction,
   CDevicePacketTable m_cPackets;
   std::vector<std::unique_ptr<IDeviceService>> m_vecServices;
   NWCommunicationEngine::CCommandServer m_cServer;
+  CDeviceMediaServer m_cMediaServer;
   bool m_bStarted = false;
 };
 

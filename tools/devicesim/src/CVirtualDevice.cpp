@@ -25,6 +25,10 @@ CVirtualDevice::~CVirtualDevice() { Stop(); }
 int CVirtualDevice::Start(uint16_t wPort, uint32_t dwLocalAddress) {
   if (m_bStarted) return 1;
   if (m_cServer.Start(wPort, dwLocalAddress) != 0) return 1;
+  if (m_cMediaServer.Start(dwLocalAddress) != 0) {
+    m_cServer.Stop();
+    return 1;
+  }
   m_bStarted = true;
   for (const std::unique_ptr<IDeviceService>& pService : m_vecServices) {
     if (pService->Start(*this) != 0) {
@@ -42,6 +46,7 @@ void CVirtualDevice::Stop() {
   // Delays under way end first, so that the connections' threads can be joined.
   m_cFaults.Release();
   for (const std::unique_ptr<IDeviceService>& pService : m_vecServices) pService->Stop();
+  m_cMediaServer.Stop();
   m_cServer.Stop();
   for (uint32_t dwIndex = 0; dwIndex < m_cServer.GetSessionCapacity(); ++dwIndex)
     m_cState.CloseSession(dwIndex);

@@ -7,4 +7,5 @@
   X(CEventService)                \
   X(CHeartBeatService)            \
   X(CConfigService)               \
+  X(CLiveStreamService)               \
   X(CTransferService)

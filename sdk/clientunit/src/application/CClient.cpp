@@ -34,6 +34,10 @@ int CClient::Start(uint32_t hUser) {
     return 13;
   }
   m_dwLoginGeneration.fetch_add(1);
+  if (m_cMediaClientManager.Initialize() != 0) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
 #define KESTO_CLIENT_SERVICE_INITIALIZE(klass, name)                                  \
   if (m_c##name.Initialize(*this) != 0) {                                            \
     SdkLog("Client : [%d] Start " #name " Initialize Failed\n", static_cast<int>(hUser)); \
@@ -45,6 +49,7 @@ int CClient::Start(uint32_t hUser) {
 #define KESTO_CLIENT_SERVICE_UNINITIALIZE(klass, name) m_c##name.UnInitialize();
     KESTO_CLIENT_SERVICE_LIST(KESTO_CLIENT_SERVICE_UNINITIALIZE)
 #undef KESTO_CLIENT_SERVICE_UNINITIALIZE
+    m_cMediaClientManager.Destroy();
     return iResult;
   }
   m_eStatus.store(eStatusRunning);
@@ -112,7 +117,11 @@ int CClient::StopClient(bool bKeepStreams) {
   if (m_c##name.StopTable(bKeepStreams) != 0) SDK_LOG_FAILED();
   KESTO_CLIENT_SERVICE_LIST(KESTO_CLIENT_SERVICE_STOP)
 #undef KESTO_CLIENT_SERVICE_STOP
-  (void)bKeepStreams;
+  if (!bKeepStreams && m_cMediaClientManager.IsStarted()) {
+    // After the service tables, whose streams and transfers stop their own media clients first.
+    m_cMediaClientManager.StopAll();
+    m_cMediaClientManager.Destroy();
+  }
   // Never on the connection's own thread: Stop, Recover and the destroyer run elsewhere.
   if (m_cCommandClient.Stop() != 0) SDK_LOG_FAILED();
   return 0;
@@ -295,6 +304,14 @@ int CClient::EventCallBack(uint32_t hUser, uint32_t dwEvent, uint32_t dwParam1,
 
 bool CClient::IsSessionThread() { return m_cCommandClient.GetSessionObject().IsSelectThread(); }
 
+bool CClient::IsCallbackThread() {
+  if (IsSessionThread()) return true;
+  for (uint32_t i = 0; i < NWCommunicationEngine::CMediaClientManager::kClientCount; ++i) {
+    if (m_cMediaClientManager.At(i)->IsReceiveThread()) return true;
+  }
+  return false;
+}
+
 int CClient::Call(NWCommunicationEngine::IPacketBase* pRequest,
                   NWCommunicationEngine::IPacketBase* pReply) {
   // A callback of this very connection would wait for an answer that only its own thread can
@@ -309,6 +326,22 @@ int CClient::Call(NWCommunicationEngine::IPacketBase* pRequest,
     return 1;
   }
   return pSession->Call(pRequest, pReply);
+}
+
+int CClient::CreateMediaClient(uint32_t& dwIndex) {
+  if (m_cMediaClientManager.Create(dwIndex) != 0) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  return 0;
+}
+
+int CClient::DestroyMediaClient(uint32_t dwIndex) {
+  if (m_cMediaClientManager.Destroy(dwIndex) != 0) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  return 0;
 }
 
 int CClient::AddMediaResource(uint32_t dwIndex, const tagMediaResource& stRecord) {

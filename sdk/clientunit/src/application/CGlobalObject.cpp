@@ -79,6 +79,22 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
          return 0;
        },
        false},
+      // Media sessions make their receive descriptors here; the keep-alive list watches the
+      // live streams that the clients' teardown removes from it, so both stop after the clients.
+      {"media descriptor factories",
+       [this] {
+         m_cMediaPacketProxy.RegisterFactories();
+         NWCommunicationEngine::CMediaPacketProxy::SetLibraryProxy(&m_cMediaPacketProxy);
+         return 0;
+       },
+       [this] {
+         NWCommunicationEngine::CMediaPacketProxy::SetLibraryProxy(nullptr);
+         m_cMediaPacketProxy.UnRegisterFactories();
+         return 0;
+       },
+       false},
+      {"keep-alive list", [this] { return m_cKeepAlive.Start(); },
+       [this] { return m_cKeepAlive.Stop(); }, false},
       // Client teardowns that cannot run on a connection's own thread go through the destroyer.
       {"destroyer", [this] { return m_cDestroyer.Start(); }, [this] { return m_cDestroyer.Stop(); },
        false},
@@ -106,5 +122,20 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
       {"device probes", nullptr, [this] { return StopDeviceProbes(); }, false},
       {"feature version table", [this] { return m_cFunctionManager.SetLibraryVersions(); }, nullptr,
        false},
+      // The reconnect list and the heartbeat check walk the clients and streams: they start
+      // last and stop first, before any table is emptied.
+      {"reconnect list",
+       [this] {
+         if (int nResult = m_cReconnect.Start()) return nResult;
+         SetReconnect(&m_cReconnect);
+         return 0;
+       },
+       [this] {
+         SetReconnect(nullptr);
+         return m_cReconnect.Stop();
+       },
+       false},
+      {"heartbeat check", [this] { return m_cHeartBeatCheck.Start(); },
+       [this] { return m_cHeartBeatCheck.Stop(); }, false},
   };
 }

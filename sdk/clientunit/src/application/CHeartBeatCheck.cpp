@@ -1,11 +1,72 @@
 #include "CHeartBeatCheck.h"
 
+#include "CClient.h"
+#include "CGlobalObject.h"
 #include "SdkLog.h"
 
 namespace ApplicationLayer {
 
 CHeartBeatCheck::CHeartBeatCheck() {
   for (std::atomic<uint32_t>& dwEntry : m_adwUser) dwEntry.store(kFreeEntry);
+}
+
+CHeartBeatCheck::~CHeartBeatCheck() {
+  if (m_timer.IsRunning()) m_timer.Stop();
+}
+
+int CHeartBeatCheck::Start() {
+  m_dwTickCount.store(0);
+  if (int iResult = m_timer.Start(this, m_dwPeriodMs)) {
+    SDK_LOG_FAILED();
+    return iResult;
+  }
+  return 0;
+}
+
+int CHeartBeatCheck::Stop() {
+  if (int iResult = m_timer.Stop()) {
+    SDK_LOG_FAILED();
+    return iResult;
+  }
+  return 0;
+}
+
+void CHeartBeatCheck::RunTask() {
+  if (m_dwTickCount.fetch_add(1) + 1 <= kTicksPerCheck) return;
+  m_dwTickCount.store(0);
+  for (uint32_t hUser = 0; hUser < ApplicationLayer::CClientManager::kClientCount; ++hUser) {
+    if (m_adwUser[hUser].load() == hUser) CheckUser(hUser);
+  }
+  // Handles of 512 and more are the classic stack's, which this build does not have: their
+  // entries are freed, as for a client that is gone.
+  for (uint32_t hUser = ApplicationLayer::CClientManager::kClientCount; hUser < kUserCount; ++hUser)
+    m_adwUser[hUser].store(kFreeEntry);
+}
+
+void CHeartBeatCheck::CheckUser(uint32_t hUser) {
+  ApplicationLayer::CClient* pClient = nullptr;
+  if (CGlobalObject::Instance().ClientManager().Client(hUser, pClient) != 0 ||
+      pClient == nullptr) {
+    if (pClient == nullptr) SDK_LOG_FAILED();
+    m_adwUser[hUser].store(kFreeEntry);
+    return;
+  }
+  uint32_t dwCount = 0;
+  pClient->GetUserSession().GetHeartBeat(dwCount);
+  if (dwCount > 0) {
+    pClient->GetUserSession().ResetHeartBeat();
+    return;
+  }
+  NWCommunicationEngine::ICommandSession* pSession = nullptr;
+  if (pClient->GetUserSession().GetSession(pSession) != 0 || pSession == nullptr) {
+    SDK_LOG_FAILED();
+    return;
+  }
+  pClient->EventCallBack(hUser, 2, 0, 0, 0);
+  SdkLog("CHeartBeatCheck::RunTask() p_cClient->SessionDisconnect UserID : %d\n",
+         static_cast<int>(hUser));
+  pClient->SessionDisconnect(pSession);
+  m_adwUser[hUser].store(kFreeEntry);
 }
 
 int CHeartBeatCheck::AddUser(uint32_t hUser) {

@@ -32,6 +32,16 @@
 #include "CPacketQueryLinkIDRequest.h"
 #include "CPacketSetCfgReply.h"
 #include "SdkLog.h"
+#include "CPacketRealStreamCreateRequest.h"
+#include "CPacketRealStreamCreateReply.h"
+#include "CPacketRealStreamStartRequest.h"
+#include "CPacketRealStreamStartReply.h"
+#include "CPacketRealStreamStopRequest.h"
+#include "CPacketRealStreamStopReply.h"
+#include "CPacketRealStreamDestroyRequest.h"
+#include "CPacketRealStreamDestroyReply.h"
+#include "CPacketRealStreamSetLinkIDRequest.h"
+#include "CPacketRealStreamSetLinkIDReply.h"
 // Transfers: transparent channel, logo upload, file upload and download, voice, stream transfer.
 #include "CPacketFileDownloadCreateReply.h"
 #include "CPacketFileDownloadReleaseReply.h"
@@ -99,6 +109,16 @@ void CPacketProxy::AddClasses() {
   AddClass<CmdPacket::CDeleteUserForceReplyDefine, CmdPacket::CDeleteUserForceReplyDefineProcess>();
   AddClass<CmdPacket::CPacketQueryLinkIDRequest, CmdPacket::CPacketQueryLinkIDRequestProcess>();
   AddClass<CmdPacket::CPacketQueryLinkIDReply, CmdPacket::CPacketQueryLinkIDReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamCreateRequest, NWRealStream::CPacketRealStreamCreateRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamCreateReply, NWRealStream::CPacketRealStreamCreateReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStartRequest, NWRealStream::CPacketRealStreamStartRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStartReply, NWRealStream::CPacketRealStreamStartReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStopRequest, NWRealStream::CPacketRealStreamStopRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamStopReply, NWRealStream::CPacketRealStreamStopReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamDestroyRequest, NWRealStream::CPacketRealStreamDestroyRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamDestroyReply, NWRealStream::CPacketRealStreamDestroyReplyProcess>();
+  AddClass<NWRealStream::CPacketRealStreamSetLinkIDRequest, NWRealStream::CPacketRealStreamSetLinkIDRequestProcess>();
+  AddClass<NWRealStream::CPacketRealStreamSetLinkIDReply, NWRealStream::CPacketRealStreamSetLinkIDReplyProcess>();
   // Transfers: transparent channel, logo upload, file upload and download, voice, stream
   // transfer.
   AddClass<NWTransparentChannel::CPacketTransparentChannelCreateReply,

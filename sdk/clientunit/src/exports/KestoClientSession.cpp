@@ -118,10 +118,10 @@ KESTO_EXPORT int32_t KestoClient_UserLogout(int32_t hUser) {
     CClient* pClient = nullptr;
     if (int nResult = frame.LookUpClient(static_cast<uint32_t>(hUser), pClient)) return nResult;
     CGlobalObject& cGlobal = CGlobalObject::Instance();
-    if (pClient->IsSessionThread()) {
-      // Called from one of this client's own callbacks: the logout exchange could not be awaited
-      // and the connection could not be stopped on its own thread, so the destroyer's thread
-      // logs out, stops the client and frees the handle.
+    if (pClient->IsCallbackThread()) {
+      // Called from one of this client's own callbacks (an event or a frame callback): the
+      // logout exchange could not be awaited and the connection could not be stopped on its own
+      // thread, so the destroyer's thread logs out, stops the client and frees the handle.
       ApplicationLayer::tagDestroyParameter stRequest{};
       stRequest.m_dwType = ApplicationLayer::tagDestroyParameter::eTypeClientLogout;
       stRequest.m_dwTarget = static_cast<uint32_t>(hUser);

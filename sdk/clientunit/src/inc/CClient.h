@@ -22,6 +22,7 @@
 #include <mutex>
 
 #include "CCommandClient.h"
+#include "CMediaClientManager.h"
 #include "CUser.h"
 #include "ClientApiTypes.h"
 #include "ClientServiceList.h"
@@ -42,7 +43,9 @@ class CClient : public IClient, public NWCommunicationEngine::ICommandSessionAct
     eStatusWaitReconnect = 7,
   };
   static constexpr uint32_t kEventSlots = 32;
-  static constexpr uint32_t kMediaResourceSlots = 64;
+  // One record for every stream handle of the library's table, so that whatever handle a stream
+  // of this client got is released with the client (DelAllMediaResource).
+  static constexpr uint32_t kMediaResourceSlots = 512;
 
   CClient();
   ~CClient() override;
@@ -122,17 +125,32 @@ class CClient : public IClient, public NWCommunicationEngine::ICommandSessionAct
   int Call(NWCommunicationEngine::IPacketBase* pRequest, NWCommunicationEngine::IPacketBase* pReply);
   // Whether the calling thread is the command connection's select-loop thread (a callback).
   bool IsSessionThread();
+  // Whether the calling thread is any connection's own thread of this client (the command
+  // connection's, or a media connection's inside a frame callback), where the client must not
+  // be stopped: stopping waits for those threads.
+  bool IsCallbackThread();
   // Counts the logins of this slot; a deferred request names the one it was made for.
   uint32_t GetLoginGeneration() const { return m_dwLoginGeneration.load(); }
   uint32_t GetClientIndex() const { return m_dwClientIndex.load(); }
 
-  // The copies of the stream handle entries of handles 0 to 63 that this client owns.
-  // 0; 1 with "AddMediaResource nIndex error : %d\n" / "DelMediaResource ..." above 63.
+  // The copies of the stream handle entries that this client owns, any handle of the table.
+  // 0; 1 with "AddMediaResource nIndex error : %d\n" / "DelMediaResource ..." beyond it.
   int AddMediaResource(uint32_t dwIndex, const tagMediaResource& stRecord);
   int DelMediaResource(uint32_t dwIndex);
   // Frees every kept handle of kinds 1 to 11 in the library's stream handle table. 0.
   int DelAllMediaResource();
   int GetMediaResource(uint32_t dwIndex, tagMediaResource& stRecord);
+
+  // The client's 64 media clients (CMediaClientManager): Create and Destroy give 0, or 1 with a
+  // failure line; the lookup is null beyond 63.
+  int CreateMediaClient(uint32_t& dwIndex);
+  int DestroyMediaClient(uint32_t dwIndex);
+  NWCommunicationEngine::CMediaClient* GetMediaClient(uint32_t dwIndex) {
+    return m_cMediaClientManager[dwIndex];
+  }
+  NWCommunicationEngine::CMediaClientManager& GetMediaClientManager() {
+    return m_cMediaClientManager;
+  }
 
 #define KESTO_CLIENT_SERVICE_ACCESSOR(klass, name) \
   klass& Get##name() { return m_c##name; }
@@ -165,6 +183,7 @@ class CClient : public IClient, public NWCommunicationEngine::ICommandSessionAct
   std::atomic<uint32_t> m_dwEventMask{0};
   std::atomic<::EventCallBack> m_apfnEventCallBack[kEventSlots];
   std::atomic<void*> m_apEventUser[kEventSlots];
+  NWCommunicationEngine::CMediaClientManager m_cMediaClientManager;
   std::mutex m_lockMediaResource;
   tagMediaResource m_astMediaResource[kMediaResourceSlots] = {};
 

@@ -19,6 +19,9 @@
 #include "DeviceRegisterListener.h"
 #include "FunctionManager.h"
 #include "IReconnect.h"
+#include "CMediaPacketProxy.h"
+#include "CReconnect.h"
+#include "TKeepAlive.h"
 
 // The composition root of the library: it owns every process-wide object, builds them in member
 // order and destroys them in reverse order. There is one per process, reached only through
@@ -59,6 +62,12 @@ class CGlobalObject {
   NWDeviceRegister::DeviceRegisterListener& DeviceRegisterListener() {
     return m_cDeviceRegisterListener;
   }
+  // The media descriptor factories of the library's own protocol.
+  NWCommunicationEngine::CMediaPacketProxy& MediaPacketProxy() { return m_cMediaPacketProxy; }
+  // The list that watches live streams for media.
+  CommonKit::TKeepAlive<>& KeepAlive() { return m_cKeepAlive; }
+  // The reconnect list itself (Reconnect() gives it while it runs).
+  ApplicationLayer::CReconnect& ReconnectList() { return m_cReconnect; }
 
  private:
   CGlobalObject();
@@ -90,4 +99,9 @@ class CGlobalObject {
   // Started by its own export, whether or not the library is; the last member, so that it stops
   // before anything its sessions use goes.
   NWDeviceRegister::DeviceRegisterListener m_cDeviceRegisterListener;
+  // The media connections' descriptor factories, the keep-alive list and the reconnect list. The
+  // service stops their timers before it stops the clients whose streams they reach.
+  NWCommunicationEngine::CMediaPacketProxy m_cMediaPacketProxy;
+  CommonKit::TKeepAlive<> m_cKeepAlive;
+  ApplicationLayer::CReconnect m_cReconnect;
 };

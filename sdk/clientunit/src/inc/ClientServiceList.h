@@ -8,6 +8,7 @@
 //
 //   #define KESTO_CLIENT_SERVICE_LIST(X) X(CRealStreamManager, RealStreamManager) ...
 
+#include "CRealStreamManager.h"
 // Transfers: transparent channels, file downloads and uploads, the voice session, stream transfers.
 #include "CFileDownloadManager.h"
 #include "CFileUploadManager.h"
@@ -15,9 +16,10 @@
 #include "CTransparentChannelManager.h"
 #include "CVoiceStreamManager.h"
 
-#define KESTO_CLIENT_SERVICE_LIST(X)                                                 \
-  X(NWTransparentChannel::CTransparentChannelManager, TransparentChannelManager)    \
-  X(NWFileDownload::CFileDownloadManager, FileDownloadManager)                       \
-  X(NWFileUpload::CFileUploadManager, FileUploadManager)                             \
-  X(ApplicationLayer::CStreamTransferManager, StreamTransferManager)                 \
+#define KESTO_CLIENT_SERVICE_LIST(X)                                              \
+  X(CRealStreamManager, RealStreamManager)                                        \
+  X(NWTransparentChannel::CTransparentChannelManager, TransparentChannelManager) \
+  X(NWFileDownload::CFileDownloadManager, FileDownloadManager)                    \
+  X(NWFileUpload::CFileUploadManager, FileUploadManager)                          \
+  X(ApplicationLayer::CStreamTransferManager, StreamTransferManager)              \
   X(ApplicationLayer::CVoiceStreamManager, VoiceStreamManager)

@@ -10,7 +10,7 @@
 namespace ApplicationLayer {
 
 struct tagReconnectRequest {
-  enum eType : uint32_t { eTypeClient = 1 };
+  enum eType : uint32_t { eTypeClient = 1, eTypeRealStream = 2 };
 
   uint32_t m_dwType;
   uint32_t m_dwReconnectID;

@@ -78,7 +78,7 @@ uint32_t ReadChallengeAnswer(const char* pszLoginFlag, const std::string& strPas
 
 void AnswerLogin(CDeviceRequest& request, CmdPacket::CPacketLogin& login) {
   CmdPacket::CPacketLoginReply reply;
-  reply.m_dwTcpPort = request.Device().GetPort();
+  reply.m_dwTcpPort = request.Device().GetMediaPort();
   reply.m_dwRtpPort = 0;
   reply.m_dwCmdPort = request.Device().GetPort();
   for (uint32_t i = 0; i < CmdPacket::CPacketLoginReply::kFeatureCount; ++i) {

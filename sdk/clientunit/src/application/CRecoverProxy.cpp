@@ -1,0 +1,22 @@
+#include "CRecoverProxy.h"
+
+#include "CReconnect.h"
+
+namespace ApplicationLayer {
+
+std::vector<CRecoverProxy::tagEntry> CRecoverProxy::Entries() {
+  return {{tagReconnectRequest::eTypeClient, &m_cClientRecover},
+          {tagReconnectRequest::eTypeRealStream, &m_cRealStreamRecover}};
+}
+
+int CRecoverProxy::RegisterAll(CReconnect& cReconnect) {
+  for (const tagEntry& stEntry : Entries()) cReconnect.Register(stEntry.dwType, stEntry.pHandler);
+  return 0;
+}
+
+int CRecoverProxy::UnregisterAll(CReconnect& cReconnect) {
+  for (const tagEntry& stEntry : Entries()) cReconnect.Unregister(stEntry.dwType);
+  return 0;
+}
+
+}  // namespace ApplicationLayer

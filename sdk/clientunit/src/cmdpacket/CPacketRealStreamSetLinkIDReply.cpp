@@ -1,0 +1,12 @@
+#include "CPacketRealStreamSetLinkIDReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRealStream {
+
+int CPacketRealStreamSetLinkIDReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("Result", m_dwResult);
+  return 0;
+}
+
+}  // namespace NWRealStream

@@ -1,0 +1,12 @@
+#include "CPacketRealStreamStopReply.h"
+
+#include "CSerializeXML.h"
+
+namespace NWRealStream {
+
+int CPacketRealStreamStopReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("Result", m_dwResult);
+  return 0;
+}
+
+}  // namespace NWRealStream

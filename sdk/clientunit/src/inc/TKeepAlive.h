@@ -1,0 +1,173 @@
+#pragma once
+
+// The keep-alive list: entries {counter, object} in insertion order, walked every period (5000 ms
+// by default) on a timer thread. Each tick raises every counter; an entry whose counter has
+// reached the threshold (6) gets its object's death notice, so an object is told at the sixth
+// tick after its last refresh, 25 to 30 seconds after its last data.
+//
+//   keepAlive.Add(&stream);       // when delivery starts
+//   keepAlive.Refresh(&stream);   // on every data block, any thread
+//   keepAlive.Remove(&stream);    // when delivery stops
+//
+// The death notices run after the list's lock is released: a notice hands the object to the
+// reconnect list, whose recovery comes back here (Remove, Add); calling it under this lock
+// while the reconnect list holds its own would deadlock the two. An entry removed between the
+// walk and its notice is not notified.
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "CGuard.h"
+#include "CMutex.h"
+#include "IKeepAliveObject.h"
+#include "SdkLog.h"
+#include "TTimer.h"
+
+namespace CommonKit {
+
+template <typename TObject = IKeepAliveObject>
+class TKeepAlive {
+ public:
+  static constexpr uint32_t kDefaultThreshold = 6;
+  static constexpr uint32_t kDefaultPeriodMs = 5000;
+
+  TKeepAlive() = default;
+  ~TKeepAlive() {
+    if (m_bStarted) Stop();
+  }
+  TKeepAlive(const TKeepAlive&) = delete;
+  TKeepAlive& operator=(const TKeepAlive&) = delete;
+
+  // The tick period for the next Start (tests shorten it).
+  void SetPeriod(uint32_t dwPeriodMs) { m_dwPeriodMs = dwPeriodMs; }
+  uint32_t GetPeriod() const { return m_dwPeriodMs; }
+
+  // 0; 1 (logged) when started already or the lock or the timer cannot be made. With bTimer
+  // false no timer runs and the owner calls RunTask itself.
+  int Start(bool bTimer = true) {
+    if (m_bStarted) {
+      SDK_LOG_FAILED();
+      return 1;
+    }
+    if (!m_lock.IsCreated() && m_lock.create() != 0) {
+      SDK_LOG_FAILED();
+      return 1;
+    }
+    {
+      System::CGuard guard(m_lock);
+      m_lstEntries.clear();
+      m_dwThreshold = kDefaultThreshold;
+      m_bStarted = true;
+    }
+    if (bTimer && m_timer.Start(this, m_dwPeriodMs) != 0) {
+      SDK_LOG_FAILED();
+      System::CGuard guard(m_lock);
+      m_bStarted = false;
+      return 1;
+    }
+    return 0;
+  }
+  // 0; 1 (logged) when not started. Waits for a tick under way.
+  int Stop() {
+    if (!m_bStarted) {
+      SDK_LOG_FAILED();
+      return 1;
+    }
+    if (m_timer.IsRunning()) m_timer.Stop();
+    System::CGuard guard(m_lock);
+    m_bStarted = false;
+    m_lstEntries.clear();
+    return 0;
+  }
+  // Appends the object with counter 0 (no duplicate test). 0; 1 when not started.
+  int Add(TObject* pObject) {
+    if (!m_bStarted || pObject == nullptr) return 1;
+    System::CGuard guard(m_lock);
+    m_lstEntries.push_back({0, pObject, ++m_dwNextID});
+    return 0;
+  }
+  // Drops the first entry of the object. 0, or 1 when none.
+  int Remove(TObject* pObject) {
+    if (!m_bStarted) return 1;
+    System::CGuard guard(m_lock);
+    for (auto it = m_lstEntries.begin(); it != m_lstEntries.end(); ++it) {
+      if (it->pObject == pObject) {
+        m_lstEntries.erase(it);
+        return 0;
+      }
+    }
+    return 1;
+  }
+  // Sets the first entry's counter of the object to 0. 0, or 1 when none.
+  int Refresh(TObject* pObject) {
+    if (!m_bStarted) return 1;
+    System::CGuard guard(m_lock);
+    for (tagEntry& stEntry : m_lstEntries) {
+      if (stEntry.pObject == pObject) {
+        stEntry.dwCounter = 0;
+        return 0;
+      }
+    }
+    return 1;
+  }
+  uint32_t Count() {
+    if (!m_bStarted) return 0;
+    System::CGuard guard(m_lock);
+    return static_cast<uint32_t>(m_lstEntries.size());
+  }
+
+  // One tick (the timer's task).
+  void RunTask() {
+    struct tagDue {
+      TObject* pObject;
+      uint64_t qwID;
+    };
+    std::vector<tagDue> vecDue;
+    {
+      if (!m_bStarted) return;
+      System::CGuard guard(m_lock);
+      for (tagEntry& stEntry : m_lstEntries) {
+        if (stEntry.dwCounter < UINT32_MAX) ++stEntry.dwCounter;
+        if (stEntry.dwCounter >= m_dwThreshold) vecDue.push_back({stEntry.pObject, stEntry.qwID});
+      }
+    }
+    for (const tagDue& stDue : vecDue) {
+      {
+        System::CGuard guard(m_lock);
+        if (!Holds(stDue.qwID)) continue;
+      }
+      if (stDue.pObject->DeathNotice() != 0) continue;
+      System::CGuard guard(m_lock);
+      for (auto it = m_lstEntries.begin(); it != m_lstEntries.end(); ++it) {
+        if (it->qwID == stDue.qwID) {
+          m_lstEntries.erase(it);
+          break;
+        }
+      }
+    }
+  }
+
+ private:
+  struct tagEntry {
+    uint32_t dwCounter;
+    TObject* pObject;
+    uint64_t qwID;  // tells a re-added object's new entry from its old one
+  };
+
+  bool Holds(uint64_t qwID) const {
+    for (const tagEntry& stEntry : m_lstEntries)
+      if (stEntry.qwID == qwID) return true;
+    return false;
+  }
+
+  bool m_bStarted = false;
+  uint32_t m_dwThreshold = kDefaultThreshold;
+  uint32_t m_dwPeriodMs = kDefaultPeriodMs;
+  uint64_t m_dwNextID = 0;
+  System::CMutex m_lock;
+  std::list<tagEntry> m_lstEntries;
+  System::TTimer<TKeepAlive> m_timer;
+};
+
+}  // namespace CommonKit

@@ -1,0 +1,66 @@
+#pragma once
+
+// The TCP transport under a media session: a select loop that assembles each whole media message
+// (the 32-byte CMediaPacketHeader and its body) in a 1 MiB receive buffer and hands it to the
+// owner in place, and whole-block sends on the caller's thread.
+//
+// A header with a wrong magic or version, a body longer than the buffer, a receive error or the
+// peer's close end the connection: the owner's ReceiveDisconnect runs once on the loop's thread,
+// which then pauses 10 ms and drops the socket. Stop waits for the loop's thread and therefore
+// answers 1 (nothing changed) on that thread.
+
+#include <atomic>
+#include <cstdint>
+
+#include "CBuffer.h"
+#include "CMediaPacketHeader.h"
+#include "CSerializeBinary.h"
+#include "CSocketFacade.h"
+#include "CSocketTransfer.h"
+#include "ITransferSession.h"
+#include "TPacketReceiver.h"
+#include "TSelector.h"
+
+namespace System {
+
+class CTransferSessionTCP : public ITransferSession {
+ public:
+  static constexpr uint32_t kBufferSize = 1048576;
+  static constexpr uint32_t kDisconnectPauseMs = 10;
+
+  CTransferSessionTCP() = default;
+  ~CTransferSessionTCP() override;
+  CTransferSessionTCP(const CTransferSessionTCP&) = delete;
+  CTransferSessionTCP& operator=(const CTransferSessionTCP&) = delete;
+
+  // Takes a connected socket (closed here on failure as well) and starts receiving for the
+  // owner. 0, or 1.
+  int Start(ISessionAction* pOwner, int hSocket);
+
+  int Send(const void* pData, uint32_t dwLength) override;
+  int SendGuarded(const void* pData, uint32_t dwLength) override;
+  int Disconnect() override;
+  int Stop() override;
+  bool IsReceiveThread() const override { return m_selector.IsCurrentThread(); }
+
+  // The select loop's callback.
+  int handle_recv(int hSocket);
+
+ private:
+  using CReceiver = CommonKit::TPacketReceiver<CSocketTransfer, CBuffer,
+                                               NWCommunicationEngine::CMediaPacketHeader,
+                                               SerializeObject::CSerializeBinary>;
+
+  std::atomic<int> m_hSocket{CSocketFacade::kInvalidSocket};
+  std::atomic<ISessionAction*> m_pOwner{nullptr};
+  std::atomic<bool> m_bStarted{false};
+  CBuffer m_recvBuffer;
+  SerializeObject::CSerializeBinary m_recvSerialize;
+  NWCommunicationEngine::CMediaPacketHeader m_recvHeader;
+  CSocketFacade m_facade;
+  CSocketTransfer m_transfer;
+  TSelector<CTransferSessionTCP> m_selector;
+  CReceiver m_receiver;
+};
+
+}  // namespace System

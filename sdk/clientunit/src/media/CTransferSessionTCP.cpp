@@ -1,0 +1,120 @@
+#include "CTransferSessionTCP.h"
+
+#include "SdkLog.h"
+#include "SystemPlatform.h"
+
+namespace System {
+
+CTransferSessionTCP::~CTransferSessionTCP() {
+  if (m_hSocket.load() != CSocketFacade::kInvalidSocket) Stop();
+}
+
+int CTransferSessionTCP::Start(ISessionAction* pOwner, int hSocket) {
+  if (pOwner == nullptr || hSocket < 0 || m_hSocket.load() != CSocketFacade::kInvalidSocket) {
+    SDK_LOG_FAILED();
+    if (hSocket >= 0) m_facade.Close(hSocket);
+    return 1;
+  }
+  auto fnFail = [&](bool bSelectorStarted) {
+    SDK_LOG_FAILED();
+    if (bSelectorStarted) m_selector.Stop();
+    m_bStarted.store(false);
+    m_pOwner.store(nullptr);
+    m_transfer.Reset();
+    int hOwned = m_hSocket.exchange(CSocketFacade::kInvalidSocket);
+    m_facade.Close(hOwned);
+    m_recvBuffer.Destroy();
+    return 1;
+  };
+  m_hSocket.store(hSocket);
+  m_pOwner.store(pOwner);
+  m_bStarted.store(true);
+  if (m_recvBuffer.Create(kBufferSize) != 0) return fnFail(false);
+  m_transfer.SetMode(CSocketTransfer::eTransferTcp);
+  m_transfer.SetSocket(hSocket);
+  m_receiver.Reset();
+  if (m_receiver.SetHeader(&m_recvHeader) != 0 || m_receiver.SetSerialize(&m_recvSerialize) != 0 ||
+      m_receiver.SetBuffer(&m_recvBuffer) != 0) {
+    return fnFail(false);
+  }
+  if (m_selector.Start() != 0) return fnFail(false);
+  if (m_selector.Insert(hSocket, this) != 0) return fnFail(true);
+  return 0;
+}
+
+int CTransferSessionTCP::Send(const void* pData, uint32_t dwLength) {
+  const int hSocket = m_hSocket.load();
+  if (hSocket == CSocketFacade::kInvalidSocket) return 1;
+  return m_facade.Send(dwLength, hSocket, pData, false) == 0 ? 0 : 1;
+}
+
+int CTransferSessionTCP::SendGuarded(const void* pData, uint32_t dwLength) {
+  const int hSocket = m_hSocket.load();
+  if (hSocket == CSocketFacade::kInvalidSocket) return 1;
+  return m_facade.Send(dwLength, hSocket, pData, true) == 0 ? 0 : 1;
+}
+
+int CTransferSessionTCP::Disconnect() {
+  ISessionAction* pOwner = m_pOwner.load();
+  if (pOwner == nullptr) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  return pOwner->ReceiveDisconnect(this);
+}
+
+int CTransferSessionTCP::Stop() {
+  if (m_hSocket.load() == CSocketFacade::kInvalidSocket) return 1;
+  if (m_selector.IsCurrentThread()) {
+    // Stopping waits for the receive thread, which is this one.
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  const int hSocket = m_hSocket.exchange(CSocketFacade::kInvalidSocket);
+  if (m_bStarted.exchange(false)) {
+    // Out of the loop before the close, so that the loop never waits on a closed (and perhaps
+    // reused) descriptor; a loop that already dropped it after a disconnect answers 1 here.
+    if (m_selector.GetSlotState() ==
+            TSelector<CTransferSessionTCP>::eSlotInUse &&
+        m_selector.Remove(hSocket, this) != 0) {
+      SDK_LOG_FAILED();
+    }
+    m_facade.Close(hSocket);
+    if (m_selector.Stop() != 0) SDK_LOG_FAILED();
+    m_recvBuffer.Destroy();
+  } else {
+    m_facade.Close(hSocket);
+  }
+  m_transfer.Reset();
+  m_pOwner.store(nullptr);
+  return 0;
+}
+
+int CTransferSessionTCP::handle_recv(int hSocket) {
+  ISessionAction* pOwner = m_pOwner.load();
+  if (m_hSocket.load() == CSocketFacade::kInvalidSocket || m_hSocket.load() != hSocket ||
+      pOwner == nullptr) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  if (!m_bStarted.load()) {
+    pOwner->ReceiveDisconnect(this);
+    Sleep(kDisconnectPauseMs);
+    return 1;
+  }
+  switch (m_receiver.Receive(m_transfer)) {
+    case CReceiver::eReceiveMessage:
+      if (pOwner->Receive(this, m_recvBuffer.GetData(), m_recvBuffer.GetSize()) != 0)
+        SDK_LOG_FAILED();
+      return 0;
+    case CReceiver::eReceiveMore:
+      return 0;
+    default:
+      SDK_LOG_FAILED();
+      pOwner->ReceiveDisconnect(this);
+      Sleep(kDisconnectPauseMs);
+      return 1;
+  }
+}
+
+}  // namespace System

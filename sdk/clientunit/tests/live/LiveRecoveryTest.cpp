@@ -1,0 +1,204 @@
+// What restores live streams and logins against the virtual device: a media connection the
+// device kills, a malformed message on one stream, a stream that goes silent, heartbeats that
+// stop.
+
+#include <gtest/gtest.h>
+
+#include "../api/LogCapture.h"
+#include "CClient.h"
+#include "LiveTestKit.h"
+#include "MediaStreamFormat.h"
+
+namespace {
+
+using namespace LiveTestKit;
+using SessionTestKit::CEventCollector;
+using SessionTestKit::WaitFor;
+
+// Where a stream's frames start over with a key frame.
+std::vector<std::size_t> RunStarts(const std::vector<tagFrame>& vecFrames) {
+  std::vector<std::size_t> vecStarts;
+  for (std::size_t i = 0; i < vecFrames.size(); ++i)
+    if (i == 0 || vecFrames[i].dwFrameType == MediaStreamFormat::kFrameKey) vecStarts.push_back(i);
+  return vecStarts;
+}
+
+class CLiveRecoveryTest : public CLiveTest {};
+
+TEST_F(CLiveRecoveryTest, MediaConnectionKilledByTheDeviceIsRestoredAndDeliveryGoesOn) {
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  CFrameCollector cFrames;
+  const int32_t hMain = OpenStream(hUser, 0, 1, cFrames);
+  const int32_t hSub = OpenStream(hUser, 0, 5, cFrames);
+  ASSERT_GE(hMain, 0);
+  ASSERT_GE(hSub, 0);
+  ASSERT_TRUE(WaitAllDelivered(cFrames, hMain, 0, 1));
+  ASSERT_TRUE(WaitAllDelivered(cFrames, hSub, 0, 5));
+  const uint32_t dwCreates = m_pLive->CreateCount();
+  CLogCapture log;
+  EXPECT_EQ(2u, m_pLive->KillMediaConnections());
+  // Each stream asks for its recovery; the reconnect list connects it anew and starts it again
+  // since it was delivering, and the device streams from a key frame.
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 2; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->StartCount() >= 4; }, 10000));
+  ASSERT_TRUE(WaitFor([&] {
+    return CountVideo(m_pLive->SentFrames(0, 1)) >= 2 * kFrameLimit &&
+           cFrames.Count(hMain) == m_pLive->SentFrames(0, 1).size() &&
+           CountVideo(m_pLive->SentFrames(0, 5)) >= 2 * kFrameLimit &&
+           cFrames.Count(hSub) == m_pLive->SentFrames(0, 5).size();
+  }, 20000));
+  EXPECT_EQ(2u, log.Count({"Disconnect Reconnect:"}));
+  for (int32_t hStream : {hMain, hSub}) {
+    const auto vecFrames = cFrames.Frames(hStream);
+    EXPECT_EQ(MediaStreamFormat::kFrameKey, vecFrames[RunStarts(vecFrames).back()].dwFrameType);
+  }
+  // The handles are the same ones; they close as usual.
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hMain));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hSub));
+  EXPECT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0; }));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+// A message that breaks the media protocol ends that stream's connection (which then recovers)
+// or only itself; the other stream is not touched.
+TEST_F(CLiveRecoveryTest, MalformedMediaLeavesTheOtherStreamsAlone) {
+  using Bytes = std::vector<uint8_t>;
+  auto fnBE = [](Bytes& v, uint32_t dw) {
+    for (int i = 3; i >= 0; --i) v.push_back(static_cast<uint8_t>(dw >> (8 * i)));
+  };
+  auto fnHeader = [&](uint32_t dwMagic, uint32_t dwVersion, uint32_t dwDepict, uint32_t dwData,
+                      uint32_t dwSegments) {
+    Bytes v;
+    for (uint32_t dw : {dwMagic, dwVersion, dwDepict, dwData, 3u, dwSegments, 0u, 0u}) fnBE(v, dw);
+    return v;
+  };
+  struct tagCase {
+    const char* pszName;
+    Bytes message;
+    bool bEndsConnection;
+    const char* pszLine;
+  };
+  Bytes segments = fnHeader(0x05011150, 0x1002, 0, 28 + 48 + 5, 1);
+  for (uint32_t dw : {2u, 48u, 5000u, 3u, 0u, 0u, 0u}) fnBE(segments, dw);
+  segments.resize(segments.size() + 48 + 5, 0);
+  const tagCase astCases[] = {
+      {"bad magic", fnHeader(0x0BADF00D, 0x1001, 48, 0, 0), true, "Remote Magic"},
+      {"item larger than the receive buffer", fnHeader(0x05011150, 0x1001, 48, 4u << 20, 0), true,
+       "ReceivePacket"},
+      {"segment longer than its batch", segments, false, "Failed"},
+  };
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  m_pLive->SetFrameLimit(0);
+  m_pLive->SetPacing(DeviceSimMedia::ePacing::RealTime);
+  CFrameCollector cFrames;
+  const int32_t hVictim = OpenStream(hUser, 1, 1, cFrames);
+  const int32_t hOther = OpenStream(hUser, 2, 1, cFrames);
+  ASSERT_GE(hVictim, 0);
+  ASSERT_GE(hOther, 0);
+  for (const tagCase& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszName);
+    ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hVictim) > 5 && cFrames.Count(hOther) > 5; }));
+    CLogCapture log;
+    const uint32_t dwCreates = m_pLive->CreateCount();
+    const std::size_t victimBefore = cFrames.Count(hVictim);
+    ASSERT_EQ(1u, m_pLive->SendRaw(1, 1, stCase.message));
+    if (stCase.bEndsConnection) {
+      ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 10000));
+    }
+    // The victim's frames go on (after its recovery), and so do the other stream's.
+    ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hVictim) > victimBefore + 10; }, 10000));
+    EXPECT_GE(log.Count({stCase.pszLine}), 1u);
+    if (!stCase.bEndsConnection) {
+      EXPECT_EQ(dwCreates, m_pLive->CreateCount());
+    }
+  }
+  // Two streams created at first, one more for each connection that ended: the other stream kept
+  // its one connection, and it has every frame the device sent on it, in order.
+  EXPECT_EQ(4u, m_pLive->CreateCount());
+  const auto vecOther = cFrames.Frames(hOther);
+  const auto vecSent = m_pLive->SentFrames(2, 1);
+  ASSERT_LE(vecOther.size(), vecSent.size());
+  for (std::size_t i = 0; i < vecOther.size(); ++i)
+    ASSERT_EQ(vecSent[i].vecBytes, vecOther[i].bytes) << i;
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+class CLiveKeepAliveTest : public CLiveTest {
+ protected:
+  uint32_t KeepAlivePeriodMs() override { return 60; }
+};
+
+TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  CFrameCollector cFrames;
+  m_pLive->SetFrameLimit(0);
+  m_pLive->SetPacing(DeviceSimMedia::ePacing::RealTime);
+  const int32_t hStream = OpenStream(hUser, 3, 5, cFrames);
+  ASSERT_GE(hStream, 0);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
+  // Media keeps the stream alive across many ticks.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  const uint32_t dwCreates = m_pLive->CreateCount();
+  EXPECT_EQ(1u, dwCreates);
+  CLogCapture log;
+  m_pLive->SetSilent(true);
+  ASSERT_TRUE(WaitFor([&] { return log.Count({"Death Reconnect:"}) == 1; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 10000));
+  m_pLive->SetSilent(false);
+  const std::size_t before = cFrames.Count(hStream);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > before + 5; }, 10000));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStream));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+class CLiveHeartBeatTest : public CLiveTest {
+ protected:
+  uint32_t HeartBeatPeriodMs() override { return 40; }
+  DeviceSim::tagDeviceSettings DeviceSettings() override {
+    DeviceSim::tagDeviceSettings stSettings = CLiveTest::DeviceSettings();
+    stSettings.dwHeartBeatIntervalMs = 30;
+    return stSettings;
+  }
+};
+
+TEST_F(CLiveHeartBeatTest, MutedHeartBeatsGiveEventTwoANewLoginAndEventFour) {
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  CEventCollector cEvents;
+  // The link events: 2 lost, 4 restored.
+  ASSERT_EQ(0, KestoClient_SubscribeEvent(hUser, 0x6, &CEventCollector::OnEvent, &cEvents));
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenStream(hUser, 0, 5, cFrames);
+  ASSERT_GE(hStream, 0);
+  ASSERT_TRUE(WaitAllDelivered(cFrames, hStream, 0, 5));
+  // Heartbeats flowing: several checks pass without an event.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_EQ(0u, cEvents.Count());
+  const uint32_t dwOldSession = OnlySession();
+  const uint32_t dwCreates = m_pLive->CreateCount();
+  m_pDevice->Faults().MuteHeartBeats(true);
+  ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 15000));
+  const auto vecCalls = cEvents.Calls();
+  EXPECT_EQ(2u, vecCalls[0].dwEvent);
+  EXPECT_EQ(4u, vecCalls[1].dwEvent);
+  EXPECT_EQ(hUser, vecCalls[0].hUser);
+  EXPECT_EQ(hUser, vecCalls[1].hUser);
+  // A new command connection, logged in again with the subscription.
+  ASSERT_TRUE(WaitFor([&] { return m_pDevice->LoggedInSessions().size() == 1; }));
+  const uint32_t dwNewSession = OnlySession();
+  EXPECT_NE(dwOldSession, dwNewSession);
+  DeviceSim::CDeviceState::tagSession stSession;
+  ASSERT_TRUE(m_pDevice->State().GetSession(dwNewSession, stSession));
+  EXPECT_TRUE(stSession.bLoggedIn);
+  EXPECT_EQ(0x6u, stSession.dwEventMask);
+  // The live stream, ended on the device with the old connection, is created anew.
+  m_pDevice->Faults().MuteHeartBeats(false);
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return CountVideo(m_pLive->SentFrames(0, 5)) >= 2 * kFrameLimit; }, 15000));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+}  // namespace
