@@ -90,6 +90,8 @@ class CTransferStore {
     // Logo: the result of the end item; bLogoSilent: the device never answers the start.
     uint32_t dwLogoResult = 0;
     bool bLogoSilent = false;
+    // Logo: the device closes the media connection instead of answering the start.
+    bool bLogoCloseOnStart = false;
     // Transparent channel: data items are not acknowledged.
     bool bWithholdAcknowledge = false;
     // Download, upload: keep-alives are not answered.
@@ -108,9 +110,9 @@ class CTransferStore {
   tagFaults& Faults() { return m_stFaults; }
   void SetFaults(const tagFaults& stFaults);
 
-  // The command side. A new session's identifier; 0 with the refusal code when refused (or 1 for
-  // a download of a file the device does not have).
-  uint32_t Open(tagSession stSession, uint32_t& dwRefusal);
+  // The command side: a new session under the identifier dwFlag. True; false with the refusal
+  // code when refused (1 for a download of a file the device does not have).
+  bool Open(uint32_t dwFlag, tagSession stSession, uint32_t& dwRefusal);
   // False when there is no such session.
   bool Release(uint32_t dwFlag);
   bool Update(uint32_t dwFlag, const std::function<void(tagSession&)>& fnChange);
@@ -142,7 +144,6 @@ class CTransferStore {
                        const uint8_t* pData = nullptr, std::size_t length = 0);
 
   mutable std::mutex m_lock;
-  uint32_t m_dwNextFlag = 1000;
   std::map<uint32_t, tagLive> m_mapSessions;
   std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> m_mapFiles;
   std::map<std::string, std::vector<uint8_t>> m_mapUploaded;

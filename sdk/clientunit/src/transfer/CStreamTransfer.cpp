@@ -81,7 +81,7 @@ int CStreamTransfer::Disconnect(bool bSendRequest) {
 }
 
 int CStreamTransfer::Send(const StreamTransferSendPara& stData) {
-  if (!m_cLink.IsStarted()) {
+  if (!m_cLink.IsConnected()) {
     SDK_LOG_FAILED();
     return 1;
   }

@@ -54,7 +54,7 @@ int CTransparentChannel::TransparentChannelConnect(ApplicationLayer::CClient& cC
 }
 
 int CTransparentChannel::TransparentChannelSend(const MediaDataBlock& stData) {
-  if (!m_cLink.IsStarted()) {
+  if (!m_cLink.IsConnected()) {
     SDK_LOG_FAILED();
     return 1;
   }

@@ -109,7 +109,7 @@ int CVoiceStream::Disconnect(bool bSendRequest) {
 }
 
 int CVoiceStream::Send(const MediaDataBlock& stData) {
-  if (!m_cLink.IsStarted()) {
+  if (!m_cLink.IsConnected()) {
     SDK_LOG_FAILED();
     return 1;
   }

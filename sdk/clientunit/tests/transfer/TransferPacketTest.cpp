@@ -125,9 +125,9 @@ const tagBodyCase kBodyCases[] = {
           p.m_dwMediaFlag = 40;
         },
         "    <FileUploadCreateReply CmdReply=\"0\" MediaFlag=\"40\" />\n"),
-    Case<NWFileUpload::CPacketFileUploadRelease>("UploadRelease", 54,
-                                                 [](auto& p) { p.m_dwMediaFlag = 40; },
-                                                 "    <FileUploadRelease MediaFlag=\"40\" />\n"),
+    Case<NWFileUpload::CPacketFileUploadRelease>(
+        "UploadRelease", 54, [](auto& p) { p.m_dwMediaFlag = 40; },
+        "    <FileUploadRelease MediaFlag=\"40\" />\n"),
     Case<NWFileDownload::CPacketFileDownloadCreate>(
         "DownloadCreate", 56,
         [](auto& p) {
@@ -170,9 +170,9 @@ const tagBodyCase kBodyCases[] = {
     Case<StreamPacket::CPacketVoiceStreamStartRequest>(
         "VoiceStart", 150, [](auto& p) { p.m_dwMediaSession = 8; },
         "    <VoiceStreamStartRequest MediaSession=\"8\" />\n"),
-    Case<StreamPacket::CPacketVoiceStreamStopReply>("VoiceStopReply", 153,
-                                                    [](auto& p) { p.m_dwResult = 0; },
-                                                    "    <VoiceStreamStopReply Result=\"0\" />\n"),
+    Case<StreamPacket::CPacketVoiceStreamStopReply>(
+        "VoiceStopReply", 153, [](auto& p) { p.m_dwResult = 0; },
+        "    <VoiceStreamStopReply Result=\"0\" />\n"),
     Case<StreamPacket::CPacketVoiceStreamDestroyRequest>(
         "VoiceDestroy", 154, [](auto& p) { p.m_dwMediaFlag = 8; },
         "    <VoiceStreamDestroyRequest MediaFlag=\"8\" />\n"),
@@ -241,8 +241,8 @@ TEST(TransferReplyTest, ReplyWithoutVerdictIsNotAccepted) {
 TEST(TransferReplyTest, LongFileNameIsCutToItsField) {
   NWFileDownload::CPacketFileDownloadCreate create;
   const std::string strLong(400, 'a');
-  ASSERT_EQ(0, XmlTest::Decode(Wrapped("<FileDownloadCreate FileName=\"" + strLong + "\" />"),
-                               create));
+  ASSERT_EQ(
+      0, XmlTest::Decode(Wrapped("<FileDownloadCreate FileName=\"" + strLong + "\" />"), create));
   EXPECT_EQ(std::string(255, 'a'), std::string(create.m_acFileName));
 }
 

@@ -5,18 +5,20 @@
 // the transfers' callbacks.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "../session/SessionTestKit.h"
 #include "CTransferStore.h"
 #include "KestoClient.h"
+#include "SdkLog.h"
 
 namespace TransferTestKit {
 
@@ -31,7 +33,8 @@ class CScratchFolder {
     m_strPath = pszPath != nullptr ? pszPath : "/tmp";
   }
   ~CScratchFolder() {
-    if (m_strPath != "/tmp") std::system(("rm -rf '" + m_strPath + "'").c_str());
+    std::error_code error;
+    if (m_strPath != "/tmp") std::filesystem::remove_all(m_strPath, error);
   }
   std::string Path(const std::string& strName) const { return m_strPath + "/" + strName; }
 
@@ -54,6 +57,11 @@ class CTransferTest : public SessionTestKit::CSessionTest {
  protected:
   void SetUp() override {
     SessionTestKit::CSessionTest::SetUp();
+    // KESTO_TEST_LOG=1 shows the library's log lines while a test runs.
+    if (std::getenv("KESTO_TEST_LOG") != nullptr)
+      SdkLogging::SetOutputSink([](const char* pszLine, std::size_t length,
+                                   void*) { std::fwrite(pszLine, 1, length, stderr); },
+                                nullptr);
     ASSERT_EQ(0, Login(m_hUser));
   }
   void TearDown() override {

@@ -39,6 +39,7 @@
 #include "CPacketVoiceStreamStartRequest.h"
 #include "CPacketVoiceStreamStopReply.h"
 #include "CPacketVoiceStreamStopRequest.h"
+#include "CTransferMediaConnection.h"
 #include "CVirtualDevice.h"
 
 namespace DeviceSim {
@@ -56,21 +57,21 @@ std::string Text(const char* pszField, std::size_t size) {
 
 // The answer to a create: the new identifier, or 0 and the refusal.
 template <typename TReply, typename TVerdict, typename TFlag>
-void AnswerCreate(CDeviceRequest& request, CTransferStore& store, tagSession stSession,
+void AnswerCreate(CDeviceRequest& request, CTransferService& service, tagSession stSession,
                   TVerdict TReply::*pVerdict, TFlag TReply::*pFlag) {
   TReply reply;
   uint32_t dwRefusal = 0;
-  const uint32_t dwFlag = store.Open(std::move(stSession), dwRefusal);
+  const uint32_t dwFlag = service.OpenSession(request.Device(), std::move(stSession), dwRefusal);
   reply.*pVerdict = dwFlag != 0 ? 0 : dwRefusal;
   reply.*pFlag = dwFlag;
   request.Reply(reply);
 }
 
 template <typename TReply, typename TVerdict>
-void AnswerRelease(CDeviceRequest& request, CTransferStore& store, uint32_t dwFlag,
+void AnswerRelease(CDeviceRequest& request, CTransferService& service, uint32_t dwFlag,
                    TVerdict TReply::*pVerdict) {
   TReply reply;
-  reply.*pVerdict = store.Release(dwFlag) ? 0 : kUnknownSession;
+  reply.*pVerdict = service.ReleaseSession(request.Device(), dwFlag) ? 0 : kUnknownSession;
   request.Reply(reply);
 }
 
@@ -86,7 +87,44 @@ void AnswerLinkID(CDeviceRequest& request, CTransferStore& store, uint32_t dwFla
 
 }  // namespace
 
-CTransferService::~CTransferService() { Stop(); }
+CTransferService::CTransferService() { m_cProxy.RegisterFactories(); }
+
+CTransferService::~CTransferService() {
+  Stop();
+  m_cProxy.UnRegisterFactories();
+}
+
+uint32_t CTransferService::OpenSession(CVirtualDevice& cDevice,
+                                       CTransferStore::tagSession stSession, uint32_t& dwRefusal) {
+  const uint32_t dwKind = stSession.dwKind;
+  const uint32_t dwFlag = cDevice.MediaServer().NewSessionID();
+  if (!m_cStore.Open(dwFlag, std::move(stSession), dwRefusal)) return 0;
+  cDevice.MediaServer().Register(dwFlag, [this, dwFlag, dwKind](int hSocket) {
+    auto pConnection =
+        std::make_unique<CTransferMediaConnection>(m_cStore, m_cProxy, dwFlag, dwKind);
+    if (pConnection->Start(hSocket) != 0) return;
+    std::lock_guard<std::mutex> guard(m_lockConnections);
+    m_mapConnections[dwFlag] = std::move(pConnection);
+  });
+  return dwFlag;
+}
+
+bool CTransferService::ReleaseSession(CVirtualDevice& cDevice, uint32_t dwFlag) {
+  if (!m_cStore.Release(dwFlag)) return false;
+  cDevice.MediaServer().Unregister(dwFlag);
+  std::unique_ptr<CTransferMediaConnection> pConnection;
+  {
+    std::lock_guard<std::mutex> guard(m_lockConnections);
+    auto it = m_mapConnections.find(dwFlag);
+    if (it != m_mapConnections.end()) {
+      pConnection = std::move(it->second);
+      m_mapConnections.erase(it);
+    }
+  }
+  // Ended outside the lock: the end waits for the connection's thread.
+  pConnection.reset();
+  return true;
+}
 
 int CTransferService::Start(CVirtualDevice& cDevice) {
   m_pDevice = &cDevice;
@@ -95,36 +133,45 @@ int CTransferService::Start(CVirtualDevice& cDevice) {
 }
 
 void CTransferService::Stop() {
+  std::map<uint32_t, std::unique_ptr<CTransferMediaConnection>> mapConnections;
+  {
+    std::lock_guard<std::mutex> guard(m_lockConnections);
+    mapConnections.swap(m_mapConnections);
+  }
+  mapConnections.clear();
   if (m_pDevice != nullptr) CTransferStore::Unregister(*m_pDevice);
   m_pDevice = nullptr;
 }
 
 void CTransferService::RegisterPackets(CDevicePacketTable& table) {
   CTransferStore& store = m_cStore;
+  CTransferService& service = *this;
   using namespace NWTransparentChannel;
   table.Add<CPacketTransparentChannelCreate>(
-      [&store](CDeviceRequest& request, CPacketTransparentChannelCreate& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketTransparentChannelCreate& packet) {
         tagSession stSession;
         stSession.dwKind = CTransferStore::eKindTransparent;
         stSession.dwMajorType = packet.m_dwMajorType;
         stSession.dwMinorType = packet.m_dwMinorType;
-        AnswerCreate(request, store, stSession, &CPacketTransparentChannelCreateReply::m_dwCmdReply,
+        AnswerCreate(request, service, stSession,
+                     &CPacketTransparentChannelCreateReply::m_dwCmdReply,
                      &CPacketTransparentChannelCreateReply::m_dwMediaFlag);
       });
   table.Add<CPacketTransparentChannelRelease>(
-      [&store](CDeviceRequest& request, CPacketTransparentChannelRelease& packet) {
-        AnswerRelease(request, store, packet.m_dwMediaFlag,
+      [&store, &service](CDeviceRequest& request, CPacketTransparentChannelRelease& packet) {
+        AnswerRelease(request, service, packet.m_dwMediaFlag,
                       &CPacketTransparentChannelReleaseReply::m_dwCmdReply);
       });
   table.Add<CPacketTransparentChannelSetLinkIDRequest>(
-      [&store](CDeviceRequest& request, CPacketTransparentChannelSetLinkIDRequest& packet) {
+      [&store, &service](CDeviceRequest& request,
+                         CPacketTransparentChannelSetLinkIDRequest& packet) {
         AnswerLinkID<CPacketTransparentChannelSetLinkIDReply>(
             request, store, packet.m_dwMediaSession, packet.m_dwLinkID);
       });
 
   using namespace NWRemoteCommand;
   table.Add<CPacketUploadLogoCreate>(
-      [&store](CDeviceRequest& request, CPacketUploadLogoCreate& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketUploadLogoCreate& packet) {
         tagSession stSession;
         stSession.dwKind = CTransferStore::eKindLogo;
         stSession.dwChannel = packet.m_dwChannel;
@@ -132,71 +179,71 @@ void CTransferService::RegisterPackets(CDevicePacketTable& table) {
         for (int i = 0; i < CPacketUploadLogoParameter::kParameterCount; ++i)
           stSession.adwLogoParameter[i] = packet.m_cParameter.m_arrParameter[i];
         stSession.dwLogoLength = packet.m_cParameter.m_dwBufLen;
-        AnswerCreate(request, store, stSession, &CPacketUploadLogoCreateReply::m_dwCmdReply,
+        AnswerCreate(request, service, stSession, &CPacketUploadLogoCreateReply::m_dwCmdReply,
                      &CPacketUploadLogoCreateReply::m_dwMediaFlag);
       });
   table.Add<CPacketUploadLogoRelease>(
-      [&store](CDeviceRequest& request, CPacketUploadLogoRelease& packet) {
-        AnswerRelease(request, store, packet.m_dwMediaFlag,
+      [&store, &service](CDeviceRequest& request, CPacketUploadLogoRelease& packet) {
+        AnswerRelease(request, service, packet.m_dwMediaFlag,
                       &CPacketUploadLogoReleaseReply::m_dwCmdReply);
       });
 
   using namespace NWFileUpload;
   table.Add<CPacketFileUploadCreate>(
-      [&store](CDeviceRequest& request, CPacketFileUploadCreate& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketFileUploadCreate& packet) {
         tagSession stSession;
         stSession.dwKind = CTransferStore::eKindUpload;
         stSession.strName = Text(packet.m_acFileName, sizeof packet.m_acFileName);
         stSession.dwAnnouncedSize = packet.m_dwFileSize;
         stSession.dwFileType = packet.m_dwFileUse;
-        AnswerCreate(request, store, stSession, &CPacketFileUploadCreateReply::m_dwCmdReply,
+        AnswerCreate(request, service, stSession, &CPacketFileUploadCreateReply::m_dwCmdReply,
                      &CPacketFileUploadCreateReply::m_dwMediaFlag);
       });
   table.Add<CPacketFileUploadRelease>(
-      [&store](CDeviceRequest& request, CPacketFileUploadRelease& packet) {
-        AnswerRelease(request, store, packet.m_dwMediaFlag,
+      [&store, &service](CDeviceRequest& request, CPacketFileUploadRelease& packet) {
+        AnswerRelease(request, service, packet.m_dwMediaFlag,
                       &CPacketFileUploadReleaseReply::m_dwCmdReply);
       });
   table.Add<CPacketFileUploadSetLinkIDRequest>(
-      [&store](CDeviceRequest& request, CPacketFileUploadSetLinkIDRequest& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketFileUploadSetLinkIDRequest& packet) {
         AnswerLinkID<CPacketFileUploadSetLinkIDReply>(request, store, packet.m_dwMediaSession,
                                                       packet.m_dwLinkID);
       });
 
   using namespace NWFileDownload;
   table.Add<CPacketFileDownloadCreate>(
-      [&store](CDeviceRequest& request, CPacketFileDownloadCreate& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketFileDownloadCreate& packet) {
         tagSession stSession;
         stSession.dwKind = CTransferStore::eKindDownload;
         stSession.strName = Text(packet.m_acFileName, sizeof packet.m_acFileName);
         stSession.dwFileType = packet.m_dwFileType;
-        AnswerCreate(request, store, stSession, &CPacketFileDownloadCreateReply::m_dwCmdReply,
+        AnswerCreate(request, service, stSession, &CPacketFileDownloadCreateReply::m_dwCmdReply,
                      &CPacketFileDownloadCreateReply::m_dwMediaFlag);
       });
   table.Add<CPacketFileDownloadRelease>(
-      [&store](CDeviceRequest& request, CPacketFileDownloadRelease& packet) {
-        AnswerRelease(request, store, packet.m_dwMediaFlag,
+      [&store, &service](CDeviceRequest& request, CPacketFileDownloadRelease& packet) {
+        AnswerRelease(request, service, packet.m_dwMediaFlag,
                       &CPacketFileDownloadReleaseReply::m_dwCmdReply);
       });
   table.Add<CPacketFileDownloadSetLinkIDRequest>(
-      [&store](CDeviceRequest& request, CPacketFileDownloadSetLinkIDRequest& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketFileDownloadSetLinkIDRequest& packet) {
         AnswerLinkID<CPacketFileDownloadSetLinkIDReply>(request, store, packet.m_dwMediaSession,
                                                         packet.m_dwLinkID);
       });
 
   using namespace StreamPacket;
   table.Add<CPacketVoiceStreamCreateRequest>(
-      [&store](CDeviceRequest& request, CPacketVoiceStreamCreateRequest& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketVoiceStreamCreateRequest& packet) {
         tagSession stSession;
         stSession.dwKind = CTransferStore::eKindVoice;
         stSession.dwChannel = packet.m_dwChannel;
         stSession.dwTransferMode = packet.m_dwTransferMode;
         stSession.dwVoiceMode = packet.m_dwVoiceMode;
-        AnswerCreate(request, store, stSession, &CPacketVoiceStreamCreateReply::m_dwCmdReply,
+        AnswerCreate(request, service, stSession, &CPacketVoiceStreamCreateReply::m_dwCmdReply,
                      &CPacketVoiceStreamCreateReply::m_dwMediaFlag);
       });
   table.Add<CPacketVoiceStreamStartRequest>(
-      [&store](CDeviceRequest& request, CPacketVoiceStreamStartRequest& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketVoiceStreamStartRequest& packet) {
         CPacketVoiceStreamStartReply reply;
         reply.m_dwResult =
             store.Update(packet.m_dwMediaSession, [](tagSession& s) { s.bStarted = true; })
@@ -205,7 +252,7 @@ void CTransferService::RegisterPackets(CDevicePacketTable& table) {
         request.Reply(reply);
       });
   table.Add<CPacketVoiceStreamStopRequest>(
-      [&store](CDeviceRequest& request, CPacketVoiceStreamStopRequest& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketVoiceStreamStopRequest& packet) {
         CPacketVoiceStreamStopReply reply;
         reply.m_dwResult =
             store.Update(packet.m_dwMediaSession, [](tagSession& s) { s.bStarted = false; })
@@ -214,17 +261,17 @@ void CTransferService::RegisterPackets(CDevicePacketTable& table) {
         request.Reply(reply);
       });
   table.Add<CPacketVoiceStreamDestroyRequest>(
-      [&store](CDeviceRequest& request, CPacketVoiceStreamDestroyRequest& packet) {
-        AnswerRelease(request, store, packet.m_dwMediaFlag,
+      [&store, &service](CDeviceRequest& request, CPacketVoiceStreamDestroyRequest& packet) {
+        AnswerRelease(request, service, packet.m_dwMediaFlag,
                       &CPacketVoiceStreamDestroyReply::m_dwCmdReply);
       });
   table.Add<CPacketVoiceStreamSetLinkIDRequest>(
-      [&store](CDeviceRequest& request, CPacketVoiceStreamSetLinkIDRequest& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketVoiceStreamSetLinkIDRequest& packet) {
         AnswerLinkID<CPacketVoiceStreamSetLinkIDReply>(request, store, packet.m_dwMediaSession,
                                                        packet.m_dwLinkID);
       });
   table.Add<CPacketStreamTransferConnectRequest>(
-      [&store](CDeviceRequest& request, CPacketStreamTransferConnectRequest& packet) {
+      [&store, &service](CDeviceRequest& request, CPacketStreamTransferConnectRequest& packet) {
         tagSession stSession;
         stSession.dwKind = CTransferStore::eKindStreamTransfer;
         stSession.dwChannel = static_cast<uint32_t>(packet.m_nChannel);
@@ -235,12 +282,12 @@ void CTransferService::RegisterPackets(CDevicePacketTable& table) {
         std::memcpy(stSession.anStreamWords, anWords, sizeof anWords);
         stSession.strOSDText =
             Text(para.m_cOSDInformation.m_acOSDText, sizeof para.m_cOSDInformation.m_acOSDText);
-        AnswerCreate(request, store, stSession, &CPacketStreamTransferConnectReply::m_dwCmdReply,
+        AnswerCreate(request, service, stSession, &CPacketStreamTransferConnectReply::m_dwCmdReply,
                      &CPacketStreamTransferConnectReply::m_dwMediaSessionID);
       });
   table.Add<CPacketStreamTransferDisconnectRequest>(
-      [&store](CDeviceRequest& request, CPacketStreamTransferDisconnectRequest& packet) {
-        AnswerRelease(request, store, packet.m_dwMediaSessionID,
+      [&store, &service](CDeviceRequest& request, CPacketStreamTransferDisconnectRequest& packet) {
+        AnswerRelease(request, service, packet.m_dwMediaSessionID,
                       &CPacketStreamTransferDisconnectReply::m_dwCmdReply);
       });
 }

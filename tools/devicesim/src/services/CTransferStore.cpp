@@ -72,20 +72,19 @@ void CTransferStore::SetFaults(const tagFaults& stFaults) {
   m_stFaults = stFaults;
 }
 
-uint32_t CTransferStore::Open(tagSession stSession, uint32_t& dwRefusal) {
+bool CTransferStore::Open(uint32_t dwFlag, tagSession stSession, uint32_t& dwRefusal) {
   std::lock_guard<std::mutex> guard(m_lock);
   dwRefusal = 0;
   if (m_stFaults.dwRefuseKind == stSession.dwKind && m_stFaults.dwRefuseCode != 0) {
     dwRefusal = m_stFaults.dwRefuseCode;
-    return 0;
+    return false;
   }
   if (stSession.dwKind == eKindDownload && m_mapFiles.count(stSession.strName) == 0) {
     dwRefusal = 1;
-    return 0;
+    return false;
   }
-  const uint32_t dwFlag = m_dwNextFlag++;
   m_mapSessions[dwFlag].stSession = std::move(stSession);
-  return dwFlag;
+  return true;
 }
 
 bool CTransferStore::Release(uint32_t dwFlag) {
@@ -225,6 +224,12 @@ void CTransferStore::MediaItem(uint32_t dwFlag, const tagItem& stItem) {
       break;
     case eKindLogo:
       if (m_stFaults.bLogoSilent) break;
+      if (dwCommand == kStart && m_stFaults.bLogoCloseOnStart) {
+        FnCloseMedia fnClose = live.fnClose;
+        lock.unlock();
+        if (fnClose) fnClose();
+        return;
+      }
       if (dwCommand == kStart) {
         SendWords(live.fnSend, kNext, 0);
       } else if (dwCommand == kData) {

@@ -63,6 +63,8 @@ class CTransferLink {
   // Gives the media client back to the client. 0, also when none was held.
   int Release();
   bool IsStarted() const { return m_bStarted.load(); }
+  // Started, and not closed by the device since.
+  bool IsConnected() const;
 
  private:
   class CImplementation;

@@ -18,9 +18,8 @@ class TTransferTable {
  public:
   static constexpr uint32_t kSlotCount = N;
 
-  TTransferTable() {
-    for (uint32_t i = 0; i < N; ++i) m_apObject[i] = std::make_unique<T>();
-  }
+  // Objects are made when a slot is taken: a client that never transfers holds none.
+  TTransferTable() = default;
 
   // The lowest free slot becomes in use. 0; 1 (logged) when every slot is in use.
   int Create(uint32_t& dwIndex) {
@@ -29,6 +28,7 @@ class TTransferTable {
       if (m_abUsed[i]) continue;
       m_abUsed[i] = true;
       // A slot starts each use as a new object: nothing of the previous transfer stays in it.
+      // The previous one lives until then, so a late call through an old handle finds an object.
       m_apObject[i] = std::make_unique<T>();
       dwIndex = i;
       return 0;
@@ -51,6 +51,11 @@ class TTransferTable {
     std::lock_guard<std::mutex> guard(m_lock);
     if (dwIndex >= N || !m_abUsed[dwIndex]) return nullptr;
     return m_apObject[dwIndex].get();
+  }
+  // Whether a slot is in use.
+  bool IsUsed(uint32_t dwIndex) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return dwIndex < N && m_abUsed[dwIndex];
   }
   // Calls fn for each slot in use, outside the lock.
   void ForEachUsed(const std::function<void(uint32_t, T&)>& fn) {
