@@ -8,7 +8,8 @@
   X(CHeartBeatService)            \
   X(CConfigService)               \
   X(CLiveStreamService)           \
-  X(CDecoderService)             \
+  X(CDecoderService)              \
   X(CRemoteCommandService)        \
   X(CRecordService)               \
-  X(CHistoryStreamService)
+  X(CHistoryStreamService)        \
+  X(CTransferService)

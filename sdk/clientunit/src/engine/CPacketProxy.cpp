@@ -128,6 +128,37 @@
 #include "CPacketPanelSetStatusReply.h"
 #include "CPacketPanelControlRequest.h"
 #include "CPacketPanelControlReply.h"
+// Transfers: transparent channel, logo upload, file upload and download, voice, stream transfer.
+#include "CPacketFileDownloadCreateReply.h"
+#include "CPacketFileDownloadReleaseReply.h"
+#include "CPacketFileDownloadSetLinkIDReply.h"
+#include "CPacketFileDownloadSetLinkIDRequest.h"
+#include "CPacketFileUploadCreateReply.h"
+#include "CPacketFileUploadReleaseReply.h"
+#include "CPacketFileUploadSetLinkIDReply.h"
+#include "CPacketFileUploadSetLinkIDRequest.h"
+#include "CPacketStreamTransferConnectReply.h"
+#include "CPacketStreamTransferConnectRequest.h"
+#include "CPacketStreamTransferDisconnectReply.h"
+#include "CPacketStreamTransferDisconnectRequest.h"
+#include "CPacketTransparentChannelCreateReply.h"
+#include "CPacketTransparentChannelReleaseReply.h"
+#include "CPacketTransparentChannelSetLinkIDReply.h"
+#include "CPacketTransparentChannelSetLinkIDRequest.h"
+#include "CPacketUploadLogoCreate.h"
+#include "CPacketUploadLogoCreateReply.h"
+#include "CPacketUploadLogoRelease.h"
+#include "CPacketUploadLogoReleaseReply.h"
+#include "CPacketVoiceStreamCreateReply.h"
+#include "CPacketVoiceStreamCreateRequest.h"
+#include "CPacketVoiceStreamDestroyReply.h"
+#include "CPacketVoiceStreamDestroyRequest.h"
+#include "CPacketVoiceStreamSetLinkIDReply.h"
+#include "CPacketVoiceStreamSetLinkIDRequest.h"
+#include "CPacketVoiceStreamStartReply.h"
+#include "CPacketVoiceStreamStartRequest.h"
+#include "CPacketVoiceStreamStopReply.h"
+#include "CPacketVoiceStreamStopRequest.h"
 
 namespace NWCommunicationEngine {
 
@@ -299,6 +330,66 @@ void CPacketProxy::AddClasses() {
            NWRemoteCommand::CPacketPanelControlRequestProcess>();
   AddClass<NWRemoteCommand::CPacketPanelControlReply,
            NWRemoteCommand::CPacketPanelControlReplyProcess>();
+  // Transfers: transparent channel, logo upload, file upload and download, voice, stream
+  // transfer.
+  AddClass<NWTransparentChannel::CPacketTransparentChannelCreateReply,
+           NWTransparentChannel::CPacketTransparentChannelCreateReplyProcess>();
+  AddClass<NWTransparentChannel::CPacketTransparentChannelReleaseReply,
+           NWTransparentChannel::CPacketTransparentChannelReleaseReplyProcess>();
+  AddClass<NWTransparentChannel::CPacketTransparentChannelSetLinkIDRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWTransparentChannel::CPacketTransparentChannelSetLinkIDReply,
+           NWTransparentChannel::CPacketTransparentChannelSetLinkIDReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketUploadLogoCreateReply,
+           NWRemoteCommand::CPacketUploadLogoCreateReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketUploadLogoRelease, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWRemoteCommand::CPacketUploadLogoReleaseReply,
+           NWRemoteCommand::CPacketUploadLogoReleaseReplyProcess>();
+  AddClass<NWFileUpload::CPacketFileUploadCreateReply,
+           NWFileUpload::CPacketFileUploadCreateReplyProcess>();
+  AddClass<NWFileUpload::CPacketFileUploadReleaseReply,
+           NWFileUpload::CPacketFileUploadReleaseReplyProcess>();
+  AddClass<NWFileUpload::CPacketFileUploadSetLinkIDRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWFileUpload::CPacketFileUploadSetLinkIDReply,
+           NWFileUpload::CPacketFileUploadSetLinkIDReplyProcess>();
+  AddClass<NWFileDownload::CPacketFileDownloadCreateReply,
+           NWFileDownload::CPacketFileDownloadCreateReplyProcess>();
+  AddClass<NWFileDownload::CPacketFileDownloadReleaseReply,
+           NWFileDownload::CPacketFileDownloadReleaseReplyProcess>();
+  AddClass<NWFileDownload::CPacketFileDownloadSetLinkIDRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWFileDownload::CPacketFileDownloadSetLinkIDReply,
+           NWFileDownload::CPacketFileDownloadSetLinkIDReplyProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamSetLinkIDRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamSetLinkIDReply,
+           StreamPacket::CPacketVoiceStreamSetLinkIDReplyProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamCreateRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamCreateReply,
+           StreamPacket::CPacketVoiceStreamCreateReplyProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamStartRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamStartReply,
+           StreamPacket::CPacketVoiceStreamStartReplyProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamStopRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamStopReply,
+           StreamPacket::CPacketVoiceStreamStopReplyProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamDestroyRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<StreamPacket::CPacketVoiceStreamDestroyReply,
+           StreamPacket::CPacketVoiceStreamDestroyReplyProcess>();
+  AddClass<StreamPacket::CPacketStreamTransferConnectReply,
+           StreamPacket::CPacketStreamTransferConnectReplyProcess>();
+  AddClass<StreamPacket::CPacketStreamTransferDisconnectRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<StreamPacket::CPacketStreamTransferDisconnectReply,
+           StreamPacket::CPacketStreamTransferDisconnectReplyProcess>();
+  AddClass<NWRemoteCommand::CPacketUploadLogoCreate, NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<StreamPacket::CPacketStreamTransferConnectRequest,
+           NWCommunicationEngine::CPacketNullProcess>();
 }
 
 void CPacketProxy::AddEntry(std::unique_ptr<IEntry> pEntry, uint32_t dwID) {

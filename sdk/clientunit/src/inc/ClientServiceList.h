@@ -14,6 +14,12 @@
 #include "CLogQueryManager.h"
 #include "CRealStreamManager.h"
 #include "CTransmitHistoryStreamQueryManager.h"
+// Transfers: transparent channels, file downloads and uploads, the voice session, stream transfers.
+#include "CFileDownloadManager.h"
+#include "CFileUploadManager.h"
+#include "CStreamTransferManager.h"
+#include "CTransparentChannelManager.h"
+#include "CVoiceStreamManager.h"
 
 #define KESTO_CLIENT_SERVICE_LIST(X)                                                   \
   X(NWHistoryQuery::CHistoryQueryManager, HistoryQueryManager)                         \
@@ -22,4 +28,9 @@
   X(NWLogQuery::CLogQueryManager, LogQueryManager)                                     \
   X(NWFileQuery::CFileQueryManager, FileQueryManager)                                  \
   X(CRealStreamManager, RealStreamManager)                                             \
-  X(StreamPacket::CHistoryStreamManager, HistoryStreamManager)
+  X(StreamPacket::CHistoryStreamManager, HistoryStreamManager)                         \
+  X(NWTransparentChannel::CTransparentChannelManager, TransparentChannelManager)       \
+  X(NWFileDownload::CFileDownloadManager, FileDownloadManager)                         \
+  X(NWFileUpload::CFileUploadManager, FileUploadManager)                               \
+  X(ApplicationLayer::CStreamTransferManager, StreamTransferManager)                   \
+  X(ApplicationLayer::CVoiceStreamManager, VoiceStreamManager)

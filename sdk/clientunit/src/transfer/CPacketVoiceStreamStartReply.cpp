@@ -1,0 +1,12 @@
+#include "CPacketVoiceStreamStartReply.h"
+
+#include "CSerializeXML.h"
+
+namespace StreamPacket {
+
+int CPacketVoiceStreamStartReply::Serialize(SerializeObject::CSerializeXML& xml) {
+  xml.Attribute("Result", m_dwResult);
+  return 0;
+}
+
+}  // namespace StreamPacket
