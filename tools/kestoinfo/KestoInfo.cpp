@@ -2,12 +2,14 @@
 //
 // Starts libKestoClientUnit.so and prints its version answer and time-out attributes; then logs
 // in to a device through KestoClient_UserLogin (the protocol found by the probe), reads its Time
-// and Network blocks with KestoClient_GetConfig and prints them, subscribes to events and prints
+// and Network blocks with KestoClient_GetConfig and prints them, watches the main live stream of
+// channel 0 for two seconds and prints what arrived, subscribes to events and prints
 // the first event the device sends, logs out and stops the library. Without arguments the device
 // is a virtual device started inside this program on 127.0.0.1 (which sends one event after the
 // subscription); with address:port user password it is that device, and the program waits up to
 // 10 s for an event. Exits 0 when every step answered as expected, 1 otherwise.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "CVirtualDevice.h"
 #include "ClientConfigTypes.h"
@@ -144,6 +147,41 @@ bool PrintNetwork(int32_t hUser) {
   return true;
 }
 
+// Counts what a live stream delivers, on the stream's media thread.
+struct tagLiveCount {
+  std::atomic<uint32_t> dwFrames{0};
+  std::atomic<uint32_t> dwKeyFrames{0};
+  std::atomic<uint64_t> qwBytes{0};
+
+  static int32_t OnFrame(int32_t, const MediaFrameInformation* pFrame, void* pUser) {
+    auto* pSelf = static_cast<tagLiveCount*>(pUser);
+    pSelf->dwFrames.fetch_add(1);
+    if (pFrame->m_dwFrameType == 1) pSelf->dwKeyFrames.fetch_add(1);
+    pSelf->qwBytes.fetch_add(pFrame->m_dwLength);
+    return 0;
+  }
+};
+
+// Watches channel 0's main stream for two seconds and prints what arrived.
+bool WatchLiveStream(int32_t hUser) {
+  constexpr int kWatchSeconds = 2;
+  StreamConnectPara stPara{0, 1, 1, {0, 0, 0}};
+  int32_t hStream = -1;
+  int32_t nResult = KestoClient_RealStreamConnect(&hStream, static_cast<uint32_t>(hUser), &stPara);
+  std::printf("live stream of channel 0 (main): result %d, stream handle %d\n", nResult, hStream);
+  if (nResult != 0) return false;
+  tagLiveCount stCount;
+  bool bOk = KestoClient_StreamMediaCB(static_cast<uint32_t>(hStream), &tagLiveCount::OnFrame,
+                                       &stCount) == 0 &&
+             KestoClient_StreamMediaControl(static_cast<uint32_t>(hStream), 1) == 0;
+  if (bOk) std::this_thread::sleep_for(std::chrono::seconds(kWatchSeconds));
+  std::printf("live stream: %u frames (%u key frames), %llu bytes in %d s\n",
+              stCount.dwFrames.load(), stCount.dwKeyFrames.load(),
+              static_cast<unsigned long long>(stCount.qwBytes.load()), kWatchSeconds);
+  nResult = KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream));
+  std::printf("live stream disconnect: result %d\n", nResult);
+  return bOk && nResult == 0 && stCount.dwFrames.load() > 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +246,7 @@ int main(int argc, char** argv) {
   if (nResult == 0) {
     bOk = PrintTime(hUser) && bOk;
     bOk = PrintNetwork(hUser) && bOk;
+    bOk = WatchLiveStream(hUser) && bOk;
 
     tagEventWait stWait;
     nResult = KestoClient_SubscribeEvent(hUser, kEventMask, &tagEventWait::OnEvent, &stWait);
