@@ -1,19 +1,24 @@
 #include "CCmdRealStreamMonitor.h"
 
+#include "CGlobalObject.h"
 #include "SdkLog.h"
 
 namespace CommandRPCInterface {
 
 namespace {
 
-// The live-stream keep-alive monitor does not run in this build: its state cannot be shown.
+// Where the live streams' keep-alive list last was, from its control and thread trace points.
 std::vector<CommandRPC::CCommandRPCMethodTable::tagMethod> Methods() {
   return {
       {"GetState",
        {},
        [](const CommandRPC::CCommandWords&) {
-         CommandRPC::ConsolePrint("[%s : %d] GetState failed.",
-                                  "CommandRPCInterface::CCmdRealStreamMonitor::GetState", __LINE__);
+         const CommonKit::TKeepAlive<>& cKeepAlive = CGlobalObject::Instance().KeepAlive();
+         CommandRPC::ConsolePrint(
+             "[%s : %d] control[value:%d line:%d] thread[value:%d line:%d]\n",
+             "CommandRPCInterface::CCmdRealStreamMonitor::GetState", __LINE__,
+             cKeepAlive.GetControlTrace().GetValue(), cKeepAlive.GetControlTrace().GetLine(),
+             cKeepAlive.GetThreadTrace().GetValue(), cKeepAlive.GetThreadTrace().GetLine());
        }},
   };
 }

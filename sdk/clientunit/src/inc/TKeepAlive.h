@@ -13,6 +13,9 @@
 // reconnect list, whose recovery comes back here (Remove, Add); calling it under this lock
 // while the reconnect list holds its own would deadlock the two. An entry removed between the
 // walk and its notice is not notified.
+//
+// Two trace points tell the debug console where the list last was: the control point is set by
+// start, stop, add and remove, the thread point by the tick (1 while walking or notifying, 0 idle).
 
 #include <cstdint>
 #include <list>
@@ -21,6 +24,7 @@
 #include "CGuard.h"
 #include "CMutex.h"
 #include "IKeepAliveObject.h"
+#include "CTracePoint.h"
 #include "SdkLog.h"
 #include "TTimer.h"
 
@@ -46,6 +50,7 @@ class TKeepAlive {
   // 0; 1 (logged) when started already or the lock or the timer cannot be made. With bTimer
   // false no timer runs and the owner calls RunTask itself.
   int Start(bool bTimer = true) {
+    m_controlTrace.Set(0, __LINE__);
     if (m_bStarted) {
       SDK_LOG_FAILED();
       return 1;
@@ -64,8 +69,10 @@ class TKeepAlive {
       SDK_LOG_FAILED();
       System::CGuard guard(m_lock);
       m_bStarted = false;
+      m_controlTrace.Set(0, __LINE__);
       return 1;
     }
+    m_controlTrace.Set(0, __LINE__);
     return 0;
   }
   // 0; 1 (logged) when not started. Waits for a tick under way.
@@ -74,10 +81,12 @@ class TKeepAlive {
       SDK_LOG_FAILED();
       return 1;
     }
+    m_controlTrace.Set(0, __LINE__);
     if (m_timer.IsRunning()) m_timer.Stop();
     System::CGuard guard(m_lock);
     m_bStarted = false;
     m_lstEntries.clear();
+    m_controlTrace.Set(0, __LINE__);
     return 0;
   }
   // Appends the object with counter 0 (no duplicate test). 0; 1 when not started.
@@ -85,6 +94,7 @@ class TKeepAlive {
     if (!m_bStarted || pObject == nullptr) return 1;
     System::CGuard guard(m_lock);
     m_lstEntries.push_back({0, pObject, ++m_dwNextID});
+    m_controlTrace.Set(0, __LINE__);
     return 0;
   }
   // Drops the first entry of the object. 0, or 1 when none.
@@ -94,6 +104,7 @@ class TKeepAlive {
     for (auto it = m_lstEntries.begin(); it != m_lstEntries.end(); ++it) {
       if (it->pObject == pObject) {
         m_lstEntries.erase(it);
+        m_controlTrace.Set(0, __LINE__);
         return 0;
       }
     }
@@ -126,6 +137,7 @@ class TKeepAlive {
     std::vector<tagDue> vecDue;
     {
       if (!m_bStarted) return;
+      m_threadTrace.Set(1, __LINE__);
       System::CGuard guard(m_lock);
       for (tagEntry& stEntry : m_lstEntries) {
         if (stEntry.dwCounter < UINT32_MAX) ++stEntry.dwCounter;
@@ -146,7 +158,11 @@ class TKeepAlive {
         }
       }
     }
+    m_threadTrace.Set(0, __LINE__);
   }
+
+  const System::CTracePoint& GetControlTrace() const { return m_controlTrace; }
+  const System::CTracePoint& GetThreadTrace() const { return m_threadTrace; }
 
  private:
   struct tagEntry {
@@ -167,6 +183,8 @@ class TKeepAlive {
   uint64_t m_dwNextID = 0;
   System::CMutex m_lock;
   std::list<tagEntry> m_lstEntries;
+  System::CTracePoint m_controlTrace;
+  System::CTracePoint m_threadTrace;
   System::TTimer<TKeepAlive> m_timer;
 };
 

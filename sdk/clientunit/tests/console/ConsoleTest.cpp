@@ -261,6 +261,9 @@ TEST_F(CConsoleTest, TheOtherInterfacesAnswerTheirMethods) {
       {"SetWorkState 1", "Set Work", nullptr, "] Set Work State:1.\n"},
       {"GetWorkState", "Get Work", nullptr, "] Get Work State:1.\n"},
       {"GetState", "Control", nullptr, "CommandRPCInterface::CCmdSocketGuard::GetState : "},
+      // The library's start started the keep-alive list, which left its control point there.
+      {"cd CCmdRealStreamMonitor", "enter:", nullptr, "enter:CCmdRealStreamMonitor\n"},
+      {"GetState", "thread", nullptr, "] control[value:0 line:"},
       {"cd CCmdSayHi", "enter:", nullptr, "enter:CCmdSayHi\n"},
       // SayHi answers through the log, which the console mirrors.
       {"SayHi5(-3, 300, 70000, 1.5, 2.25)", "a:", nullptr,
