@@ -79,9 +79,10 @@ TEST_F(CLogQueryTest, ListsTheMatchingEntriesToTheEnd) {
 }
 
 TEST_F(CLogQueryTest, AReleaseWithoutAnswerStillClosesTheQuery) {
-  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   int32_t hQuery = -1;
   ASSERT_EQ(0, Connect(hQuery, 0, 0, kBeginMs, kBeginMs + kMinuteMs));
+  // The short reply time-out only for the call the device leaves unanswered.
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   m_pDevice->Faults().SetReplyFault(eCommandLogQueryRelease, DeviceSim::eFaultDrop);
   EXPECT_EQ(20, KestoClient_HistoryLogQueryDisconnect(hQuery));
   EXPECT_EQ(3, KestoClient_HistoryLogQueryDisconnect(hQuery));
@@ -90,7 +91,6 @@ TEST_F(CLogQueryTest, AReleaseWithoutAnswerStillClosesTheQuery) {
 }
 
 TEST_F(CLogQueryTest, BusyDeviceNoAnswerAndTheTableLimit) {
-  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   int32_t hQuery = -1;
   ASSERT_EQ(0, Connect(hQuery, 0, 0, kBeginMs, kBeginMs + 10 * kMinuteMs));
   LogQueryEntry stEntry{};
@@ -103,11 +103,14 @@ TEST_F(CLogQueryTest, BusyDeviceNoAnswerAndTheTableLimit) {
   EXPECT_EQ(0, KestoClient_HistoryLogQueryNext(hQuery, &stEntry));
   m_pRecords->SetBusyReplies(eCommandLogQueryNext, 0);
 
+  // The short reply time-out only for the call the device leaves unanswered.
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   m_pDevice->Faults().SetReplyFault(eCommandLogQueryNext, DeviceSim::eFaultDrop);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(19, KestoClient_HistoryLogQueryNext(hQuery, &stEntry));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   m_pDevice->Faults().ClearReplyFaults();
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 10000));
 
   std::vector<int32_t> vecMore(7, -1);
   for (int32_t& hMore : vecMore) ASSERT_EQ(0, Connect(hMore, 0, 0, kBeginMs, kBeginMs + kMinuteMs));

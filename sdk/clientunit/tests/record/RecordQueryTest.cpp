@@ -89,27 +89,38 @@ TEST_P(CQueryKindTest, BusyAnswersAreRetriedUpToTheLimit) {
 
 TEST_P(CQueryKindTest, ADeviceThatStopsAnsweringEndsTheCallWithNoAnswer) {
   const tagQueryKind& kind = GetParam();
-  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
+  // Only the calls the device leaves unanswered run with the short reply time-out: the answered
+  // ones keep a generous one, so that a loaded machine does not turn them into time-outs.
+  const auto replyTimeout = [](uint32_t dwMs) {
+    ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, dwMs));
+  };
+  constexpr uint32_t kShortMs = 300;
+  constexpr uint32_t kGenerousMs = 10000;
   const tagSearch search = SearchTypeTwo(kBeginMs, kBeginMs + 10 * kMinuteMs);
   int32_t hQuery = -1;
+  replyTimeout(kGenerousMs);
   ASSERT_EQ(0, kind.fnConnect(m_hUser, search, hQuery));
   m_pDevice->Faults().SetReplyFault(kind.dwNextID, DeviceSim::eFaultDrop);
+  replyTimeout(kShortMs);
   const auto start = std::chrono::steady_clock::now();
   tagRow stRow;
   EXPECT_EQ(19, kind.fnNext(hQuery, stRow));
   // One reply time-out, not the busy re-sends and not a hang (generous for a loaded machine).
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   m_pDevice->Faults().ClearReplyFaults();
+  replyTimeout(kGenerousMs);
   // The query is still open and answers again.
   EXPECT_EQ(0, kind.fnNext(hQuery, stRow));
   EXPECT_EQ(0, kind.fnDisconnect(hQuery));
 
   // A create without answer opens nothing and hands out no handle.
   m_pDevice->Faults().SetReplyFault(kind.dwCreateID, DeviceSim::eFaultDrop);
+  replyTimeout(kShortMs);
   int32_t hNone = -5;
   EXPECT_EQ(19, kind.fnConnect(m_hUser, search, hNone));
   EXPECT_EQ(-5, hNone);
   m_pDevice->Faults().ClearReplyFaults();
+  replyTimeout(kGenerousMs);
   ASSERT_EQ(0, kind.fnConnect(m_hUser, search, hQuery));
   EXPECT_EQ(0, kind.fnDisconnect(hQuery));
 }

@@ -130,7 +130,6 @@ TEST_F(CRemoteTest, ThePanelAnswersOneForEveryFailure) {
 
 TEST_F(CRemoteTest, TheSplitsFailuresAfterTheLookUp) {
   static const uint32_t kPanes[2] = {0, 1};
-  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   {
     m_pDevice->Faults().ReplaceReply(189, Body(190, "<SetScreenSplitModeReply CmdReply=\"6\" />"));
     CLogCapture cLog;
@@ -139,6 +138,8 @@ TEST_F(CRemoteTest, TheSplitsFailuresAfterTheLookUp) {
     m_pDevice->Faults().Reset();
   }
   {
+    // The short reply time-out only for the call the device leaves unanswered.
+    ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
     m_pDevice->Faults().SetReplyFault(189, DeviceSim::eFaultDrop);
     CLogCapture cLog;
     EXPECT_EQ(19, KestoClient_SetScreenSplitMode(m_hUser, 0, 2, kPanes));
