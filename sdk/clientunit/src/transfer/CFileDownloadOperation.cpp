@@ -3,28 +3,15 @@
 #include "CClient.h"
 #include "CFileDownloadManager.h"
 #include "CTransferHandles.h"
-#include "SdkLog.h"
 
 namespace NWFileDownload {
 
 int CFileDownloadOperation::SetLinkID(uint32_t hStream, uint32_t dwLinkID) {
-  ApplicationLayer::CClient* pClient = nullptr;
-  uint32_t dwSlot = 0;
-  if (NWTransfer::CTransferHandles::Find(hStream, ApplicationLayer::eMediaResourceFileDownload,
-                                         pClient, dwSlot) != 0) {
-    SDK_LOG_FAILED();
-    return 1;
-  }
-  CFileDownload* pObject = pClient->GetFileDownloadManager().Get(dwSlot);
-  if (pObject == nullptr) {
-    SDK_LOG_FAILED();
-    return 3;
-  }
-  if (int nResult = pObject->SetLinkID(dwLinkID)) {
-    SDK_LOG_FAILED();
-    return nResult;
-  }
-  return 0;
+  return NWTransfer::CTransferHandles::SetLinkID(
+      hStream, ApplicationLayer::eMediaResourceFileDownload, dwLinkID,
+      [](ApplicationLayer::CClient& cClient, uint32_t dwSlot) {
+        return cClient.GetFileDownloadManager().Get(dwSlot);
+      });
 }
 
 }  // namespace NWFileDownload
