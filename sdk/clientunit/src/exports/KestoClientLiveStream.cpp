@@ -4,15 +4,24 @@
 
 #include "CClient.h"
 #include "CExportFrame.h"
+#include "CFileDownloadOperation.h"
+#include "CFileUploadOperation.h"
 #include "CGlobalObject.h"
+#include "CHistoryStreamManager.h"
 #include "CRealStreamOperation.h"
+#include "CTransparentChannelOperation.h"
 #include "CUser.h"
+#include "CVoiceStreamOperation.h"
 #include "KestoExport.h"
+#include "SdkLog.h"
 #include "tagMediaResource.h"
 
+using ApplicationLayer::CClient;
 using ApplicationLayer::CExportFrame;
 using ApplicationLayer::CRealStreamOperation;
+using ApplicationLayer::CVoiceStreamOperation;
 using ApplicationLayer::RunExport;
+using StreamPacket::CHistoryStream;
 
 namespace {
 
@@ -29,6 +38,78 @@ bool FindEntry(uint32_t hStream, ApplicationLayer::tagMediaResource& stEntry) {
   ApplicationLayer::CMediaResourceManager& cTable = CGlobalObject::Instance().MediaResources();
   return cTable.IsInUse(hStream) && cTable.GetMediaResource(hStream, stEntry) == 0 &&
          stEntry.m_dwKind != ApplicationLayer::eMediaResourceFree;
+}
+
+bool FindClient(uint32_t hUser, CClient*& pClient) {
+  pClient = nullptr;
+  return CGlobalObject::Instance().ClientManager().Client(hUser, pClient) == 0 &&
+         pClient != nullptr;
+}
+
+// The playback of a history stream entry in its client's table; null when the index is beyond
+// the table or names a free playback (one that was destroyed, or released by the client's stop).
+CHistoryStream* PlaybackOf(CClient& cClient, const ApplicationLayer::tagMediaResource& stEntry,
+                           bool& bLookUpFailed) {
+  StreamPacket::CHistoryStreamManager& cTable = cClient.GetHistoryStreamManager();
+  CHistoryStream* pStream = nullptr;
+  bLookUpFailed = cTable.HistoryStream(stEntry.m_dwSessionIndex, pStream) != 0;
+  if (bLookUpFailed || !cTable.IsUsed(stEntry.m_dwSessionIndex)) return nullptr;
+  return pStream;
+}
+
+// Start (1), pause (2) or speed 0 (3) of a playback.
+int HistoryStreamMediaControl(const CExportFrame& frame,
+                              const ApplicationLayer::tagMediaResource& stEntry,
+                              uint32_t dwCommand) {
+  const int nUser = static_cast<int>(stEntry.m_dwUserHandle);
+  const int nChannel = static_cast<int>(stEntry.m_dwChannelOrSession);
+  const int nIndex = static_cast<int>(stEntry.m_dwSessionIndex);
+  CClient* pClient = nullptr;
+  if (!FindClient(stEntry.m_dwUserHandle, pClient))
+    return frame.NoClient(CLIENT_RESULT_BAD_ARGUMENT,
+                          "KestoClient_StreamMediaControl Client : %d channel = %d error\n", nUser,
+                          nChannel);
+  if (pClient->IsNotRunning())
+    return frame.Refuse(CLIENT_RESULT_FAILED,
+                        "KestoClient_StreamMediaControl Client : %d channel = %d do not Login\n",
+                        nUser, nChannel);
+  bool bLookUpFailed = false;
+  CHistoryStream* pStream = PlaybackOf(*pClient, stEntry, bLookUpFailed);
+  if (bLookUpFailed)
+    return frame.Refuse(CLIENT_RESULT_BAD_HANDLE,
+                        "KestoClient_StreamMediaControl HistoryStream : %d channel = %d error\n",
+                        nIndex, nChannel);
+  if (pStream == nullptr)
+    return frame.Refuse(CLIENT_RESULT_BAD_HANDLE,
+                        "KestoClient_StreamMediaControl HistoryStream : %d channel = %d is NULL\n",
+                        nIndex, nChannel);
+  if (int nResult = pStream->HistoryStreamControl(dwCommand, 0)) {
+    SdkLog(
+        "KestoClient_StreamMediaControl HistoryStreamControl HistoryStream : %d channel = %d "
+        "error\n",
+        nIndex, nChannel);
+    return nResult;
+  }
+  return CLIENT_RESULT_SUCCESS;
+}
+
+// The link id of a playback. The playback's own result is passed on, so that a link id the
+// device refused or never received is not reported as set.
+int HistoryStreamSetLinkID(const CExportFrame& frame, uint32_t hStream,
+                           const ApplicationLayer::tagMediaResource& stEntry, uint32_t dwLinkID) {
+  CClient* pClient = nullptr;
+  if (!FindClient(stEntry.m_dwUserHandle, pClient)) return frame.NoClient(CLIENT_RESULT_FAILED);
+  bool bLookUpFailed = false;
+  CHistoryStream* pStream = PlaybackOf(*pClient, stEntry, bLookUpFailed);
+  if (pStream == nullptr) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
+  if (int nResult = pStream->SetLinkID(hStream, dwLinkID)) return frame.Fail(nResult);
+  return CLIENT_RESULT_SUCCESS;
+}
+
+// A transfer's or voice session's result: 0, or the failure line and the result.
+int Result(const CExportFrame& frame, int nResult,
+           CExportFrame::CWhere where = CExportFrame::CWhere::current()) {
+  return nResult != 0 ? frame.Fail(nResult, where) : CLIENT_RESULT_SUCCESS;
 }
 
 }  // namespace
@@ -107,8 +188,13 @@ KESTO_EXPORT int32_t KestoClient_StreamMediaControl(uint32_t hStream, uint32_t d
         if (dwCommand == kCommandStop)
           return CRealStreamOperation::Stop(hStream) != 0 ? frame.Fail(CLIENT_RESULT_FAILED) : 0;
         return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
+      case ApplicationLayer::eMediaResourceVoiceStream:
+        if (dwCommand == kCommandStart) return Result(frame, CVoiceStreamOperation::Start(hStream));
+        if (dwCommand == kCommandStop) return Result(frame, CVoiceStreamOperation::Stop(hStream));
+        return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
+      case ApplicationLayer::eMediaResourceHistoryStream:
+        return HistoryStreamMediaControl(frame, stEntry, dwCommand);
       default:
-        // The voice and history stream kinds answer here once their services are in this build.
         return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     }
   });
@@ -121,14 +207,25 @@ KESTO_EXPORT int32_t KestoClient_SetStreamMediaLinkID(uint32_t hStream, int32_t 
     if (CExportFrame::IsClassicHandle(hStream)) return frame.Fail(CLIENT_RESULT_NOT_AVAILABLE);
     ApplicationLayer::tagMediaResource stEntry{};
     if (!FindEntry(hStream, stEntry)) return frame.NoStreamEntry(CLIENT_RESULT_BAD_ARGUMENT);
+    // The device carries the link id as an unsigned word.
+    const uint32_t dwLinkID = static_cast<uint32_t>(nLinkID);
     switch (stEntry.m_dwKind) {
       case ApplicationLayer::eMediaResourceRealStream:
         return CRealStreamOperation::SetLinkID(hStream, nLinkID) != 0
                    ? frame.Fail(CLIENT_RESULT_FAILED)
                    : 0;
+      case ApplicationLayer::eMediaResourceVoiceStream:
+        return Result(frame, CVoiceStreamOperation::SetLinkID(hStream, dwLinkID));
+      case ApplicationLayer::eMediaResourceHistoryStream:
+        return HistoryStreamSetLinkID(frame, hStream, stEntry, dwLinkID);
+      case ApplicationLayer::eMediaResourceFileUpload:
+        return Result(frame, NWFileUpload::CFileUploadOperation::SetLinkID(hStream, dwLinkID));
+      case ApplicationLayer::eMediaResourceFileDownload:
+        return Result(frame, NWFileDownload::CFileDownloadOperation::SetLinkID(hStream, dwLinkID));
+      case ApplicationLayer::eMediaResourceTransparentChannel:
+        return Result(frame, NWTransparentChannel::CTransparentChannelOperation::SetLinkID(
+                                 hStream, dwLinkID));
       default:
-        // Voice, history, upload, download and transparent channel kinds answer here once their
-        // services are in this build.
         return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     }
   });

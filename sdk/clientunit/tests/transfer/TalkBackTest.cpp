@@ -112,6 +112,34 @@ TEST_F(TalkBackTest, VoiceTravelsBothWays) {
   EXPECT_EQ(0, KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(hVoice)));
 }
 
+// Talk-back is started and stopped through the control export that live streams share; the
+// device sees each step, and a command that voice sessions do not have changes nothing.
+TEST_F(TalkBackTest, SharedStreamControlStartsAndStopsTheVoiceSession) {
+  VoiceStreamConnectPara stPara{1, 2, 1, {}};
+  int32_t hVoice = -1;
+  ASSERT_EQ(0, KestoClient_VoiceStreamConnect(&hVoice, m_hUser, &stPara));
+  const uint32_t h = static_cast<uint32_t>(hVoice);
+  const uint32_t dwFlag = Store().Sessions(CTransferStore::eKindVoice).back();
+  auto started = [&] {
+    CTransferStore::tagSession stSession;
+    EXPECT_TRUE(Store().GetSession(dwFlag, stSession));
+    return stSession.bStarted;
+  };
+  EXPECT_FALSE(started());
+  ASSERT_EQ(0, KestoClient_StreamMediaControl(h, 1));
+  EXPECT_TRUE(started());
+  EXPECT_EQ(4, KestoClient_StreamMediaControl(h, 3));
+  EXPECT_TRUE(started());
+  ASSERT_EQ(0, KestoClient_StreamMediaControl(h, 2));
+  EXPECT_FALSE(started());
+  ASSERT_EQ(0, KestoClient_StreamMediaControl(h, 1));
+  EXPECT_TRUE(started());
+  EXPECT_EQ(0, KestoClient_VoiceStreamDisconnect(h));
+  // A closed voice handle names no entry any more.
+  EXPECT_EQ(4, KestoClient_StreamMediaControl(h, 1));
+  EXPECT_EQ(4, KestoClient_SetStreamMediaLinkID(h, 5));
+}
+
 // Once the device dropped the media connection, a send is refused instead of being reported as
 // queued.
 TEST_F(TalkBackTest, SendOnALostVoiceConnectionIsRefused) {

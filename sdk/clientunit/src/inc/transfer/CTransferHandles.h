@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "SdkLog.h"
 #include "tagMediaResource.h"
 
 namespace ApplicationLayer {
@@ -25,6 +26,31 @@ class CTransferHandles {
   // or of another kind; 2 when its client is gone.
   static int Find(uint32_t hStream, uint32_t dwKind, ApplicationLayer::CClient*& pClient,
                   uint32_t& dwSlot);
+
+  // The link id of the transfer a handle of the kind names, for the shared link id export: 1
+  // when the handle names no such transfer or its client is gone, 3 when its slot holds no
+  // object, otherwise the result of the transfer's own SetLinkID. fnObject gives the object of a
+  // slot in the client's table of the kind, or null.
+  template <typename TObjectOf>
+  static int SetLinkID(uint32_t hStream, uint32_t dwKind, uint32_t dwLinkID,
+                       TObjectOf fnObject) {
+    ApplicationLayer::CClient* pClient = nullptr;
+    uint32_t dwSlot = 0;
+    if (Find(hStream, dwKind, pClient, dwSlot) != 0) {
+      SDK_LOG_FAILED();
+      return 1;
+    }
+    auto* pObject = fnObject(*pClient, dwSlot);
+    if (pObject == nullptr) {
+      SDK_LOG_FAILED();
+      return 3;
+    }
+    if (int nResult = pObject->SetLinkID(dwLinkID)) {
+      SDK_LOG_FAILED();
+      return nResult;
+    }
+    return 0;
+  }
 };
 
 }  // namespace NWTransfer
