@@ -6,7 +6,9 @@ namespace ApplicationLayer {
 
 std::vector<CRecoverProxy::tagEntry> CRecoverProxy::Entries() {
   return {{tagReconnectRequest::eTypeClient, &m_cClientRecover},
-          {tagReconnectRequest::eTypeRealStream, &m_cRealStreamRecover}};
+          {tagReconnectRequest::eTypeRealStream, &m_cRealStreamRecover},
+          {tagReconnectRequest::eTypeVoiceStream, &m_cVoiceStreamRecover},
+          {tagReconnectRequest::eTypeStreamTransfer, &m_cStreamTransferRecover}};
 }
 
 int CRecoverProxy::RegisterAll(CReconnect& cReconnect) {

@@ -68,7 +68,7 @@ KESTO_EXPORT int32_t KestoClient_StreamTransferConnect(int32_t* phTransfer, int3
       cTable.Destroy(dwSlot);
       return frame.Fail(CLIENT_RESULT_NO_FREE_SLOT);
     }
-    if (int nResult = pTransfer->Connect(*pClient, nChannel, *pPara)) {
+    if (int nResult = pTransfer->Connect(*pClient, hTransfer, nChannel, *pPara)) {
       CTransferHandles::Close(pClient, hTransfer);
       SdkLog("CStreamTransferOperation::Connect Failed\n");
       cTable.Destroy(dwSlot);

@@ -1,14 +1,16 @@
 #pragma once
 
 // The recover handlers of the reconnect list, one per request type: 1 a client (CClientRecover),
-// 2 a live stream (CRealStreamRecover). A service with a recovery of its own (voice streams,
-// stream transfers, the classic stack) adds its handler to Entries().
+// 2 a live stream (CRealStreamRecover), 3 a voice session (CVoiceStreamRecover), 10 a stream
+// transfer (CStreamTransferRecover). A service with a recovery of its own (the classic stack)
+// adds its handler to Entries().
 
 #include <cstdint>
 #include <vector>
 
 #include "CClientRecover.h"
 #include "CRealStreamRecover.h"
+#include "CTransferRecover.h"
 #include "IRecover.h"
 
 namespace ApplicationLayer {
@@ -29,6 +31,8 @@ class CRecoverProxy {
  private:
   CClientRecover m_cClientRecover;
   CRealStreamRecover m_cRealStreamRecover;
+  CVoiceStreamRecover m_cVoiceStreamRecover;
+  CStreamTransferRecover m_cStreamTransferRecover;
 };
 
 }  // namespace ApplicationLayer

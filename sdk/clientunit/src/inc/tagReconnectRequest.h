@@ -1,16 +1,21 @@
 #pragma once
 
 // A request to restore a lost connection: eight 32-bit words. Word 0 is the kind of target (1 a
-// client; streams have their own), word 1 the id the reconnect list gives it, word 2 the user
-// handle of a client (the stream handle of a stream), words 3 to 7 what the requester keeps with
-// it.
+// client, 2 a live stream, 3 a voice session, 10 a stream transfer), word 1 the id the reconnect
+// list gives it, word 2 the user handle of a client (the stream handle of a stream), words 3 to 7
+// what the requester keeps with it.
 
 #include <cstdint>
 
 namespace ApplicationLayer {
 
 struct tagReconnectRequest {
-  enum eType : uint32_t { eTypeClient = 1, eTypeRealStream = 2 };
+  enum eType : uint32_t {
+    eTypeClient = 1,
+    eTypeRealStream = 2,
+    eTypeVoiceStream = 3,
+    eTypeStreamTransfer = 10,
+  };
 
   uint32_t m_dwType;
   uint32_t m_dwReconnectID;

@@ -169,7 +169,7 @@ int CRealStream::Connect(CClient* pClient, const StreamConnectPara* pPara) {
     ReleaseMediaClient(pClient);
     return iResult;
   }
-  m_dwReconnectID.store(0);
+  m_cTicket.Clear();
   m_dwLastSerial.store(0);
   m_dwGeneration.fetch_add(1);
   m_eState.store(eStateConnected);
@@ -238,10 +238,7 @@ int CRealStream::Disconnect(CClient* pClient, bool bSendRequest) {
   m_eState.store(eStateDisconnected);
   LeaveKeepAlive();
   if (bSendRequest) {
-    if (uint32_t dwID = m_dwReconnectID.exchange(0)) {
-      IReconnect* pReconnect = CGlobalObject::Instance().Reconnect();
-      if (pReconnect == nullptr || pReconnect->RemoveReconnect(dwID) != 0) SDK_LOG_FAILED();
-    }
+    m_cTicket.Withdraw();
     SendDestroy(pClient);
     m_bDelivering.store(false);
     m_bCallbacksSet.store(false);
@@ -365,19 +362,14 @@ int CRealStream::NotifyReconnect(const char* pszText) {
   // decides who queues the recovery.
   int32_t eExpected = eStateConnected;
   if (!m_eState.compare_exchange_strong(eExpected, eStateWaitReconnect)) return 0;
-  IReconnect* pReconnect = CGlobalObject::Instance().Reconnect();
-  tagReconnectRequest stRequest{tagReconnectRequest::eTypeRealStream, 0, m_hStream.load(), {}};
-  stRequest.m_adwUserData[0] = m_bDelivering.load() ? 1 : 0;
-  stRequest.m_adwUserData[1] = m_dwGeneration.load();
-  uint32_t dwID = 0;
-  if (pReconnect == nullptr || pReconnect->Reconnect(stRequest, dwID) != 0) {
-    SDK_LOG_FAILED();
+  if (m_cTicket.Queue(tagReconnectRequest::eTypeRealStream, m_hStream.load(),
+                      {m_bDelivering.load() ? 1u : 0u, m_dwGeneration.load()}) != 0) {
     // Nobody will recover it: it stays connected as far as this side knows, so that a later
     // notice may try again.
     m_eState.store(eStateConnected);
     return 1;
   }
-  m_dwReconnectID.store(dwID);
+  const uint32_t dwID = m_cTicket.ID();
   SdkSysLog("[Sarvo] %s %s %d %s %d state:%d index:%d client:%d.\n", "CRealStream.cpp",
             "ApplicationLayer::CRealStream::NotifyReconnect", __LINE__, pszText,
             static_cast<int>(dwID), m_bDelivering.load() ? 1 : 0,

@@ -1,30 +1,21 @@
 #include "CRealStreamRecover.h"
 
 #include "CClient.h"
-#include "CGlobalObject.h"
 #include "CRealStream.h"
+#include "CStreamRecoverTarget.h"
 #include "SdkLog.h"
 #include "tagMediaResource.h"
 
 namespace ApplicationLayer {
 
 int CRealStreamRecover::Recover(const tagReconnectRequest& stRequest) {
-  CGlobalObject& cGlobal = CGlobalObject::Instance();
   const uint32_t hStream = stRequest.m_dwIndex;
   tagMediaResource stEntry{};
-  if (!cGlobal.MediaResources().IsInUse(hStream) ||
-      cGlobal.MediaResources().GetMediaResource(hStream, stEntry) != 0 ||
-      stEntry.m_dwKind != eMediaResourceRealStream) {
-    // The stream was closed while its request waited: there is nothing left to recover, and a
-    // request kept for it would be retried for ever.
-    SDK_LOG_FAILED();
-    return 0;
-  }
   CClient* pClient = nullptr;
-  if (cGlobal.ClientManager().Client(stEntry.m_dwUserHandle, pClient) != 0 || pClient == nullptr) {
-    SDK_LOG_FAILED();
-    return 1;
-  }
+  const eRecoverTarget eTarget =
+      FindStreamRecoverTarget(stRequest, eMediaResourceRealStream, stEntry, pClient);
+  if (eTarget == eRecoverTargetGone) return 0;
+  if (eTarget == eRecoverTargetWaiting) return 1;
   SdkSysLog("[Sarvo] %s %s %d Recover index:%d client:%d stream:%d.\n", "CRealStreamRecover.cpp",
             "ApplicationLayer::CRealStreamRecover::Recover", __LINE__, static_cast<int>(hStream),
             static_cast<int>(stEntry.m_dwUserHandle), static_cast<int>(stEntry.m_dwSessionIndex));

@@ -12,9 +12,13 @@
 
 namespace ApplicationLayer {
 
-int CStreamTransfer::Connect(CClient& cClient, int32_t nChannel,
+int CStreamTransfer::Connect(CClient& cClient, uint32_t hTransfer, int32_t nChannel,
                              const StreamTransferConnectPara& stPara) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   m_pClient = &cClient;
+  m_hTransfer = hTransfer;
+  m_nChannel = nChannel;
+  m_stPara = stPara;
   if (m_cLink.Acquire(cClient) != 0) {
     SdkLog("CStreamTransfer::Connect CreateMediaClient Failed\n");
     return 8;
@@ -58,7 +62,10 @@ int CStreamTransfer::Connect(CClient& cClient, int32_t nChannel,
     m_cLink.Release();
     return nResult;
   }
+  m_cTicket.Clear();
   m_eState.store(eStateConnected);
+  // A loss reported while the state still said disconnected was ignored: it is taken up now.
+  if (!m_cLink.IsConnected()) TransferDisconnect();
   return 0;
 }
 
@@ -73,12 +80,36 @@ void CStreamTransfer::SendDisconnectRequest() {
 }
 
 int CStreamTransfer::Disconnect(bool bSendRequest) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   if (m_pClient == nullptr) return 3;
   if (m_eState.exchange(eStateDisconnected) == eStateDisconnected) return 0;
-  if (bSendRequest) SendDisconnectRequest();
+  if (bSendRequest) {
+    m_cTicket.Withdraw();
+    SendDisconnectRequest();
+  }
   if (m_cSender.Stop() != 0) SDK_LOG_FAILED();
   m_cLink.Stop();
   m_cLink.Release();
+  return 0;
+}
+
+int CStreamTransfer::Recover(CClient& cClient, const tagReconnectRequest& stRequest) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  if (m_eState.load() != eStateWaitReconnect) return 0;
+  // Queued this moment on the media thread, which keeps the id next: the next pass runs it.
+  if (m_cTicket.IsQueueing()) return 1;
+  // Closed, or connected anew, since the request was made.
+  if (!m_cTicket.Holds(stRequest)) return 0;
+  if (Disconnect(false) != 0) SDK_LOG_FAILED();
+  // The device's transfer lost its media connection for good; the new one replaces it.
+  SendDisconnectRequest();
+  const StreamTransferConnectPara stPara = m_stPara;
+  if (int nResult = Connect(cClient, m_hTransfer, m_nChannel, stPara)) {
+    SDK_LOG_FAILED();
+    m_cTicket.Keep(stRequest);
+    m_eState.store(eStateWaitReconnect);
+    return nResult;
+  }
   return 0;
 }
 
@@ -93,11 +124,20 @@ int CStreamTransfer::Send(const StreamTransferSendPara& stData) {
 }
 
 int CStreamTransfer::TransferDisconnect() {
-  const int32_t eState = m_eState.load();
+  // On the media thread, where no control lock may be waited for (a control call may be stopping
+  // this very thread): one exchange of the state word decides who queues the recovery.
+  int32_t eState = m_eState.load();
   SdkLog("CStreamTransfer::SessionDisconnect(IMediaSession *pMedia) m_eStatus : %d\n",
          static_cast<int>(eState));
-  if (eState == eStateDisconnected || eState == eStateWaitReconnect) return 0;
-  m_eState.store(eStateWaitReconnect);
+  do {
+    if (eState != eStateConnected) return 0;
+  } while (!m_eState.compare_exchange_weak(eState, eStateWaitReconnect));
+  if (m_cTicket.Queue(tagReconnectRequest::eTypeStreamTransfer, m_hTransfer,
+                      {static_cast<uint32_t>(eState)}) != 0) {
+    // Nobody will recover it; sends fail on the lost connection until the caller disconnects.
+    m_eState.store(eState);
+    return 1;
+  }
   return 0;
 }
 

@@ -16,6 +16,7 @@
 namespace ApplicationLayer {
 
 int CVoiceStream::Connect(CClient& cClient, uint32_t hVoice, const VoiceStreamConnectPara& stPara) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   m_pClient = &cClient;
   m_hVoice = hVoice;
   m_stRequest = stPara;
@@ -48,13 +49,27 @@ int CVoiceStream::Connect(CClient& cClient, uint32_t hVoice, const VoiceStreamCo
     m_cLink.Release();
     return 1;
   }
+  m_cTicket.Clear();
   m_eState.store(eStateConnected);
+  // A loss reported while the state still said disconnected was ignored: it is taken up now.
+  if (!m_cLink.IsConnected()) TransferDisconnect();
   return 0;
 }
 
+bool CVoiceStream::SetStateUnlessWaiting(int32_t eState) {
+  int32_t eCurrent = m_eState.load();
+  do {
+    if (eCurrent == eStateWaitReconnect) return false;
+  } while (!m_eState.compare_exchange_weak(eCurrent, eState));
+  return true;
+}
+
 int CVoiceStream::Start() {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   if (m_pClient == nullptr) return 3;
-  if (!m_cLink.IsStarted()) {
+  // While the session waits for its recovery there is no media connection to talk on; a start
+  // now would also hide the wait from the recovery.
+  if (!m_cLink.IsStarted() || m_eState.load() == eStateWaitReconnect) {
     SDK_LOG_FAILED();
     return 12;
   }
@@ -62,13 +77,18 @@ int CVoiceStream::Start() {
   request.m_dwMediaSession = m_dwMediaFlag;
   StreamPacket::CPacketVoiceStreamStartReply reply;
   if (m_pClient->Call(&request, &reply) != 0 || reply.m_dwResult != 0) return 1;
-  m_eState.store(eStateStarted);
+  // Lost meanwhile: the state stays waiting, and the recovery starts the new session.
+  SetStateUnlessWaiting(eStateStarted);
+  m_bRestart.store(true);
   return 0;
 }
 
 int CVoiceStream::Stop() {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   if (m_pClient == nullptr) return 3;
-  m_eState.store(eStateStopped);
+  // A session waiting for its recovery keeps waiting; it is only not started again.
+  m_bRestart.store(false);
+  SetStateUnlessWaiting(eStateStopped);
   StreamPacket::CPacketVoiceStreamStopRequest request;
   request.m_dwMediaSession = m_dwMediaFlag;
   StreamPacket::CPacketVoiceStreamStopReply reply;
@@ -77,6 +97,7 @@ int CVoiceStream::Stop() {
 }
 
 int CVoiceStream::SetLinkID(uint32_t dwLinkID) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   if (m_pClient == nullptr) return 3;
   StreamPacket::CPacketVoiceStreamSetLinkIDRequest request;
   request.m_dwMediaSession = m_dwMediaFlag;
@@ -98,13 +119,52 @@ int CVoiceStream::SendDestroyRequest() {
 }
 
 int CVoiceStream::Disconnect(bool bSendRequest) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   if (m_pClient == nullptr) return 3;
   if (m_eState.exchange(eStateDisconnected) == eStateDisconnected) return 0;
-  if (bSendRequest) SendDestroyRequest();
   if (m_cSender.Stop() != 0) SDK_LOG_FAILED();
+  // Waits for the media thread: no loss can be reported after this point.
   m_cLink.Stop();
   m_cLink.Release();
-  m_pfnCallBack.store(nullptr);
+  if (bSendRequest) {
+    m_cTicket.Withdraw();
+    // Also while a recovery was pending: the device's session lives on without its media
+    // connection, and a device with one talk-back session would refuse the next one.
+    SendDestroyRequest();
+    m_pfnCallBack.store(nullptr);
+    m_bRestart.store(false);
+  }
+  return 0;
+}
+
+void CVoiceStream::WaitAgain(const tagReconnectRequest& stRequest) {
+  m_cTicket.Keep(stRequest);
+  m_eState.store(eStateWaitReconnect);
+}
+
+int CVoiceStream::Recover(CClient& cClient, const tagReconnectRequest& stRequest) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  if (m_eState.load() != eStateWaitReconnect) return 0;
+  // Queued this moment on the media thread, which keeps the id next: the next pass runs it.
+  if (m_cTicket.IsQueueing()) return 1;
+  // Closed, or connected anew, since the request was made.
+  if (!m_cTicket.Holds(stRequest)) return 0;
+  if (Disconnect(false) != 0) SDK_LOG_FAILED();
+  // The device's session lost its media connection for good; the new one replaces it.
+  SendDestroyRequest();
+  const VoiceStreamConnectPara stPara = m_stRequest;
+  if (int nResult = Connect(cClient, m_hVoice, stPara)) {
+    SDK_LOG_FAILED();
+    WaitAgain(stRequest);
+    return nResult;
+  }
+  if (m_bRestart.load() && Start() != 0) {
+    SDK_LOG_FAILED();
+    Disconnect(false);
+    SendDestroyRequest();
+    WaitAgain(stRequest);
+    return 1;
+  }
   return 0;
 }
 
@@ -132,11 +192,21 @@ int CVoiceStream::ReceiveTransferItem(uint32_t, uint32_t, const MediaDataBlock& 
 }
 
 int CVoiceStream::TransferDisconnect() {
-  const int32_t eState = m_eState.load();
-  if (eState == eStateDisconnected || eState == eStateWaitReconnect) return 0;
+  // On the media thread, where no control lock may be waited for (a control call may be stopping
+  // this very thread): one exchange of the state word decides who queues the recovery.
+  int32_t eState = m_eState.load();
+  do {
+    if (eState == eStateIdle || eState == eStateDisconnected || eState == eStateWaitReconnect)
+      return 0;
+  } while (!m_eState.compare_exchange_weak(eState, eStateWaitReconnect));
   SdkLog("CVoiceStream::SessionDisconnect(IMediaSession *pMedia) m_eStatus : %d\n",
          static_cast<int>(eState));
-  m_eState.store(eStateWaitReconnect);
+  if (m_cTicket.Queue(tagReconnectRequest::eTypeVoiceStream, m_hVoice,
+                      {static_cast<uint32_t>(eState)}) != 0) {
+    // Nobody will recover it; sends fail on the lost connection until the caller disconnects.
+    m_eState.store(eState);
+    return 1;
+  }
   return 0;
 }
 

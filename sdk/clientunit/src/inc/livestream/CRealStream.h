@@ -21,6 +21,7 @@
 #include <mutex>
 
 #include "ClientApiTypes.h"
+#include "CReconnectTicket.h"
 #include "IKeepAliveObject.h"
 #include "IMediaSessionReceiveAction.h"
 
@@ -113,7 +114,7 @@ class CRealStream : public CommonKit::IKeepAliveObject,
   std::atomic<uint32_t> m_dwMediaClient{0xFFFFFFFF};
   std::atomic<uint32_t> m_hStream{0xFFFFFFFF};
   std::atomic<uint32_t> m_dwByteCount{0};
-  std::atomic<uint32_t> m_dwReconnectID{0};
+  CReconnectTicket m_cTicket;
   std::atomic<uint32_t> m_dwLastSerial{0};
   std::atomic<uint32_t> m_dwGeneration{0};
   std::atomic<StreamMediaCallBack> m_pfnFrameCallBack{nullptr};

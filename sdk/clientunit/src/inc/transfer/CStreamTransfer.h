@@ -5,12 +5,20 @@
 // and sent as one media item with its stream transfer descriptor. Nothing the device sends back
 // is used.
 //
-// States: 1 idle, 2 connected, 3 disconnected, 7 the media connection is lost (sends fail until
-// the caller disconnects).
+// States: 1 idle, 2 connected, 3 disconnected, 7 waiting for the reconnect list. A lost media
+// connection moves a connected transfer to 7 and queues its recovery (request type 10, first
+// data word the state it had), which connects it again with the kept channel and request;
+// meanwhile sends fail. The caller's Disconnect withdraws a pending request.
+//
+// Threads: Connect and Disconnect on the caller's thread, Recover on the reconnect list's; the
+// control lock serialises them. Send on any caller's thread; TransferDisconnect on the media
+// connection's select-loop thread, without a lock.
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
+#include "CReconnectTicket.h"
 #include "CStreamTransferSender.h"
 #include "CTransferLink.h"
 #include "ClientApiTypes.h"
@@ -29,10 +37,25 @@ class CStreamTransfer : public NWTransfer::ITransferLinkReceiver {
     eStateWaitReconnect = 7,
   };
 
+  CStreamTransfer() = default;
+  // A media connection still open reports its end while the members go: as a closed one, which
+  // queues nothing.
+  ~CStreamTransfer() override { m_eState.store(eStateDisconnected); }
+  CStreamTransfer(const CStreamTransfer&) = delete;
+  CStreamTransfer& operator=(const CStreamTransfer&) = delete;
+
   // 0; 8 no media client; the call's failure; 17 the device refused; 1 or 9 when the media
   // connection could not be made.
-  int Connect(CClient& cClient, int32_t nChannel, const StreamTransferConnectPara& stPara);
+  int Connect(CClient& cClient, uint32_t hTransfer, int32_t nChannel,
+              const StreamTransferConnectPara& stPara);
+  // Ends the transfer; with bSendRequest (the caller's disconnect) a pending reconnect request is
+  // withdrawn and the device told. 0; 3 never connected.
   int Disconnect(bool bSendRequest);
+  // The reconnect list's recovery of the request stRequest: disconnects without request, ends
+  // the device's old transfer and connects again with the kept channel and request. 0 when done
+  // or when the request is not the one this transfer waits for; otherwise the transfer waits
+  // again for the next pass, and the failure.
+  int Recover(CClient& cClient, const tagReconnectRequest& stRequest);
   // Queues one block. 0; 1 without media connection or when it could not be queued.
   int Send(const StreamTransferSendPara& stData);
   int32_t GetState() const { return m_eState.load(); }
@@ -46,9 +69,14 @@ class CStreamTransfer : public NWTransfer::ITransferLinkReceiver {
 
   std::atomic<int32_t> m_eState{eStateIdle};
   CClient* m_pClient = nullptr;
+  uint32_t m_hTransfer = 0xFFFFFFFF;
+  int32_t m_nChannel = 0;
+  StreamTransferConnectPara m_stPara{};
   uint32_t m_dwMediaSessionID = 0;
   NWTransfer::CTransferLink m_cLink;
   CStreamTransferSender m_cSender;
+  CReconnectTicket m_cTicket;
+  std::recursive_mutex m_lockControl;
 };
 
 }  // namespace ApplicationLayer

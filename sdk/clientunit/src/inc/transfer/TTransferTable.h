@@ -29,7 +29,7 @@ class TTransferTable {
       m_abUsed[i] = true;
       // A slot starts each use as a new object: nothing of the previous transfer stays in it.
       // The previous one lives until then, so a late call through an old handle finds an object.
-      m_apObject[i] = std::make_unique<T>();
+      m_apObject[i] = std::make_shared<T>();
       dwIndex = i;
       return 0;
     }
@@ -52,6 +52,14 @@ class TTransferTable {
     if (dwIndex >= N || !m_abUsed[dwIndex]) return nullptr;
     return m_apObject[dwIndex].get();
   }
+  // The object of a slot in use, held for as long as the caller keeps it (a recovery on the
+  // reconnect list's thread, while the caller may close the slot and take it again); null
+  // otherwise.
+  std::shared_ptr<T> Share(uint32_t dwIndex) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (dwIndex >= N || !m_abUsed[dwIndex]) return nullptr;
+    return m_apObject[dwIndex];
+  }
   // Whether a slot is in use.
   bool IsUsed(uint32_t dwIndex) {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -73,7 +81,7 @@ class TTransferTable {
  private:
   std::mutex m_lock;
   bool m_abUsed[N] = {};
-  std::unique_ptr<T> m_apObject[N];
+  std::shared_ptr<T> m_apObject[N];
 };
 
 }  // namespace NWTransfer
