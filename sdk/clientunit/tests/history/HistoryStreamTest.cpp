@@ -573,6 +573,33 @@ TEST_F(CHistoryTest, ACreateWithoutItsMediaConnectionLeavesNothingBehind) {
   EXPECT_TRUE(m_pPlayback->MediaFlags().empty());
 }
 
+TEST_F(CHistoryTest, AFrameCallbackCannotDestroyItsOwnPlayback) {
+  // The first frame's callback tries to end its own playback, then collects as usual.
+  struct tagSelfDestroy {
+    CFrameCollector* pCollector;
+    std::atomic<bool> bTried{false};
+    std::atomic<int> iResult{-1};
+  } stSelf{&m_cCollector};
+  auto fnOnFrame = [](int32_t hStream, const MediaFrameInformation* pFrame, void* pUser) -> int32_t {
+    auto* pSelf = static_cast<tagSelfDestroy*>(pUser);
+    if (!pSelf->bTried.exchange(true))
+      pSelf->iResult.store(KestoClient_HistoryStreamDestroy(static_cast<uint32_t>(hStream)));
+    return CFrameCollector::OnFrame(hStream, pFrame, pSelf->pCollector);
+  };
+  const int32_t hStream = Create(kChannel, kBeginMs);
+  CHistoryStream* pStream = Stream(hStream);
+  ASSERT_NE(nullptr, pStream);
+  ASSERT_EQ(0, KestoClient_HistoryStreamCB(hStream, fnOnFrame, &stSelf));
+  ASSERT_EQ(0, pStream->HistoryStreamControl(CHistoryStream::eOperationStart, 0));
+  // Refused, and nothing changed: the playback plays on, on the device as well.
+  ASSERT_TRUE(m_cCollector.WaitFor(CountReaches(20)));
+  EXPECT_EQ(1, stSelf.iResult.load());
+  EXPECT_EQ(std::vector<uint32_t>{pStream->GetMediaFlag()}, m_pPlayback->MediaFlags());
+  EXPECT_EQ(hStream, m_cCollector.Seen().back().hStream);
+  EXPECT_EQ(0, KestoClient_HistoryStreamDestroy(hStream));
+  EXPECT_TRUE(m_pPlayback->MediaFlags().empty());
+}
+
 TEST_F(CHistoryTest, ALostMediaConnectionRaisesEvent64Once) {
   SessionTestKit::CEventCollector cEvents;
   ASSERT_EQ(0, KestoClient_SubscribeEvent(m_hUser, 64, &SessionTestKit::CEventCollector::OnEvent,

@@ -83,6 +83,8 @@ class CHistoryStream : public NWCommunicationEngine::IMediaSessionReceiveAction 
   int SessionDisconnect();
   // Opens the gate for good: the media connection is about to stop.
   void ReleaseGate() { m_cPauseGate.Release(); }
+  // True on the receive thread of this playback's media connection (inside its frame callback).
+  bool IsOwnReceiveThread();
 
   // Everything back to an unused playback; the lifecycle state stays.
   void Reset();
@@ -123,8 +125,7 @@ class CHistoryStream : public NWCommunicationEngine::IMediaSessionReceiveAction 
   void ReleaseMediaClient(ApplicationLayer::CClient& cClient);
   // HistoryStreamDestroy for a flag after the media connection could not be made.
   void SendDestroyAfterFailedStart(ApplicationLayer::CClient& cClient, uint32_t dwMediaFlag);
-  // True on the receive thread of this playback's media connection.
-  bool IsOwnReceiveThread();
+
   // A request answered busy (2) is sent again every 500 ms, at most 41 busy answers in a row (9).
   template <typename TReply>
   int CallWithBusyRetry(ApplicationLayer::CClient& cClient,
