@@ -170,6 +170,10 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamDestroy(uint32_t hStream) {
       return frame.Refuse(CLIENT_RESULT_BAD_HANDLE,
                           "KestoClient_HistoryStreamDestroy Get HistoryStream:[%d] Failed\n",
                           static_cast<int>(stEntry.m_dwSessionIndex));
+    // A frame callback ending its own playback: the media connection's stop would wait for this
+    // very thread, and a playback left half destroyed would keep a running connection. Nothing
+    // changes; the caller destroys it from another thread.
+    if (pStream->IsOwnReceiveThread()) return frame.Fail(CLIENT_RESULT_FAILED);
     const int nHandle = static_cast<int>(hStream);
     if (CGlobalObject::Instance().MediaResources().DestroyMedia(hStream) != 0)
       SdkLog("KestoClient_HistoryStreamDestroy DestroyMedia:[%d] Failed\n", nHandle);

@@ -5,6 +5,9 @@
 
 #include "CClient.h"
 #include "CGlobalObject.h"
+#include "CMediaClient.h"
+#include "CMediaClientManager.h"
+#include "CMediaPacketHistoryStreamDepict.h"
 #include "CPacketHisStreamSetLinkIDReply.h"
 #include "CPacketHisStreamSetLinkIDRequest.h"
 #include "CPacketHistoryStreamCreate.h"
@@ -22,6 +25,8 @@
 #include "CPacketHistoryStreamRemoveReply.h"
 #include "SdkLog.h"
 #include "tagDestroyParameter.h"
+#include "tagMediaClientRequest.h"
+#include "tagServerInformation.h"
 
 namespace StreamPacket {
 
@@ -29,6 +34,11 @@ namespace {
 
 constexpr uint32_t kBusyReply = 2;
 constexpr uint32_t kClassicHandleBase = 512;
+constexpr uint32_t kMediaClients = NWCommunicationEngine::CMediaClientManager::kClientCount;
+
+bool IsMediaClientIndex(int32_t nIndex) {
+  return nIndex >= 0 && static_cast<uint32_t>(nIndex) < kMediaClients;
+}
 
 // The device's reasons for refusing a playback.
 const char* CreateRefusalLine(uint32_t dwCmdReply) {
@@ -158,9 +168,31 @@ int CHistoryStream::Create(uint32_t hUser, const HistoryStreamCreatePara* pPara,
   para.m_dwStreamType = pPara->m_dwStreamType;
   para.m_dwTransportType = pPara->m_dwTransportType;
   para.m_dwTaskType = dwTaskType;
+  uint32_t dwMediaClient = 0;
+  if (pClient->CreateMediaClient(dwMediaClient) != 0) {
+    SdkLog("HistoryStream CreateMediaClient Failed\n");
+    ResetFields();
+    return 8;
+  }
+  m_nMediaClientIndex.store(static_cast<int32_t>(dwMediaClient));
+  if (dwMediaClient >= kMediaClients) {
+    SdkLog("HistoryStream CreateMediaClient Failed MediaIndex : %d\n",
+           static_cast<int>(dwMediaClient));
+    ReleaseMediaClient(*pClient);
+    ResetFields();
+    return 8;
+  }
+  NWCommunicationEngine::CMediaClient* pMedia = pClient->GetMediaClient(dwMediaClient);
+  if (pMedia == nullptr) {
+    SDK_LOG_FAILED();
+    ReleaseMediaClient(*pClient);
+    ResetFields();
+    return 3;
+  }
   CPacketHistoryStreamCreateReply reply;
   if (int iResult = pClient->Call(&request, &reply)) {
     SdkLog("CHistoryStream::HistoryStreamCreate Call Failed : %d\n", iResult);
+    ReleaseMediaClient(*pClient);
     ResetFields();
     return iResult;
   }
@@ -168,11 +200,42 @@ int CHistoryStream::Create(uint32_t hUser, const HistoryStreamCreatePara* pPara,
     SdkLog("CHistoryStream::HistoryStreamCreate Failed : %d\n",
            static_cast<int>(reply.m_dwCmdReply));
     if (const char* pszReason = CreateRefusalLine(reply.m_dwCmdReply)) SdkLog("%s", pszReason);
+    ReleaseMediaClient(*pClient);
     ResetFields();
     return 1;
   }
-  m_dwMediaFlag.store(reply.m_dwMediaFlag);
+  const uint32_t dwMediaFlag = reply.m_dwMediaFlag;
+  // The media session keeps the flag: later requests read it from there.
+  NWCommunicationEngine::CMediaSession* pSession = pMedia->GetMediaSessionObject();
+  ApplicationLayer::tagServerInformation stServer{};
+  if (pSession == nullptr || pSession->SetUserData(dwMediaFlag) != 0 ||
+      pClient->GetServerInformation(stServer) != 0) {
+    SDK_LOG_FAILED();
+    // The device made the playback already: it is closed there as well, so that no session
+    // stays behind that nobody can reach.
+    ReleaseMediaClient(*pClient);
+    SendDestroyAfterFailedStart(*pClient, dwMediaFlag);
+    ResetFields();
+    return 1;
+  }
+  m_dwMediaFlag.store(dwMediaFlag);
+  // Open before the connection can deliver: items sent ahead of a start go to the caller.
   m_cPauseGate.Reset();
+  const NWCommunicationEngine::tagMediaClientRequest stMedia{
+      stServer.m_acServerAddress,
+      stServer.m_dwTcpMediaPort,
+      dwMediaFlag,
+      NWRealStream::CMediaPacketHistoryStreamDepict::kTypeID,
+      this,
+      NWCommunicationEngine::tagMediaClientRequest::eTransferTcp};
+  if (int iResult = pMedia->Start(stMedia)) {
+    SdkLog("KestoClient CHistoryStream::HistoryStreamCreate Start Failed : %d Flag = %d\n",
+           iResult, static_cast<int>(dwMediaFlag));
+    ReleaseMediaClient(*pClient);
+    SendDestroyAfterFailedStart(*pClient, dwMediaFlag);
+    ResetFields();
+    return iResult;
+  }
   m_dwLifecycle.store(eLifecycleCreated);
   if (!bMultiType) {
     std::lock_guard<std::mutex> position(m_lockPosition);
@@ -182,7 +245,45 @@ int CHistoryStream::Create(uint32_t hUser, const HistoryStreamCreatePara* pPara,
   return 0;
 }
 
+void CHistoryStream::ReleaseMediaClient(ApplicationLayer::CClient& cClient) {
+  const int32_t nIndex = m_nMediaClientIndex.exchange(-1);
+  if (!IsMediaClientIndex(nIndex)) return;
+  const uint32_t dwIndex = static_cast<uint32_t>(nIndex);
+  NWCommunicationEngine::CMediaClient* pMedia = cClient.GetMediaClient(dwIndex);
+  if (pMedia == nullptr || pMedia->Stop() != 0) SDK_LOG_FAILED();
+  if (cClient.DestroyMediaClient(dwIndex) != 0) SDK_LOG_FAILED();
+}
+
+void CHistoryStream::SendDestroyAfterFailedStart(ApplicationLayer::CClient& cClient,
+                                                 uint32_t dwMediaFlag) {
+  CPacketHistoryStreamDestroy request;
+  request.m_dwMediaFlag = dwMediaFlag;
+  CPacketHistoryStreamDestroyReply reply;
+  if (int iResult = cClient.Call(&request, &reply)) {
+    SdkLog("KestoClient CHistoryStream::HistoryStreamCreate Call Destroy Failed : %d Flag = %d\n",
+           iResult, static_cast<int>(dwMediaFlag));
+  } else if (reply.m_dwCmdReply != 0) {
+    SdkLog("KestoClient CHistoryStream::HistoryStreamCreate Cmd Reply Failed : %d Flag = %d\n",
+           static_cast<int>(reply.m_dwCmdReply), static_cast<int>(dwMediaFlag));
+  }
+}
+
+bool CHistoryStream::IsOwnReceiveThread() {
+  ApplicationLayer::CClient* pClient = m_pClient.load();
+  const int32_t nIndex = m_nMediaClientIndex.load();
+  if (pClient == nullptr || !IsMediaClientIndex(nIndex)) return false;
+  NWCommunicationEngine::CMediaClient* pMedia =
+      pClient->GetMediaClient(static_cast<uint32_t>(nIndex));
+  return pMedia != nullptr && pMedia->IsReceiveThread();
+}
+
 int CHistoryStream::HistoryStreamDestroy() {
+  if (IsOwnReceiveThread()) {
+    // A frame callback ending its own playback: stopping the media client waits for this very
+    // thread. The caller destroys it from another thread instead.
+    SDK_LOG_FAILED();
+    return 1;
+  }
   std::lock_guard<std::mutex> guard(m_lockOperation);
   const uint32_t hUser = m_dwUserHandle.load();
   if (hUser >= kClassicHandleBase) {
@@ -198,16 +299,40 @@ int CHistoryStream::HistoryStreamDestroy() {
     return 18;
   }
   m_dwLifecycle.store(eLifecycleDestroying);
+  const int32_t nIndex = m_nMediaClientIndex.load();
+  NWCommunicationEngine::CMediaClient* pMedia =
+      IsMediaClientIndex(nIndex) ? pClient->GetMediaClient(static_cast<uint32_t>(nIndex)) : nullptr;
+  NWCommunicationEngine::IMediaSession* pSession = nullptr;
+  if (pMedia != nullptr) pMedia->GetMediaSession(pSession);
+  uint32_t dwMediaFlag = 0;
+  int iResult = 0;
+  if (pSession == nullptr || pSession->GetUserData(dwMediaFlag) != 0) {
+    SDK_LOG_FAILED();
+    iResult = 1;
+  }
+  // Before anything stops: a receive thread held at a closed gate runs on.
   m_cPauseGate.Release();
-  CPacketHistoryStreamDestroy request;
-  request.m_dwMediaFlag = m_dwMediaFlag.load();
-  CPacketHistoryStreamDestroyReply reply;
-  if (pClient->Call(&request, &reply) != 0) SDK_LOG_FAILED();
+  if (iResult == 0) {
+    CPacketHistoryStreamDestroy request;
+    request.m_dwMediaFlag = dwMediaFlag;
+    CPacketHistoryStreamDestroyReply reply;
+    if (pClient->Call(&request, &reply) != 0) SDK_LOG_FAILED();
+  }
+  if (IsMediaClientIndex(nIndex)) {
+    // Stopping waits for the connection's thread; no receive call runs afterwards.
+    ReleaseMediaClient(*pClient);
+  } else {
+    SdkLog("CHistoryStream::HistoryStreamDestroy m_nMediaClientIndex = %d Error\n",
+           static_cast<int>(nIndex));
+    SdkLog("CHistoryStream::HistoryStreamDestroy m_nMediaClientIndex = %d Error\n",
+           static_cast<int>(nIndex));
+  }
   ResetFields();
-  return 0;
+  return iResult;
 }
 
-int CHistoryStream::CommonStart(const char* pszOperation, ApplicationLayer::CClient*& pClient) {
+int CHistoryStream::CommonStart(const char* pszOperation, const char* pszIndexLine,
+                                ApplicationLayer::CClient*& pClient, uint32_t& dwMediaFlag) {
   const uint32_t hUser = m_dwUserHandle.load();
   if (hUser >= kClassicHandleBase) {
     SdkLog("CHistoryStream::%s UserNum = %d Error\n", pszOperation, static_cast<int>(hUser));
@@ -218,7 +343,19 @@ int CHistoryStream::CommonStart(const char* pszOperation, ApplicationLayer::CCli
     SDK_LOG_FAILED();
     return 18;
   }
-  if (m_dwLifecycle.load() != eLifecycleCreated || m_dwMediaFlag.load() == 0) {
+  const int32_t nIndex = m_nMediaClientIndex.load();
+  if (!IsMediaClientIndex(nIndex)) {
+    if (pszIndexLine != nullptr)
+      SdkLog(pszIndexLine, static_cast<int>(nIndex));
+    else
+      SDK_LOG_FAILED();
+    return 1;
+  }
+  NWCommunicationEngine::CMediaClient* pMedia = pClient->GetMediaClient(static_cast<uint32_t>(nIndex));
+  NWCommunicationEngine::IMediaSession* pSession = nullptr;
+  if (pMedia != nullptr) pMedia->GetMediaSession(pSession);
+  if (pSession == nullptr || pSession->GetUserData(dwMediaFlag) != 0 ||
+      m_dwLifecycle.load() != eLifecycleCreated) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -258,10 +395,14 @@ int CHistoryStream::HistoryStreamControl(uint32_t dwOperation, uint32_t dwValue)
     return 1;
   }
   ApplicationLayer::CClient* pClient = nullptr;
-  if (int iResult = CommonStart("HistoryStreamControl", pClient)) return iResult;
+  uint32_t dwMediaFlag = 0;
+  if (int iResult = CommonStart("HistoryStreamControl",
+                                "CHistoryStream::HistoryStreamControl m_nMediaClientIndex : %d Error\n",
+                                pClient, dwMediaFlag))
+    return iResult;
   CPacketHistoryStreamCtl request;
   request.m_dwOperation = dwOperation;
-  request.m_dwMediaFlag = m_dwMediaFlag.load();
+  request.m_dwMediaFlag = dwMediaFlag;
   request.m_dwSpeed = dwValue;
   const int nChannel = static_cast<int>(m_dwChannel.load());
   if (dwOperation == eOperationStart) {
@@ -305,9 +446,13 @@ int CHistoryStream::HistoryStreamControl(uint32_t dwOperation, uint32_t dwValue)
 int CHistoryStream::HistoryStreamInsert(uint32_t dwChannel) {
   std::lock_guard<std::mutex> guard(m_lockOperation);
   ApplicationLayer::CClient* pClient = nullptr;
-  if (int iResult = CommonStart("HistoryStreamInsert", pClient)) return iResult;
+  uint32_t dwMediaFlag = 0;
+  if (int iResult = CommonStart("HistoryStreamInsert",
+                                "CHistoryStream::HistoryStreamInsert MediaClientIndex = %d Error\n",
+                                pClient, dwMediaFlag))
+    return iResult;
   CPacketHistoryStreamInsert request;
-  request.m_dwMediaFlag = m_dwMediaFlag.load();
+  request.m_dwMediaFlag = dwMediaFlag;
   request.m_dwChannel = dwChannel;
   return CallWithBusyRetry<CPacketHistoryStreamInsertReply>(*pClient, request,
                                                             "HistoryStreamInsert");
@@ -316,10 +461,12 @@ int CHistoryStream::HistoryStreamInsert(uint32_t dwChannel) {
 int CHistoryStream::HistoryStreamRemove(uint32_t dwChannel) {
   std::lock_guard<std::mutex> guard(m_lockOperation);
   ApplicationLayer::CClient* pClient = nullptr;
-  if (int iResult = CommonStart("HistoryStreamRemove", pClient)) return iResult;
+  uint32_t dwMediaFlag = 0;
+  if (int iResult = CommonStart("HistoryStreamRemove", nullptr, pClient, dwMediaFlag))
+    return iResult;
   CPacketHistoryStreamRemove request;
   request.m_dwChannel = dwChannel;
-  request.m_dwMediaFlag = m_dwMediaFlag.load();
+  request.m_dwMediaFlag = dwMediaFlag;
   return CallWithBusyRetry<CPacketHistoryStreamRemoveReply>(*pClient, request,
                                                             "HistoryStreamRemove");
 }
@@ -336,13 +483,17 @@ int CHistoryStream::HistoryStreamPosition(int32_t nMode, HistoryStreamTime* pTim
     return 0;
   }
   ApplicationLayer::CClient* pClient = nullptr;
-  if (int iResult = CommonStart("HistoryStreamPosition", pClient)) return iResult;
+  uint32_t dwMediaFlag = 0;
+  if (int iResult = CommonStart("HistoryStreamPosition",
+                                "CHistoryStream::HistoryStreamPosition MediaClientIndex = %d Error\n",
+                                pClient, dwMediaFlag))
+    return iResult;
   // Advanced whatever the outcome: frames of the old position are dropped from here on.
   const uint32_t dwStreamFlag = m_dwStreamFlag.fetch_add(1) + 1;
   CPacketHistoryStreamPos request;
   request.m_dwOperation = 2;
   request.m_cPosTime.From(*pTime);
-  request.m_dwMediaFlag = m_dwMediaFlag.load();
+  request.m_dwMediaFlag = dwMediaFlag;
   request.m_dwStreamFlag = dwStreamFlag;
   SdkLog("CHistoryStream::HistoryStreamPosition time = %d %d %d %d %d %d \n", pTime->m_wYear,
          pTime->m_wMonth, pTime->m_wDay, pTime->m_wHour, pTime->m_wMinute, pTime->m_wSecond);
@@ -353,10 +504,13 @@ int CHistoryStream::HistoryStreamPosition(int32_t nMode, HistoryStreamTime* pTim
 int CHistoryStream::SetLinkID(uint32_t hStream, uint32_t dwLinkID) {
   std::lock_guard<std::mutex> guard(m_lockOperation);
   ApplicationLayer::CClient* pClient = nullptr;
-  if (int iResult = CommonStart("SetLinkID", pClient)) return iResult;
+  uint32_t dwMediaFlag = 0;
+  if (int iResult = CommonStart("SetLinkID", "CHistoryStream::SetLinkID MediaClientIndex = %d Error\n",
+                                pClient, dwMediaFlag))
+    return iResult;
   SdkLog("CHistoryStream::SetLinkID : %d\n", static_cast<int>(hStream));
   CPacketHisStreamSetLinkIDRequest request;
-  request.m_dwMediaSession = m_dwMediaFlag.load();
+  request.m_dwMediaSession = dwMediaFlag;
   request.m_dwLinkID = dwLinkID;
   CPacketHisStreamSetLinkIDReply reply;
   if (int iResult = pClient->Call(&request, &reply)) {
@@ -385,6 +539,31 @@ int CHistoryStream::SessionDisconnect() {
     return 1;
   }
   return 0;
+}
+
+int CHistoryStream::SessionDisconnect(NWCommunicationEngine::IMediaSession*) {
+  return SessionDisconnect();
+}
+
+int CHistoryStream::ReceiveMediaStream(NWCommunicationEngine::IMediaPacketBase* pDepict,
+                                       const MediaDataBlock* pBlock,
+                                       NWCommunicationEngine::IMediaSession*) {
+  auto* pHistory = dynamic_cast<NWRealStream::CMediaPacketHistoryStreamDepict*>(pDepict);
+  if (pHistory == nullptr || pBlock == nullptr) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  // The item's bytes stay where the connection received them.
+  tagHistoryStreamItem stItem;
+  stItem.dwChannel = pHistory->m_dwDescriptorA;
+  const NWRealStream::CMediaPacketStreamTime& cTime = pHistory->m_cFrameTime;
+  stItem.stFrameTime = {cTime.m_wYear, cTime.m_wMonth,  cTime.m_wDay,
+                        cTime.m_wHour, cTime.m_wMinute, cTime.m_wSecond};
+  stItem.dwFrameType = pHistory->m_dwDescriptorC;
+  for (int i = 0; i < 3; ++i) stItem.adwTrailing[i] = pHistory->m_adwReserved[i];
+  stItem.pbyData = pBlock->m_pbyData;
+  stItem.dwLength = pBlock->m_dwLength;
+  return DeliverItem(stItem);
 }
 
 int CHistoryStream::DeliverItem(const tagHistoryStreamItem& stItem) {

@@ -3,6 +3,7 @@
 #include "CClient.h"
 #include "CGlobalObject.h"
 #include "CHistoryStreamManager.h"
+#include "CMediaClient.h"
 #include "SdkLog.h"
 
 namespace ApplicationLayer {
@@ -27,6 +28,10 @@ int CHistoryStreamDestroy::Destroy(const tagDestroyParameter& stRequest) {
     SdkLog("CHistoryStreamDestroy::Destroy Get HistoryStream:[%d] Failed\n",
            static_cast<int>(stRequest.m_dwTarget));
     return 3;
+  }
+  if (pClient->GetMediaClient(stRequest.m_dwMediaClientIndex) == nullptr) {
+    SdkLog("CHistoryStreamDestroy::Destroy pMediaClient is NULL\n");
+    return 1;
   }
   // A playback ended or replaced since the loss raises nothing.
   if (pStream->GetLifecycle() != StreamPacket::CHistoryStream::eLifecycleCreated ||

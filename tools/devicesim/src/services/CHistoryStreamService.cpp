@@ -1,11 +1,18 @@
 #include "CHistoryStreamService.h"
 
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "CDevicePacketTable.h"
+#include "CMediaPacketHistoryStreamDepict.h"
+#include "CMediaSession.h"
 #include "CPacketHisStreamSetLinkIDReply.h"
 #include "CPacketHisStreamSetLinkIDRequest.h"
 #include "CPacketHistoryStreamCreate.h"
@@ -22,11 +29,56 @@
 #include "CPacketHistoryStreamRemove.h"
 #include "CPacketHistoryStreamRemoveReply.h"
 #include "CRecordService.h"
+#include "CTransferSessionTCP.h"
 #include "CVirtualDevice.h"
 
 namespace DeviceSim {
 
+// The device's end of one playback's media connection: a media session of the SDK's transport
+// on the socket the media port handed over, and the thread that sends the playback's frames on
+// it. The client sends nothing after the identifier; the session tells the end of the
+// connection.
+class CHistoryStreamService::CMediaLink : public NWCommunicationEngine::IMediaSessionReceiveAction {
+ public:
+  CMediaLink(CHistoryStreamService& cService, uint32_t dwMediaFlag)
+      : m_rService(cService), m_dwMediaFlag(dwMediaFlag), m_cSession(&cService.m_cProxy) {}
+  ~CMediaLink() override { m_cSession.Stop(); }
+
+  int ReceiveMediaStream(NWCommunicationEngine::IMediaPacketBase*, const MediaDataBlock*,
+                         NWCommunicationEngine::IMediaSession*) override {
+    return 0;
+  }
+  int SessionDisconnect(NWCommunicationEngine::IMediaSession*) override {
+    m_rService.LinkLost(*this);
+    return 0;
+  }
+
+  CHistoryStreamService& m_rService;
+  const uint32_t m_dwMediaFlag;
+  NWCommunicationEngine::CMediaSession m_cSession;
+  // Guarded by the service's lock.
+  int m_hSocket = -1;
+  bool m_bEnding = false;
+  std::thread m_thread;
+};
+
 namespace {
+
+NWRealStream::CMediaPacketStreamTime FrameTime(uint64_t qwTimeMs) {
+  const std::time_t tSeconds = static_cast<std::time_t>(qwTimeMs / 1000);
+  std::tm stTm{};
+  gmtime_r(&tSeconds, &stTm);
+  NWRealStream::CMediaPacketStreamTime cTime;
+  cTime.m_wYear = static_cast<uint16_t>(stTm.tm_year + 1900);
+  cTime.m_wMonth = static_cast<uint16_t>(stTm.tm_mon + 1);
+  cTime.m_wDayOfWeek = static_cast<uint16_t>(stTm.tm_wday);
+  cTime.m_wDay = static_cast<uint16_t>(stTm.tm_mday);
+  cTime.m_wHour = static_cast<uint16_t>(stTm.tm_hour);
+  cTime.m_wMinute = static_cast<uint16_t>(stTm.tm_min);
+  cTime.m_wSecond = static_cast<uint16_t>(stTm.tm_sec);
+  cTime.m_wMilliseconds = static_cast<uint16_t>(qwTimeMs % 1000);
+  return cTime;
+}
 
 std::mutex& RegistryLock() {
   static std::mutex s_lock;
@@ -40,9 +92,12 @@ std::map<CVirtualDevice*, CHistoryStreamService*>& Registry() {
 
 }  // namespace
 
-CHistoryStreamService::CHistoryStreamService() = default;
+CHistoryStreamService::CHistoryStreamService() { m_cProxy.RegisterFactories(); }
 
-CHistoryStreamService::~CHistoryStreamService() { Stop(); }
+CHistoryStreamService::~CHistoryStreamService() {
+  Stop();
+  m_cProxy.UnRegisterFactories();
+}
 
 CHistoryStreamService* CHistoryStreamService::Of(CVirtualDevice& cDevice) {
   std::lock_guard<std::mutex> guard(RegistryLock());
@@ -52,6 +107,10 @@ CHistoryStreamService* CHistoryStreamService::Of(CVirtualDevice& cDevice) {
 
 int CHistoryStreamService::Start(CVirtualDevice& cDevice) {
   m_pDevice = &cDevice;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bStopping = false;
+  }
   std::lock_guard<std::mutex> guard(RegistryLock());
   Registry()[&cDevice] = this;
   return 0;
@@ -62,14 +121,142 @@ void CHistoryStreamService::Stop() {
     std::lock_guard<std::mutex> guard(RegistryLock());
     if (m_pDevice != nullptr) Registry().erase(m_pDevice);
   }
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_mapPlaybacks.clear();
+  std::vector<LinkPtr> vecLinks;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bStopping = true;
+    for (const auto& item : m_mapPlaybacks)
+      if (m_pDevice != nullptr) m_pDevice->MediaServer().Unregister(item.first);
+    m_mapPlaybacks.clear();
+    for (auto& item : m_mapLinks) vecLinks.push_back(std::move(item.second));
+    m_mapLinks.clear();
+  }
+  for (const LinkPtr& pLink : vecLinks) Finish(pLink);
 }
 
 void CHistoryStreamService::SessionClosed(uint32_t dwSession) {
+  // The playbacks of a command connection end with it, and their media connections.
+  std::vector<LinkPtr> vecLinks;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto it = m_mapPlaybacks.begin(); it != m_mapPlaybacks.end();) {
+      if (it->second.stState.dwSession != dwSession) {
+        ++it;
+        continue;
+      }
+      if (m_pDevice != nullptr) m_pDevice->MediaServer().Unregister(it->first);
+      if (LinkPtr pLink = TakeLinkLocked(it->first)) vecLinks.push_back(std::move(pLink));
+      it = m_mapPlaybacks.erase(it);
+    }
+  }
+  for (const LinkPtr& pLink : vecLinks) Finish(pLink);
+}
+
+CHistoryStreamService::LinkPtr CHistoryStreamService::TakeLinkLocked(uint32_t dwMediaFlag) {
+  auto it = m_mapLinks.find(dwMediaFlag);
+  if (it == m_mapLinks.end()) return nullptr;
+  LinkPtr pLink = std::move(it->second);
+  m_mapLinks.erase(it);
+  return pLink;
+}
+
+void CHistoryStreamService::Attach(uint32_t dwMediaFlag, int hSocket) {
+  auto pLink = std::make_shared<CMediaLink>(*this, dwMediaFlag);
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_bStopping || m_mapPlaybacks.count(dwMediaFlag) == 0 || m_mapLinks.count(dwMediaFlag)) {
+      ::close(hSocket);
+      return;
+    }
+  }
+  auto pTransfer = std::make_unique<System::CTransferSessionTCP>();
+  System::CTransferSessionTCP* pTcp = pTransfer.get();
+  // The session takes the transfer session before the socket starts delivering, so that the
+  // end of the connection finds its receiver.
+  if (pLink->m_cSession.Start(std::move(pTransfer)) != 0 ||
+      pLink->m_cSession.SetReceiveAction(NWRealStream::CMediaPacketHistoryStreamDepict::kTypeID,
+                                         pLink.get()) != 0) {
+    ::close(hSocket);
+    return;
+  }
+  // The transfer session owns the socket from here on (it closes it when it cannot start).
+  if (pTcp->Start(&pLink->m_cSession, hSocket) != 0) return;
   std::lock_guard<std::mutex> guard(m_lock);
-  std::erase_if(m_mapPlaybacks,
-                [&](const auto& item) { return item.second.stState.dwSession == dwSession; });
+  auto it = m_mapPlaybacks.find(dwMediaFlag);
+  // Destroyed while the connection came: the link's destructor ends it once the lock is left.
+  if (m_bStopping || it == m_mapPlaybacks.end()) return;
+  pLink->m_hSocket = hSocket;
+  it->second.stState.bConnected = true;
+  m_mapLinks[dwMediaFlag] = pLink;
+  pLink->m_thread = std::thread([this, pLink] { RunSender(pLink); });
+}
+
+void CHistoryStreamService::LinkLost(CMediaLink& cLink) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    cLink.m_bEnding = true;
+    auto it = m_mapPlaybacks.find(cLink.m_dwMediaFlag);
+    if (it != m_mapPlaybacks.end()) it->second.stState.bConnected = false;
+  }
+  m_cvChange.notify_all();
+}
+
+void CHistoryStreamService::Finish(const LinkPtr& pLink) {
+  std::thread thread;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    pLink->m_bEnding = true;
+    // A send blocked on a full connection ends with the shutdown; the socket itself is closed
+    // by the session's stop below, after the sender is gone.
+    if (pLink->m_hSocket >= 0) ::shutdown(pLink->m_hSocket, SHUT_RDWR);
+    thread = std::move(pLink->m_thread);
+    auto it = m_mapPlaybacks.find(pLink->m_dwMediaFlag);
+    if (it != m_mapPlaybacks.end()) it->second.stState.bConnected = false;
+  }
+  m_cvChange.notify_all();
+  if (thread.joinable()) thread.join();
+  pLink->m_cSession.Stop();
+  std::lock_guard<std::mutex> guard(m_lock);
+  pLink->m_hSocket = -1;
+}
+
+void CHistoryStreamService::RunSender(LinkPtr pLink) {
+  pthread_setname_np(pthread_self(), "simplay");
+  const uint32_t dwMediaFlag = pLink->m_dwMediaFlag;
+  tagPlaybackFrame stFrame;
+  while (true) {
+    {
+      std::unique_lock<std::mutex> lock(m_lock);
+      // Paused or at its end the sender sleeps until a request changes the playback.
+      m_cvChange.wait(lock, [&] { return pLink->m_bEnding || TakeFrameLocked(dwMediaFlag, stFrame); });
+      if (pLink->m_bEnding) break;
+    }
+    NWRealStream::CMediaPacketHistoryStreamDepict cDepict;
+    cDepict.m_dwDescriptorA = stFrame.dwChannel;
+    cDepict.m_cFrameTime = FrameTime(stFrame.qwTimeMs);
+    cDepict.m_dwDescriptorC = stFrame.byFrameType;
+    cDepict.m_adwReserved[0] = stFrame.dwStreamFlag;
+    const MediaDataBlock stBlock{stFrame.vecBytes.data(),
+                                 static_cast<uint32_t>(stFrame.vecBytes.size())};
+    if (pLink->m_cSession.Send(&cDepict, &stBlock) != 0) break;
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_mapPlaybacks.find(dwMediaFlag);
+    if (it != m_mapPlaybacks.end()) {
+      ++it->second.stState.dwFramesSent;
+      ++it->second.stState.mapFramesSentByFlag[stFrame.dwStreamFlag];
+    }
+  }
+}
+
+bool CHistoryStreamService::CloseMediaConnection(uint32_t dwMediaFlag) {
+  LinkPtr pLink;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    pLink = TakeLinkLocked(dwMediaFlag);
+  }
+  if (pLink == nullptr) return false;
+  Finish(pLink);
+  return true;
 }
 
 uint64_t CHistoryStreamService::ToMs(const HistoryStreamTime& stTime) {
@@ -140,6 +327,10 @@ bool CHistoryStreamService::OpenReader(tagPlayback& stPlayback, uint32_t dwChann
 
 bool CHistoryStreamService::TakeFrame(uint32_t dwMediaFlag, tagPlaybackFrame& stFrame) {
   std::lock_guard<std::mutex> guard(m_lock);
+  return TakeFrameLocked(dwMediaFlag, stFrame);
+}
+
+bool CHistoryStreamService::TakeFrameLocked(uint32_t dwMediaFlag, tagPlaybackFrame& stFrame) {
   auto it = m_mapPlaybacks.find(dwMediaFlag);
   if (it == m_mapPlaybacks.end() || !it->second.stState.bStarted) return false;
   tagPlayback& stPlayback = it->second;
@@ -182,11 +373,15 @@ void CHistoryStreamService::RegisterPackets(CDevicePacketTable& table) {
       request.Reply(reply);
       return;
     }
+    // The flag names the media connection too: the media port hands it to this playback.
+    const uint32_t dwMediaFlag = request.Device().MediaServer().NewSessionID();
     {
       std::lock_guard<std::mutex> guard(m_lock);
-      reply.m_dwMediaFlag = m_dwNextMediaFlag++;
-      m_mapPlaybacks.emplace(reply.m_dwMediaFlag, std::move(stPlayback));
+      reply.m_dwMediaFlag = dwMediaFlag;
+      m_mapPlaybacks.emplace(dwMediaFlag, std::move(stPlayback));
     }
+    request.Device().MediaServer().Register(
+        dwMediaFlag, [this, dwMediaFlag](int hSocket) { Attach(dwMediaFlag, hSocket); });
     reply.m_dwCmdReply = 0;
     request.Reply(reply);
   };
@@ -199,24 +394,33 @@ void CHistoryStreamService::RegisterPackets(CDevicePacketTable& table) {
         create(request, packet);
       });
 
-  // The playback of a request's MediaFlag on the requesting connection, under the lock.
+  // The playback of a request's MediaFlag on the requesting connection, under the lock; the
+  // senders look at their playbacks again afterwards.
   auto withPlayback = [this](CDeviceRequest& request, uint32_t dwMediaFlag,
                              const std::function<uint32_t(tagPlayback&)>& fnChange) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_mapPlaybacks.find(dwMediaFlag);
-    if (it == m_mapPlaybacks.end() || it->second.stState.dwSession != request.SessionIndex())
-      return kNoSuchPlayback;
-    return fnChange(it->second);
+    uint32_t dwResult = kNoSuchPlayback;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      auto it = m_mapPlaybacks.find(dwMediaFlag);
+      if (it != m_mapPlaybacks.end() && it->second.stState.dwSession == request.SessionIndex())
+        dwResult = fnChange(it->second);
+    }
+    m_cvChange.notify_all();
+    return dwResult;
   };
 
   table.Add<CPacketHistoryStreamDestroy>(
       [this](CDeviceRequest& request, CPacketHistoryStreamDestroy& destroy) {
         TakeRequest(CPacketHistoryStreamDestroy::kCommandID);
         CPacketHistoryStreamDestroyReply reply;
+        LinkPtr pLink;
         {
           std::lock_guard<std::mutex> guard(m_lock);
           reply.m_dwCmdReply = m_mapPlaybacks.erase(destroy.m_dwMediaFlag) != 0 ? 0 : kNoSuchPlayback;
+          pLink = TakeLinkLocked(destroy.m_dwMediaFlag);
         }
+        request.Device().MediaServer().Unregister(destroy.m_dwMediaFlag);
+        if (pLink != nullptr) Finish(pLink);
         request.Reply(reply);
       });
   table.Add<CPacketHistoryStreamCtl>(

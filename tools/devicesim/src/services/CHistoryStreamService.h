@@ -1,24 +1,34 @@
 #pragma once
 
 // The device's playbacks: a create request opens one over the device's recordings (the record
-// service's catalog) and names it by a MediaFlag; inserted channels each get a reader that starts
-// at the key frame at or before the selection's begin time; start, pause, speed, seek (with the
-// stream flag the frames carry from then on), remove and destroy follow the client's requests.
-// Frames leave in time order across the playback's channels, only while it is started.
+// service's catalog) and names it by a MediaFlag, under which the device's media port accepts its
+// media connection; inserted channels each get a reader that starts at the key frame at or before
+// the selection's begin time; start, pause, speed, seek (with the stream flag the frames carry
+// from then on), remove and destroy follow the client's requests. Frames leave in time order
+// across the playback's channels, only while it is started.
+//
+// On the media connection a sender thread sends each frame as one item with the history
+// descriptor (type id 9): word A the channel, the frame time (UTC), word C the frame type (1 key,
+// 2 predicted), the stream flag in the first reserved word; the item's data is the frame as the
+// record file holds it (header and payload). It sends as fast as the connection takes them, and
+// waits (without a time-out, on a condition variable) while the playback is paused or at its end.
+// A destroy, the close of the command connection or the device's stop end the media connection.
 //
 //   DeviceSim::CHistoryStreamService* pPlayback = DeviceSim::CHistoryStreamService::Of(device);
-//   DeviceSim::CHistoryStreamService::tagPlaybackFrame stFrame;
-//   while (pPlayback->TakeFrame(dwMediaFlag, stFrame)) { ... stFrame.vecBytes ... }
+//   pPlayback->GetState(dwMediaFlag, stState);    // stState.dwFramesSent, bConnected, ...
 //   pPlayback->SetBusyReplies(eCommandHistoryStreamPos, 3);   // the next 3 seeks answered busy
+//   pPlayback->CloseMediaConnection(dwMediaFlag);             // as a device that drops it
 //
-// Handlers run on the connections' threads; one lock guards the playbacks.
+// Handlers run on the connections' threads; one lock guards the playbacks and their senders.
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "CMediaPacketProxy.h"
 #include "ClientApiTypes.h"
 #include "CRecordedStreamReader.h"
 #include "IDeviceService.h"
@@ -52,6 +62,11 @@ class CHistoryStreamService : public IDeviceService {
     uint32_t dwLinkID = 0;
     uint32_t dwTaskType = 0;
     std::vector<uint32_t> vecChannels;
+    // The media connection came and has not ended since.
+    bool bConnected = false;
+    // Frames sent on the media connection, in all and by the stream flag they carried.
+    uint32_t dwFramesSent = 0;
+    std::map<uint32_t, uint32_t> mapFramesSentByFlag;
   };
 
   CHistoryStreamService();
@@ -66,7 +81,11 @@ class CHistoryStreamService : public IDeviceService {
   static CHistoryStreamService* Of(CVirtualDevice& cDevice);
 
   // The next frame of a started playback; false when it is not started, not open or at its end.
+  // The sender of the playback's media connection takes its frames here.
   bool TakeFrame(uint32_t dwMediaFlag, tagPlaybackFrame& stFrame);
+  // Ends a playback's media connection from the device's side, as a device that drops it; the
+  // playback stays open. False when it has no media connection (not come yet, or ended).
+  bool CloseMediaConnection(uint32_t dwMediaFlag);
   bool GetState(uint32_t dwMediaFlag, tagPlaybackState& stState) const;
   std::vector<uint32_t> MediaFlags() const;
   void SetBusyReplies(uint32_t dwCommandID, uint32_t dwCount);
@@ -88,14 +107,32 @@ class CHistoryStreamService : public IDeviceService {
     std::vector<tagChannelReader> vecReaders;
   };
 
+  class CMediaLink;
+  using LinkPtr = std::shared_ptr<CMediaLink>;
+
   bool TakeRequest(uint32_t dwCommandID);
+  bool TakeFrameLocked(uint32_t dwMediaFlag, tagPlaybackFrame& stFrame);
+  // The media port's thread: the connection of a playback, with its sender.
+  void Attach(uint32_t dwMediaFlag, int hSocket);
+  void RunSender(LinkPtr pLink);
+  // The connection ended on its own thread: the sender stops; the rest waits for Finish.
+  void LinkLost(CMediaLink& cLink);
+  // Takes the link of a playback out of the table, under m_lock.
+  LinkPtr TakeLinkLocked(uint32_t dwMediaFlag);
+  // Ends a sender and its connection; never under m_lock, nor on the link's own threads.
+  void Finish(const LinkPtr& pLink);
   // A reader of the channel over the playback's range, at the key frame at or before the time.
   bool OpenReader(tagPlayback& stPlayback, uint32_t dwChannel, uint64_t qwAtMs);
 
+  // The factories of the links' receive descriptors; declared first so that it outlives them.
+  NWCommunicationEngine::CMediaPacketProxy m_cProxy;
   CVirtualDevice* m_pDevice = nullptr;
   mutable std::mutex m_lock;
+  // Wakes the senders: a start, seek, insert, or the end of a link.
+  std::condition_variable m_cvChange;
   std::map<uint32_t, tagPlayback> m_mapPlaybacks;
-  uint32_t m_dwNextMediaFlag = 0x100;
+  std::map<uint32_t, LinkPtr> m_mapLinks;
+  bool m_bStopping = false;
   std::map<uint32_t, uint32_t> m_mapBusyReplies;
   std::map<uint32_t, uint32_t> m_mapRequestCounts;
 };

@@ -1,17 +1,19 @@
 #pragma once
 
 // One playback of a client: the device's media session (MediaFlag) that carries its recorded
-// frames, the caller's frame callback, the pause gate, the stream flag of seeks, the time of the
-// newest delivered frame and the members of a sync group (by channel) whose frames arrive on this
+// frames, the media client of the client whose connection receives them (descriptor id 9), the
+// caller's frame callback, the pause gate, the stream flag of seeks, the time of the newest
+// delivered frame and the members of a sync group (by channel) whose frames arrive on this
 // playback's media connection under their own handles.
 //
 // Threads: create, destroy, control, insert, remove, position, link id and the callback setter
 // run on callers' threads, serialised by the operation lock, which lives as long as the object
-// (it is never made again or closed while a setter may wait on it). DeliverItem runs on the media
-// connection's thread and takes only the position lock; it waits at the pause gate while the
-// playback is paused, and the gate is opened for good before any stop, so that stopping the
-// connection never waits for a receive thread held at a closed gate. The frame callback runs on
-// that thread and must not destroy its own playback.
+// (it is never made again or closed while a setter may wait on it). ReceiveMediaStream (and with
+// it DeliverItem) and SessionDisconnect run on the media connection's thread and take only the
+// position lock; a frame waits at the pause gate while the playback is paused, and the gate is
+// opened for good before any stop, so that stopping the connection never waits for a receive
+// thread held at a closed gate. The frame callback runs on that thread and must not destroy its
+// own playback (destroy refuses it there with 1).
 //
 // Results: 0; 1 bad state, missing session or a device verdict on create; 4 bad argument; 9 the
 // device stayed busy through 41 answers; 18 client missing; a non-zero CmdReply of a control,
@@ -23,6 +25,7 @@
 
 #include "CPauseGate.h"
 #include "ClientApiTypes.h"
+#include "IMediaSessionReceiveAction.h"
 #include "IPacketBase.h"
 #include "tagHistoryStreamItem.h"
 
@@ -32,7 +35,7 @@ class CClient;
 
 namespace StreamPacket {
 
-class CHistoryStream {
+class CHistoryStream : public NWCommunicationEngine::IMediaSessionReceiveAction {
  public:
   static constexpr uint32_t kSyncMembers = 16;
   static constexpr uint32_t kMaxBusyAnswers = 41;
@@ -42,16 +45,20 @@ class CHistoryStream {
   enum eOperation : uint32_t { eOperationStart = 1, eOperationPause = 2, eOperationSpeed = 3 };
 
   CHistoryStream() = default;
+  ~CHistoryStream() override = default;
   CHistoryStream(const CHistoryStream&) = delete;
   CHistoryStream& operator=(const CHistoryStream&) = delete;
 
-  // Asks the device for the playback and keeps its MediaFlag; the media connection is the
-  // caller's (the export starts it with the flag).
+  // Takes a media client of the client, asks the device for the playback and opens the media
+  // connection for its MediaFlag. 0; 8 no media client free; 1 a device verdict or no media
+  // session; the media client's start result (1, 9) after the device session was closed again;
+  // call results as they are.
   int HistoryStreamCreate(uint32_t hUser, const HistoryStreamCreatePara* pPara,
                           uint32_t dwTaskType);
   int HistoryStreamCreateMultiType(uint32_t hUser, const HistoryStreamCreatePara* pPara,
                                    uint32_t dwTaskType);
-  // Ends the playback on the device and forgets it; the gate is released first.
+  // Ends the playback on the device, stops and releases its media client and forgets it; the
+  // gate is released before anything stops. 1 on the playback's own receive thread.
   int HistoryStreamDestroy();
   // Mode 1 reads the time of the newest delivered frame, mode 2 moves the playback.
   int HistoryStreamPosition(int32_t nMode, HistoryStreamTime* pTime);
@@ -59,6 +66,14 @@ class CHistoryStream {
   int HistoryStreamInsert(uint32_t dwChannel);
   int HistoryStreamRemove(uint32_t dwChannel);
   int SetLinkID(uint32_t hStream, uint32_t dwLinkID);
+
+  // IMediaSessionReceiveAction, on the media connection's thread. One history item (descriptor
+  // CMediaPacketHistoryStreamDepict) goes to DeliverItem in place, without a copy of its bytes;
+  // 1 for another descriptor class or no data.
+  int ReceiveMediaStream(NWCommunicationEngine::IMediaPacketBase* pDepict,
+                         const MediaDataBlock* pBlock,
+                         NWCommunicationEngine::IMediaSession* pSession) override;
+  int SessionDisconnect(NWCommunicationEngine::IMediaSession* pSession) override;
 
   // One item of the media connection (its thread). The callback's result; 1 when there is no
   // callback or data, or the item carries another stream flag (dropped).
@@ -68,6 +83,8 @@ class CHistoryStream {
   int SessionDisconnect();
   // Opens the gate for good: the media connection is about to stop.
   void ReleaseGate() { m_cPauseGate.Release(); }
+  // True on the receive thread of this playback's media connection (inside its frame callback).
+  bool IsOwnReceiveThread();
 
   // Everything back to an unused playback; the lifecycle state stays.
   void Reset();
@@ -99,8 +116,16 @@ class CHistoryStream {
  private:
   int Create(uint32_t hUser, const HistoryStreamCreatePara* pPara, uint32_t dwTaskType,
              bool bMultiType);
-  // The client of a command; 1, 18 or 0 (logged with the operation's name).
-  int CommonStart(const char* pszOperation, ApplicationLayer::CClient*& pClient);
+  // The client of a command and the MediaFlag kept by the media session of the playback's media
+  // client; 1, 18 or 0 (logged with the operation's name, a bad media client index with
+  // pszIndexLine, a format with one %d).
+  int CommonStart(const char* pszOperation, const char* pszIndexLine,
+                  ApplicationLayer::CClient*& pClient, uint32_t& dwMediaFlag);
+  // Stops and gives back the media client (index -1 afterwards); nothing without one.
+  void ReleaseMediaClient(ApplicationLayer::CClient& cClient);
+  // HistoryStreamDestroy for a flag after the media connection could not be made.
+  void SendDestroyAfterFailedStart(ApplicationLayer::CClient& cClient, uint32_t dwMediaFlag);
+
   // A request answered busy (2) is sent again every 500 ms, at most 41 busy answers in a row (9).
   template <typename TReply>
   int CallWithBusyRetry(ApplicationLayer::CClient& cClient,
