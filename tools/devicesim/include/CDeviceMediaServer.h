@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "CMediaPacketStreamTime.h"
+
 namespace DeviceSim {
 
 class CDeviceMediaServer {
@@ -67,5 +69,8 @@ class CDeviceMediaServer {
   int m_hWake = -1;
   std::thread m_thread;
 };
+
+// The frame time a media item carries for a frame of the given UTC time in milliseconds.
+NWRealStream::CMediaPacketStreamTime StreamTimeOf(uint64_t qwTimeMs);
 
 }  // namespace DeviceSim

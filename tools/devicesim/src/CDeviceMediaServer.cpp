@@ -1,5 +1,7 @@
 #include "CDeviceMediaServer.h"
 
+#include <ctime>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -171,6 +173,22 @@ void CDeviceMediaServer::Handshake(int hSocket) {
     return;
   }
   fnHandler(hSocket);
+}
+
+NWRealStream::CMediaPacketStreamTime StreamTimeOf(uint64_t qwTimeMs) {
+  const std::time_t tSeconds = static_cast<std::time_t>(qwTimeMs / 1000);
+  std::tm stTm{};
+  gmtime_r(&tSeconds, &stTm);
+  NWRealStream::CMediaPacketStreamTime cTime;
+  cTime.m_wYear = static_cast<uint16_t>(stTm.tm_year + 1900);
+  cTime.m_wMonth = static_cast<uint16_t>(stTm.tm_mon + 1);
+  cTime.m_wDayOfWeek = static_cast<uint16_t>(stTm.tm_wday);
+  cTime.m_wDay = static_cast<uint16_t>(stTm.tm_mday);
+  cTime.m_wHour = static_cast<uint16_t>(stTm.tm_hour);
+  cTime.m_wMinute = static_cast<uint16_t>(stTm.tm_min);
+  cTime.m_wSecond = static_cast<uint16_t>(stTm.tm_sec);
+  cTime.m_wMilliseconds = static_cast<uint16_t>(qwTimeMs % 1000);
+  return cTime;
 }
 
 }  // namespace DeviceSim

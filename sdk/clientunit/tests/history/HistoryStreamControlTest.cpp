@@ -2,10 +2,9 @@
 // reach the virtual device's playback, command 3 sets speed 0, the link id reaches the device's
 // playback, and the device's verdicts come back as the exports' results instead of a success.
 
-#include <ctime>
-
 #include "../api/LogCapture.h"
 #include "../record/RecordTestKit.h"
+#include "HistoryTestKit.h"
 #include "CClient.h"
 #include "CGlobalObject.h"
 #include "CHistoryStream.h"
@@ -16,25 +15,9 @@
 namespace {
 
 using namespace RecordTestKit;
+using namespace HistoryTestKit;
 using DeviceSim::CHistoryStreamService;
 using StreamPacket::CHistoryStream;
-
-HistoryStreamCreatePara Selection(uint64_t qwBeginMs) {
-  const std::time_t seconds = static_cast<std::time_t>(qwBeginMs / 1000);
-  std::tm parts{};
-  gmtime_r(&seconds, &parts);
-  HistoryStreamCreatePara stPara{};
-  stPara.m_dwChannel = kChannel;
-  stPara.m_stBeginTime = {static_cast<uint16_t>(parts.tm_year + 1900),
-                          static_cast<uint16_t>(parts.tm_mon + 1),
-                          static_cast<uint16_t>(parts.tm_mday),
-                          static_cast<uint16_t>(parts.tm_hour),
-                          static_cast<uint16_t>(parts.tm_min),
-                          static_cast<uint16_t>(parts.tm_sec)};
-  stPara.m_dwStreamType = 1;
-  stPara.m_dwTransportType = 1;
-  return stPara;
-}
 
 class HistoryStreamControlTest : public CRecordTest {
  protected:
@@ -44,7 +27,7 @@ class HistoryStreamControlTest : public CRecordTest {
     ASSERT_NE(nullptr, m_pPlayback);
     CHistoryStream::SetBusyPauseMs(1);
     ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 3000));
-    HistoryStreamCreatePara stPara = Selection(kBeginMs);
+    HistoryStreamCreatePara stPara = Selection(kChannel, kBeginMs);
     int32_t hStream = -1;
     ASSERT_EQ(0, KestoClient_HistoryStreamCreate(&hStream, m_hUser, &stPara, 1));
     m_hStream = static_cast<uint32_t>(hStream);
@@ -61,16 +44,7 @@ class HistoryStreamControlTest : public CRecordTest {
     EXPECT_TRUE(m_pPlayback->GetState(m_dwMediaFlag, stState));
     return stState;
   }
-  CHistoryStream* Stream() {
-    ApplicationLayer::tagMediaResource stEntry{};
-    CGlobalObject::Instance().MediaResources().GetMediaResource(m_hStream, stEntry);
-    ApplicationLayer::CClient* pClient = nullptr;
-    CGlobalObject::Instance().ClientManager().Client(stEntry.m_dwUserHandle, pClient);
-    CHistoryStream* pStream = nullptr;
-    if (pClient != nullptr)
-      pClient->GetHistoryStreamManager().HistoryStream(stEntry.m_dwSessionIndex, pStream);
-    return pStream;
-  }
+  CHistoryStream* Stream() { return PlaybackOf(m_hStream); }
   // The device ends the playback on its side, while the client still holds it.
   void DeviceForgetsThePlayback() {
     ApplicationLayer::CClient* pClient = nullptr;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../record/RecordTestKit.h"
+#include "HistoryTestKit.h"
 #include "CClient.h"
 #include "CGlobalObject.h"
 #include "CHistoryStreamService.h"
@@ -25,28 +26,11 @@
 namespace {
 
 using namespace RecordTestKit;
+using namespace HistoryTestKit;
 using DeviceSim::CHistoryStreamService;
 using StreamPacket::CHistoryStream;
 
 constexpr uint32_t kOtherChannel = 2;
-
-HistoryStreamTime TimeOf(uint64_t qwTimeMs) {
-  const std::time_t seconds = static_cast<std::time_t>(qwTimeMs / 1000);
-  std::tm parts{};
-  gmtime_r(&seconds, &parts);
-  return {static_cast<uint16_t>(parts.tm_year + 1900), static_cast<uint16_t>(parts.tm_mon + 1),
-          static_cast<uint16_t>(parts.tm_mday),         static_cast<uint16_t>(parts.tm_hour),
-          static_cast<uint16_t>(parts.tm_min),          static_cast<uint16_t>(parts.tm_sec)};
-}
-
-HistoryStreamCreatePara Selection(uint32_t dwChannel, uint64_t qwBeginMs, uint32_t dwType = 1) {
-  HistoryStreamCreatePara stPara{};
-  stPara.m_dwChannel = dwChannel;
-  stPara.m_stBeginTime = TimeOf(qwBeginMs);
-  stPara.m_dwStreamType = dwType;
-  stPara.m_dwTransportType = 1;
-  return stPara;
-}
 
 // The frames a playback's callback saw, with the thread that delivered them (the media
 // connection's).
@@ -167,16 +151,7 @@ class CHistoryTest : public CRecordTest {
     return hStream;
   }
 
-  CHistoryStream* Stream(int32_t hStream) {
-    ApplicationLayer::tagMediaResource stEntry{};
-    CGlobalObject::Instance().MediaResources().GetMediaResource(hStream, stEntry);
-    ApplicationLayer::CClient* pClient = nullptr;
-    CGlobalObject::Instance().ClientManager().Client(stEntry.m_dwUserHandle, pClient);
-    CHistoryStream* pStream = nullptr;
-    if (pClient != nullptr)
-      pClient->GetHistoryStreamManager().HistoryStream(stEntry.m_dwSessionIndex, pStream);
-    return pStream;
-  }
+  CHistoryStream* Stream(int32_t hStream) { return PlaybackOf(hStream); }
 
   CHistoryStreamService::tagPlaybackState DeviceState(const CHistoryStream& cStream) {
     CHistoryStreamService::tagPlaybackState stState;

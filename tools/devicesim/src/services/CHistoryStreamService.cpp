@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include "CDeviceMediaServer.h"
 #include "CDevicePacketTable.h"
 #include "CMediaPacketHistoryStreamDepict.h"
 #include "CMediaSession.h"
@@ -63,22 +64,6 @@ class CHistoryStreamService::CMediaLink : public NWCommunicationEngine::IMediaSe
 };
 
 namespace {
-
-NWRealStream::CMediaPacketStreamTime FrameTime(uint64_t qwTimeMs) {
-  const std::time_t tSeconds = static_cast<std::time_t>(qwTimeMs / 1000);
-  std::tm stTm{};
-  gmtime_r(&tSeconds, &stTm);
-  NWRealStream::CMediaPacketStreamTime cTime;
-  cTime.m_wYear = static_cast<uint16_t>(stTm.tm_year + 1900);
-  cTime.m_wMonth = static_cast<uint16_t>(stTm.tm_mon + 1);
-  cTime.m_wDayOfWeek = static_cast<uint16_t>(stTm.tm_wday);
-  cTime.m_wDay = static_cast<uint16_t>(stTm.tm_mday);
-  cTime.m_wHour = static_cast<uint16_t>(stTm.tm_hour);
-  cTime.m_wMinute = static_cast<uint16_t>(stTm.tm_min);
-  cTime.m_wSecond = static_cast<uint16_t>(stTm.tm_sec);
-  cTime.m_wMilliseconds = static_cast<uint16_t>(qwTimeMs % 1000);
-  return cTime;
-}
 
 std::mutex& RegistryLock() {
   static std::mutex s_lock;
@@ -233,7 +218,7 @@ void CHistoryStreamService::RunSender(LinkPtr pLink) {
     }
     NWRealStream::CMediaPacketHistoryStreamDepict cDepict;
     cDepict.m_dwDescriptorA = stFrame.dwChannel;
-    cDepict.m_cFrameTime = FrameTime(stFrame.qwTimeMs);
+    cDepict.m_cFrameTime = StreamTimeOf(stFrame.qwTimeMs);
     cDepict.m_dwDescriptorC = stFrame.byFrameType;
     cDepict.m_adwReserved[0] = stFrame.dwStreamFlag;
     const MediaDataBlock stBlock{stFrame.vecBytes.data(),

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "CDeviceMediaServer.h"
 #include "CDevicePacketTable.h"
 #include "CLiveMediaSource.h"
 #include "CMediaPacketHeader.h"
@@ -56,22 +57,6 @@ struct tagItem {
   uint64_t qwTimeMs;
   std::vector<uint8_t> vecBytes;
 };
-
-NWRealStream::CMediaPacketStreamTime WallClock(uint64_t qwTimeMs) {
-  const std::time_t tSeconds = static_cast<std::time_t>(qwTimeMs / 1000);
-  std::tm stTm{};
-  gmtime_r(&tSeconds, &stTm);
-  NWRealStream::CMediaPacketStreamTime time;
-  time.m_wYear = static_cast<uint16_t>(stTm.tm_year + 1900);
-  time.m_wMonth = static_cast<uint16_t>(stTm.tm_mon + 1);
-  time.m_wDayOfWeek = static_cast<uint16_t>(stTm.tm_wday);
-  time.m_wDay = static_cast<uint16_t>(stTm.tm_mday);
-  time.m_wHour = static_cast<uint16_t>(stTm.tm_hour);
-  time.m_wMinute = static_cast<uint16_t>(stTm.tm_min);
-  time.m_wSecond = static_cast<uint16_t>(stTm.tm_sec);
-  time.m_wMilliseconds = static_cast<uint16_t>(qwTimeMs % 1000);
-  return time;
-}
 
 uint32_t SendClockMicroseconds() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -129,7 +114,7 @@ bool EncodeMessage(const std::vector<tagItem>& vecItems, uint32_t dwChannel, uin
     // The serial runs 1, 2, ... and skips 0 when it wraps.
     dwSerial = dwSerial == 0xFFFFFFFFu ? 1 : dwSerial + 1;
     depict.m_dwDescriptorB = dwMediaType;
-    depict.m_cFrameTime = WallClock(stItem.qwTimeMs);
+    depict.m_cFrameTime = StreamTimeOf(stItem.qwTimeMs);
     depict.m_dwFrameType = stItem.dwFrameType;
     depict.m_adwReserved[2] = SendClockMicroseconds();
     depict.SerializeEntry(binary);
