@@ -315,8 +315,9 @@ TEST_F(CLiveStreamTest, LogoutFromInsideAFrameCallbackIsCarriedOutElsewhere) {
   EXPECT_EQ(0, cFrames.m_iLogout.load());
   ASSERT_TRUE(WaitFor([&] { return CGlobalObject::Instance().MediaResources().UsedCount() == 0; }));
   ASSERT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0 && m_pDevice->LoggedInSessions().empty(); }));
+  // The handle goes last, after the streams and the device's session.
   ApplicationLayer::CClient* pClient = nullptr;
-  EXPECT_NE(0, CGlobalObject::Instance().ClientManager().Client(hUser, pClient));
+  EXPECT_TRUE(WaitFor([&] { return CGlobalObject::Instance().ClientManager().Client(hUser, pClient) != 0; }));
   // The slot and its media clients serve the next login as new ones.
   int32_t hAgain = -1;
   ASSERT_EQ(0, Login(hAgain));
