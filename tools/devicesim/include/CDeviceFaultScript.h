@@ -27,8 +27,17 @@ class CDeviceFaultScript {
   uint32_t LoginRefusal() const;
   void SetWrongLoginProof(bool bWrong);
   bool IsWrongLoginProof() const;
+  // Once MuteHeartBeats(true) returns no heartbeat leaves any more: one being sent is sent first.
   void MuteHeartBeats(bool bMute);
   bool AreHeartBeatsMuted() const;
+  // Runs fnSend unless heartbeats are muted, and keeps them from being muted meanwhile; what
+  // fnSend answers, or 0 when muted.
+  template <typename TSend>
+  uint32_t SendHeartBeatsUnlessMuted(TSend fnSend) {
+    std::lock_guard<std::mutex> guard(m_lockHeartBeats);
+    if (AreHeartBeatsMuted()) return 0;
+    return fnSend();
+  }
   // What the device does with requests of a command id: drops them unanswered, or answers each
   // after the delay.
   void SetReplyFault(uint32_t dwCommandID, eReplyFault eFault, uint32_t dwDelayMs = 0);
@@ -54,6 +63,8 @@ class CDeviceFaultScript {
   };
 
   mutable std::mutex m_lock;
+  // Taken before m_lock, never inside it.
+  std::mutex m_lockHeartBeats;
   std::condition_variable m_cvRelease;
   bool m_bReleased = false;
   uint32_t m_dwLoginRefusal = 0;

@@ -30,6 +30,7 @@ class CDeviceState {
     bool bLoggedIn = false;
     std::string strUser;
     uint32_t dwEventMask = 0;
+    uint32_t dwHeartBeatsSent = 0;
     uint32_t dwHeartBeatAnswers = 0;
     uint32_t dwForcedLogoutAnswers = 0;
     // Close the connection once the client answered a forced logout.

@@ -25,6 +25,7 @@ bool CDeviceFaultScript::IsWrongLoginProof() const {
 }
 
 void CDeviceFaultScript::MuteHeartBeats(bool bMute) {
+  std::lock_guard<std::mutex> guardSend(m_lockHeartBeats);
   std::lock_guard<std::mutex> guard(m_lock);
   m_bHeartBeatsMuted = bMute;
 }

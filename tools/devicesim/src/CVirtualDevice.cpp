@@ -117,14 +117,19 @@ uint32_t CVirtualDevice::SendDeleteUserForce(uint32_t dwSession, bool bClose) {
 }
 
 uint32_t CVirtualDevice::SendHeartBeats(uint32_t dwSession) {
-  if (m_cFaults.AreHeartBeatsMuted()) return 0;
-  uint32_t dwSent = 0;
-  for (uint32_t dwIndex : Targets(dwSession)) {
-    NWHeartBeat::CPacketHeartBeatNotice notice;
-    notice.m_dwUserData = dwIndex;
-    if (SendToSession(dwIndex, notice) == 0) ++dwSent;
-  }
-  return dwSent;
+  return m_cFaults.SendHeartBeatsUnlessMuted([&] {
+    uint32_t dwSent = 0;
+    for (uint32_t dwIndex : Targets(dwSession)) {
+      NWHeartBeat::CPacketHeartBeatNotice notice;
+      notice.m_dwUserData = dwIndex;
+      if (SendToSession(dwIndex, notice) != 0) continue;
+      ++dwSent;
+      m_cState.UpdateSession(dwIndex, [](CDeviceState::tagSession& stSession) {
+        ++stSession.dwHeartBeatsSent;
+      });
+    }
+    return dwSent;
+  });
 }
 
 int CVirtualDevice::SendBadMagic(uint32_t dwSession) {

@@ -165,7 +165,15 @@ TEST_F(CHeartBeatTest, HeartbeatsAreAnsweredAndCountedUntilMuted) {
   pClient->GetUser()->GetHeartBeat(dwCount);
   EXPECT_GE(dwCount, 3u);
   m_pDevice->Faults().MuteHeartBeats(true);
+  // The client counts a heartbeat before it answers it: once every heartbeat sent is answered,
+  // none is left on its way.
+  ASSERT_TRUE(WaitFor([&] {
+    DeviceSim::CDeviceState::tagSession stSession;
+    return m_pDevice->State().GetSession(dwSession, stSession) &&
+           stSession.dwHeartBeatAnswers == stSession.dwHeartBeatsSent;
+  }));
   pClient->GetUser()->ResetHeartBeat();
+  // Several heartbeat intervals in which none may arrive.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   pClient->GetUser()->GetHeartBeat(dwCount);
   EXPECT_EQ(0u, dwCount);
