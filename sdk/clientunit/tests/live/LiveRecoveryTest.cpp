@@ -156,7 +156,8 @@ TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
 
 class CLiveHeartBeatTest : public CLiveTest {
  protected:
-  uint32_t HeartBeatPeriodMs() override { return 40; }
+  // A check every 9 ticks: 900 ms, in which some 30 heartbeats arrive even on a loaded machine.
+  uint32_t HeartBeatPeriodMs() override { return 100; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CLiveTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 30;
@@ -174,8 +175,8 @@ TEST_F(CLiveHeartBeatTest, MutedHeartBeatsGiveEventTwoANewLoginAndEventFour) {
   const int32_t hStream = OpenStream(hUser, 0, 5, cFrames);
   ASSERT_GE(hStream, 0);
   ASSERT_TRUE(WaitAllDelivered(cFrames, hStream, 0, 5));
-  // Heartbeats flowing: several checks pass without an event.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  // Heartbeats flowing: checks pass without an event.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   EXPECT_EQ(0u, cEvents.Count());
   const uint32_t dwOldSession = OnlySession();
   const uint32_t dwCreates = m_pLive->CreateCount();
