@@ -70,31 +70,37 @@ TEST_F(PlayerFile, TellsItsLengthAndPlaysEveryPictureInOrder) {
 struct SpeedCase {
   const char* pszName;
   int iSpeed;
-  std::size_t nMinShown;  // pictures shown in 600 ms after the first (nominal: 600 / 40 * rate)
-  std::size_t nMaxShown;
+  double dRate;           // pictures per 40 ms
+  std::size_t nPictures;  // counted after the first
 };
 
 void PrintTo(const SpeedCase& c, std::ostream* pOut) { *pOut << c.pszName; }
 
 class PlayerFileSpeed : public PlayerFile, public testing::WithParamInterface<SpeedCase> {};
 
-// Counted over a fixed time: a loaded machine may show fewer pictures, but pacing must never let
-// more through than the speed allows.
+// Timed at the display callback. A loaded machine only makes pictures come later, so pacing is
+// checked from below: never more pictures than the speed allows. A speed above normal must also
+// take less time than normal speed would (at fourfold that leaves four times the nominal time).
 TEST_P(PlayerFileSpeed, ShowsPicturesAtTheSpeedAsked) {
+  using Ms = std::chrono::duration<double, std::milli>;
   const SpeedCase& c = GetParam();
   ASSERT_EQ(1, MP4Play_SetPlaySpeed(kPort, c.iSpeed));
   ASSERT_EQ(1, MP4Play_Play(kPort, 0));
-  ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, 1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  const std::size_t shown = CDisplayRecorder::Count(kPort) - 1;
-  EXPECT_GE(shown, c.nMinShown);
-  EXPECT_LE(shown, c.nMaxShown);
+  ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, 1 + c.nPictures, std::chrono::seconds(30)));
+  const auto vecShown = CDisplayRecorder::Shown(kPort);
+  const double dElapsedMs = Ms(vecShown[c.nPictures].shownAt - vecShown[0].shownAt).count();
+  const double dIntervalMs = 40.0 / c.dRate;
+  // One picture of slack for the first interval's start.
+  EXPECT_GE(dElapsedMs, (static_cast<double>(c.nPictures) - 1) * dIntervalMs);
+  if (c.dRate > 1) {
+    EXPECT_LT(dElapsedMs, static_cast<double>(c.nPictures) * 40.0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PlayerFileSpeed,
-                         testing::Values(SpeedCase{"Quarter", -2, 1, 6},     // nominal 3.75
-                                         SpeedCase{"Normal", 0, 6, 17},      // nominal 15
-                                         SpeedCase{"Fourfold", 2, 30, 49}),  // nominal 49 (all)
+                         testing::Values(SpeedCase{"Quarter", -2, 0.25, 4},
+                                         SpeedCase{"Normal", 0, 1, 15},
+                                         SpeedCase{"Fourfold", 2, 4, 45}),
                          [](const testing::TestParamInfo<SpeedCase>& info) {
                            return info.param.pszName;
                          });

@@ -36,7 +36,8 @@ void OnDisplay(int32_t port, const uint8_t* pBuf, int32_t size, int32_t width, i
   {
     std::lock_guard<std::mutex> lock(record.mutex);
     CDisplayRecorder::tagShown shown{
-        TestMedia::ChecksumI420(pBuf, static_cast<std::size_t>(size)), width, height, stampMs, {}};
+        TestMedia::ChecksumI420(pBuf, static_cast<std::size_t>(size)), width, height, stampMs, {},
+        std::chrono::steady_clock::now()};
     if (record.bKeepPictures) shown.picture.assign(pBuf, pBuf + size);
     record.shown.push_back(std::move(shown));
     action = std::move(record.action);

@@ -57,6 +57,7 @@ class CDisplayRecorder {
     int32_t iHeight;
     uint32_t dwStampMs;
     std::vector<uint8_t> picture;  // kept only when asked
+    std::chrono::steady_clock::time_point shownAt;  // when the display callback ran
   };
   // Installs the recorder's callback on the port and forgets earlier pictures.
   static void Install(int32_t port, bool keepPictures = false);
