@@ -27,7 +27,8 @@ inline constexpr std::size_t kLineCapacity = 1024;
 using LineSink = void (*)(const char* pszLine, std::size_t length, void* pUser);
 
 // Replaces where SdkLog and SdkSysLog write their lines (standard output and the debugger output
-// of the original platform). A null sink restores standard output.
+// of the original platform). A null sink restores standard output. Once it returns, the previous
+// sink is called no more: it waits for a line being written to it.
 void SetOutputSink(LineSink pfnSink, void* pUser);
 
 // The debug console opens its sink when it has a peer and closes it (null) when it stops. The

@@ -13,6 +13,8 @@ struct SinkSlot {
 };
 
 // The sinks are swapped rarely (host start-up, console start and stop) and read on every line.
+// A sink is called with its lock held, so that once it is swapped out no line reaches it any more
+// (its owner may be gone). A sink never logs.
 std::mutex g_outputSinkLock;
 SinkSlot g_outputSink;
 std::mutex g_consoleSinkLock;
@@ -31,14 +33,12 @@ std::size_t FormatLine(char (&acLine)[SdkLogging::kLineCapacity], const char* ps
 }
 
 void WriteOutput(const char* pszLine, std::size_t length) {
-  SinkSlot sink;
   {
     std::lock_guard<std::mutex> guard(g_outputSinkLock);
-    sink = g_outputSink;
-  }
-  if (sink.pfnSink != nullptr) {
-    sink.pfnSink(pszLine, length, sink.pUser);
-    return;
+    if (g_outputSink.pfnSink != nullptr) {
+      g_outputSink.pfnSink(pszLine, length, g_outputSink.pUser);
+      return;
+    }
   }
   // One call per line: stdio locks the stream, so lines from several threads stay whole. The text
   // is written as data, never as a second format.

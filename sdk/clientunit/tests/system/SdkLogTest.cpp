@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Sample {
@@ -91,6 +96,54 @@ TEST_F(SdkLogTest, SystemErrorLineCarriesTheErrorNumber) {
   ASSERT_EQ(1u, m_output.size());
   EXPECT_NE(std::string::npos, m_output[0].find(" Failed syserr:13\n"));
   EXPECT_EQ(0u, m_output[0].find("[Sarvo] SdkLogTest.cpp "));
+}
+
+// A sink's owner may go as soon as it is swapped out: the swap waits for a line that is being
+// written to it, and no line reaches it afterwards.
+struct tagSlowSink {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool bEntered = false;
+  bool bRelease = false;
+  std::atomic<int> nLines{0};
+  static void Write(const char*, std::size_t, void* pUser) {
+    auto* pSelf = static_cast<tagSlowSink*>(pUser);
+    std::unique_lock<std::mutex> lock(pSelf->mutex);
+    pSelf->bEntered = true;
+    pSelf->cv.notify_all();
+    pSelf->cv.wait(lock, [&] { return pSelf->bRelease; });
+    ++pSelf->nLines;
+  }
+};
+
+TEST_F(SdkLogTest, SwappingASinkOutWaitsForTheLineItIsWriting) {
+  tagSlowSink stSink;
+  SdkLogging::SetOutputSink(&tagSlowSink::Write, &stSink);
+  std::thread writer([] { SdkLog("a line on its way\n"); });
+  {
+    std::unique_lock<std::mutex> lock(stSink.mutex);
+    ASSERT_TRUE(stSink.cv.wait_for(lock, std::chrono::seconds(20), [&] { return stSink.bEntered; }));
+  }
+  std::atomic<bool> bSwapped{false};
+  std::thread swapper([&] {
+    SdkLogging::SetOutputSink(&Collect, &m_output);
+    bSwapped = true;
+  });
+  // A while in which the swap may not end: the line is still in the sink.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(bSwapped.load());
+  {
+    std::lock_guard<std::mutex> lock(stSink.mutex);
+    stSink.bRelease = true;
+  }
+  stSink.cv.notify_all();
+  writer.join();
+  swapper.join();
+  EXPECT_TRUE(bSwapped.load());
+  SdkLog("after the swap\n");
+  EXPECT_EQ(1, stSink.nLines.load());
+  ASSERT_EQ(1u, m_output.size());
+  EXPECT_EQ("after the swap\n", m_output[0]);
 }
 
 }  // namespace
