@@ -124,7 +124,10 @@ TEST_F(CommandConnectionTest, ManyThreadsCallAtOnceAndEachGetsItsOwnReply) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(kThreads * kCalls, dwGood.load());
   EXPECT_EQ(0u, dwBad.load());
-  EXPECT_EQ(static_cast<int>(kThreads * kCalls), m_deviceTables.echoRequest.Count());
+  // The device's process counts a request after its handler has sent the reply.
+  EXPECT_TRUE(WaitFor([&] {
+    return m_deviceTables.echoRequest.Count() == static_cast<int>(kThreads * kCalls);
+  }));
   EXPECT_EQ(static_cast<int>(kThreads * kCalls), m_clientTables.echoReply.Count());
   EXPECT_EQ(0u, pClient->GetSessionObject().GetRequestCount());
   EXPECT_EQ(0, pClient->Stop());

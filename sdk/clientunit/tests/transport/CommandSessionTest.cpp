@@ -260,7 +260,8 @@ TEST_F(CommandSessionTest, PeerRequestIsAnsweredByItsProcessWithItsSerial) {
   ASSERT_TRUE(m_peer.ReadMessage(third));
   ASSERT_TRUE(m_peer.ReadMessage(second));
   EXPECT_EQ(0u, third.dwSerial);
-  EXPECT_EQ(2, m_tables.echoRequest.Count());
+  // Counted after the handler has sent its reply.
+  EXPECT_TRUE(WaitFor([&] { return m_tables.echoRequest.Count() == 2; }));
 }
 
 TEST_F(CommandSessionTest, ReplyTimeOutComesFromTheAttributeStore) {
