@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -169,6 +170,13 @@ int32_t CEventObserver::TipsShown(int32_t nWindow) const {
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_mapTips.find(nWindow);
   return it != m_mapTips.end() ? it->second : 0;
+}
+
+bool HaveXmlLint() { return access("/usr/bin/xmllint", X_OK) == 0; }
+
+bool XmlLintAccepts(const std::string& strPath) {
+  const std::string strCommand = "/usr/bin/xmllint --noout '" + strPath + "' 2>/dev/null";
+  return std::system(strCommand.c_str()) == 0;
 }
 
 std::vector<std::vector<std::pair<std::string, std::string>>> Rows(const std::string& strPath) {

@@ -105,6 +105,10 @@ Orvane::CoreOptions TestCoreOptions(const std::string& strDataRoot, Orvane::IClo
                                     Orvane::IPlayerLibrary& player, Orvane::IEngineObserver& observer,
                                     KestoPlatform::CSecretBox& secrets);
 
+// Whether xmllint is installed, and whether it takes the file as well formed.
+bool HaveXmlLint();
+bool XmlLintAccepts(const std::string& strPath);
+
 // The rows of an XML file's root: each row's attributes as name=value texts in order.
 std::vector<std::vector<std::pair<std::string, std::string>>> Rows(const std::string& strPath);
 

@@ -37,9 +37,13 @@ TEST(DiscoveryCollectorTest, ListedOnceChecksOnceOthersDropped) {
   CCountingObserver observer;
   CDiscoveryCollector collector(observer);
   std::atomic<int> nChecks{0};
+  // The check runs until both replies of the device have come: a reply during its check starts
+  // none of its own (a reply after a check that did not list the device is checked again).
+  std::atomic<bool> bSecondReplyIn{false};
   collector.SetDetailCheck([&](const Record& stRecord) {
     EXPECT_EQ("192.168.1.9", CDiscoveryCollector::AddressText(stRecord).substr(0, 11));
     nChecks.fetch_add(1);
+    DesktopTest::WaitUntil([&] { return bSecondReplyIn.load(); });
   });
   const Record stRecorder = Reply(167, 1, "192.168.1.5", 0);
   EXPECT_EQ(0, collector.OnProbeReply(stRecorder.data(), stRecorder.size()));
@@ -57,6 +61,7 @@ TEST(DiscoveryCollectorTest, ListedOnceChecksOnceOthersDropped) {
   const Record stOnvif = Reply(0, 5, "192.168.1.9", 1001);
   collector.OnProbeReply(stOnvif.data(), stOnvif.size());
   collector.OnProbeReply(stOnvif.data(), stOnvif.size());
+  bSecondReplyIn.store(true);
   collector.Stop();
   EXPECT_EQ(1, nChecks.load());
   const std::vector<Record> vecList = collector.List();

@@ -24,8 +24,17 @@ class CXmlFile {
   static TiXmlElement* Reset(TiXmlDocument& document, const char* pszRootName);
   // The text a document is written as.
   static std::string Text(const TiXmlDocument& document);
+  // The text an element is written as inside a document, at that depth (one tab a level, the
+  // line ending in CR LF).
+  static std::string ElementText(const TiXmlElement& element, int nDepth);
   // Writes the document whole (temporary file, then rename); false when it cannot be written.
   static bool Save(const std::string& strPath, const TiXmlDocument& document);
+  // Writes a text whole in the same way (a document's Text).
+  static bool SaveText(const std::string& strPath, const std::string& strText);
+  // Moves a file that does not parse aside (to "<path>.damaged<seconds since 1970>"), so that its
+  // content is kept for reading while a new file takes its place. False when it could not be
+  // moved (or there is no such file).
+  static bool SetAside(const std::string& strPath);
   // Writes a new file of an empty root element when there is no file of that path yet; true when
   // the file exists afterwards.
   static bool CreateEmptyIfMissing(const std::string& strPath, const char* pszRootName);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace KestoPlatform {
@@ -61,8 +62,19 @@ std::string CXmlFile::Text(const TiXmlDocument& document) {
   return std::string(kDeclaration) + printer.Str();
 }
 
+std::string CXmlFile::ElementText(const TiXmlElement& element, int nDepth) {
+  TiXmlPrinter printer;
+  printer.SetIndent("\t");
+  printer.SetLineBreak("\r\n");
+  element.Accept(&printer);
+  return std::string(static_cast<std::size_t>(nDepth > 0 ? nDepth : 0), '\t') + printer.Str();
+}
+
 bool CXmlFile::Save(const std::string& strPath, const TiXmlDocument& document) {
-  const std::string strText = Text(document);
+  return SaveText(strPath, Text(document));
+}
+
+bool CXmlFile::SaveText(const std::string& strPath, const std::string& strText) {
   std::string strTemplate = strPath + ".XXXXXX";
   std::vector<char> vecTemp(strTemplate.begin(), strTemplate.end());
   vecTemp.push_back('\0');
@@ -73,6 +85,11 @@ bool CXmlFile::Save(const std::string& strPath, const TiXmlDocument& document) {
   if (bOk && rename(vecTemp.data(), strPath.c_str()) != 0) bOk = false;
   if (!bOk) unlink(vecTemp.data());
   return bOk;
+}
+
+bool CXmlFile::SetAside(const std::string& strPath) {
+  const std::string strAside = strPath + ".damaged" + std::to_string(std::time(nullptr));
+  return std::rename(strPath.c_str(), strAside.c_str()) == 0;
 }
 
 bool CXmlFile::CreateEmptyIfMissing(const std::string& strPath, const char* pszRootName) {

@@ -363,7 +363,9 @@ int32_t Brevan_DeviceProbeStart(const ProbePortRange* pPorts, DeviceProbeCallBac
 /// 2.
 int32_t Brevan_DeviceProbeExStart(const ProbePortRange* pPorts, DeviceProbeCallBack pfnCallBack);
 
-/// The extended discovery start of the private protocol library, three times. Returns 0, or 2.
+/// The extended discovery start of the private protocol library, three times; the library's
+/// probe start serves it (the first call starts the probes, the others find them running).
+/// Returns 0, or 2.
 int32_t Brevan_DeviceProbeExStart2(const ProbePortRange* pPorts, DeviceProbeCallBack pfnCallBack);
 
 /// Stops discovery: the ONVIF library, then the private protocol library three times. Returns 0,

@@ -48,6 +48,9 @@ std::size_t Capacity(const CfgInfoBufferV2& stBuffer) {
 
 std::string CProtocolSetPrivate::ExportName(const char* pszOperation) const {
   if (std::strcmp(pszOperation, "RegisterDetectOver") == 0) return {};
+  // The library has no extended probe start of its own; its probe start takes the same
+  // arguments, so the extended discovery of the private protocol finds its devices through it.
+  if (std::strcmp(pszOperation, "DeviceProbeExStart") == 0) return "KestoClient_DeviceProbeStart";
   return CBoundProtocolSet::ExportName(pszOperation);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // The private protocol set: libKestoClientUnit.so, every operation bound to "KestoClient_" and
-// its name. RegisterDetectOver has no entry and answers 0. A library without the second form of
-// the configuration functions is served through the first form.
+// its name, except DeviceProbeExStart, bound to "KestoClient_DeviceProbeStart" (the library has
+// no extended start; a start while its probes run changes nothing, so the adapter's three starts
+// in a row start them once). RegisterDetectOver has no entry and answers 0. A library without
+// the second form of the configuration functions is served through the first form.
 
 #include "CBoundProtocolSet.h"
 

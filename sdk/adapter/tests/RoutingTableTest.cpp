@@ -499,7 +499,7 @@ TEST_F(BrevanDeviceRoutingTest, DeviceWideExportsAskTheSetsInTheirOrder) {
       {"Brevan_DeviceProbeExStart2",
        POINTER,
        [] { return Brevan_DeviceProbeExStart2(kPointer, kPointer); },
-       {P + "DeviceProbeExStart", P + "DeviceProbeExStart", P + "DeviceProbeExStart"},
+       {P + "DeviceProbeStart", P + "DeviceProbeStart", P + "DeviceProbeStart"},
        0},
       {"Brevan_RegisterDetectOver",
        POINTER,

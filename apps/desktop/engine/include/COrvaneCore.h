@@ -6,9 +6,9 @@
 //
 // Initialise, in this order: the operation and device logs; the control panel's settings read
 // (record path, record file time, disk reserve, clean-up count); Brevan_Start; the main window's
-// settings read (record mark, reconnect countdown, clock sync); the device list; the record
-// plans; the reconnect worker; the start-up online check; the wake-up listener; the 108 record
-// writers; the record plan and clock sync threads; the alarm, record index and storage threads.
+// settings read (record mark, reconnect countdown, clock sync); the default device password; the
+// device list; the record plans; the reconnect worker; the start-up online check; the wake-up
+// listener; the 108 record writers; the record plan and clock sync threads; the alarm, record index and storage threads.
 // Alarm subscriptions are made after each login (not at start, when no login exists yet).
 //
 // Shutdown: the wake-up listener; the stop flag (link events are ignored from then on); the
@@ -83,6 +83,7 @@ class COrvaneCore {
   const std::string& DataRoot() const { return m_strDataRoot; }
   std::string ConfigPath(const std::string& strName) const;
   CRuntimeSettings& Settings() { return m_settings; }
+  KestoPlatform::CSecretBox& Secrets() { return m_secrets; }
   CWindowSlotTable& Slots() { return m_slots; }
   CChannelEngine& Engine() { return *m_pEngine; }
   CLocalRecording& Recording() { return *m_pRecording; }

@@ -32,6 +32,8 @@ class CSharedLoginTable {
   int32_t Release(int32_t hLogin);
   // Device management removed the device: its pair is forgotten (the logins stay counted).
   void ForgetMAC(const std::string& strMAC);
+  // The ready shared login of a MAC, or -1.
+  int32_t SharedHandle(const std::string& strMAC) const;
   // How many windows use the login (0 when it is not in the table).
   int32_t Users(int32_t hLogin) const;
   // The shared pairs held (ready ones).

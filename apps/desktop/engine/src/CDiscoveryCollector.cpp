@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -13,8 +14,11 @@ namespace Orvane {
 
 namespace {
 
-constexpr std::size_t kDetailThreads = 4;
-constexpr std::size_t kDetailQueue = 256;
+// Each check is a login and two reads; devices that do not answer hold a thread for the login's
+// connect time-out, so a few threads check many devices within the round's bound.
+constexpr std::size_t kDetailThreads = 8;
+constexpr std::size_t kDetailQueue = CDiscoveryCollector::kChecksPerRound;
+constexpr uint32_t kWaitSliceMs = 50;
 
 std::string Lower(std::string strText) {
   std::transform(strText.begin(), strText.end(), strText.begin(),
@@ -56,6 +60,21 @@ void CDiscoveryCollector::SetDetailCheck(DetailCheck fnCheck) {
   m_fnCheck = std::move(fnCheck);
 }
 
+void CDiscoveryCollector::SetListener(std::function<void()> fnChanged) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_fnListener = std::move(fnChanged);
+}
+
+void CDiscoveryCollector::NotifyChanged() {
+  m_observer.OnDiscoveryListChanged();
+  std::function<void()> fnListener;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    fnListener = m_fnListener;
+  }
+  if (fnListener) fnListener();
+}
+
 int32_t CDiscoveryCollector::OnProbeReply(const uint8_t* pbyRecord, std::size_t nSize) {
   if (pbyRecord == nullptr) return 0;
   Record stRecord{};
@@ -63,6 +82,8 @@ int32_t CDiscoveryCollector::OnProbeReply(const uint8_t* pbyRecord, std::size_t 
   const bool bOnvif = IsOnvifReply(stRecord);
   const std::string strKey = bOnvif ? Lower(AddressText(stRecord)) : MacText(stRecord);
   DetailCheck fnCheck;
+  uint64_t qwRound = 0;
+  std::shared_ptr<CTaskBatch> pBatch;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     for (const Record& stListed : m_vecList) {
@@ -71,8 +92,15 @@ int32_t CDiscoveryCollector::OnProbeReply(const uint8_t* pbyRecord, std::size_t 
       if (bSame) return 0;
     }
     if (bOnvif) {
-      if (!m_fnCheck || !m_setChecking.insert(strKey).second) return 0;
+      // A round checks at most kChecksPerRound replies; further ones get no check.
+      if (!m_fnCheck || m_dwRoundChecks >= kChecksPerRound ||
+          !m_setChecking.insert(strKey).second) {
+        return 0;
+      }
+      ++m_dwRoundChecks;
       fnCheck = m_fnCheck;
+      qwRound = m_qwRound;
+      pBatch = m_pRoundBatch;
     } else if (stRecord[0] == 0 || IsListedKind(stRecord[0])) {
       m_vecList.push_back(stRecord);
     } else {
@@ -80,14 +108,20 @@ int32_t CDiscoveryCollector::OnProbeReply(const uint8_t* pbyRecord, std::size_t 
     }
   }
   if (!bOnvif) {
-    m_observer.OnDiscoveryListChanged();
+    NotifyChanged();
     return 0;
   }
-  const bool bPosted = m_worker.Post([this, fnCheck, stRecord, strKey] {
-    fnCheck(stRecord);
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_setChecking.erase(strKey);
-  });
+  const bool bPosted = m_worker.Post(
+      [this, fnCheck, stRecord, strKey, qwRound] {
+        {
+          std::lock_guard<std::mutex> guard(m_lock);
+          if (qwRound != m_qwRound) return;
+        }
+        fnCheck(stRecord);
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (qwRound == m_qwRound) m_setChecking.erase(strKey);
+      },
+      pBatch);
   if (!bPosted) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_setChecking.erase(strKey);
@@ -105,13 +139,64 @@ void CDiscoveryCollector::Append(const Record& stRecord) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_vecList.push_back(stRecord);
   }
-  m_observer.OnDiscoveryListChanged();
+  NotifyChanged();
 }
 
 void CDiscoveryCollector::Clear() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_vecList.clear();
+  m_vecP2P.clear();
   m_setChecking.clear();
+}
+
+void CDiscoveryCollector::StartRound() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_vecList.clear();
+  m_vecP2P.clear();
+  m_setChecking.clear();
+  ++m_qwRound;
+  m_dwRoundChecks = 0;
+  m_pRoundBatch = std::make_shared<CTaskBatch>();
+}
+
+bool CDiscoveryCollector::WaitRoundChecks(uint32_t dwTimeoutMs, const std::atomic<bool>* pbCancel) {
+  std::shared_ptr<CTaskBatch> pBatch;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    pBatch = m_pRoundBatch;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwTimeoutMs);
+  for (;;) {
+    if (pBatch->WaitFor(kWaitSliceMs)) return true;
+    if ((pbCancel != nullptr && pbCancel->load()) || std::chrono::steady_clock::now() >= deadline) {
+      return pBatch->Pending() == 0;
+    }
+  }
+}
+
+void CDiscoveryCollector::CancelChecks() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  // The list stays; only checks that have not begun are dropped. The batch of the round ends as
+  // the dropped tasks return at once.
+  ++m_qwRound;
+  m_setChecking.clear();
+}
+
+bool CDiscoveryCollector::AppendP2P(const std::string& strCloudId, const std::string& strVersion) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const P2PDevice& stDevice : m_vecP2P) {
+      if (stDevice.strCloudId == strCloudId) return false;
+    }
+    m_vecP2P.push_back({strCloudId, strVersion});
+  }
+  NotifyChanged();
+  return true;
+}
+
+std::vector<CDiscoveryCollector::P2PDevice> CDiscoveryCollector::P2PList() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_vecP2P;
 }
 
 void CDiscoveryCollector::Stop() { m_worker.Stop(); }

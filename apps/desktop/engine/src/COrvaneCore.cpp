@@ -1,6 +1,7 @@
 #include "COrvaneCore.h"
 
 #include "Brevan.h"
+#include "CDefaultDeviceAccount.h"
 #include "CProgramFolder.h"
 #include "CSettingsFile.h"
 #include "OrvaneLog.h"
@@ -71,6 +72,8 @@ void COrvaneCore::Initialise() {
     m_bAdapterStarted = true;
   }
   CSettingsFile::ReadMainWindowStart(ConfigPath("Config.xml"), m_settings);
+  m_settings.SetDefaultDevicePassword(CDefaultDeviceAccount::ReadPassword(
+      ConfigPath(CDefaultDeviceAccount::kFileName), m_secrets));
   m_nLoadedDevices = m_slots.LoadDeviceInfo(ConfigPath("DeviceInfo.xml"), m_secrets);
   for (int32_t i = 0; i < kWindowCount; ++i) {
     if (m_slots.Get(i).HasDevice()) m_observer.OnWindowHoldsDevice(i);

@@ -78,6 +78,14 @@ void CSharedLoginTable::ForgetMAC(const std::string& strMAC) {
   }
 }
 
+int32_t CSharedLoginTable::SharedHandle(const std::string& strMAC) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  for (const tagLogin& stLogin : m_lstLogins) {
+    if (!stLogin.bPending && !stLogin.strMAC.empty() && stLogin.strMAC == strMAC) return stLogin.hLogin;
+  }
+  return -1;
+}
+
 int32_t CSharedLoginTable::Users(int32_t hLogin) const {
   std::lock_guard<std::mutex> guard(m_lock);
   for (const tagLogin& stLogin : m_lstLogins) {

@@ -7,28 +7,61 @@
 // a whole write, and taken inside any lock of the caller (a log lock is always innermost).
 //
 // Every write makes the folders and the index when they are missing, so a log folder deleted
-// while the program runs is made again by its next row. A day file or index that is not well
+// while the program runs is made again by its next row. Every write replaces the day file whole;
+// the store keeps the text of the day file it wrote last, so that a row into a long day does not
+// read and parse the file again (the file's format is the same either way). A day file or index that is not well
 // formed is moved aside (".damaged" and the time) and a new one started, so its rows are kept for
 // reading and no row is lost silently.
 
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Orvane {
 
-// Event codes written by the live view and recording.
+// The event codes of the three logs.
 enum eLogCode : int32_t {
+  eLogUserLogin = 0,
   eLogProgramExit = 1,
   eLogDeviceConfig = 2,
+  eLogDeviceAdded = 3,
+  eLogDeviceEdited = 4,
   eLogDeviceDeleted = 5,
+  eLogDeviceClockSet = 6,
+  eLogDeviceUpgradeStart = 7,
+  eLogDeviceUpgradeSuccess = 8,
   eLogManualRecordStart = 9,
   eLogManualRecordStop = 10,
+  eLogParametersSaved = 11,
+  eLogStorageSaved = 12,
+  eLogPlanAdded = 13,
+  eLogPlanChanged = 14,
+  eLogPlanDeleted = 15,
+  eLogPlanStarted = 16,
+  eLogPlanStopped = 17,
+  eLogLinkageAdded = 18,
+  eLogLinkageDeleted = 19,
+  eLogLinkageStarted = 20,
+  eLogLinkageStopped = 21,
   eLogDeviceOnline = 22,
   eLogDeviceOffline = 23,
   eLogDiskWriteFault = 24,
   eLogDiskWriteRestore = 25,
 };
+
+// One row of any log.
+struct LogRow {
+  std::string strUser;
+  int64_t qwTime = 0;  // seconds since 1970 UTC
+  int32_t nOption = 0;
+  std::string strOptionInfo;  // never a password
+};
+
+// The resource names whose texts, joined without a separator, name a code (one or two); none for
+// the codes 26 and up.
+std::vector<const char*> LogCodeTextIds(int32_t nOption);
 
 class CLogStore {
  public:
@@ -42,9 +75,45 @@ class CLogStore {
   void Write(const std::string& strUser, int64_t qwTime, int32_t nOption,
              const std::string& strOptionInfo);
 
+  // The readers (the log query) take no lock: every file is replaced whole by a rename, so a
+  // reader sees the old file or the new one.
+  // The days of the index in the order they were first written; only "YYYYMMDD" keys (anything
+  // else in the index would name a path).
+  std::vector<std::string> Days() const;
+  // The rows of one day in the order written; false when the day file is missing or not well
+  // formed, or the key is no date.
+  bool ReadDay(const std::string& strDay, std::vector<LogRow>& vecRows) const;
+
  private:
+  // Which version of a file this store last read or wrote: a file replaced by anyone else has
+  // another inode, size or time.
+  struct FileStamp {
+    bool bExists = false;
+    uint64_t qwDevice = 0;
+    uint64_t qwInode = 0;
+    int64_t qwSize = 0;
+    int64_t qwModifiedNs = 0;
+    static FileStamp Of(const std::string& strPath);
+    bool operator==(const FileStamp& other) const {
+      return bExists && other.bExists && qwDevice == other.qwDevice && qwInode == other.qwInode &&
+             qwSize == other.qwSize && qwModifiedNs == other.qwModifiedNs;
+    }
+  };
+  struct tagIndexDays {
+    FileStamp stamp;
+    std::set<std::string> setDays;
+  };
+  struct tagDayText {
+    std::string strPath;
+    std::string strText;
+    FileStamp stamp;
+  };
+
   const std::string m_strLogFolder;
   std::mutex m_lock;
+  // Under the lock: the days of the index and the text of the day file last written.
+  tagIndexDays m_stIndex;
+  tagDayText m_stDay;
 };
 
 }  // namespace Orvane

@@ -1,11 +1,15 @@
 #include "CLogStore.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
+#include "CSettingsFile.h"
 #include "CXmlFile.h"
 #include "FolderHelpers.h"
 #include "IClock.h"
@@ -22,14 +26,86 @@ TiXmlElement* LoadOrStart(const std::string& strPath, TiXmlDocument& document) {
   if (CXmlFile::Load(strPath, document)) {
     if (TiXmlElement* pRoot = CXmlFile::Root(document, "LogFileInfo")) return pRoot;
   }
-  if (access(strPath.c_str(), F_OK) == 0) {
-    const std::string strAside = strPath + ".damaged" + std::to_string(std::time(nullptr));
-    std::rename(strPath.c_str(), strAside.c_str());
-  }
+  if (access(strPath.c_str(), F_OK) == 0) CXmlFile::SetAside(strPath);
   return CXmlFile::Reset(document, "LogFileInfo");
 }
 
+bool IsDayKey(const char* pszText) {
+  if (pszText == nullptr) return false;
+  for (int i = 0; i < 8; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(pszText[i]))) return false;
+  }
+  return pszText[8] == '\0';
+}
+
+const char* Text(const TiXmlElement* pElement, const char* pszName) {
+  const char* pszValue = pElement->Attribute(pszName);
+  return pszValue != nullptr ? pszValue : "";
+}
+
+// Puts a row's text at the end of a day file's text: before the root's end tag, or into an empty
+// root. False for any other text.
+bool AppendRowText(std::string& strText, const std::string& strRow) {
+  static const std::string kEnd = "</LogFileInfo>\r\n";
+  static const std::string kEmpty = "<LogFileInfo />\r\n";
+  if (strText.size() >= kEnd.size() &&
+      strText.compare(strText.size() - kEnd.size(), kEnd.size(), kEnd) == 0) {
+    strText.insert(strText.size() - kEnd.size(), strRow);
+    return true;
+  }
+  if (strText.size() >= kEmpty.size() &&
+      strText.compare(strText.size() - kEmpty.size(), kEmpty.size(), kEmpty) == 0) {
+    strText.replace(strText.size() - kEmpty.size(), kEmpty.size(), "<LogFileInfo>\r\n" + strRow + kEnd);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+CLogStore::FileStamp CLogStore::FileStamp::Of(const std::string& strPath) {
+  FileStamp stStamp;
+  struct stat st {};
+  if (stat(strPath.c_str(), &st) != 0) return stStamp;
+  stStamp.bExists = true;
+  stStamp.qwDevice = static_cast<uint64_t>(st.st_dev);
+  stStamp.qwInode = static_cast<uint64_t>(st.st_ino);
+  stStamp.qwSize = static_cast<int64_t>(st.st_size);
+  stStamp.qwModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return stStamp;
+}
+
+std::vector<const char*> LogCodeTextIds(int32_t nOption) {
+  switch (nOption) {
+    case 0: return {"IDS_USER_LOGIN"};
+    case 1: return {"IDS_USER_LOGOUT"};
+    case 2: return {"IDS_SET_DEVICE_CONFIG"};
+    case 3: return {"IDS_ADD_DEVICE"};
+    case 4: return {"IDS_EDIT_DEVICE"};
+    case 5: return {"IDS_DELETE_DEVICE"};
+    case 6: return {"IDS_DEVICE_CHECK_TIME"};
+    case 7: return {"IDS_DEVICE_UPDATE"};
+    case 8: return {"IDS_DEVICE_UPDATE_SUCCESS"};
+    case 9: return {"IDS_START_OVER", "IDS_RECORD_MANUAL"};
+    case 10: return {"IDS_STOP", "IDS_RECORD_MANUAL"};
+    case 11: return {"IDS_MODIFY", "IDS_PARAM_SET"};
+    case 12: return {"IDS_MODIFY", "IDS_STORAGE_SET"};
+    case 13: return {"IDS_ADD", "IDS_RECORD_PLAN"};
+    case 14: return {"IDS_MODIFY", "IDS_RECORD_PLAN"};
+    case 15: return {"IDS_DELETE", "IDS_RECORD_PLAN"};
+    case 16: return {"IDS_START_OVER", "IDS_RECORD_PLAN"};
+    case 17: return {"IDS_STOP", "IDS_RECORD_PLAN"};
+    case 18: return {"IDS_ADD", "IDS_LINK_PLAN"};
+    case 19: return {"IDS_DELETE", "IDS_LINK_PLAN"};
+    case 20: return {"IDS_START_OVER", "IDS_LINK_PLAN"};
+    case 21: return {"IDS_STOP", "IDS_LINK_PLAN"};
+    case 22: return {"IDS_DEVICE_ONLINE"};
+    case 23: return {"IDS_DEVICE_OFFLINE"};
+    case 24: return {"IDS_DISK_WRITE_FAULT"};
+    case 25: return {"IDS_DISK_WRITE_RESTORE"};
+    default: return {};
+  }
+}
 
 CLogStore::CLogStore(std::string strLogFolder) : m_strLogFolder(std::move(strLogFolder)) {}
 
@@ -44,35 +120,84 @@ void CLogStore::Write(const std::string& strUser, int64_t qwTime, int32_t nOptio
   const std::string strDay = DayKey(qwTime);
   InitFiles();
   const std::string strIndexPath = m_strLogFolder + "/LogFileInfo.xml";
-  TiXmlDocument index;
-  TiXmlElement* pIndexRoot = LoadOrStart(strIndexPath, index);
-  bool bListed = false;
-  for (TiXmlElement* pRow = pIndexRoot->FirstChildElement("RowData"); pRow != nullptr;
-       pRow = pRow->NextSiblingElement("RowData")) {
-    const char* pszDate = pRow->Attribute("date");
-    if (pszDate != nullptr && strDay == pszDate) {
-      bListed = true;
-      break;
+  // The index is read again only when it is not the file this store last read or wrote.
+  if (!(m_stIndex.stamp == FileStamp::Of(strIndexPath)) || m_stIndex.setDays.count(strDay) == 0) {
+    TiXmlDocument index;
+    TiXmlElement* pIndexRoot = LoadOrStart(strIndexPath, index);
+    m_stIndex.setDays.clear();
+    for (TiXmlElement* pRow = pIndexRoot->FirstChildElement("RowData"); pRow != nullptr;
+         pRow = pRow->NextSiblingElement("RowData")) {
+      m_stIndex.setDays.insert(Text(pRow, "date"));
     }
+    if (m_stIndex.setDays.count(strDay) == 0) {
+      auto* pRow = new TiXmlElement("RowData");
+      pRow->SetAttribute("date", strDay);
+      pIndexRoot->LinkEndChild(pRow);
+      if (CXmlFile::Save(strIndexPath, index)) m_stIndex.setDays.insert(strDay);
+    }
+    m_stIndex.stamp = FileStamp::Of(strIndexPath);
   }
   const std::string strDayFolder = m_strLogFolder + "/" + strDay;
-  if (!bListed) {
-    auto* pRow = new TiXmlElement("RowData");
-    pRow->SetAttribute("date", strDay);
-    pIndexRoot->LinkEndChild(pRow);
-    CXmlFile::Save(strIndexPath, index);
-  }
   if (!FolderExist(strDayFolder)) CreateFolder(strDayFolder);
   const std::string strDayPath = strDayFolder + "/log.xml";
+  TiXmlElement stRow("RowData");
+  stRow.SetAttribute("user", strUser);
+  stRow.SetAttribute("time", std::to_string(qwTime));
+  stRow.SetAttribute("option", std::to_string(nOption));
+  stRow.SetAttribute("optionInfo", strOptionInfo);
+  // The day file is written whole for every row. Its text is kept from the last write, so a row
+  // into a day of many rows costs one write of the file instead of reading and parsing it too;
+  // the text is the one a whole document would be written as. Any change of the file by someone
+  // else (another stamp) reads it afresh.
+  if (m_stDay.strPath == strDayPath && m_stDay.stamp == FileStamp::Of(strDayPath) &&
+      AppendRowText(m_stDay.strText, CXmlFile::ElementText(stRow, 1))) {
+    if (CXmlFile::SaveText(strDayPath, m_stDay.strText)) {
+      m_stDay.stamp = FileStamp::Of(strDayPath);
+      return;
+    }
+  }
+  m_stDay = tagDayText();
   TiXmlDocument day;
   TiXmlElement* pDayRoot = LoadOrStart(strDayPath, day);
-  auto* pRow = new TiXmlElement("RowData");
-  pRow->SetAttribute("user", strUser);
-  pRow->SetAttribute("time", std::to_string(qwTime));
-  pRow->SetAttribute("option", std::to_string(nOption));
-  pRow->SetAttribute("optionInfo", strOptionInfo);
-  pDayRoot->LinkEndChild(pRow);
-  CXmlFile::Save(strDayPath, day);
+  pDayRoot->InsertEndChild(stRow);
+  std::string strText = CXmlFile::Text(day);
+  if (!CXmlFile::SaveText(strDayPath, strText)) return;
+  m_stDay.strPath = strDayPath;
+  m_stDay.strText = std::move(strText);
+  m_stDay.stamp = FileStamp::Of(strDayPath);
+}
+
+std::vector<std::string> CLogStore::Days() const {
+  std::vector<std::string> vecDays;
+  TiXmlDocument index;
+  if (!CXmlFile::Load(m_strLogFolder + "/LogFileInfo.xml", index)) return vecDays;
+  TiXmlElement* pRoot = CXmlFile::Root(index, "LogFileInfo");
+  if (pRoot == nullptr) return vecDays;
+  for (const TiXmlElement* pRow = pRoot->FirstChildElement("RowData"); pRow != nullptr;
+       pRow = pRow->NextSiblingElement("RowData")) {
+    const char* pszDate = pRow->Attribute("date");
+    if (IsDayKey(pszDate)) vecDays.emplace_back(pszDate);
+  }
+  return vecDays;
+}
+
+bool CLogStore::ReadDay(const std::string& strDay, std::vector<LogRow>& vecRows) const {
+  vecRows.clear();
+  if (!IsDayKey(strDay.c_str())) return false;
+  TiXmlDocument day;
+  if (!CXmlFile::Load(m_strLogFolder + "/" + strDay + "/log.xml", day)) return false;
+  TiXmlElement* pRoot = CXmlFile::Root(day, "LogFileInfo");
+  if (pRoot == nullptr) return false;
+  for (const TiXmlElement* pRow = pRoot->FirstChildElement("RowData"); pRow != nullptr;
+       pRow = pRow->NextSiblingElement("RowData")) {
+    LogRow stRow;
+    stRow.strUser = Text(pRow, "user");
+    stRow.qwTime = std::strtoll(Text(pRow, "time"), nullptr, 10);
+    stRow.nOption = CSettingsFile::AtoiText(Text(pRow, "option"));
+    stRow.strOptionInfo = Text(pRow, "optionInfo");
+    vecRows.push_back(std::move(stRow));
+  }
+  return true;
 }
 
 }  // namespace Orvane

@@ -31,6 +31,10 @@ class CRecordPlanFile {
   // Every row in file order; an empty list when the file is missing or not well formed. A time
   // text that is not whole groups of four decodes nothing; a longer one decodes 336 bytes.
   static std::vector<RecordPlanEntry> Load(const std::string& strPath);
+  // Rewrites the whole file from the rows, in their order: enable as "1" or "0", the grid with
+  // every 0 stored as 2 (the encoding stops at a zero byte) as 448 Base64 characters. False when
+  // the file cannot be written.
+  static bool Save(const std::string& strPath, const std::vector<RecordPlanEntry>& vecPlans);
   // Removes the first row with that MAC and nDevChannel and saves the file; false when there was
   // no such row or the file could not be read or written.
   static bool RemoveFirstRow(const std::string& strPath, const std::string& strMAC,

@@ -45,6 +45,29 @@ std::vector<RecordPlanEntry> CRecordPlanFile::Load(const std::string& strPath) {
   return vecPlans;
 }
 
+bool CRecordPlanFile::Save(const std::string& strPath,
+                           const std::vector<RecordPlanEntry>& vecPlans) {
+  TiXmlDocument document;
+  TiXmlElement* pRoot = CXmlFile::Reset(document, "RecordTimeInfo");
+  for (const RecordPlanEntry& stEntry : vecPlans) {
+    uint8_t abyStored[RecordPlanEntry::kSlots + 1];
+    for (std::size_t i = 0; i < RecordPlanEntry::kSlots; ++i) {
+      abyStored[i] = stEntry.abyGrid[i] == 0 ? 2 : stEntry.abyGrid[i];
+    }
+    abyStored[RecordPlanEntry::kSlots] = 0;
+    char acTime[RecordPlanEntry::kSlots / 3 * 4 + 1];
+    Base64Encode(abyStored, acTime);
+    auto* pRow = new TiXmlElement("RecordTime");
+    pRow->SetAttribute("MAC", stEntry.strMAC);
+    pRow->SetAttribute("name", stEntry.strName);
+    pRow->SetAttribute("nDevChannel", stEntry.nDevChannel);
+    pRow->SetAttribute("enable", stEntry.IsEnabled() ? 1 : 0);
+    pRow->SetAttribute("time", acTime);
+    pRoot->LinkEndChild(pRow);
+  }
+  return CXmlFile::Save(strPath, document);
+}
+
 bool CRecordPlanFile::RemoveFirstRow(const std::string& strPath, const std::string& strMAC,
                                      int32_t nDevChannel) {
   TiXmlDocument document;

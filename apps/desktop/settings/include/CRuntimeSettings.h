@@ -21,11 +21,16 @@ class CRuntimeSettings {
   static constexpr int32_t kDefaultTrunFileCount = 100;
   static constexpr int32_t kDefaultRecordFileMinutes = 15;
   static constexpr int32_t kDefaultReconnectSeconds = 60;
+  // The default device password setting's own default (design: built-in passwords are settings).
+  static constexpr const char* kDefaultDevicePassword = "480372";
 
   std::string RecordPath() const;
   void SetRecordPath(const std::string& strPath);
   std::string CurrentUser() const;
   void SetCurrentUser(const std::string& strUser);
+  // The default device password setting (CDefaultDeviceAccount); never logged.
+  std::string DefaultDevicePassword() const;
+  void SetDefaultDevicePassword(const std::string& strPassword);
 
   std::atomic<int32_t> nRecordFileSeconds{kDefaultRecordFileMinutes * 60};
   std::atomic<int32_t> nDiskReserveMB{kDefaultDiskReserveMB};
@@ -41,6 +46,7 @@ class CRuntimeSettings {
   mutable std::mutex m_lock;
   std::string m_strRecordPath;
   std::string m_strCurrentUser;
+  std::string m_strDefaultDevicePassword = kDefaultDevicePassword;
 };
 
 }  // namespace Orvane

@@ -22,4 +22,14 @@ void CRuntimeSettings::SetCurrentUser(const std::string& strUser) {
   m_strCurrentUser = strUser;
 }
 
+std::string CRuntimeSettings::DefaultDevicePassword() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_strDefaultDevicePassword;
+}
+
+void CRuntimeSettings::SetDefaultDevicePassword(const std::string& strPassword) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_strDefaultDevicePassword = strPassword;
+}
+
 }  // namespace Orvane

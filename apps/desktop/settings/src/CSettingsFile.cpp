@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 
+#include "CPasswordHash.h"
 #include "CXmlFile.h"
 
 namespace Orvane {
@@ -27,6 +28,21 @@ class CElementCursor {
 };
 
 bool IsEmpty(const char* pszText) { return pszText == nullptr || pszText[0] == '\0'; }
+
+// Finds each value's element with the readers' cursor, one search per run of entries of the same
+// element, and calls the function with the element (null when not found).
+template <typename TFunction>
+void ForEachElement(TiXmlElement* pConfig, std::vector<ConfigValue>& vecValues, TFunction fn) {
+  CElementCursor cursor(pConfig);
+  TiXmlElement* pElement = nullptr;
+  for (std::size_t i = 0; i < vecValues.size(); ++i) {
+    if (i == 0 || vecValues[i].strElement != vecValues[i - 1].strElement) {
+      pElement = cursor.Find(vecValues[i].strElement.c_str());
+    }
+    vecValues[i].bElementFound = pElement != nullptr;
+    fn(pElement, vecValues[i]);
+  }
+}
 
 }  // namespace
 
@@ -103,6 +119,72 @@ void CSettingsFile::ReadMainWindowStart(const std::string& strConfigXmlPath,
     settings.nSyncMinute.store(AtoiText(pSync->Attribute("minute")));
     settings.nSyncSecond.store(AtoiText(pSync->Attribute("second")));
   }
+}
+
+bool CSettingsFile::Read(const std::string& strConfigXmlPath, std::vector<ConfigValue>& vecValues) {
+  for (ConfigValue& stValue : vecValues) {
+    stValue.bElementFound = false;
+    stValue.bPresent = false;
+    stValue.strValue.clear();
+  }
+  TiXmlDocument document;
+  if (!KestoPlatform::CXmlFile::Load(strConfigXmlPath, document)) return false;
+  TiXmlElement* pConfig = KestoPlatform::CXmlFile::Root(document, "Config");
+  if (pConfig == nullptr) return false;
+  ForEachElement(pConfig, vecValues, [](TiXmlElement* pElement, ConfigValue& stValue) {
+    if (pElement == nullptr) return;
+    const char* pszValue = pElement->Attribute(stValue.strAttribute.c_str());
+    stValue.bPresent = pszValue != nullptr;
+    if (pszValue != nullptr) stValue.strValue = pszValue;
+  });
+  return true;
+}
+
+bool CSettingsFile::Write(const std::string& strConfigXmlPath, std::vector<ConfigValue>& vecValues) {
+  for (ConfigValue& stValue : vecValues) stValue.bElementFound = false;
+  TiXmlDocument document;
+  if (!KestoPlatform::CXmlFile::Load(strConfigXmlPath, document)) return false;
+  TiXmlElement* pConfig = KestoPlatform::CXmlFile::Root(document, "Config");
+  if (pConfig == nullptr) return false;
+  bool bChanged = false;
+  ForEachElement(pConfig, vecValues, [&bChanged](TiXmlElement* pElement, ConfigValue& stValue) {
+    if (pElement == nullptr) return;
+    pElement->SetAttribute(stValue.strAttribute, stValue.strValue);
+    bChanged = true;
+  });
+  // Nothing found: nothing to store, and the file stays as it is.
+  return !bChanged || KestoPlatform::CXmlFile::Save(strConfigXmlPath, document);
+}
+
+std::string CSettingsFile::ReadSnapshotRoot(const std::string& strConfigXmlPath,
+                                            const std::string& strConfigFolder) {
+  std::vector<ConfigValue> vecValues = {{"Path", "snapPath"}};
+  // A drive letter or any other relative text would put snapshots below the working directory.
+  if (Read(strConfigXmlPath, vecValues) && !vecValues[0].strValue.empty() &&
+      vecValues[0].strValue[0] == '/') {
+    return vecValues[0].strValue;
+  }
+  return strConfigFolder;
+}
+
+bool CSettingsFile::ReadLogin(const std::string& strConfigXmlPath, ConfigLogin& stLogin) {
+  std::vector<ConfigValue> vecValues = {{"Login", "user"}, {"Login", "pwd"}, {"Login", "type"}};
+  stLogin = ConfigLogin();
+  if (!Read(strConfigXmlPath, vecValues)) return false;
+  stLogin.bFound = vecValues[0].bElementFound;
+  stLogin.strUser = vecValues[0].strValue;
+  stLogin.strStoredPassword = vecValues[1].strValue;
+  stLogin.strType = vecValues[2].strValue;
+  return true;
+}
+
+bool CSettingsFile::WriteLoginPassword(const std::string& strConfigXmlPath,
+                                       const std::string& strPassword) {
+  // Only the hashed form ever reaches the file; a failed hash stores nothing.
+  const std::string strStored = KestoPlatform::CPasswordHash::Hash(strPassword);
+  if (strStored.empty()) return false;
+  std::vector<ConfigValue> vecValues = {{"Login", "pwd", strStored}};
+  return Write(strConfigXmlPath, vecValues) && vecValues[0].bElementFound;
 }
 
 }  // namespace Orvane

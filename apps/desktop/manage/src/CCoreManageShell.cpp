@@ -1,0 +1,26 @@
+#include "CCoreManageShell.h"
+
+namespace Orvane {
+
+void CCoreManageShell::StartReconnect(int32_t nWindow) { m_core.Engine().StartReconnect(nWindow); }
+
+void CCoreManageShell::CloseWindowStream(int32_t nWindow) {
+  m_core.Engine().CloseWindowStream(nWindow);
+}
+
+void CCoreManageShell::CloseP2PWindow(int32_t nWindow) {
+  // The engine closes a P2P window's player port and channel (its slot still says P2P here).
+  if (m_core.Slots().Get(nWindow).IsP2P()) m_core.Engine().CloseWindow(nWindow);
+}
+
+void CCoreManageShell::StopWindowRecord(int32_t nWindow, int32_t nType) {
+  m_core.Recording().StopWindowRecord(nWindow, nType);
+}
+
+void CCoreManageShell::DeleteRecordPlan(int32_t nWindow) {
+  if (m_core.Recording().DeleteRecordPlan(nWindow, m_core.Plans().PlanFile())) {
+    m_core.Plans().PlanChanged().store(true);
+  }
+}
+
+}  // namespace Orvane
