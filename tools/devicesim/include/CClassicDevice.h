@@ -13,8 +13,10 @@
 //
 // What it answers: the protocol probe's video-input query, the media-port query, the login
 // against the settings' users, the logout, heart-beat and alarm subscriptions; it sends heart
-// beats to subscribed sessions every heart-beat interval and alarm notices on demand. Services of
-// their own add handlers per request code before Start (AddHandler).
+// beats to subscribed sessions every heart-beat interval and alarm notices on demand. Its services
+// (live streams, recordings with their queries and downloads, playbacks, uploads, talk-back and
+// transparent channels, remote commands) add their handlers per request code when it is made
+// (AddHandler); tests reach them through Live(), Records(), Playbacks(), Transfers(), Remote().
 //
 // Faults: the device's fault script (a refused login answers 0, muted heart beats, a dropped or
 // delayed answer by request code), the media-port answer (SetMediaPortAnswer), a closed session
@@ -36,12 +38,19 @@
 #include <vector>
 
 #include "CClassicListener.h"
+#include "CClassicLiveService.h"
+#include "CClassicPlaybackService.h"
+#include "CClassicRecordService.h"
+#include "CClassicRemoteService.h"
+#include "CClassicTransferService.h"
 #include "CClassicMediaServer.h"
 #include "CCommandSessionClassic.h"
 #include "CDeviceFaultScript.h"
 #include "CPacketProxyClassic.h"
 #include "IBinaryCommandSessionAction.h"
 #include "IBinaryPacketProcess.h"
+#include "TClassicRawRequest.h"
+#include "TFactory.h"
 #include "tagClassicRequest.h"
 #include "tagDeviceSettings.h"
 
@@ -65,6 +74,11 @@ class CClassicDevice : public NWCommunicationEngine::IBinaryCommandSessionAction
   uint16_t GetPort() const { return m_cListener.GetPort(); }
   uint16_t GetMediaPort() const { return m_cMediaServer.GetPort(); }
   CClassicMediaServer& MediaServer() { return m_cMediaServer; }
+  CClassicLiveService& Live() { return m_cLive; }
+  CClassicRecordService& Records() { return m_cRecords; }
+  CClassicPlaybackService& Playbacks() { return m_cPlaybacks; }
+  CClassicTransferService& Transfers() { return m_cTransfers; }
+  CClassicRemoteService& Remote() { return m_cRemote; }
 
   // The handler of a request code (replacing the device's own); before Start.
   void AddHandler(uint32_t dwCode, Handler fnHandler);
@@ -132,6 +146,11 @@ class CClassicDevice : public NWCommunicationEngine::IBinaryCommandSessionAction
 
   const tagDeviceSettings m_stSettings;
   CDeviceFaultScript& m_rFaults;
+  // The requests read from their whole body, registered ahead of the command table.
+  CommonKit::TFactory<TClassicRawRequest<0x50000000>, NWCommunicationEngine::IBinaryPacketBase>
+      m_cPlaybackRequestFactory;
+  CommonKit::TFactory<TClassicRawRequest<0x15000200>, NWCommunicationEngine::IBinaryPacketBase>
+      m_cRemoteRequestFactory;
   NWCommunicationEngine::CPacketProxyClassic m_cProxy;
   std::map<uint32_t, Handler> m_mapHandlers;
   std::vector<std::unique_ptr<CRequestProcess>> m_vecProcesses;
@@ -151,6 +170,11 @@ class CClassicDevice : public NWCommunicationEngine::IBinaryCommandSessionAction
   std::thread m_threadHeartBeats;
   CClassicListener m_cListener;
   CClassicMediaServer m_cMediaServer;
+  CClassicLiveService m_cLive{*this};
+  CClassicRecordService m_cRecords{*this};
+  CClassicPlaybackService m_cPlaybacks{*this, m_cRecords};
+  CClassicTransferService m_cTransfers{*this};
+  CClassicRemoteService m_cRemote{*this};
 };
 
 }  // namespace DeviceSim

@@ -8,7 +8,9 @@ std::vector<CRecoverProxy::tagEntry> CRecoverProxy::Entries() {
   return {{tagReconnectRequest::eTypeClient, &m_cClientRecover},
           {tagReconnectRequest::eTypeRealStream, &m_cRealStreamRecover},
           {tagReconnectRequest::eTypeVoiceStream, &m_cVoiceStreamRecover},
-          {tagReconnectRequest::eTypeStreamTransfer, &m_cStreamTransferRecover}};
+          {tagReconnectRequest::eTypeStreamTransfer, &m_cStreamTransferRecover},
+          {tagReconnectRequest::eTypeRealStreamClassic, &m_cRealStreamClassicRecover},
+          {tagReconnectRequest::eTypeVoiceStreamClassic, &m_cVoiceStreamRecoverClassic}};
 }
 
 int CRecoverProxy::RegisterAll(CReconnect& cReconnect) {

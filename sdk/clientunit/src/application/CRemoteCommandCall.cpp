@@ -17,6 +17,18 @@ std::optional<int> CRemoteCommandCall::Enter(uint32_t hUser, bool bArgumentsVali
   return std::nullopt;
 }
 
+std::optional<int> CRemoteCommandCall::Enter(uint32_t hUser, bool bArgumentsValid,
+                                             const std::function<int()>& fnClassic,
+                                             CWhere where) const {
+  if (CExportFrame::IsClassicHandle(hUser) && bArgumentsValid &&
+      m_frame.CheckStarted(where) == 0) {
+    const int nResult = fnClassic();
+    if (nResult != 0) m_frame.Fail(nResult, where);
+    return nResult;
+  }
+  return Enter(hUser, bArgumentsValid, eClassicCounterpart, where);
+}
+
 int CRemoteCommandCall::Open(uint32_t hUser, uint32_t dwFeature, CWhere where) {
   if (int nResult = m_frame.LookUpClient(hUser, m_pClient, where)) return nResult;
   const int nVersion = m_pClient->GetUserSession().VersionCheck(dwFeature);

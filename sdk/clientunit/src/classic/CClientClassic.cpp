@@ -91,6 +91,22 @@ int CClientClassic::Stop() {
 }
 
 int CClientClassic::StopClient(bool bRecovering) {
+  // The services first, each closing its own media connection: a connection stopped under a
+  // service would be reported to it as a loss.
+  m_cFileUploadManager.StopAll([this](NWFileUpload::CFileUploadClassic& c) { c.Disconnect(this); });
+  m_cFileDownloadManager.StopAll(
+      [this](NWFileDownload::CFileDownloadClassic& c) { c.Disconnect(this); });
+  m_cTransparentChannelManager.StopAll(
+      [this](NWTransparentChannel::CTransparentChannelClassic& c) { c.Disconnect(this); });
+  if (!bRecovering) {
+    m_cVoiceStreamManager.StopAll([this](CVoiceStreamClassic& c) { c.Disconnect(this, true); });
+    m_cHistoryStreamManager.StopAll(
+        [this](CHistoryStreamClassic& c) { c.Disconnect(this, true); });
+    m_cRealStreamManager.StopAll([this](CRealStreamClassic& c) { c.Disconnect(this, true); });
+    // The queries too, so that a slot used again after a new login starts with free tables.
+    m_cLogQueryManager.StopAll([this](NWLogQuery::CLogQueryClassic& c) { c.Disconnect(this); });
+    m_cFileQueryManager.StopAll([this](NWFileQuery::CFileQueryClassic& c) { c.Disconnect(this); });
+  }
   if (!bRecovering && m_cMediaClientManager.IsInitialized()) {
     m_cMediaClientManager.StopAll();
     m_cMediaClientManager.Destroy();
@@ -276,6 +292,43 @@ int CClientClassic::DestroyMediaClient(uint32_t dwIndex) {
     return 1;
   }
   return 0;
+}
+
+int CClientClassic::OpenMediaConnection(
+    uint32_t dwTypeID, NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction,
+    bool bFramed, uint32_t& dwIndex, uint32_t& dwLinkID, bool bEmptyFrames) {
+  tagServerInformation stInformation{};
+  if (GetServerInformation(stInformation) != 0) return eMediaNoServer;
+  if (CreateMediaClient(dwIndex) != 0) return eMediaNoSlot;
+  if (StartMediaClient(dwIndex, dwTypeID, pAction, bFramed, bEmptyFrames, dwLinkID) != 0) {
+    SDK_LOG_FAILED();
+    DestroyMediaClient(dwIndex);
+    return eMediaConnectFailed;
+  }
+  return eMediaOpened;
+}
+
+int CClientClassic::StartMediaClient(
+    uint32_t dwIndex, uint32_t dwTypeID,
+    NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction, bool bFramed,
+    bool bEmptyFrames, uint32_t& dwLinkID) {
+  NWCommunicationEngine::CMediaClientClassic* pMedia = GetMediaClient(dwIndex);
+  if (pMedia == nullptr) return 1;
+  tagServerInformation stInformation{};
+  GetServerInformation(stInformation);
+  pMedia->SetEmptyFrames(bEmptyFrames);
+  return pMedia->Start(stInformation.m_acServerAddress,
+                       static_cast<uint16_t>(stInformation.m_dwTcpMediaPort), dwTypeID, pAction,
+                       dwLinkID, bFramed);
+}
+
+int CClientClassic::CloseMediaConnection(uint32_t dwIndex) {
+  NWCommunicationEngine::CMediaClientClassic* pMedia = GetMediaClient(dwIndex);
+  if (pMedia == nullptr || pMedia->Stop() != 0) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  return DestroyMediaClient(dwIndex);
 }
 
 int CClientClassic::AddMediaResource(uint32_t dwIndex, const tagMediaResource& stRecord) {

@@ -92,6 +92,7 @@ int CMediaSessionClassic::Start(int hSocket, uint32_t dwTypeID,
   ClassicSettings(m_encoder);
   ClassicSettings(m_decoder);
   m_receiver.Attach(m_receiveBuffer.GetData(), m_receiveBuffer.GetSize(), bFramed);
+  m_receiver.SetEmptyFrames(m_bEmptyFrames);
   m_bLinked.store(false);
   m_dwLinkID.store(0);
   m_bFramed = bFramed;

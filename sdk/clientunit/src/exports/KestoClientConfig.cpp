@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CCfgInfoTranslation.h"
+#include "CClassicInterface.h"
 #include "CClient.h"
 #include "CExportFrame.h"
 #include "CPacketGetCfg.h"
@@ -71,7 +72,12 @@ int SetConfig(const CExportFrame& frame, const tagConfigForm& form, int32_t hUse
   if (dwConfigLen == 0)
     return frame.Refuse(CLIENT_RESULT_BAD_ARGUMENT,
                         "ConfigLen's length is 0, please check it out\n");
-  if (CExportFrame::IsClassicHandle(hUser)) return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+  if (CExportFrame::IsClassicHandle(hUser)) {
+    const int nResult = ApplicationLayer::CClassicInterface::ClientSetDeviceConfig(
+        static_cast<uint32_t>(hUser), view.pbyConfig, *view.pdwMainCommand,
+        *view.pdwAssistCommand, dwConfigLen);
+    return nResult != 0 ? frame.Fail(nResult) : 0;
+  }
   CClient* pClient = nullptr;
   if (int nResult = frame.LookUpClient(static_cast<uint32_t>(hUser), pClient)) return nResult;
   if (pClient->IsNotRunning()) return frame.Fail(CLIENT_RESULT_CLIENT_STOPPED);
@@ -108,7 +114,21 @@ int GetConfig(const CExportFrame& frame, const tagConfigForm& form, int32_t hUse
   SdkLog("**********%s hUser = %d\n", frame.ExportName(), hUser);
   if (pBuffer == nullptr || CExportFrame::IsInvalidHandle(hUser))
     return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-  if (CExportFrame::IsClassicHandle(hUser)) return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+  if (CExportFrame::IsClassicHandle(hUser)) {
+    const uint32_t dwConfigLen = *view.pdwConfigLen;
+    // The classic answer goes into the caller's buffer only as far as the caller's length says
+    // (a length of 0: the first form's whole block, nothing for the others); a longer answer is
+    // refused with 4.
+    const uint32_t dwCapacity =
+        dwConfigLen != 0 ? std::min(dwConfigLen, form.dwLimit) : (form.bFixedBlock ? form.dwLimit : 0);
+    uint32_t dwLength = 0;
+    const int nResult = ApplicationLayer::CClassicInterface::ClientGetDeviceConfig(
+        static_cast<uint32_t>(hUser), view.pbyConfig, dwCapacity, *view.pdwMainCommand,
+        *view.pdwAssistCommand, &dwLength);
+    if (nResult != 0) return frame.Fail(nResult);
+    *view.pdwConfigLen = dwLength;
+    return 0;
+  }
   const uint32_t dwConfigLen = *view.pdwConfigLen;
   if (dwConfigLen > form.dwLimit)
     return frame.Refuse(CLIENT_RESULT_BAD_ARGUMENT, "ConfigLen %d is bigger than %s=%d\n",

@@ -1,5 +1,6 @@
 // Event subscription and the forced-logout callback.
 
+#include "CClassicInterface.h"
 #include "CClient.h"
 #include "CExportFrame.h"
 #include "CGlobalObject.h"
@@ -19,8 +20,11 @@ KESTO_EXPORT int32_t KestoClient_SubscribeEvent(int32_t hUser, uint32_t dwEventM
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pfnCallBack == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     // Handle -1 is one of the classic handles here; the classic stack refuses it.
-    if (CExportFrame::IsClassicHandle(hUser))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hUser)) {
+      const int nResult = ApplicationLayer::CClassicInterface::ClientAlarmSubscribe(
+          static_cast<uint32_t>(hUser), dwEventMask, pfnCallBack, pUser);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     if (int nResult = frame.LookUpClient(static_cast<uint32_t>(hUser), pClient)) return nResult;
     if (int nResult = pClient->GetUserSession().VersionCheck(ApplicationLayer::CUser::kFeatureEventNotice))
@@ -42,8 +46,11 @@ KESTO_EXPORT int32_t KestoClient_SubscribeEvent(int32_t hUser, uint32_t dwEventM
 KESTO_EXPORT int32_t KestoClient_UnSubscribeEvent(int32_t hUser, uint32_t dwEventMask) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(hUser))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hUser)) {
+      const int nResult =
+          ApplicationLayer::CClassicInterface::ClientAlarmUnSubscribe(static_cast<uint32_t>(hUser));
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     if (int nResult = frame.LookUpClient(static_cast<uint32_t>(hUser), pClient)) return nResult;
     if (int nResult = pClient->GetUserSession().VersionCheck(ApplicationLayer::CUser::kFeatureEventNotice))

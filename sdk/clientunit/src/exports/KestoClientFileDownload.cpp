@@ -1,6 +1,7 @@
 // Downloads of device files into local files.
 
 #include "CClient.h"
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CFileDownloadManager.h"
 #include "CTransferHandles.h"
@@ -34,8 +35,13 @@ KESTO_EXPORT int32_t KestoClient_FileDownloadConnect(int32_t* phStream, int32_t 
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pPara == nullptr || phStream == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hUser)))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hUser))) {
+      int32_t hClassic = 0;
+      if (int nResult = ApplicationLayer::CClassicInterface::FileDownloadConnect(hClassic, static_cast<uint32_t>(hUser), pPara))
+        return frame.Fail(nResult);
+      *phStream = hClassic;
+      return 0;
+    }
     CClient* pClient = nullptr;
     if (int nResult = frame.LookUpClient(static_cast<uint32_t>(hUser), pClient)) return nResult;
     if (pClient->IsNotRunning()) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
@@ -66,8 +72,10 @@ KESTO_EXPORT int32_t KestoClient_FileDownloadControl(int32_t hStream, int32_t nC
     // Only the start exists; any other value is refused before the library state is looked at.
     if (nControl != kControlStart) return frame.Fail(CLIENT_RESULT_NOT_AVAILABLE);
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream)))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream))) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileDownloadControl(static_cast<uint32_t>(hStream));
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     CFileDownload* pDownload = nullptr;
@@ -80,8 +88,10 @@ KESTO_EXPORT int32_t KestoClient_FileDownloadControl(int32_t hStream, int32_t nC
 KESTO_EXPORT int32_t KestoClient_FileDownloadDisconnect(int32_t hStream) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream)))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream))) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileDownloadDisconnect(static_cast<uint32_t>(hStream));
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     CFileDownload* pDownload = nullptr;
@@ -99,8 +109,10 @@ KESTO_EXPORT int32_t KestoClient_FileDownloadCB(int32_t hStream, FileDownloadCal
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     // A classic handle goes over before the callback is looked at.
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream)))
-      return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream))) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileDownloadCB(static_cast<uint32_t>(hStream), pfnCallBack, pUser);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     if (pfnCallBack == nullptr) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;

@@ -1,6 +1,7 @@
 // Queries of the files a device holds.
 
 #include "CClient.h"
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CFileQueryManager.h"
 #include "KestoExport.h"
@@ -35,8 +36,10 @@ KESTO_EXPORT int32_t KestoClient_FileQueryConnect(int32_t* phQuery, int32_t hUse
     const uint32_t dwUser = static_cast<uint32_t>(hUser);
     if (CExportFrame::IsClassicHandle(dwUser)) {
       // The classic stack's handle value is written in every case; it is 0 when no query opened.
-      *phQuery = 0;
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+      int32_t hClassic = 0;
+      const int nResult = ApplicationLayer::CClassicInterface::FileQueryConnect(dwUser, pPara, hClassic);
+      *phQuery = hClassic;
+      return nResult != 0 ? frame.Fail(nResult) : 0;
     }
     CClient* pClient = nullptr;
     NWCommunicationEngine::ICommandSession* pSession = nullptr;
@@ -70,8 +73,11 @@ KESTO_EXPORT int32_t KestoClient_FileQueryNext(int32_t hQuery, FileQueryResult* 
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pResult == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hQuery)))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hQuery))) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileQueryNext(static_cast<uint32_t>(hQuery), pResult);
+      // "Nothing yet" is no failure; an end or an unknown handle is told in the export's name.
+      return nResult != 0 && nResult != 2 ? frame.Fail(nResult) : nResult;
+    }
     CClient* pClient = nullptr;
     NWFileQuery::CFileQuery* pQuery = FindFileQuery(static_cast<uint32_t>(hQuery), pClient);
     if (pQuery == nullptr) return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);
@@ -83,8 +89,10 @@ KESTO_EXPORT int32_t KestoClient_FileQueryDisconnect(int32_t hQuery) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     const uint32_t dwQuery = static_cast<uint32_t>(hQuery);
-    if (CExportFrame::IsClassicHandle(dwQuery))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(dwQuery)) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileQueryDisconnect(dwQuery);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     NWFileQuery::CFileQuery* pQuery = FindFileQuery(dwQuery, pClient);
     if (pQuery == nullptr) return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);

@@ -1,6 +1,7 @@
 // Uploads of local files to a device.
 
 #include "CClient.h"
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CFileUploadManager.h"
 #include "CTransferHandles.h"
@@ -33,8 +34,13 @@ KESTO_EXPORT int32_t KestoClient_FileUploadConnect(int32_t* phStream, int32_t hU
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (phStream == nullptr || pPara == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hUser)))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hUser))) {
+      int32_t hClassic = 0;
+      if (int nResult = ApplicationLayer::CClassicInterface::FileUploadConnect(pPara, static_cast<uint32_t>(hUser), hClassic))
+        return frame.Fail(nResult);
+      *phStream = hClassic;
+      return 0;
+    }
     CClient* pClient = nullptr;
     if (int nResult = frame.LookUpClient(static_cast<uint32_t>(hUser), pClient)) return nResult;
     if (int nResult = pClient->GetUserSession().VersionCheck(kFeatureFileUpload)) return nResult;
@@ -64,8 +70,11 @@ KESTO_EXPORT int32_t KestoClient_FileUploadControl(int32_t hStream, int32_t nCon
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     // A classic handle takes any control value to the classic stack.
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream)))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream))) {
+      // A classic handle takes any control value to the classic stack.
+      const int nResult = ApplicationLayer::CClassicInterface::FileUploadControl(static_cast<uint32_t>(nControl), static_cast<uint32_t>(hStream));
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     if (nControl != kControlStart) return frame.Fail(CLIENT_RESULT_NOT_AVAILABLE);
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
@@ -79,8 +88,10 @@ KESTO_EXPORT int32_t KestoClient_FileUploadControl(int32_t hStream, int32_t nCon
 KESTO_EXPORT int32_t KestoClient_FileUploadDisconnect(int32_t hStream) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream)))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream))) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileUploadDisconnect(static_cast<uint32_t>(hStream));
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     CFileUpload* pUpload = nullptr;
@@ -97,8 +108,10 @@ KESTO_EXPORT int32_t KestoClient_FileUploadCB(int32_t hStream, FileUploadCallBac
                                               void* pUser) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream)))
-      return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(static_cast<uint32_t>(hStream))) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileUploadCB(static_cast<uint32_t>(hStream), pUser, pfnCallBack);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     if (pfnCallBack == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;

@@ -1,5 +1,6 @@
 // Playback of recorded video, and synchronised groups of playbacks.
 
+#include "CClassicInterface.h"
 #include "CClient.h"
 #include "CExportFrame.h"
 #include "CGlobalObject.h"
@@ -63,8 +64,14 @@ int Create(const CExportFrame& frame, int32_t* phStream, uint32_t hUser,
       pPara->m_dwStreamType < 1 || pPara->m_dwStreamType > dwMaxStreamType)
     return frame.Refuse(CLIENT_RESULT_BAD_ARGUMENT,
                         "KestoClient_HistoryStreamCreate Parameter Error\n");
-  // The classic stack has no playback object for a user it does not know.
-  if (CExportFrame::IsClassicHandle(hUser)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+  if (CExportFrame::IsClassicHandle(hUser)) {
+    int32_t hClassic = 0;
+    if (int nResult = ApplicationLayer::CClassicInterface::HistoryStreamConnect(pPara, hClassic,
+                                                                                hUser))
+      return frame.Fail(nResult);
+    *phStream = hClassic;
+    return CLIENT_RESULT_SUCCESS;
+  }
   const int nUser = static_cast<int>(hUser);
   CClient* pClient = nullptr;
   if (!FindClient(hUser, pClient))
@@ -157,8 +164,10 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamDestroy(uint32_t hStream) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsInvalidHandle(hStream)) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hStream))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hStream)) {
+      const int nResult = ApplicationLayer::CClassicInterface::HistoryStreamDisconnect(hStream);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     tagMediaResource stEntry{};
     CClient* pClient = nullptr;
     if (!PlaybackEntry(hStream, stEntry) ||
@@ -194,7 +203,11 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamPosition(uint32_t hStream, int32_t
     if (int nResult = frame.CheckStarted()) return nResult;
     if ((nMode != 1 && nMode != 2) || pTime == nullptr)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hStream)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(hStream)) {
+      const int nResult = ApplicationLayer::CClassicInterface::HistoryStreamPosition(
+          hStream, static_cast<uint32_t>(nMode), pTime);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     tagMediaResource stEntry{};
     if (!PlaybackEntry(hStream, stEntry))
       return frame.NoStreamEntry(
@@ -238,7 +251,11 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamSetSpeed(uint32_t hStream, int32_t
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsInvalidHandle(hStream)) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
-    if (CExportFrame::IsClassicHandle(hStream)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(hStream)) {
+      const int nResult = ApplicationLayer::CClassicInterface::HistoryStreamSetSpeed(
+          hStream, static_cast<uint32_t>(nSpeed));
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     tagMediaResource stEntry{};
     CClient* pClient = nullptr;
     if (!PlaybackEntry(hStream, stEntry) ||
@@ -260,7 +277,11 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamCB(uint32_t hStream, StreamMediaCa
     if (int nResult = frame.CheckStarted()) return nResult;
     // A null callback is accepted: it stops delivery.
     if (CExportFrame::IsInvalidHandle(hStream)) return frame.Fail(CLIENT_RESULT_FAILED);
-    if (CExportFrame::IsClassicHandle(hStream)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(hStream)) {
+      const int nResult =
+          ApplicationLayer::CClassicInterface::StreamMediaCB(pUser, hStream, pfnCallBack);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     tagMediaResource stEntry{};
     CClient* pClient = nullptr;
     if (!PlaybackEntry(hStream, stEntry) ||

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CClassicInterface.h"
 #include "CClient.h"
 #include "CExportFrame.h"
 #include "CFileDownloadOperation.h"
@@ -124,9 +125,14 @@ KESTO_EXPORT int32_t KestoClient_RealStreamConnect(int32_t* phStream, uint32_t h
         pPara->m_nMediaType < 1 || pPara->m_nMediaType > kMaxMediaType)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     if (pPara->m_nTransferMode == kTransferModeUdp) return frame.Fail(CLIENT_RESULT_NOT_AVAILABLE);
-    if (CExportFrame::IsClassicHandle(hUser))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
     int32_t hStream = -1;
+    if (CExportFrame::IsClassicHandle(hUser)) {
+      if (int nResult = ApplicationLayer::CClassicInterface::RealStreamConnect(hUser, hStream,
+                                                                               pPara))
+        return frame.Fail(nResult);
+      *phStream = hStream;
+      return 0;
+    }
     if (int nResult = CRealStreamOperation::Connect(&hStream, hUser, pPara))
       return frame.Fail(nResult);
     *phStream = hStream;
@@ -138,8 +144,10 @@ KESTO_EXPORT int32_t KestoClient_RealStreamDisconnect(uint32_t hStream) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsInvalidHandle(hStream)) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
-    if (CExportFrame::IsClassicHandle(hStream))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hStream)) {
+      const int nResult = ApplicationLayer::CClassicInterface::RealStreamDisconnect(hStream);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     if (int nResult = CRealStreamOperation::Disconnect(hStream)) return frame.Fail(nResult);
     return 0;
   });
@@ -151,7 +159,11 @@ KESTO_EXPORT int32_t KestoClient_StreamMediaCB(uint32_t hStream, StreamMediaCall
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsInvalidHandle(hStream)) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
     if (pfnCallBack == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hStream)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(hStream)) {
+      const int nResult =
+          ApplicationLayer::CClassicInterface::StreamMediaCB(pUser, hStream, pfnCallBack);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     if (CRealStreamOperation::CaptureStream(hStream, pfnCallBack, pUser) != 0)
       return frame.Fail(CLIENT_RESULT_FAILED);
     return 0;
@@ -178,7 +190,10 @@ KESTO_EXPORT int32_t KestoClient_StreamMediaControl(uint32_t hStream, uint32_t d
     if (CExportFrame::IsInvalidHandle(hStream)) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
     if (dwCommand < kCommandStart || dwCommand > kCommandSpeed)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hStream)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(hStream)) {
+      const int nResult = ApplicationLayer::CClassicInterface::StreamMediaControl(hStream, dwCommand);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     ApplicationLayer::tagMediaResource stEntry{};
     if (!FindEntry(hStream, stEntry)) return frame.NoStreamEntry(CLIENT_RESULT_BAD_ARGUMENT);
     switch (stEntry.m_dwKind) {

@@ -1,6 +1,7 @@
 // Queries of the device's log.
 
 #include "CClient.h"
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CLogQueryManager.h"
 #include "KestoExport.h"
@@ -23,8 +24,10 @@ KESTO_EXPORT int32_t KestoClient_HistoryLogQueryConnect(int32_t* phQuery, uint32
     if (pPara == nullptr || phQuery == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     if (CExportFrame::IsClassicHandle(hUser)) {
       // The caller's handle reads 0 when the classic stack could not open the query.
-      *phQuery = 0;
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+      int32_t hClassic = 0;
+      const int nResult = ApplicationLayer::CClassicInterface::LogQueryConnect(hClassic, hUser, pPara);
+      *phQuery = hClassic;
+      return nResult != 0 ? frame.Fail(nResult) : 0;
     }
     CClient* pClient = nullptr;
     NWCommunicationEngine::ICommandSession* pSession = nullptr;
@@ -59,8 +62,11 @@ KESTO_EXPORT int32_t KestoClient_HistoryLogQueryNext(uint32_t hQuery, LogQueryEn
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pEntry == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hQuery))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hQuery)) {
+      const int nResult = ApplicationLayer::CClassicInterface::LogQueryNext(hQuery, pEntry);
+      // "Nothing yet" is no failure; an end or an unknown handle is told in the export's name.
+      return nResult != 0 && nResult != 2 ? frame.Fail(nResult) : nResult;
+    }
     ApplicationLayer::tagMediaResource stEntry{};
     CClient* pClient = nullptr;
     if (!ApplicationLayer::FindQueryHandle(hQuery, ApplicationLayer::eMediaResourceLogQuery,
@@ -76,8 +82,10 @@ KESTO_EXPORT int32_t KestoClient_HistoryLogQueryNext(uint32_t hQuery, LogQueryEn
 KESTO_EXPORT int32_t KestoClient_HistoryLogQueryDisconnect(uint32_t hQuery) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(hQuery))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hQuery)) {
+      const int nResult = ApplicationLayer::CClassicInterface::LogQueryDisconnect(hQuery);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     ApplicationLayer::tagMediaResource stEntry{};
     CClient* pClient = nullptr;
     if (!ApplicationLayer::FindQueryHandle(hQuery, ApplicationLayer::eMediaResourceLogQuery,

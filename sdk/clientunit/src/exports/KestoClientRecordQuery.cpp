@@ -2,6 +2,7 @@
 // query and the disconnect reach the classic stack.
 
 #include "CClient.h"
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CHistoryQueryManager.h"
 #include "CTransmitHistoryStreamQueryManager.h"
@@ -108,8 +109,11 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamMultiTypeQueryConnect(int32_t* phQ
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     if (CExportFrame::IsClassicHandle(hUser)) {
       // The caller's handle reads 0 when the classic stack could not open the query.
-      *phQuery = 0;
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+      const FileQueryPara stQuery = ApplicationLayer::CClassicInterface::MultiTypeToFileQuery(*pPara);
+      int32_t hClassic = 0;
+      const int nResult = ApplicationLayer::CClassicInterface::FileQueryConnect(hUser, &stQuery, hClassic);
+      *phQuery = hClassic;
+      return nResult != 0 ? frame.Fail(nResult) : 0;
     }
     return ConnectRecordQuery(frame, phQuery, hUser, *pPara, true);
   });
@@ -118,8 +122,10 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamMultiTypeQueryConnect(int32_t* phQ
 KESTO_EXPORT int32_t KestoClient_HistoryStreamQueryDisconnect(uint32_t hQuery) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(hQuery))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hQuery)) {
+      const int nResult = ApplicationLayer::CClassicInterface::FileQueryDisconnect(hQuery);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     NWHistoryQuery::CHistoryQuery* pQuery = FindRecordQuery(hQuery, pClient);
     if (pQuery == nullptr) return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);
@@ -150,7 +156,11 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamMultiTypeQueryNext(uint32_t hQuery
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pResult == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hQuery)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(hQuery)) {
+      const int nResult = ApplicationLayer::CClassicInterface::HistoryStreamMultiTypeQueryNext(hQuery, pResult);
+      // "Nothing yet" is no failure; an end or an unknown handle is told in the export's name.
+      return nResult != 0 && nResult != 2 ? frame.Fail(nResult) : nResult;
+    }
     CClient* pClient = nullptr;
     NWHistoryQuery::CHistoryQuery* pQuery = FindRecordQuery(hQuery, pClient);
     if (pQuery == nullptr) return frame.NoStreamEntry(CLIENT_RESULT_BAD_HANDLE);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CPacketDataExistCheck.h"
 #include "CPacketDataExistCheckReply.h"
@@ -85,12 +86,16 @@ void CopyText(char (&acField)[N], const char* pszText) {
 }
 
 // The two state queries: the same exchange with the state request of each kind.
-template <typename TRequest, typename TReply>
+template <typename TRequest, typename TReply, typename TClassic>
 int StateGet(const CExportFrame& frame, int32_t hUser, uint32_t* pdwChannelCount,
-             uint32_t* pdwStateBits, CExportFrame::CWhere where = CExportFrame::CWhere::current()) {
+             uint32_t* pdwStateBits, TClassic&& fnClassic,
+             CExportFrame::CWhere where = CExportFrame::CWhere::current()) {
   CRemoteCommandCall call(frame);
-  if (auto nEnded = call.Enter(hUser, pdwChannelCount != nullptr && pdwStateBits != nullptr,
-                               CRemoteCommandCall::eClassicCounterpart, where))
+  // A classic device answers with its two state words in the same two outputs.
+  if (auto nEnded = call.Enter(
+          hUser, pdwChannelCount != nullptr && pdwStateBits != nullptr,
+          [&] { return fnClassic(static_cast<uint32_t>(hUser), pdwChannelCount, pdwStateBits); },
+          where))
     return *nEnded;
   TRequest request;
   request.m_dwReserved = 0;
@@ -164,11 +169,16 @@ KESTO_EXPORT int32_t KestoClient_DeviceControl(int32_t hUser, uint32_t dwOperati
     CRemoteCommandCall call(frame, form);
     // The classic protocol knows only the reboot: a classic device is rebooted for code 1 and
     // for no other code, which has no classic form.
-    if (auto nEnded = call.Enter(hUser, dwOperation >= 1 && dwOperation <= 7,
-                                 dwOperation == kOperationReboot
-                                     ? CRemoteCommandCall::eClassicCounterpart
-                                     : CRemoteCommandCall::eClassicNone))
-      return *nEnded;
+    const bool bValid = dwOperation >= 1 && dwOperation <= 7;
+    std::optional<int> nEnded =
+        dwOperation == kOperationReboot
+            ? call.Enter(hUser, bValid,
+                         [&] {
+                           return ApplicationLayer::CClassicInterface::ClientDeviceReboot(
+                               static_cast<uint32_t>(hUser));
+                         })
+            : call.Enter(hUser, bValid, CRemoteCommandCall::eClassicNone);
+    if (nEnded) return *nEnded;
     NWRemoteCommand::CPacketRemoteReboot request;
     request.m_dwOperationCode = dwOperation;
     NWRemoteCommand::CPacketRemoteRebootReply reply;
@@ -179,7 +189,10 @@ KESTO_EXPORT int32_t KestoClient_DeviceControl(int32_t hUser, uint32_t dwOperati
 KESTO_EXPORT int32_t KestoClient_ForceIFrame(int32_t hUser, uint32_t dwChannel) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     CRemoteCommandCall call(frame);
-    if (auto nEnded = call.Enter(hUser, true, CRemoteCommandCall::eClassicCounterpart))
+    if (auto nEnded = call.Enter(hUser, true, [&] {
+          return ApplicationLayer::CClassicInterface::ClientForceIFrame(
+              static_cast<uint32_t>(hUser), dwChannel);
+        }))
       return *nEnded;
     NWRemoteCommand::CPacketRemoteForceIFrame request;
     request.m_dwChannel = dwChannel;
@@ -243,7 +256,10 @@ KESTO_EXPORT int32_t KestoClient_RecordControl(int32_t hUser, uint32_t dwChannel
                                                uint32_t dwRecordType) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     CRemoteCommandCall call(frame);
-    if (auto nEnded = call.Enter(hUser, true, CRemoteCommandCall::eClassicCounterpart))
+    if (auto nEnded = call.Enter(hUser, true, [&] {
+          return ApplicationLayer::CClassicInterface::ClientRecordControl(
+              static_cast<uint32_t>(hUser), dwChannel, dwRecordType);
+        }))
       return *nEnded;
     NWRemoteCommand::CPacketRemoteRecordControl request;
     request.m_dwChannel = dwChannel;
@@ -270,9 +286,9 @@ KESTO_EXPORT int32_t KestoClient_AlarminStateGet(int32_t hUser, uint32_t* pdwCha
                                                  uint32_t* pdwStateBits) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     return StateGet<NWRemoteCommand::CPacketRemoteAlarminStateGet,
-                    NWRemoteCommand::CPacketRemoteAlarminStateGetReply>(frame, hUser,
-                                                                        pdwChannelCount,
-                                                                        pdwStateBits);
+                    NWRemoteCommand::CPacketRemoteAlarminStateGetReply>(
+        frame, hUser, pdwChannelCount, pdwStateBits,
+        ApplicationLayer::CClassicInterface::ClientAlarmInStateGet);
   });
 }
 
@@ -280,9 +296,9 @@ KESTO_EXPORT int32_t KestoClient_AlarmoutStateGet(int32_t hUser, uint32_t* pdwCh
                                                   uint32_t* pdwStateBits) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     return StateGet<NWRemoteCommand::CPacketRemoteAlarmoutStateGet,
-                    NWRemoteCommand::CPacketRemoteAlarmoutStateGetReply>(frame, hUser,
-                                                                         pdwChannelCount,
-                                                                         pdwStateBits);
+                    NWRemoteCommand::CPacketRemoteAlarmoutStateGetReply>(
+        frame, hUser, pdwChannelCount, pdwStateBits,
+        ApplicationLayer::CClassicInterface::ClientAlarmOutStateGet);
   });
 }
 
@@ -291,7 +307,12 @@ KESTO_EXPORT int32_t KestoClient_PTZControl(int32_t hUser, uint32_t dwChannel, u
                                             uint32_t dwParam3, uint32_t dwParam4) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     CRemoteCommandCall call(frame);
-    if (auto nEnded = call.Enter(hUser, true, CRemoteCommandCall::eClassicCounterpart))
+    if (auto nEnded = call.Enter(hUser, true, [&] {
+          const uint32_t adwValues[6] = {dwChannel, dwCommand, dwParam1,
+                                         dwParam2,  dwParam3,  dwParam4};
+          return ApplicationLayer::CClassicInterface::ClientPTZControl(
+              static_cast<uint32_t>(hUser), adwValues);
+        }))
       return *nEnded;
     NWRemoteCommand::CPacketPtzControl request;
     request.m_dwChannel = dwChannel;

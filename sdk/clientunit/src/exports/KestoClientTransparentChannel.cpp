@@ -1,6 +1,7 @@
 // Transparent channels: opaque bytes to and from a serial port of the device.
 
 #include "CClient.h"
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CTransferHandles.h"
 #include "CTransparentChannelManager.h"
@@ -33,8 +34,13 @@ KESTO_EXPORT int32_t KestoClient_TransparentChannelConnect(int32_t* phChannel, u
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pPara == nullptr || phChannel == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hUser))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hUser)) {
+      int32_t hClassic = 0;
+      if (int nResult = ApplicationLayer::CClassicInterface::TransparentChannelConnect(pPara, hUser, hClassic))
+        return frame.Fail(nResult);
+      *phChannel = hClassic;
+      return 0;
+    }
     CClient* pClient = nullptr;
     if (int nResult = frame.LookUpClient(hUser, pClient)) return nResult;
     if (int nResult = pClient->GetUserSession().VersionCheck(kFeatureTransparentChannel))
@@ -66,8 +72,10 @@ KESTO_EXPORT int32_t KestoClient_TransparentChannelWrite(uint32_t hChannel,
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pData == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hChannel))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hChannel)) {
+      const int nResult = ApplicationLayer::CClassicInterface::TransparentChannelWrite(hChannel, pData);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     CTransparentChannel* pChannel = nullptr;
@@ -86,8 +94,10 @@ KESTO_EXPORT int32_t KestoClient_TransparentChannelCB(uint32_t hChannel,
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pfnCallBack == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hChannel))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hChannel)) {
+      const int nResult = ApplicationLayer::CClassicInterface::TransparentChannelCB(hChannel, pfnCallBack, pUser);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     CTransparentChannel* pChannel = nullptr;
@@ -101,8 +111,10 @@ KESTO_EXPORT int32_t KestoClient_TransparentChannelCB(uint32_t hChannel,
 KESTO_EXPORT int32_t KestoClient_TransparentChannelDisconnect(uint32_t hChannel) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (CExportFrame::IsClassicHandle(hChannel))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hChannel)) {
+      const int nResult = ApplicationLayer::CClassicInterface::TransparentChannelDisconnect(hChannel);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     const int nFound = CTransferHandles::Find(hChannel, kKind, pClient, dwSlot);

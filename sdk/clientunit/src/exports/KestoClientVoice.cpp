@@ -1,6 +1,7 @@
 // Talk-back voice sessions.
 
 #include "CClient.h"
+#include "CClassicInterface.h"
 #include "CExportFrame.h"
 #include "CTransferHandles.h"
 #include "CVoiceStreamManager.h"
@@ -39,8 +40,13 @@ KESTO_EXPORT int32_t KestoClient_VoiceStreamConnect(int32_t* phVoice, uint32_t h
         pPara->m_nVoiceMode < 1 || pPara->m_nVoiceMode > kMaxVoiceMode)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     if (pPara->m_nTransferMode == kTransferModeUdp) return frame.Fail(CLIENT_RESULT_NOT_AVAILABLE);
-    if (CExportFrame::IsClassicHandle(hUser))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hUser)) {
+      int32_t hClassic = 0;
+      if (int nResult = ApplicationLayer::CClassicInterface::VoiceStreamConnect(hUser, hClassic, pPara))
+        return frame.Fail(nResult);
+      *phVoice = hClassic;
+      return 0;
+    }
     CClient* pClient = nullptr;
     if (frame.LookUpClient(hUser, pClient) != 0) return CLIENT_RESULT_BAD_HANDLE;
     if (pClient->IsNotRunning()) return frame.Fail(CLIENT_RESULT_BAD_HANDLE);
@@ -74,8 +80,10 @@ KESTO_EXPORT int32_t KestoClient_VoiceStreamSend(uint32_t hVoice, const MediaDat
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsInvalidHandle(hVoice) || pData == nullptr)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hVoice))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hVoice)) {
+      const int nResult = ApplicationLayer::CClassicInterface::VoiceStreamWrite(hVoice, pData);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     CVoiceStream* pVoice = nullptr;
@@ -94,7 +102,10 @@ KESTO_EXPORT int32_t KestoClient_VoiceStreamCB(uint32_t hVoice, VoiceStreamCallB
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsInvalidHandle(hVoice) || pfnCallBack == nullptr)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
-    if (CExportFrame::IsClassicHandle(hVoice)) return frame.NoClassicClient(CLIENT_RESULT_FAILED);
+    if (CExportFrame::IsClassicHandle(hVoice)) {
+      const int nResult = ApplicationLayer::CClassicInterface::VoiceStreamCB(hVoice, pUser, pfnCallBack);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;
     CVoiceStream* pVoice = nullptr;
@@ -109,8 +120,10 @@ KESTO_EXPORT int32_t KestoClient_VoiceStreamDisconnect(uint32_t hVoice) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (CExportFrame::IsInvalidHandle(hVoice)) return frame.Fail(CLIENT_RESULT_FAILED);
-    if (CExportFrame::IsClassicHandle(hVoice))
-      return frame.NoClassicClient(CLIENT_RESULT_BAD_HANDLE);
+    if (CExportFrame::IsClassicHandle(hVoice)) {
+      const int nResult = ApplicationLayer::CClassicInterface::VoiceStreamDisconnect(hVoice);
+      return nResult != 0 ? frame.Fail(nResult) : 0;
+    }
     SdkLog("KestoClient_VoiceStreamDisconnect \n");
     CClient* pClient = nullptr;
     uint32_t dwSlot = 0;

@@ -8,6 +8,7 @@
 
 #include "CClientLogoutDestroy.h"
 #include "CDeleteUserForceDestroy.h"
+#include "CHistoryStreamClassicDestroy.h"
 #include "CHistoryStreamDestroy.h"
 #include "IDestroy.h"
 
@@ -25,6 +26,7 @@ class CDestroyProxy {
         {tagDestroyParameter::eTypeDeleteUserForce, &m_cDeleteUserForceDestroy},
         {tagDestroyParameter::eTypeClientLogout, &m_cClientLogoutDestroy},
         {tagDestroyParameter::eTypeHistoryStream, &m_cHistoryStreamDestroy},
+        {tagDestroyParameter::eTypeHistoryStreamClassic, &m_cHistoryStreamClassicDestroy},
     };
   }
 
@@ -32,6 +34,7 @@ class CDestroyProxy {
   CDeleteUserForceDestroy m_cDeleteUserForceDestroy;
   CClientLogoutDestroy m_cClientLogoutDestroy;
   CHistoryStreamDestroy m_cHistoryStreamDestroy;
+  CHistoryStreamClassicDestroy m_cHistoryStreamClassicDestroy;
 };
 
 }  // namespace ApplicationLayer

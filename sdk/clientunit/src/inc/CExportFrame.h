@@ -23,9 +23,8 @@ class CClient;
 // nothing: the client of a user handle, the entry of a stream handle, the classic client of a
 // handle of 512 or more, or a service whose objects do not run in this build. Each writes the
 // failure line (or the export's own message) and returns the given result, which is the code the
-// export gives for that case. Of the classic stack this build has the login and logout; every
-// other export ends at NoClassicClient() for a classic handle, and exports whose service has no
-// objects yet end at one of the others.
+// export gives for that case. Exports with a classic counterpart hand classic handles to
+// CClassicInterface; NoClassicClient() serves where no classic client has the handle.
 class CExportFrame {
  public:
   using CWhere = std::source_location;

@@ -25,6 +25,7 @@
 // the line of the export that made the call.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <source_location>
 
@@ -69,9 +70,14 @@ class CRemoteCommandCall {
       : m_frame(frame), m_form(form) {}
 
   // Steps 1 to 3 after the export's own checks are known (bArgumentsValid). A result when the call
-  // ends there; none when the command goes on to a client of the library's own protocol. The
-  // classic stack has no clients in this build, so a classic counterpart ends with 3.
+  // ends there; none when the command goes on to a client of the library's own protocol. A
+  // classic handle of a command without counterpart ends with 18.
   std::optional<int> Enter(uint32_t hUser, bool bArgumentsValid, eClassicForm eClassic,
+                           CWhere where = CWhere::current()) const;
+  // The same for a command with a classic counterpart: a classic handle ends the call with
+  // fnClassic's result (the classic entry point).
+  std::optional<int> Enter(uint32_t hUser, bool bArgumentsValid,
+                           const std::function<int()>& fnClassic,
                            CWhere where = CWhere::current()) const;
 
   // Steps 4 and 5: the client of the handle and the version check of the feature. 0 when the

@@ -1,7 +1,8 @@
 #pragma once
 
 // A request to restore a lost connection: eight 32-bit words. Word 0 is the kind of target (1 a
-// client, 2 a live stream, 3 a voice session, 10 a stream transfer), word 1 the id the reconnect
+// client, 2 a live stream, 3 a voice session, 10 a stream transfer, 11 a classic live stream, 12
+// a classic talk-back session), word 1 the id the reconnect
 // list gives it, word 2 the user handle of a client (the stream handle of a stream), words 3 to 7
 // what the requester keeps with it.
 
@@ -15,6 +16,8 @@ struct tagReconnectRequest {
     eTypeRealStream = 2,
     eTypeVoiceStream = 3,
     eTypeStreamTransfer = 10,
+    eTypeRealStreamClassic = 11,
+    eTypeVoiceStreamClassic = 12,
   };
 
   uint32_t m_dwType;

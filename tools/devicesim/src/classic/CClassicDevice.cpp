@@ -29,9 +29,17 @@ bool FieldEquals(const char* pField, std::size_t fieldSize, const std::string& s
 
 CClassicDevice::CClassicDevice(const tagDeviceSettings& stSettings, CDeviceFaultScript& rFaults)
     : m_stSettings(stSettings), m_rFaults(rFaults), m_vecSlots(stSettings.dwMaxSessions) {
-  // The device decodes with the classic command table, and answers with its own processes.
+  // The device decodes with the classic command table, and answers with its own processes. The
+  // playback requests and the remote commands come first, read from their whole body.
+  m_cProxy.GetFactory()->Register(0x50000000, &m_cPlaybackRequestFactory);
+  m_cProxy.GetFactory()->Register(0x15000200, &m_cRemoteRequestFactory);
   m_cProxy.RegisterFactories();
   AddOwnHandlers();
+  m_cLive.RegisterHandlers();
+  m_cRecords.RegisterHandlers();
+  m_cPlaybacks.RegisterHandlers();
+  m_cTransfers.RegisterHandlers();
+  m_cRemote.RegisterHandlers();
 }
 
 CClassicDevice::~CClassicDevice() { Stop(); }
@@ -150,6 +158,8 @@ int CClassicDevice::Start(uint16_t wPort, uint32_t dwLocalAddress) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_mapRequestCounts.clear();
   }
+  m_cRecords.Start(m_stSettings.dwChannels);
+  m_cLive.Start();
   m_threadReaper = std::thread([this] { ReaperLoop(); });
   m_threadHeartBeats = std::thread([this] { HeartBeatLoop(); });
   if (m_cMediaServer.Start(dwLocalAddress) != 0 ||
@@ -163,6 +173,11 @@ int CClassicDevice::Start(uint16_t wPort, uint32_t dwLocalAddress) {
 void CClassicDevice::Stop() {
   if (!m_bRunning.exchange(false)) return;
   m_cListener.Stop();
+  // The services' media connections first: their threads may still answer on them.
+  m_cLive.Stop();
+  m_cRecords.Stop();
+  m_cPlaybacks.Stop();
+  m_cTransfers.Stop();
   m_cMediaServer.Stop();
   {
     std::lock_guard<std::mutex> guard(m_lockThreads);

@@ -21,6 +21,7 @@
 #include "CCommandClientClassic.h"
 #include "CMediaClientManagerClassic.h"
 #include "CUserClassic.h"
+#include "ClassicServiceManagers.h"
 #include "ClientApiTypes.h"
 #include "IClientClassic.h"
 #include "tagMediaResource.h"
@@ -121,6 +122,39 @@ class CClientClassic : public IClientClassic {
   NWCommunicationEngine::CMediaClientManagerClassic& GetMediaClientManager() {
     return m_cMediaClientManager;
   }
+  // A media connection for a service: a media client of the table, connected to the device's
+  // media port with its link packet (see CMediaClientClassic). bEmptyFrames hands a frame of no
+  // bytes over (the download's end of file). eMediaOpened with the slot and the link id;
+  // eMediaNoServer without server information, eMediaNoSlot with no media client free,
+  // eMediaConnectFailed (the slot released again) when the connection or its link packet fails.
+  enum eMediaOpen : int { eMediaOpened = 0, eMediaNoServer = 1, eMediaNoSlot = 8,
+                          eMediaConnectFailed = 17 };
+  int OpenMediaConnection(uint32_t dwTypeID,
+                          NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction,
+                          bool bFramed, uint32_t& dwIndex, uint32_t& dwLinkID,
+                          bool bEmptyFrames = false);
+  // The connection of a media client slot the caller holds: 0 with the link id, or the media
+  // client's failure (1). The slot stays the caller's either way.
+  int StartMediaClient(uint32_t dwIndex, uint32_t dwTypeID,
+                       NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction,
+                       bool bFramed, bool bEmptyFrames, uint32_t& dwLinkID);
+  // Stops the connection and frees the slot. 0; 1 (logged) for a slot not in use, or on that
+  // connection's own thread (nothing changed).
+  int CloseMediaConnection(uint32_t dwIndex);
+
+  // The service tables.
+  CRealStreamManagerClassic& GetRealStreamManager() { return m_cRealStreamManager; }
+  CHistoryStreamManagerClassic& GetHistoryStreamManager() { return m_cHistoryStreamManager; }
+  CVoiceStreamManagerClassic& GetVoiceStreamManager() { return m_cVoiceStreamManager; }
+  NWFileQuery::CFileQueryManagerClassic& GetFileQueryManager() { return m_cFileQueryManager; }
+  NWLogQuery::CLogQueryManagerClassic& GetLogQueryManager() { return m_cLogQueryManager; }
+  NWFileDownload::CFileDownloadManagerClassic& GetFileDownloadManager() {
+    return m_cFileDownloadManager;
+  }
+  NWFileUpload::CFileUploadManagerClassic& GetFileUploadManager() { return m_cFileUploadManager; }
+  NWTransparentChannel::CTransparentChannelManagerClassic& GetTransparentChannelManager() {
+    return m_cTransparentChannelManager;
+  }
 
   // The copies of the classic stream handle entries this client owns, by the entry's full index.
   // 0; 1 with "AddMediaResource nIndex error : %d\n" / "DelMediaResource nIndex error : %d\n"
@@ -133,8 +167,9 @@ class CClientClassic : public IClientClassic {
 
  private:
   int StartClient(uint32_t dwIndex);
-  // Stops the command connection and, unless recovering, every media client; a recovering
-  // client keeps its media connections, which reconnect on their own.
+  // Stops the uploads, downloads and transparent channels and, unless recovering, the talk-back
+  // sessions, playbacks, live streams and every media client, then the command connection; a
+  // recovering client keeps its streams, which reconnect on their own.
   int StopClient(bool bRecovering);
 
   std::atomic<int32_t> m_eStatus{eStatusStopped};
@@ -150,6 +185,14 @@ class CClientClassic : public IClientClassic {
   NWCommunicationEngine::CCommandClientClassic m_cCommandClient;
   CUserClassic m_cUser;
   NWCommunicationEngine::CMediaClientManagerClassic m_cMediaClientManager;
+  CRealStreamManagerClassic m_cRealStreamManager;
+  CHistoryStreamManagerClassic m_cHistoryStreamManager;
+  CVoiceStreamManagerClassic m_cVoiceStreamManager;
+  NWFileQuery::CFileQueryManagerClassic m_cFileQueryManager;
+  NWLogQuery::CLogQueryManagerClassic m_cLogQueryManager;
+  NWFileDownload::CFileDownloadManagerClassic m_cFileDownloadManager;
+  NWFileUpload::CFileUploadManagerClassic m_cFileUploadManager;
+  NWTransparentChannel::CTransparentChannelManagerClassic m_cTransparentChannelManager;
   std::atomic<uint32_t> m_dwEventMask{0};
   std::atomic<::EventCallBack> m_apfnEventCallBack[kEventSlots];
   std::atomic<void*> m_apEventUser[kEventSlots];

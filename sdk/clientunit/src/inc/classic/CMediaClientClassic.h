@@ -57,6 +57,8 @@ class CMediaClientClassic : public IMediaSessionReceiveActionClassic {
   }
   // Where the session makes its descriptor; null (the default) means the library's classic proxy.
   void SetFactory(CMediaPacketFactoryAssemble* pFactory) { m_cSession.SetFactory(pFactory); }
+  // Whether the next connection hands a frame of no bytes over (see CMediaSessionClassic).
+  void SetEmptyFrames(bool bEmptyFrames) { m_cSession.SetEmptyFrames(bEmptyFrames); }
 
   // IMediaSessionReceiveActionClassic: forwarded to the owner unchanged; 1 (logged) without one.
   int ReceiveMediaStream(IMediaPacketBase* pDepict, const MediaBlock* pBlock,

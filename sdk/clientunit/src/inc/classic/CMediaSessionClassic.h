@@ -90,6 +90,10 @@ class CMediaSessionClassic {
 
   // Where Start creates its descriptor; null (the default) means the library's classic proxy.
   void SetFactory(CMediaPacketFactoryAssemble* pFactory) { m_pFactory = pFactory; }
+  // Framed mode: a packet of no body flagged last with nothing gathered before it is a frame of
+  // no bytes, handed over when this is set (the download's end of file) and dropped otherwise.
+  // Taken by the next Start.
+  void SetEmptyFrames(bool bEmptyFrames) { m_bEmptyFrames = bEmptyFrames; }
   int32_t GetState() const { return m_eState.load(); }
   uint32_t GetLinkID() const { return m_dwLinkID.load(); }
   bool IsLinked() const { return m_bLinked.load(); }
@@ -108,6 +112,7 @@ class CMediaSessionClassic {
   int m_hSocket = System::CSocketFacade::kInvalidSocket;
   std::atomic<bool> m_bLinked{false};
   bool m_bFramed = true;
+  bool m_bEmptyFrames = false;
   CBuffer m_sendBuffer;
   CBuffer m_receiveBuffer;
   std::atomic<IMediaSessionReceiveActionClassic*> m_pAction{nullptr};

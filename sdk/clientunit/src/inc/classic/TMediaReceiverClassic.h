@@ -49,6 +49,9 @@ class TMediaReceiverClassic {
     m_bFramed = bFramed;
     Reset();
   }
+  // Whether a whole frame of no bytes (a lone empty packet flagged last) reaches OnFrame; it is
+  // dropped with a log line otherwise.
+  void SetEmptyFrames(bool bEmptyFrames) { m_bEmptyFrames = bEmptyFrames; }
   void Reset() {
     m_ePhase = ePhaseHeader;
     m_dwHeaderBytes = 0;
@@ -192,7 +195,7 @@ class TMediaReceiverClassic {
   }
 
   void DecoderMediaStream(TTarget& target) {
-    if (m_dwFill == 0) {
+    if (m_dwFill == 0 && !m_bEmptyFrames) {
       SDK_LOG_FAILED();
       return;
     }
@@ -218,6 +221,7 @@ class TMediaReceiverClassic {
   uint8_t* m_pBuffer = nullptr;
   uint32_t m_dwCapacity = 0;
   bool m_bFramed = true;
+  bool m_bEmptyFrames = false;
   bool m_bLinked = false;
   uint32_t m_dwLinkID = 0;
   ePhase m_ePhase = ePhaseHeader;

@@ -1,0 +1,215 @@
+// Classic live streams through the exported functions against the virtual device's classic mode:
+// what arrives and in which form, the frame type rule, a refused create, the recovery of a lost
+// media connection and of a silent stream, and a callback that blocks.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "../api/LogCapture.h"
+#include "ClassicServiceTestKit.h"
+#include "KestoTestEnvironment.h"
+#include "MediaStreamFormat.h"
+
+namespace {
+
+using namespace ClassicServiceTestKit;
+
+std::string RunCommand(const std::string& strCommand) {
+  std::string strOut;
+  FILE* pPipe = popen(strCommand.c_str(), "r");
+  if (pPipe == nullptr) return "popen failed";
+  char ac[512];
+  while (fgets(ac, sizeof ac, pPipe) != nullptr) strOut += ac;
+  pclose(pPipe);
+  return strOut;
+}
+
+uint32_t VideoFrames(const std::vector<Bytes>& vecFrames) {
+  uint32_t dwCount = 0;
+  for (const Bytes& vecFrame : vecFrames)
+    dwCount += vecFrame.size() > 4 && vecFrame[4] != 8 ? 1 : 0;
+  return dwCount;
+}
+
+class CClassicLiveTest : public CClassicServiceTest {
+ protected:
+  bool WaitAllDelivered(CFrameCollector& cFrames, int32_t hStream, uint32_t dwChannel) {
+    return WaitFor(
+        [&] {
+          // The sender is done (its frame limit reached), and everything it sent has come.
+          const auto vecSent = Classic().Live().SentFrames(dwChannel);
+          return Classic().Live().FinishedSenders() >= 1 && VideoFrames(vecSent) >= kFrameLimit &&
+                 cFrames.Count(hStream) == vecSent.size();
+        },
+        20000);
+  }
+};
+
+TEST_F(CClassicLiveTest, FramesArriveByteIdenticalWithTheirTypeAndDecode) {
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenLive(1, cFrames);
+  ASSERT_GE(hStream, 512);
+  EXPECT_EQ(0, KestoClient_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
+  ASSERT_TRUE(WaitAllDelivered(cFrames, hStream, 1));
+  const auto vecSent = Classic().Live().SentFrames(1);
+  const auto vecGot = cFrames.Frames(hStream);
+  ASSERT_EQ(vecSent.size(), vecGot.size());
+  const std::string strPath = TempPath("live.h264");
+  {
+    std::ofstream out(strPath, std::ios::binary);
+    for (std::size_t i = 0; i < vecGot.size(); ++i) {
+      ASSERT_EQ(vecSent[i], vecGot[i].bytes) << "frame " << i;
+      // The frame's own header names its type; the classic stream carries no time.
+      EXPECT_EQ(vecSent[i][4], vecGot[i].dwFrameType) << "frame " << i;
+      EXPECT_EQ(0u, vecGot[i].dwWordA);
+      EXPECT_EQ(0, vecGot[i].stTime.m_wYear);
+      if (vecGot[i].dwFrameType == MediaStreamFormat::kFrameAudio) continue;
+      out.write(reinterpret_cast<const char*>(vecGot[i].bytes.data()) +
+                    MediaStreamFormat::kFrameHeaderExSize,
+                static_cast<std::streamsize>(vecGot[i].bytes.size() -
+                                             MediaStreamFormat::kFrameHeaderExSize));
+    }
+  }
+  EXPECT_EQ(MediaStreamFormat::kFrameKey, vecGot[0].dwFrameType);
+  if (!RunCommand("command -v ffmpeg").empty()) {
+    EXPECT_EQ("", RunCommand("ffmpeg -v error -f h264 -i '" + strPath + "' -f null - 2>&1"));
+  } else {
+    KESTO_NEEDS(false, "ffmpeg (package ffmpeg)");
+  }
+  std::remove(strPath.c_str());
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+  EXPECT_EQ(1u, Classic().Live().DestroyCount());
+  EXPECT_EQ(0u, MediaClientsInUse());
+  EXPECT_EQ(0u, CGlobalObject::Instance().ClassicMediaResources().UsedCount());
+}
+
+// The stream type: the create answer's last byte until a frame brings its own header; a frame
+// without one keeps the type of the frame before.
+TEST_F(CClassicLiveTest, FrameTypeFollowsTheFramesOwnHeader) {
+  struct tagCase {
+    Bytes vecFrame;
+    uint32_t dwExpected;
+  };
+  const std::vector<tagCase> vecCases = {
+      {{0x00, 0x00, 0x01, 0xC7, 0x02, 0xAA}, 2}, {{0x11, 0x22, 0x33, 0x44, 0x55}, 2},
+      {{0x00, 0x00, 0x01, 0xC7, 0x01, 0x00}, 1}, {{0x00, 0x00, 0x01, 0xC7}, 1},
+      {{0x00, 0x00, 0x01, 0xC7, 0x08}, 8},
+  };
+  ApplicationLayer::CRealStreamClassic cStream;
+  CFrameCollector cFrames;
+  cStream.SetStreamHandle(600);
+  cStream.SetFrameCallBack(&CFrameCollector::OnFrame, &cFrames);
+  for (const tagCase& stCase : vecCases) {
+    const NWCommunicationEngine::MediaBlock stBlock{stCase.vecFrame.data(),
+                                                    static_cast<uint32_t>(stCase.vecFrame.size())};
+    cStream.ReceiveMediaStream(nullptr, &stBlock, nullptr);
+  }
+  const auto vecGot = cFrames.Frames(600);
+  ASSERT_EQ(vecCases.size(), vecGot.size());
+  for (std::size_t i = 0; i < vecCases.size(); ++i) {
+    EXPECT_EQ(vecCases[i].dwExpected, vecGot[i].dwFrameType) << "case " << i;
+    EXPECT_EQ(vecCases[i].vecFrame, vecGot[i].bytes);
+  }
+}
+
+TEST_F(CClassicLiveTest, BeforeAnyFrameTheTypeIsTheCreateAnswersLastByte) {
+  Classic().Live().SetFault(DeviceSim::CClassicLiveService::eFault::eSilent);
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenLive(0, cFrames);
+  ASSERT_GE(hStream, 512);
+  ApplicationLayer::CRealStreamClassic* pStream = nullptr;
+  ASSERT_EQ(0, m_pClient->GetRealStreamManager().Get(0, pStream));
+  EXPECT_EQ(DeviceSim::CClassicLiveService::kStreamType, pStream->GetStreamType());
+  // Live streams run from their connect: the control asks nothing of the device.
+  const uint32_t dwRequests = Classic().RequestCount(0x05000000);
+  EXPECT_EQ(0, KestoClient_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
+  EXPECT_EQ(dwRequests, Classic().RequestCount(0x05000000));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+}
+
+TEST_F(CClassicLiveTest, RefusedCreateGives17AndLeavesNoMediaConnection) {
+  Classic().Live().SetFault(DeviceSim::CClassicLiveService::eFault::eRefuse);
+  StreamConnectPara stPara{0, 1, 1, {0, 0, 0}};
+  int32_t hStream = -1;
+  EXPECT_EQ(17, KestoClient_RealStreamConnect(&hStream, static_cast<uint32_t>(m_hUser), &stPara));
+  EXPECT_EQ(-1, hStream);
+  EXPECT_EQ(0u, MediaClientsInUse());
+  EXPECT_TRUE(Classic().MediaServer().HeldLinkIDs().empty());
+  EXPECT_EQ(0u, CGlobalObject::Instance().ClassicMediaResources().UsedCount());
+  EXPECT_TRUE(m_pClient->GetRealStreamManager().UsedSlots().empty());
+}
+
+TEST_F(CClassicLiveTest, LostMediaConnectionReconnectsOnceWithTheSameParameters) {
+  Classic().Live().SetFrameLimit(0);
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenLive(3, cFrames);
+  ASSERT_GE(hStream, 512);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
+  // Dropped from the device's side; the client's receive thread reports it once.
+  ASSERT_EQ(1u, Classic().Live().DropMediaConnections());
+  ASSERT_TRUE(WaitFor([&] { return Classic().Live().CreateCount() == 2; }));
+  const std::size_t nBefore = cFrames.Count(hStream);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > nBefore + 5; }));
+  EXPECT_EQ(2u, Classic().Live().CreateCount());
+  EXPECT_EQ(1u, Classic().Live().OpenStreamCount());
+  // The same channel again: its frames keep coming on the same handle.
+  EXPECT_GT(Classic().Live().SentFrames(3).size(), nBefore);
+  // Done with it, the reconnect list drops the request (once the recovery has returned).
+  EXPECT_TRUE(WaitFor([] { return CGlobalObject::Instance().ReconnectList().PendingCount() == 0; }));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+  EXPECT_EQ(0u, MediaClientsInUse());
+}
+
+// Six keep-alive ticks of 50 ms without a frame give the death notice; the stream is connected
+// again.
+class CClassicLiveSilenceTest : public CClassicLiveTest {
+ protected:
+  uint32_t KeepAlivePeriodMs() override { return 50; }
+};
+
+TEST_F(CClassicLiveSilenceTest, SilenceGivesTheDeathNoticeAfterSixTicks) {
+  Classic().Live().SetFault(DeviceSim::CClassicLiveService::eFault::eSilent);
+  CFrameCollector cFrames;
+  const auto tStart = std::chrono::steady_clock::now();
+  const int32_t hStream = OpenLive(0, cFrames);
+  ASSERT_GE(hStream, 512);
+  ASSERT_TRUE(WaitFor([&] { return Classic().Live().CreateCount() >= 2; }));
+  const auto msElapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - tStart)
+                             .count();
+  // At the sixth tick after the last refresh at the earliest (five whole periods).
+  EXPECT_GE(msElapsed, 5 * 50);
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+}
+
+TEST_F(CClassicLiveSilenceTest, ACallbackThatBlocksIsNotTakenForSilence) {
+  static std::atomic<bool> s_bRelease{false};
+  static std::atomic<int> s_iCalls{0};
+  s_bRelease.store(false);
+  s_iCalls.store(0);
+  Classic().Live().SetFrameLimit(0);
+  CLogCapture cLog;
+  StreamConnectPara stPara{2, 1, 1, {0, 0, 0}};
+  int32_t hStream = -1;
+  ASSERT_EQ(0, KestoClient_RealStreamConnect(&hStream, static_cast<uint32_t>(m_hUser), &stPara));
+  auto fnBlock = [](int32_t, const MediaFrameInformation*, void*) -> int32_t {
+    if (s_iCalls.fetch_add(1) == 0) {
+      while (!s_bRelease.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+  };
+  ASSERT_EQ(0, KestoClient_StreamMediaCB(static_cast<uint32_t>(hStream), fnBlock, nullptr));
+  // Eight times the silence: the list asks again and again, and the stream stays.
+  ASSERT_TRUE(WaitFor(
+      [&] { return cLog.Count({"death, but application dispose stream no return"}) >= 3; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(1u, Classic().Live().CreateCount());
+  s_bRelease.store(true);
+  ASSERT_TRUE(WaitFor([&] { return s_iCalls.load() > 10; }));
+  EXPECT_EQ(1u, Classic().Live().CreateCount());
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+}
+
+}  // namespace

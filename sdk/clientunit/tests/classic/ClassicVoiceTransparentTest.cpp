@@ -1,0 +1,183 @@
+// Classic talk-back and transparent channels through the exported functions against the virtual
+// device's classic mode, and the transparent channel's reading of records on its own.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "CTransparentChannelClassic.h"
+#include "ClassicServiceTestKit.h"
+
+namespace {
+
+using namespace ClassicServiceTestKit;
+
+struct tagDataCalls {
+  static int32_t OnVoice(int32_t, uint32_t dwEvent, const VoiceStreamData* pData, void* pUser) {
+    auto* pSelf = static_cast<tagDataCalls*>(pUser);
+    std::lock_guard<std::mutex> guard(pSelf->lock);
+    pSelf->vecData.emplace_back(pData->m_pbyData, pData->m_pbyData + pData->m_dwLength);
+    pSelf->vecTypes.push_back(dwEvent == 2 && pData->m_dwDataType == 2 ? 2 : 0);
+    return 0;
+  }
+  static int32_t OnTransparent(int32_t, const MediaDataBlock* pData, void* pUser) {
+    auto* pSelf = static_cast<tagDataCalls*>(pUser);
+    std::lock_guard<std::mutex> guard(pSelf->lock);
+    pSelf->vecData.emplace_back(pData->m_pbyData, pData->m_pbyData + pData->m_dwLength);
+    return 0;
+  }
+  std::vector<Bytes> Data() {
+    std::lock_guard<std::mutex> guard(lock);
+    return vecData;
+  }
+  std::size_t Count() {
+    std::lock_guard<std::mutex> guard(lock);
+    return vecData.size();
+  }
+  std::mutex lock;
+  std::vector<Bytes> vecData;
+  std::vector<int> vecTypes;
+};
+
+Bytes Record(uint32_t dwMarker, uint32_t dwSequence, const Bytes& vecData, uint32_t dwLength) {
+  Bytes v;
+  for (uint32_t w : {dwMarker, dwSequence, 0u, dwLength})
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(w >> (8 * i)));
+  v.insert(v.end(), vecData.begin(), vecData.end());
+  return v;
+}
+
+class CClassicVoiceTest : public CClassicServiceTest {
+ protected:
+  int32_t ConnectVoice(int32_t iMode, tagDataCalls& cCalls) {
+    VoiceStreamConnectPara stPara{0, iMode, 1, {0, 0, 0}};
+    int32_t hVoice = -1;
+    if (KestoClient_VoiceStreamConnect(&hVoice, static_cast<uint32_t>(m_hUser), &stPara) != 0)
+      return -1;
+    if (KestoClient_VoiceStreamCB(static_cast<uint32_t>(hVoice), &tagDataCalls::OnVoice, &cCalls) !=
+        0)
+      return -1;
+    return hVoice;
+  }
+  int32_t ConnectTransparent(tagDataCalls& cCalls) {
+    TransparentChannelPara stPara{2, 9600};
+    int32_t hChannel = -1;
+    if (KestoClient_TransparentChannelConnect(&hChannel, static_cast<uint32_t>(m_hUser), &stPara) !=
+        0)
+      return -1;
+    if (KestoClient_TransparentChannelCB(static_cast<uint32_t>(hChannel),
+                                         &tagDataCalls::OnTransparent, &cCalls) != 0)
+      return -1;
+    return hChannel;
+  }
+};
+
+TEST_F(CClassicVoiceTest, AudioLeavesInFramesAndOnlyWholeDeviceFramesArrive) {
+  tagDataCalls cCalls;
+  const int32_t hVoice = ConnectVoice(1, cCalls);
+  ASSERT_GE(hVoice, 512);
+  Bytes vecAudio(320);
+  for (std::size_t i = 0; i < vecAudio.size(); ++i) vecAudio[i] = static_cast<uint8_t>(i);
+  const MediaDataBlock stBlock{vecAudio.data(), static_cast<uint32_t>(vecAudio.size())};
+  ASSERT_EQ(0, KestoClient_VoiceStreamSend(static_cast<uint32_t>(hVoice), &stBlock));
+  ASSERT_TRUE(WaitFor([&] { return Classic().Transfers().VoiceFrames().size() == 1; }));
+  const Bytes vecFrame = Classic().Transfers().VoiceFrames()[0];
+  ASSERT_EQ(332u, vecFrame.size());
+  EXPECT_EQ((Bytes{0x00, 0x00, 0x01, 0x80, 0, 0, 0, 0, 0x4C, 0x01, 0x00, 0x00}),
+            Bytes(vecFrame.begin(), vecFrame.begin() + 12));
+  EXPECT_EQ(vecAudio, Bytes(vecFrame.begin() + 12, vecFrame.end()));
+  // The device's frames: only those of 164 bytes reach the callback, as {data, 164, 2}.
+  ASSERT_EQ(1u, Classic().Transfers().PushVoice(Bytes(160, 0x11)));
+  ASSERT_EQ(1u, Classic().Transfers().PushVoice(Bytes(164, 0x22)));
+  ASSERT_TRUE(WaitFor([&] { return cCalls.Count() == 1; }));
+  EXPECT_EQ(Bytes(164, 0x22), cCalls.Data()[0]);
+  EXPECT_EQ(2, cCalls.vecTypes[0]);
+  // A block the send buffer cannot hold is refused whole.
+  Bytes vecHuge(1048576 - 11);
+  const MediaDataBlock stHuge{vecHuge.data(), static_cast<uint32_t>(vecHuge.size())};
+  EXPECT_EQ(4, KestoClient_VoiceStreamSend(static_cast<uint32_t>(hVoice), &stHuge));
+  EXPECT_EQ(0, KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(hVoice)));
+  EXPECT_EQ(1u, Classic().Transfers().VoiceDestroyCount());
+  EXPECT_EQ(0u, MediaClientsInUse());
+}
+
+TEST_F(CClassicVoiceTest, AModeThatSendsNothingIsRefused) {
+  tagDataCalls cCalls;
+  const int32_t hVoice = ConnectVoice(2, cCalls);
+  ASSERT_GE(hVoice, 512);
+  Bytes vecAudio(320);
+  const MediaDataBlock stBlock{vecAudio.data(), static_cast<uint32_t>(vecAudio.size())};
+  EXPECT_EQ(1, KestoClient_VoiceStreamSend(static_cast<uint32_t>(hVoice), &stBlock));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(Classic().Transfers().VoiceFrames().empty());
+  EXPECT_EQ(0, KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(hVoice)));
+}
+
+TEST_F(CClassicVoiceTest, ALostConnectionIsConnectedAgainOnce) {
+  tagDataCalls cCalls;
+  const int32_t hVoice = ConnectVoice(5, cCalls);
+  ASSERT_GE(hVoice, 512);
+  ASSERT_EQ(1u, Classic().Transfers().DropMediaConnections());
+  ASSERT_TRUE(WaitFor([&] { return Classic().Transfers().VoiceCreateCount() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Classic().Transfers().OpenCount() == 1; }));
+  // Done with it, the reconnect list drops the request (once the recovery has returned).
+  EXPECT_TRUE(WaitFor([] { return CGlobalObject::Instance().ReconnectList().PendingCount() == 0; }));
+  ASSERT_EQ(1u, Classic().Transfers().PushVoice(Bytes(164, 0x33)));
+  ASSERT_TRUE(WaitFor([&] { return cCalls.Count() == 1; }));
+  EXPECT_EQ(2u, Classic().Transfers().VoiceCreateCount());
+  EXPECT_EQ(0, KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(hVoice)));
+}
+
+TEST_F(CClassicVoiceTest, TransparentAnswersMatchTheLastRecordSent) {
+  tagDataCalls cCalls;
+  const int32_t hChannel = ConnectTransparent(cCalls);
+  ASSERT_GE(hChannel, 512);
+  for (uint8_t i = 0; i < 3; ++i) {
+    const Bytes vecData(10 + i, static_cast<uint8_t>(0x40 + i));
+    const MediaDataBlock stBlock{vecData.data(), static_cast<uint32_t>(vecData.size())};
+    ASSERT_EQ(0, KestoClient_TransparentChannelWrite(static_cast<uint32_t>(hChannel), &stBlock));
+    ASSERT_TRUE(WaitFor([&] { return cCalls.Count() == i + 1u; }));
+    EXPECT_EQ(vecData, cCalls.Data()[i]);
+  }
+  // After three records: an answer to the third (sequence 2) arrives, one to the second not.
+  ASSERT_EQ(1u, Classic().Transfers().PushTransparent({1, 2, 3}, true, 1));
+  ASSERT_EQ(1u, Classic().Transfers().PushTransparent({4, 5, 6}, true, 2));
+  ASSERT_TRUE(WaitFor([&] { return cCalls.Count() == 4; }));
+  EXPECT_EQ((Bytes{4, 5, 6}), cCalls.Data()[3]);
+  // The device's own data always.
+  ASSERT_EQ(1u, Classic().Transfers().PushTransparent(Bytes(24, 0x77)));
+  ASSERT_TRUE(WaitFor([&] { return cCalls.Count() == 5; }));
+  EXPECT_EQ(Bytes(24, 0x77), cCalls.Data()[4]);
+  Bytes vecTooLong(1025);
+  const MediaDataBlock stTooLong{vecTooLong.data(), static_cast<uint32_t>(vecTooLong.size())};
+  EXPECT_EQ(1, KestoClient_TransparentChannelWrite(static_cast<uint32_t>(hChannel), &stTooLong));
+  EXPECT_EQ(3u, Classic().Transfers().TransparentRecords().size());
+  EXPECT_EQ(0, KestoClient_TransparentChannelDisconnect(static_cast<uint32_t>(hChannel)));
+  EXPECT_EQ(0u, MediaClientsInUse());
+}
+
+TEST(CClassicTransparentRecordTest, RecordsAreReadByMarkerAndLength) {
+  NWTransparentChannel::CTransparentChannelClassic cChannel;
+  tagDataCalls cCalls;
+  cChannel.SetCallBack(&tagDataCalls::OnTransparent, &cCalls);
+  constexpr uint32_t kDevice = 0x87564321;
+  Bytes vecWire = {0x01, 0x02, 0x21};  // garbage before the first marker
+  const Bytes a = Record(kDevice, 0, Bytes(5, 0xA1), 5);
+  const Bytes b = Record(kDevice, 0, Bytes(24, 0xB2), 24);
+  const Bytes tooLong = Record(kDevice, 0, {}, 2000);
+  vecWire.insert(vecWire.end(), a.begin(), a.end());
+  vecWire.insert(vecWire.end(), tooLong.begin(), tooLong.end());
+  vecWire.insert(vecWire.end(), b.begin(), b.begin() + 20);
+  EXPECT_EQ(1u, cChannel.ProcessRecords(vecWire.data(), static_cast<uint32_t>(vecWire.size())));
+  // The rest of the second record completes it.
+  EXPECT_EQ(1u, cChannel.ProcessRecords(b.data() + 20, static_cast<uint32_t>(b.size() - 20)));
+  const auto vecData = cCalls.Data();
+  ASSERT_EQ(2u, vecData.size());
+  EXPECT_EQ(Bytes(5, 0xA1), vecData[0]);
+  EXPECT_EQ(Bytes(24, 0xB2), vecData[1]);
+  // An answer before anything was sent answers nothing.
+  const Bytes c = Record(0x56784321, 0, {9}, 1);
+  EXPECT_EQ(0u, cChannel.ProcessRecords(c.data(), static_cast<uint32_t>(c.size())));
+}
+
+}  // namespace
