@@ -81,8 +81,8 @@ class DiscoveryNamespaceTest : public ::testing::Test, public ManageTest::CManag
 
 }  // namespace
 
-// Both devices are found by the private discovery (the round goes past the ONVIF stage, which
-// has no library here); the recorder's channels are bound after a private login with the typed
+// Both devices are found by the private discovery, after the ONVIF stage has reported the end of
+// its probe (no ONVIF device answers in these namespaces); the recorder's channels are bound after a private login with the typed
 // account (a wrong one is refused by the device); the camera of another network is re-addressed,
 // and its responder's record holds the new address.
 TEST_F(DiscoveryNamespaceTest, FindBindAndReaddressThroughTheAdapter) {
@@ -101,8 +101,11 @@ TEST_F(DiscoveryNamespaceTest, FindBindAndReaddressThroughTheAdapter) {
       controller.OnShow();
       controller.SetDiscoveryKinds(true, true, false);
       controller.OnDetectDevice();
+      EXPECT_EQ((std::vector<bool>{false}), view.m_vecEnable);
+      // The ONVIF probe runs its whole wait before the private stage starts.
+      ASSERT_TRUE(view.PumpUntil(
+          [&] { return view.m_vecEnable.size() == 2 && controller.DetectedRows().size() == 2; }, 90000));
       EXPECT_EQ((std::vector<bool>{false, true}), view.m_vecEnable);
-      ASSERT_TRUE(view.PumpUntil([&] { return controller.DetectedRows().size() == 2; }));
       std::size_t nRecorder = 0;
       std::size_t nCamera = 0;
       for (std::size_t i = 0; i < 2; ++i) {
