@@ -1,4 +1,9 @@
 #include "MediaCodec.h"
+
+#include <cstddef>
+
+#include "AlignedAlloc.h"
+#include "Mpeg4Alt.h"
 #include "Mpeg4Decoder.h"
 
 // The front: each codec type has one constructor and one destructor in the table below. A type
@@ -20,10 +25,37 @@ void* CreateMpeg4Decoder(MediaCodecHolder*) {
   return Mpeg4DecoderCreate(kCreationWidth, kCreationHeight);
 }
 
+// Type 2 is set up for planar I420 output at a pitch of 704 (one byte per luma sample) as soon as
+// it exists, and the holder keeps a further aligned block beside it that no decoder uses.
+constexpr int32_t kMpeg4AltOutputPitch = 704;
+constexpr uint32_t kMpeg4AltOutputFormat = 0x0601;
+constexpr std::size_t kMpeg4AltExtraBlockBytes = 1216528;
+
+void* CreateMpeg4Alt(MediaCodecHolder* pHolder) {
+  void* pInstance = Mpeg4AltCreate(kCreationWidth, kCreationHeight, nullptr);
+  if (pInstance == nullptr) {
+    // Nothing is called through an instance that was not made.
+    return nullptr;
+  }
+  Mpeg4AltConfigure(pInstance, kMpeg4AltOutputPitch, kMpeg4AltOutputFormat);
+  pHolder->m_nWidth = kCreationWidth;
+  pHolder->m_nHeight = kCreationHeight;
+  // Without the extra block the instance is still kept; the word stays null.
+  pHolder->m_pExtraBlock = AlignedAlloc(kMpeg4AltExtraBlockBytes, 16);
+  return pInstance;
+}
+
+int DestroyMpeg4Alt(MediaCodecHolder* pHolder) {
+  Mpeg4AltRelease(pHolder->m_pInstance);
+  AlignedFree(pHolder->m_pExtraBlock);
+  *pHolder = MediaCodecHolder{};
+  return 1;
+}
+
 const tagCodecConstructor kConstructors[] = {
     {MEDIA_CODEC_MPEG4, CreateMpeg4Decoder, Mpeg4DecoderDestroy},
     {MEDIA_CODEC_H264, nullptr, nullptr},
-    {MEDIA_CODEC_MPEG4_ALT, nullptr, nullptr},
+    {MEDIA_CODEC_MPEG4_ALT, CreateMpeg4Alt, DestroyMpeg4Alt},
     {MEDIA_CODEC_G726, nullptr, nullptr},
     {MEDIA_CODEC_G729, nullptr, nullptr},
 };

@@ -64,7 +64,7 @@ TEST_F(MediaCodecFactoryTest, AFilledHolderIsLeftAsItIsWhateverTypeIsAsked) {
 }
 
 TEST_F(MediaCodecFactoryTest, TypesWithoutAConstructorHereLeaveTheHolderEmpty) {
-  for (int type : {1, 2, 4, 8}) {
+  for (int type : {1, 4, 8}) {
     MediaCodecHolder holder{};
     EXPECT_EQ(MediaCodecCreate(&holder, 704, 576, type), 0) << "type " << type;
     EXPECT_TRUE(IsEmpty(holder)) << "type " << type;

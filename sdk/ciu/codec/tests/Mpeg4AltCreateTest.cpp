@@ -10,6 +10,8 @@
 
 
 #include "AlignedAlloc.h"
+#include "MediaCodec.h"
+#include "Mpeg4AltContent.h"
 #include "Mpeg4AltTestSupport.h"
 
 namespace {
@@ -269,21 +271,95 @@ TEST_F(Mpeg4AltCreateTest, WithoutAConverterNothingIsDelivered) {
 
 // The creation, configuration and release the codec factory runs for codec type 2, with a decode
 // in between; the sanitizer build checks that nothing leaks.
-TEST_F(Mpeg4AltCreateTest, TheFactorysSequenceDecodesToPlanarOutputAndFreesEverything) {
+// The factory's type 2: the build the processor or a test chooses, made for 704 x 576 whatever
+// size is asked, set up for planar output at a pitch of 704, with the holder's words filled; a
+// decode through the held instance delivers the frame's planes in the I420 layout, and the
+// destruction leaves an empty holder and nothing allocated.
+TEST_F(Mpeg4AltCreateTest, TheFactorysTypeTwoDecodesToPlanarOutputAndFreesEverything) {
+  constexpr std::size_t kExtraBlockBytes = 1216528;
   CStreamWriter writer(704, 576);
+  std::mt19937 random(36);
   std::vector<uint8_t> picture =
-      writer.Container(UniformPicture(writer, false, 8, eMacroblockKind::Intra), true);
+      writer.Container(RandomPicture(writer, false, tagRandomOptions{}, random), true);
+  struct tagChoice {
+    bool bForced;
+    eMpeg4AltBuild build;
+  };
+  const tagChoice kChoices[] = {
+      {false, Mpeg4AltChosenBuild()}, {true, MPEG4_ALT_PLAIN}, {true, MPEG4_ALT_SSE}};
+  for (const tagChoice& choice : kChoices) {
+    const eMpeg4AltBuild build = choice.build;
+    if (choice.bForced) {
+      Mpeg4AltTesting::ForceBuild(build);
+    }
+    MediaCodecHolder holder{};
+    ASSERT_EQ(MediaCodecCreate(&holder, 352, 288, MEDIA_CODEC_MPEG4_ALT), 1);
+    EXPECT_EQ(holder.m_nCodecType, MEDIA_CODEC_MPEG4_ALT);
+    EXPECT_EQ(holder.m_nWidth, 704);
+    EXPECT_EQ(holder.m_nHeight, 576);
+    ASSERT_NE(holder.m_pExtraBlock, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(holder.m_pExtraBlock) % 16, 0u);
+    // The whole block exists (the sanitizer build faults on a byte past it).
+    std::memset(holder.m_pExtraBlock, 0xEE, kExtraBlockBytes);
+    void* pInstance = holder.m_pInstance;
+    ASSERT_NE(pInstance, nullptr);
+    for (int slot = 0; slot < 4; ++slot) {
+      EXPECT_EQ(SlotAt(pInstance, slot), kOperations[build].operations[slot])
+          << BuildName(build) << " slot " << slot;
+    }
+    const Mpeg4V2Core& core = *static_cast<const Mpeg4V2Core*>(pInstance);
+    EXPECT_EQ(core.width, 704);
+    EXPECT_EQ(core.height, 576);
+    EXPECT_EQ(core.outStride, 704);
+    EXPECT_EQ(core.outRowSkip, 704);
+    EXPECT_EQ(core.outStartOffset, 0);
+
+    // The same picture decoded raw by a decoder of the same build gives the planes the held
+    // instance must deliver unfiltered: Y rows of 704, then U and V rows of 352.
+    CDecoder reference(build, 704, 576);
+    tagFrame frame = reference.DecodeRaw(picture);
+    std::vector<uint8_t> output(704 * 576 * 3 / 2 + 64, 0xA5);
+    EXPECT_EQ(Mpeg4AltDecode(pInstance, picture.data(), picture.size(), output.data(),
+                             kMpeg4V2NoPostFilter),
+              picture.size());
+    const std::size_t lumaBytes = 704 * 576;
+    const std::size_t chromaBytes = lumaBytes / 4;
+    EXPECT_TRUE(std::equal(frame.y.begin(), frame.y.end(), output.begin())) << BuildName(build);
+    EXPECT_TRUE(std::equal(frame.u.begin(), frame.u.end(), output.begin() + lumaBytes))
+        << BuildName(build);
+    EXPECT_TRUE(std::equal(frame.v.begin(), frame.v.end(),
+                           output.begin() + lumaBytes + chromaBytes))
+        << BuildName(build);
+    EXPECT_TRUE(std::all_of(output.end() - 64, output.end(), [](uint8_t b) { return b == 0xA5; }))
+        << BuildName(build);
+
+    EXPECT_EQ(MediaCodecDestroy(&holder), 1);
+    MediaCodecHolder empty{};
+    EXPECT_EQ(std::memcmp(&holder, &empty, sizeof holder), 0) << BuildName(build);
+    Mpeg4AltTesting::ClearForcedBuild();
+  }
+  EXPECT_FALSE(CodecTest::LeaksFound());
+}
+
+// A type-2 creation whose decoder block cannot be allocated leaves the holder empty and answers 0;
+// one whose extra block cannot be allocated keeps the decoder with the word null.
+TEST_F(Mpeg4AltCreateTest, TheFactorysTypeTwoSurvivesEachFailedAllocation) {
   for (eMpeg4AltBuild build : kBuilds) {
     Mpeg4AltTesting::ForceBuild(build);
-    void* pInstance = Mpeg4AltCreate(704, 576, nullptr);
-    ASSERT_NE(pInstance, nullptr);
-    EXPECT_EQ(Mpeg4AltConfigure(pInstance, 704, 0x601), pInstance);
-    std::vector<uint8_t> output(704 * 576 * 3 / 2);
-    EXPECT_EQ(Mpeg4AltDecode(pInstance, picture.data(), picture.size(), output.data(), 0),
-              picture.size());
-    EXPECT_EQ(output[0], 128);
-    EXPECT_EQ(output[704 * 576], 128);
-    Mpeg4AltRelease(pInstance);
+    AlignedAllocTesting::FailAllocation(1);
+    MediaCodecHolder holder{};
+    EXPECT_EQ(MediaCodecCreate(&holder, 704, 576, MEDIA_CODEC_MPEG4_ALT), 0) << BuildName(build);
+    MediaCodecHolder empty{};
+    EXPECT_EQ(std::memcmp(&holder, &empty, sizeof holder), 0) << BuildName(build);
+
+    AlignedAllocTesting::FailAllocation(2);
+    ASSERT_EQ(MediaCodecCreate(&holder, 704, 576, MEDIA_CODEC_MPEG4_ALT), 1) << BuildName(build);
+    AlignedAllocTesting::FailAllocation(0);
+    EXPECT_NE(holder.m_pInstance, nullptr);
+    EXPECT_EQ(holder.m_pExtraBlock, nullptr);
+    EXPECT_EQ(holder.m_nWidth, 704);
+    EXPECT_EQ(MediaCodecDestroy(&holder), 1);
+    EXPECT_EQ(std::memcmp(&holder, &empty, sizeof holder), 0) << BuildName(build);
     Mpeg4AltTesting::ClearForcedBuild();
   }
   EXPECT_FALSE(CodecTest::LeaksFound());
