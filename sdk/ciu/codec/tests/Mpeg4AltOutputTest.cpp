@@ -1,5 +1,6 @@
-// The output formats of both builds: the worked pixels of each colour arithmetic, the X byte, the
-// fills, top-down and bottom-up geometry, and ffmpeg reading every format back.
+// The output formats of both builds: the worked pixels of each colour arithmetic and its model on
+// random frames, the X byte, the fills, top-down and bottom-up geometry, and ffmpeg reading every
+// format back.
 
 #include <algorithm>
 #include <cstring>
@@ -73,6 +74,88 @@ TEST_F(Mpeg4AltOutputTest, EachBuildConvertsTheWorkedPixels) {
         EXPECT_EQ(packed565, (pExpected[2] >> 3) << 11 | (pExpected[1] >> 2) << 5 | (pExpected[0] >> 3));
         uint32_t packed555 = rgb555[2 * pixel] | rgb555[2 * pixel + 1] << 8;
         EXPECT_EQ(packed555, (pExpected[2] >> 3) << 10 | (pExpected[1] >> 3) << 5 | (pExpected[0] >> 3));
+      }
+    }
+  }
+}
+
+// B, G, R and the fourth byte of one pixel by each build's colour arithmetic as stated: the plain
+// build's tables (k x (value - offset) rounded half away from zero, here in thousandths so that
+// the rounding is exact) and the SSE build's high halves of 16-bit products.
+struct tagRgbModel {
+  int b, g, r, x;
+};
+
+int Clip255(int value) { return std::clamp(value, 0, 255); }
+
+// trunc(k x d + 0.5), k in thousandths; integer division truncates toward zero. The two negative
+// terms are this of their magnitude's factor, negated.
+int PlainTerm(int thousandths, int value) { return (thousandths * value + 500) / 1000; }
+
+tagRgbModel ModelPixel(eMpeg4AltBuild build, int y, int u, int v) {
+  if (build == MPEG4_ALT_SSE) {
+    int yv = (257 * y * 9535) >> 16;
+    int bu = ((257 * u * 16531) >> 16) - 8863;
+    int guGv = ((257 * u * 3203) >> 16) + ((257 * v * 6660) >> 16) - 4335;
+    int rv = ((257 * v * 13074) >> 16) - 7133;
+    return {Clip255((yv + bu) >> 5), Clip255((yv - guGv) >> 5), Clip255((yv + rv) >> 5), 0};
+  }
+  int yt = PlainTerm(74496, y - 16);
+  int bu = PlainTerm(129152, u - 128);
+  int gu = -PlainTerm(25024, u - 128);
+  int gv = -PlainTerm(52032, v - 128);
+  int rv = PlainTerm(102144, v - 128);
+  return {Clip255((yt + bu) >> 6), Clip255((yt + gu + gv) >> 6), Clip255((yt + rv) >> 6),
+          Clip255(yt >> 6)};
+}
+
+// Random frames through the four RGB converters of each build, pixel by pixel against the model:
+// each 2 x 2 block of luma samples takes its own U and V, every position of a converter step alike.
+TEST_F(Mpeg4AltOutputTest, TheRgbConvertersEqualTheirArithmeticOnRandomFrames) {
+  // The model against the worked values: Yt(0) = -1191, Bu(0) = -16530, Gu(0) = 3202,
+  // Gv(0) = 6659, Rv(0) = -13073, Yt(255) = 17805.
+  EXPECT_EQ(PlainTerm(74496, -16), -1191);
+  EXPECT_EQ(PlainTerm(129152, -128), -16530);
+  EXPECT_EQ(-PlainTerm(25024, -128), 3202);
+  EXPECT_EQ(-PlainTerm(52032, -128), 6659);
+  EXPECT_EQ(PlainTerm(102144, -128), -13073);
+  EXPECT_EQ(PlainTerm(74496, 239), 17805);
+  constexpr int kWidth = 48;
+  constexpr int kHeight = 6;
+  constexpr int kPitch = kWidth + 32;
+  std::mt19937 random(251);
+  std::vector<uint8_t> luma(kPitch * kHeight);
+  std::vector<uint8_t> chroma(kPitch * kHeight / 2);
+  for (uint8_t& sample : luma) sample = static_cast<uint8_t>(random());
+  for (uint8_t& sample : chroma) sample = static_cast<uint8_t>(random());
+  for (eMpeg4AltBuild build : kBuilds) {
+    for (int index = 2; index <= 5; ++index) {
+      SCOPED_TRACE(std::string(BuildName(build)) + " format " + std::to_string(index));
+      const int bytesPerPixel = index == 2 ? 4 : (index == 3 ? 3 : 2);
+      const int rowBytes = kWidth * bytesPerPixel;
+      std::vector<uint8_t> output(static_cast<std::size_t>(rowBytes) * kHeight, 0xEE);
+      Converters(build)[index]({luma.data(), chroma.data(), kPitch}, kWidth, kHeight,
+                               output.data(), rowBytes);
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const uint8_t* pChroma = chroma.data() + (y / 2) * kPitch + x / 2;
+          tagRgbModel want = ModelPixel(build, luma[y * kPitch + x], pChroma[0], pChroma[kPitch / 2]);
+          const uint8_t* pGot = output.data() + y * rowBytes + x * bytesPerPixel;
+          if (index == 2 || index == 3) {
+            ASSERT_EQ(pGot[0], want.b) << "x " << x << " y " << y;
+            ASSERT_EQ(pGot[1], want.g) << "x " << x << " y " << y;
+            ASSERT_EQ(pGot[2], want.r) << "x " << x << " y " << y;
+            if (index == 2) {
+              ASSERT_EQ(pGot[3], want.x) << "x " << x << " y " << y;
+            }
+          } else {
+            uint32_t packed = pGot[0] | pGot[1] << 8;
+            uint32_t expected = index == 4
+                                    ? (want.r >> 3) << 11 | (want.g >> 2) << 5 | (want.b >> 3)
+                                    : (want.r >> 3) << 10 | (want.g >> 3) << 5 | (want.b >> 3);
+            ASSERT_EQ(packed, expected) << "x " << x << " y " << y;
+          }
+        }
       }
     }
   }
