@@ -15,5 +15,5 @@ int DestroyG726Holder(MediaCodecHolder* pHolder);
 void* CreateG729Holder(MediaCodecHolder* pHolder);
 int DestroyG729Holder(MediaCodecHolder* pHolder);
 
-// The type-2 work buffer: a picture of 704 x 576 samples in three bytes each.
-inline constexpr std::size_t kMpeg4AltWorkBytes = 704u * 576u * 3u;
+// The type-2 work buffer beside the instance, which no decoder uses.
+inline constexpr std::size_t kMpeg4AltWorkBytes = 1216528;

@@ -15,6 +15,7 @@
 #include "MediaCodec.h"
 #include "Mpeg4Alt.h"
 #include "Mpeg4Decoder.h"
+#include "Mpeg4V2Decoder.h"
 
 namespace {
 
@@ -44,22 +45,21 @@ void CheckMpeg4Alt(const MediaCodecHolder& holder) {
   EXPECT_EQ(576, holder.m_nHeight);
   ASSERT_NE(nullptr, holder.m_pExtraBlock);
   EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(holder.m_pExtraBlock) % 16);
-  const auto* pInstance = static_cast<const Mpeg4AltInstance*>(holder.m_pInstance);
+  const auto* pCore = static_cast<const Mpeg4V2Core*>(holder.m_pInstance);
   // The instance lies 128 to 255 bytes into its own block, at a multiple of 128.
-  ASSERT_NE(nullptr, pInstance->pOwnBlock);
-  const auto nDistance = reinterpret_cast<uintptr_t>(pInstance) -
-                         reinterpret_cast<uintptr_t>(pInstance->pOwnBlock);
+  ASSERT_NE(nullptr, pCore->ownBlock);
+  const auto nDistance = reinterpret_cast<uintptr_t>(pCore) -
+                         reinterpret_cast<uintptr_t>(pCore->ownBlock);
   EXPECT_GE(nDistance, 128u);
   EXPECT_LE(nDistance, 255u);
-  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(pInstance) % 128);
-  // The factory configured its output: stride 704, format 0x601 (conversion 6, one byte a
-  // sample).
-  EXPECT_EQ(704, pInstance->nOutputStride);
-  EXPECT_EQ(0x601u, pInstance->dwOutputFormat);
-  EXPECT_EQ(6, pInstance->nOutputConversion);
-  EXPECT_EQ(704, pInstance->nOutputRowStep);
-  EXPECT_EQ(44, pInstance->nMacroblockColumns);
-  EXPECT_EQ(36, pInstance->nMacroblockRows);
+  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(pCore) % 128);
+  // The factory configured its output: pitch 704, format 0x601 (planar, one byte a sample).
+  EXPECT_EQ(704, pCore->outStride);
+  EXPECT_EQ(704, pCore->outRowSkip);
+  const bool bSse = Mpeg4AltChosenBuild() == MPEG4_ALT_SSE;
+  EXPECT_EQ(bSse ? Mpeg4V2SseConvertTable[6] : Mpeg4V2ConvertTable[6], pCore->convert);
+  EXPECT_EQ(44, pCore->mbCols);
+  EXPECT_EQ(36, pCore->mbRows);
 }
 
 void CheckG726(const MediaCodecHolder& holder) {
@@ -141,8 +141,8 @@ TEST_F(MediaCodecHolderTest, EachTypeFillsItsWordsAndDestroysToAnEmptyHolder) {
 }
 
 TEST_F(MediaCodecHolderTest, AFailedTypeTwoWorkBufferLeavesTheInstanceAndAFailedStateNothing) {
-  // The type-2 work buffer is the creation's only aligned block.
-  AlignedAllocTesting::FailAllocation(1);
+  // Allocation 1 of a type-2 creation is the decoder's block, 2 the work buffer.
+  AlignedAllocTesting::FailAllocation(2);
   MediaCodecHolder holder{};
   ASSERT_EQ(1, MediaCodecCreate(&holder, 704, 576, MEDIA_CODEC_MPEG4_ALT));
   AlignedAllocTesting::FailAllocation(0);
