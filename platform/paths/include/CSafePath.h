@@ -48,6 +48,10 @@ class CSafePath {
   // itself); links inside it are removed as links, never followed.
   static eRemoveResult RemoveTree(const std::vector<std::string>& vecRoots,
                                   const std::string& strPath);
+
+ private:
+  static eRemoveResult RemoveEntry(const std::vector<std::string>& vecRoots, const std::string& strPath,
+                                   bool bFolder);
 };
 
 }  // namespace KestoPlatform

@@ -18,12 +18,6 @@
 #include "RealUnitSupport.h"
 #include "StoragePaths.h"
 
-#if defined(NVR_HAVE_KESTOCIU)
-#define NVR_REAL_TEST(fixture, name) TEST_F(fixture, name)
-#else
-#define NVR_REAL_TEST(fixture, name) TEST_F(fixture, DISABLED_##name)
-#endif
-
 namespace {
 
 using DownloadTest::CTestWindow;

@@ -15,6 +15,14 @@
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 
+// A case through the real unit: it runs once the unit is built with the suite (the test program
+// defines NVR_HAVE_KESTOCIU), and is listed as disabled until then.
+#if defined(NVR_HAVE_KESTOCIU)
+#define NVR_REAL_TEST(fixture, name) TEST_F(fixture, name)
+#else
+#define NVR_REAL_TEST(fixture, name) TEST_F(fixture, DISABLED_##name)
+#endif
+
 namespace StorageTest {
 
 class CRealUnitTest : public ::testing::Test {

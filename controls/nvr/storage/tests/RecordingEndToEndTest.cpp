@@ -16,12 +16,6 @@
 #include "StoragePaths.h"
 #include "StorageTestSupport.h"
 
-#if defined(NVR_HAVE_KESTOCIU)
-#define NVR_REAL_TEST(fixture, name) TEST_F(fixture, name)
-#else
-#define NVR_REAL_TEST(fixture, name) TEST_F(fixture, DISABLED_##name)
-#endif
-
 namespace {
 
 using StorageTest::FileSize;
