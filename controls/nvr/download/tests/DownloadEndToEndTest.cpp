@@ -67,7 +67,7 @@ NVR_REAL_TEST(DownloadEndToEndTest, TheSizeOfASectionArrivesAsTheDevicesEvent) {
 }
 
 NVR_REAL_TEST(DownloadEndToEndTest, ASectionBecomesFilesOfTheDeviceThatFfmpegDecodes) {
-  if (!UnitHas("QW_SDA_CreateStream")) GTEST_SKIP() << "this build of the unit writes no download files";
+  KESTO_NEEDS(UnitHas("QW_SDA_CreateStream"), "a client interface unit that writes download files");
   DeviceSim::CRecordService* pRecords = DeviceSim::CRecordService::Of(*m_pDevice);
   ASSERT_NE(nullptr, pRecords);
   pRecords->Recordings().Clear();
