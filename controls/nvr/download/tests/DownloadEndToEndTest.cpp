@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CRecordService.h"
@@ -83,7 +84,17 @@ NVR_REAL_TEST(DownloadEndToEndTest, ASectionBecomesFilesOfTheDeviceThatFfmpegDec
   ASSERT_TRUE(m_window.WaitFor(NvrDownload::WM_DOWNLOAD_OVERALL, 1, std::chrono::seconds(120)))
       << ::testing::PrintToString(m_window.Numbers());
   m_manager.Stop();
-  EXPECT_FALSE(m_window.Progress().empty());
+  // The unit may write the whole minute before the first poll, which then sees the end report:
+  // progress is posted only for the polls that found the transfer going.
+  const std::vector<uint32_t> vecNumbers = m_window.Numbers();
+  ASSERT_FALSE(vecNumbers.empty());
+  EXPECT_EQ(NvrDownload::WM_DOWNLOAD_BEGINALL, vecNumbers.front());
+  EXPECT_EQ(NvrDownload::WM_DOWNLOAD_OVERALL, vecNumbers.back());
+  EXPECT_EQ(0, std::count(vecNumbers.begin(), vecNumbers.end(), NvrDownload::WM_DOWNLOAD_FAILED));
+  for (const NvrDownload::tagRemoteDownloadProgress& stProgress : m_window.Progress()) {
+    EXPECT_TRUE(stProgress.dwPosition == 0 || (stProgress.dwPosition >= 36000 && stProgress.dwPosition <= 36060))
+        << stProgress.dwPosition;
+  }
 
   const std::string strPrefix = strFolder + NvrStorage::DeviceKeyOf(nvr.GetMacAddress()) + "-02-20250601100";
   std::vector<std::string> vecFiles;
