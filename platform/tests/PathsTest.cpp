@@ -158,3 +158,26 @@ TEST(SafePathTest, RemovesTreesWithoutFollowingTheLinksInside) {
   EXPECT_EQ(eRemove::eMissing, CSafePath::RemoveTree(vecRoots, root.Sub("day")));
   EXPECT_EQ(eRemove::eRefused, CSafePath::RemoveTree(vecRoots, root.Path()));
 }
+
+TEST(SafePathTest, RemovesOnlyEmptyFoldersInsideTheRootsAndNeverThroughALink) {
+  const CTempFolder root;
+  const CTempFolder outside;
+  ASSERT_EQ(0, mkdir(root.Sub("empty").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(root.Sub("full").c_str(), 0755));
+  ASSERT_TRUE(WriteFile(root.Sub("full/f.mp4"), "f"));
+  ASSERT_EQ(0, mkdir(outside.Sub("gone").c_str(), 0755));
+  ASSERT_EQ(0, symlink(outside.Path().c_str(), root.Sub("out").c_str()));
+  ASSERT_TRUE(WriteFile(root.Sub("file"), "x"));
+  const std::vector<std::string> vecRoots = {root.Path()};
+
+  EXPECT_EQ(eRemove::eRemoved, CSafePath::RemoveEmptyFolder(vecRoots, root.Sub("empty")));
+  EXPECT_FALSE(Exists(root.Sub("empty")));
+  EXPECT_EQ(eRemove::eMissing, CSafePath::RemoveEmptyFolder(vecRoots, root.Sub("empty")));
+  EXPECT_EQ(eRemove::eFailed, CSafePath::RemoveEmptyFolder(vecRoots, root.Sub("full")));
+  EXPECT_TRUE(Exists(root.Sub("full/f.mp4")));
+  EXPECT_EQ(eRemove::eRefused, CSafePath::RemoveEmptyFolder(vecRoots, root.Sub("out/gone")));
+  EXPECT_EQ(eRemove::eRefused, CSafePath::RemoveEmptyFolder(vecRoots, root.Sub("out")));
+  EXPECT_EQ(eRemove::eRefused, CSafePath::RemoveEmptyFolder(vecRoots, root.Sub("file")));
+  EXPECT_EQ(eRemove::eRefused, CSafePath::RemoveEmptyFolder(vecRoots, root.Path()));
+  EXPECT_TRUE(Exists(outside.Sub("gone")));
+}

@@ -39,10 +39,19 @@ class CSafePath {
   static eRemoveResult RemoveFile(const std::vector<std::string>& vecRoots,
                                   const std::string& strPath);
 
+  // Deletes an empty folder inside one of the roots and below it (never a root itself); never
+  // through a link. A folder that still holds anything is eFailed.
+  static eRemoveResult RemoveEmptyFolder(const std::vector<std::string>& vecRoots,
+                                         const std::string& strPath);
+
   // Deletes a folder with everything in it, inside one of the roots and below it (never a root
   // itself); links inside it are removed as links, never followed.
   static eRemoveResult RemoveTree(const std::vector<std::string>& vecRoots,
                                   const std::string& strPath);
+
+ private:
+  static eRemoveResult RemoveEntry(const std::vector<std::string>& vecRoots, const std::string& strPath,
+                                   bool bFolder);
 };
 
 }  // namespace KestoPlatform

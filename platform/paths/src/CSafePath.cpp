@@ -131,22 +131,34 @@ bool CSafePath::SplitUnderRoot(const std::vector<std::string>& vecRoots,
 
 CSafePath::eRemoveResult CSafePath::RemoveFile(const std::vector<std::string>& vecRoots,
                                                const std::string& strPath) {
+  return RemoveEntry(vecRoots, strPath, false);
+}
+
+CSafePath::eRemoveResult CSafePath::RemoveEmptyFolder(const std::vector<std::string>& vecRoots,
+                                                      const std::string& strPath) {
+  return RemoveEntry(vecRoots, strPath, true);
+}
+
+// A regular file (bFolder false) or an empty folder, below one of the roots; its own name must
+// be of that kind (a link is refused), and no link on the way is followed.
+CSafePath::eRemoveResult CSafePath::RemoveEntry(const std::vector<std::string>& vecRoots,
+                                                const std::string& strPath, bool bFolder) {
   std::string strRoot;
   std::string strRelative;
   if (!SplitUnderRoot(vecRoots, strPath, strRoot, strRelative)) return eRemoveResult::eRefused;
   const std::vector<std::string> vecParts = Components(strRelative);
-  const int hFolder = OpenParentNoFollow(strRoot, vecParts);
-  if (hFolder < 0) return ResultOfOpenFailure();
+  const int hParent = OpenParentNoFollow(strRoot, vecParts);
+  if (hParent < 0) return ResultOfOpenFailure();
   eRemoveResult eResult = eRemoveResult::eRemoved;
   struct stat st {};
-  if (fstatat(hFolder, vecParts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(hParent, vecParts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     eResult = errno == ENOENT ? eRemoveResult::eMissing : eRemoveResult::eFailed;
-  } else if (!S_ISREG(st.st_mode)) {
+  } else if (bFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) {
     eResult = eRemoveResult::eRefused;
-  } else if (unlinkat(hFolder, vecParts.back().c_str(), 0) != 0) {
+  } else if (unlinkat(hParent, vecParts.back().c_str(), bFolder ? AT_REMOVEDIR : 0) != 0) {
     eResult = errno == ENOENT ? eRemoveResult::eMissing : eRemoveResult::eFailed;
   }
-  close(hFolder);
+  close(hParent);
   return eResult;
 }
 

@@ -33,6 +33,10 @@ struct PreviewStartParams {
 void SetPreviewMediaCallback(StreamMediaCallBack pfnCallBack);
 // Told the stream handle after every stop (the recorder forgets the stream's file header).
 void SetPreviewStoppedHook(void (*pfnStopped)(int32_t hStream));
+class Preview;
+// Told of a preview as its destruction begins, while it is still whole (the recorder closes and
+// indexes the preview's file and forgets it before the pointer goes stale).
+void SetPreviewDestroyedHook(void (*pfnDestroyed)(Preview* pPreview));
 
 class Preview {
  public:
@@ -62,6 +66,8 @@ class Preview {
   bool EnableSound(bool bOn);
   bool ForceIFrame(int32_t hUser);
   bool GetChannelIndex(int32_t& nIndex) const;
+  // The channel whose stream this is (lives as long as the preview).
+  Channel* GetChannel() const { return m_pChannel; }
 
  private:
   Channel* m_pChannel;

@@ -12,6 +12,7 @@ namespace {
 
 std::atomic<StreamMediaCallBack> g_pfnMediaCallback{nullptr};
 std::atomic<void (*)(int32_t)> g_pfnStoppedHook{nullptr};
+std::atomic<void (*)(Preview*)> g_pfnDestroyedHook{nullptr};
 
 // Registered for every started preview; runs on the client library's media thread and passes the
 // block on to the live view's callback, which may be set after streams started.
@@ -31,9 +32,13 @@ void SetPreviewMediaCallback(StreamMediaCallBack pfnCallBack) { g_pfnMediaCallba
 
 void SetPreviewStoppedHook(void (*pfnStopped)(int32_t)) { g_pfnStoppedHook.store(pfnStopped); }
 
+void SetPreviewDestroyedHook(void (*pfnDestroyed)(Preview*)) { g_pfnDestroyedHook.store(pfnDestroyed); }
+
 Preview::Preview(Channel* pChannel) : m_pChannel(pChannel) {}
 
 Preview::~Preview() {
+  // First, while the preview can still answer its stream handle and channel.
+  if (auto pfnDestroyed = g_pfnDestroyedHook.load()) pfnDestroyed(this);
   if (IsStarted()) {
     NVR_DEBUG_LOG << "Channel " << (m_pChannel ? m_pChannel->GetIndex() + 1 : 0)
                   << " Preview::~Preview() ZO4Zer_ClientStop()";

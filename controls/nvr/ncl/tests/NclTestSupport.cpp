@@ -74,6 +74,7 @@ void CNclTest::SetUp() {
   NvrCommon::UserRights::Instance().Reset();
   NCL::SetPreviewMediaCallback(nullptr);
   NCL::SetPreviewStoppedHook(nullptr);
+  NCL::SetPreviewDestroyedHook(nullptr);
   NvrCommon::SetDebugLogEnabled(true);
   NvrCommon::SetControlLogSink([this](std::string_view line) {
     std::lock_guard<std::mutex> guard(m_lockLines);
@@ -87,6 +88,7 @@ void CNclTest::TearDown() {
   NvrCommon::SetControlLogSink({});
   NCL::SetPreviewMediaCallback(nullptr);
   NCL::SetPreviewStoppedHook(nullptr);
+  NCL::SetPreviewDestroyedHook(nullptr);
   NCL::SetCiu(nullptr);
   NCL::CConfigMirror::Instance().Reset();
   NvrCommon::ResetActiveDeviceContext();

@@ -62,6 +62,9 @@ constexpr uint32_t kOperationReboot = 1;
 constexpr uint32_t kOperationFactorySettings = 4;
 constexpr uint32_t kDiskOperationKeepTime = 5;
 constexpr uint32_t kDiskGroupEvent = 32;
+// The history-stream event and its kind for a data-size answer.
+constexpr uint32_t kHistoryStreamEvent = 64;
+constexpr uint32_t kDataSizeEventKind = 1;
 constexpr uint32_t kMaxSplitNum = 16;
 constexpr uint32_t kMaxSplitChannel = 15;
 
@@ -128,10 +131,12 @@ void RestoreFactorySettings(CDeviceState& cState) {
   });
 }
 
-// Both data-size queries: "not finished" while the state asks for it, then the size.
-template <typename TRequest>
-void AddDataSizeQuery(CDevicePacketTable& table) {
-  table.Add<TRequest>([](CDeviceRequest& request, TRequest& query) {
+// Both data-size queries: "not finished" while the state asks for it, then the size. A size
+// answered is also told as a history-stream event (kind 1, the request's user data, the size) to
+// the asking connection, through fnAnswered.
+template <typename TRequest, typename TAnswered>
+void AddDataSizeQuery(CDevicePacketTable& table, TAnswered fnAnswered) {
+  table.Add<TRequest>([fnAnswered](CDeviceRequest& request, TRequest& query) {
     NWRemoteCommand::CPacketRemoteGetDataSizeReply reply;
     reply.m_dwCmdReply = kRefused;
     reply.m_dwDataSize = 0;
@@ -148,6 +153,8 @@ void AddDataSizeQuery(CDevicePacketTable& table) {
       });
     }
     request.Reply(reply);
+    if (reply.m_dwCmdReply == kDone)
+      fnAnswered(request.SessionIndex(), query.m_dwUserData, reply.m_dwDataSize);
   });
 }
 
@@ -326,8 +333,13 @@ void CRemoteCommandService::RegisterPackets(CDevicePacketTable& table) {
         }
       });
 
-  AddDataSizeQuery<CPacketRemoteGetDataSize>(table);
-  AddDataSizeQuery<CPacketRemoteGetDataSizeMultiType>(table);
+  const auto fnSizeAnswered = [this](uint32_t dwSession, uint32_t dwUserData, uint32_t dwSize) {
+    Post([=](CVirtualDevice& cDevice) {
+      cDevice.SendEvent(dwSession, kHistoryStreamEvent, kDataSizeEventKind, dwUserData, dwSize);
+    });
+  };
+  AddDataSizeQuery<CPacketRemoteGetDataSize>(table, fnSizeAnswered);
+  AddDataSizeQuery<CPacketRemoteGetDataSizeMultiType>(table, fnSizeAnswered);
 
   AddStateCommand<CPacketRemoteSetImageChromaDefault, CPacketRemoteSetImageChromaDefaultReply>(
       table,
