@@ -249,6 +249,48 @@ TEST_F(H264StreamArrivalTest, ParameterSetsRepeatedBeforeEveryPictureChangeNothi
   }
 }
 
+// Whether every border sample of a plane repeats the nearest picture sample.
+bool BordersReplicate(const uint8_t* pPlane, int32_t stride, int32_t width, int32_t height,
+                      int32_t border) {
+  for (int32_t y = -border; y < height + border; ++y) {
+    const int32_t sourceY = std::clamp(y, 0, height - 1);
+    for (int32_t x = -border; x < width + border; ++x) {
+      const int32_t sourceX = std::clamp(x, 0, width - 1);
+      if (pPlane[static_cast<std::ptrdiff_t>(y) * stride + x] !=
+          pPlane[static_cast<std::ptrdiff_t>(sourceY) * stride + sourceX]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST_F(H264StreamArrivalTest, EveryDecodedPictureHasItsBorders) {
+  KESTO_NEEDS(H264Test::HaveLibx264(), "ffmpeg with libx264 (package ffmpeg)");
+  ASSERT_TRUE(Streams({"qcif-fast-pan"}));
+  for (int32_t level : kLevels) {
+    SCOPED_TRACE(LevelName(level));
+    DecoderPointer decoder = CreateAtLevel(level);
+    ASSERT_NE(decoder, nullptr);
+    const H264Decoder& d = *decoder;
+    int pictures = 0;
+    for (const H264Stream::tagNalUnit& unit : H264Test::StreamUnits("qcif-fast-pan")) {
+      if (H264Stream::DecodeUnit(decoder.get(), unit) != kH264DecodedPicture) {
+        continue;
+      }
+      ++pictures;
+      const H264Picture& picture = *d.currentPicture;
+      EXPECT_TRUE(BordersReplicate(picture.luma, d.lumaStride, d.width, d.height, 16))
+          << "picture " << pictures;
+      EXPECT_TRUE(BordersReplicate(picture.cb, d.chromaStride, d.chromaWidth, d.chromaHeight, 8))
+          << "picture " << pictures;
+      EXPECT_TRUE(BordersReplicate(picture.cr, d.chromaStride, d.chromaWidth, d.chromaHeight, 8))
+          << "picture " << pictures;
+    }
+    EXPECT_EQ(pictures, 20);
+  }
+}
+
 TEST_F(H264StreamArrivalTest, StreamsOfTwoSizesInARowDecodeExactly) {
   KESTO_NEEDS(H264Test::HaveLibx264(), "ffmpeg with libx264 (package ffmpeg)");
   ASSERT_TRUE(Streams({"cif-crf", "qcif-qp26"}));
