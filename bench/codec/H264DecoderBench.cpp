@@ -1,6 +1,7 @@
 // Whole-stream decoding speed of the type-1 decoder beside libavcodec's H.264 decoder, on the same
 // 1,500-picture libx264 baseline streams (704x576 and 352x288) held in memory: frames per second
-// of each, ours at the SSE2 level and at level 0, and ours as a share of libavcodec's. libavcodec
+// of each (per second of the decoding thread's processor time), ours at the SSE2 level and at
+// level 0, and ours as a share of libavcodec's. libavcodec
 // runs in-process with one thread and gets one access unit (its NAL units with their start codes)
 // per packet; ours gets the NAL units as its entry takes them, header fields apart and emulation
 // prevention bytes removed beforehand. `ffmpeg -threads 1 -i S -f null -` on the same file is
@@ -10,6 +11,8 @@
 // The streams are made by the test stream script in the build tree on first use (about a minute).
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -101,9 +104,23 @@ std::map<std::string, double>& FfmpegFps() {
   return fps;
 }
 
-using Clock = std::chrono::steady_clock;
+// The decoding thread's processor time: on a machine that other work shares, a preempted thread
+// does not count the time it waits.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return time_point(duration(static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec));
+  }
+};
 
-void ReportFps(benchmark::State& state, Clock::duration elapsed, int64_t pictures) {
+// The ffmpeg program's time is wall time: it runs in its own process.
+using WallClock = std::chrono::steady_clock;
+
+template <typename TDuration>
+void ReportFps(benchmark::State& state, TDuration elapsed, int64_t pictures) {
   const double seconds = std::chrono::duration<double>(elapsed).count();
   state.counters["fps"] = seconds > 0 ? static_cast<double>(pictures) / seconds : 0;
 }
@@ -216,13 +233,13 @@ void BM_H264FfmpegProgram(benchmark::State& state, const char* pszName) {
   }
   const std::string command = std::string("ffmpeg -v error -threads 1 -i '") +
                               KESTO_H264_STREAM_FOLDER + "/" + pszName + ".264' -f null - 2>&1";
-  Clock::duration elapsed{};
+  WallClock::duration elapsed{};
   int64_t pictures = 0;
   for (auto _ : state) {
-    const Clock::time_point started = Clock::now();
+    const WallClock::time_point started = WallClock::now();
     int exitCode = -1;
     const std::string output = H264Test::RunCommand(command, &exitCode);
-    elapsed += Clock::now() - started;
+    elapsed += WallClock::now() - started;
     if (exitCode != 0) {
       state.SkipWithError(output.c_str());
       return;

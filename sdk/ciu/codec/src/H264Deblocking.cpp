@@ -3,6 +3,7 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstring>
 
 #include "H264PictureDecoding.h"
@@ -81,6 +82,21 @@ void FilterChromaEdge(const H264Decoder& d, int32_t filter, uint8_t* pQ0, int32_
   }
   d.edgeFilters.normal[filter](pQ0, pitch, t.alpha, t.beta, tc);
 }
+
+// The four strengths of an edge between inter blocks, by the nibble of segments with coefficients
+// (bit k: segment k) and, above it, the nibble of segments whose motion differs: 2 where there are
+// coefficients, else 1 where the motion differs, else 0.
+const std::array<std::array<int32_t, 4>, 256> kSegmentStrengths = [] {
+  std::array<std::array<int32_t, 4>, 256> table{};
+  for (uint32_t index = 0; index < 256; ++index) {
+    for (uint32_t k = 0; k < 4; ++k) {
+      const bool bCoefficients = ((index >> k) & 1) != 0;
+      const bool bMotion = ((index >> (4 + k)) & 1) != 0;
+      table[index][k] = bCoefficients ? 2 : (bMotion ? 1 : 0);
+    }
+  }
+  return table;
+}();
 
 // Which of a macroblock's 4x4 luma blocks have coefficients, bit 4 row + column.
 inline uint32_t CoefficientMask(const H264Decoder& d, int32_t mbIndex) {
@@ -219,12 +235,9 @@ void MacroblockStrengths(const H264Decoder& d, int32_t m, int32_t direction, int
       pBs[0][0] = pBs[0][1] = pBs[0][2] = pBs[0][3] = kStrongStrength;
       continue;
     }
-    const uint32_t c = coefficients >> (4 * edge);
-    const uint32_t v = motion >> (4 * edge);
-    for (int32_t k = 0; k < 4; ++k) {
-      const uint32_t ck = (c >> k) & 1;
-      pBs[edge][k] = static_cast<int32_t>((ck << 1) | ((v >> k) & 1 & (ck ^ 1)));
-    }
+    const uint32_t c = (coefficients >> (4 * edge)) & 0xF;
+    const uint32_t v = (motion >> (4 * edge)) & 0xF;
+    std::memcpy(pBs[edge], kSegmentStrengths[c | (v << 4)].data(), sizeof pBs[edge]);
   }
 }
 

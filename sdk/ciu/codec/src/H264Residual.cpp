@@ -64,7 +64,14 @@ inline bool ReadLevel(H264BitReader* pReader, int32_t* pSuffixLength, bool bFirs
 int32_t H264DecodeResidualBlock(H264Decoder* pDecoder, int16_t* pDestination, int32_t blockCode,
                                 const uint8_t* pScan, int32_t qp, int32_t maxCoefficients) {
   H264Decoder& d = *pDecoder;
-  H264BitReader* pReader = &d.reader;
+  // The reader is worked on in a local, which the compiler keeps in registers across the stores
+  // of counts and coefficients, and put back however the block ends.
+  struct tagLocalReader {
+    H264BitReader& home;
+    H264BitReader reader;
+    ~tagLocalReader() { home = reader; }
+  } local{d.reader, d.reader};
+  H264BitReader* pReader = &local.reader;
   const bool bChromaDc = blockCode == kH264ChromaDcBlock;
   int32_t token;
   int32_t entry = 0;
