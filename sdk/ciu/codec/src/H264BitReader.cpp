@@ -10,14 +10,14 @@ void H264ReaderStart(H264BitReader* pReader, const uint8_t* pData, int32_t lengt
   pReader->invalidCode = 0;
   pReader->wordPointer = pData - address % 4;
   pReader->bitPosition = static_cast<int32_t>(8 * (address % 4));
-  pReader->cacheHigh = H264LoadBoundedWord(pReader, pReader->wordPointer);
-  pReader->cacheLow = H264LoadBoundedWord(pReader, pReader->wordPointer + 4);
+  pReader->cacheHigh = H264LoadBoundedWord(pReader->endPointer, pReader->wordPointer);
+  pReader->cacheLow = H264LoadBoundedWord(pReader->endPointer, pReader->wordPointer + 4);
 }
 
-uint32_t H264LoadBoundedWord(const H264BitReader* pReader, const uint8_t* pWord) {
+uint32_t H264LoadBoundedWord(const uint8_t* pEnd, const uint8_t* pWord) {
   // Compared as integers, since the word may lie past the end of the buffer.
   auto word = reinterpret_cast<std::uintptr_t>(pWord);
-  auto end = reinterpret_cast<std::uintptr_t>(pReader->endPointer);
+  auto end = reinterpret_cast<std::uintptr_t>(pEnd);
   if (word + 4 <= end) {
     uint32_t value;
     std::memcpy(&value, pWord, sizeof value);

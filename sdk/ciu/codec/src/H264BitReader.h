@@ -9,6 +9,7 @@
 // an Exp-Golomb code of 32 or more leading zeros, is asked with H264ReaderFailed.
 
 #include <cstdint>
+#include <cstring>
 
 struct H264BitReader {
   uint32_t cacheHigh;          // the input word that holds the next bit
@@ -25,8 +26,21 @@ struct H264BitReader {
 // 0). Whole words are read from the address rounded down to a multiple of 4.
 void H264ReaderStart(H264BitReader* pReader, const uint8_t* pData, int32_t length);
 
-// The word at pWord (a multiple of 4), big-endian; bytes at or past the payload's end read 0.
-uint32_t H264LoadBoundedWord(const H264BitReader* pReader, const uint8_t* pWord);
+// The word at pWord (a multiple of 4), big-endian; bytes at or past pEnd, the payload's end, read
+// 0. (It takes the end alone, so that a reader kept in a local stays in registers.)
+uint32_t H264LoadBoundedWord(const uint8_t* pEnd, const uint8_t* pWord);
+
+// The same, with the words that lie wholly inside the payload loaded in line.
+inline uint32_t H264LoadWord(const H264BitReader* pReader, const uint8_t* pWord) {
+  // Compared as integers, since the word may lie past the end of the buffer.
+  if (reinterpret_cast<std::uintptr_t>(pWord) + 4 <=
+      reinterpret_cast<std::uintptr_t>(pReader->endPointer)) {
+    uint32_t value;
+    std::memcpy(&value, pWord, sizeof value);
+    return __builtin_bswap32(value);
+  }
+  return H264LoadBoundedWord(pReader->endPointer, pWord);
+}
 
 // The next n bits (0 to 32) as an unsigned value; nothing is consumed.
 inline uint32_t H264PeekBits(const H264BitReader* pReader, int n) {
@@ -42,7 +56,7 @@ inline void H264SkipBits(H264BitReader* pReader, int n) {
   pReader->bitPosition += n;
   if (pReader->bitPosition >= 32) {
     pReader->cacheHigh = pReader->cacheLow;
-    pReader->cacheLow = H264LoadBoundedWord(pReader, pReader->wordPointer + 8);
+    pReader->cacheLow = H264LoadWord(pReader, pReader->wordPointer + 8);
     pReader->wordPointer += 4;
     pReader->bitPosition -= 32;
   }

@@ -47,6 +47,19 @@ inline void StoreSamples(uint8_t* p, __m128i samples) {
 template <int width, bool bAverage>
 void ChromaMc(uint8_t* pDst, const uint8_t* pSrc, int32_t pitch, int32_t rows, int32_t xFrac,
               int32_t yFrac) {
+  if (xFrac == 0 && yFrac == 0) {
+    // Whole-sample vectors, as still areas have them: (64 x s + 32) >> 6 is s, so the rows are
+    // copied (or averaged), and the row below is not read.
+    for (int32_t y = 0; y < rows; ++y) {
+      const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * pitch;
+      __m128i samples = LoadSamples<width>(pSrc + offset);
+      if constexpr (bAverage) {
+        samples = _mm_avg_epu8(samples, LoadSamples<width>(pDst + offset));
+      }
+      StoreSamples<width>(pDst + offset, samples);
+    }
+    return;
+  }
   const __m128i a = _mm_set1_epi16(static_cast<int16_t>((8 - xFrac) * (8 - yFrac)));
   const __m128i b = _mm_set1_epi16(static_cast<int16_t>(xFrac * (8 - yFrac)));
   const __m128i c = _mm_set1_epi16(static_cast<int16_t>((8 - xFrac) * yFrac));

@@ -85,6 +85,17 @@ bool AllocatePicture(const H264Decoder& decoder, H264Picture& picture) {
 
 void H264RelayoutPictures(H264Decoder* pDecoder) {
   H264Decoder& decoder = *pDecoder;
+  // A sequence parameter set of the same size (encoders may repeat it before any picture) keeps
+  // the pictures and their roles: the picture decoded last stays current, and the next P picture
+  // predicts from it. Another size leaves no picture to predict from.
+  const bool bSameSize =
+      decoder.width == 16 * decoder.mbWidth && decoder.height == 16 * decoder.mbHeight;
+  const bool bRecordCurrent =
+      bSameSize && decoder.currentPicture == &decoder.referencePictureRecords[0];
+  if (!bSameSize) {
+    decoder.currentHoldsReference = 0;
+    decoder.referenceUsable = 0;
+  }
   SetGeometry(decoder);
   // The guard row above and the guard column (shared by the right end of one row and the left
   // end of the next) read 0: no macroblock there.
@@ -99,7 +110,6 @@ void H264RelayoutPictures(H264Decoder* pDecoder) {
       decoder.mbToBlock8[index] = static_cast<int16_t>(2 * mbY * decoder.block8Stride + 2 * mbX);
     }
   }
-  decoder.currentPicture = &decoder.workPicture;
   // Only the records that have buffers are laid out, whatever number of reference frames the
   // stream declares.
   for (int32_t k = 0; k < decoder.referenceRecordsAllocated; ++k) {
@@ -107,6 +117,11 @@ void H264RelayoutPictures(H264Decoder* pDecoder) {
     decoder.referencePictures[k] = &decoder.referencePictureRecords[k];
   }
   PointPlanes(decoder, decoder.workPicture);
+  decoder.currentPicture = &decoder.workPicture;
+  if (bRecordCurrent) {
+    decoder.currentPicture = &decoder.referencePictureRecords[0];
+    decoder.referencePictures[0] = &decoder.workPicture;
+  }
   std::memset(decoder.intra4x4ModeCache, -1, sizeof decoder.intra4x4ModeCache);
   FillBlockOffsets(decoder);
   int32_t scratchBytes = kMcScratchBytesPerSample * decoder.width + kMcScratchExtraBytes;
@@ -125,7 +140,7 @@ void H264InstallDsp(H264Decoder* pDecoder, int32_t cpuLevel) {
   std::memcpy(decoder.chromaMc, chromaMc.data(), sizeof decoder.chromaMc);
   const auto& qpel = bVector ? H264QpelSse2Members : H264QpelPortableMembers;
   std::memcpy(decoder.qpel, qpel.data(), sizeof decoder.qpel);
-  decoder.edgeFilters = H264PortableEdgeFilters();
+  decoder.edgeFilters = bVector ? H264VectorEdgeFilters() : H264PortableEdgeFilters();
 }
 
 H264Decoder* H264DecoderCreate(int32_t width, int32_t height) {
@@ -202,12 +217,6 @@ void H264DecoderFree(H264Decoder* pDecoder) {
     AlignedFree(pBlock);
   }
   AlignedFree(pDecoder);
-}
-
-int32_t H264DecodePicture(H264Decoder* pDecoder) {
-  // Only the slice header is read so far: no slice is decoded into a picture yet.
-  H264ParseSliceHeader(pDecoder);
-  return 0;
 }
 
 int32_t H264DecoderDecodeNal(H264Decoder* pDecoder) {

@@ -233,6 +233,13 @@ struct H264Decoder {
   eH264ParameterSet ppsState;
   int32_t referenceRecordsAllocated;
 
+  // The roles of the two picture buffers beyond their pointers: whether currentPicture holds a
+  // whole reference picture (a picture decoded completely whose nal_ref_idc is not 0), and whether
+  // referencePictures[0] holds the reference the next P picture predicts from. A reference picture
+  // that is refused or fails breaks the chain: P pictures are then refused until an I picture.
+  int32_t currentHoldsReference;
+  int32_t referenceUsable;
+
   // The allocations behind the offset pointers above.
   uint16_t* mbTypesAllocation;
   H264MotionVector* motionVectorsAllocation;
@@ -269,17 +276,22 @@ bool H264ParsePps(H264Decoder* pDecoder);
 // a slice QP outside 0 to 51).
 int32_t H264ParseSliceHeader(H264Decoder* pDecoder);
 
-// Decodes the slice unit into currentPicture. Returns 1 when a whole picture was decoded.
+// Decodes the slice unit into currentPicture. Returns 1 when a whole picture was decoded, 0 when
+// the slice is refused (its header, a first macroblock other than 0, B slices, CABAC, a P picture
+// without a reference to predict from) or its data fail or end before the last macroblock.
 int32_t H264DecodePicture(H264Decoder* pDecoder);
 
 // Lays the planes and per-macroblock arrays out for mbWidth x mbHeight inside the allocations made
-// at creation, clears the macroblock types and the scratch area, and makes workPicture current.
+// at creation and clears the macroblock types and the scratch area. For the size already laid out
+// the pictures keep their roles; for another size workPicture becomes current and no picture is
+// kept as a reference.
 void H264RelayoutPictures(H264Decoder* pDecoder);
 
 // Fills the 26 intra prediction slots.
 void H264InitIntraPred(H264Decoder* pDecoder);
 
 // Installs the 104 DSP slots (border extension, transform, 6 chroma and 96 luma members) and the
-// edge filters for the processor level: the SSE2 variants for level 1, the portable ones for any
-// other (level 2 lacks the instructions the vector variants use).
+// edge filters for the processor level: the SSE2 variants for level 1 (the luma strength-4 filters
+// stay portable), the portable ones for any other (level 2 lacks the instructions the vector
+// variants use).
 void H264InstallDsp(H264Decoder* pDecoder, int32_t cpuLevel);

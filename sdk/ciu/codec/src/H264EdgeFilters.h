@@ -44,5 +44,33 @@ struct H264EdgeFilters {
   H264StrongEdgeFilterFunction strong[4];
 };
 
-// The portable set, installed for every processor level.
+// The portable set, installed below the SSE2 level.
 H264EdgeFilters H264PortableEdgeFilters();
+
+// The vector set, installed at the SSE2 level: the kernels below in place of every filter but the
+// luma strength-4 ones, which stay portable. Alpha and beta must be at least 1 (an edge with 0
+// filters nothing and is not passed on).
+H264EdgeFilters H264VectorEdgeFilters();
+
+// The vector kernels, SSE2 in unsigned 8-bit lanes. Each stores every sample of its write
+// footprint, changed or not, and gives the samples of the matching portable filter for alpha and
+// beta of 1 to 255. pQ0 and the pitch need no alignment.
+//
+// Luma, horizontal edge, bS 1 to 3, eight columns: tC0 entry 0 for columns 0 to 3, entry 1 for 4
+// to 7 (negative: left alone). Reads rows -3 to +2, writes rows -2 to +1.
+void H264FilterLumaEdgeVectorH8(uint8_t* pQ0, int32_t pitch, int32_t alpha, int32_t beta,
+                                const int8_t* pTc0);
+// Luma, vertical edge, bS 1 to 3, 16 lines: entry k for lines 4k to 4k + 3. Reads columns -4 to
+// +3, writes -2 to +1.
+void H264FilterLumaEdgeVectorV(uint8_t* pQ0, int32_t pitch, int32_t alpha, int32_t beta,
+                               const int8_t* pTc0);
+// Chroma, bS 1 to 3, eight lines: the unsigned bound tC (tC0 + 1; 0 leaves the lines alone) of
+// entry k for lines 2k and 2k + 1. Read p1 to q1, write p0 and q0 (the vertical kernel stores p1
+// and q1 unchanged).
+void H264FilterChromaEdgeVectorH(uint8_t* pQ0, int32_t pitch, int32_t alpha, int32_t beta,
+                                 const uint8_t* pTc);
+void H264FilterChromaEdgeVectorV(uint8_t* pQ0, int32_t pitch, int32_t alpha, int32_t beta,
+                                 const uint8_t* pTc);
+// Chroma, bS 4, eight lines, the same footprints.
+void H264FilterChromaEdgeVectorHBs4(uint8_t* pQ0, int32_t pitch, int32_t alpha, int32_t beta);
+void H264FilterChromaEdgeVectorVBs4(uint8_t* pQ0, int32_t pitch, int32_t alpha, int32_t beta);

@@ -167,16 +167,22 @@ TEST_F(H264DecoderTest, TheSlotsFollowTheProcessorLevel) {
               reinterpret_cast<const char*>(&d.chromaMc));
     EXPECT_LT(reinterpret_cast<const char*>(&d.chromaMc),
               reinterpret_cast<const char*>(&d.qpel));
-    // The 26 intra slots and the eight edge filters are the same at every level.
+    // The 26 intra slots are the same at every level.
     H264IntraPredTable intraPred{};
     H264FillIntraPredTable(&intraPred);
     EXPECT_EQ(std::memcmp(&d.intraPred, &intraPred, sizeof intraPred), 0);
     EXPECT_EQ(d.intraPred.pred16x16[3], H264Pred16x16Plane);
     EXPECT_EQ(d.intraPred.pred4x4[11], H264Pred4x4Dc128);
     EXPECT_EQ(d.intraPred.predChroma[0], H264PredChromaDc);
-    H264EdgeFilters filters = H264PortableEdgeFilters();
+    // The edge filters: the vector kernels at the SSE2 level, except for the luma strength-4
+    // filters, which stay portable at every level.
+    H264EdgeFilters filters =
+        levelCase.bVector ? H264VectorEdgeFilters() : H264PortableEdgeFilters();
     EXPECT_EQ(std::memcmp(&d.edgeFilters, &filters, sizeof filters), 0);
+    EXPECT_EQ(d.edgeFilters.strong[0], LumaHorizontalEdgeFilterStrong);
     EXPECT_EQ(d.edgeFilters.strong[1], LumaVerticalEdgeFilterStrong);
+    EXPECT_EQ(d.edgeFilters.normal[1] == H264FilterLumaEdgeVectorV, levelCase.bVector);
+    EXPECT_EQ(d.edgeFilters.strong[3] == H264FilterChromaEdgeVectorVBs4, levelCase.bVector);
   }
 }
 

@@ -631,13 +631,152 @@ TEST_F(H264HeaderTest, SlicesTheDecoderDoesNotReproduceAreRefused) {
   EXPECT_EQ(ParseSliceHeader({}), 1);
 }
 
-TEST_F(H264HeaderTest, ASliceUnitDecodesNoPictureYet) {
+TEST_F(H264HeaderTest, SliceUnitsDecodeIntoPictures) {
   ASSERT_EQ(DecodeSps({}), kH264DecodedSps);
   ASSERT_EQ(DecodePps({}), kH264DecodedPps);
-  CBitWriter bits = SliceHeaderBits({}, 2, false, true);
-  bits.Trailing();
-  EXPECT_EQ(Decode(2, 1, bits.Bytes()), kH264DecodedNothing);
-  EXPECT_EQ(m_decoder->frameNum, 3);  // its header was read
+  // An IDR picture of 22 x 18 macroblocks, each Intra 16x16 with DC prediction and no residual:
+  // mb_type 3, intra_chroma_pred_mode 0, mb_qp_delta 0 and an empty DC block.
+  tagSlice idr;
+  idr.nalRefIdc = 3;
+  idr.nalUnitType = 5;
+  idr.sliceType = 7;
+  CBitWriter intra = SliceHeaderBits(idr, 2, false, true);
+  for (int mb = 0; mb < 22 * 18; ++mb) {
+    intra.Ue(3).Ue(0).Se(0).Bit(1);
+  }
+  intra.Trailing();
+  ASSERT_EQ(Decode(3, 5, intra.Bytes()), kH264DecodedPicture);
+  const H264Decoder& d = *m_decoder;
+  EXPECT_EQ(d.frameNum, 3);
+  // Nothing above or left of the first macroblock: DC of 128, which every other one repeats.
+  const H264Picture& picture = *d.currentPicture;
+  for (int y = 0; y < 288; ++y) {
+    for (int x = 0; x < 352; ++x) {
+      ASSERT_EQ(picture.luma[y * d.lumaStride + x], 128) << x << "," << y;
+    }
+  }
+  for (int y = 0; y < 144; ++y) {
+    for (int x = 0; x < 176; ++x) {
+      ASSERT_EQ(picture.cb[y * d.chromaStride + x], 128);
+      ASSERT_EQ(picture.cr[y * d.chromaStride + x], 128);
+    }
+  }
+  // A P picture that skips every macroblock.
+  CBitWriter skipped = SliceHeaderBits({}, 2, false, true);
+  skipped.Ue(22 * 18).Trailing();
+  ASSERT_EQ(Decode(2, 1, skipped.Bytes()), kH264DecodedPicture);
+  EXPECT_NE(d.currentPicture, &picture) << "the IDR picture is the reference";
+  EXPECT_EQ(d.referencePictures[0], &picture);
+  for (int y = 0; y < 288; ++y) {
+    ASSERT_EQ(std::memcmp(d.currentPicture->luma + y * d.lumaStride, picture.luma + y * d.lumaStride,
+                          352),
+              0);
+  }
+}
+
+// An IDR picture of 22 x 18 macroblocks (Intra 16x16, DC, no residual: every sample 128), of which
+// only the first `macroblocks` are coded.
+std::vector<uint8_t> GreyIdrPayload(int macroblocks) {
+  tagSlice idr;
+  idr.nalRefIdc = 3;
+  idr.nalUnitType = 5;
+  idr.sliceType = 7;
+  CBitWriter intra = SliceHeaderBits(idr, 2, false, true);
+  for (int mb = 0; mb < macroblocks; ++mb) {
+    intra.Ue(3).Ue(0).Se(0).Bit(1);
+  }
+  return intra.Trailing().Bytes();
+}
+
+// A P slice whose macroblocks are all skipped.
+std::vector<uint8_t> SkippedPayload(const tagSlice& slice, uint64_t skipRun = 22 * 18) {
+  CBitWriter skipped = SliceHeaderBits(slice, 2, false, true);
+  return skipped.Ue(skipRun).Trailing().Bytes();
+}
+
+TEST_F(H264HeaderTest, RefusedSlicesLeaveTheBuffersTheirRoles) {
+  ASSERT_EQ(DecodeSps({}), kH264DecodedSps);
+  ASSERT_EQ(DecodePps({}), kH264DecodedPps);
+  ASSERT_EQ(Decode(3, 5, GreyIdrPayload(22 * 18)), kH264DecodedPicture);
+  const H264Decoder& d = *m_decoder;
+  const H264Picture* const pIdr = d.currentPicture;
+  const H264Picture* const pOther = d.referencePictures[0];
+  ASSERT_NE(pIdr, pOther);
+  // Pictures that are not references, refused before anything changes.
+  tagSlice notReference;
+  notReference.nalRefIdc = 0;
+  tagSlice secondMacroblock = notReference;
+  secondMacroblock.firstMb = 1;
+  tagSlice bidirectional = notReference;
+  bidirectional.sliceType = 6;
+  struct tagRefusal {
+    const char* pszWhat;
+    tagPps pps;
+    tagSlice slice;
+  };
+  tagPps cabac;
+  cabac.entropyCodingMode = 1;
+  const tagRefusal kRefusals[] = {
+      {"a slice from the second macroblock", {}, secondMacroblock},
+      {"a B slice", {}, bidirectional},
+      {"a CABAC picture", cabac, notReference},
+  };
+  for (const tagRefusal& refusal : kRefusals) {
+    ASSERT_EQ(DecodePps(refusal.pps), kH264DecodedPps);
+    EXPECT_EQ(Decode(0, 1, SkippedPayload(refusal.slice)), kH264DecodedNothing)
+        << refusal.pszWhat;
+    EXPECT_EQ(d.currentPicture, pIdr) << refusal.pszWhat;
+    EXPECT_EQ(d.referencePictures[0], pOther) << refusal.pszWhat;
+  }
+  ASSERT_EQ(DecodePps({}), kH264DecodedPps);
+  // So the next P picture still predicts from the IDR picture: all skipped, a copy of it, and
+  // every macroblock stored as a skipped 16x16 one.
+  ASSERT_EQ(Decode(0, 1, SkippedPayload(notReference)), kH264DecodedPicture);
+  EXPECT_EQ(d.referencePictures[0], pIdr);
+  for (int y = 0; y < 288; ++y) {
+    ASSERT_EQ(std::memcmp(d.currentPicture->luma + y * d.lumaStride, pIdr->luma + y * d.lumaStride,
+                          352),
+              0)
+        << "row " << y;
+  }
+  for (int mbY = 0; mbY < 18; ++mbY) {
+    for (int mbX = 0; mbX < 22; ++mbX) {
+      ASSERT_EQ(d.mbTypes[mbX + mbY * d.mbStride], 0x3808) << mbX << "," << mbY;
+    }
+  }
+}
+
+TEST_F(H264HeaderTest, ASecondReferenceIndexIsASyntaxError) {
+  ASSERT_EQ(DecodeSps({}), kH264DecodedSps);
+  tagPps twoReferences;
+  twoReferences.refIdxL0Minus1 = 1;
+  ASSERT_EQ(DecodePps(twoReferences), kH264DecodedPps);
+  ASSERT_EQ(Decode(3, 5, GreyIdrPayload(22 * 18)), kH264DecodedPicture);
+  // The first macroblock P_L0_16x16 with te(v) over two references (one inverted bit), no vector
+  // difference and no residual; the rest skipped.
+  for (uint32_t bit : {0u, 1u}) {
+    CBitWriter p = SliceHeaderBits({}, 2, false, true);
+    p.Ue(0).Ue(0).Bit(bit).Se(0).Se(0).Ue(0).Ue(22 * 18 - 1).Trailing();
+    // Index 1 names a picture the instance does not hold.
+    EXPECT_EQ(Decode(2, 1, p.Bytes()), bit == 0 ? kH264DecodedNothing : kH264DecodedPicture)
+        << "reference index " << (bit == 0 ? 1 : 0);
+    ASSERT_EQ(Decode(3, 5, GreyIdrPayload(22 * 18)), kH264DecodedPicture);
+  }
+}
+
+TEST_F(H264HeaderTest, ASliceThatEndsEarlyFailsAndBreaksTheChainOfReferences) {
+  ASSERT_EQ(DecodeSps({}), kH264DecodedSps);
+  ASSERT_EQ(DecodePps({}), kH264DecodedPps);
+  // 200 of the 396 macroblocks, then the slice's data end.
+  EXPECT_EQ(Decode(3, 5, GreyIdrPayload(200)), kH264DecodedNothing);
+  // With no whole reference picture, P pictures are refused rather than shown wrong, until the
+  // next IDR picture.
+  EXPECT_EQ(Decode(2, 1, SkippedPayload({})), kH264DecodedNothing);
+  ASSERT_EQ(Decode(3, 5, GreyIdrPayload(22 * 18)), kH264DecodedPicture);
+  EXPECT_EQ(Decode(2, 1, SkippedPayload({})), kH264DecodedPicture);
+  // A skip run that stops short of the last macroblock, with no data after it, is no whole
+  // picture either.
+  EXPECT_EQ(Decode(2, 1, SkippedPayload({}, 22 * 18 - 5)), kH264DecodedNothing);
 }
 
 }  // namespace

@@ -666,7 +666,13 @@ struct tagEdgeFilter {
   int sidesRead;  // samples read on each side of the edge
   H264EdgeFilterFunction pfnNormal;
   H264StrongEdgeFilterFunction pfnStrong;
+  // A vector kernel: alpha and beta of 1 to 255 only, chroma bounds 0 and up; each is checked
+  // against the portable filter of the same edge as well as against the clause.
+  bool bVector = false;
+  int portableIndex = -1;  // the portable filter in kEdgeFilters
 };
+
+const H264EdgeFilters kVectorSet = H264VectorEdgeFilters();
 
 const tagEdgeFilter kEdgeFilters[] = {
     {"LumaHorizontalEdgeFilter", false, false, false, 3, LumaHorizontalEdgeFilter, nullptr},
@@ -680,6 +686,14 @@ const tagEdgeFilter kEdgeFilters[] = {
      ChromaHorizontalEdgeFilterStrong},
     {"ChromaVerticalEdgeFilterStrong", true, true, true, 2, nullptr,
      ChromaVerticalEdgeFilterStrong},
+    // The SSE2 set: the luma horizontal member is two eight-column kernel calls; the luma
+    // vertical kernel reads p3 and q3 as well (and leaves them).
+    {"VectorLumaHorizontalEdge", false, false, false, 3, kVectorSet.normal[0], nullptr, true, 0},
+    {"VectorLumaVerticalEdge", false, true, false, 4, kVectorSet.normal[1], nullptr, true, 1},
+    {"VectorChromaHorizontalEdge", true, false, false, 2, kVectorSet.normal[2], nullptr, true, 2},
+    {"VectorChromaVerticalEdge", true, true, false, 2, kVectorSet.normal[3], nullptr, true, 3},
+    {"VectorChromaHorizontalEdgeBs4", true, false, true, 2, nullptr, kVectorSet.strong[2], true, 6},
+    {"VectorChromaVerticalEdgeBs4", true, true, true, 2, nullptr, kVectorSet.strong[3], true, 7},
 };
 
 // The samples of an edge in a guarded area: line i, side sample k (negative: p side, k = -1 is
@@ -712,11 +726,16 @@ void CheckEdgeFilter(const tagEdgeFilter& filter, Random& random) {
       // Steps small enough that most lines pass the thresholds, and now and then 0/255 lines.
       const int base = RandomIn(random, 0, 255);
       const int spread = trial % 5 == 0 ? 255 : RandomIn(random, 0, 24);
-      const int alpha = trial % 50 == 0 ? 0 : RandomIn(random, 0, 255);
-      const int beta = trial % 50 == 1 ? 0 : RandomIn(random, 0, 18);
+      // The vector kernels take thresholds of at least 1 (the deblocking pass filters nothing
+      // with 0) and, now and then, betas up to 255.
+      const int lowest = filter.bVector ? 1 : 0;
+      const int alpha = trial % 50 == 0 ? lowest : RandomIn(random, lowest, 255);
+      const int beta = trial % 50 == 1   ? lowest
+                       : trial % 4 == 2 ? RandomIn(random, lowest, 255)
+                                         : RandomIn(random, lowest, 18);
       int8_t bounds[4];
       for (int8_t& bound : bounds) {
-        bound = static_cast<int8_t>(filter.bChroma ? RandomIn(random, -1, 26)
+        bound = static_cast<int8_t>(filter.bChroma ? RandomIn(random, filter.bVector ? 0 : -1, 26)
                                                    : RandomIn(random, -1, 25));
       }
       std::vector<std::array<int, 8>> lineSamples(static_cast<std::size_t>(lines));
@@ -745,7 +764,34 @@ void CheckEdgeFilter(const tagEdgeFilter& filter, Random& random) {
           lineSamples[static_cast<std::size_t>(line)][static_cast<std::size_t>(4 + k)] = q[k];
         }
       }
+      // The portable filter of the same edge on a copy of the lines, for the vector kernels.
+      constexpr int32_t kCopyStride = 32;
+      std::vector<uint8_t> copy(static_cast<std::size_t>(kCopyStride) * 32);
+      auto copySample = [&](int line, int k) -> uint8_t& {
+        const int offset = filter.bVertical ? (line + 8) * kCopyStride + 8 + k
+                                            : (k + 8) * kCopyStride + 8 + line;
+        return copy[static_cast<std::size_t>(offset)];
+      };
+      if (filter.bVector) {
+        for (int line = 0; line < lines; ++line) {
+          for (int k = -4; k < 4; ++k) {
+            copySample(line, k) = k >= -filter.sidesRead && k < filter.sidesRead
+                                      ? edge.Sample(line, k)
+                                      : static_cast<uint8_t>(RandomIn(random, 0, 255));
+          }
+        }
+        RunEdgeFilter(kEdgeFilters[filter.portableIndex], &copySample(0, 0), kCopyStride, alpha,
+                      beta, bounds);
+      }
       RunEdgeFilter(filter, &edge.Sample(0, 0), edge.area.Stride(), alpha, beta, bounds);
+      for (int line = 0; line < lines && filter.bVector; ++line) {
+        for (int k = -filter.sidesRead; k < filter.sidesRead; ++k) {
+          ASSERT_EQ(edge.Sample(line, k), copySample(line, k))
+              << "against the portable filter: line " << line << ", sample " << k << ", alpha "
+              << alpha << ", beta " << beta << ", bound "
+              << static_cast<int>(bounds[line / linesPerBound]);
+        }
+      }
       for (int line = 0; line < lines; ++line) {
         for (int k = -filter.sidesRead; k < filter.sidesRead; ++k) {
           ASSERT_EQ(edge.Sample(line, k), lineSamples[static_cast<std::size_t>(line)]

@@ -66,7 +66,13 @@ const tagEdgeLine kEdgeLines[] = {
 };
 
 TEST(H264KernelWorkedValuesTest, EdgeFilterLines) {
+  for (bool bVectorSet : {false, true}) {
   for (const tagEdgeLine& line : kEdgeLines) {
+    // The vector kernels take thresholds of at least 1: the deblocking pass never hands them an
+    // edge with 0.
+    if (bVectorSet && (line.alpha == 0 || line.beta == 0)) {
+      continue;
+    }
     for (bool bVertical : {false, true}) {
       // Every line of the edge holds the same samples; the bound serves all groups.
       const int lines = line.bChroma ? 8 : 16;
@@ -83,7 +89,8 @@ TEST(H264KernelWorkedValuesTest, EdgeFilterLines) {
       }
       const int8_t bounds[4] = {static_cast<int8_t>(line.bound), static_cast<int8_t>(line.bound),
                                 static_cast<int8_t>(line.bound), static_cast<int8_t>(line.bound)};
-      const H264EdgeFilters filters = H264PortableEdgeFilters();
+      const H264EdgeFilters filters =
+          bVectorSet ? H264VectorEdgeFilters() : H264PortableEdgeFilters();
       const int entry = (line.bChroma ? 2 : 0) + (bVertical ? 1 : 0);
       if (line.bStrong) {
         filters.strong[entry](pQ0, stride, line.alpha, line.beta);
@@ -93,11 +100,13 @@ TEST(H264KernelWorkedValuesTest, EdgeFilterLines) {
       for (int l = 0; l < lines; ++l) {
         for (int k = -4; k < 4; ++k) {
           ASSERT_EQ(sample(l, k), line.after[static_cast<std::size_t>(k + 4)])
-              << line.pszWhat << (bVertical ? ", vertical" : ", horizontal") << ", line " << l
+              << line.pszWhat << (bVertical ? ", vertical" : ", horizontal")
+              << (bVectorSet ? ", vector set" : ", portable set") << ", line " << l
               << ", sample " << k;
         }
       }
     }
+  }
   }
 }
 
@@ -116,11 +125,56 @@ TEST(H264KernelWorkedValuesTest, LumaEdgeGroupsKeepTheirOwnBounds) {
     }
   }
   const int8_t bounds[4] = {-1, 0, 2, 25};
-  LumaVerticalEdgeFilter(pQ0, stride, 20, 5, bounds);
-  for (int l = 0; l < 16; ++l) {
-    for (int k = -4; k < 4; ++k) {
-      ASSERT_EQ(pQ0[l * stride + k], kAfter[l / 4][static_cast<std::size_t>(k + 4)])
-          << "line " << l << ", sample " << k;
+  for (H264EdgeFilterFunction pfnFilter : {LumaVerticalEdgeFilter, H264FilterLumaEdgeVectorV}) {
+    for (int l = 0; l < 16; ++l) {
+      for (int k = -4; k < 4; ++k) {
+        pQ0[l * stride + k] = k < 0 ? 10 : 20;
+      }
+    }
+    pfnFilter(pQ0, stride, 20, 5, bounds);
+    for (int l = 0; l < 16; ++l) {
+      for (int k = -4; k < 4; ++k) {
+        ASSERT_EQ(pQ0[l * stride + k], kAfter[l / 4][static_cast<std::size_t>(k + 4)])
+            << (pfnFilter == LumaVerticalEdgeFilter ? "portable" : "vector") << ", line " << l
+            << ", sample " << k;
+      }
+    }
+  }
+}
+
+TEST(H264KernelWorkedValuesTest, VectorChromaBoundsAreUnsigned) {
+  // p1 p0 | q0 q1 = 10 10 | 200 200 with alpha 255: the step is 574 >> 3 = 71, within a bound of
+  // 200 (which as a signed byte would be negative and leave the line), and 1 with a bound of 1.
+  struct tagBoundRow {
+    uint8_t bound;
+    uint8_t p0;
+    uint8_t q0;
+  };
+  const tagBoundRow kRows[] = {{200, 81, 129}, {1, 11, 199}, {0, 10, 200}};
+  for (const tagBoundRow& row : kRows) {
+    for (bool bVertical : {false, true}) {
+      const int32_t stride = 16;
+      std::vector<uint8_t> plane(static_cast<std::size_t>(stride) * 16, 0);
+      uint8_t* pQ0 = plane.data() + 4 * stride + 4;
+      auto sample = [&](int l, int k) -> uint8_t& {
+        return bVertical ? pQ0[l * stride + k] : pQ0[k * stride + l];
+      };
+      for (int l = 0; l < 8; ++l) {
+        sample(l, -2) = sample(l, -1) = 10;
+        sample(l, 0) = sample(l, 1) = 200;
+      }
+      const uint8_t bounds[4] = {row.bound, row.bound, row.bound, row.bound};
+      if (bVertical) {
+        H264FilterChromaEdgeVectorV(pQ0, stride, 255, 5, bounds);
+      } else {
+        H264FilterChromaEdgeVectorH(pQ0, stride, 255, 5, bounds);
+      }
+      for (int l = 0; l < 8; ++l) {
+        EXPECT_EQ(sample(l, -2), 10);
+        EXPECT_EQ(sample(l, -1), row.p0) << "bound " << int{row.bound} << ", line " << l;
+        EXPECT_EQ(sample(l, 0), row.q0) << "bound " << int{row.bound} << ", line " << l;
+        EXPECT_EQ(sample(l, 1), 200);
+      }
     }
   }
 }

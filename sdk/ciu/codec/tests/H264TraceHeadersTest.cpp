@@ -4,7 +4,6 @@
 // fixed QPs and rate control, deblocking off and with offsets, a chroma QP offset, constrained
 // intra prediction, IDR pictures in a row, and a change of size within one stream.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,32 +20,14 @@
 #include "CodecTestSupport.h"
 #include "H264Decoder.h"
 #include "H264StreamFeeder.h"
+#include "H264TestStreams.h"
 #include "KestoTestEnvironment.h"
 
 namespace {
 
-std::string RunCommand(const std::string& command, int* pExitCode = nullptr) {
-  std::string output;
-  FILE* pPipe = popen(command.c_str(), "r");
-  if (pPipe == nullptr) {
-    return output;
-  }
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pPipe)) > 0) {
-    output.append(buffer, count);
-  }
-  int status = pclose(pPipe);
-  if (pExitCode != nullptr) {
-    *pExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return output;
-}
-
-bool HaveLibx264() {
-  return RunCommand("ffmpeg -hide_banner -encoders 2>/dev/null").find("libx264") !=
-         std::string::npos;
-}
+using H264Test::HaveLibx264;
+using H264Test::ReadFile;
+using H264Test::RunCommand;
 
 class CScratchFolder {
  public:
@@ -65,11 +46,6 @@ class CScratchFolder {
  private:
   std::string m_path;
 };
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
 
 // One unit as trace_headers prints it: its fields in order, with their bit positions inside the
 // unit (the header byte included) and their lengths.
