@@ -21,7 +21,26 @@ ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage "tests"
-(cd "$top/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs")
+if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"); then
+  # LeakSanitizer's own tracer now and then crashes while it stops the threads of a process that
+  # is exiting ("Tracer caught signal 11"), after every case of the suite has passed. Such a suite
+  # runs once more; any other failure, or a second crash, fails the run.
+  log="$top/build-asan/Testing/Temporary/LastTest.log"
+  while read -r line; do
+    name=${line#*:}
+    if ! awk -v t="$name" '
+          !on && /^[0-9]+\/[0-9]+ Test: / && substr($0, index($0, " Test: ") + 7) == t {on = 1}
+          on {print}
+          on && index($0, "\"" t "\" end time:") == 1 {exit}' "$log" |
+        awk '/LeakSanitizer has encountered a fatal error/ {crash = 1} /^\[  PASSED  \]/ {passed = 1}
+             /^\[  FAILED  \]/ {failed = 1} END {exit !(crash && passed && !failed)}'; then
+      echo "$name failed"
+      exit 1
+    fi
+    echo "$name: the leak checker's tracer crashed after every case passed; running it again"
+  done < "$top/build-asan/Testing/Temporary/LastTestsFailed.log"
+  (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 --rerun-failed)
+fi
 
 # The decoders of what peers send, under libFuzzer for a bounded time per target.
 stage "fuzzing"
