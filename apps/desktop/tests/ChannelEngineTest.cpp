@@ -38,7 +38,9 @@ Frames SentBytes(DeviceSim::CLiveStreamService& live, uint32_t dwChannel, uint32
 }
 
 // Where the frames fed to a port came from, one letter a frame: 'S' the next sub frame in order
-// ('s' out of order), 'M' / 'm' the same of the main stream, '?' neither.
+// ('s' out of order), 'M' / 'm' the same of the main stream, '?' neither. The two streams' audio
+// frames can be byte for byte the same (one sound source, the same time stamps); such a frame
+// belongs to the stream it continues in order, and else to the stream of the frame before it.
 std::string Origins(const Frames& vecFed, const Frames& vecSub, const Frames& vecMain,
                     std::size_t nFrom) {
   std::map<std::vector<uint8_t>, std::size_t> mapSub;
@@ -49,8 +51,14 @@ std::string Origins(const Frames& vecFed, const Frames& vecSub, const Frames& ve
   std::size_t nNextSub = 0;
   std::size_t nNextMain = 0;
   for (std::size_t i = nFrom; i < vecFed.size(); ++i) {
-    const auto itSub = mapSub.find(vecFed[i]);
+    auto itSub = mapSub.find(vecFed[i]);
     const auto itMain = mapMain.find(vecFed[i]);
+    if (itSub != mapSub.end() && itMain != mapMain.end()) {
+      const bool bMainNext = nNextMain != 0 && itMain->second == nNextMain;
+      const bool bSubNext = nNextSub != 0 && itSub->second == nNextSub;
+      const bool bAfterMain = !strOrigins.empty() && (strOrigins.back() == 'M' || strOrigins.back() == 'm');
+      if (bMainNext != bSubNext ? bMainNext : bAfterMain) itSub = mapSub.end();
+    }
     if (itSub != mapSub.end()) {
       strOrigins.push_back(nNextSub == 0 || itSub->second == nNextSub ? 'S' : 's');
       nNextSub = itSub->second + 1;
