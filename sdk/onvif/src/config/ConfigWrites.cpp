@@ -479,10 +479,9 @@ int WriteCompress(tagConfigCall& call, const uint8_t* pArea) {
     if (stEntry.Valid != 0 && stEntry.RecordPara[0].Valid != 0) {
       const CompressInfoStruct& stMain = stEntry.RecordPara[0];
       call.client.GetChannelProfile(nChannel, 0, TOKEN_VIDEO_ENCODER, acToken);
-      if (acToken[0] == '\0') {
-        ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "main stream token");
-        return 1;
-      }
+      // As for a read, a channel without an encoder token ends the channels: the session holds
+      // no configuration to write for it or any after it.
+      if (acToken[0] == '\0') break;
       if (WriteEncoder(call, acToken, stMain.VideoFrameRate, stMain.VideoBitrateH,
                        stMain.Resolution) != 0) {
         return 1;
@@ -534,7 +533,6 @@ int WriteTime(tagConfigCall& call, const uint8_t* pArea) {
     ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "TimeStruct");
     return kBadArgument;
   }
-  soap_set_namespaces(call.pSoap, kClockNamespaces);
   tt__Date stDate;
   stDate.Year = utc->nYear;
   stDate.Month = utc->nMonth;
@@ -553,7 +551,9 @@ int WriteTime(tagConfigCall& call, const uint8_t* pArea) {
   stRequest.DaylightSavings = bDaylightSaving;
   stRequest.TimeZone = &stTimeZone;
   stRequest.UTCDateTime = &stDateTime;
+  // After the proxy, which sets the bindings' whole table on the context it is given.
   DeviceBindingProxy proxy(call.pSoap);
+  soap_set_namespaces(call.pSoap, kClockNamespaces);
   _tds__SetSystemDateAndTimeResponse stAnswer;
   const char* pszUrl = call.client.GetDeviceServiceAddress();
   return Send(call, __LINE__, [&] {
