@@ -432,8 +432,8 @@ std::vector<tagReadCase> ServiceCases() {
   };
 }
 
-void RunCases(OnvifConfigReadTest& test, const std::vector<tagReadCase>& vecCases,
-              DeviceSim::CVirtualOnvifDevice& device, int32_t hUser,
+void RunCases(const std::vector<tagReadCase>& vecCases, DeviceSim::CVirtualOnvifDevice& device,
+              int32_t hUser,
               const std::function<void(const std::function<void(tagOnvifDeviceSettings&)>&)>& script) {
   for (const tagReadCase& stCase : vecCases) {
     SCOPED_TRACE(stCase.pszName);
@@ -445,15 +445,163 @@ void RunCases(OnvifConfigReadTest& test, const std::vector<tagReadCase>& vecCase
     // The head is the caller's: never changed.
     EXPECT_EQ(stCase.length, buffer.Head()->m_dwConfigLen);
   }
-  (void)test;
 }
 
 TEST_F(OnvifConfigReadTest, EveryNetworkRow) {
-  RunCases(*this, NetworkCases(), *m_pDevice, m_hUser, [&](const auto& s) { Script(s); });
+  RunCases(NetworkCases(), *m_pDevice, m_hUser, [&](const auto& s) { Script(s); });
 }
 
 TEST_F(OnvifConfigReadTest, EveryOtherRow) {
-  RunCases(*this, ServiceCases(), *m_pDevice, m_hUser, [&](const auto& s) { Script(s); });
+  RunCases(ServiceCases(), *m_pDevice, m_hUser, [&](const auto& s) { Script(s); });
+}
+
+// ----- the entry checks
+
+TEST_F(OnvifConfigReadTest, TheEnvelopeIsCheckedBeforeTheSession) {
+  CLogCapture log;
+  struct Case {
+    const char* pszName;
+    uint32_t dwCommand, dwAssist, dwLength;
+    std::size_t area;
+    int nResult;
+    const char* pszText;
+  } astCases[] = {
+      {"length 0", 123, kWhole, 0, sizeof(DeviceInfoStruct), 4,
+       "ConfigLen's length is 0, please check it out\n"},
+      {"above the largest", 123, kWhole, 0x40001, 0x40001, 4,
+       "ConfigLen is bigger than MAX_CFG_LEN\n"},
+      {"the largest is taken", 123, kWhole, 0x40000, 0x40000, 0, nullptr},
+      // A length below the record would take the read past the caller's buffer.
+      {"below the record", 123, kWhole, sizeof(DeviceInfoStruct) - 1, sizeof(DeviceInfoStruct) - 1,
+       4, nullptr},
+      {"below the selected part", 101, 0x4, sizeof(NetEthStruct) - 4, sizeof(NetEthStruct) - 4, 4,
+       nullptr},
+      {"an id not served takes any length", 113, kWhole, 4, 4, 0, nullptr},
+  };
+  // A write below its record.
+  CConfigBuffer write(102, 0x4, sizeof(NetEthStruct));
+  write.Head()->m_dwConfigLen = sizeof(NetEthStruct) - 1;
+  m_pDevice->ClearRequests();
+  EXPECT_EQ(4, OnvifClient_SetConfigV2(m_hUser, write.Head()));
+  EXPECT_TRUE(m_pDevice->Operations().empty());
+  for (const Case& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszName);
+    log.Clear();
+    m_pDevice->ClearRequests();
+    CConfigBuffer buffer(stCase.dwCommand, stCase.dwAssist, stCase.area);
+    buffer.Head()->m_dwConfigLen = stCase.dwLength;
+    EXPECT_EQ(stCase.nResult, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+    if (stCase.pszText != nullptr) {
+      // The write takes the same checks.
+      EXPECT_EQ(stCase.nResult, OnvifClient_SetConfigV2(m_hUser, buffer.Head()));
+      EXPECT_EQ(2u, log.Count({stCase.pszText}));
+    }
+    if (stCase.nResult != 0) {
+      EXPECT_TRUE(buffer.Untouched(0, stCase.area));
+      EXPECT_TRUE(m_pDevice->Operations().empty());
+    }
+  }
+  CConfigBuffer buffer(123, kWhole, sizeof(DeviceInfoStruct));
+  EXPECT_EQ(4, OnvifClient_GetConfigV2(-1, buffer.Head()));
+  EXPECT_EQ(4, OnvifClient_GetConfigV2(m_hUser, nullptr));
+  EXPECT_EQ(4, OnvifClient_SetConfigV2(-1, buffer.Head()));
+  // A handle without a session; a handle outside the pool.
+  EXPECT_EQ(1, OnvifClient_GetConfigV2(m_hUser + 1, buffer.Head()));
+  EXPECT_EQ(1, OnvifClient_GetConfigV2(64, buffer.Head()));
+  EXPECT_TRUE(buffer.Untouched(0, sizeof(DeviceInfoStruct)));
+  OnvifClient_Stop();
+  EXPECT_EQ(2, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  EXPECT_EQ(2, OnvifClient_SetConfigV2(m_hUser, buffer.Head()));
+}
+
+TEST_F(OnvifConfigReadTest, AFailedRequestKeepsWhatWasReadAndNoBlockFlag) {
+  m_pDevice->FailOperation("GetDNS");
+  CConfigBuffer buffer(101, kWhole, sizeof(NetCfgStruct));
+  EXPECT_EQ(1, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const NetCfgStruct stNet = buffer.As<NetCfgStruct>();
+  EXPECT_STREQ("192.168.1.20", stNet.NetEth.IPAddress);
+  EXPECT_EQ(1u, stNet.NetEth.Valid);
+  EXPECT_TRUE(buffer.Untouched(ONVIF_FIELD(NetCfgStruct, Valid)));
+  EXPECT_TRUE(buffer.Untouched(ONVIF_FIELD(NetCfgStruct, DNSCfg)));
+  EXPECT_TRUE(buffer.Untouched(ONVIF_FIELD(NetCfgStruct, WIFINetEth)));
+  // The dynamic DNS and protocol steps are skipped when they fail; the block is still read.
+  m_pDevice->FailOperation("GetDynamicDNS");
+  m_pDevice->FailOperation("GetNetworkProtocols");
+  CConfigBuffer second(101, kWhole, sizeof(NetCfgStruct));
+  EXPECT_EQ(0, OnvifClient_GetConfigV2(m_hUser, second.Head()));
+  EXPECT_EQ(1u, second.As<NetCfgStruct>().Valid);
+  EXPECT_TRUE(second.Untouched(ONVIF_FIELD(NetCfgStruct, DDNSCfg)));
+  EXPECT_TRUE(second.Untouched(ONVIF_FIELD(NetCfgStruct, HttpCfg)));
+  EXPECT_TRUE(second.Untouched(ONVIF_FIELD(NetCfgStruct, AutoDetect)));
+  EXPECT_STREQ("10.0.0.20", second.As<NetCfgStruct>().WIFINetEth.IPAddress);
+}
+
+// ----- the library's own reader of a video encoder configuration
+
+TEST_F(OnvifConfigReadTest, BrokenContentAfterTheSixChildrenKeepsWhatWasRead) {
+  const std::string strHead =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" "
+      "xmlns:tt=\"http://www.onvif.org/ver10/schema\" "
+      "xmlns:trt=\"http://www.onvif.org/ver10/media/wsdl\"><SOAP-ENV:Body>"
+      "<trt:GetVideoEncoderConfigurationResponse><trt:Configuration token=\"vec-0\">";
+  const std::string strTail =
+      "</trt:Configuration></trt:GetVideoEncoderConfigurationResponse></SOAP-ENV:Body>"
+      "</SOAP-ENV:Envelope>";
+  const std::string strResolution =
+      "<tt:Resolution><tt:Width>1280</tt:Width><tt:Height>720</tt:Height></tt:Resolution>";
+  const std::string strRate =
+      "<tt:RateControl><tt:FrameRateLimit>20</tt:FrameRateLimit><tt:EncodingInterval>1"
+      "</tt:EncodingInterval><tt:BitrateLimit>3000</tt:BitrateLimit></tt:RateControl>";
+  const std::string strSix = "<tt:Name>vec-0</tt:Name><tt:UseCount>1</tt:UseCount>"
+                             "<tt:Encoding>H264</tt:Encoding>" + strResolution +
+                             "<tt:Quality>5</tt:Quality>" + strRate;
+  struct Case {
+    const char* pszName;
+    std::string strContent;
+    int nResult;
+    bool bEndedEarly;
+  } astCases[] = {
+      {"well formed", strSix + "<tt:SessionTimeout>PT60S</tt:SessionTimeout>", 0, false},
+      {"a broken multicast part after the six",
+       strSix + "<tt:Multicast><tt:Address><tt:Type>Bogus</tt:Type></tt:Address>"
+                "<tt:Port>many</tt:Port></tt:Multicast><tt:SessionTimeout>PT60S</tt:SessionTimeout>",
+       0, true},
+      {"a repeated child after the six", strSix + "<tt:Quality>7</tt:Quality>", 0, true},
+      {"the six in another order, then a bad H264 part",
+       strRate + "<tt:Quality>5</tt:Quality>" + strResolution +
+           "<tt:Encoding>H264</tt:Encoding><tt:UseCount>1</tt:UseCount><tt:Name>vec-0</tt:Name>"
+           "<tt:H264><tt:GovLength>x</tt:GovLength></tt:H264>",
+       0, true},
+      {"broken before the six fails the reply",
+       "<tt:Name>vec-0</tt:Name><tt:UseCount>many</tt:UseCount><tt:Encoding>H264</tt:Encoding>" +
+           strResolution + "<tt:Quality>5</tt:Quality>" + strRate,
+       1, false},
+      // Before the six, a repeated child is passed over as the generated reader does.
+      {"a repeated child before the six is passed over",
+       "<tt:Name>vec-0</tt:Name><tt:Name>vec-0</tt:Name><tt:UseCount>1</tt:UseCount>"
+       "<tt:Encoding>H264</tt:Encoding>" + strResolution + "<tt:Quality>5</tt:Quality>" + strRate,
+       0, false},
+  };
+  CLogCapture log;
+  for (const Case& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszName);
+    log.Clear();
+    m_pDevice->AnswerRaw("GetVideoEncoderConfiguration", strHead + stCase.strContent + strTail);
+    CConfigBuffer buffer(107, kWhole, sizeof(CompressCfgStruct));
+    EXPECT_EQ(stCase.nResult, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+    const CompressInfoStruct stMain = buffer.As<CompressCfgStruct>().CompressChannel[0].RecordPara[0];
+    if (stCase.nResult == 0) {
+      EXPECT_EQ(10, stMain.Resolution);
+      EXPECT_EQ(20, stMain.VideoFrameRate);
+      EXPECT_EQ(3000, stMain.VideoBitrateH);
+    } else {
+      EXPECT_TRUE(buffer.Untouched(offsetof(CompressCfgStruct, CompressChannel[0].RecordPara[0]),
+                                   sizeof(CompressInfoStruct)));
+    }
+    EXPECT_EQ(stCase.bEndedEarly, log.Count({"soapC soap_in_tt__VideoEncoderConfiguration"}) > 0);
+  }
+  m_pDevice->AnswerRaw("GetVideoEncoderConfiguration", "");
 }
 
 }  // namespace
