@@ -77,6 +77,17 @@ DDNSCfgStruct Ddns(int nEnable, const char* pszUser, const char* pszDomain) {
   return stDdns;
 }
 
+// A user block whose first entry is the user "night" with these remote rights.
+UserCfgStruct NightUser(std::initializer_list<int> remoteRights) {
+  UserCfgStruct stUsers{};
+  UserStruct& stUser = stUsers.User[0];
+  stUser.Valid = 1;
+  Put(stUser.UserName, "night");
+  Put(stUser.UserInfo.Password, "night-secret");
+  for (int i : remoteRights) stUser.UserRight.RemoteRight[i] = 1;
+  return stUsers;
+}
+
 // One row: the pair, the record, the result, the operations in order, the check of what the
 // device received and holds.
 struct tagWriteCase {
@@ -427,13 +438,7 @@ TEST_F(OnvifConfigWriteTableTest, EveryOtherRow) {
        4, {}, nullptr},
       {"122/0x2 create: the rights' level", 122, 0x2, nullptr,
        [](auto& t) {
-         UserCfgStruct stUsers{};
-         UserStruct& stUser = stUsers.User[0];
-         stUser.Valid = 1;
-         Put(stUser.UserName, "night");
-         Put(stUser.UserInfo.Password, "night-secret");
-         for (int i : {0, 4, 5}) stUser.UserRight.RemoteRight[i] = 1;
-         return t.Write(122, 0x2, stUsers);
+         return t.Write(122, 0x2, NightUser({0, 4, 5}));
        },
        0, {"CreateUsers"},
        [](const Requests& r, const tagOnvifDeviceSettings& s) {
@@ -445,13 +450,7 @@ TEST_F(OnvifConfigWriteTableTest, EveryOtherRow) {
       {"122/0x1 a change is SetUser, not a second CreateUsers", 122, 0x1,
        [](tagOnvifDeviceSettings& s) { s.vecUsers.emplace_back("night", "old"); },
        [](auto& t) {
-         UserCfgStruct stUsers{};
-         UserStruct& stUser = stUsers.User[0];
-         stUser.Valid = 1;
-         Put(stUser.UserName, "night");
-         Put(stUser.UserInfo.Password, "night-secret");
-         for (int i : {1, 2, 3}) stUser.UserRight.RemoteRight[i] = 1;
-         return t.Write(122, 0x1, stUsers);
+         return t.Write(122, 0x1, NightUser({1, 2, 3}));
        },
        0, {"SetUser"},
        [](const Requests& r, const tagOnvifDeviceSettings& s) {
@@ -601,10 +600,7 @@ TEST_F(OnvifClockWriteTest, TheClockRequestDeclaresSixNamespacesOnly) {
 
 TEST_F(OnvifConfigWriteTest, NoPasswordReachesTheLog) {
   CLogCapture log;
-  UserCfgStruct stUsers{};
-  stUsers.User[0].Valid = 1;
-  Put(stUsers.User[0].UserName, "night");
-  Put(stUsers.User[0].UserInfo.Password, "night-secret");
+  const UserCfgStruct stUsers = NightUser({});
   EXPECT_EQ(0, Write(122, 0x2, stUsers));
   EXPECT_EQ(0, Write(122, 0x1, stUsers));
   EXPECT_EQ(0, Write(102, 0x40, Ddns(1, "cam", "ddns.example.org")));
