@@ -236,6 +236,22 @@ TEST_F(OnvifUpgradeTest, EachWayAnUpgradeEndsHasItsFinalReport) {
     EXPECT_EQ(0, OnvifClient_FileUploadDisconnect(hUpload));
   }
   {
+    SCOPED_TRACE("a device that asks for HTTP Digest is asked again with it");
+    CReports reports;
+    const int32_t hUpload = Connect(image.Path(), reports);
+    m_pDevice->RequireHttpDigest(true);
+    m_pDevice->ClearRequests();
+    EXPECT_EQ(0, OnvifClient_FileUploadControl(hUpload, 1));
+    m_pDevice->RequireHttpDigest(false);
+    EXPECT_EQ((std::vector<tagReport>{{1, 0}, {1, 5}}), reports.Reports());
+    EXPECT_EQ((std::vector<std::string>{"UpgradeSystemFirmware", "UpgradeSystemFirmware"}),
+              m_pDevice->Operations());
+    EXPECT_TRUE(m_pDevice->Requests().back().bHttpDigest);
+    EXPECT_EQ(4096u, m_pDevice->Settings().stFirmware.size);
+    EXPECT_EQ(image.Sha256(), m_pDevice->Settings().stFirmware.strSha256);
+    EXPECT_EQ(0, OnvifClient_FileUploadDisconnect(hUpload));
+  }
+  {
     SCOPED_TRACE("a missing file: the device is not asked");
     CReports reports;
     const int32_t hUpload = Connect(image.Path() + ".missing", reports);
@@ -295,9 +311,11 @@ long PeakKib() {
 // The allocations of at least half an image, counted by the sanitizer's allocation hook (in the
 // sanitizer build; elsewhere the hook is absent and only the peak is reported).
 std::atomic<int> g_nLargeAllocations{0};
+std::atomic<std::size_t> g_allocatedBytes{0};
 constexpr std::size_t kLargeImage = 64u << 20;
 void CountLarge(const volatile void*, std::size_t size) {
   if (size >= kLargeImage / 2) ++g_nLargeAllocations;
+  g_allocatedBytes += size;
 }
 void IgnoreFree(const volatile void*) {}
 
@@ -331,9 +349,11 @@ TEST_F(OnvifLargeUpgradeTest, A64MiBImageArrivesByteForByteAndIsHeldOnce) {
   EXPECT_EQ(image.Sha256(), stFirmware.strSha256);
   EXPECT_EQ((tagReport{1, 5}), reports.Reports().back());
   // The image is held once, by the library (the device streams it into its hash): one allocation
-  // of its size, and no copy of it on the way out.
+  // of its size, and no copy of it on the way out, not even in pieces.
   if (bCounted) {
     EXPECT_EQ(1, g_nLargeAllocations.load());
+    EXPECT_LT(g_allocatedBytes.load(), kLargeImage + kLargeImage / 2);
+    std::printf("64 MiB upgrade: %zu bytes allocated in all\n", g_allocatedBytes.load());
   }
   EXPECT_EQ(0, OnvifClient_FileUploadDisconnect(hUpload));
 }

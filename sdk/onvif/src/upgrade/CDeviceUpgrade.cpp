@@ -29,13 +29,31 @@ FileUploadStatus Status(uint32_t dwBytes, uint32_t dwStatus) {
   return stStatus;
 }
 
+// gSOAP's HTTP Digest plugin stores a whole message that has attachments before it sends it (so
+// that it could hash the body), which would hold the image a second time and send nothing until
+// it is copied. While the request carries no HTTP Digest credentials nothing needs the body
+// first, so the message is sent as it is written, from the image itself. The hook before this one
+// (the plugin's) is kept per thread: the upgrade runs on the caller's thread.
+thread_local int (*t_pfnPluginInitSend)(struct soap*) = nullptr;
+
+int SendAsWritten(struct soap* pSoap) {
+  const int nError = t_pfnPluginInitSend != nullptr ? t_pfnPluginInitSend(pSoap) : SOAP_OK;
+  if (nError == SOAP_OK && pSoap->userid == nullptr && pSoap->passwd == nullptr &&
+      (pSoap->mode & SOAP_IO) == SOAP_IO_STORE) {
+    pSoap->omode = (pSoap->omode & ~SOAP_IO) | SOAP_IO_BUFFER;
+    pSoap->mode = (pSoap->mode & ~SOAP_IO) | SOAP_IO_BUFFER;
+  }
+  return nError;
+}
+
 // The request: the image goes out as the Firmware element's xop:Include, which gSOAP sends as an
 // MTOM attachment straight from the buffer, without a copy.
 int SendUpgrade(Application::CClient& client, struct soap* pSoap, uint8_t* pbyImage,
                 uint64_t nLength) {
   if (client.PrepareSoap(pSoap) == nullptr) return 1;
-  pSoap->omode = (pSoap->omode & ~(SOAP_ENC_DIME | SOAP_ENC_MIME | SOAP_ENC_MTOM | SOAP_ENC_ZLIB)) |
-                 SOAP_ENC_MIME | SOAP_ENC_MTOM;
+  pSoap->omode =
+      (pSoap->omode & ~(SOAP_IO | SOAP_ENC_DIME | SOAP_ENC_MIME | SOAP_ENC_MTOM | SOAP_ENC_ZLIB)) |
+      SOAP_IO_BUFFER | SOAP_ENC_MIME | SOAP_ENC_MTOM;
   tt__AttachmentData stFirmware;
   stFirmware.xop__Include.__ptr = pbyImage;
   stFirmware.xop__Include.__size = static_cast<int>(nLength);
@@ -47,9 +65,14 @@ int SendUpgrade(Application::CClient& client, struct soap* pSoap, uint8_t* pbyIm
   DeviceBindingProxy proxy(pSoap);
   const std::string strUrl = client.GetDeviceServiceAddress();
   if (client.PrepareSoap(pSoap) == nullptr) return 1;
-  if (SoapStack::CallWithHttpDigest(pSoap, [&] {
-        return proxy.UpgradeSystemFirmware(strUrl.c_str(), nullptr, &stRequest, stAnswer);
-      }) != SOAP_OK) {
+  t_pfnPluginInitSend = pSoap->fprepareinitsend;
+  pSoap->fprepareinitsend = &SendAsWritten;
+  const int nError = SoapStack::CallWithHttpDigest(pSoap, [&] {
+    return proxy.UpgradeSystemFirmware(strUrl.c_str(), nullptr, &stRequest, stAnswer);
+  });
+  pSoap->fprepareinitsend = t_pfnPluginInitSend;
+  t_pfnPluginInitSend = nullptr;
+  if (nError != SOAP_OK) {
     Application::LogSoapError(kFunction, __LINE__, pSoap);
     ONVIF_LOG_FAILED_AS(kFunction);
     return 1;

@@ -63,6 +63,8 @@ int CVirtualOnvifDevice::CImplementation::Start(const std::string& strAddress) {
   soap_register_plugin(m_pMaster, http_da);
   m_pMaster->bind_flags = SO_REUSEADDR;
   m_pMaster->accept_timeout = kAcceptTimeoutMicroseconds;
+  // A client that goes away mid-answer ends that connection, not the test program.
+  m_pMaster->socket_flags = MSG_NOSIGNAL;
   m_pMaster->send_timeout = kConnectionTimeoutSeconds;
   m_pMaster->recv_timeout = kConnectionTimeoutSeconds;
   if (!soap_valid_socket(soap_bind(m_pMaster, m_strAddress.c_str(), 0, 64))) {
