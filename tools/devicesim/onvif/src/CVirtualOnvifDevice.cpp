@@ -20,7 +20,10 @@ namespace {
 constexpr const char* kRealm = "ONVIF virtual device";
 // Accept waits this long before it looks at the stop flag again (negative: microseconds).
 constexpr int kAcceptTimeoutMicroseconds = -200000;
-constexpr int kConnectionTimeoutSeconds = 10;
+// How long a connection may stay silent. Before it sends a request with attachments, gSOAP scans
+// the attachments for its MIME boundary, which for a large image in the sanitizer build on a
+// loaded machine takes many seconds with the connection already open.
+constexpr int kConnectionTimeoutSeconds = 60;
 
 // The operation's name without its prefix ("tds:GetCapabilities" gives "GetCapabilities").
 std::string LocalName(const char* pszTag) {
