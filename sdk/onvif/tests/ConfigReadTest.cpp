@@ -604,4 +604,22 @@ TEST_F(OnvifConfigReadTest, BrokenContentAfterTheSixChildrenKeepsWhatWasRead) {
   m_pDevice->AnswerRaw("GetVideoEncoderConfiguration", "");
 }
 
+TEST_F(OnvifConfigReadTest, AClockOfUtcOnlyIsReadInTheSessionsZone) {
+  CConfigBuffer zone(126, kWhole, sizeof(DeviceCfgStruct));
+  DeviceCfgStruct stDevice{};
+  stDevice.TimeZone = {1, 13};  // CST-8
+  zone.Put(stDevice);
+  ASSERT_EQ(0, OnvifClient_SetConfigV2(m_hUser, zone.Head()));
+  Script([](tagOnvifDeviceSettings& s) {
+    s.stClock.local.reset();
+    s.stClock.utc = DeviceSim::tagOnvifDateTime{2024, 2, 29, 20, 6, 7};
+  });
+  CConfigBuffer buffer(111, kWhole, sizeof(TimeStruct));
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const TimeStruct stTime = buffer.As<TimeStruct>();
+  EXPECT_EQ((std::vector<int>{2024, 3, 1, 4, 6, 7}),
+            (std::vector<int>{stTime.Year, stTime.Month, stTime.Day, stTime.Hour, stTime.Minute,
+                              stTime.Second}));
+}
+
 }  // namespace
