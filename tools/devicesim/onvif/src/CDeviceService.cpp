@@ -404,8 +404,13 @@ int CDeviceService::UpgradeSystemFirmware(_tds__UpgradeSystemFirmware* pRequest,
     return soap_sender_fault(soap, "The request holds no Firmware element", nullptr);
   }
   CLockedSettings settings(soap);
-  settings->stFirmware = current.pFirmware != nullptr ? current.pFirmware->Finish(current.attachments)
-                                                      : tagOnvifFirmware{true};
+  if (current.pFirmware != nullptr) {
+    settings->stFirmware = current.pFirmware->Finish(current.attachments);
+  } else {
+    // A request without an attachment: an empty image.
+    settings->stFirmware = tagOnvifFirmware();
+    settings->stFirmware.bReceived = true;
+  }
   stAnswer.Message = soap_new_std__string(soap);
   *stAnswer.Message = "The firmware was taken";
   return SOAP_OK;

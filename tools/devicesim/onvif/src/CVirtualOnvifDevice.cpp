@@ -93,11 +93,21 @@ void CVirtualOnvifDevice::CImplementation::Stop() {
   m_released.notify_all();
   if (m_acceptThread.joinable()) m_acceptThread.join();
   {
-    std::lock_guard<std::mutex> guard(m_connectionsLock);
-    for (Connection& connection : m_connections) {
+    // Connections that wait for a request (a client's kept connection) end now rather than at
+    // their time-out; the sockets are still theirs, since a thread clears its own under the lock
+    // before closing it.
+    std::list<Connection> connections;
+    {
+      std::lock_guard<std::mutex> guard(m_connectionsLock);
+      for (Connection& connection : m_connections) {
+        if (connection.hSocket >= 0) shutdown(connection.hSocket, SHUT_RDWR);
+      }
+      // Joined without the lock, which a closing connection takes; the nodes stay where they are.
+      connections.splice(connections.end(), m_connections);
+    }
+    for (Connection& connection : connections) {
       if (connection.worker.joinable()) connection.worker.join();
     }
-    m_connections.clear();
   }
   soap_destroy(m_pMaster);
   soap_end(m_pMaster);
@@ -122,14 +132,15 @@ void CVirtualOnvifDevice::CImplementation::AcceptLoop() {
       }
     }
     Connection& connection = m_connections.emplace_back();
+    connection.hSocket = pConnection->socket;
     connection.worker = std::thread([this, pConnection, &connection] {
-      Serve(pConnection);
+      Serve(pConnection, connection);
       connection.bDone = true;
     });
   }
 }
 
-void CVirtualOnvifDevice::CImplementation::Serve(struct soap* pSoap) {
+void CVirtualOnvifDevice::CImplementation::Serve(struct soap* pSoap, Connection& connection) {
   CurrentRequest current;
   current.pDevice = this;
   current.pfnReceive = pSoap->frecv;
@@ -138,6 +149,9 @@ void CVirtualOnvifDevice::CImplementation::Serve(struct soap* pSoap) {
   pSoap->fmimewriteopen = &OpenAttachment;
   pSoap->fmimewrite = &WriteAttachment;
   pSoap->fmimewriteclose = &CloseAttachment;
+  current.phSocket = &connection.hSocket;
+  current.pfnCloseSocket = pSoap->fclosesocket;
+  pSoap->fclosesocket = &CImplementation::CloseSocket;
   pSoap->keep_alive = pSoap->max_keep_alive + 1;
   do {
     if (pSoap->keep_alive > 0 && pSoap->max_keep_alive > 0) --pSoap->keep_alive;
@@ -154,8 +168,17 @@ void CVirtualOnvifDevice::CImplementation::Serve(struct soap* pSoap) {
   } while (pSoap->keep_alive && !m_bStopping);
   soap_destroy(pSoap);
   soap_end(pSoap);
-  pSoap->user = nullptr;
+  // The socket is closed here at the latest, through CloseSocket, while current still stands.
   soap_free(pSoap);
+}
+
+int CVirtualOnvifDevice::CImplementation::CloseSocket(struct soap* pSoap, SOAP_SOCKET hSocket) {
+  CurrentRequest& current = Current(pSoap);
+  {
+    std::lock_guard<std::mutex> guard(current.pDevice->m_connectionsLock);
+    if (*current.phSocket == hSocket) *current.phSocket = -1;
+  }
+  return current.pfnCloseSocket(pSoap, hSocket);
 }
 
 int CVirtualOnvifDevice::CImplementation::EndReceive(struct soap* pSoap) {

@@ -74,10 +74,16 @@ class CVirtualOnvifDevice::CImplementation {
   struct Connection {
     std::thread worker;
     std::atomic<bool> bDone{false};
+    // The connection's socket until it is closed (cleared under m_connectionsLock as it closes),
+    // so that Stop can wake a connection that waits for a request and never touches a socket
+    // number that has been handed out again.
+    int hSocket = -1;
   };
 
   void AcceptLoop();
-  void Serve(struct soap* pSoap);
+  void Serve(struct soap* pSoap, Connection& connection);
+  // gSOAP's close of a connection's socket, which first clears the connection's record of it.
+  static int CloseSocket(struct soap* pSoap, SOAP_SOCKET hSocket);
   // Checks the request's credentials and answers the operation. The request's record is filled
   // on the way and kept at the end.
   void HandleRequest(struct soap* pSoap);
@@ -106,6 +112,8 @@ struct CurrentRequest {
   std::string strRaw;
   std::unique_ptr<CFirmwareSink> pFirmware;  // made by the first attachment of a request
   std::size_t attachments = 0;               // MIME parts of the request
+  int* phSocket = nullptr;                   // the connection's record of its socket
+  int (*pfnCloseSocket)(struct soap*, SOAP_SOCKET) = nullptr;  // gSOAP's close
 };
 
 inline CurrentRequest& Current(struct soap* pSoap) {
