@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -53,7 +54,7 @@ class OnvifConfigWriteTest : public OnvifTest::COnvifFixture {
 template <std::size_t N>
 void Put(char (&acField)[N], const char* pszText) {
   std::memset(acField, 0, N);
-  std::strncpy(acField, pszText, N - 1);
+  std::memcpy(acField, pszText, std::min(std::strlen(pszText), N - 1));
 }
 
 NetEthStruct Eth(const char* pszAddress, const char* pszMask, const char* pszGateway) {
