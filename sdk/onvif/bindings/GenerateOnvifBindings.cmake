@@ -22,6 +22,8 @@
 #    (WS-Discovery 2005/04 with WS-Addressing 2004/08) in the C++ namespace Wsdd with the file
 #    prefix Wsdd: its types cannot clash with the main module's, and it shares the main module's
 #    SOAP header and fault as gSOAP's namespaced modules do.
+# 3b. The generated reader of tt:VideoEncoderConfiguration is renamed (checked), so that the library's
+#    own reader (VideoEncoderReader.cpp) serves every reply that holds one.
 # 4. The main module's sources are gathered into UNITS files of about equal size, so that the
 #    module compiles as a few translation units that run side by side, each parsing the large
 #    generated headers once.
@@ -74,6 +76,34 @@ run_tool(soapcpp2-main "${SOAPCPP2}" -2 -j -x -w -L -f250 -c++11 "-I${imports}"
   -d "${WORK}/soap" "${SOURCE_DIR}/OnvifBindings.h")
 run_tool(soapcpp2-discovery "${SOAPCPP2}" -2 -C -x -w -L -c++11 -pWsdd -qWsdd "-I${imports}"
   -d "${WORK}/discovery" "${SOURCE_DIR}/DiscoveryBindings.h")
+
+# 3b. The reader of tt:VideoEncoderConfiguration is the library's own (VideoEncoderReader.cpp): the
+#    generated definition is renamed, so that every caller (the element dispatcher, the class's
+#    soap_in, the readers of the types that hold one) reaches ours by the generated name. The
+#    step is checked: the build stops when the generated text is not found exactly once, so that a
+#    new gSOAP cannot silently bring the generated reader back.
+set(reader_head "SOAP_FMAC3 tt__VideoEncoderConfiguration * SOAP_FMAC4 soap_in_tt__VideoEncoderConfiguration(struct soap *soap, const char *tag, tt__VideoEncoderConfiguration *a, const char *type)\n{")
+set(renamed_head "SOAP_FMAC3 tt__VideoEncoderConfiguration * SOAP_FMAC4 soap_in_tt__VideoEncoderConfiguration_AsGenerated(struct soap *soap, const char *tag, tt__VideoEncoderConfiguration *a, const char *type)\n{")
+file(GLOB serializer_files "${WORK}/soap/soapC_*.cpp")
+set(reader_count 0)
+foreach(file_name IN LISTS serializer_files)
+  file(READ "${file_name}" text)
+  string(FIND "${text}" "${reader_head}" first)
+  if(first GREATER_EQUAL 0)
+    string(REPLACE "${reader_head}" "${renamed_head}" patched "${text}")
+    string(REPLACE "${reader_head}" "" without "${text}")
+    string(LENGTH "${text}" length_before)
+    string(LENGTH "${without}" length_without)
+    string(LENGTH "${reader_head}" head_length)
+    math(EXPR found "(${length_before} - ${length_without}) / ${head_length}")
+    math(EXPR reader_count "${reader_count} + ${found}")
+    file(WRITE "${file_name}" "${patched}")
+  endif()
+endforeach()
+if(NOT reader_count EQUAL 1)
+  message(FATAL_ERROR "GenerateOnvifBindings: the generated reader of tt:VideoEncoderConfiguration "
+    "was found ${reader_count} times instead of once; the library's own reader cannot replace it")
+endif()
 
 # 4. The translation units of the main module: the largest file first into the lightest unit.
 file(GLOB generated RELATIVE "${WORK}/soap" "${WORK}/soap/soapC_*.cpp"

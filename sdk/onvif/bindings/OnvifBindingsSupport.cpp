@@ -7,7 +7,8 @@
 // - the namespace table every context starts with (all the generated .nsmap files are the same);
 // - the serializer of the library's own header member (OnvifHeaderRecord.h): writing hands the
 //   record to its writer; reading never takes an element (none is ever sent under this name), so
-//   an element of that name is ignored like any unknown header element.
+//   an element of that name is ignored like any unknown header element;
+// - the library's own reader of tt:VideoEncoderConfiguration (VideoEncoderReader.cpp).
 
 #include "DeviceBinding.nsmap"
 #include "custom/struct_timeval.c"
@@ -17,6 +18,9 @@
 #include "plugin/threads.c"
 #include "plugin/wsaapi.c"
 #include "plugin/wsseapi.c"
+
+#include "OnvifReaderLog.h"
+#include "VideoEncoderReader.cpp"
 
 SOAP_FMAC3 void SOAP_FMAC4 soap_default_wsse__KestoHeaderRecord(struct soap*,
                                                                 OnvifHeaderRecord* pRecord) {

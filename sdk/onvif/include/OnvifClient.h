@@ -22,6 +22,25 @@
 
 #define ONVIF_CLIENT_HANDLE_COUNT 64 /* user handles and stream handles are 0 to 63 */
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The record of configuration read id 209, served by this library only: the device's identity,
+ * the "urn:uuid:" endpoint text a search announced or, for a device no search found, its device
+ * service URL. */
+#define ONVIF_CFG_DEVICE_IDENTITY 209
+typedef struct DeviceIdentityStruct {
+  uint32_t Valid;
+  uint32_t IdentityValid;
+  char DeviceIdentity[256];
+} DeviceIdentityStruct;
+KESTO_API_STATIC_ASSERT(sizeof(DeviceIdentityStruct) == 264, "DeviceIdentityStruct is 264 bytes");
+
+#ifdef __cplusplus
+}
+#endif
+
 /// Starts the library: the client and stream pools. 0, also when already started (logged as a
 /// failure); 1 when a pool cannot be created.
 KESTO_EXPORT int32_t OnvifClient_Start(void);
@@ -81,6 +100,51 @@ KESTO_EXPORT int32_t OnvifClient_DeviceProbeStart(const ProbePortRange* pPorts,
 KESTO_EXPORT int32_t OnvifClient_DeviceProbeStop(void);
 /// Searches again while a search is started: the device list is emptied first. 0, or 1.
 KESTO_EXPORT int32_t OnvifClient_DeviceProbeResearch(const ProbePortRange* pPorts);
+
+/// Reads a configuration record by command id and assist bits (CfgInfoBufferV2 head, then the
+/// record; ClientConfigTypes.h): ids 101 (network), 103 (NTP), 105 (picture colours), 107
+/// (encoders), 111 (clock), 121 (users), 123 (device information), 125 (daylight saving) and 209
+/// (DeviceIdentityStruct) as ONVIF gives them; the valid flag of what was filled is set, every
+/// other field stays as the caller passed it. Any other id or assist answers 0 and leaves the
+/// record. Runs the ONVIF requests on the caller's thread. 0; 1 no session, a failed request or
+/// assist 0x2 of 101; 2 not started; 4 handle -1, no envelope, a length of 0, above 0x40000 or
+/// below the record the pair needs.
+KESTO_EXPORT int32_t OnvifClient_GetConfigV2(int32_t hUser, CfgInfoBufferV2* pBuffer);
+
+/// Writes a configuration record by command id and assist bits: ids 102, 104, 106, 108, 112, 122
+/// and 126 (126 sets the session's time zone, which 112 converts the local time with; a session
+/// starts in the PC's own). Only sub-records whose valid flag is set are sent where a block is
+/// written whole. Any other id or assist answers 0 and sends nothing. Runs on the caller's thread.
+/// 0; 1 no session, a failed request or a refusal; 2 not started; 4 as for the read, or a value no
+/// device can take (a mask that is not a prefix, a time that is no real one, a time-zone number
+/// outside 0 to 33, a resolution row outside the table, a user without a name).
+KESTO_EXPORT int32_t OnvifClient_SetConfigV2(int32_t hUser, CfgInfoBufferV2* pBuffer);
+
+/// Sends one PTZ command on the channel's main profile (CPTZControlInfo.h lists the codes;
+/// parameters 3 and 4 are not used), on the caller's thread. 0 sent and answered, or nothing had
+/// to be sent; 1 no session, a code not served or a failed request; 2 not started; 4 handle -1 or
+/// a code of 1 or less.
+KESTO_EXPORT int32_t OnvifClient_PTZControl(int32_t hUser, uint32_t dwChannel, uint32_t dwCommand,
+                                            uint32_t dwParam1, uint32_t dwParam2,
+                                            uint32_t dwParam3, uint32_t dwParam4);
+
+/// Opens an upload slot for a firmware image (m_dwFileUse 1, m_szLocalPath the file) of a
+/// logged-in user's device; while it is open, logins and other uploads to that device are
+/// refused. 0 with the handle written; 1 no session, another use, or the device has an open slot;
+/// 2 not started; 4 handle -1 or a null pointer.
+KESTO_EXPORT int32_t OnvifClient_FileUploadConnect(int32_t* phStream, int32_t hUser,
+                                                   const FileUploadPara* pPara);
+/// Sets the slot's progress callback; later reports use the one set at their moment. 0; 1 for a
+/// closed slot or a handle outside the table.
+KESTO_EXPORT int32_t OnvifClient_FileUploadCB(int32_t hStream, FileUploadCallBack pfnCallBack,
+                                              void* pUser);
+/// Command 1 runs the upgrade on the caller's thread and returns when the device has answered:
+/// reports {1, 0}, then {10 %, 0} ... each second on a thread of the library, then {1, 5} on
+/// success, {1, 6} on failure (or when the session is gone) or {0, 7} for an unreadable file. 0
+/// finished; 1 failed, another command, a closed slot or a handle outside the table.
+KESTO_EXPORT int32_t OnvifClient_FileUploadControl(int32_t hStream, int32_t nControl);
+/// Closes the slot (it is reused by a later connect). 0; 1 for a handle outside the table.
+KESTO_EXPORT int32_t OnvifClient_FileUploadDisconnect(int32_t hStream);
 
 /* What ONVIF does not serve: each does nothing and writes nothing through its pointers. Those that
  * would hand out a handle or the next record of a query answer 1, so that a caller never keeps a

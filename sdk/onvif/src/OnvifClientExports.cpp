@@ -3,9 +3,9 @@
 // that lets no exception out.
 
 #include <cstring>
-#include <exception>
 
 #include "COnvifGlobalObject.h"
+#include "ExportGuard.h"
 #include "OnvifClient.h"
 #include "OnvifLog.h"
 
@@ -15,25 +15,14 @@ using Application::CRealStream;
 
 namespace {
 
-// Runs an export's body; an exception is logged once and answered with 1.
-template <typename TBody>
-int32_t RunExport(const char* pszExport, TBody body) {
-  try {
-    return body();
-  } catch (const std::exception& error) {
-    ONVIF_LOG_LABEL_TEXT_AS(pszExport, "exception", error.what());
-  } catch (...) {
-    ONVIF_LOG_FAILED_AS(pszExport);
-  }
-  return 1;
-}
+using OnvifExport::Run;
 
 bool IsStarted() { return COnvifGlobalObject::Instance().Service().IsStarted(); }
 
 }  // namespace
 
 KESTO_EXPORT int32_t OnvifClient_Start(void) {
-  return RunExport(__func__, [] {
+  return Run(__func__, [] {
     COnvifGlobalObject& global = COnvifGlobalObject::Instance();
     if (global.Service().IsStarted()) {
       ONVIF_LOG_FAILED_AS("OnvifClient_Start");
@@ -52,7 +41,7 @@ KESTO_EXPORT int32_t OnvifClient_Start(void) {
 }
 
 KESTO_EXPORT int32_t OnvifClient_Stop(void) {
-  return RunExport(__func__, [] {
+  return Run(__func__, [] {
     COnvifGlobalObject& global = COnvifGlobalObject::Instance();
     if (!global.Service().IsStarted()) {
       ONVIF_LOG_FAILED_AS("OnvifClient_Stop");
@@ -65,21 +54,21 @@ KESTO_EXPORT int32_t OnvifClient_Stop(void) {
 }
 
 KESTO_EXPORT int32_t OnvifClient_SetProtocolInterface(IProtocol* pProtocol) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     COnvifGlobalObject::Instance().SetProtocol(pProtocol);
     return 0;
   });
 }
 
 KESTO_EXPORT int32_t RegisterDetectOver(DetectOverCallBack pfnCallBack) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     COnvifGlobalObject::Instance().DeviceProbe().SetDetectOver(pfnCallBack);
     return 0;
   });
 }
 
 KESTO_EXPORT int32_t OnvifClient_UserLogin(int32_t* phUser, const UserLoginPara* pPara) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     constexpr const char* kExport = "OnvifClient_UserLogin";
     if (!IsStarted() || phUser == nullptr || pPara == nullptr) {
       ONVIF_LOG_FAILED_AS(kExport);
@@ -119,7 +108,7 @@ KESTO_EXPORT int32_t OnvifClient_UserLogin(int32_t* phUser, const UserLoginPara*
 }
 
 KESTO_EXPORT int32_t OnvifClient_UserLogout(int32_t hUser) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     if (!IsStarted()) {
       ONVIF_LOG_FAILED_AS("OnvifClient_UserLogout");
       return 1;
@@ -132,7 +121,7 @@ KESTO_EXPORT int32_t OnvifClient_UserLogout(int32_t hUser) {
 }
 
 KESTO_EXPORT int32_t OnvifClient_SubscribeEvent(int32_t, uint32_t, EventCallBack, void*) {
-  return RunExport(__func__, [] {
+  return Run(__func__, [] {
     if (!IsStarted()) {
       ONVIF_LOG_FAILED_AS("OnvifClient_SubscribeEvent");
       return 1;
@@ -142,7 +131,7 @@ KESTO_EXPORT int32_t OnvifClient_SubscribeEvent(int32_t, uint32_t, EventCallBack
 }
 
 KESTO_EXPORT int32_t OnvifClient_UnSubscribeEvent(int32_t, uint32_t) {
-  return RunExport(__func__, [] {
+  return Run(__func__, [] {
     if (!IsStarted()) {
       ONVIF_LOG_FAILED_AS("OnvifClient_UnSubscribeEvent");
       return 1;
@@ -153,7 +142,7 @@ KESTO_EXPORT int32_t OnvifClient_UnSubscribeEvent(int32_t, uint32_t) {
 
 KESTO_EXPORT int32_t OnvifClient_RealStreamConnect(int32_t* phStream, uint32_t hUser,
                                                    const StreamConnectPara* pPara) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     constexpr const char* kExport = "OnvifClient_RealStreamConnect";
     const int nUser = static_cast<int32_t>(hUser);
     OnvifLog("%s,%d,start.user:%d,eMediaType:%d\n", kExport, __LINE__, nUser,
@@ -187,7 +176,7 @@ KESTO_EXPORT int32_t OnvifClient_RealStreamConnect(int32_t* phStream, uint32_t h
 
 KESTO_EXPORT int32_t OnvifClient_StreamMediaCB(uint32_t hStream, StreamMediaCallBack pfnCallBack,
                                                void* pUser) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     CRealStream* pStream = nullptr;
     if (!IsStarted() || COnvifGlobalObject::Instance().StreamManager().GetStream(
                             static_cast<int32_t>(hStream), pStream) != 0) {
@@ -199,7 +188,7 @@ KESTO_EXPORT int32_t OnvifClient_StreamMediaCB(uint32_t hStream, StreamMediaCall
 }
 
 KESTO_EXPORT int32_t OnvifClient_StreamMediaControl(uint32_t hStream, uint32_t dwCommand) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     constexpr const char* kExport = "OnvifClient_StreamMediaControl";
     const int nStream = static_cast<int32_t>(hStream);
     OnvifLog("%s,%d,start.hstream:%d,control id:%d\n", kExport, __LINE__, nStream,
@@ -218,7 +207,7 @@ KESTO_EXPORT int32_t OnvifClient_StreamMediaControl(uint32_t hStream, uint32_t d
 }
 
 KESTO_EXPORT int32_t OnvifClient_RealStreamDisconnect(uint32_t hStream) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     constexpr const char* kExport = "OnvifClient_RealStreamDisconnect";
     const int nStream = static_cast<int32_t>(hStream);
     OnvifLog("%s,%d,start.hStream:%d\n", kExport, __LINE__, nStream);
@@ -237,7 +226,7 @@ KESTO_EXPORT int32_t OnvifClient_RealStreamDisconnect(uint32_t hStream) {
 
 KESTO_EXPORT int32_t OnvifClient_DeviceProbeStart(const ProbePortRange*,
                                                   DeviceProbeCallBack pfnCallBack) {
-  return RunExport(__func__, [&] {
+  return Run(__func__, [&] {
     Application::CDeviceProbe& probe = COnvifGlobalObject::Instance().DeviceProbe();
     if (!probe.FlipToggle()) return 0;
     probe.SetCallBack(pfnCallBack);
@@ -250,14 +239,14 @@ KESTO_EXPORT int32_t OnvifClient_DeviceProbeStart(const ProbePortRange*,
 }
 
 KESTO_EXPORT int32_t OnvifClient_DeviceProbeStop(void) {
-  return RunExport(__func__, [] {
+  return Run(__func__, [] {
     COnvifGlobalObject::Instance();
     return 0;
   });
 }
 
 KESTO_EXPORT int32_t OnvifClient_DeviceProbeResearch(const ProbePortRange*) {
-  return RunExport(__func__, [] {
+  return Run(__func__, [] {
     if (COnvifGlobalObject::Instance().DeviceProbe().Research() != 0) {
       ONVIF_LOG_FAILED_AS("OnvifClient_DeviceProbeResearch");
       return 1;

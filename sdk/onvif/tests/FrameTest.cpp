@@ -164,6 +164,13 @@ const std::vector<std::string> kWorking = {
     "OnvifClient_DeviceProbeStart",
     "OnvifClient_DeviceProbeStop",
     "OnvifClient_DeviceProbeResearch",
+    "OnvifClient_GetConfigV2",
+    "OnvifClient_SetConfigV2",
+    "OnvifClient_PTZControl",
+    "OnvifClient_FileUploadConnect",
+    "OnvifClient_FileUploadCB",
+    "OnvifClient_FileUploadControl",
+    "OnvifClient_FileUploadDisconnect",
     "RegisterDetectOver",
 };
 
@@ -202,6 +209,21 @@ TEST(OnvifFrameTest, WorkingExportsFailBeforeStartExceptInterfaceAndProbe) {
   EXPECT_EQ(0, OnvifClient_SetProtocolInterface(nullptr));
   EXPECT_EQ(0, RegisterDetectOver(nullptr));
   EXPECT_EQ(0, OnvifClient_DeviceProbeStop());
+  // Configuration, PTZ and the upload connect answer 2; the other upload calls find no slot.
+  struct {
+    CfgInfoBufferV2 stHead;
+    uint8_t abyRecord[64];
+  } stBuffer{{123, 0xFFFFFFFF, 64, {}}, {}};
+  FileUploadPara stUpload{};
+  int32_t hUpload = 77;
+  EXPECT_EQ(2, OnvifClient_GetConfigV2(0, &stBuffer.stHead));
+  EXPECT_EQ(2, OnvifClient_SetConfigV2(0, &stBuffer.stHead));
+  EXPECT_EQ(2, OnvifClient_PTZControl(0, 0, 21, 1, 5, 0, 0));
+  EXPECT_EQ(2, OnvifClient_FileUploadConnect(&hUpload, 0, &stUpload));
+  EXPECT_EQ(77, hUpload);
+  EXPECT_EQ(1, OnvifClient_FileUploadCB(0, nullptr, nullptr));
+  EXPECT_EQ(1, OnvifClient_FileUploadControl(0, 1));
+  EXPECT_EQ(1, OnvifClient_FileUploadDisconnect(0));
 }
 
 // ----- what the library exports

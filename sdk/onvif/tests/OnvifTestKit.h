@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "COnvifGlobalObject.h"
 #include "CVirtualOnvifDevice.h"
@@ -59,6 +61,46 @@ class COnvifFixture : public ::testing::Test {
 
   std::unique_ptr<DeviceSim::CVirtualOnvifDevice> m_pDevice;
 };
+
+// A configuration envelope (head and record area) for GetConfigV2 and SetConfigV2. The record area
+// starts filled with a pattern, so that a test sees which bytes a call left as they were.
+class CConfigBuffer {
+ public:
+  static constexpr uint8_t kPattern = 0xA5;
+
+  CConfigBuffer(uint32_t dwCommand, uint32_t dwAssist, std::size_t length)
+      : m_vecBytes(sizeof(CfgInfoBufferV2) + length, kPattern) {
+    CfgInfoBufferV2 stHead{dwCommand, dwAssist, static_cast<uint32_t>(length), {}};
+    std::memcpy(m_vecBytes.data(), &stHead, sizeof stHead);
+  }
+  CfgInfoBufferV2* Head() { return reinterpret_cast<CfgInfoBufferV2*>(m_vecBytes.data()); }
+  uint8_t* Record() { return m_vecBytes.data() + sizeof(CfgInfoBufferV2); }
+  std::size_t Length() const { return m_vecBytes.size() - sizeof(CfgInfoBufferV2); }
+  // The record area as a record (copied: the area need not be aligned for it), and back.
+  template <typename TRecord>
+  TRecord As() {
+    TRecord stRecord;
+    std::memcpy(&stRecord, Record(), sizeof stRecord);
+    return stRecord;
+  }
+  template <typename TRecord>
+  void Put(const TRecord& stRecord) {
+    std::memcpy(Record(), &stRecord, sizeof stRecord);
+  }
+  // Whether the bytes of a field of the record are all the pattern.
+  bool Untouched(std::size_t offset, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (Record()[offset + i] != kPattern) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> m_vecBytes;
+};
+
+// The offset and size of a record's field, for CConfigBuffer::Untouched.
+#define ONVIF_FIELD(record, field) offsetof(record, field), sizeof(record::field)
 
 // No line of the log holds the text (a password, say).
 inline void ExpectNotLogged(const CLogCapture& log, const std::string& strText) {

@@ -34,7 +34,7 @@ class COnvifGlobalObject {
   COnvifGlobalObject& operator=(const COnvifGlobalObject&) = delete;
 
  private:
-  COnvifGlobalObject() = default;
+  COnvifGlobalObject();
 
   CClientService m_service;
   CDeviceProbe m_deviceProbe;

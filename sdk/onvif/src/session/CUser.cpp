@@ -105,6 +105,8 @@ int CUser::Create(const UserLoginPara* pPara) {
   m_cUserLoginPara.UName[sizeof m_cUserLoginPara.UName - 1] = '\0';
   m_cUserLoginPara.UPass[sizeof m_cUserLoginPara.UPass - 1] = '\0';
   ONVIF_LOG_LABEL_TEXT("m_cUserLoginPara.sServerIP", m_cUserLoginPara.ServerIP);
+  // A new session begins in the PC's own time zone, never in a zone another login chose.
+  m_timeZone.ResetToPcZone();
 
   char acAddress[kAddressCapacity];
   CopyCut(acAddress, sizeof acAddress, m_cUserLoginPara.ServerIP);

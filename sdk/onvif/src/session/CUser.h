@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "CSessionTimeZone.h"
 #include "ClientApiTypes.h"
 #include "OnvifHeaderRecord.h"
 #include "ProfileTokens.h"
@@ -69,6 +70,8 @@ class CUser {
   const char* DeviceIdentity() const { return m_acDeviceIdentity; }
   int ChannelNum() const { return m_nChannelNum; }
   const CProfileTable& ProfileTable() const { return m_profileTable; }
+  // The session's time zone (the PC's own after each login).
+  CSessionTimeZone& TimeZone() { return m_timeZone; }
 
  private:
   void ResetSession();
@@ -85,6 +88,7 @@ class CUser {
   char m_acDeviceIdentity[kAddressCapacity] = {};
   int m_nChannelNum = 0;
   CProfileTable m_profileTable;
+  CSessionTimeZone m_timeZone;
 };
 
 // The WS-Security UsernameToken Profile 1.0 namespace followed by "#PasswordDigest".

@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "CContextPlugin.h"
+#include "HttpDigestRetry.h"
 #include "OnvifHeaderRecord.h"
 #include "OnvifLog.h"
-#include "httpda.h"
 #include "soapDeviceBindingProxy.h"
 #include "soapH.h"
 #include "soapMediaBindingProxy.h"
@@ -26,21 +26,7 @@ namespace Application {
 
 namespace {
 
-// Runs the call; when the device answers 401, once more with HTTP Digest authentication. The
-// password is never sent as HTTP Basic authentication.
-template <typename TCall>
-int CallWithHttpDigest(struct soap* pSoap, TCall call) {
-  int nError = call();
-  if (nError != 401) return nError;
-  SoapStack::CContextPlugin* pPlugin = SoapStack::CContextPlugin::Of(pSoap);
-  const OnvifHeaderRecord* pRecord = pPlugin != nullptr ? pPlugin->Record() : nullptr;
-  if (pRecord == nullptr || pSoap->authrealm == nullptr) return nError;
-  http_da_info stInfo;
-  http_da_save(pSoap, &stInfo, pSoap->authrealm, pRecord->m_pszUserName, pRecord->m_pszPassword);
-  nError = call();
-  http_da_release(pSoap, &stInfo);
-  return nError;
-}
+using SoapStack::CallWithHttpDigest;
 
 std::optional<std::string> Token(const tt__ConfigurationEntity* pConfiguration) {
   if (pConfiguration == nullptr) return std::nullopt;

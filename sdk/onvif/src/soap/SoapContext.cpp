@@ -4,11 +4,16 @@
 #include "httpda.h"
 #include "stdsoap2.h"
 
+#include <sys/socket.h>
+
 namespace SoapStack {
 
 bool SetUpContext(struct soap* pSoap) {
   if (pSoap == nullptr) return false;
   soap_set_mode(pSoap, SOAP_C_UTFSTRING);
+  // A device that closes its end while a request is still being sent gives a send error, never a
+  // SIGPIPE that would end the host program.
+  pSoap->socket_flags = MSG_NOSIGNAL;
   return CContextPlugin::Register(pSoap) == SOAP_OK &&
          soap_register_plugin(pSoap, http_da) == SOAP_OK;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "COnvifGlobalObject.h"
+#include "CRequestContext.h"
 #include "IProtocol.h"
 #include "OnvifLog.h"
 #include "OnvifRequests.h"
@@ -21,24 +22,6 @@ constexpr int kTransferUdp = 2;
 
 // Media types 4 and 5 ask for the sub stream, every other one for the main stream.
 int StreamTypeOf(int nMediaType) { return nMediaType == 4 || nMediaType == 5 ? 1 : 0; }
-
-// Frees the request context on every way out of Start.
-class CRequestContext {
- public:
-  CRequestContext(IClient& client) : m_client(client), m_pSoap(client.Clone()) {}
-  ~CRequestContext() {
-    if (m_pSoap != nullptr) m_client.ReleaseSoap(m_pSoap);
-  }
-  CRequestContext(const CRequestContext&) = delete;
-  CRequestContext& operator=(const CRequestContext&) = delete;
-  struct soap* Get() const {
-    return m_pSoap;
-  }
-
- private:
-  IClient& m_client;
-  struct soap* m_pSoap;
-};
 
 }  // namespace
 

@@ -1,17 +1,24 @@
 #pragma once
 
 // DeviceSim::CVirtualOnvifDevice: a virtual ONVIF device on 127.0.0.1 (a port of the system's
-// choice) made of gSOAP's generated server side: the device service (GetCapabilities), the media
-// service (GetProfiles, GetStreamUri) and the PTZ and imaging services, which answer the
-// operations they do not implement with a fault. Every request must carry a WS-Security
-// UsernameToken digest, which the device checks with gSOAP's WS-Security plugin (a wrong or a
-// replayed one is refused); the device keeps a record of each request. Faults are scripted.
-// Each connection is served on a thread of its own; the record and the faults may be read and
-// changed from any thread.
+// choice) made of gSOAP's generated server side: the device service (capabilities, network
+// interfaces, gateway, DNS, dynamic DNS, NTP, protocols, users, clock, device information and the
+// firmware upgrade with its MTOM attachment), the media service (profiles, stream URIs, video
+// encoder and video source configurations with options), the imaging service (options and
+// settings) and the PTZ service (continuous moves, stops, presets, auxiliary commands). It keeps
+// the state these read and write (tagOnvifDeviceSettings) and answers every other operation with
+// a fault. Every request must carry a WS-Security UsernameToken digest, which the device checks
+// with gSOAP's WS-Security plugin (a wrong or a replayed one is refused); the device keeps a
+// record of each request, with its body as gSOAP decoded it. Faults are scripted. Each
+// connection is served on a thread of its own; the state, the record and the faults may be read
+// and changed from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tagOnvifDeviceSettings.h"
@@ -30,6 +37,19 @@ struct tagOnvifRequest {
   bool bHttpDigest = false;       // it carried HTTP Digest credentials that matched
   std::string strProfileToken;    // GetStreamUri: the profile asked for
   std::string strStreamProtocol;  // GetStreamUri: "TCP", "UDP", ...
+  // The body element as gSOAP decoded it, written out again and flattened into (path, value)
+  // pairs in document order: one for the text of every element that holds text and one for every
+  // attribute. A path is the local names below the operation's element joined by "/", with
+  // "@name" for an attribute ("Velocity/PanTilt/@x", "NTPManual/IPv4Address").
+  std::vector<std::pair<std::string, std::string>> vecFields;
+  // The HTTP request as it arrived, header and body, at most kRawBytes of it.
+  std::string strRaw;
+  static constexpr std::size_t kRawBytes = 1 << 20;
+
+  // The first value of a path, or none.
+  std::optional<std::string> Field(const std::string& strPath) const;
+  // Every value of a path, in order.
+  std::vector<std::string> Fields(const std::string& strPath) const;
 };
 
 class CVirtualOnvifDevice {
@@ -65,12 +85,23 @@ class CVirtualOnvifDevice {
   void ReleaseAnswers();
   // requests without matching HTTP Digest credentials are answered 401 with a Digest challenge;
   void RequireHttpDigest(bool bRequired);
-  // the profiles and URIs answered from now on.
+  // the profiles and URIs answered from now on;
   void SetProfiles(const std::vector<tagOnvifProfile>& vecProfiles);
   void SetStreamUri(const std::string& strToken, const std::string& strUri);
   void SetDefaultStreamUri(const std::string& strUri);
+  // the next nCount requests of the operation are answered with a fault;
+  void FailOperation(const std::string& strOperation, int nCount = 1);
+  // the operation is answered with these bytes as the body of an HTTP 200 answer (a whole SOAP
+  // envelope, broken or not), and the connection closed; an empty text ends this.
+  void AnswerRaw(const std::string& strOperation, const std::string& strEnvelope);
+
+  // The state the services read and write: a copy, and a change made under the device's lock.
+  tagOnvifDeviceSettings Settings() const;
+  void ChangeSettings(const std::function<void(tagOnvifDeviceSettings&)>& change);
 
   std::vector<tagOnvifRequest> Requests() const;
+  // The operations of the requests, in order.
+  std::vector<std::string> Operations() const;
   // How many requests of the operation arrived.
   std::size_t CountOf(const std::string& strOperation) const;
   // Only while no request is being answered.

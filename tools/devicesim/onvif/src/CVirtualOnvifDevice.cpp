@@ -1,20 +1,16 @@
 #include "CVirtualOnvifDevice.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <list>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <sys/socket.h>
 
+#include <cstring>
+
+#include "CDeviceService.h"
+#include "CImagingService.h"
+#include "CMediaService.h"
+#include "CPTZService.h"
+#include "CVirtualOnvifDeviceImpl.h"
 #include "httpda.h"
-#include "soapDeviceBindingService.h"
 #include "soapH.h"
-#include "soapImagingBindingService.h"
-#include "soapMediaBindingService.h"
-#include "soapPTZBindingService.h"
 #include "wsseapi.h"
 
 namespace DeviceSim {
@@ -24,7 +20,10 @@ namespace {
 constexpr const char* kRealm = "ONVIF virtual device";
 // Accept waits this long before it looks at the stop flag again (negative: microseconds).
 constexpr int kAcceptTimeoutMicroseconds = -200000;
-constexpr int kConnectionTimeoutSeconds = 10;
+// How long a connection may stay silent. Before it sends a request with attachments, gSOAP scans
+// the attachments for its MIME boundary, which for a large image in the sanitizer build on a
+// loaded machine takes many seconds with the connection already open.
+constexpr int kConnectionTimeoutSeconds = 60;
 
 // The operation's name without its prefix ("tds:GetCapabilities" gives "GetCapabilities").
 std::string LocalName(const char* pszTag) {
@@ -32,202 +31,30 @@ std::string LocalName(const char* pszTag) {
   return pszColon != nullptr ? pszColon + 1 : pszTag;
 }
 
-tt__VideoEncoding EncodingOf(const std::string& strEncoding) {
-  if (strEncoding == "JPEG") return tt__VideoEncoding::JPEG;
-  if (strEncoding == "MPEG4") return tt__VideoEncoding::MPEG4;
-  return tt__VideoEncoding::H264;
+// Every byte a connection receives goes to the record of the request it belongs to.
+std::size_t ReceiveAndKeep(struct soap* pSoap, char* pBuffer, std::size_t capacity) {
+  CurrentRequest& current = Current(pSoap);
+  const std::size_t received = current.pfnReceive(pSoap, pBuffer, capacity);
+  const std::size_t room = tagOnvifRequest::kRawBytes - current.strRaw.size();
+  current.strRaw.append(pBuffer, received < room ? received : room);
+  return received;
 }
 
-}  // namespace
+// The MIME attachments of a request (the firmware image) arrive here piece by piece.
+void* OpenAttachment(struct soap* pSoap, void*, const char* pszId, const char* pszType,
+                     const char*, enum soap_mime_encoding) {
+  CurrentRequest& current = Current(pSoap);
+  ++current.attachments;
+  current.pFirmware = std::make_unique<CFirmwareSink>(pszId, pszType);
+  return current.pFirmware.get();
+}
 
-class CVirtualOnvifDevice::CImplementation {
- public:
-  explicit CImplementation(const tagOnvifDeviceSettings& stSettings) : m_stSettings(stSettings) {}
+int WriteAttachment(struct soap*, void* pHandle, const char* pData, std::size_t length) {
+  static_cast<CFirmwareSink*>(pHandle)->Add(pData, length);
+  return SOAP_OK;
+}
 
-  int Start(const std::string& strAddress);
-  void Stop();
-  uint16_t Port() const { return m_wPort; }
-  std::string ServiceUrl(const std::string& strName) const {
-    return "http://" + m_strAddress + ":" + std::to_string(m_wPort) + "/onvif/" + strName;
-  }
-
-  // Shared by the connection threads and the test: settings, faults and the record.
-  mutable std::mutex m_lock;
-  tagOnvifDeviceSettings m_stSettings;
-  int m_nFailGetProfiles = 0;
-  std::string m_strRefusedProtocol;
-  std::map<std::string, std::optional<std::string>> m_mapCapabilityAddresses;
-  std::string m_strHeldOperation;
-  std::condition_variable m_released;
-  bool m_bRequireHttpDigest = false;
-  // A deque keeps the records where they are while later ones are added: a request's record is
-  // kept before its answer leaves and completed in place.
-  std::deque<tagOnvifRequest> m_requests;
-
- private:
-  struct Connection {
-    std::thread worker;
-    std::atomic<bool> bDone{false};
-  };
-
-  void AcceptLoop();
-  void Serve(struct soap* pSoap);
-  // Checks the request's credentials and answers the operation. The request's record is filled
-  // on the way and kept at the end.
-  void HandleRequest(struct soap* pSoap);
-  // The HTTP credentials of a request whose body has been read (gSOAP's end-of-receive
-  // callback: an HTTP Digest response may cover the body). SOAP_OK, or 401 when Digest
-  // credentials are required and do not match.
-  static int CheckHttpDigest(struct soap* pSoap);
-  bool CheckUsernameToken(struct soap* pSoap, tagOnvifRequest& stRequest);
-
-  struct soap* m_pMaster = nullptr;
-  std::string m_strAddress;
-  uint16_t m_wPort = 0;
-  std::thread m_acceptThread;
-  std::atomic<bool> m_bStopping{false};
-  std::mutex m_connectionsLock;
-  std::list<Connection> m_connections;
-};
-
-namespace {
-
-// The request being answered, for the operations that add to its record.
-struct CurrentRequest {
-  CVirtualOnvifDevice::CImplementation* pDevice;
-  tagOnvifRequest* pRequest;
-  int (*pfnEndReceive)(struct soap*);  // the end-of-receive callback replaced for the request
-};
-
-CurrentRequest& Current(struct soap* pSoap) { return *static_cast<CurrentRequest*>(pSoap->user); }
-
-class CDeviceService final : public DeviceBindingService {
- public:
-  explicit CDeviceService(struct soap* pSoap) : DeviceBindingService(pSoap) {}
-
-  int GetCapabilities(_tds__GetCapabilities*, _tds__GetCapabilitiesResponse& stAnswer) override {
-    CVirtualOnvifDevice::CImplementation& device = *Current(soap).pDevice;
-    std::lock_guard<std::mutex> guard(device.m_lock);
-    auto address = [&](const char* pszService, const char* pszPath) -> std::optional<std::string> {
-      auto it = device.m_mapCapabilityAddresses.find(pszService);
-      if (it != device.m_mapCapabilityAddresses.end()) return it->second;
-      return device.ServiceUrl(pszPath);
-    };
-    tt__Capabilities* pCapabilities = soap_new_tt__Capabilities(soap);
-    pCapabilities->Device = soap_new_tt__DeviceCapabilities(soap);
-    pCapabilities->Device->XAddr = device.ServiceUrl("device_service");
-    if (auto media = address("media", "media_service")) {
-      pCapabilities->Media = soap_new_tt__MediaCapabilities(soap);
-      pCapabilities->Media->XAddr = *media;
-      pCapabilities->Media->StreamingCapabilities =
-          soap_new_tt__RealTimeStreamingCapabilities(soap);
-    }
-    if (auto events = address("events", "event_service")) {
-      pCapabilities->Events = soap_new_tt__EventCapabilities(soap);
-      pCapabilities->Events->XAddr = *events;
-    }
-    if (auto imaging = address("imaging", "imaging_service")) {
-      pCapabilities->Imaging = soap_new_tt__ImagingCapabilities(soap);
-      pCapabilities->Imaging->XAddr = *imaging;
-    }
-    if (auto ptz = address("ptz", "ptz_service")) {
-      pCapabilities->PTZ = soap_new_tt__PTZCapabilities(soap);
-      pCapabilities->PTZ->XAddr = *ptz;
-    }
-    stAnswer.Capabilities = pCapabilities;
-    return SOAP_OK;
-  }
-};
-
-class CMediaService final : public MediaBindingService {
- public:
-  explicit CMediaService(struct soap* pSoap) : MediaBindingService(pSoap) {}
-
-  int GetProfiles(_trt__GetProfiles*, _trt__GetProfilesResponse& stAnswer) override {
-    CVirtualOnvifDevice::CImplementation& device = *Current(soap).pDevice;
-    std::lock_guard<std::mutex> guard(device.m_lock);
-    if (device.m_nFailGetProfiles > 0) {
-      --device.m_nFailGetProfiles;
-      return soap_receiver_fault(soap, "The profiles are not ready", nullptr);
-    }
-    for (const tagOnvifProfile& stSpec : device.m_stSettings.vecProfiles) {
-      tt__Profile* pProfile = soap_new_tt__Profile(soap);
-      pProfile->token = stSpec.strToken;
-      pProfile->Name = stSpec.strName;
-      if (stSpec.videoSourceConfigurationToken.has_value()) {
-        auto* pSource = soap_new_tt__VideoSourceConfiguration(soap);
-        pSource->token = *stSpec.videoSourceConfigurationToken;
-        pSource->Name = pSource->token;
-        pSource->SourceToken = stSpec.strVideoSourceToken;
-        pSource->Bounds = soap_new_tt__IntRectangle(soap);
-        pProfile->VideoSourceConfiguration = pSource;
-      }
-      if (stSpec.videoEncoderToken.has_value()) {
-        auto* pEncoder = soap_new_tt__VideoEncoderConfiguration(soap);
-        pEncoder->token = *stSpec.videoEncoderToken;
-        pEncoder->Name = pEncoder->token;
-        pEncoder->Encoding = EncodingOf(stSpec.strEncoding);
-        if (stSpec.bResolution) {
-          pEncoder->Resolution = soap_new_tt__VideoResolution(soap);
-          pEncoder->Resolution->Width = stSpec.nWidth;
-          pEncoder->Resolution->Height = stSpec.nHeight;
-        }
-        pEncoder->SessionTimeout = "PT60S";
-        pProfile->VideoEncoderConfiguration = pEncoder;
-      }
-      if (stSpec.audioSourceToken.has_value()) {
-        auto* pSource = soap_new_tt__AudioSourceConfiguration(soap);
-        pSource->token = "asc-" + *stSpec.audioSourceToken;
-        pSource->Name = pSource->token;
-        pSource->SourceToken = *stSpec.audioSourceToken;
-        pProfile->AudioSourceConfiguration = pSource;
-      }
-      if (stSpec.audioEncoderToken.has_value()) {
-        auto* pEncoder = soap_new_tt__AudioEncoderConfiguration(soap);
-        pEncoder->token = *stSpec.audioEncoderToken;
-        pEncoder->Name = pEncoder->token;
-        pEncoder->SessionTimeout = "PT60S";
-        pProfile->AudioEncoderConfiguration = pEncoder;
-      }
-      if (stSpec.ptzConfigurationToken.has_value()) {
-        auto* pPtz = soap_new_tt__PTZConfiguration(soap);
-        pPtz->token = *stSpec.ptzConfigurationToken;
-        pPtz->Name = pPtz->token;
-        pPtz->NodeToken = "ptz-node-0";
-        pProfile->PTZConfiguration = pPtz;
-      }
-      stAnswer.Profiles.push_back(pProfile);
-    }
-    return SOAP_OK;
-  }
-
-  int GetStreamUri(_trt__GetStreamUri* pRequest, _trt__GetStreamUriResponse& stAnswer) override {
-    CurrentRequest& current = Current(soap);
-    CVirtualOnvifDevice::CImplementation& device = *current.pDevice;
-    std::string strProtocol;
-    if (pRequest->StreamSetup != nullptr && pRequest->StreamSetup->Transport != nullptr) {
-      strProtocol = soap_tt__TransportProtocol2s(soap, pRequest->StreamSetup->Transport->Protocol);
-    }
-    std::lock_guard<std::mutex> guard(device.m_lock);
-    current.pRequest->strProfileToken = pRequest->ProfileToken;
-    current.pRequest->strStreamProtocol = strProtocol;
-    if (!device.m_strRefusedProtocol.empty() && strProtocol == device.m_strRefusedProtocol) {
-      return soap_receiver_fault(soap, "This transport is not offered", nullptr);
-    }
-    bool bKnown = false;
-    for (const tagOnvifProfile& stSpec : device.m_stSettings.vecProfiles) {
-      bKnown = bKnown || stSpec.strToken == pRequest->ProfileToken;
-    }
-    if (!bKnown) return soap_sender_fault(soap, "No such profile", nullptr);
-    auto it = device.m_stSettings.mapStreamUris.find(pRequest->ProfileToken);
-    stAnswer.MediaUri = soap_new_tt__MediaUri(soap);
-    stAnswer.MediaUri->Uri = it != device.m_stSettings.mapStreamUris.end()
-                                 ? it->second
-                                 : device.m_stSettings.strStreamUri;
-    stAnswer.MediaUri->Timeout = "PT60S";
-    return SOAP_OK;
-  }
-};
+void CloseAttachment(struct soap*, void*) {}
 
 }  // namespace
 
@@ -239,6 +66,8 @@ int CVirtualOnvifDevice::CImplementation::Start(const std::string& strAddress) {
   soap_register_plugin(m_pMaster, http_da);
   m_pMaster->bind_flags = SO_REUSEADDR;
   m_pMaster->accept_timeout = kAcceptTimeoutMicroseconds;
+  // A client that goes away mid-answer ends that connection, not the test program.
+  m_pMaster->socket_flags = MSG_NOSIGNAL;
   m_pMaster->send_timeout = kConnectionTimeoutSeconds;
   m_pMaster->recv_timeout = kConnectionTimeoutSeconds;
   if (!soap_valid_socket(soap_bind(m_pMaster, m_strAddress.c_str(), 0, 64))) {
@@ -264,11 +93,21 @@ void CVirtualOnvifDevice::CImplementation::Stop() {
   m_released.notify_all();
   if (m_acceptThread.joinable()) m_acceptThread.join();
   {
-    std::lock_guard<std::mutex> guard(m_connectionsLock);
-    for (Connection& connection : m_connections) {
+    // Connections that wait for a request (a client's kept connection) end now rather than at
+    // their time-out; the sockets are still theirs, since a thread clears its own under the lock
+    // before closing it.
+    std::list<Connection> connections;
+    {
+      std::lock_guard<std::mutex> guard(m_connectionsLock);
+      for (Connection& connection : m_connections) {
+        if (connection.hSocket >= 0) shutdown(connection.hSocket, SHUT_RDWR);
+      }
+      // Joined without the lock, which a closing connection takes; the nodes stay where they are.
+      connections.splice(connections.end(), m_connections);
+    }
+    for (Connection& connection : connections) {
       if (connection.worker.joinable()) connection.worker.join();
     }
-    m_connections.clear();
   }
   soap_destroy(m_pMaster);
   soap_end(m_pMaster);
@@ -293,17 +132,32 @@ void CVirtualOnvifDevice::CImplementation::AcceptLoop() {
       }
     }
     Connection& connection = m_connections.emplace_back();
+    connection.hSocket = pConnection->socket;
     connection.worker = std::thread([this, pConnection, &connection] {
-      Serve(pConnection);
+      Serve(pConnection, connection);
       connection.bDone = true;
     });
   }
 }
 
-void CVirtualOnvifDevice::CImplementation::Serve(struct soap* pSoap) {
+void CVirtualOnvifDevice::CImplementation::Serve(struct soap* pSoap, Connection& connection) {
+  CurrentRequest current;
+  current.pDevice = this;
+  current.pfnReceive = pSoap->frecv;
+  pSoap->user = &current;
+  pSoap->frecv = &ReceiveAndKeep;
+  pSoap->fmimewriteopen = &OpenAttachment;
+  pSoap->fmimewrite = &WriteAttachment;
+  pSoap->fmimewriteclose = &CloseAttachment;
+  current.phSocket = &connection.hSocket;
+  current.pfnCloseSocket = pSoap->fclosesocket;
+  pSoap->fclosesocket = &CImplementation::CloseSocket;
   pSoap->keep_alive = pSoap->max_keep_alive + 1;
   do {
     if (pSoap->keep_alive > 0 && pSoap->max_keep_alive > 0) --pSoap->keep_alive;
+    current.strRaw.clear();
+    current.pFirmware.reset();
+    current.attachments = 0;
     if (soap_begin_serve(pSoap)) {
       if (pSoap->error >= SOAP_STOP) continue;
       break;
@@ -314,10 +168,20 @@ void CVirtualOnvifDevice::CImplementation::Serve(struct soap* pSoap) {
   } while (pSoap->keep_alive && !m_bStopping);
   soap_destroy(pSoap);
   soap_end(pSoap);
+  // The socket is closed here at the latest, through CloseSocket, while current still stands.
   soap_free(pSoap);
 }
 
-int CVirtualOnvifDevice::CImplementation::CheckHttpDigest(struct soap* pSoap) {
+int CVirtualOnvifDevice::CImplementation::CloseSocket(struct soap* pSoap, SOAP_SOCKET hSocket) {
+  CurrentRequest& current = Current(pSoap);
+  {
+    std::lock_guard<std::mutex> guard(current.pDevice->m_connectionsLock);
+    if (*current.phSocket == hSocket) *current.phSocket = -1;
+  }
+  return current.pfnCloseSocket(pSoap, hSocket);
+}
+
+int CVirtualOnvifDevice::CImplementation::EndReceive(struct soap* pSoap) {
   CurrentRequest& current = Current(pSoap);
   CImplementation& device = *current.pDevice;
   if (current.pfnEndReceive != nullptr) {
@@ -325,6 +189,7 @@ int CVirtualOnvifDevice::CImplementation::CheckHttpDigest(struct soap* pSoap) {
   }
   std::lock_guard<std::mutex> guard(device.m_lock);
   tagOnvifRequest& stRequest = *current.pRequest;
+  stRequest.strRaw = current.strRaw;
   if (pSoap->userid != nullptr && pSoap->passwd != nullptr) stRequest.bHttpBasic = true;
   if (pSoap->authrealm != nullptr && pSoap->userid != nullptr &&
       std::strcmp(pSoap->authrealm, kRealm) == 0) {
@@ -375,7 +240,51 @@ bool CVirtualOnvifDevice::CImplementation::CheckUsernameToken(struct soap* pSoap
   return stRequest.bTokenValid;
 }
 
+int CVirtualOnvifDevice::CImplementation::ScriptedAnswer(struct soap* pSoap,
+                                                         const std::string& strOperation) {
+  std::string strRaw;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto failure = m_mapFailures.find(strOperation);
+    if (failure != m_mapFailures.end() && failure->second > 0) {
+      --failure->second;
+      return soap_sender_fault(pSoap, "A scripted fault", nullptr);
+    }
+    auto raw = m_mapRawAnswers.find(strOperation);
+    if (raw == m_mapRawAnswers.end()) return SOAP_OK;
+    strRaw = raw->second;
+  }
+  return SendRawAnswer(pSoap, strRaw);
+}
+
+int SendRawAnswer(struct soap* pSoap, const std::string& strRaw) {
+  const std::string strAnswer = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+                                "Content-Length: " + std::to_string(strRaw.size()) +
+                                "\r\nConnection: close\r\n\r\n" + strRaw;
+  std::size_t sent = 0;
+  while (sent < strAnswer.size()) {
+    const ssize_t nSent =
+        send(pSoap->socket, strAnswer.data() + sent, strAnswer.size() - sent, MSG_NOSIGNAL);
+    if (nSent <= 0) break;
+    sent += static_cast<std::size_t>(nSent);
+  }
+  pSoap->keep_alive = 0;
+  return SOAP_STOP;
+}
+
+int AnswerWithoutContent(struct soap* pSoap, const std::string& strAnswerElement,
+                         const std::string& strNamespace) {
+  const std::string::size_type colon = strAnswerElement.find(':');
+  const std::string strPrefix = strAnswerElement.substr(0, colon);
+  return SendRawAnswer(
+      pSoap, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:" +
+                 strPrefix + "=\"" + strNamespace + "\"><SOAP-ENV:Body><" + strAnswerElement +
+                 "/></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+}
+
 void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
+  CurrentRequest& current = Current(pSoap);
   tagOnvifRequest stChecked;
   soap_peek_element(pSoap);
   stChecked.strOperation = LocalName(pSoap->tag);
@@ -395,13 +304,13 @@ void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
     m_released.wait(lock,
                     [&] { return m_bStopping || m_strHeldOperation != pRequest->strOperation; });
   }
-  CurrentRequest current{this, pRequest, pSoap->fpreparefinalrecv};
-  pSoap->user = &current;
-  pSoap->fpreparefinalrecv = &CImplementation::CheckHttpDigest;
+  current.pRequest = pRequest;
+  current.pfnEndReceive = pSoap->fpreparefinalrecv;
+  pSoap->fpreparefinalrecv = &CImplementation::EndReceive;
   CDeviceService device(pSoap);
   CMediaService media(pSoap);
-  PTZBindingService ptz(pSoap);
-  ImagingBindingService imaging(pSoap);
+  CPTZService ptz(pSoap);
+  CImagingService imaging(pSoap);
   int nError = device.dispatch(pSoap);
   if (nError == SOAP_NO_METHOD) nError = media.dispatch(pSoap);
   if (nError == SOAP_NO_METHOD) nError = ptz.dispatch(pSoap);
@@ -410,7 +319,7 @@ void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
     soap_send_fault(pSoap);
   }
   pSoap->fpreparefinalrecv = current.pfnEndReceive;
-  pSoap->user = nullptr;
+  current.pRequest = nullptr;
 }
 
 CVirtualOnvifDevice::CVirtualOnvifDevice(const tagOnvifDeviceSettings& stSettings)
@@ -486,9 +395,44 @@ void CVirtualOnvifDevice::SetDefaultStreamUri(const std::string& strUri) {
   m_pImplementation->m_stSettings.strStreamUri = strUri;
 }
 
+void CVirtualOnvifDevice::FailOperation(const std::string& strOperation, int nCount) {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  m_pImplementation->m_mapFailures[strOperation] = nCount;
+}
+
+void CVirtualOnvifDevice::AnswerRaw(const std::string& strOperation,
+                                    const std::string& strEnvelope) {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  if (strEnvelope.empty()) {
+    m_pImplementation->m_mapRawAnswers.erase(strOperation);
+  } else {
+    m_pImplementation->m_mapRawAnswers[strOperation] = strEnvelope;
+  }
+}
+
+tagOnvifDeviceSettings CVirtualOnvifDevice::Settings() const {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  return m_pImplementation->m_stSettings;
+}
+
+void CVirtualOnvifDevice::ChangeSettings(
+    const std::function<void(tagOnvifDeviceSettings&)>& change) {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  change(m_pImplementation->m_stSettings);
+}
+
 std::vector<tagOnvifRequest> CVirtualOnvifDevice::Requests() const {
   std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
   return {m_pImplementation->m_requests.begin(), m_pImplementation->m_requests.end()};
+}
+
+std::vector<std::string> CVirtualOnvifDevice::Operations() const {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  std::vector<std::string> vecOperations;
+  for (const tagOnvifRequest& stRequest : m_pImplementation->m_requests) {
+    vecOperations.push_back(stRequest.strOperation);
+  }
+  return vecOperations;
 }
 
 std::size_t CVirtualOnvifDevice::CountOf(const std::string& strOperation) const {

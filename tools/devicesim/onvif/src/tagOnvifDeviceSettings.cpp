@@ -25,4 +25,60 @@ std::vector<tagOnvifProfile> tagOnvifDeviceSettings::DefaultProfiles() {
   return {stMain, stSub, stThird};
 }
 
+tagOnvifNetwork tagOnvifDeviceSettings::DefaultNetwork() {
+  tagOnvifNetwork stNetwork;
+  tagOnvifInterface stWired;
+  stWired.strToken = "eth0";
+  stWired.hwAddress = "00:11:22:33:44:55";
+  stWired.vecManual = {{"192.168.1.20", 24}};
+  tagOnvifInterface stWireless;
+  stWireless.strToken = "ra0";
+  stWireless.hwAddress = "00:11:22:33:44:66";
+  stWireless.vecManual = {{"10.0.0.20", 16}};
+  stNetwork.vecInterfaces = {stWired, stWireless};
+  stNetwork.vecGateways = {"192.168.1.1"};
+  stNetwork.vecDnsManual = {"192.168.1.2", "8.8.8.8"};
+  stNetwork.vecDnsFromDhcp = {"10.0.0.1"};
+  stNetwork.dynamicDns->name = "cam.ddns.example.net";
+  stNetwork.dynamicDns->ttl = "PT1H";
+  stNetwork.vecNtpManual = {"192.168.1.3"};
+  stNetwork.vecNtpFromDhcp = {"10.0.0.3"};
+  stNetwork.vecProtocols = {{"HTTP", true, {80}}, {"RTSP", true, {554}}};
+  return stNetwork;
+}
+
+tagOnvifClock tagOnvifDeviceSettings::DefaultClock() {
+  tagOnvifClock stClock;
+  stClock.utc = tagOnvifDateTime{2024, 3, 1, 5, 6, 7};
+  stClock.local = tagOnvifDateTime{2024, 3, 1, 13, 6, 7};
+  return stClock;
+}
+
+std::map<std::string, tagOnvifEncoder> tagOnvifDeviceSettings::DefaultEncoders() {
+  const std::vector<std::pair<int, int>> vecSizes = {
+      {1920, 1080}, {1280, 720}, {1280, 800}, {704, 576}, {640, 480}, {352, 288}};
+  tagOnvifEncoder stMain;
+  stMain.strName = "vec-0";
+  stMain.vecResolutionsAvailable = vecSizes;
+  tagOnvifEncoder stSub = stMain;
+  stSub.strName = "vec-1";
+  stSub.resolution = std::pair<int, int>{640, 480};
+  stSub.nFrameRateLimit = 15;
+  stSub.nBitrateLimit = 1024;
+  tagOnvifEncoder stThird = stMain;
+  stThird.strName = "vec-2";
+  stThird.resolution = std::pair<int, int>{352, 288};
+  stThird.nFrameRateLimit = 10;
+  stThird.nBitrateLimit = 256;
+  return {{"vec-0", stMain}, {"vec-1", stSub}, {"vec-2", stThird}};
+}
+
+std::vector<tagOnvifVideoSourceConfiguration> tagOnvifDeviceSettings::DefaultVideoSources() {
+  tagOnvifVideoSourceConfiguration stSource;
+  stSource.strToken = "vsc-0";
+  stSource.strName = "vsc-0";
+  stSource.strSourceToken = "video-source-0";
+  return {stSource};
+}
+
 }  // namespace DeviceSim

@@ -1,0 +1,28 @@
+#pragma once
+
+// Runs one ONVIF call on a prepared context; when the device answers HTTP 401, once more with HTTP
+// Digest authentication (gSOAP's httpda) and the login of the context's security record. The
+// password is never sent as HTTP Basic authentication. SOAP_OK or gSOAP's error.
+
+#include "CContextPlugin.h"
+#include "OnvifHeaderRecord.h"
+#include "httpda.h"
+#include "stdsoap2.h"
+
+namespace SoapStack {
+
+template <typename TCall>
+int CallWithHttpDigest(struct soap* pSoap, TCall call) {
+  int nError = call();
+  if (nError != 401) return nError;
+  CContextPlugin* pPlugin = CContextPlugin::Of(pSoap);
+  const OnvifHeaderRecord* pRecord = pPlugin != nullptr ? pPlugin->Record() : nullptr;
+  if (pRecord == nullptr || pSoap->authrealm == nullptr) return nError;
+  http_da_info stInfo;
+  http_da_save(pSoap, &stInfo, pSoap->authrealm, pRecord->m_pszUserName, pRecord->m_pszPassword);
+  nError = call();
+  http_da_release(pSoap, &stInfo);
+  return nError;
+}
+
+}  // namespace SoapStack

@@ -1,0 +1,618 @@
+// Configuration writes by command id against the virtual device: every (id, assist) row as one
+// table (the requests the device receives, in order, with their fields as gSOAP decoded them, and
+// the device's state after them), the refusals, the session's time zone and the clock write, and
+// that no password reaches the log.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ClientConfigTypes.h"
+#include "OnvifTestKit.h"
+
+namespace {
+
+using DeviceSim::tagOnvifDeviceSettings;
+using DeviceSim::tagOnvifRequest;
+using OnvifTest::CConfigBuffer;
+
+constexpr uint32_t kWhole = KESTO_CFG_WHOLE_BLOCK;
+using Requests = std::vector<tagOnvifRequest>;
+
+class OnvifConfigWriteTest : public OnvifTest::COnvifFixture {
+ public:
+  DeviceSim::CVirtualOnvifDevice& Device() { return *m_pDevice; }
+
+ protected:
+  void SetUp() override {
+    COnvifFixture::SetUp();
+    m_hUser = Login();
+    ASSERT_GE(m_hUser, 0);
+    m_pDevice->ClearRequests();
+  }
+
+ public:
+  // Writes the record under the pair; the result.
+  template <typename TRecord>
+  int Write(uint32_t dwCommand, uint32_t dwAssist, const TRecord& stRecord) {
+    CConfigBuffer buffer(dwCommand, dwAssist, sizeof(TRecord));
+    buffer.Put(stRecord);
+    const int nResult = OnvifClient_SetConfigV2(m_hUser, buffer.Head());
+    // A write never changes the caller's record.
+    EXPECT_EQ(0, std::memcmp(&stRecord, buffer.Record(), sizeof(TRecord)));
+    return nResult;
+  }
+
+ protected:
+  int32_t m_hUser = -1;
+};
+
+template <std::size_t N>
+void Put(char (&acField)[N], const char* pszText) {
+  std::memset(acField, 0, N);
+  std::memcpy(acField, pszText, std::min(std::strlen(pszText), N - 1));
+}
+
+NetEthStruct Eth(const char* pszAddress, const char* pszMask, const char* pszGateway) {
+  NetEthStruct stEth{};
+  stEth.Valid = 1;
+  Put(stEth.IPAddress, pszAddress);
+  Put(stEth.SubnetMask, pszMask);
+  Put(stEth.Gateway, pszGateway);
+  return stEth;
+}
+
+DDNSCfgStruct Ddns(int nEnable, const char* pszUser, const char* pszDomain) {
+  DDNSCfgStruct stDdns{};
+  stDdns.Valid = 1;
+  stDdns.DDNS[0].Valid = 1;
+  stDdns.DDNS[0].DdnsEnable = nEnable;
+  Put(stDdns.DDNS[0].UserName, pszUser);
+  Put(stDdns.DDNS[0].UserPassword, "ddns-secret");
+  Put(stDdns.DDNS[0].DomainName, pszDomain);
+  stDdns.DDNS[0].AutoRegIntervals = 90000;
+  return stDdns;
+}
+
+// A user block whose first entry is the user "night" with these remote rights.
+UserCfgStruct NightUser(std::initializer_list<int> remoteRights) {
+  UserCfgStruct stUsers{};
+  UserStruct& stUser = stUsers.User[0];
+  stUser.Valid = 1;
+  Put(stUser.UserName, "night");
+  Put(stUser.UserInfo.Password, "night-secret");
+  for (int i : remoteRights) stUser.UserRight.RemoteRight[i] = 1;
+  return stUsers;
+}
+
+// One row: the pair, the record, the result, the operations in order, the check of what the
+// device received and holds.
+struct tagWriteCase {
+  const char* pszName;
+  uint32_t dwCommand;
+  uint32_t dwAssist;
+  std::function<void(tagOnvifDeviceSettings&)> script;
+  std::function<int(OnvifConfigWriteTest&)> write;
+  int nResult;
+  std::vector<std::string> vecOperations;
+  std::function<void(const Requests&, const tagOnvifDeviceSettings&)> check;
+};
+
+// Runs the rows, each on a device back at its defaults.
+class OnvifConfigWriteTableTest : public OnvifConfigWriteTest {
+ protected:
+  void Run(const std::vector<tagWriteCase>& vecCases) {
+    for (const tagWriteCase& stCase : vecCases) {
+      SCOPED_TRACE(stCase.pszName);
+      m_pDevice->ChangeSettings([&](tagOnvifDeviceSettings& stSettings) {
+        stSettings = tagOnvifDeviceSettings();
+        if (stCase.script) stCase.script(stSettings);
+      });
+      m_pDevice->ClearRequests();
+      EXPECT_EQ(stCase.nResult, stCase.write(*this));
+      EXPECT_EQ(stCase.vecOperations, m_pDevice->Operations());
+      const Requests vecRequests = m_pDevice->Requests();
+      if (stCase.check && vecRequests.size() == stCase.vecOperations.size()) {
+        stCase.check(vecRequests, m_pDevice->Settings());
+      }
+    }
+  }
+};
+
+TEST_F(OnvifConfigWriteTableTest, EveryNetworkRow) {
+  using V = std::vector<std::string>;
+  Run({
+      {"102/0x1 the device's own switch: nothing sent", 102, 0x1, nullptr,
+       [](auto& t) { return t.Write(102, 0x1, DHCPCfgStruct{1, 0}); }, 0,
+       {"GetNetworkInterfaces"}, nullptr},
+      {"102/0x1 DHCP on, on eth0 listed second", 102, 0x1,
+       [](tagOnvifDeviceSettings& s) { std::swap(s.stNetwork.vecInterfaces[0], s.stNetwork.vecInterfaces[1]); },
+       [](auto& t) { return t.Write(102, 0x1, DHCPCfgStruct{1, 1}); }, 0,
+       {"GetNetworkInterfaces", "SetNetworkInterfaces"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("eth0", r[1].Field("InterfaceToken"));
+         EXPECT_EQ("true", r[1].Field("NetworkInterface/IPv4/DHCP"));
+         EXPECT_EQ(V{}, r[1].Fields("NetworkInterface/IPv4/Manual/Address"));
+         EXPECT_TRUE(s.stNetwork.vecInterfaces[1].bDhcp);
+         EXPECT_FALSE(s.stNetwork.vecInterfaces[0].bDhcp);
+       }},
+      {"102/0x4 gateway, then address with the mask's prefix", 102, 0x4, nullptr,
+       [](auto& t) { return t.Write(102, 0x4, Eth("192.168.5.9", "255.255.255.128", "192.168.5.1")); },
+       0, {"GetNetworkInterfaces", "SetNetworkDefaultGateway", "SetNetworkInterfaces"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ(V{"192.168.5.1"}, r[1].Fields("IPv4Address"));
+         EXPECT_EQ("eth0", r[2].Field("InterfaceToken"));
+         EXPECT_EQ("192.168.5.9", r[2].Field("NetworkInterface/IPv4/Manual/Address"));
+         // The leading ones of .128: 25, never 24.
+         EXPECT_EQ("25", r[2].Field("NetworkInterface/IPv4/Manual/PrefixLength"));
+         EXPECT_EQ("192.168.5.9", s.stNetwork.vecInterfaces[0].vecManual.at(0).strAddress);
+         EXPECT_EQ(V{"192.168.5.1"}, s.stNetwork.vecGateways);
+       }},
+      {"102/0x4 a mask with a hole is refused before anything is sent", 102, 0x4, nullptr,
+       [](auto& t) { return t.Write(102, 0x4, Eth("192.168.5.9", "255.0.255.0", "192.168.5.1")); },
+       4, {}, nullptr},
+      {"102/0x4 no interface at all", 102, 0x4,
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecInterfaces.clear(); },
+       [](auto& t) { return t.Write(102, 0x4, Eth("192.168.5.9", "255.255.255.0", "192.168.5.1")); },
+       1, {"GetNetworkInterfaces"}, nullptr},
+      {"102/0x20 manual servers, primary first, not from DHCP", 102, 0x20, nullptr,
+       [](auto& t) {
+         DNSCfgStruct stDns{};
+         stDns.Valid = 1;
+         Put(stDns.PrimaryDNS, "1.1.1.1");
+         Put(stDns.SecondaryDNS, "9.9.9.9");
+         return t.Write(102, 0x20, stDns);
+       },
+       0, {"SetDNS"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("false", r[0].Field("FromDHCP"));
+         EXPECT_EQ((V{"1.1.1.1", "9.9.9.9"}), r[0].Fields("DNSManual/IPv4Address"));
+         EXPECT_EQ((V{"IPv4", "IPv4"}), r[0].Fields("DNSManual/Type"));
+         EXPECT_FALSE(s.stNetwork.bDnsFromDhcp);
+         EXPECT_EQ((V{"1.1.1.1", "9.9.9.9"}), s.stNetwork.vecDnsManual);
+       }},
+      {"102/0x40 an enabled account the device updates itself; an empty domain ends in a dot",
+       102, 0x40, nullptr, [](auto& t) { return t.Write(102, 0x40, Ddns(1, "cam", "")); }, 0,
+       {"SetDynamicDNS"},
+       [](const Requests& r, const tagOnvifDeviceSettings&) {
+         EXPECT_EQ("ClientUpdates", r[0].Field("Type"));
+         EXPECT_EQ("cam.", r[0].Field("Name"));
+         EXPECT_EQ("PT90S", r[0].Field("TTL"));
+       }},
+      {"102/0x40 a disabled account", 102, 0x40, nullptr,
+       [](auto& t) { return t.Write(102, 0x40, Ddns(0, "cam", "ddns.example.org")); }, 0,
+       {"SetDynamicDNS"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("NoUpdate", r[0].Field("Type"));
+         EXPECT_EQ("cam.ddns.example.org", s.stNetwork.dynamicDns->name);
+       }},
+      {"102/0x80 HTTP", 102, 0x80, nullptr,
+       [](auto& t) { return t.Write(102, 0x80, HttpCfgStruct{1, 0, 8080, {}}); }, 0,
+       {"SetNetworkProtocols"},
+       [](const Requests& r, const tagOnvifDeviceSettings&) {
+         EXPECT_EQ(V{"HTTP"}, r[0].Fields("NetworkProtocols/Name"));
+         EXPECT_EQ("false", r[0].Field("NetworkProtocols/Enabled"));
+         EXPECT_EQ(V{"8080"}, r[0].Fields("NetworkProtocols/Port"));
+       }},
+      {"102/0x100 RTSP, enabled", 102, 0x100, nullptr,
+       [](auto& t) { return t.Write(102, 0x100, ListenPortCfgStruct{1, 5000, 5001, 8554, {}}); }, 0,
+       {"SetNetworkProtocols"},
+       [](const Requests& r, const tagOnvifDeviceSettings&) {
+         EXPECT_EQ(V{"RTSP"}, r[0].Fields("NetworkProtocols/Name"));
+         EXPECT_EQ("true", r[0].Field("NetworkProtocols/Enabled"));
+         EXPECT_EQ(V{"8554"}, r[0].Fields("NetworkProtocols/Port"));
+       }},
+      {"102/0x800 the wireless interface: address, then gateway", 102, 0x800, nullptr,
+       [](auto& t) { return t.Write(102, 0x800, Eth("10.1.0.7", "255.255.0.0", "10.1.0.1")); }, 0,
+       {"GetNetworkInterfaces", "SetNetworkInterfaces", "SetNetworkDefaultGateway"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("ra0", r[1].Field("InterfaceToken"));
+         EXPECT_EQ("16", r[1].Field("NetworkInterface/IPv4/Manual/PrefixLength"));
+         EXPECT_EQ(V{"10.1.0.1"}, r[2].Fields("IPv4Address"));
+         EXPECT_EQ("10.1.0.7", s.stNetwork.vecInterfaces[1].vecManual.at(0).strAddress);
+       }},
+      {"102/0x800 a single interface has no wireless one", 102, 0x800,
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecInterfaces.resize(1); },
+       [](auto& t) { return t.Write(102, 0x800, Eth("10.1.0.7", "255.255.0.0", "10.1.0.1")); }, 1,
+       {"GetNetworkInterfaces"}, nullptr},
+      {"102 an assist without an ONVIF counterpart", 102, 0x2, nullptr,
+       [](auto& t) { return t.Write(102, 0x2, DHCPCfgStruct{1, 1}); }, 0, {}, nullptr},
+      {"102 whole block: each valid part in order", 102, kWhole, nullptr,
+       [](auto& t) {
+         NetCfgStruct stNet{};
+         stNet.DHCPCfg = {1, 1};
+         stNet.NetEth = Eth("192.168.9.9", "255.255.255.0", "192.168.9.1");
+         stNet.DNSCfg.Valid = 1;
+         Put(stNet.DNSCfg.PrimaryDNS, "1.0.0.1");
+         stNet.DDNSCfg = Ddns(1, "door", "ddns.example.org");
+         stNet.HttpCfg = {1, 1, 81, {}};
+         stNet.ListenPortCfg = {1, 0, 0, 8555, {}};
+         stNet.WIFINetEth = Eth("10.9.9.9", "255.255.255.0", "10.9.9.1");
+         return t.Write(102, kWhole, stNet);
+       },
+       0,
+       {"GetNetworkInterfaces", "SetNetworkInterfaces", "GetNetworkInterfaces",
+        "SetNetworkInterfaces", "SetNetworkDefaultGateway", "SetDNS", "SetDynamicDNS",
+        "SetNetworkProtocols", "SetNetworkProtocols", "GetNetworkInterfaces",
+        "SetNetworkInterfaces", "SetNetworkDefaultGateway"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         // The DHCP part writes the interface's switch, never the dynamic DNS type.
+         EXPECT_EQ("true", r[1].Field("NetworkInterface/IPv4/DHCP"));
+         EXPECT_EQ("192.168.9.9", r[3].Field("NetworkInterface/IPv4/Manual/Address"));
+         EXPECT_EQ(V{"192.168.9.1"}, r[4].Fields("IPv4Address"));
+         EXPECT_EQ(V{"1.0.0.1"}, r[5].Fields("DNSManual/IPv4Address"));
+         EXPECT_EQ("ClientUpdates", r[6].Field("Type"));
+         EXPECT_EQ("door.ddns.example.org", r[6].Field("Name"));
+         EXPECT_EQ(V{"81"}, r[7].Fields("NetworkProtocols/Port"));
+         EXPECT_EQ(V{"8555"}, r[8].Fields("NetworkProtocols/Port"));
+         EXPECT_EQ("ra0", r[10].Field("InterfaceToken"));
+         EXPECT_EQ(V{"10.9.9.1"}, r[11].Fields("IPv4Address"));
+         EXPECT_TRUE(s.stNetwork.vecInterfaces[0].bDhcp);
+         EXPECT_EQ("10.9.9.9", s.stNetwork.vecInterfaces[1].vecManual.at(0).strAddress);
+       }},
+      {"102 whole block: only the valid parts; a bad wireless mask refuses it all", 102, kWhole,
+       nullptr,
+       [](auto& t) {
+         NetCfgStruct stNet{};
+         stNet.DNSCfg.Valid = 1;
+         Put(stNet.DNSCfg.PrimaryDNS, "1.0.0.1");
+         stNet.WIFINetEth = Eth("10.9.9.9", "255.255.255.7", "10.9.9.1");
+         return t.Write(102, kWhole, stNet);
+       },
+       4, {}, nullptr},
+      {"102 whole block: a failed request ends it, what was sent stays", 102, kWhole, nullptr,
+       [](auto& t) {
+         t.Device().FailOperation("SetDynamicDNS");
+         NetCfgStruct stNet{};
+         stNet.DNSCfg.Valid = 1;
+         Put(stNet.DNSCfg.PrimaryDNS, "1.0.0.1");
+         stNet.DDNSCfg = Ddns(1, "door", "ddns.example.org");
+         stNet.HttpCfg = {1, 1, 81, {}};
+         return t.Write(102, kWhole, stNet);
+       },
+       1, {"SetDNS", "SetDynamicDNS"},
+       [](const Requests&, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ(V{"1.0.0.1"}, s.stNetwork.vecDnsManual);
+       }},
+  });
+}
+
+TEST_F(OnvifConfigWriteTableTest, EveryOtherRow) {
+  using V = std::vector<std::string>;
+  auto ntp = [](uint32_t dwValid) {
+    NetNTPStruct stNtp{};
+    stNtp.Valid = dwValid;
+    Put(stNtp.NtpHostAddress, "192.168.1.250");
+    return stNtp;
+  };
+  Run({
+      {"104/0x8 a manual server, not from DHCP", 104, 0x8, nullptr,
+       [&](auto& t) { return t.Write(104, 0x8, ntp(1)); }, 0, {"SetNTP"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("false", r[0].Field("FromDHCP"));
+         EXPECT_EQ("IPv4", r[0].Field("NTPManual/Type"));
+         EXPECT_EQ("192.168.1.250", r[0].Field("NTPManual/IPv4Address"));
+         EXPECT_EQ(V{"192.168.1.250"}, s.stNetwork.vecNtpManual);
+       }},
+      {"104/0x8 not valid: refused", 104, 0x8, nullptr,
+       [&](auto& t) { return t.Write(104, 0x8, ntp(0)); }, 1, {}, nullptr},
+      {"104 whole block needs both flags", 104, kWhole, nullptr,
+       [&](auto& t) {
+         NetManagerStruct stBlock{};
+         stBlock.Valid = 0;
+         stBlock.NetNTP = ntp(1);
+         return t.Write(104, kWhole, stBlock);
+       },
+       1, {}, nullptr},
+      {"104 whole block", 104, kWhole, nullptr,
+       [&](auto& t) {
+         NetManagerStruct stBlock{};
+         stBlock.Valid = 1;
+         stBlock.NetNTP = ntp(1);
+         return t.Write(104, kWhole, stBlock);
+       },
+       0, {"SetNTP"},
+       [](const Requests& r, const tagOnvifDeviceSettings&) {
+         EXPECT_EQ("192.168.1.250", r[0].Field("NTPManual/IPv4Address"));
+       }},
+      {"106 colours back on the device's ranges; the other settings kept or left out", 106, kWhole,
+       nullptr,
+       [](auto& t) {
+         PicCfgStruct stPicture{};
+         stPicture.Chroma[0].Valid = 1;
+         ChromaSecStruct& stSection = stPicture.Chroma[0].ChromaSec[0];
+         stSection.Valid = 1;
+         stSection.Brightness = 255;  // the top of 0..100
+         stSection.Contrast = 0;      // the bottom of 0..200
+         stSection.Saturation = 300;  // past the scale: the range's top
+         // Channel 1 is not the device's: never sent.
+         stPicture.Chroma[1] = stPicture.Chroma[0];
+         return t.Write(106, kWhole, stPicture);
+       },
+       0, {"GetOptions", "GetImagingSettings", "SetImagingSettings"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("video-source-0", r[2].Field("VideoSourceToken"));
+         EXPECT_EQ("100", r[2].Field("ImagingSettings/Brightness"));
+         EXPECT_EQ("0", r[2].Field("ImagingSettings/Contrast"));
+         EXPECT_EQ("128", r[2].Field("ImagingSettings/ColorSaturation"));
+         EXPECT_EQ("AUTO", r[2].Field("ImagingSettings/IrCutFilter"));
+         EXPECT_FALSE(r[2].Field("ImagingSettings/BacklightCompensation/Mode").has_value());
+         EXPECT_FALSE(r[2].Field("ImagingSettings/Sharpness").has_value());
+         EXPECT_FALSE(r[2].Field("ForcePersistence").has_value());
+         EXPECT_EQ(100.0f, s.mapImaging.at("video-source-0").brightness);
+       }},
+      {"106 a channel whose section is not valid is skipped", 106, kWhole, nullptr,
+       [](auto& t) {
+         PicCfgStruct stPicture{};
+         stPicture.Chroma[0].Valid = 1;
+         return t.Write(106, kWhole, stPicture);
+       },
+       0, {}, nullptr},
+      {"108 the main stream with its row's size and its own rates", 108, kWhole, nullptr,
+       [](auto& t) {
+         CompressCfgStruct stCompress{};
+         CompressChannelStruct& stEntry = stCompress.CompressChannel[0];
+         stEntry.Valid = 1;
+         stEntry.RecordPara[0].Valid = 1;
+         stEntry.RecordPara[0].Resolution = 10;
+         stEntry.RecordPara[0].VideoFrameRate = 12;
+         stEntry.RecordPara[0].VideoBitrateH = 2048;
+         stEntry.AuxCompressInfo.Valid = 1;
+         stEntry.AuxCompressInfo.VideoFrameRate = 5;
+         // The next channel's values are its own.
+         stCompress.CompressChannel[1] = stEntry;
+         stCompress.CompressChannel[1].RecordPara[0].VideoFrameRate = 30;
+         return t.Write(108, kWhole, stCompress);
+       },
+       0, {"GetVideoEncoderConfiguration", "SetVideoEncoderConfiguration"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("vec-0", r[1].Field("Configuration/@token"));
+         EXPECT_EQ("vec-0", r[1].Field("Configuration/Name"));
+         EXPECT_EQ("H264", r[1].Field("Configuration/Encoding"));
+         EXPECT_EQ("1280", r[1].Field("Configuration/Resolution/Width"));
+         EXPECT_EQ("720", r[1].Field("Configuration/Resolution/Height"));
+         EXPECT_EQ("12", r[1].Field("Configuration/RateControl/FrameRateLimit"));
+         EXPECT_EQ("0", r[1].Field("Configuration/RateControl/EncodingInterval"));
+         EXPECT_EQ("2048", r[1].Field("Configuration/RateControl/BitrateLimit"));
+         EXPECT_EQ("50", r[1].Field("Configuration/H264/GovLength"));
+         EXPECT_EQ("true", r[1].Field("ForcePersistence"));
+         EXPECT_EQ((std::pair<int, int>{1280, 720}), s.mapEncoders.at("vec-0").resolution);
+         EXPECT_EQ(1024, s.mapEncoders.at("vec-1").nBitrateLimit);
+       }},
+      {"108 the sub stream keeps the device's size", 108, kWhole, nullptr,
+       [](auto& t) {
+         CompressCfgStruct stCompress{};
+         CompressChannelStruct& stEntry = stCompress.CompressChannel[0];
+         stEntry.Valid = 1;
+         stEntry.AuxCompressInfo.Valid = 1;
+         stEntry.AuxCompressInfo.VideoFrameRate = 6;
+         stEntry.AuxCompressInfo.VideoBitrate = 333;
+         return t.Write(108, kWhole, stCompress);
+       },
+       0, {"GetVideoEncoderConfiguration", "SetVideoEncoderConfiguration"},
+       [](const Requests& r, const tagOnvifDeviceSettings&) {
+         EXPECT_EQ("vec-1", r[1].Field("Configuration/@token"));
+         EXPECT_EQ("640", r[1].Field("Configuration/Resolution/Width"));
+         EXPECT_EQ("6", r[1].Field("Configuration/RateControl/FrameRateLimit"));
+         EXPECT_EQ("333", r[1].Field("Configuration/RateControl/BitrateLimit"));
+       }},
+      {"108 the third stream: its encoder, then its size as the video source's bounds", 108,
+       kWhole, nullptr,
+       [](auto& t) {
+         CompressCfgStruct stCompress{};
+         stCompress.VGANetCfg.Valid = 1;
+         CompressInfoStruct& stThird = stCompress.VGANetCfg.VGANet[0];
+         stThird.Valid = 1;
+         stThird.Resolution = 20;
+         stThird.VideoFrameRate = 8;
+         stThird.VideoBitrateH = 200;
+         return t.Write(108, kWhole, stCompress);
+       },
+       0,
+       {"GetVideoEncoderConfiguration", "SetVideoEncoderConfiguration",
+        "GetVideoSourceConfigurations", "SetVideoSourceConfiguration"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         // The session's third stream of a channel with three profiles is its sub-stream profile.
+         EXPECT_EQ("vec-1", r[1].Field("Configuration/@token"));
+         EXPECT_EQ("8", r[1].Field("Configuration/RateControl/FrameRateLimit"));
+         EXPECT_EQ("200", r[1].Field("Configuration/RateControl/BitrateLimit"));
+         EXPECT_EQ("vsc-0", r[3].Field("Configuration/@token"));
+         EXPECT_EQ("video-source-0", r[3].Field("Configuration/SourceToken"));
+         EXPECT_EQ("0", r[3].Field("Configuration/Bounds/@x"));
+         EXPECT_EQ("640", r[3].Field("Configuration/Bounds/@width"));
+         EXPECT_EQ("360", r[3].Field("Configuration/Bounds/@height"));
+         EXPECT_EQ("true", r[3].Field("ForcePersistence"));
+         EXPECT_EQ(640, s.vecVideoSources.at(0).nWidth);
+       }},
+      {"108 a row outside the table is refused before anything is sent", 108, kWhole, nullptr,
+       [](auto& t) {
+         CompressCfgStruct stCompress{};
+         stCompress.CompressChannel[0].Valid = 1;
+         stCompress.CompressChannel[0].RecordPara[0].Valid = 1;
+         stCompress.CompressChannel[0].RecordPara[0].Resolution = 22;
+         return t.Write(108, kWhole, stCompress);
+       },
+       4, {}, nullptr},
+      {"122/0x2 create: the rights' level", 122, 0x2, nullptr,
+       [](auto& t) {
+         return t.Write(122, 0x2, NightUser({0, 4, 5}));
+       },
+       0, {"CreateUsers"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("night", r[0].Field("User/Username"));
+         EXPECT_EQ("night-secret", r[0].Field("User/Password"));
+         EXPECT_EQ("Operator", r[0].Field("User/UserLevel"));
+         EXPECT_EQ("Operator", s.mapUserLevels.at("night"));
+       }},
+      {"122/0x1 a change is SetUser, not a second CreateUsers", 122, 0x1,
+       [](tagOnvifDeviceSettings& s) { s.vecUsers.emplace_back("night", "old"); },
+       [](auto& t) {
+         return t.Write(122, 0x1, NightUser({1, 2, 3}));
+       },
+       0, {"SetUser"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("User", r[0].Field("User/UserLevel"));
+         EXPECT_EQ("night-secret", s.vecUsers.back().second);
+       }},
+      {"122/0x4 removes exactly the valid entries", 122, 0x4,
+       [](tagOnvifDeviceSettings& s) {
+         for (const char* pszName : {"a", "b", "c", "d"}) s.vecUsers.emplace_back(pszName, "p");
+       },
+       [](auto& t) {
+         UserCfgStruct stUsers{};
+         const char* apszNames[] = {"a", "b", "c", "d"};
+         for (int i = 0; i < 4; ++i) Put(stUsers.User[i].UserName, apszNames[i]);
+         stUsers.User[0].Valid = 1;
+         stUsers.User[3].Valid = 1;
+         return t.Write(122, 0x4, stUsers);
+       },
+       0, {"DeleteUsers"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ((V{"a", "d"}), r[0].Fields("Username"));
+         std::vector<std::string> vecLeft;
+         for (const auto& [strName, strPassword] : s.vecUsers) vecLeft.push_back(strName);
+         EXPECT_EQ((V{"admin", "b", "c"}), vecLeft);
+       }},
+      {"122 another assist", 122, 0x8, nullptr,
+       [](auto& t) { return t.Write(122, 0x8, UserCfgStruct{}); }, 0, {}, nullptr},
+      {"an id without an ONVIF counterpart", 110, kWhole, nullptr,
+       [](auto& t) { return t.Write(110, kWhole, DeviceCfgStruct{}); }, 0, {}, nullptr},
+  });
+}
+
+// ----- the session's time zone and the clock
+
+class OnvifClockWriteTest : public OnvifConfigWriteTest {
+ protected:
+  int SetZone(int nRow, int nDaylightSaving) {
+    DeviceCfgStruct stDevice{};
+    stDevice.Valid = 1;
+    stDevice.TimeZone = {1, nRow};
+    stDevice.DST.Valid = 1;
+    stDevice.DST.EnableDST = nDaylightSaving;
+    return Write(126, kWhole, stDevice);
+  }
+  // The clock write of a local time; the request the device received.
+  tagOnvifRequest SetClock(const TimeStruct& stLocal, int nResult = 0) {
+    m_pDevice->ClearRequests();
+    EXPECT_EQ(nResult, Write(112, kWhole, stLocal));
+    const std::vector<tagOnvifRequest> vecRequests = m_pDevice->Requests();
+    return vecRequests.empty() ? tagOnvifRequest{} : vecRequests.back();
+  }
+  static std::string Utc(const tagOnvifRequest& stRequest) {
+    std::string strText;
+    for (const char* pszPart : {"Date/Year", "Date/Month", "Date/Day", "Time/Hour", "Time/Minute",
+                                "Time/Second"}) {
+      strText += stRequest.Field(std::string("UTCDateTime/") + pszPart).value_or("?") + " ";
+    }
+    return strText;
+  }
+};
+
+TEST_F(OnvifClockWriteTest, TheLocalTimeIsSentAsUtcOfTheSessionsZone) {
+  struct Case {
+    int nRow;
+    TimeStruct stLocal;
+    const char* pszZone;
+    const char* pszUtc;
+  } astCases[] = {
+      {13, {2024, 3, 1, 5, 0, 0}, "CST-8", "2024 2 29 21 0 0 "},
+      {13, {2023, 1, 1, 3, 0, 0}, "CST-8", "2022 12 31 19 0 0 "},
+      {8, {2024, 6, 10, 12, 15, 40}, "IST-5:30", "2024 6 10 6 45 40 "},
+      // Thirteen hours ahead of UTC is converted like every other zone.
+      {19, {2024, 3, 1, 20, 0, 0}, "TOT-13", "2024 3 1 7 0 0 "},
+      {22, {2023, 12, 31, 20, 30, 0}, "HAST10", "2024 1 1 6 30 0 "},
+      {30, {2024, 2, 28, 22, 0, 0}, "NST3:30", "2024 2 29 1 30 0 "},
+  };
+  for (const Case& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszZone);
+    ASSERT_EQ(0, SetZone(stCase.nRow, 0));
+    const tagOnvifRequest stRequest = SetClock(stCase.stLocal);
+    EXPECT_EQ("SetSystemDateAndTime", stRequest.strOperation);
+    EXPECT_EQ("Manual", stRequest.Field("DateTimeType"));
+    EXPECT_EQ(stCase.pszZone, stRequest.Field("TimeZone/TZ"));
+    EXPECT_EQ("false", stRequest.Field("DaylightSavings"));
+    EXPECT_EQ(stCase.pszUtc, Utc(stRequest));
+  }
+}
+
+TEST_F(OnvifClockWriteTest, ZoneAndDaylightSavingFromTheSystemBlockThenTheClock) {
+  // 126 sends nothing and only sets the session's zone.
+  ASSERT_EQ(0, SetZone(8, 1));
+  EXPECT_TRUE(m_pDevice->Operations().empty());
+  const tagOnvifRequest stRequest = SetClock({2024, 6, 10, 12, 0, 0});
+  EXPECT_EQ("IST-5:30", stRequest.Field("TimeZone/TZ"));
+  EXPECT_EQ("true", stRequest.Field("DaylightSavings"));
+  EXPECT_EQ("2024 6 10 6 30 0 ", Utc(stRequest));
+  const DeviceSim::tagOnvifClock stClock = m_pDevice->Settings().stClock;
+  EXPECT_EQ("IST-5:30", stClock.timeZone);
+  EXPECT_EQ((DeviceSim::tagOnvifDateTime{2024, 6, 10, 6, 30, 0}), stClock.utc);
+
+  // A number outside the table is refused and leaves the zone.
+  EXPECT_EQ(4, SetZone(34, 0));
+  EXPECT_EQ(4, SetZone(-1, 0));
+  EXPECT_EQ("IST-5:30", SetClock({2024, 6, 10, 12, 0, 0}).Field("TimeZone/TZ"));
+  // A time part not valid: nothing changes and nothing is sent.
+  DeviceCfgStruct stDevice{};
+  stDevice.TimeZone = {0, 13};
+  EXPECT_EQ(0, Write(126, kWhole, stDevice));
+  EXPECT_EQ("IST-5:30", SetClock({2024, 6, 10, 12, 0, 0}).Field("TimeZone/TZ"));
+  // A time that is no real one is refused before anything is sent.
+  EXPECT_EQ("", SetClock({2024, 2, 30, 12, 0, 0}, 4).strOperation);
+  EXPECT_TRUE(m_pDevice->Operations().empty());
+}
+
+TEST_F(OnvifClockWriteTest, EachSessionHasItsOwnZone) {
+  UserLoginPara stPara = DeviceLogin();
+  int32_t hSecond = -1;
+  ASSERT_EQ(0, OnvifClient_UserLogin(&hSecond, &stPara));
+  ASSERT_EQ(0, SetZone(2, 0));  // EET-2 on the first session only
+  const std::string strFirst = SetClock({2024, 6, 10, 12, 0, 0}).Field("TimeZone/TZ").value_or("");
+  EXPECT_EQ("EET-2", strFirst);
+  std::swap(m_hUser, hSecond);
+  const std::string strSecond = SetClock({2024, 6, 10, 12, 0, 0}).Field("TimeZone/TZ").value_or("");
+  EXPECT_NE("EET-2", strSecond);
+  EXPECT_FALSE(strSecond.empty());
+}
+
+TEST_F(OnvifClockWriteTest, TheClockRequestDeclaresSixNamespacesOnly) {
+  ASSERT_EQ(0, SetZone(13, 0));
+  const tagOnvifRequest stRequest = SetClock({2024, 3, 1, 5, 0, 0});
+  std::vector<std::string> vecPrefixes;
+  for (std::size_t at = stRequest.strRaw.find("xmlns:"); at != std::string::npos;
+       at = stRequest.strRaw.find("xmlns:", at + 1)) {
+    const std::size_t end = stRequest.strRaw.find('=', at);
+    vecPrefixes.push_back(stRequest.strRaw.substr(at + 6, end - at - 6));
+  }
+  EXPECT_EQ((std::vector<std::string>{"SOAP-ENV", "SOAP-ENC", "tds", "tt", "wsse", "wsu"}),
+            vecPrefixes);
+  EXPECT_TRUE(stRequest.bTokenValid);
+  // The next request of the session declares the whole table again.
+  CConfigBuffer buffer(123, kWhole, sizeof(DeviceInfoStruct));
+  m_pDevice->ClearRequests();
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const std::string strNext = m_pDevice->Requests().at(0).strRaw;
+  EXPECT_NE(std::string::npos, strNext.find("xmlns:trt="));
+}
+
+TEST_F(OnvifConfigWriteTest, NoPasswordReachesTheLog) {
+  CLogCapture log;
+  const UserCfgStruct stUsers = NightUser({});
+  EXPECT_EQ(0, Write(122, 0x2, stUsers));
+  EXPECT_EQ(0, Write(122, 0x1, stUsers));
+  EXPECT_EQ(0, Write(102, 0x40, Ddns(1, "cam", "ddns.example.org")));
+  EXPECT_FALSE(log.Lines().empty());
+  OnvifTest::ExpectNotLogged(log, "night-secret");
+  OnvifTest::ExpectNotLogged(log, "ddns-secret");
+  OnvifTest::ExpectNotLogged(log, "onvif-pass");
+  // The account's password has no place in ONVIF: never sent.
+  for (const tagOnvifRequest& stRequest : m_pDevice->Requests()) {
+    EXPECT_EQ(std::string::npos, stRequest.strRaw.find("ddns-secret"));
+  }
+}
+
+}  // namespace
