@@ -123,7 +123,7 @@ KESTO_EXPORT const char* vexo_cclient_getVexoBuildDate(void);
 KESTO_EXPORT int32_t vexo_cclient_setLocalIP(VexoCHandle hClient, uint32_t dwAccessCode,
                                              const char* pszAddress);
 /// The service's authorisation values. Kept for the relay, which this library never reaches; they
-/// are never logged. 0 or -1.
+/// are never logged. 0, or -1 for a text longer than 255 bytes.
 KESTO_EXPORT int32_t vexo_cclient_init(VexoCHandle hClient, const char* pszValue1,
                                        const char* pszValue2, const char* pszValue3,
                                        int32_t nValue4, int32_t nValue5);

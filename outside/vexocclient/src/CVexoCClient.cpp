@@ -22,10 +22,14 @@ void CClient::SetLocalAddress(const std::string& strAddress) {
   m_strLocalAddress = strAddress;
 }
 
-void CClient::SetAuthorisation(std::vector<std::string> vecTexts, int32_t, int32_t) {
+bool CClient::SetAuthorisation(std::vector<std::string> vecTexts, int32_t, int32_t) {
+  for (const std::string& strText : vecTexts) {
+    if (strText.size() > kMaxAuthorisationText) return false;
+  }
   // Kept for a relay this library never reaches; never written anywhere.
   std::lock_guard<std::mutex> lock(m_mutex);
   m_vecAuthorisation = std::move(vecTexts);
+  return true;
 }
 
 void CClient::SetStatusListener(void* pListener) { m_pListener.store(pListener); }

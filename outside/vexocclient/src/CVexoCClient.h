@@ -35,7 +35,9 @@ class CClient {
   CClient& operator=(const CClient&) = delete;
 
   void SetLocalAddress(const std::string& strAddress);
-  void SetAuthorisation(std::vector<std::string> vecTexts, int32_t nValue4, int32_t nValue5);
+  // False for a text longer than kMaxAuthorisationText bytes.
+  bool SetAuthorisation(std::vector<std::string> vecTexts, int32_t nValue4, int32_t nValue5);
+  static constexpr std::size_t kMaxAuthorisationText = 255;
   void SetStatusListener(void* pListener);
   void SetStatusAutoUpdate(bool bOn) { m_bAutoUpdate.store(bOn); }
   bool Start();

@@ -77,8 +77,7 @@ KESTO_EXPORT int32_t vexo_cclient_init(VexoCHandle hClient, const char* pszValue
                                        const char* pszValue3, int32_t nValue4, int32_t nValue5) {
   return WithObject<CClient>(Clients(), hClient, __func__, [&](CClient& client) {
     auto text = [](const char* psz) { return std::string(psz != nullptr ? psz : ""); };
-    client.SetAuthorisation({text(pszValue1), text(pszValue2), text(pszValue3)}, nValue4, nValue5);
-    return 0;
+    return client.SetAuthorisation({text(pszValue1), text(pszValue2), text(pszValue3)}, nValue4, nValue5) ? 0 : -1;
   });
 }
 
