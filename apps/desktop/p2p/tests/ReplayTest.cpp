@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -163,10 +164,18 @@ TEST_F(Replay, PlayPauseContinueStopAndSeekReachTheDevice) {
 
 TEST_F(Replay, FilesFoundAfterTheDialogClosedAreDropped) {
   OpenDialog(1);
+  Device().State().SetRecordings(
+      {P2PSim::CP2PSimState::MakeRecording("/rec/day.h264", 2, 9000, 4, Time(2024, 3, 1, 10, 0, 0), Time(2024, 3, 1, 10, 20, 0))});
   Path().ReplayListener().SetFileSink({});
-  m_pController->Search({2026, 12, 1}, 0, {2026, 12, 1}, 23, 0);
-  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_SEARCH_FILE_REQ).size() == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  m_pController->Search({2024, 3, 1}, 0, {2024, 3, 1}, 23, 0);
+  // A later search's answer comes after the first one's on the same channel: once it is in, the
+  // first answer has come and gone.
+  // (Straight through the channel: the controller's search would clear its list.)
+  std::atomic<int32_t> nLater{0};
+  Path().ReplayListener().SetFileSink([&](const Orvane::RemoteFile&) { nLater.fetch_add(1); });
+  Path().ReplayChannel()->searchRemoteFile(2, 0, 255, 2024, 3, 1, 0, 2024, 3, 1, 23);
+  ASSERT_TRUE(WaitUntil([&] { return nLater.load() == 1; }));
+  Path().ReplayListener().SetFileSink({});
   EXPECT_EQ(Rows(), 0u);
 }
 
