@@ -119,6 +119,8 @@ TEST_F(P2PPath, LinkLossSetsTheWindowDownAndItsTipCountsDown) {
   MakeCore();
   Bind(2, 1);
   ASSERT_EQ(Core().Engine().ConnectWindow(2), 0);
+  // The device must hold the connection before it can drop it.
+  ASSERT_TRUE(WaitUntil([&] { return m_observer.VideoOn(2) && Device().ConnectionCount() == 1; }));
   Device().CloseConnections();
   ASSERT_TRUE(WaitUntil([&] { return Core().Slots().Get(2).m_nLinkStatus == Orvane::eLinkNotConnected; }));
   EXPECT_FALSE(m_observer.VideoOn(2));
@@ -193,6 +195,9 @@ TEST_F(P2PPath, RecordedP2PFramesAreReadByTheParserAndFfmpeg) {
   m_settings.bRealTime = false;
   m_settings.stVideo.wWidth = 320;
   m_settings.stVideo.wHeight = 240;
+  // Video only: audio that came after the last picture would race the count below (the audio
+  // blocks have their own cases).
+  m_settings.eLiveAudio = P2PSim::eAudio::None;
   StartDevice();
   MakeCore();
   const std::string strRecordPath = m_folder.Sub("rec");
@@ -203,8 +208,10 @@ TEST_F(P2PPath, RecordedP2PFramesAreReadByTheParserAndFfmpeg) {
   ASSERT_EQ(Core().Recording().StartWindowRecord(4, Orvane::eRecordManual), 0);
   ASSERT_EQ(Core().Engine().ConnectWindow(4), 0);
   ASSERT_TRUE(WaitUntil([&] { return Device().State().qwFramesSent.load() == 60 && m_player.FrameCount(4) >= 60; }));
-  // What the device sent is all queued; the writer takes it into the file.
-  std::size_t nQueued = Core().Slots().Queue(4).Count();
+  // What the device sent is all queued (each frame before it reaches the player); the writer
+  // takes it into the file.
+  const std::size_t nQueued = Core().Slots().Queue(4).Count();
+  EXPECT_EQ(nQueued, 60u);
   Core().Recording().Recorder(4).WriteQueued(Core().Slots().Queue(4));
   Core().Recording().StopWindowRecord(4, 0);
   const std::string strFile = DesktopTest::ReadFile(strRecordPath + "/record/20240301/4/4_20240301-090507.mp4");

@@ -33,6 +33,10 @@ class CSnapDlg : public QDialog {
   // Shows the file in the file manager; false when neither way could be taken.
   static bool ShowInFileManager(const std::string& strPath);
 
+ protected:
+  // Every showing centres the viewer on the desktop.
+  void showEvent(QShowEvent* pEvent) override;
+
  private:
   void Refresh();
 

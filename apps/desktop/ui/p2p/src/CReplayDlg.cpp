@@ -49,10 +49,11 @@ void CPreview::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 
 void CPreview::ToggleFullScreen() {
   if (m_pSavedParent == nullptr) {
-    // Docked: out of the dialog, top-most over the whole primary screen.
+    // Docked: out of the dialog, top-most over the whole primary screen. The dialog stays its
+    // owner, so that its modality does not shut the picture off from the mouse.
     m_pSavedParent = parentWidget();
     m_rectSaved = geometry();
-    setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setParent(m_pSavedParent->window(), Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     setGeometry(pScreen != nullptr ? pScreen->geometry() : QRect(0, 0, 1920, 1080));
     show();
@@ -73,7 +74,7 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
     : QDialog(pParent), m_controller(controller), m_listener(listener), m_texts(texts) {
   setObjectName("CReplayDlg");
   setWindowTitle(Text(texts, "IDS_REMOTE_REPLY"));
-  resize(1000, 640);
+  resize(1340, 660);
 
   auto* pPlaceholder = m_pPlaceholder = new QWidget(this);
   pPlaceholder->setObjectName("placeholder1151");
@@ -91,7 +92,11 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
                             Text(texts, "IDS_RECORD_TYPE"), Text(texts, "IDS_FILE_TIME_LENGTH")});
   const int aWidths[4] = {80, 340, 160, 100};
   for (int i = 0; i < 4; ++i) m_pList->setColumnWidth(i, aWidths[i]);
-  m_pList->setStyleSheet("QTreeView::item { border: 1px solid #d0d0d0; }");
+  // Grid lines; the selected row keeps the usual highlight.
+  m_pList->setStyleSheet(
+      "QTreeView::item { border: 1px solid #d0d0d0; }"
+      "QTreeView::item:selected { background: #3875d7; color: white; }");
+  m_pList->setMinimumWidth(aWidths[0] + aWidths[1] + aWidths[2] + aWidths[3] + 4);
 
   m_pType = new QComboBox(this);
   for (const char* pszId : Orvane::CReplayController::kTypeTextIds) m_pType->addItem(Text(texts, pszId));
@@ -139,8 +144,8 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
   pLeft->addLayout(pSeek);
   pLeft->addLayout(pControls);
   auto* pTop = new QHBoxLayout(this);
-  pTop->addLayout(pLeft, 3);
-  pTop->addLayout(pRight, 2);
+  pTop->addLayout(pLeft, 1);
+  pTop->addLayout(pRight, 0);
 
   QObject::connect(m_apButtons[0], &QPushButton::clicked, this, [this] { OnSearch(); });
   QObject::connect(m_apButtons[1], &QPushButton::clicked, this, [this] { OnPlay(); });

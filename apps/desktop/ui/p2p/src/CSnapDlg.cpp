@@ -4,6 +4,8 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +52,14 @@ CSnapDlg::CSnapDlg(const QString& strTitle, Orvane::CSnapViewerModel& model, QWi
   QObject::connect(m_pNext, &QPushButton::clicked, this, [this] { OnNext(); });
   QObject::connect(m_pClose, &QPushButton::clicked, this, [this] { hide(); });
   QObject::connect(m_pLink, &QLabel::linkActivated, this, [this](const QString&) { OnLink(); });
+}
+
+void CSnapDlg::showEvent(QShowEvent* pEvent) {
+  QDialog::showEvent(pEvent);
+  if (const QScreen* pScreen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = pScreen->availableGeometry();
+    move(desktop.center() - QPoint(width() / 2, height() / 2));
+  }
 }
 
 void CSnapDlg::Show(const std::string& strPath, const std::string& strChannelKey) {

@@ -74,7 +74,8 @@ void CSnapTipsDlg::Show(const std::string& strPath, const std::string& strChanne
 
 void CSnapTipsDlg::showEvent(QShowEvent* pEvent) {
   QDialog::showEvent(pEvent);
-  m_pPath->setText(QString::fromStdString(m_strPath));
+  // The path may break after any folder separator (a zero-width space there, shown only).
+  m_pPath->setText(QString::fromStdString(m_strPath).replace('/', QString("/") + QChar(0x200B)));
   const QPixmap picture(QString::fromStdString(m_strPath));
   m_pPicture->setIcon(QIcon(picture));
   m_pClose->setGeometry(width() - 28, 4, 24, 24);

@@ -293,7 +293,7 @@ TEST_F(SnapshotWidgets, TheNoticeShowsTheNewPictureAtTheCornerAndFades) {
   OrvaneUi::CSnapTipsDlg* pNotice = m_pShell->Notice();
   ASSERT_NE(pNotice, nullptr);
   const std::string strPath = m_folder.Sub("config/snap/20240301/AA-BB/AA-BB_20240301-090507-  0.bmp");
-  EXPECT_EQ(pNotice->PathLabel()->text().toStdString(), strPath);
+  EXPECT_EQ(pNotice->PathLabel()->text().remove(QChar(0x200B)).toStdString(), strPath);
   EXPECT_TRUE(pNotice->isVisible());
   EXPECT_TRUE(pNotice->TimerActive());
   EXPECT_FALSE(pNotice->PictureButton()->icon().isNull()) << "the picture file was read";
@@ -318,13 +318,13 @@ TEST_F(SnapshotWidgets, ThePictureOpensTheViewerWhichFollowsTheNextSnapshot) {
   OrvaneUi::CSnapDlg* pViewer = pNotice->Viewer();
   ASSERT_NE(pViewer, nullptr);
   EXPECT_TRUE(pViewer->isVisible());
-  const std::string strFirst = pNotice->PathLabel()->text().toStdString();
+  const std::string strFirst = pNotice->PathLabel()->text().remove(QChar(0x200B)).toStdString();
   EXPECT_EQ(pViewer->Model().CurrentPath(), strFirst);
   EXPECT_TRUE(pViewer->Link()->text().contains(QString::fromStdString(strFirst).toHtmlEscaped()));
   EXPECT_FALSE(pViewer->Picture()->pixmap().isNull());
   m_clock.Advance(60);
   m_pShell->Snapshot(kWindow);
-  const std::string strSecond = pNotice->PathLabel()->text().toStdString();
+  const std::string strSecond = pNotice->PathLabel()->text().remove(QChar(0x200B)).toStdString();
   EXPECT_NE(strSecond, strFirst);
   EXPECT_EQ(pViewer->Model().CurrentPath(), strSecond) << "the open viewer moves to the new snapshot";
   EXPECT_EQ(pViewer->Model().CurrentEndTime(), (DesktopTest::UtcTime(2024, 3, 1, 9, 6, 7)) * 1000);
