@@ -14,27 +14,40 @@ device_pid=""
 device_port=""
 p2p_pid=""
 
+# The port a started simulator prints as "LISTENING <port>" into OUT (empty when the process
+# ended or printed nothing within 10 s).
+listening_port() {
+  local out=$1 pid=$2 port=""
+  for _ in $(seq 1 100); do
+    port=$(sed -n 's/^LISTENING \([0-9]*\)$/\1/p' "$out")
+    [ -n "$port" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  printf '%s' "$port"
+}
+
+# Ends a started simulator by its PID.
+end_process() {
+  if [ -n "$1" ]; then
+    kill -TERM "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+  fi
+}
+
 start_virtual_device() {
   local bin=$1 channels=$2 out
   out=$(mktemp)
   "$bin/devicesim" --channels "$channels" --type nvr --event-ms 0 > "$out" &
   device_pid=$!
-  for _ in $(seq 1 100); do
-    device_port=$(sed -n 's/^LISTENING \([0-9]*\)$/\1/p' "$out")
-    [ -n "$device_port" ] && break
-    kill -0 "$device_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  device_port=$(listening_port "$out" "$device_pid")
   rm -f "$out"
   [ -n "$device_port" ]
 }
 
 stop_virtual_device() {
-  if [ -n "$device_pid" ]; then
-    kill -TERM "$device_pid" 2>/dev/null || true
-    wait "$device_pid" 2>/dev/null || true
-    device_pid=""
-  fi
+  end_process "$device_pid"
+  device_pid=""
 }
 
 xml_text() { local s=${1//&/&amp;}; s=${s//\"/&quot;}; s=${s//</&lt;}; printf '%s' "$s"; }
@@ -53,27 +66,18 @@ write_device_list() {
 }
 
 start_p2p_camera() {
-  local bin=$1 directory=$2 id=$3 out
+  local bin=$1 directory=$2 id=$3 out port
   out=$(mktemp)
   VEXO_DEVICE_DIRECTORY="$directory" "$bin/p2psim" --device-id "$id" > "$out" &
   p2p_pid=$!
-  local listening=""
-  for _ in $(seq 1 100); do
-    listening=$(sed -n 's/^LISTENING \([0-9]*\)$/\1/p' "$out")
-    [ -n "$listening" ] && break
-    kill -0 "$p2p_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  port=$(listening_port "$out" "$p2p_pid")
   rm -f "$out"
-  [ -n "$listening" ]
+  [ -n "$port" ]
 }
 
 stop_p2p_camera() {
-  if [ -n "$p2p_pid" ]; then
-    kill -TERM "$p2p_pid" 2>/dev/null || true
-    wait "$p2p_pid" 2>/dev/null || true
-    p2p_pid=""
-  fi
+  end_process "$p2p_pid"
+  p2p_pid=""
 }
 
 # nPort 0 to 15 makes the window a P2P one: its ip is the device identifier, nPort its channel.

@@ -7,11 +7,13 @@
 // shell.
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "CSnapViewerModel.h"
 
 class QLabel;
+class QUrl;
 class QPushButton;
 
 namespace OrvaneUi {
@@ -30,8 +32,12 @@ class CSnapDlg : public QDialog {
   QLabel* Link() const { return m_pLink; }
   Orvane::CSnapViewerModel& Model() { return m_model; }
 
-  // Shows the file in the file manager; false when neither way could be taken.
+  // Shows the file in the file manager of the session bus, else opens its folder; false when
+  // neither way could be taken.
   static bool ShowInFileManager(const std::string& strPath);
+  // The same on a given bus (by its name in QDBusConnection), with the folder's opening given.
+  static bool ShowInFileManager(const std::string& strPath, const QString& strBusName,
+                                const std::function<bool(const QUrl&)>& fnOpenFolder);
 
  protected:
   // Every showing centres the viewer on the desktop.

@@ -88,8 +88,15 @@ void CSnapDlg::Refresh() {
 }
 
 bool CSnapDlg::ShowInFileManager(const std::string& strPath) {
+  return ShowInFileManager(strPath, QDBusConnection::sessionBus().name(),
+                           [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+}
+
+bool CSnapDlg::ShowInFileManager(const std::string& strPath, const QString& strBusName,
+                                 const std::function<bool(const QUrl&)>& fnOpenFolder) {
   const QString strFile = QString::fromStdString(strPath);
-  QDBusConnection bus = QDBusConnection::sessionBus();
+  // The path goes as one argument of the call, never through a shell or a command line.
+  QDBusConnection bus(strBusName);
   if (bus.isConnected()) {
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                        "org.freedesktop.FileManager1", "ShowItems");
@@ -97,7 +104,7 @@ bool CSnapDlg::ShowInFileManager(const std::string& strPath) {
     const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
     if (reply.type() == QDBusMessage::ReplyMessage) return true;
   }
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(strFile).absolutePath()));
+  return fnOpenFolder(QUrl::fromLocalFile(QFileInfo(strFile).absolutePath()));
 }
 
 }  // namespace OrvaneUi

@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QEventLoop>
+#include <QUrl>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +21,9 @@
 #include <QSlider>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "CP2PShell.h"
@@ -24,6 +33,7 @@
 #include "FolderHelpers.h"
 #include "KestoQtTestApp.h"
 #include "KestoQtTestApplication.h"
+#include "KestoTestEnvironment.h"
 #include "P2PTestKit.h"
 #include "ShellInterfaces.h"
 #include "VexoPlayCommands.h"
@@ -332,6 +342,94 @@ TEST_F(SnapshotWidgets, ThePictureOpensTheViewerWhichFollowsTheNextSnapshot) {
   EXPECT_EQ(pViewer->Model().CurrentPath(), strFirst);
   pViewer->OnNext();
   EXPECT_EQ(pViewer->Model().CurrentPath(), strSecond);
+}
+
+}  // namespace
+
+namespace {
+
+// A private session bus (dbus-daemon), ended by its PID.
+class CPrivateBus {
+ public:
+  CPrivateBus() {
+    FILE* pPipe = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    if (pPipe == nullptr) return;
+    char acAddress[512] = {};
+    char acPid[32] = {};
+    if (std::fgets(acAddress, sizeof acAddress, pPipe) != nullptr && std::fgets(acPid, sizeof acPid, pPipe) != nullptr) {
+      m_strAddress = QString::fromUtf8(acAddress).trimmed();
+      m_pid = static_cast<pid_t>(std::atoi(acPid));
+    }
+    pclose(pPipe);
+  }
+  ~CPrivateBus() {
+    if (m_pid > 0) ::kill(m_pid, SIGTERM);
+  }
+  bool IsUp() const { return m_pid > 0 && !m_strAddress.isEmpty(); }
+  const QString& Address() const { return m_strAddress; }
+
+ private:
+  QString m_strAddress;
+  pid_t m_pid = -1;
+};
+
+// The file manager's ShowItems on the bus: records what it was given and answers.
+class CFileManager : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.member() != "ShowItems") return false;
+    m_message = message;
+    connection.send(message.createReply());
+    return true;
+  }
+  QDBusMessage m_message;
+};
+
+TEST(SnapshotLink, ShowsTheFileThroughTheFileManagerElseOpensItsFolder) {
+  KestoTest::QtApplication();
+  const std::string strPath = "/snap/2024 03/it's \"here\"; rm -rf x.bmp";
+  std::vector<QUrl> vecOpened;
+  auto fnOpen = [&](const QUrl& url) {
+    vecOpened.push_back(url);
+    return true;
+  };
+  // No bus: the folder opens.
+  EXPECT_TRUE(OrvaneUi::CSnapDlg::ShowInFileManager(strPath, "no-such-bus", fnOpen));
+  ASSERT_EQ(vecOpened.size(), 1u);
+  EXPECT_EQ(vecOpened[0], QUrl::fromLocalFile("/snap/2024 03"));
+
+  CPrivateBus bus;
+  KESTO_NEEDS(bus.IsUp(), "dbus-daemon (package dbus)");
+  // A bus without a file manager: the folder opens too.
+  QDBusConnection caller = QDBusConnection::connectToBus(bus.Address(), "caller");
+  ASSERT_TRUE(caller.isConnected());
+  EXPECT_TRUE(OrvaneUi::CSnapDlg::ShowInFileManager(strPath, "caller", fnOpen));
+  EXPECT_EQ(vecOpened.size(), 2u);
+  // With one, the file goes to it as one argument, quotes and all, and nothing else opens.
+  std::thread manager([&] {
+    QDBusConnection service = QDBusConnection::connectToBus(bus.Address(), "manager");
+    CFileManager fileManager;
+    ASSERT_TRUE(service.registerService("org.freedesktop.FileManager1"));
+    ASSERT_TRUE(service.registerVirtualObject("/org/freedesktop/FileManager1", &fileManager));
+    QEventLoop loop;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fileManager.m_message.type() == QDBusMessage::InvalidMessage && std::chrono::steady_clock::now() < deadline) {
+      loop.processEvents(QEventLoop::AllEvents, 10);
+    }
+    const QList<QVariant> args = fileManager.m_message.arguments();
+    ASSERT_EQ(args.size(), 2);
+    EXPECT_EQ(args[0].toStringList(), QStringList{QUrl::fromLocalFile(QString::fromStdString(strPath)).toString()});
+    service.unregisterObject("/org/freedesktop/FileManager1");
+    QDBusConnection::disconnectFromBus("manager");
+  });
+  ASSERT_TRUE(WaitUntil([&] {
+    return caller.interface()->isServiceRegistered("org.freedesktop.FileManager1").value();
+  }));
+  EXPECT_TRUE(OrvaneUi::CSnapDlg::ShowInFileManager(strPath, "caller", fnOpen));
+  manager.join();
+  EXPECT_EQ(vecOpened.size(), 2u);
+  QDBusConnection::disconnectFromBus("caller");
 }
 
 }  // namespace
