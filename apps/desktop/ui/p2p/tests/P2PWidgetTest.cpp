@@ -35,7 +35,9 @@
 #include "KestoQtTestApplication.h"
 #include "KestoTestEnvironment.h"
 #include "P2PTestKit.h"
+#include "ShellIds.h"
 #include "ShellInterfaces.h"
+#include "UiTestSupport.h"
 #include "VexoPlayCommands.h"
 #include "VexoTLVTypes.h"
 #include "VexoWire.h"
@@ -222,6 +224,45 @@ TEST_F(ReplayDialog, TheShellRunsTheDialogOnlyForAP2PWindow) {
   EXPECT_FALSE(shell.RemoteReplay(5));
   EXPECT_FALSE(shell.RemoteReplay(-1));
   EXPECT_FALSE(bShown);
+}
+
+TEST_F(ReplayDialog, ThePanelsPadAndRestartGoToTheSelectedWindowsChannel) {
+  OrvaneUi::CP2PShell shell(Core(), Path(), m_texts, m_folder.Path(), m_clock);
+  OrvaneUi::ShellState state;
+  state.bUiLocked = false;
+  UiTest::CFakeView view;
+  OrvaneUi::ControlPanelOptions options;
+  options.bStartWatchdog = false;
+  options.strProgramFolder = m_folder.Path();
+  OrvaneUi::CControlPanelController panel(Core(), state, view, shell, m_texts, options);
+  shell.Attach(panel);
+  Core().Engine().StartReconnectWorker();
+  Bind(11, 2);
+  ASSERT_EQ(Core().Engine().ConnectWindow(11), 0);
+  view.m_nSelected = 11;
+  // A window without its picture sends nothing.
+  panel.OnCommand(OrvaneUi::kBtnPtzUp);
+  view.m_mapVideo[11] = true;
+  const struct {
+    int32_t nButton;
+    uint8_t byCommand;
+  } aButtons[] = {{OrvaneUi::kBtnPtzUp, 9},
+                  {OrvaneUi::kBtnPtzDown, 10},
+                  {OrvaneUi::kBtnPtzLeft, 11},
+                  {OrvaneUi::kBtnPtzRight, 12},
+                  {OrvaneUi::kBtnPtzStop, 0}};
+  for (const auto& button : aButtons) panel.OnCommand(button.nButton);
+  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_PTZ_CONTROL_REQ).size() == 5; }));
+  const auto vecReceived = Received(VexoTLV::TLV_T_PTZ_CONTROL_REQ);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(vecReceived[i].vecValue[5], aButtons[i].byCommand) << i;
+    EXPECT_EQ(VexoWire::GetU32(vecReceived[i].vecValue.data() + 8), 4u) << "speed";
+  }
+  // 1012: a new channel, connected again by the window's reconnect.
+  const auto pOld = Path().Channel(11);
+  panel.OnCommand(OrvaneUi::kBtnReopenP2P);
+  EXPECT_NE(Path().Channel(11), pOld);
+  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() == 2; }));
 }
 
 // A player whose snapshot is a small BMP of 4 x 2 pixels.
