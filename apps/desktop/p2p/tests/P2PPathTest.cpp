@@ -15,6 +15,7 @@
 #include "CFrameParser.h"
 #include "FolderHelpers.h"
 #include "KestoTestEnvironment.h"
+#include "CP2PSettings.h"
 #include "MediaStreamFormat.h"
 #include "P2PTestKit.h"
 #include "VexoClientMgr.h"
@@ -29,9 +30,22 @@ using P2PTest::CP2PFixture;
 class P2PPath : public CP2PFixture {};
 
 TEST_F(P2PPath, SetupMakesAChannelForEveryWindowAndTheReplay) {
+  // The installation's P2P values are settings, and no output shows them.
+  DesktopTest::WriteFile(m_folder.Sub("config/Config.xml"),
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Config>\r\n\t<P2P accessCode=\"424242\" "
+                         "authText1=\"auth-one-value\" authText2=\"auth-two-value\" authText3=\"auth-three-value\" "
+                         "authValue1=\"5\" authValue2=\"6\" />\r\n</Config>\r\n");
+  const Orvane::CP2PSettings stSettings = Orvane::CP2PSettings::Load(m_folder.Sub("config/Config.xml"));
+  EXPECT_EQ(stSettings.dwAccessCode, 424242u);
+  EXPECT_EQ(stSettings.strAuthText3, "auth-three-value");
+  EXPECT_EQ(stSettings.nAuthValue2, 6);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   MakeCore();
-  const std::string strOutput = testing::internal::GetCapturedStdout();
+  const std::string strOutput = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  for (const char* pszSecret : {"424242", "auth-one-value", "auth-two-value", "auth-three-value"}) {
+    EXPECT_EQ(strOutput.find(pszSecret), std::string::npos) << pszSecret;
+  }
   ASSERT_TRUE(Path().IsSetUp());
   for (int32_t i = 0; i < Orvane::kWindowCount; ++i) {
     ASSERT_NE(Path().Channel(i), nullptr) << i;
