@@ -13,6 +13,7 @@
 #include "CDataSourceTable.h"
 #include "CP2PLanDeviceList.h"
 #include "DataSource.h"
+#include "DataSourceReplay.h"
 #include "DesktopTestSupport.h"
 #include "DeviceStatus.h"
 #include "FolderHelpers.h"
@@ -298,6 +299,37 @@ TEST(ListenerTables, EveryEntryCallsTheOperationOfItsPlace) {
   const auto* ppEntries = reinterpret_cast<void* const*>(&table);
   for (std::size_t i = 0; i < sizeof table / sizeof(void*); ++i) EXPECT_NE(ppEntries[i], nullptr) << i;
   EXPECT_EQ(sizeof table / sizeof(void*), 33u);
+}
+
+// The replay listener's media: video always codec 4 (a stream information record changes nothing),
+// each audio call one frame of its own length, all on the replay's own port.
+TEST(ReplayListener, VideoStaysCodecFourAndAudioIsOneFrameACall) {
+  DesktopTest::CRecordingPlayer player;
+  Orvane::DataSourceReplay listener(player);
+  const auto vecH265 = StreamInfo(0x56565268);
+  listener.OnStreamInfo(vecH265.data(), static_cast<int32_t>(vecH265.size()));
+  const std::vector<uint8_t> vecVideo(100, 0x11);
+  listener.OnVideoFrame(vecVideo.data(), 100, 77, 1000, 1);
+  const std::vector<uint8_t> vecAudio(500, 0x22);
+  listener.OnAudioFrame(vecAudio.data(), 500, 2000);
+  const auto vecFrames = player.Frames(Orvane::DataSourceReplay::kReplayPort);
+  ASSERT_EQ(vecFrames.size(), 2u);
+  EXPECT_EQ(vecFrames[0].size(), 122u);
+  MediaStreamFormat::StreamFrameHeader stVideo;
+  ASSERT_TRUE(MediaStreamFormat::DecodeFrameHeader(vecFrames[0].data(), vecFrames[0].size(), stVideo));
+  EXPECT_EQ(stVideo.byCodec, 4);
+  EXPECT_EQ(stVideo.byFrameType, 1);
+  EXPECT_EQ(stVideo.dwSourceValue, 77u);
+  EXPECT_EQ(stVideo.dwTimeStamp90kHz, 90000u);
+  EXPECT_EQ(vecFrames[1].size(), 518u);
+  MediaStreamFormat::StreamFrameHeader stAudio;
+  ASSERT_TRUE(MediaStreamFormat::DecodeFrameHeader(vecFrames[1].data(), vecFrames[1].size(), stAudio));
+  EXPECT_EQ(stAudio.byFrameType, 8);
+  EXPECT_EQ(stAudio.dwSourceValue, 0u);
+  EXPECT_EQ(stAudio.byCodec, 1);
+  EXPECT_EQ(stAudio.dwLength, 500u);
+  EXPECT_EQ(stAudio.dwTimeStamp90kHz, 180000u);
+  for (int32_t nPort = 0; nPort < Orvane::kWindowCount; ++nPort) EXPECT_EQ(player.FrameCount(nPort), 0u) << nPort;
 }
 
 }  // namespace
