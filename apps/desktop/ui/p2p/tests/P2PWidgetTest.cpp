@@ -451,8 +451,9 @@ TEST(SnapshotLink, ShowsTheFileThroughTheFileManagerElseOpensItsFolder) {
   std::thread manager([&] {
     QDBusConnection service = QDBusConnection::connectToBus(bus.Address(), "manager");
     CFileManager fileManager;
-    ASSERT_TRUE(service.registerService("org.freedesktop.FileManager1"));
+    // The object before the name: once the name is seen, calls find the object.
     ASSERT_TRUE(service.registerVirtualObject("/org/freedesktop/FileManager1", &fileManager));
+    ASSERT_TRUE(service.registerService("org.freedesktop.FileManager1"));
     QEventLoop loop;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (fileManager.m_message.type() == QDBusMessage::InvalidMessage && std::chrono::steady_clock::now() < deadline) {
