@@ -9,6 +9,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CReplayController.h"
@@ -164,19 +165,23 @@ TEST_F(Replay, PlayPauseContinueStopAndSeekReachTheDevice) {
 
 TEST_F(Replay, FilesFoundAfterTheDialogClosedAreDropped) {
   OpenDialog(1);
-  Device().State().SetRecordings(
-      {P2PSim::CP2PSimState::MakeRecording("/rec/day.h264", 2, 9000, 4, Time(2024, 3, 1, 10, 0, 0), Time(2024, 3, 1, 10, 20, 0))});
+  auto found = [&] {
+    // As the library reports a file: on a thread of its own.
+    std::thread library([&] {
+      Path().ReplayListener().OnRemoteFileFound("/rec/x.h264", 4, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 8, 1, 0, 0);
+    });
+    library.join();
+  };
   Path().ReplayListener().SetFileSink({});
-  m_pController->Search({2024, 3, 1}, 0, {2024, 3, 1}, 23, 0);
-  // A later search's answer comes after the first one's on the same channel: once it is in, the
-  // first answer has come and gone.
-  // (Straight through the channel: the controller's search would clear its list.)
-  std::atomic<int32_t> nLater{0};
-  Path().ReplayListener().SetFileSink([&](const Orvane::RemoteFile&) { nLater.fetch_add(1); });
-  Path().ReplayChannel()->searchRemoteFile(2, 0, 255, 2024, 3, 1, 0, 2024, 3, 1, 23);
-  ASSERT_TRUE(WaitUntil([&] { return nLater.load() == 1; }));
-  Path().ReplayListener().SetFileSink({});
-  EXPECT_EQ(Rows(), 0u);
+  found();
+  EXPECT_EQ(Rows(), 0u) << "no dialog: dropped";
+  // The same report with a dialog open is listed, so the drop above was the sink's doing.
+  Path().ReplayListener().SetFileSink([this](const Orvane::RemoteFile& stFile) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pController->AddFile(stFile);
+  });
+  found();
+  EXPECT_EQ(Rows(), 1u);
 }
 
 TEST(ReplayLength, EndHoursBelowTheStartHourRunPastMidnight) {
