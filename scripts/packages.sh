@@ -23,6 +23,8 @@ PACKAGES=(
   xvfb
   # the AAC decoder program that checks talk-back audio beside ffmpeg
   faad
+  # a private session bus for the snapshot viewer's file-manager call
+  dbus-daemon
   # xmllint checks the NVR control's language files
   libxml2-utils
   # localedef's sources: the configuration tests build a comma-decimal locale of their own

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the suite and runs the desktop program Orvane.
 #
-#   scripts/run.sh [-v]                              the virtual device with 64 channels
+#   scripts/run.sh [-v]                              the virtual device with 63 channels and a
+#                                                    P2P camera (p2psim) in the first window
 #   scripts/run.sh [-v] ADDRESS:PORT USER PASSWORD   a real device (its first channel)
 #
 # The libraries' own log lines go to build/run-data/orvane.log; -v shows them as well.
@@ -16,14 +17,14 @@ verbose=0
 if [ "${1:-}" = "-v" ]; then verbose=1; shift; fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/packages.sh"
-KESTO_TARGETS="Orvane devicesim" "$top/scripts/build.sh" build
+KESTO_TARGETS="Orvane devicesim p2psim" "$top/scripts/build.sh" build
 bin="$top/build/bin"
 root="$top/build/run-data"
 mkdir -p "$root/config"
 export KESTO_DATA_ROOT="$root"
 
 . "$top/scripts/virtualdevice.sh"
-trap stop_virtual_device EXIT
+trap 'stop_virtual_device; stop_p2p_camera' EXIT
 
 if [ $# -ge 3 ]; then
   address=${1%:*}
@@ -31,11 +32,18 @@ if [ $# -ge 3 ]; then
   [ "$port" != "$1" ] || port=5050
   write_device_list "$root/config/DeviceInfo.xml" "$address" "$port" "$2" "$3" 1 0
 else
-  if ! start_virtual_device "$bin" 64; then echo "run.sh: the virtual device did not start" >&2; exit 1; fi
-  echo "virtual device (PID $device_pid) listens on 127.0.0.1:$device_port with 64 channels"
+  if ! start_virtual_device "$bin" 63; then echo "run.sh: the virtual device did not start" >&2; exit 1; fi
+  echo "virtual device (PID $device_pid) listens on 127.0.0.1:$device_port with 63 channels"
   # Device type 0: each window logs in on its own (one login carries 32 live streams, the main
   # and sub streams of 16 windows, so 64 windows sharing one login would leave 48 without video).
-  write_device_list "$root/config/DeviceInfo.xml" 127.0.0.1 "$device_port" admin admin 64 0
+  write_device_list "$root/config/DeviceInfo.xml" 127.0.0.1 "$device_port" admin admin 63 0 2
+  # The P2P camera, reached through the P2P client library's device map beside the program.
+  : > "$root/config/VexoDevices.txt"
+  if ! start_p2p_camera "$bin" "$root/config/VexoDevices.txt" VEXO-DEMO-000001; then
+    echo "run.sh: the P2P camera did not start" >&2; exit 1
+  fi
+  echo "P2P camera (PID $p2p_pid) is VEXO-DEMO-000001 in window 1"
+  add_p2p_window "$root/config/DeviceInfo.xml" 1 VEXO-DEMO-000001 admin admin
 fi
 
 log="$root/orvane.log"

@@ -25,6 +25,9 @@ std::string Path();
 // Every device, one entry per id, in the order of first appearance.
 std::vector<Entry> ReadAll();
 std::optional<Entry> Find(const std::string& strDeviceId);
+// The same for a directory file of a given path (the P2P client library's map beside the program).
+std::vector<Entry> ReadAllFrom(const std::string& strPath);
+std::optional<Entry> FindIn(const std::string& strPath, const std::string& strDeviceId);
 // Adds or replaces the device's line. False when no file is named, the id or host holds white
 // space or is empty, or the file cannot be written.
 bool Add(const std::string& strDeviceId, const std::string& strHost, uint16_t wPort);

@@ -99,20 +99,23 @@ std::string Path() {
   return pszPath == nullptr ? std::string() : std::string(pszPath);
 }
 
-std::vector<Entry> ReadAll() {
-  const std::string strPath = Path();
+std::vector<Entry> ReadAllFrom(const std::string& strPath) {
   if (strPath.empty()) return {};
   LockedFile file(strPath, false);
   if (file.fd() < 0) return {};
   return Parse(file.ReadText());
 }
 
-std::optional<Entry> Find(const std::string& strDeviceId) {
-  for (const Entry& entry : ReadAll()) {
+std::optional<Entry> FindIn(const std::string& strPath, const std::string& strDeviceId) {
+  for (const Entry& entry : ReadAllFrom(strPath)) {
     if (entry.strDeviceId == strDeviceId) return entry;
   }
   return std::nullopt;
 }
+
+std::vector<Entry> ReadAll() { return ReadAllFrom(Path()); }
+
+std::optional<Entry> Find(const std::string& strDeviceId) { return FindIn(Path(), strDeviceId); }
 
 bool Add(const std::string& strDeviceId, const std::string& strHost, uint16_t wPort) {
   const std::string strPath = Path();

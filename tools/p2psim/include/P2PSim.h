@@ -25,6 +25,11 @@ enum class eVideoFraming : uint8_t {
 };
 enum class eAudio : uint8_t { None, G711ALaw, Aac };
 
+// The video codec word of the stream format (byte 4): "H264" read as a little-endian word, or the
+// word that announces H.265.
+inline constexpr uint32_t kVideoCodecTagH264 = 0x34363248;
+inline constexpr uint32_t kVideoCodecTagH265 = 0x56565268;
+
 // One recording of the device.
 struct tagRecording {
   _TLV_V_FileInfo stInfo{};
@@ -44,6 +49,9 @@ struct tagP2PSimSettings {
   // Live video from DeviceSimMedia, or frames a test makes (index, key frame flag out).
   DeviceSimMedia::MediaSourceSettings stVideo = SmallVideo();
   std::function<std::vector<uint8_t>(uint32_t dwIndex, bool& bKeyFrame)> fnVideoFrame;
+  // The stream format's video codec word. The H.265 word belongs with H.265 frames, which only
+  // fnVideoFrame gives (DeviceSimMedia encodes H.264).
+  uint32_t dwVideoCodecTag = kVideoCodecTagH264;
   eVideoFraming eFraming = eVideoFraming::Whole;
   uint32_t dwFragmentBytes = 16384;
   eAudio eLiveAudio = eAudio::G711ALaw;
@@ -55,11 +63,18 @@ struct tagP2PSimSettings {
   bool bStampFrames = false;
   // The codec the talk reply names (31270 AAC, 31257 A-law, 31269 mu-law).
   uint16_t wTalkCodec = 31257;
-  // Frames a playback sends before its end of record.
+  // Frames a playback sends before its end of record; 0: the recording's whole length (its start
+  // to its end time) at the video's frame rate.
   uint32_t dwPlaybackFrames = 10;
+  // Playback frames as their time comes (paused by a pause, moved by a seek), or as fast as the
+  // connection takes them.
+  bool bRealTimePlayback = false;
   uint32_t dwDownloadBlockBytes = 32768;
   // Registered in the device directory (VEXO_DEVICE_DIRECTORY) while running; empty: none.
   std::string strDeviceId;
+  // The UDP port on 127.0.0.1 where the device answers LAN searches: -1 none, 0 the system's
+  // choice (LanSearchPort() tells it).
+  int32_t iLanSearchPort = -1;
 
   static DeviceSimMedia::MediaSourceSettings SmallVideo();
 };
@@ -107,6 +122,10 @@ class CP2PSimState {
   void SetRecordings(std::vector<tagRecording> vecRecordings);
   // A generated recording: `size` bytes of a pattern that depends on the name.
   static tagRecording MakeRecording(const std::string& strName, uint8_t byChannel, uint32_t size);
+  // The same with its record type and its start and end (local date and time of the device).
+  static tagRecording MakeRecording(const std::string& strName, uint8_t byChannel, uint32_t size,
+                                    uint8_t byRecordType, const VexoRecordTime& stStart,
+                                    const VexoRecordTime& stEnd);
 
   // The settings record of a type 0 to 11 (wire bytes), and of type 12 per channel.
   std::vector<uint8_t> Config(int iType) const;
@@ -159,6 +178,8 @@ class CP2PSimDevice {
   bool Start(uint16_t wPort = 0);
   void Stop();
   uint16_t Port() const { return m_wPort; }
+  // The LAN search port (0 when the device does not answer searches).
+  uint16_t LanSearchPort() const;
 
   const tagP2PSimSettings& Settings() const { return m_settings; }
   tagP2PSimSettings& MutableSettings() { return m_settings; }

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <typeindex>
 #include <vector>
 
 #include "P2PSim.h"
@@ -73,6 +75,15 @@ class CP2PSimConnection {
   // The channel this connection streams (from 1).
   std::atomic<uint8_t> m_byChannel{1};
 
+  // A service's state for this connection (one object per type), made on first use and kept until
+  // the connection goes.
+  template <class T> std::shared_ptr<T> ServiceState() {
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    std::shared_ptr<void>& pState = m_mapStates[std::type_index(typeid(T))];
+    if (!pState) pState = std::make_shared<T>();
+    return std::static_pointer_cast<T>(pState);
+  }
+
  private:
   void ReadLoop();
   bool ReadExact(uint8_t* pBuffer, std::size_t count);
@@ -90,6 +101,8 @@ class CP2PSimConnection {
   std::vector<std::thread> m_workers;
   std::mutex m_sleepMutex;
   std::condition_variable m_sleepCondition;
+  std::mutex m_stateMutex;
+  std::map<std::type_index, std::shared_ptr<void>> m_mapStates;
 };
 
 // Steady-clock microseconds.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "CP2PSimConnection.h"
+#include "CP2PSimLanSearch.h"
 #include "P2PSim.h"
 #include "P2PSimServiceList.h"
 #include "VexoDeviceDirectory.h"
@@ -64,14 +65,22 @@ CP2PSimState::CP2PSimState(const tagP2PSimSettings& settings) {
 
 tagRecording CP2PSimState::MakeRecording(const std::string& strName, uint8_t byChannel,
                                          uint32_t size) {
+  return MakeRecording(strName, byChannel, size, 1, VexoRecordTime{0, 2026, 12, 1, 10, 0, 0},
+                       VexoRecordTime{0, 2026, 12, 1, 10, 10, 0});
+}
+
+tagRecording CP2PSimState::MakeRecording(const std::string& strName, uint8_t byChannel,
+                                         uint32_t size, uint8_t byRecordType,
+                                         const VexoRecordTime& stStart,
+                                         const VexoRecordTime& stEnd) {
   tagRecording recording;
   std::strncpy(recording.stInfo.fileName, strName.c_str(), sizeof recording.stInfo.fileName - 1);
   recording.stInfo.length = static_cast<int32_t>(size);
   recording.stInfo.frames = static_cast<int32_t>(size / 4000);
   recording.stInfo.channel = byChannel;
-  recording.stInfo.recordType = 1;
-  recording.stInfo.startTime = VexoRecordTime{0, 2026, 12, 1, 10, 0, 0};
-  recording.stInfo.endTime = VexoRecordTime{0, 2026, 12, 1, 10, 10, 0};
+  recording.stInfo.recordType = byRecordType;
+  recording.stInfo.startTime = stStart;
+  recording.stInfo.endTime = stEnd;
   uint32_t dwValue = 2166136261u;
   for (char c : strName) dwValue = (dwValue ^ static_cast<uint8_t>(c)) * 16777619u;
   recording.vecBytes.resize(size);
@@ -191,6 +200,7 @@ struct CP2PSimDevice::CImpl {
   int listenFd = -1;
   std::atomic<bool> bStop{false};
   std::thread acceptThread;
+  CP2PSimLanSearch lanSearch;
   mutable std::mutex mutex;  // guards the connections
   std::list<std::unique_ptr<CP2PSimConnection>> connections;
 
@@ -260,6 +270,13 @@ bool CP2PSimDevice::Start(uint16_t wPort) {
     return false;
   }
   m_wPort = ntohs(address.sin_port);
+  if (m_settings.iLanSearchPort >= 0 &&
+      !pImpl->lanSearch.Start(static_cast<uint16_t>(m_settings.iLanSearchPort),
+                              m_settings.strDeviceId.empty() ? m_settings.strDeviceName
+                                                             : m_settings.strDeviceId)) {
+    ::close(pImpl->listenFd);
+    return false;
+  }
   pImpl->acceptThread = std::thread(&CImpl::AcceptLoop, pImpl.get());
   m_pImpl = std::move(pImpl);
   if (!m_settings.strDeviceId.empty()) {
@@ -271,6 +288,7 @@ bool CP2PSimDevice::Start(uint16_t wPort) {
 void CP2PSimDevice::Stop() {
   if (!m_pImpl) return;
   if (!m_settings.strDeviceId.empty()) VexoDeviceDirectory::Remove(m_settings.strDeviceId);
+  m_pImpl->lanSearch.Stop();
   m_pImpl->bStop.store(true);
   m_pImpl->acceptThread.join();
   ::close(m_pImpl->listenFd);
@@ -282,6 +300,10 @@ void CP2PSimDevice::Stop() {
   for (auto& pConnection : connections) pConnection->Close();
   connections.clear();
   m_pImpl.reset();
+}
+
+uint16_t CP2PSimDevice::LanSearchPort() const {
+  return m_pImpl ? m_pImpl->lanSearch.Port() : 0;
 }
 
 void CP2PSimDevice::CloseConnections(int iLoginKind) {

@@ -21,6 +21,7 @@ std::unique_ptr<IP2PSimService> MakePtzService();
 std::unique_ptr<IP2PSimService> MakeTalkService();
 std::unique_ptr<IP2PSimService> MakeRecordService();
 std::unique_ptr<IP2PSimService> MakeConfigService();
+std::unique_ptr<IP2PSimService> MakeKeepAliveService();
 
 inline std::vector<std::unique_ptr<IP2PSimService>> MakeServices() {
   std::vector<std::unique_ptr<IP2PSimService>> vecServices;
@@ -30,6 +31,7 @@ inline std::vector<std::unique_ptr<IP2PSimService>> MakeServices() {
   vecServices.push_back(MakeTalkService());
   vecServices.push_back(MakeRecordService());
   vecServices.push_back(MakeConfigService());
+  vecServices.push_back(MakeKeepAliveService());
   return vecServices;
 }
 

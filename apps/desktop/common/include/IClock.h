@@ -14,12 +14,15 @@ class IClock {
  public:
   virtual ~IClock() = default;
   virtual int64_t Now() = 0;
+  // Milliseconds since 1970 (UTC); a clock without them gives the whole seconds.
+  virtual int64_t NowMs() { return Now() * 1000; }
 };
 
 // The system's clock.
 class CSystemClock : public IClock {
  public:
   int64_t Now() override { return static_cast<int64_t>(std::time(nullptr)); }
+  int64_t NowMs() override;
   static CSystemClock& Instance();
 };
 

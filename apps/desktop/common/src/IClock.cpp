@@ -1,5 +1,6 @@
 #include "IClock.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace Orvane {
@@ -7,6 +8,12 @@ namespace Orvane {
 CSystemClock& CSystemClock::Instance() {
   static CSystemClock s_clock;
   return s_clock;
+}
+
+int64_t CSystemClock::NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::tm LocalTime(int64_t qwTime) {

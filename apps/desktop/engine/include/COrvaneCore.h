@@ -7,14 +7,17 @@
 // Initialise, in this order: the operation and device logs; the control panel's settings read
 // (record path, record file time, disk reserve, clean-up count); Brevan_Start; the main window's
 // settings read (record mark, reconnect countdown, clock sync); the default device password; the
-// device list; the record plans; the reconnect worker; the start-up online check; the wake-up
-// listener; the 108 record writers; the record plan and clock sync threads; the alarm, record index and storage threads.
+// device list; the record plans; the P2P set-up; the reconnect worker; the start-up online check;
+// the wake-up listener; the 108 record writers; the record plan and clock sync threads; the alarm,
+// record index and storage threads. The P2P objects are made before the first window connects, so
+// that the online check never starts a P2P window before its channel exists.
 // Alarm subscriptions are made after each login (not at start, when no login exists yet).
 //
 // Shutdown: the wake-up listener; the stop flag (link events are ignored from then on); the
 // reconnect attempts and the online check; the plan, clock, alarm (it ends the alarm recordings)
 // and storage threads; every recording stops and is indexed at once; every window's streams and
-// logins close; the record writers; the index thread (it writes what is queued); Brevan_Stop.
+// logins close; the record writers; the index thread (it writes what is queued); Brevan_Stop; the
+// P2P objects.
 // Every thread is waited for.
 
 #include <atomic>
@@ -67,6 +70,8 @@ class COrvaneCore {
   COrvaneCore(const COrvaneCore&) = delete;
   COrvaneCore& operator=(const COrvaneCore&) = delete;
 
+  // The P2P path (set before Initialise; it must outlive the shutdown).
+  void SetP2PPath(IP2PPath* pPath) { m_pP2PPath = pPath; }
   void Initialise();
   // The exit command's part: from now on index items are written at once; every recording stops
   // on the stop-all worker; waits up to the time-out for them. True when all stopped in time.
@@ -139,6 +144,7 @@ class COrvaneCore {
   CPeriodicThread m_indexThread;
   CPeriodicThread m_storageThread;
   std::thread m_onlineCheck;
+  IP2PPath* m_pP2PPath = nullptr;
   int32_t m_nLoadedDevices = 0;
   bool m_bInitialised = false;
   bool m_bShutDown = false;

@@ -88,6 +88,8 @@ void COrvaneCore::Initialise() {
   // cut short when the storage check's first pass moves the path.
   m_storage.LoadRecordDisks();
   m_pPlans->Load();
+  // A failed P2P set-up leaves the program running without P2P: its windows' connects fail.
+  if (m_pP2PPath != nullptr && m_pP2PPath->Setup()) m_pEngine->SetP2PPath(m_pP2PPath);
   m_pEngine->StartReconnectWorker();
   if (m_options.bOnlineCheck) m_onlineCheck = std::thread(&COrvaneCore::StartupOnlineCheck, this);
   if (m_options.bWakeUpListener) {
@@ -178,6 +180,8 @@ void COrvaneCore::Shutdown() {
   }
   m_discovery.Stop();
   if (m_bAdapterStarted) Brevan_Stop();
+  m_pEngine->SetP2PPath(nullptr);
+  if (m_pP2PPath != nullptr) m_pP2PPath->Release();
 }
 
 }  // namespace Orvane

@@ -239,6 +239,9 @@ void DrawAll() {
   }
   Button3("screen_pre", 24, 24, grey, Arrow(270), "");
   Button3("screen_next", 24, 24, grey, Arrow(90), "");
+  // The snapshot viewer's previous and next buttons (prev_1 to prev_3, next_1 to next_3).
+  Button3("prev", 24, 24, grey, Arrow(270), "_");
+  Button3("next", 24, 24, grey, Arrow(90), "_");
   Button3("screen_reset", 24, 24, grey, [](QPainter& p, const QRectF& r) { p.drawArc(r, 60 * 16, 300 * 16); }, "");
   // The prompt's and the login dialog's buttons and pictures.
   for (int s = 0; s < 3; ++s) {

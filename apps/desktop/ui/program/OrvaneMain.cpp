@@ -10,7 +10,8 @@
 #include "COrvaneCore.h"
 #include "COrvaneDlg.h"
 #include "CLanguageTexts.h"
-#include "CPlaceholderDialogs.h"
+#include "CP2PPath.h"
+#include "CP2PShell.h"
 #include "CProgramFolder.h"
 #include "CShellObserver.h"
 #include "CTerminationSignal.h"
@@ -34,8 +35,12 @@ int main(int argc, char** argv) {
   OrvaneUi::ShellState state;
   OrvaneUi::CLanguageTexts texts(strProgramFolder);
   OrvaneUi::COrvaneDlg* pDialog = nullptr;
+  // The P2P objects are set up by the core's start, before the first window connects.
+  Orvane::CP2PPath p2pPath(Orvane::P2PPathServices{core.Slots(), core.Engine(), observer, core.Player(),
+                                                   core.ConfigPath("Config.xml")});
+  core.SetP2PPath(&p2pPath);
   // A confirmed user unlocks the screen, as a successful login does.
-  OrvaneUi::CPlaceholderDialogs dialogs([&pDialog] {
+  OrvaneUi::CP2PShell dialogs(core, p2pPath, texts, core.DataRoot(), Orvane::CSystemClock::Instance(), [&pDialog] {
     if (pDialog != nullptr) pDialog->Messages().Post(OrvaneUi::kMsgUnlock);
   });
   OrvaneUi::COrvaneDlg::Options options;
@@ -50,6 +55,8 @@ int main(int argc, char** argv) {
     dialog.close();
   });
 
+  dialogs.SetOwner(&dialog);
+  dialogs.Attach(dialog.PanelController());
   dialog.Initialise();
   dialog.show();
   application.exec();

@@ -75,8 +75,17 @@ void StreamLoop(CP2PSimConnection& connection) {
   format.m_payload.videoChannel = connection.m_byChannel.load();
   format.m_payload.audioChannel = connection.m_byChannel.load();
   format.m_payload.dataType = 2;
-  format.m_payload.value4 = settings.stVideo.wWidth;
-  format.m_payload.value8 = settings.stVideo.wHeight;
+  // The layout a viewer reads: 4 video codec word, 8 video rate, 12 width, 14 height, 16 frame
+  // rate, 24 audio rate, 28 audio codec.
+  format.m_payload.value4 = static_cast<int32_t>(settings.dwVideoCodecTag);
+  format.m_payload.value8 = static_cast<int32_t>(settings.stVideo.dwBitRateBps);
+  format.m_payload.value12 = settings.stVideo.wWidth;
+  format.m_payload.value14 = settings.stVideo.wHeight;
+  format.m_payload.value16[0] = settings.stVideo.byFrameRate;
+  if (settings.eLiveAudio != eAudio::None) {
+    format.m_payload.value24 = 8000;
+    format.m_payload.value28[0] = settings.eLiveAudio == eAudio::Aac ? 31270 : 31257;
+  }
   if (device.Faults().bSilentPreview.load() || !connection.Send({&format})) return;
 
   DeviceSimMedia::MediaSourceSettings video = settings.stVideo;

@@ -1,0 +1,69 @@
+#pragma once
+
+// What the P2P tests share: a core without adapter or worker threads on a temporary data root, its
+// P2P path through the real client library, a P2P device simulator listed in the device map, and an
+// observer that also keeps the video windows' picture flags and the discovery notices.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "COrvaneCore.h"
+#include "CP2PPath.h"
+#include "DesktopTestSupport.h"
+#include "P2PSim.h"
+
+namespace P2PTest {
+
+inline constexpr const char* kDeviceId = "VEXO-CAM-000001";
+
+class CP2PObserver : public DesktopTest::CEventObserver {
+ public:
+  void OnConnectedMark(int32_t nWindow, bool bConnected) override;
+  void OnDiscoveryListChanged() override { m_nDiscoveryChanges.fetch_add(1); }
+  // The last picture flag of the window (video on), false when none was given.
+  bool VideoOn(int32_t nWindow) const;
+  int32_t DiscoveryChanges() const { return m_nDiscoveryChanges.load(); }
+
+ private:
+  mutable std::mutex m_lock;
+  std::map<int32_t, bool> m_mapVideoOn;
+  std::atomic<int32_t> m_nDiscoveryChanges{0};
+};
+
+class CP2PFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The simulator with the settings (its id in the device map); must come before MakeCore when
+  // the LAN search is to find it.
+  void StartDevice();
+  // The core and its P2P path, initialised (the P2P set-up runs).
+  void MakeCore();
+  // A P2P window of the simulator.
+  void Bind(int32_t nWindow, int32_t nPort, const std::string& strPassword = "admin");
+  Orvane::COrvaneCore& Core() { return *m_pCore; }
+  Orvane::CP2PPath& Path() { return *m_pPath; }
+  P2PSim::CP2PSimDevice& Device() { return *m_pDevice; }
+  std::vector<P2PSim::tagReceivedRecord> Received(uint16_t wType) const {
+    return m_pDevice->State().Received(wType);
+  }
+
+  DesktopTest::CTempFolder m_folder;
+  P2PSim::tagP2PSimSettings m_settings;
+  std::unique_ptr<P2PSim::CP2PSimDevice> m_pDevice;
+  DesktopTest::CFakeClock m_clock{DesktopTest::UtcTime(2024, 3, 1, 9, 5, 7)};
+  DesktopTest::CRecordingPlayer m_player;
+  CP2PObserver m_observer;
+  std::unique_ptr<KestoPlatform::CSecretBox> m_pSecrets;
+  std::unique_ptr<Orvane::COrvaneCore> m_pCore;
+  std::unique_ptr<Orvane::CP2PPath> m_pPath;
+};
+
+}  // namespace P2PTest
