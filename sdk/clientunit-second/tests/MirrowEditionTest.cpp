@@ -1,0 +1,132 @@
+// Mirrow's edition linked into this program with the shared objects: the per-client media
+// connection limit of both protocols and the log line form, against the virtual device.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "CClient.h"
+#include "CClientClassic.h"
+#include "CClientManagerClassic.h"
+#include "CGlobalObject.h"
+#include "CVirtualDevice.h"
+#include "Mirrow.h"
+#include "SdkLog.h"
+
+namespace {
+
+class CMirrowEditionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(0, KestoClient_Start()); }
+  void TearDown() override { KestoClient_Stop(); }
+
+  int32_t Login(DeviceSim::eDeviceProtocol eProtocol, uint32_t dwSelector) {
+    DeviceSim::tagDeviceSettings stSettings;
+    stSettings.eProtocol = eProtocol;
+    m_vecDevices.push_back(std::make_unique<DeviceSim::CVirtualDevice>(stSettings));
+    EXPECT_EQ(0, m_vecDevices.back()->Start());
+    MirrowUserLoginPara stPara{};
+    std::snprintf(stPara.ServerIP, sizeof stPara.ServerIP, "127.0.0.1");
+    stPara.CommandPort = m_vecDevices.back()->GetPort();
+    std::strcpy(stPara.UName, "admin");
+    std::strcpy(stPara.UPass, "admin");
+    stPara.ProtocolType = dwSelector;
+    int32_t hUser = -1;
+    EXPECT_EQ(0, KestoClient_UserLogin(&hUser, &stPara));
+    return hUser;
+  }
+
+  std::vector<std::unique_ptr<DeviceSim::CVirtualDevice>> m_vecDevices;
+};
+
+// Takes media connections until the client refuses one; gives them back. The number taken.
+template <typename TClient>
+uint32_t TakeAllMediaConnections(TClient& cClient) {
+  std::vector<uint32_t> vecTaken;
+  for (uint32_t dwIndex = 0; vecTaken.size() < 1000 && cClient.CreateMediaClient(dwIndex) == 0;)
+    vecTaken.push_back(dwIndex);
+  for (uint32_t dwIndex : vecTaken) EXPECT_EQ(0, cClient.DestroyMediaClient(dwIndex));
+  if (!vecTaken.empty()) {
+    EXPECT_EQ(vecTaken.size() - 1, vecTaken.back());
+  }
+  return static_cast<uint32_t>(vecTaken.size());
+}
+
+TEST_F(CMirrowEditionTest, AClientOfEitherProtocolHolds128MediaConnections) {
+  const int32_t hPrivate = Login(DeviceSim::eDeviceProtocol::eNewborn, 2);
+  ASSERT_GE(hPrivate, 0);
+  ApplicationLayer::CClient* pClient = nullptr;
+  ASSERT_EQ(0, CGlobalObject::Instance().ClientManager().Client(hPrivate, pClient));
+  ASSERT_NE(nullptr, pClient);
+  EXPECT_EQ(128u, TakeAllMediaConnections(*pClient));
+  // Index 128 is beyond the table.
+  EXPECT_EQ(nullptr, pClient->GetMediaClient(128));
+  EXPECT_NE(nullptr, pClient->GetMediaClient(127));
+
+  const int32_t hClassic = Login(DeviceSim::eDeviceProtocol::eClassic, 1);
+  ASSERT_GE(hClassic, KESTO_CLIENT_CLASSIC_HANDLE_BASE);
+  ApplicationLayer::CClientClassic* pClassic = nullptr;
+  ASSERT_EQ(0, CGlobalObject::Instance().ClientManagerClassic().Client(
+                   hClassic - KESTO_CLIENT_CLASSIC_HANDLE_BASE, pClassic));
+  ASSERT_NE(nullptr, pClassic);
+  EXPECT_EQ(128u, TakeAllMediaConnections(*pClassic));
+
+  EXPECT_EQ(0, KestoClient_UserLogout(hPrivate));
+  EXPECT_EQ(0, KestoClient_UserLogout(hClassic));
+}
+
+// Collects the lines the output sink receives.
+class CSinkLines {
+ public:
+  CSinkLines() { SdkLogging::SetOutputSink(&Collect, this); }
+  ~CSinkLines() { SdkLogging::SetOutputSink(nullptr, nullptr); }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_vecLines;
+  }
+
+ private:
+  static void Collect(const char* pszLine, std::size_t length, void* pUser) {
+    auto* pSelf = static_cast<CSinkLines*>(pUser);
+    std::lock_guard<std::mutex> guard(pSelf->m_lock);
+    pSelf->m_vecLines.emplace_back(pszLine, length);
+  }
+  std::mutex m_lock;
+  std::vector<std::string> m_vecLines;
+};
+
+TEST(MirrowLogTest, LinesCarryTheTimeAndReachTheSinkAlone) {
+  {
+    CSinkLines cSink;
+    SdkLog("[Sarvik] %s %s %d %s.\n", "a.cpp", "f", 12, "Failed");
+    const std::vector<std::string> vecLines = cSink.Lines();
+    ASSERT_EQ(1u, vecLines.size());
+    const std::regex timed(R"(^\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2}\.\d{1,3} )"
+                           R"(\[Sarvik\] a\.cpp f 12 Failed\.\n$)");
+    EXPECT_TRUE(std::regex_match(vecLines[0], timed)) << vecLines[0];
+  }
+  // With no sink nothing reaches standard output.
+  std::fflush(stdout);
+  char acPath[] = "/tmp/mirrow-stdout-XXXXXX";
+  const int hFile = mkstemp(acPath);
+  ASSERT_GE(hFile, 0);
+  const int hSaved = dup(STDOUT_FILENO);
+  ASSERT_GE(hSaved, 0);
+  ASSERT_EQ(STDOUT_FILENO, dup2(hFile, STDOUT_FILENO));
+  SdkLog("a line nobody sees %d\n", 1);
+  std::fflush(stdout);
+  dup2(hSaved, STDOUT_FILENO);
+  close(hSaved);
+  EXPECT_EQ(0, lseek(hFile, 0, SEEK_END));
+  close(hFile);
+  unlink(acPath);
+}
+
+}  // namespace
