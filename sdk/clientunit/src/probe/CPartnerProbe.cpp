@@ -608,7 +608,9 @@ void CPartnerProbe::Dispatch(uint8_t* pDatagram, uint32_t dwLength) {
   // A datagram is used only when it holds everything the library takes from it: a discovery or
   // read reply its whole record, a write reply its extended header. A shorter one is dropped
   // rather than handed on half empty.
+  // A second-IP reply is passed through as far as it came, the rest of its record zero.
   uint32_t dwNeeded = IsWriteReply(wCommand) ? CPartnerProbeDatagram::kHeaderExtendSize : dwLayout;
+  if (wCommand == CPartnerProbeDatagram::e2ndIPReplyConfig) dwNeeded = 0;
   if (dwBound < dwNeeded) {
     SDK_LOG_NUMBER(dwBound);
     return;
