@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "../../clientunit/tests/probe/ProbeTestKit.h"
+#include "../../clientunit/tests/system/NetworkNamespace.h"
 #include "../../clientunit/tests/system/WaitFor.h"
+#include "KestoTestEnvironment.h"
 #include "CGlobalObject.h"
 #include "CPacketPartnerProbe2ndIP.h"
+#include "CPacketPartnerProbeHeader.h"
 #include "CPacketPartnerProbeReplyConfig.h"
 #include "Mirrow.h"
 
@@ -287,6 +290,120 @@ TEST_F(CMirrowProbeTest, TheSecondIPProbeFindsAndSetsEachDevice) {
   EXPECT_STREQ("192.168.90.2", stStored.m_szIpAddress);
   EXPECT_EQ(stSet.m_adwValue[0], stStored.m_adwValue[0]);
   EXPECT_EQ(0u, m_devices.Device(0).Counters().dw2ndIPApplied);
+}
+
+// A UDP socket bound to a port of every address of the namespace it was made in, joined to the
+// probe's group when asked; it reads datagrams up to the marker "end".
+class CUdpListener {
+ public:
+  CUdpListener(uint16_t wPort, const char* pszGroupInterface) {
+    m_hSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int iOn = 1;
+    setsockopt(m_hSocket, SOL_SOCKET, SO_REUSEADDR, &iOn, sizeof iOn);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(wPort);
+    m_bReady = bind(m_hSocket, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+    if (pszGroupInterface != nullptr) {
+      ip_mreq stGroup{};
+      inet_pton(AF_INET, CPartnerProbe::kMulticastGroup, &stGroup.imr_multiaddr);
+      inet_pton(AF_INET, pszGroupInterface, &stGroup.imr_interface);
+      m_bReady = m_bReady &&
+                 setsockopt(m_hSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP, &stGroup, sizeof stGroup) == 0;
+    }
+  }
+  ~CUdpListener() { close(m_hSocket); }
+  bool Ready() const { return m_bReady; }
+  // The datagrams before the marker; false when the marker did not come in time.
+  bool ReadToMarker(std::vector<std::vector<uint8_t>>& vecDatagrams) const {
+    for (;;) {
+      pollfd stWait{m_hSocket, POLLIN, 0};
+      if (poll(&stWait, 1, 10000) <= 0) return false;
+      std::vector<uint8_t> bytes(2048);
+      ssize_t received = recv(m_hSocket, bytes.data(), bytes.size(), 0);
+      if (received < 0) return false;
+      bytes.resize(static_cast<std::size_t>(received));
+      if (bytes == std::vector<uint8_t>{'e', 'n', 'd'}) return true;
+      vecDatagrams.push_back(bytes);
+    }
+  }
+
+ private:
+  int m_hSocket = -1;
+  bool m_bReady = false;
+};
+
+// The marker after the probe's datagrams, on the same way: to the group on 8060 through the
+// host's interface, and by broadcast to the port.
+void SendMarkers(uint16_t wBroadcastPort) {
+  int hSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  int iOn = 1;
+  setsockopt(hSocket, SOL_SOCKET, SO_BROADCAST, &iOn, sizeof iOn);
+  in_addr stInterface{};
+  inet_pton(AF_INET, "10.202.1.1", &stInterface);
+  setsockopt(hSocket, IPPROTO_IP, IP_MULTICAST_IF, &stInterface, sizeof stInterface);
+  sockaddr_in stTarget{};
+  stTarget.sin_family = AF_INET;
+  stTarget.sin_port = htons(CPartnerProbe::kDiscoveryPort);
+  inet_pton(AF_INET, CPartnerProbe::kMulticastGroup, &stTarget.sin_addr);
+  sendto(hSocket, "end", 3, 0, reinterpret_cast<sockaddr*>(&stTarget), sizeof stTarget);
+  stTarget.sin_port = htons(wBroadcastPort);
+  stTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+  sendto(hSocket, "end", 3, 0, reinterpret_cast<sockaddr*>(&stTarget), sizeof stTarget);
+  close(hSocket);
+}
+
+// The header of a received probe datagram: mode and command.
+std::pair<uint32_t, uint16_t> ModeAndCommand(const std::vector<uint8_t>& datagram) {
+  NWPartnerProbe::CPacketPartnerProbeHeader cHeader;
+  if (CPartnerProbeDatagram::DecodeHeader(datagram.data(), static_cast<uint32_t>(datagram.size()),
+                                          cHeader) != 0)
+    return {99, 0};
+  return {cHeader.m_dwMode, cHeader.GetCommand()};
+}
+
+TEST(MirrowProbeNamespaceTest, OnePortGivesOneMulticastAndOneBroadcastDatagram) {
+  CNetworkNamespace cHost;
+  CNetworkNamespace cDevice;
+  std::string reason;
+  const bool bNamespaces = cHost.Create("mhost", reason) && cDevice.Create("mdevice", reason);
+  KESTO_NEEDS(bNamespaces,
+              "a network namespace for the probe's multicast and broadcast (root, iproute2): "
+                  << reason);
+  KESTO_NEEDS(CNetworkNamespace::Connect(cHost, "kma", "10.202.1.1/24", "02:00:00:00:03:01",
+                                         cDevice, "kmb", "10.202.1.2/24"),
+              "a virtual Ethernet pair between the test's network namespaces");
+  std::unique_ptr<CUdpListener> pGroup, pBroadcast;
+  RunOnOwnThread([&] {
+    ASSERT_TRUE(cDevice.Enter());
+    pGroup = std::make_unique<CUdpListener>(CPartnerProbe::kDiscoveryPort, "10.202.1.2");
+    pBroadcast = std::make_unique<CUdpListener>(1000, nullptr);
+  });
+  ASSERT_TRUE(pGroup && pGroup->Ready() && pBroadcast && pBroadcast->Ready());
+  for (bool bSecondIP : {false, true}) {
+    SCOPED_TRACE(bSecondIP ? "second-IP probe" : "extended probe");
+    const uint16_t wKind = bSecondIP ? 0x0201 : 0x0101;
+    RunOnOwnThread([&] {
+      ASSERT_TRUE(cHost.Enter());
+      ASSERT_EQ(0, KestoClient_Start());
+      ProbePortRange stRange{1000, 1000};
+      ASSERT_EQ(0, bSecondIP ? KestoClient_DeviceProbe2ndIPStart(&stRange, &C2ndIPLog::CallBack)
+                             : KestoClient_DeviceProbeExStart(&stRange, &CExLog::CallBack));
+      SendMarkers(1000);
+      // A start while the probe runs: refused, nothing sent.
+      EXPECT_EQ(1, KestoClient_DeviceProbeExStart(&stRange, &CExLog::CallBack));
+      EXPECT_EQ(0, KestoClient_DeviceProbeStop());
+      EXPECT_EQ(0, KestoClient_Stop());
+    });
+    std::vector<std::vector<uint8_t>> vecGroup, vecBroadcast;
+    ASSERT_TRUE(pGroup->ReadToMarker(vecGroup));
+    ASSERT_TRUE(pBroadcast->ReadToMarker(vecBroadcast));
+    ASSERT_EQ(1u, vecGroup.size());
+    EXPECT_EQ((std::pair<uint32_t, uint16_t>{1, wKind}), ModeAndCommand(vecGroup[0]));
+    EXPECT_EQ(8u, vecGroup[0].size());
+    ASSERT_EQ(1u, vecBroadcast.size());
+    EXPECT_EQ((std::pair<uint32_t, uint16_t>{0, wKind}), ModeAndCommand(vecBroadcast[0]));
+  }
 }
 
 }  // namespace
