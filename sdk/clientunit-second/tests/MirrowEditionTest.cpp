@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -16,9 +18,12 @@
 #include "CClientClassic.h"
 #include "CClientManagerClassic.h"
 #include "CGlobalObject.h"
+#include "CTransferStore.h"
 #include "CVirtualDevice.h"
+#include "TransferTimeouts.h"
 #include "Mirrow.h"
 #include "SdkLog.h"
+#include "../../clientunit/tests/system/WaitFor.h"
 
 namespace {
 
@@ -80,6 +85,66 @@ TEST_F(CMirrowEditionTest, AClientOfEitherProtocolHolds128MediaConnections) {
 
   EXPECT_EQ(0, KestoClient_UserLogout(hPrivate));
   EXPECT_EQ(0, KestoClient_UserLogout(hClassic));
+}
+
+// The keep-alive reports of an upload whose device stops answering them, with the time of the
+// first.
+class CUploadReports {
+ public:
+  static int32_t OnUpload(int32_t, FileUploadStatus stStatus, void* pUser) {
+    // Status 6 of a keep-alive: the last command is the keep-alive's, 10.
+    if (stStatus.m_dwStatus != 6 || stStatus.m_dwLastCommand != 10) return 0;
+    auto* pSelf = static_cast<CUploadReports*>(pUser);
+    std::lock_guard<std::mutex> guard(pSelf->m_lock);
+    if (pSelf->m_dwCount++ == 0) pSelf->m_tpFirst = std::chrono::steady_clock::now();
+    return 0;
+  }
+  uint32_t Count() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_dwCount;
+  }
+  std::chrono::steady_clock::time_point First() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_tpFirst;
+  }
+
+ private:
+  std::mutex m_lock;
+  uint32_t m_dwCount = 0;
+  std::chrono::steady_clock::time_point m_tpFirst{};
+};
+
+TEST_F(CMirrowEditionTest, AnUnansweredUploadReportsFromTheFortiethTickOn) {
+  // Short ticks, so that forty pass in moments; timers are only ever late, so the first report
+  // cannot come before forty periods.
+  constexpr uint32_t kPeriodMs = 30;
+  NWTransfer::SetFileKeepAlivePeriodMs(kPeriodMs);
+  const int32_t hUser = Login(DeviceSim::eDeviceProtocol::eNewborn, 2);
+  ASSERT_GE(hUser, 0);
+  DeviceSim::CTransferStore& cStore = DeviceSim::CTransferStore::Of(*m_vecDevices.back());
+  DeviceSim::CTransferStore::tagFaults stFaults = cStore.Faults();
+  stFaults.bMuteKeepAlive = true;
+  cStore.SetFaults(stFaults);
+  char acLocal[] = "/tmp/mirrow-upload-XXXXXX";
+  const int hFile = mkstemp(acLocal);
+  ASSERT_GE(hFile, 0);
+  ASSERT_EQ(8, write(hFile, "firmware", 8));
+  close(hFile);
+  FileUploadPara stPara{};
+  stPara.m_dwFileUse = 2;
+  std::snprintf(stPara.m_szRemoteFileName, sizeof stPara.m_szRemoteFileName, "quiet.img");
+  std::snprintf(stPara.m_szLocalPath, sizeof stPara.m_szLocalPath, "%s", acLocal);
+  CUploadReports cReports;
+  const auto tpBeforeConnect = std::chrono::steady_clock::now();
+  int32_t hStream = -1;
+  ASSERT_EQ(0, KestoClient_FileUploadConnect(&hStream, hUser, &stPara));
+  ASSERT_EQ(0, KestoClient_FileUploadCB(hStream, &CUploadReports::OnUpload, &cReports));
+  EXPECT_TRUE(WaitFor([&] { return cReports.Count() >= 3; }, 30000)) << cReports.Count();
+  EXPECT_GE(cReports.First() - tpBeforeConnect, std::chrono::milliseconds(40 * kPeriodMs));
+  EXPECT_EQ(0, KestoClient_FileUploadDisconnect(hStream));
+  NWTransfer::SetFileKeepAlivePeriodMs(NWTransfer::kFileKeepAlivePeriodMs);
+  unlink(acLocal);
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 
 // Collects the lines the output sink receives.
