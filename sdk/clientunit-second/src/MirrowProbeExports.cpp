@@ -27,9 +27,8 @@ KESTO_EXPORT int32_t KestoClient_DeviceProbe2ndIPStart(const ProbePortRange* pPo
   return ApplicationLayer::StartDeviceProbe(__func__, pPorts, stCallBacks, true);
 }
 
-KESTO_EXPORT int32_t KestoClient_DeviceProbeSetDeviceConfig2ndIP(const uint8_t* pbyMacAddress,
-                                                                 int32_t nPort,
-                                                                 const DeviceProbe2ndIPInfo* pInfo) {
+KESTO_EXPORT int32_t KestoClient_DeviceProbeSetDeviceConfig2ndIP(
+    const uint8_t* pbyMacAddress, int32_t nPort, const DeviceProbe2ndIPInfo* pInfo) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (pbyMacAddress == nullptr || pInfo == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);

@@ -87,6 +87,62 @@ TEST_F(CMirrowEditionTest, AClientOfEitherProtocolHolds128MediaConnections) {
   EXPECT_EQ(0, KestoClient_UserLogout(hClassic));
 }
 
+// A private-server part with its login and the stream fields after it, each its own value.
+MirrowDecoderPrivateServerInfo PrivateServer(uint32_t dwSeed) {
+  MirrowDecoderPrivateServerInfo stInfo{};
+  stInfo.m_dwEnable = 1;
+  stInfo.m_dwDeviceProtocolValue = 2;
+  std::snprintf(stInfo.m_stUserLogin.ServerIP, sizeof stInfo.m_stUserLogin.ServerIP, "10.0.0.%u",
+                dwSeed);
+  stInfo.m_stUserLogin.CommandPort = 30000 + dwSeed;
+  std::snprintf(stInfo.m_stUserLogin.UName, sizeof stInfo.m_stUserLogin.UName, "user%u", dwSeed);
+  std::snprintf(stInfo.m_stUserLogin.UPass, sizeof stInfo.m_stUserLogin.UPass, "pass%u", dwSeed);
+  stInfo.m_stRealStream.m_dwChannel = dwSeed % 7 + 1;
+  stInfo.m_stRealStream.m_dwTransferMode = 1;
+  stInfo.m_stRealStream.m_dwMediaType = 2;
+  return stInfo;
+}
+
+void ExpectSameServer(const MirrowDecoderPrivateServerInfo& stSet,
+                      const MirrowDecoderPrivateServerInfo& stGot) {
+  EXPECT_STREQ(stSet.m_stUserLogin.ServerIP, stGot.m_stUserLogin.ServerIP);
+  EXPECT_EQ(stSet.m_stUserLogin.CommandPort, stGot.m_stUserLogin.CommandPort);
+  EXPECT_STREQ(stSet.m_stUserLogin.UName, stGot.m_stUserLogin.UName);
+  EXPECT_STREQ(stSet.m_stUserLogin.UPass, stGot.m_stUserLogin.UPass);
+  // The fields after the shorter login block come back at their own places.
+  EXPECT_EQ(stSet.m_stRealStream.m_dwChannel, stGot.m_stRealStream.m_dwChannel);
+  EXPECT_EQ(stSet.m_stRealStream.m_dwTransferMode, stGot.m_stRealStream.m_dwTransferMode);
+  EXPECT_EQ(stSet.m_stRealStream.m_dwMediaType, stGot.m_stRealStream.m_dwMediaType);
+}
+
+TEST_F(CMirrowEditionTest, DecoderRecordsCarryTheShorterLoginBlock) {
+  const int32_t hUser = Login(DeviceSim::eDeviceProtocol::eNewborn, 2);
+  ASSERT_GE(hUser, 0);
+  auto pLoop = std::make_unique<MirrowDecoderLoopConfig>();
+  pLoop->m_dwEnable = 1;
+  pLoop->m_dwPoolTime = 45;
+  for (uint32_t i = 0; i < 16; ++i) pLoop->m_astSource[i].m_stPrivateServer = PrivateServer(i + 1);
+  ASSERT_EQ(0, KestoClient_DecoderSetChannelLoopConfig(hUser, 2, pLoop.get()));
+  auto pGot = std::make_unique<MirrowDecoderLoopConfig>();
+  std::memset(pGot.get(), 0xA5, sizeof *pGot);
+  ASSERT_EQ(0, KestoClient_DecoderGetChannelLoopConfig(hUser, 2, pGot.get()));
+  EXPECT_EQ(45u, pGot->m_dwPoolTime);
+  for (uint32_t i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameServer(pLoop->m_astSource[i].m_stPrivateServer,
+                     pGot->m_astSource[i].m_stPrivateServer);
+  }
+
+  MirrowDecoderDynamicConnectPara stConnect{};
+  stConnect.m_stPrivateServer = PrivateServer(21);
+  ASSERT_EQ(0, KestoClient_DecoderDynamicConnect(hUser, 3, &stConnect));
+  MirrowDecoderChannelInfo stInfo{};
+  ASSERT_EQ(0, KestoClient_DecoderGetChannelInformation(hUser, 3, &stInfo));
+  ExpectSameServer(stConnect.m_stPrivateServer, stInfo.m_stPrivateServer);
+  EXPECT_EQ(4, KestoClient_DecoderGetChannelInformation(hUser, 3, nullptr));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
 // The keep-alive reports of an upload whose device stops answering them, with the time of the
 // first.
 class CUploadReports {

@@ -144,7 +144,8 @@ TEST(MirrowProbeDatagramTest, TheExtendedReplyReadsItsValueAt96MostSignificantBy
   NWPartnerProbe::CPacketPartnerProbeRequestConfig cRequest;
   std::vector<uint8_t> request = EncodeDatagram(1, cRequest);
   std::vector<uint8_t> answer;
-  ASSERT_TRUE(cDevice.HandleDatagram(request.data(), static_cast<uint32_t>(request.size()), answer));
+  ASSERT_TRUE(
+      cDevice.HandleDatagram(request.data(), static_cast<uint32_t>(request.size()), answer));
   EXPECT_EQ(datagram, answer);
 }
 
@@ -249,7 +250,8 @@ TEST_F(CMirrowProbeTest, TheExtendedProbeHandsOnTheWholeRecord) {
 
   // The basic probe gets the first 96 bytes of the extended reply.
   ASSERT_EQ(0, KestoClient_DeviceProbeStart(&stRange, CDiscoveryLog::CallBack));
-  ASSERT_TRUE(WaitFor([&] { return CDiscoveryLog::Instance().CountFor(m_devices.Mac(1).data()) >= 1; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return CDiscoveryLog::Instance().CountFor(m_devices.Mac(1).data()) >= 1; }));
   const DeviceProbeInfo stSeen = CDiscoveryLog::Instance().LastFor(m_devices.Mac(1).data());
   const DeviceProbeInfo stInfo = m_devices.Device(1).Record();
   EXPECT_EQ(0, std::memcmp(&stInfo, &stSeen, sizeof stInfo));
@@ -308,8 +310,8 @@ class CUdpListener {
       ip_mreq stGroup{};
       inet_pton(AF_INET, CPartnerProbe::kMulticastGroup, &stGroup.imr_multiaddr);
       inet_pton(AF_INET, pszGroupInterface, &stGroup.imr_interface);
-      m_bReady = m_bReady &&
-                 setsockopt(m_hSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP, &stGroup, sizeof stGroup) == 0;
+      m_bReady = m_bReady && setsockopt(m_hSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP, &stGroup,
+                                        sizeof stGroup) == 0;
     }
   }
   ~CUdpListener() { close(m_hSocket); }

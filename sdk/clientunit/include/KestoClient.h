@@ -27,6 +27,29 @@ int32_t KestoClient_SetConfigV3(int32_t hUser, CfgInfoBufferV2* pBuffer);
 /// As KestoClient_GetConfig with a CfgInfoBufferV2 head (up to 0x80000 bytes).
 int32_t KestoClient_GetConfigV3(int32_t hUser, CfgInfoBufferV2* pBuffer);
 
+/* The functions whose records embed this build's login block. */
+
+/// Opens a query of recordings of another device that the queried device reaches. Private
+/// protocol only. Returns 0, 1, 2, 4, 8, 18, 19, or 20.
+int32_t KestoClient_TransmitHistoryStreamQueryConnect(int32_t* phQuery, uint32_t hUser,
+                                                      const TransmitHistoryQueryPara* pPara);
+
+/// Makes a decoder channel pull a stream at once. Returns 0, 1, 2, 4, or 18.
+int32_t KestoClient_DecoderDynamicConnect(int32_t hUser, uint32_t dwChannel,
+                                          const DecoderDynamicConnectPara* pPara);
+
+/// Reads the source tour of a decoder channel (all 16 sources). Returns 0, 1, 2, 4, or 18.
+int32_t KestoClient_DecoderGetChannelLoopConfig(int32_t hUser, uint32_t dwDecoderChannel,
+                                                DecoderLoopConfig* pConfig);
+
+/// Writes the source tour of a decoder channel. Returns 0, 1, 2, 4, or 18.
+int32_t KestoClient_DecoderSetChannelLoopConfig(int32_t hUser, uint32_t dwChannel,
+                                                const DecoderLoopConfig* pConfig);
+
+/// Reads what a decoder channel shows and from where. Returns 0, 1, 2, 4, or 18.
+int32_t KestoClient_DecoderGetChannelInformation(int32_t hUser, uint32_t dwChannel,
+                                                 DecoderChannelInfo* pInfo);
+
 #ifdef __cplusplus
 }
 #endif

@@ -233,11 +233,6 @@ int32_t KestoClient_HistoryStreamQueryNext(uint32_t hQuery, HistoryQueryResult* 
 /// classic stack.
 int32_t KestoClient_HistoryStreamMultiTypeQueryNext(uint32_t hQuery, HistoryQueryResult* pResult);
 
-/// Opens a query of recordings of another device that the queried device reaches. Private
-/// protocol only. Returns 0, 1, 2, 4, 8, 18, 19, or 20.
-int32_t KestoClient_TransmitHistoryStreamQueryConnect(int32_t* phQuery, uint32_t hUser,
-                                                      const TransmitHistoryQueryPara* pPara);
-
 /// Closes a transmit query. Returns 0, 1, 2, 3, 19, or 20.
 int32_t KestoClient_TransmitHistoryStreamQueryDisconnect(uint32_t hQuery);
 
@@ -471,21 +466,9 @@ int32_t KestoClient_GetFileHeader(int32_t hUser, uint8_t* pbyHeader, uint32_t* p
 
 /* ----- Decoder control (private protocol only) ---------------------------------------------- */
 
-/// Makes a decoder channel pull a stream at once. Returns 0, 1, 2, 4, or 18.
-int32_t KestoClient_DecoderDynamicConnect(int32_t hUser, uint32_t dwChannel,
-                                          const DecoderDynamicConnectPara* pPara);
-
 /// Stops a decoder channel's dynamic stream. Returns 0, 2, 18, 19, 20, or 34.
 int32_t KestoClient_DecoderDynamicDisconnect(int32_t hUser, uint32_t dwDecoderChannel,
                                              uint32_t dwStreamType);
-
-/// Reads the source tour of a decoder channel (all 16 sources). Returns 0, 1, 2, 4, or 18.
-int32_t KestoClient_DecoderGetChannelLoopConfig(int32_t hUser, uint32_t dwDecoderChannel,
-                                                DecoderLoopConfig* pConfig);
-
-/// Writes the source tour of a decoder channel. Returns 0, 1, 2, 4, or 18.
-int32_t KestoClient_DecoderSetChannelLoopConfig(int32_t hUser, uint32_t dwChannel,
-                                                const DecoderLoopConfig* pConfig);
 
 /// Reads whether a decoder channel tours its sources. Returns 0, 1, 2, 4, or 18.
 int32_t KestoClient_DecoderChannelGetLoopEnable(int32_t hUser, uint32_t dwDecoderChannel,
@@ -519,10 +502,6 @@ int32_t KestoClient_DecoderSetVideoStandard(int32_t hUser, uint32_t dwChannel,
 /// Reads the video standard of an output. Returns 0, 1, 2, 4, or 18.
 int32_t KestoClient_DecoderGetVideoStandard(int32_t hUser, uint32_t dwChannel,
                                             uint32_t* pdwStandard);
-
-/// Reads what a decoder channel shows and from where. Returns 0, 1, 2, 4, or 18.
-int32_t KestoClient_DecoderGetChannelInformation(int32_t hUser, uint32_t dwChannel,
-                                                 DecoderChannelInfo* pInfo);
 
 /// Reads the status of every decoder channel (all 64 entries). Returns 0, 1, 2, 4, or 18.
 int32_t KestoClient_DecoderChannelGetStatus(int32_t hUser, DecoderStatusList* pList);
