@@ -18,6 +18,7 @@
 #include "CClientClassic.h"
 #include "CClientManagerClassic.h"
 #include "CGlobalObject.h"
+#include "CRecordService.h"
 #include "CTransferStore.h"
 #include "CVirtualDevice.h"
 #include "TransferTimeouts.h"
@@ -140,6 +141,34 @@ TEST_F(CMirrowEditionTest, DecoderRecordsCarryTheShorterLoginBlock) {
   ASSERT_EQ(0, KestoClient_DecoderGetChannelInformation(hUser, 3, &stInfo));
   ExpectSameServer(stConnect.m_stPrivateServer, stInfo.m_stPrivateServer);
   EXPECT_EQ(4, KestoClient_DecoderGetChannelInformation(hUser, 3, nullptr));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+TEST_F(CMirrowEditionTest, TheTransmitQueryCarriesTheOtherDevicesLoginFromTheShorterRecord) {
+  const int32_t hUser = Login(DeviceSim::eDeviceProtocol::eNewborn, 2);
+  ASSERT_GE(hUser, 0);
+  auto* pRecords = m_vecDevices.back()->FindService<DeviceSim::CRecordService>();
+  ASSERT_NE(nullptr, pRecords);
+  MirrowTransmitHistoryQueryPara stPara{};
+  std::snprintf(stPara.m_szServerIP, sizeof stPara.m_szServerIP, "192.168.7.9");
+  stPara.m_dwCommandPort = 6010;
+  std::snprintf(stPara.m_szUserName, sizeof stPara.m_szUserName, "admin");
+  std::snprintf(stPara.m_szPassword, sizeof stPara.m_szPassword, "wrong");
+  stPara.m_dwDevProtocolType = 3;
+  stPara.m_dwChannel = 2;
+  stPara.m_dwDiskGroup = 1;
+  stPara.m_dwStreamType = 3;
+  int32_t hQuery = -1;
+  // The reached device refuses the password: the device read every field at its place.
+  EXPECT_EQ(20, KestoClient_TransmitHistoryStreamQueryConnect(&hQuery, hUser, &stPara));
+  const DeviceSim::CRecordService::tagTransmitRequest stRequest = pRecords->LastTransmitRequest();
+  EXPECT_EQ("192.168.7.9", stRequest.strServerIP);
+  EXPECT_EQ(6010u, stRequest.dwCommandPort);
+  EXPECT_EQ("admin", stRequest.strUserName);
+  EXPECT_EQ(3u, stRequest.dwDevProtocolType);
+  EXPECT_EQ(2u, stRequest.dwChannel);
+  EXPECT_EQ(1u, stRequest.dwDiskGroup);
+  EXPECT_EQ(3u, stRequest.dwStreamType);
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 
