@@ -2,6 +2,10 @@
 // connection limit of both protocols and the log line form, against the virtual device.
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -230,6 +234,52 @@ TEST_F(CMirrowEditionTest, AnUnansweredUploadReportsFromTheFortiethTickOn) {
   NWTransfer::SetFileKeepAlivePeriodMs(NWTransfer::kFileKeepAlivePeriodMs);
   unlink(acLocal);
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+// A listener whose accept queue is full: a further connection is never completed, so a connect
+// to it waits until its own time-out.
+class CFullListener {
+ public:
+  CFullListener() {
+    m_hListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_hListen, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    listen(m_hListen, 0);
+    socklen_t length = sizeof local;
+    getsockname(m_hListen, reinterpret_cast<sockaddr*>(&local), &length);
+    m_wPort = ntohs(local.sin_port);
+    // Connections that fill the queue (never accepted).
+    for (int& hClient : m_ahFill) {
+      hClient = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      connect(hClient, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
+  }
+  ~CFullListener() {
+    for (int hClient : m_ahFill) close(hClient);
+    close(m_hListen);
+  }
+  uint16_t Port() const { return m_wPort; }
+
+ private:
+  int m_hListen = -1;
+  int m_ahFill[4] = {-1, -1, -1, -1};
+  uint16_t m_wPort = 0;
+};
+
+TEST_F(CMirrowEditionTest, TheHttpFetchGivesUpItsConnectAfter5000Ms) {
+  // The call's own time-out (the connect time-out attribute) is far longer.
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 60000));
+  CFullListener cListener;
+  const std::string strAddress = "127.0.0.1:" + std::to_string(cListener.Port());
+  DeviceHttpConfig stConfig{};
+  const auto tpStart = std::chrono::steady_clock::now();
+  EXPECT_EQ(29, KestoClient_GetDeviceConfigFromHttp(strAddress.c_str(), &stConfig));
+  const auto elapsed = std::chrono::steady_clock::now() - tpStart;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(4900));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(40000));
+  KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 10000);
 }
 
 // Collects the lines the output sink receives.
