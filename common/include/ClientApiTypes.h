@@ -490,6 +490,37 @@ KESTO_API_STATIC_ASSERT(offsetof(DeviceProbeInfo, m_awValue) == 74, "ports at 74
 /* Called once per discovery reply on a probe's receive thread (possibly two threads at once). */
 typedef int32_t (*DeviceProbeCallBack)(const DeviceProbeInfo* pInfo);
 
+/* The second build's extended discovery reply (212 bytes): the 96-byte DeviceProbeInfo, then the
+ * device's further description, passed through as it came; what a shorter reply lacks is zero. */
+typedef struct DeviceProbeExInfo {
+  DeviceProbeInfo m_stInfo;
+  uint16_t m_wExValue; /* most significant byte first on the wire */
+  char m_szExText1[32];
+  char m_szExText2[32];
+  char m_szExText3[16];
+  char m_szExText4[16];
+  char m_szExText5[16];
+  uint16_t m_wZero;
+} DeviceProbeExInfo;
+KESTO_API_STATIC_ASSERT(sizeof(DeviceProbeExInfo) == 212, "DeviceProbeExInfo is 212 bytes");
+KESTO_API_STATIC_ASSERT(offsetof(DeviceProbeExInfo, m_szExText5) == 194, "last text at 194");
+
+/* The second build's second IPv4 configuration of a device (64 bytes; 62 on the wire). */
+typedef struct DeviceProbe2ndIPInfo {
+  uint8_t m_abyMacAddress[6];
+  char m_szIpAddress[16];
+  char m_szNetMask[16];
+  char m_szGateway[16];
+  uint16_t m_wZero; /* not sent */
+  uint32_t m_adwValue[2];
+} DeviceProbe2ndIPInfo;
+KESTO_API_STATIC_ASSERT(sizeof(DeviceProbe2ndIPInfo) == 64, "DeviceProbe2ndIPInfo is 64 bytes");
+KESTO_API_STATIC_ASSERT(offsetof(DeviceProbe2ndIPInfo, m_adwValue) == 56, "values at 56");
+
+/* Called once per extended discovery reply or second-IP reply, as DeviceProbeCallBack. */
+typedef int32_t (*DeviceProbeExCallBack)(const DeviceProbeExInfo* pInfo);
+typedef int32_t (*DeviceProbe2ndIPCallBack)(const DeviceProbe2ndIPInfo* pInfo);
+
 /* Called with no argument when a discovery search of the ONVIF library ended (result ignored). */
 typedef int32_t (*DetectOverCallBack)(void);
 

@@ -306,7 +306,7 @@ bool CClient::IsSessionThread() { return m_cCommandClient.GetSessionObject().IsS
 
 bool CClient::IsCallbackThread() {
   if (IsSessionThread()) return true;
-  for (uint32_t i = 0; i < NWCommunicationEngine::CMediaClientManager::kClientCount; ++i) {
+  for (uint32_t i = 0; i < m_cMediaClientManager.ClientCount(); ++i) {
     if (m_cMediaClientManager.At(i)->IsReceiveThread()) return true;
   }
   return false;

@@ -5,22 +5,25 @@
 #include "CGlobalObject.h"
 #include "CProbeClassicSDK.h"
 #include "CProbeNewbornSDK.h"
+#include "ClientEdition.h"
 #include "SdkLog.h"
 
 namespace ApplicationLayer {
 
-int CProbeSDKVersion::Probe(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs,
-                            int32_t& nProtocol) {
-  nProtocol = eProtocolNone;
-  if (dwTimeoutMs == 0) {
-    uint32_t dwConnectTimeoutMs = 0;
-    if (CGlobalObject::Instance().AttributeProxy().Get(Attribute::IAttributeProxy::eAttributeConnectTimeout,
-                                                       dwConnectTimeoutMs) != 0 ||
-        dwConnectTimeoutMs == 0) {
-      dwConnectTimeoutMs = kDefaultTimeoutMs;
-    }
-    dwTimeoutMs = dwConnectTimeoutMs;
+uint32_t CProbeSDKVersion::ResolveTimeout(uint32_t dwTimeoutMs) {
+  if (dwTimeoutMs != 0) return dwTimeoutMs;
+  uint32_t dwConnectTimeoutMs = 0;
+  if (CGlobalObject::Instance().AttributeProxy().Get(
+          Attribute::IAttributeProxy::eAttributeConnectTimeout, dwConnectTimeoutMs) != 0 ||
+      dwConnectTimeoutMs == 0) {
+    dwConnectTimeoutMs = kDefaultTimeoutMs;
   }
+  return dwConnectTimeoutMs;
+}
+
+int CProbeSDKVersion::ProbeOnThreads(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs,
+                                     bool bClassicOnlyInstead, int32_t& nProtocol) {
+  nProtocol = eProtocolNone;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_nResult = eProtocolNone;
@@ -29,8 +32,13 @@ int CProbeSDKVersion::Probe(const char* pszAddress, uint32_t dwPort, uint32_t dw
   CProbeNewbornSDK cNewborn(this);
   CProbeClassicSDK cClassic(this);
   // A probe that does not start counts as finished without an answer.
-  if (cNewborn.Probe(pszAddress, dwPort, dwTimeoutMs) != 0) ProbeFinished();
-  if (cClassic.Probe(pszAddress, dwPort, dwTimeoutMs) != 0) ProbeFinished();
+  const bool bNewbornStarted = cNewborn.Probe(pszAddress, dwPort, dwTimeoutMs) == 0;
+  if (!bNewbornStarted) ProbeFinished();
+  if (bClassicOnlyInstead && bNewbornStarted) {
+    ProbeFinished();
+  } else if (cClassic.Probe(pszAddress, dwPort, dwTimeoutMs) != 0) {
+    ProbeFinished();
+  }
   int32_t nFound = eProtocolNone;
   {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -53,6 +61,32 @@ int CProbeSDKVersion::Probe(const char* pszAddress, uint32_t dwPort, uint32_t dw
   return 0;
 }
 
+int CProbeSDKVersion::Probe(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs,
+                            int32_t& nProtocol) {
+  return ProbeOnThreads(pszAddress, dwPort, ResolveTimeout(dwTimeoutMs), false, nProtocol);
+}
+
+int CProbeSDKVersion::ProbeInPhases(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs,
+                                    int32_t& nProtocol) {
+  dwTimeoutMs = ResolveTimeout(dwTimeoutMs);
+  if (ProbeOnThreads(pszAddress, dwPort, dwTimeoutMs, true, nProtocol) == 0) return 0;
+  // Nothing answered in time: each probe in turn, to its end, on this thread.
+  CProbeNewbornSDK cNewborn;
+  cNewborn.Probe(pszAddress, dwPort, dwTimeoutMs);
+  if (cNewborn.FoundDevice()) {
+    nProtocol = eProtocolNewborn;
+    return 0;
+  }
+  CProbeClassicSDK cClassic;
+  cClassic.Probe(pszAddress, dwPort, dwTimeoutMs);
+  if (cClassic.FoundDevice()) {
+    nProtocol = eProtocolClassic;
+    return 0;
+  }
+  SDK_LOG_WORD_AS("ApplicationLayer::CProbeSDKVersion::Probe", "Failed");
+  return 1;
+}
+
 int CProbeSDKVersion::SetResult(int32_t nProtocol) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -68,6 +102,14 @@ void CProbeSDKVersion::ProbeFinished() {
     --m_iRunning;
   }
   m_cvDone.notify_all();
+}
+
+int ProbeDeviceProtocol(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs,
+                        int32_t& nProtocol) {
+  CProbeSDKVersion cProbe;
+  if (ClientEdition().m_eProtocolProbe == tagClientEdition::eProbeTwoPhase)
+    return cProbe.ProbeInPhases(pszAddress, dwPort, dwTimeoutMs, nProtocol);
+  return cProbe.Probe(pszAddress, dwPort, dwTimeoutMs, nProtocol);
 }
 
 }  // namespace ApplicationLayer

@@ -272,7 +272,7 @@ void CClientClassic::GetSelectorMarkers(bool& bInUse, uint16_t& wControl, uint16
 
 bool CClientClassic::IsCallbackThread() {
   if (m_cCommandClient.GetSessionObject().IsReceiveThread()) return true;
-  for (uint32_t i = 0; i < NWCommunicationEngine::CMediaClientManagerClassic::kClientCount; ++i) {
+  for (uint32_t i = 0; i < m_cMediaClientManager.ClientCount(); ++i) {
     if (m_cMediaClientManager.At(i)->IsReceiveThread()) return true;
   }
   return false;

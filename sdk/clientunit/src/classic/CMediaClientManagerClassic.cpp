@@ -6,8 +6,11 @@
 
 namespace NWCommunicationEngine {
 
-CMediaClientManagerClassic::CMediaClientManagerClassic() {
-  for (int32_t& iState : m_aiState) iState = eSlotFree;
+CMediaClientManagerClassic::CMediaClientManagerClassic(uint32_t dwClientCount)
+    : m_dwClientCount(dwClientCount),
+      m_acClient(std::make_unique<CMediaClientClassic[]>(dwClientCount)),
+      m_aiState(std::make_unique<int32_t[]>(dwClientCount)) {
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_aiState[i] = eSlotFree;
 }
 
 CMediaClientManagerClassic::~CMediaClientManagerClassic() = default;
@@ -16,7 +19,7 @@ int CMediaClientManagerClassic::Initialize() {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_bInitialized) SDK_LOG_WARNING();
   m_bInitialized = true;
-  for (int32_t& iState : m_aiState) iState = eSlotFree;
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_aiState[i] = eSlotFree;
   return 0;
 }
 
@@ -24,14 +27,14 @@ int CMediaClientManagerClassic::Destroy() {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_bInitialized) return 1;
   m_bInitialized = false;
-  for (int32_t& iState : m_aiState) iState = eSlotFree;
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_aiState[i] = eSlotFree;
   return 0;
 }
 
 int CMediaClientManagerClassic::Create(uint32_t& dwIndex) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_bInitialized) return 1;
-  for (uint32_t i = 0; i < kClientCount; ++i) {
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) {
     if (m_aiState[i] != eSlotFree) continue;
     m_aiState[i] = eSlotUsed;
     dwIndex = i;
@@ -42,7 +45,7 @@ int CMediaClientManagerClassic::Create(uint32_t& dwIndex) {
 
 int CMediaClientManagerClassic::Destroy(uint32_t dwIndex) {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (!m_bInitialized || dwIndex >= kClientCount || m_aiState[dwIndex] != eSlotUsed) return 1;
+  if (!m_bInitialized || dwIndex >= m_dwClientCount || m_aiState[dwIndex] != eSlotUsed) return 1;
   m_aiState[dwIndex] = eSlotFree;
   return 0;
 }
@@ -50,12 +53,12 @@ int CMediaClientManagerClassic::Destroy(uint32_t dwIndex) {
 CMediaClientClassic* CMediaClientManagerClassic::operator[](uint32_t dwIndex) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_bInitialized) SDK_LOG_WARNING();
-  return dwIndex < kClientCount ? &m_acClient[dwIndex] : nullptr;
+  return dwIndex < m_dwClientCount ? &m_acClient[dwIndex] : nullptr;
 }
 
 int CMediaClientManagerClassic::CheckResourceIdle(uint32_t dwIndex) {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (!m_bInitialized || dwIndex >= kClientCount) return 1;
+  if (!m_bInitialized || dwIndex >= m_dwClientCount) return 1;
   return m_aiState[dwIndex] == eSlotUsed ? 1 : 0;
 }
 
@@ -63,7 +66,7 @@ int CMediaClientManagerClassic::StopAll() {
   std::vector<uint32_t> vecUsed;
   {
     std::lock_guard<std::mutex> guard(m_lock);
-    for (uint32_t i = 0; i < kClientCount; ++i) {
+    for (uint32_t i = 0; i < m_dwClientCount; ++i) {
       if (m_aiState[i] == eSlotUsed) vecUsed.push_back(i);
     }
   }
@@ -85,7 +88,7 @@ bool CMediaClientManagerClassic::IsInitialized() const {
 uint32_t CMediaClientManagerClassic::UsedCount() const {
   std::lock_guard<std::mutex> guard(m_lock);
   uint32_t dwCount = 0;
-  for (int32_t iState : m_aiState) dwCount += iState == eSlotUsed ? 1 : 0;
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) dwCount += m_aiState[i] == eSlotUsed ? 1 : 0;
   return dwCount;
 }
 

@@ -54,6 +54,7 @@
 #include "CPacketSetDecoderDisplayConfigReply.h"
 #include "CPacketSetDecoderVideoStandard.h"
 #include "CPacketSetDecoderVideoStandardReply.h"
+#include "EditionExports.h"
 #include "KestoExport.h"
 
 using ApplicationLayer::CDecoderCommandCall;
@@ -92,9 +93,9 @@ std::unique_ptr<TPacket> MakePacket() {
 
 }  // namespace
 
-KESTO_EXPORT int32_t KestoClient_DecoderDynamicConnect(int32_t hUser, uint32_t dwChannel,
-                                                       const DecoderDynamicConnectPara* pPara) {
-  return RunExport(__func__, [&](const CExportFrame& frame) -> int {
+int32_t ApplicationLayer::DecoderDynamicConnect(int32_t hUser, uint32_t dwChannel,
+                                                const DecoderDynamicConnectPara* pPara) {
+  return RunExport("KestoClient_DecoderDynamicConnect", [&](const CExportFrame& frame) -> int {
     if (int nResult = CheckEntry(frame, pPara != nullptr)) return nResult;
     NWRemoteCommand::CPacketDecoderDynamicInformation request;
     request.m_dwChannel = dwChannel;
@@ -127,10 +128,10 @@ KESTO_EXPORT int32_t KestoClient_DecoderDynamicDisconnect(int32_t hUser, uint32_
   });
 }
 
-KESTO_EXPORT int32_t KestoClient_DecoderGetChannelLoopConfig(int32_t hUser,
-                                                             uint32_t dwDecoderChannel,
-                                                             DecoderLoopConfig* pConfig) {
-  return RunExport(__func__, [&](const CExportFrame& frame) -> int {
+int32_t ApplicationLayer::DecoderGetChannelLoopConfig(int32_t hUser, uint32_t dwDecoderChannel,
+                                                      DecoderLoopConfig* pConfig) {
+  return RunExport("KestoClient_DecoderGetChannelLoopConfig",
+                   [&](const CExportFrame& frame) -> int {
     if (int nResult = CheckEntry(frame, pConfig != nullptr)) return nResult;
     NWRemoteCommand::CPacketGetDecoderChannelLoopConfig request;
     request.m_dwDecoderChannel = dwDecoderChannel;
@@ -147,9 +148,10 @@ KESTO_EXPORT int32_t KestoClient_DecoderGetChannelLoopConfig(int32_t hUser,
   });
 }
 
-KESTO_EXPORT int32_t KestoClient_DecoderSetChannelLoopConfig(int32_t hUser, uint32_t dwChannel,
-                                                             const DecoderLoopConfig* pConfig) {
-  return RunExport(__func__, [&](const CExportFrame& frame) -> int {
+int32_t ApplicationLayer::DecoderSetChannelLoopConfig(int32_t hUser, uint32_t dwChannel,
+                                                      const DecoderLoopConfig* pConfig) {
+  return RunExport("KestoClient_DecoderSetChannelLoopConfig",
+                   [&](const CExportFrame& frame) -> int {
     if (int nResult = CheckEntry(frame, pConfig != nullptr)) return nResult;
     auto pRequest = MakePacket<NWRemoteCommand::CPacketSetDecoderChannelLoopConfig>();
     if (pRequest == nullptr) return frame.Fail(CLIENT_RESULT_FAILED);
@@ -292,9 +294,10 @@ KESTO_EXPORT int32_t KestoClient_DecoderGetVideoStandard(int32_t hUser, uint32_t
   });
 }
 
-KESTO_EXPORT int32_t KestoClient_DecoderGetChannelInformation(int32_t hUser, uint32_t dwChannel,
-                                                              DecoderChannelInfo* pInfo) {
-  return RunExport(__func__, [&](const CExportFrame& frame) -> int {
+int32_t ApplicationLayer::DecoderGetChannelInformation(int32_t hUser, uint32_t dwChannel,
+                                                       DecoderChannelInfo* pInfo) {
+  return RunExport("KestoClient_DecoderGetChannelInformation",
+                   [&](const CExportFrame& frame) -> int {
     if (int nResult = CheckEntry(frame, pInfo != nullptr)) return nResult;
     NWRemoteCommand::CPacketGetDecoderChannelInformation request;
     request.m_dwChannel = dwChannel;

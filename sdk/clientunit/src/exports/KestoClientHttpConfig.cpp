@@ -3,6 +3,7 @@
 #include "CDeviceHttpConfigReader.h"
 #include "CExportFrame.h"
 #include "CGlobalObject.h"
+#include "ClientEdition.h"
 #include "KestoExport.h"
 
 using ApplicationLayer::CExportFrame;
@@ -21,7 +22,8 @@ KESTO_EXPORT int32_t KestoClient_GetDeviceConfigFromHttp(const char* pszAddress,
       dwTimeoutMs = Attribute::CAttributeProxy::kDefaultConnectTimeoutMs;
     }
     ApplicationLayer::CDeviceHttpConfigReader cReader;
-    int nResult = cReader.Read(pszAddress, *pConfig, dwTimeoutMs);
+    int nResult = cReader.Read(pszAddress, *pConfig, dwTimeoutMs,
+                               ApplicationLayer::ClientEdition().m_dwHttpConnectTimeoutMs);
     return nResult == 0 ? 0 : frame.Fail(nResult);
   });
 }

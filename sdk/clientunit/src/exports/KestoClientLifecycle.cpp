@@ -44,9 +44,9 @@ KESTO_EXPORT int32_t KestoClient_GetSDKVersion(const char* pszAddress, uint32_t 
     if (pszAddress == nullptr || dwPort > kMaxPort || pnVersion == nullptr)
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     *pnVersion = 0;
-    ApplicationLayer::CProbeSDKVersion cProbe;
     int32_t nProtocol = 0;
-    if (int nResult = cProbe.Probe(pszAddress, dwPort, dwTimeoutMs, nProtocol))
+    if (int nResult = ApplicationLayer::ProbeDeviceProtocol(pszAddress, dwPort, dwTimeoutMs,
+                                                            nProtocol))
       return frame.Fail(nResult);
     *pnVersion = nProtocol;
     return CLIENT_RESULT_SUCCESS;

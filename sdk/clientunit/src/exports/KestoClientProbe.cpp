@@ -13,6 +13,7 @@
 #include "CGlobalObject.h"
 #include "CPartnerProbe.h"
 #include "KestoExport.h"
+#include "ProbeExports.h"
 
 using ApplicationLayer::CExportFrame;
 using ApplicationLayer::CPartnerProbe;
@@ -64,32 +65,48 @@ int ProbeConfigFrame(const CExportFrame& frame, const uint8_t* pbyMacAddress,
 
 }  // namespace
 
-KESTO_EXPORT int32_t KestoClient_DeviceProbeStart(const ProbePortRange* pPorts,
-                                                  DeviceProbeCallBack pfnCallBack) {
-  return RunExport(__func__, [&](const CExportFrame& frame) -> int {
+namespace ApplicationLayer {
+
+int StartDeviceProbe(const char* pszExportName, const ProbePortRange* pPorts,
+                     const CPartnerProbe::tagCallBacks& stCallBacks, bool bSecondIP) {
+  return RunExport(pszExportName, [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
-    if (pPorts == nullptr || pfnCallBack == nullptr || !IsValidPortRange(*pPorts))
+    const bool bCallBack = stCallBacks.pfnBasic != nullptr || stCallBacks.pfnExtended != nullptr ||
+                           stCallBacks.pfn2ndIP != nullptr;
+    if (pPorts == nullptr || !bCallBack || !IsValidPortRange(*pPorts))
       return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     if (OnProbeTask()) return frame.Fail(CLIENT_RESULT_FAILED);
     std::lock_guard<std::mutex> guard(CGlobalObject::Instance().ProbeControlLock());
     if (int nResult = frame.CheckStarted()) return nResult;
+    auto fnRequest = [&](CPartnerProbe& cProbe) {
+      return bSecondIP ? cProbe.Get2ndIPConfig(*pPorts) : cProbe.GetDeviceConfig(*pPorts);
+    };
     // A second start finds the multicast probe running and leaves both as they are.
-    if (Multicast().Create(CPartnerProbe::kMulticastGroup, pfnCallBack, true) != 0)
+    if (Multicast().Create(CPartnerProbe::kMulticastGroup, stCallBacks, true) != 0)
       return frame.Fail(CLIENT_RESULT_FAILED);
-    if (Multicast().GetDeviceConfig(*pPorts) != 0) {
+    if (fnRequest(Multicast()) != 0) {
       Multicast().Destroy();
       return frame.Fail(CLIENT_RESULT_FAILED);
     }
-    if (Broadcast().Create(CPartnerProbe::kBroadcastAddress, pfnCallBack, false) != 0) {
+    if (Broadcast().Create(CPartnerProbe::kBroadcastAddress, stCallBacks, false) != 0) {
       Multicast().Destroy();
       return frame.Fail(CLIENT_RESULT_FAILED);
     }
-    if (Broadcast().GetDeviceConfig(*pPorts) != 0) {
+    if (fnRequest(Broadcast()) != 0) {
       DestroyBoth();
       return frame.Fail(CLIENT_RESULT_FAILED);
     }
     return CLIENT_RESULT_SUCCESS;
   });
+}
+
+}  // namespace ApplicationLayer
+
+KESTO_EXPORT int32_t KestoClient_DeviceProbeStart(const ProbePortRange* pPorts,
+                                                  DeviceProbeCallBack pfnCallBack) {
+  CPartnerProbe::tagCallBacks stCallBacks;
+  stCallBacks.pfnBasic = pfnCallBack;
+  return ApplicationLayer::StartDeviceProbe(__func__, pPorts, stCallBacks, false);
 }
 
 KESTO_EXPORT int32_t KestoClient_DeviceProbeResearch(const ProbePortRange* pPorts) {

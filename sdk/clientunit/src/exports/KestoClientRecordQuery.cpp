@@ -6,6 +6,7 @@
 #include "CExportFrame.h"
 #include "CHistoryQueryManager.h"
 #include "CTransmitHistoryStreamQueryManager.h"
+#include "EditionExports.h"
 #include "KestoExport.h"
 #include "QueryExportSupport.h"
 
@@ -168,9 +169,10 @@ KESTO_EXPORT int32_t KestoClient_HistoryStreamMultiTypeQueryNext(uint32_t hQuery
   });
 }
 
-KESTO_EXPORT int32_t KestoClient_TransmitHistoryStreamQueryConnect(
+int32_t ApplicationLayer::TransmitHistoryStreamQueryConnect(
     int32_t* phQuery, uint32_t hUser, const TransmitHistoryQueryPara* pPara) {
-  return RunExport(__func__, [&](const CExportFrame& frame) -> int {
+  return RunExport("KestoClient_TransmitHistoryStreamQueryConnect",
+                   [&](const CExportFrame& frame) -> int {
     if (int nResult = frame.CheckStarted()) return nResult;
     if (phQuery == nullptr || pPara == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     if (CExportFrame::IsClassicHandle(hUser)) return frame.Fail(CLIENT_RESULT_NO_CLIENT);

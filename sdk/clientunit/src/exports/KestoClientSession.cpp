@@ -9,6 +9,8 @@
 #include "CClientManagerClassic.h"
 #include "CGlobalObject.h"
 #include "CProbeSDKVersion.h"
+#include "ClientEdition.h"
+#include "EditionExports.h"
 #include "KestoExport.h"
 #include "SdkLog.h"
 
@@ -105,17 +107,18 @@ int LogoutClassic(const CExportFrame& frame, int32_t hUser) {
 
 }  // namespace
 
-KESTO_EXPORT int32_t KestoClient_UserLogin(int32_t* phUser, const UserLoginPara* pPara) {
-  return RunExport(__func__, [&](const CExportFrame& frame) -> int {
-    SdkLog("****************KestoClient_UserLogin Begin\n");
+namespace ApplicationLayer {
+
+int32_t UserLogin(int32_t* phUser, const UserLoginPara* pPara) {
+  return RunExport("KestoClient_UserLogin", [&](const CExportFrame& frame) -> int {
+    char acAddress[sizeof pPara->ServerIP] = {};
+    if (pPara != nullptr) CopyField(acAddress, pPara->ServerIP, sizeof pPara->ServerIP);
+    SdkLog(ClientEdition().m_pszLoginBeginFormat, acAddress);
     if (int nResult = frame.CheckStarted()) return nResult;
     if (phUser == nullptr || pPara == nullptr) return frame.Fail(CLIENT_RESULT_BAD_ARGUMENT);
     int32_t nProtocol = static_cast<int32_t>(pPara->ProtocolType);
     if (pPara->ProtocolType != kProtocolClassic && pPara->ProtocolType != kProtocolPrivate) {
-      char acAddress[sizeof pPara->ServerIP];
-      CopyField(acAddress, pPara->ServerIP, sizeof pPara->ServerIP);
-      ApplicationLayer::CProbeSDKVersion cProbe;
-      if (int nResult = cProbe.Probe(acAddress, pPara->CommandPort, 0, nProtocol))
+      if (int nResult = ProbeDeviceProtocol(acAddress, pPara->CommandPort, 0, nProtocol))
         return frame.Fail(nResult);
       if (nProtocol != static_cast<int32_t>(kProtocolClassic) &&
           nProtocol != static_cast<int32_t>(kProtocolPrivate))
@@ -139,6 +142,8 @@ KESTO_EXPORT int32_t KestoClient_UserLogin(int32_t* phUser, const UserLoginPara*
     return CLIENT_RESULT_SUCCESS;
   });
 }
+
+}  // namespace ApplicationLayer
 
 KESTO_EXPORT int32_t KestoClient_UserLogout(int32_t hUser) {
   return RunExport(__func__, [&](const CExportFrame& frame) -> int {

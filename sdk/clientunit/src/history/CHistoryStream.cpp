@@ -34,10 +34,9 @@ namespace {
 
 constexpr uint32_t kBusyReply = 2;
 constexpr uint32_t kClassicHandleBase = 512;
-constexpr uint32_t kMediaClients = NWCommunicationEngine::CMediaClientManager::kClientCount;
-
 bool IsMediaClientIndex(int32_t nIndex) {
-  return nIndex >= 0 && static_cast<uint32_t>(nIndex) < kMediaClients;
+  return nIndex >= 0 &&
+         static_cast<uint32_t>(nIndex) < ApplicationLayer::ClientEdition().m_dwMediaConnections;
 }
 
 // The device's reasons for refusing a playback.
@@ -175,7 +174,7 @@ int CHistoryStream::Create(uint32_t hUser, const HistoryStreamCreatePara* pPara,
     return 8;
   }
   m_nMediaClientIndex.store(static_cast<int32_t>(dwMediaClient));
-  if (dwMediaClient >= kMediaClients) {
+  if (dwMediaClient >= ApplicationLayer::ClientEdition().m_dwMediaConnections) {
     SdkLog("HistoryStream CreateMediaClient Failed MediaIndex : %d\n",
            static_cast<int>(dwMediaClient));
     ReleaseMediaClient(*pClient);

@@ -43,7 +43,7 @@ uint16_t CDeviceHttpConfigReader::PortValue(const char* pszText) {
 }
 
 int CDeviceHttpConfigReader::Read(const char* pszAddress, DeviceHttpConfig& stConfig,
-                                  uint32_t dwTimeoutMs) {
+                                  uint32_t dwTimeoutMs, uint32_t dwConnectTimeoutMs) {
   char acUrl[kUrlCapacity];
   if (BuildUrl(pszAddress, acUrl) != 0) {
     SDK_LOG_FAILED();
@@ -57,7 +57,8 @@ int CDeviceHttpConfigReader::Read(const char* pszAddress, DeviceHttpConfig& stCo
   char acPage[kPageCapacity];
   uint32_t dwRead = 0;
   CHttpContentReader cReader;
-  if (int nResult = cReader.GetHttpContent(acUrl, acPage, sizeof acPage, dwRead, dwTimeoutMs)) {
+  if (int nResult = cReader.GetHttpContent(acUrl, acPage, sizeof acPage, dwRead, dwTimeoutMs,
+                                             dwConnectTimeoutMs)) {
     return nResult;
   }
   std::memset(&stConfig, 0, sizeof stConfig);

@@ -96,9 +96,11 @@ long long ContentLength(const std::string& header) {
 }  // namespace
 
 int CHttpContentReader::GetHttpContent(const char* pszUrl, char* pBuffer, uint32_t dwCapacity,
-                                       uint32_t& dwRead, uint32_t dwTimeoutMs) {
+                                       uint32_t& dwRead, uint32_t dwTimeoutMs,
+                                       uint32_t dwConnectTimeoutMs) {
   dwRead = 0;
   if (dwTimeoutMs == 0) dwTimeoutMs = kDefaultTimeoutMs;
+  if (dwConnectTimeoutMs == 0) dwConnectTimeoutMs = dwTimeoutMs;
   if (pBuffer == nullptr || dwCapacity == 0) {
     SDK_LOG_FAILED();
     return kResultNoPage;
@@ -110,7 +112,7 @@ int CHttpContentReader::GetHttpContent(const char* pszUrl, char* pBuffer, uint32
     return kResultNoPage;
   }
   CConnection cConnection;
-  int nConnect = cConnection.m_cFacade.Connect(cUrl.Host().c_str(), cUrl.Port(), dwTimeoutMs,
+  int nConnect = cConnection.m_cFacade.Connect(cUrl.Host().c_str(), cUrl.Port(), dwConnectTimeoutMs,
                                                cConnection.m_hSocket);
   if (nConnect == System::CSocketFacade::eSocketNotMade) {
     SdkLog("Sarvu GetHttpContent InternetOpen Failed:%d.\n", errno);

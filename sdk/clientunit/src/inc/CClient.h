@@ -29,6 +29,7 @@
 #include "IClient.h"
 #include "IClientServiceTable.h"
 #include "ICommandSessionAction.h"
+#include "ClientEdition.h"
 #include "tagMediaResource.h"
 #include "tagServerInformation.h"
 
@@ -183,7 +184,8 @@ class CClient : public IClient, public NWCommunicationEngine::ICommandSessionAct
   std::atomic<uint32_t> m_dwEventMask{0};
   std::atomic<::EventCallBack> m_apfnEventCallBack[kEventSlots];
   std::atomic<void*> m_apEventUser[kEventSlots];
-  NWCommunicationEngine::CMediaClientManager m_cMediaClientManager;
+  NWCommunicationEngine::CMediaClientManager m_cMediaClientManager{
+      ClientEdition().m_dwMediaConnections};
   std::mutex m_lockMediaResource;
   tagMediaResource m_astMediaResource[kMediaResourceSlots] = {};
 

@@ -35,6 +35,14 @@ void SetOutputSink(LineSink pfnSink, void* pUser);
 // sink is called under one lock, so two threads never interleave in its encode-and-send step.
 void SetConsoleSink(LineSink pfnSink, void* pUser);
 
+// How SdkLog and SdkSysLog write a line to the output: as it stands (the default, to standard
+// output unless a sink replaced it), or with the local time "month-day hour:minute:second.ms "
+// before it and to the output sink alone, nothing to standard output (the form of the library's
+// second build, whose lines go to the host's debugging output only). The console always receives
+// the text without the time. Set once when a library loads.
+enum eLineForm : int { eLinePlain = 0, eLineTimedSinkOnly = 1 };
+void SetLineForm(eLineForm eForm);
+
 // Writes one finished line (length without the terminator) where SdkLog writes its lines, for a
 // library of the suite that formats its lines itself; the line is written as it stands.
 void WriteOutputLine(const char* pszLine, std::size_t length);

@@ -43,8 +43,7 @@ CRealStream::~CRealStream() = default;
 bool CRealStream::IsMediaThread() const {
   CClient* pClient = m_pClient.load();
   const uint32_t dwIndex = m_dwMediaClient.load();
-  if (pClient == nullptr || dwIndex >= NWCommunicationEngine::CMediaClientManager::kClientCount)
-    return false;
+  if (pClient == nullptr) return false;
   NWCommunicationEngine::CMediaClient* pMedia = pClient->GetMediaClient(dwIndex);
   return pMedia != nullptr && pMedia->IsReceiveThread();
 }
@@ -72,7 +71,7 @@ void CRealStream::LeaveKeepAlive() {
 
 int CRealStream::ReleaseMediaClient(CClient* pClient) {
   const uint32_t dwIndex = m_dwMediaClient.exchange(0xFFFFFFFF);
-  if (dwIndex >= NWCommunicationEngine::CMediaClientManager::kClientCount) return 0;
+  if (dwIndex >= ApplicationLayer::ClientEdition().m_dwMediaConnections) return 0;
   int iResult = 0;
   NWCommunicationEngine::CMediaClient* pMedia = pClient->GetMediaClient(dwIndex);
   if (pMedia == nullptr || pMedia->Stop() != 0) {

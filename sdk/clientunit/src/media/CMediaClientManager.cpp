@@ -4,8 +4,11 @@
 
 namespace NWCommunicationEngine {
 
-CMediaClientManager::CMediaClientManager() {
-  for (int32_t& iState : m_aiState) iState = CMediaClient::eSlotFree;
+CMediaClientManager::CMediaClientManager(uint32_t dwClientCount)
+    : m_dwClientCount(dwClientCount),
+      m_acClient(std::make_unique<CMediaClient[]>(dwClientCount)),
+      m_aiState(std::make_unique<int32_t[]>(dwClientCount)) {
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_aiState[i] = CMediaClient::eSlotFree;
 }
 
 CMediaClientManager::~CMediaClientManager() = default;
@@ -13,7 +16,7 @@ CMediaClientManager::~CMediaClientManager() = default;
 int CMediaClientManager::Initialize() {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_bStarted) SDK_LOG_WARNING();
-  for (int32_t& iState : m_aiState) iState = CMediaClient::eSlotFree;
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_aiState[i] = CMediaClient::eSlotFree;
   m_bStarted = true;
   return 0;
 }
@@ -25,7 +28,7 @@ int CMediaClientManager::Destroy() {
     return 1;
   }
   m_bStarted = false;
-  for (int32_t& iState : m_aiState) iState = CMediaClient::eSlotFree;
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_aiState[i] = CMediaClient::eSlotFree;
   return 0;
 }
 
@@ -35,7 +38,7 @@ int CMediaClientManager::Create(uint32_t& dwIndex) {
     SDK_LOG_FAILED();
     return 1;
   }
-  for (uint32_t i = 0; i < kClientCount; ++i) {
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) {
     if (m_aiState[i] == CMediaClient::eSlotFree) {
       m_aiState[i] = CMediaClient::eSlotUsed;
       dwIndex = i;
@@ -48,7 +51,7 @@ int CMediaClientManager::Create(uint32_t& dwIndex) {
 
 int CMediaClientManager::Destroy(uint32_t dwIndex) {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (!m_bStarted || dwIndex >= kClientCount || m_aiState[dwIndex] != CMediaClient::eSlotUsed) {
+  if (!m_bStarted || dwIndex >= m_dwClientCount || m_aiState[dwIndex] != CMediaClient::eSlotUsed) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -58,7 +61,7 @@ int CMediaClientManager::Destroy(uint32_t dwIndex) {
 
 int CMediaClientManager::CheckResourceIdle(uint32_t dwIndex) {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (!m_bStarted || dwIndex >= kClientCount) {
+  if (!m_bStarted || dwIndex >= m_dwClientCount) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -66,7 +69,7 @@ int CMediaClientManager::CheckResourceIdle(uint32_t dwIndex) {
 }
 
 int CMediaClientManager::StopAll() {
-  for (uint32_t i = 0; i < kClientCount; ++i) {
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) {
     if (CheckResourceIdle(i) == 0) continue;
     // Stopping waits for the connection's thread: the manager's lock is not held meanwhile.
     if (m_acClient[i].Stop() != 0) SdkLog("[Sarvik] %s %s %d %s.\n", "MediaClientManager",
@@ -82,7 +85,7 @@ CMediaClient* CMediaClientManager::operator[](uint32_t dwIndex) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bStarted) SDK_LOG_WARNING();
   }
-  return dwIndex < kClientCount ? &m_acClient[dwIndex] : nullptr;
+  return dwIndex < m_dwClientCount ? &m_acClient[dwIndex] : nullptr;
 }
 
 bool CMediaClientManager::IsStarted() const {
@@ -93,7 +96,7 @@ bool CMediaClientManager::IsStarted() const {
 uint32_t CMediaClientManager::UsedCount() {
   std::lock_guard<std::mutex> guard(m_lock);
   uint32_t dwCount = 0;
-  for (int32_t iState : m_aiState) dwCount += iState == CMediaClient::eSlotUsed ? 1 : 0;
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) dwCount += m_aiState[i] == CMediaClient::eSlotUsed ? 1 : 0;
   return dwCount;
 }
 

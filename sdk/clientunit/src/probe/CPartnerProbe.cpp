@@ -52,6 +52,11 @@ CPartnerProbe::CPartnerProbe() {
       {CPartnerProbeDatagram::eRequestConfig, &m_cRequestConfigFactory, &m_cRequestConfigProcess},
       {CPartnerProbeDatagram::eReplyConfig, &m_cReplyConfigFactory, &m_cReplyConfigProcess},
       {CPartnerProbeDatagram::eSetConfig, &m_cSetConfigFactory, &m_cSetConfigProcess},
+      // Requests and sets of the second-IP probe from other hosts need nothing either.
+      {CPartnerProbeDatagram::e2ndIPRequestConfig, &m_c2ndIPRequestFactory,
+       &m_cRequestConfigProcess},
+      {CPartnerProbeDatagram::e2ndIPReplyConfig, &m_c2ndIPReplyFactory, &m_c2ndIPReplyProcess},
+      {CPartnerProbeDatagram::e2ndIPSetConfig, &m_c2ndIPSetFactory, &m_cRequestConfigProcess},
       {CPartnerProbeDatagram::eGetBaseNetConfig, &m_cGetBaseNetFactory, &m_cGetBaseNetProcess},
       {CPartnerProbeDatagram::eGetWlanConnectionConfig, &m_cGetWlanConnectionFactory,
        &m_cGetWlanConnectionProcess},
@@ -119,6 +124,13 @@ void CPartnerProbe::CloseSocket() {
 
 int CPartnerProbe::Create(const char* pszAddress, DeviceProbeCallBack pfnCallBack,
                           bool bMulticast) {
+  tagCallBacks stCallBacks;
+  stCallBacks.pfnBasic = pfnCallBack;
+  return Create(pszAddress, stCallBacks, bMulticast);
+}
+
+int CPartnerProbe::Create(const char* pszAddress, const tagCallBacks& stCallBacks,
+                          bool bMulticast) {
   if (m_bStarted.load()) return 13;
   if (pszAddress == nullptr) {
     SDK_LOG_FAILED();
@@ -147,11 +159,13 @@ int CPartnerProbe::Create(const char* pszAddress, DeviceProbeCallBack pfnCallBac
     CloseSocket();
     return 1;
   }
-  m_pfnCallBack.store(pfnCallBack);
+  m_pfnCallBack.store(stCallBacks.pfnBasic);
+  m_pfnExCallBack.store(stCallBacks.pfnExtended);
+  m_pfn2ndIPCallBack.store(stCallBacks.pfn2ndIP);
   m_bStarted.store(true);
   if (int nResult = m_cReceiveTask.Start(this)) {
     m_bStarted.store(false);
-    m_pfnCallBack.store(nullptr);
+    ForgetCallBacks();
     close(m_hWake);
     m_hWake = -1;
     m_cSendBuffer.Destroy();
@@ -201,8 +215,14 @@ int CPartnerProbe::Destroy() {
   m_hWake = -1;
   m_cSendBuffer.Destroy();
   m_cReceiveBuffer.Destroy();
-  m_pfnCallBack.store(nullptr);
+  ForgetCallBacks();
   return 0;
+}
+
+void CPartnerProbe::ForgetCallBacks() {
+  m_pfnCallBack.store(nullptr);
+  m_pfnExCallBack.store(nullptr);
+  m_pfn2ndIPCallBack.store(nullptr);
 }
 
 int CPartnerProbe::SendPacket(uint32_t dwMode, uint16_t wPort,
@@ -243,6 +263,30 @@ int CPartnerProbe::GetDeviceConfig(const ProbePortRange& stPorts) {
   NWPartnerProbe::CPacketPartnerProbeRequestConfig cRequest;
   SendToDiscoveryPorts(stPorts, cRequest);
   return 0;
+}
+
+int CPartnerProbe::Get2ndIPConfig(const ProbePortRange& stPorts) {
+  if (!m_bStarted.load()) return 4;
+  System::CGuard guard(m_cRequestLock);
+  if (!m_bStarted.load()) return 4;
+  NWPartnerProbe::CPacketPartnerProbe2ndIPRequestConfig cRequest;
+  SendToDiscoveryPorts(stPorts, cRequest);
+  return 0;
+}
+
+int CPartnerProbe::Set2ndIPConfig(const uint8_t* pbyMac, int32_t nPort,
+                                  const DeviceProbe2ndIPInfo& stInfo) {
+  if (!m_bStarted.load()) return 4;
+  if (pbyMac == nullptr || nPort <= 0 || nPort > UINT16_MAX) {
+    SDK_LOG_FAILED();
+    return 4;
+  }
+  System::CGuard guard(m_cRequestLock);
+  if (!m_bStarted.load()) return 4;
+  NWPartnerProbe::CPacketPartnerProbe2ndIPSetConfig cRequest;
+  std::memcpy(cRequest.m_abyTargetMac, pbyMac, sizeof cRequest.m_abyTargetMac);
+  cRequest.m_cInfo.m_stInfo = stInfo;
+  return SendPacket(Mode(), static_cast<uint16_t>(nPort), cRequest);
 }
 
 void CPartnerProbe::SendToDiscoveryPorts(const ProbePortRange& stPorts,
@@ -455,12 +499,28 @@ int CPartnerProbe::PartnerProbeNotify(const tagPartnerProbeKey& stKey,
   return 1;
 }
 
-int CPartnerProbe::DeliverDiscoveryReply(const DeviceProbeInfo& stInfo) {
+int CPartnerProbe::DeliverDiscoveryReply(const DeviceProbeExInfo& stRecord) {
   CPartnerProbe* pMulticast = m_bMulticast.load() ? this : m_pPartner;
   if (pMulticast == nullptr || !pMulticast->m_bStarted.load()) return 1;
-  DeviceProbeCallBack pfnCallBack = pMulticast->m_pfnCallBack.load();
+  if (DeviceProbeCallBack pfnCallBack = pMulticast->m_pfnCallBack.load()) {
+    const DeviceProbeInfo stInfo = stRecord.m_stInfo;
+    pfnCallBack(&stInfo);
+    return 0;
+  }
+  if (DeviceProbeExCallBack pfnCallBack = pMulticast->m_pfnExCallBack.load()) {
+    pfnCallBack(&stRecord);
+    return 0;
+  }
+  return 1;
+}
+
+int CPartnerProbe::Deliver2ndIPReply(const DeviceProbe2ndIPInfo& stInfo) {
+  CPartnerProbe* pMulticast = m_bMulticast.load() ? this : m_pPartner;
+  if (pMulticast == nullptr || !pMulticast->m_bStarted.load()) return 1;
+  DeviceProbe2ndIPCallBack pfnCallBack = pMulticast->m_pfn2ndIPCallBack.load();
   if (pfnCallBack == nullptr) return 1;
-  pfnCallBack(&stInfo);
+  const DeviceProbe2ndIPInfo stCopy = stInfo;
+  pfnCallBack(&stCopy);
   return 0;
 }
 
@@ -548,7 +608,9 @@ void CPartnerProbe::Dispatch(uint8_t* pDatagram, uint32_t dwLength) {
   // A datagram is used only when it holds everything the library takes from it: a discovery or
   // read reply its whole record, a write reply its extended header. A shorter one is dropped
   // rather than handed on half empty.
+  // A second-IP reply is passed through as far as it came, the rest of its record zero.
   uint32_t dwNeeded = IsWriteReply(wCommand) ? CPartnerProbeDatagram::kHeaderExtendSize : dwLayout;
+  if (wCommand == CPartnerProbeDatagram::e2ndIPReplyConfig) dwNeeded = 0;
   if (dwBound < dwNeeded) {
     SDK_LOG_NUMBER(dwBound);
     return;

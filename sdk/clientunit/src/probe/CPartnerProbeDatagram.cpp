@@ -72,6 +72,14 @@ int CPartnerProbeDatagram::LayoutSize(uint16_t wCommand, const uint8_t* pBody, u
     case eSetConfig:
       dwSize = kSetConfigSize;
       return eLayoutKnown;
+    case e2ndIPRequestConfig:
+      return eLayoutKnown;
+    case e2ndIPReplyConfig:
+      dwSize = k2ndIPInfoSize;
+      return eLayoutKnown;
+    case e2ndIPSetConfig:
+      dwSize = kMacSize + k2ndIPInfoSize;
+      return eLayoutKnown;
     case eGetBaseNetConfig:
     case eSetBaseNetConfig:
       dwSize = kRecordOffset + kBaseNetSize;

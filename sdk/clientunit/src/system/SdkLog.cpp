@@ -1,5 +1,8 @@
 #include "SdkLog.h"
 
+#include <time.h>
+
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +35,33 @@ std::size_t FormatLine(char (&acLine)[SdkLogging::kLineCapacity], const char* ps
   return static_cast<std::size_t>(written);
 }
 
+std::atomic<int> g_iLineForm{SdkLogging::eLinePlain};
+
+// The timed form: the local time before the text, to the sink alone.
+void WriteTimedOutput(const char* pszLine, std::size_t length) {
+  timespec stNow{};
+  clock_gettime(CLOCK_REALTIME, &stNow);
+  tm stLocal{};
+  localtime_r(&stNow.tv_sec, &stLocal);
+  char acTimed[SdkLogging::kLineCapacity + 32];
+  int prefix = std::snprintf(acTimed, sizeof acTimed, "%d-%d %d:%d:%d.%d ", stLocal.tm_mon + 1,
+                             stLocal.tm_mday, stLocal.tm_hour, stLocal.tm_min, stLocal.tm_sec,
+                             static_cast<int>(stNow.tv_nsec / 1000000));
+  if (prefix < 0) prefix = 0;
+  const std::size_t start = static_cast<std::size_t>(prefix);
+  if (length > sizeof acTimed - 1 - start) length = sizeof acTimed - 1 - start;
+  std::memcpy(acTimed + start, pszLine, length);
+  acTimed[start + length] = '\0';
+  std::lock_guard<std::mutex> guard(g_outputSinkLock);
+  if (g_outputSink.pfnSink != nullptr)
+    g_outputSink.pfnSink(acTimed, start + length, g_outputSink.pUser);
+}
+
 void WriteOutput(const char* pszLine, std::size_t length) {
+  if (g_iLineForm.load(std::memory_order_relaxed) == SdkLogging::eLineTimedSinkOnly) {
+    WriteTimedOutput(pszLine, length);
+    return;
+  }
   {
     std::lock_guard<std::mutex> guard(g_outputSinkLock);
     if (g_outputSink.pfnSink != nullptr) {
@@ -96,6 +125,8 @@ void SetOutputSink(LineSink pfnSink, void* pUser) {
 }
 
 void WriteOutputLine(const char* pszLine, std::size_t length) { WriteOutput(pszLine, length); }
+
+void SetLineForm(eLineForm eForm) { g_iLineForm.store(eForm, std::memory_order_relaxed); }
 
 namespace {
 

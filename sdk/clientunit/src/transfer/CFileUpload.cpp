@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CClient.h"
+#include "ClientEdition.h"
 #include "CPacketFileUploadCreate.h"
 #include "CPacketFileUploadCreateReply.h"
 #include "CPacketFileUploadRelease.h"
@@ -227,7 +228,7 @@ int CFileUpload::RunTask() {
   if (m_cLink.IsStarted() && bHasCallBack &&
       m_cLink.SendWords(kCommandKeepAlive, 0, nullptr, 0) != 0)
     Report(eStatusSendFailed, kCommandKeepAlive, 0);
-  if (dwMisses >= kKeepAliveMissLimit && bHasCallBack)
+  if (dwMisses >= ApplicationLayer::ClientEdition().m_dwUploadStatusTick && bHasCallBack)
     Report(eStatusSendFailed, kCommandKeepAlive, 0);
   return 0;
 }

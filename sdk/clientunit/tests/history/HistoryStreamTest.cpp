@@ -514,7 +514,7 @@ TEST_F(CHistoryTest, ACreateWithoutItsMediaConnectionLeavesNothingBehind) {
   ASSERT_NE(nullptr, pClient);
   NWCommunicationEngine::CMediaClientManager& cMediaClients = pClient->GetMediaClientManager();
   auto fnAllIdle = [&] {
-    for (uint32_t i = 0; i < NWCommunicationEngine::CMediaClientManager::kClientCount; ++i)
+    for (uint32_t i = 0; i < NWCommunicationEngine::CMediaClientManager::kDefaultClientCount; ++i)
       if (cMediaClients.CheckResourceIdle(i) != 0) return false;
     return true;
   };
@@ -535,7 +535,7 @@ TEST_F(CHistoryTest, ACreateWithoutItsMediaConnectionLeavesNothingBehind) {
   // No media client free: 8, before the device is asked.
   std::vector<uint32_t> vecTaken;
   for (uint32_t dwIndex = 0; pClient->CreateMediaClient(dwIndex) == 0;) vecTaken.push_back(dwIndex);
-  EXPECT_EQ(NWCommunicationEngine::CMediaClientManager::kClientCount, vecTaken.size());
+  EXPECT_EQ(NWCommunicationEngine::CMediaClientManager::kDefaultClientCount, vecTaken.size());
   const uint32_t dwCreates = m_pPlayback->RequestCount(NWCommunicationEngine::eCommandHistoryStreamCreate);
   EXPECT_EQ(8, KestoClient_HistoryStreamCreate(&hStream, m_hUser, &stPara, 1));
   EXPECT_EQ(dwCreates, m_pPlayback->RequestCount(NWCommunicationEngine::eCommandHistoryStreamCreate));

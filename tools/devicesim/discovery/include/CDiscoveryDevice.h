@@ -5,6 +5,10 @@
 //   257 discovery request      -> 258 with the device's address record
 //   259 new network settings   -> applied to the address record when the target hardware
 //                                 address is the device's own or FF-FF-FF-FF-FF-FF; no answer
+//   0x0201 second-IP request   -> 0x0202 with the device's second IPv4 record
+//   0x0203 second-IP settings  -> applied to that record when the target is the device; no answer
+// A device of the second build's kind (bExtendedReply) answers 257 with the extended 210-byte
+// body: the address record and the extension of stExtended.
 //   4353..4355 record reads    -> the same command with the record, or with the refusal code and
 //                                 a zero record when the user block's user or MD5 digest is wrong
 //   4609..4611 record writes   -> the record stored, the same command with the stored record
@@ -32,6 +36,11 @@ struct tagDiscoveryDeviceSettings {
   std::string strPassword;
   // The result code of a refused login.
   uint32_t dwRefusalCode = 22;
+  // Whether discovery answers with the extended body; stExtended's first 96 bytes are not used.
+  bool bExtendedReply = false;
+  DeviceProbeExInfo stExtended{};
+  // The second IPv4 record (its hardware address is the one of stRecord when it is answered).
+  DeviceProbe2ndIPInfo st2ndIP{};
 };
 
 struct tagDiscoveryCounters {
@@ -41,6 +50,8 @@ struct tagDiscoveryCounters {
   uint32_t dwConfigWrites = 0;
   uint32_t dwRefused = 0;
   uint32_t dwDropped = 0;
+  uint32_t dw2ndIPRequests = 0;
+  uint32_t dw2ndIPApplied = 0;
 };
 
 class CDiscoveryDevice {
@@ -53,6 +64,10 @@ class CDiscoveryDevice {
   bool HandleDatagram(const uint8_t* pDatagram, uint32_t dwLength, std::vector<uint8_t>& vecReply);
 
   DeviceProbeInfo Record() const;
+  DeviceProbe2ndIPInfo SecondIP() const;
+  void SetSecondIP(const DeviceProbe2ndIPInfo& stRecord);
+  // Discovery answers with the extended body and this extension from now on.
+  void SetExtendedReply(const DeviceProbeExInfo& stExtended);
   void SetRecord(const DeviceProbeInfo& stRecord);
   ProbeBaseNetRecord BaseNet() const;
   void SetBaseNet(const ProbeBaseNetRecord& stRecord);

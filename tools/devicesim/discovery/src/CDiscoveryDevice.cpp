@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CPacketPartnerProbe2ndIP.h"
 #include "CPacketPartnerProbeHeader.h"
 #include "CPacketPartnerProbeReplyConfig.h"
 #include "CPacketPartnerProbeSetConfig.h"
@@ -79,7 +80,37 @@ bool CDiscoveryDevice::HandleDatagram(const uint8_t* pDatagram, uint32_t dwLengt
       ++m_stCounters.dwDiscoveryRequests;
       NWPartnerProbe::CPacketPartnerProbeReplyConfig cReply;
       cReply.m_cDeviceInfo.m_stInfo = m_stSettings.stRecord;
+      if (m_stSettings.bExtendedReply) {
+        const DeviceProbeExInfo& stEx = m_stSettings.stExtended;
+        cReply.m_bExtended = true;
+        cReply.m_cExtension.m_wValue = stEx.m_wExValue;
+        std::memcpy(cReply.m_cExtension.m_acText1, stEx.m_szExText1, sizeof stEx.m_szExText1);
+        std::memcpy(cReply.m_cExtension.m_acText2, stEx.m_szExText2, sizeof stEx.m_szExText2);
+        std::memcpy(cReply.m_cExtension.m_acText3, stEx.m_szExText3, sizeof stEx.m_szExText3);
+        std::memcpy(cReply.m_cExtension.m_acText4, stEx.m_szExText4, sizeof stEx.m_szExText4);
+        std::memcpy(cReply.m_cExtension.m_acText5, stEx.m_szExText5, sizeof stEx.m_szExText5);
+      }
       return EncodeReply(cHeader.m_dwMode, cReply, vecReply);
+    }
+    case CPartnerProbeDatagram::e2ndIPRequestConfig: {
+      ++m_stCounters.dw2ndIPRequests;
+      NWPartnerProbe::CPacketPartnerProbe2ndIPReplyConfig cReply;
+      cReply.m_cInfo.m_stInfo = m_stSettings.st2ndIP;
+      std::memcpy(cReply.m_cInfo.m_stInfo.m_abyMacAddress, m_stSettings.stRecord.m_abyMacAddress,
+                  6);
+      return EncodeReply(cHeader.m_dwMode, cReply, vecReply);
+    }
+    case CPartnerProbeDatagram::e2ndIPSetConfig: {
+      NWPartnerProbe::CPacketPartnerProbe2ndIPSetConfig cRequest;
+      if (!Decode(cRequest, vecBody.data(), dwBody)) {
+        ++m_stCounters.dwDropped;
+        return false;
+      }
+      if (std::memcmp(cRequest.m_abyTargetMac, m_stSettings.stRecord.m_abyMacAddress, 6) != 0)
+        return false;
+      m_stSettings.st2ndIP = cRequest.m_cInfo.m_stInfo;
+      ++m_stCounters.dw2ndIPApplied;
+      return false;
     }
     case CPartnerProbeDatagram::eSetConfig: {
       NWPartnerProbe::CPacketPartnerProbeSetConfig cRequest;
@@ -160,6 +191,22 @@ bool CDiscoveryDevice::HandleConfig(uint32_t dwMode, uint8_t* pBody, uint32_t dw
 DeviceProbeInfo CDiscoveryDevice::Record() const {
   std::lock_guard<std::mutex> guard(m_mutex);
   return m_stSettings.stRecord;
+}
+
+DeviceProbe2ndIPInfo CDiscoveryDevice::SecondIP() const {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_stSettings.st2ndIP;
+}
+
+void CDiscoveryDevice::SetSecondIP(const DeviceProbe2ndIPInfo& stRecord) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_stSettings.st2ndIP = stRecord;
+}
+
+void CDiscoveryDevice::SetExtendedReply(const DeviceProbeExInfo& stExtended) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_stSettings.bExtendedReply = true;
+  m_stSettings.stExtended = stExtended;
 }
 
 void CDiscoveryDevice::SetRecord(const DeviceProbeInfo& stRecord) {

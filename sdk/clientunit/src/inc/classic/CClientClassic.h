@@ -24,6 +24,7 @@
 #include "ClassicServiceManagers.h"
 #include "ClientApiTypes.h"
 #include "IClientClassic.h"
+#include "ClientEdition.h"
 #include "tagMediaResource.h"
 #include "tagServerInformation.h"
 
@@ -184,7 +185,8 @@ class CClientClassic : public IClientClassic {
   std::recursive_mutex m_lockControl;
   NWCommunicationEngine::CCommandClientClassic m_cCommandClient;
   CUserClassic m_cUser;
-  NWCommunicationEngine::CMediaClientManagerClassic m_cMediaClientManager;
+  NWCommunicationEngine::CMediaClientManagerClassic m_cMediaClientManager{
+      ClientEdition().m_dwMediaConnections};
   CRealStreamManagerClassic m_cRealStreamManager;
   CHistoryStreamManagerClassic m_cHistoryStreamManager;
   CVoiceStreamManagerClassic m_cVoiceStreamManager;

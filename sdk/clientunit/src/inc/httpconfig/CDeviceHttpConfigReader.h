@@ -29,7 +29,8 @@ class CDeviceHttpConfigReader {
   // address is too long or the page cannot be had; 7 when no socket can be made; the INI
   // reader's 4 for a page that is no INI text; its 1 (or 4) when a key is missing, "MobilePort"
   // missing leaving the command port written.
-  int Read(const char* pszAddress, DeviceHttpConfig& stConfig, uint32_t dwTimeoutMs);
+  int Read(const char* pszAddress, DeviceHttpConfig& stConfig, uint32_t dwTimeoutMs,
+           uint32_t dwConnectTimeoutMs = 0);
 
   // The atoi-like conversion: leading white space, an optional sign, decimal digits; no digits
   // give 0, and a value beyond the int range is held at its end before it is cut to 16 bits.

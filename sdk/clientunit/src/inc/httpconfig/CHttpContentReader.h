@@ -23,10 +23,10 @@ class CHttpContentReader {
   static constexpr int kResultNoPage = 29;
 
   // Fetches the page at the URL and keeps at most dwCapacity - 1 bytes of its body in pBuffer,
-  // terminated; a longer page is cut there. The connect, and then the whole answer, may each take
-  // up to dwTimeoutMs.
+  // terminated; a longer page is cut there. The connect may take up to dwConnectTimeoutMs (0: up
+  // to dwTimeoutMs), and then the whole answer up to dwTimeoutMs.
   int GetHttpContent(const char* pszUrl, char* pBuffer, uint32_t dwCapacity, uint32_t& dwRead,
-                     uint32_t dwTimeoutMs);
+                     uint32_t dwTimeoutMs, uint32_t dwConnectTimeoutMs = 0);
 };
 
 }  // namespace ApplicationLayer

@@ -16,6 +16,10 @@ class CPacketPartnerProbeRequestConfig : public NWCommunicationEngine::IBinaryPa
     dwSize = 0;
     return 0;
   }
+
+ protected:
+  // Another request of no body (the second-IP request).
+  explicit CPacketPartnerProbeRequestConfig(uint32_t dwCommand) : IBinaryPacketBase(dwCommand) {}
 };
 
 }  // namespace NWPartnerProbe

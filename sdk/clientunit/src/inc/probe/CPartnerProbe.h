@@ -24,6 +24,7 @@
 #include "CBinaryPacketRender.h"
 #include "CBuffer.h"
 #include "CMutex.h"
+#include "CPacketPartnerProbe2ndIP.h"
 #include "CPacketPartnerProbeReplyConfig.h"
 #include "CPacketPartnerProbeRequestConfig.h"
 #include "CPacketPartnerProbeSetConfig.h"
@@ -37,6 +38,7 @@
 #include "CPartnerProbeGetWIFIAPListProcess.h"
 #include "CPartnerProbeGetWIFIConnectConfigProcess.h"
 #include "CPartnerProbeReplyConfigProcess.h"
+#include "CPartnerProbe2ndIPReplyProcess.h"
 #include "CPartnerProbeRequestConfigProcess.h"
 #include "CPartnerProbeSetBaseNetConfigProcess.h"
 #include "CPartnerProbeSetConfigProcess.h"
@@ -85,6 +87,15 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
     uint16_t wDiscoveryPort;
   };
 
+  // The callbacks of one probe: a start fills one of them. The basic callback takes a discovery
+  // reply's 96-byte record, the extended callback its whole 212-byte record (only when there is
+  // no basic callback), the second-IP callback the second-IP replies.
+  struct tagCallBacks {
+    DeviceProbeCallBack pfnBasic = nullptr;
+    DeviceProbeExCallBack pfnExtended = nullptr;
+    DeviceProbe2ndIPCallBack pfn2ndIP = nullptr;
+  };
+
   CPartnerProbe();
   // Destroys a started instance.
   ~CPartnerProbe() override;
@@ -98,6 +109,8 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
   // listed interface; broadcast: bound to 8060, broadcast on), the buffers, and the receive task.
   // 0; 13 when started; 1 (logged) when anything cannot be made, with nothing left open.
   int Create(const char* pszAddress, DeviceProbeCallBack pfnCallBack, bool bMulticast);
+  // The same with any of the three callbacks.
+  int Create(const char* pszAddress, const tagCallBacks& stCallBacks, bool bMulticast);
 
   // Closes a started instance: no new request starts, waiting requests are woken (they answer
   // 4), the receive task ends (a callback under way finishes first), then the socket closes and
@@ -109,6 +122,12 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
   // once to every port from first to last inclusive, in increasing order. Send failures are only
   // logged. 0; 4 when not started.
   int GetDeviceConfig(const ProbePortRange& stPorts);
+  // The second-IP request, to the same ports. 0; 4 when not started.
+  int Get2ndIPConfig(const ProbePortRange& stPorts);
+  // Sends a second IPv4 configuration (datagram 0x0203) to the device with the hardware address
+  // (6 bytes of pbyMac) on one port. The send result (0 or 1); 4 when not started or for a port
+  // outside 1 to 65535.
+  int Set2ndIPConfig(const uint8_t* pbyMac, int32_t nPort, const DeviceProbe2ndIPInfo& stInfo);
 
   // Reads one configuration record of the device (buffer: main command 17, sub command 1 to 3).
   // 0 with the record and its length in the buffer; 1 for another main or sub command or when the
@@ -152,7 +171,8 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
   // The receive task's cycle.
   int Run() { return RunTask(); }
 
-  int DeliverDiscoveryReply(const DeviceProbeInfo& stInfo) override;
+  int DeliverDiscoveryReply(const DeviceProbeExInfo& stRecord) override;
+  int Deliver2ndIPReply(const DeviceProbe2ndIPInfo& stInfo) override;
   int DeliverConfigReply(const tagPartnerProbeKey& stKey,
                          const tagPartnerProbeReply& stReply) override;
 
@@ -181,6 +201,7 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
                             NWCommunicationEngine::IBinaryPacketBase& packet);
   int OpenSocket(const char* pszAddress);
   void CloseSocket();
+  void ForgetCallBacks();
   void Dispatch(uint8_t* pDatagram, uint32_t dwLength);
   bool IsOwnAddress(uint32_t dwHostOrderAddress) const;
   uint32_t Mode() const;
@@ -201,6 +222,8 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
   SerializeObject::CSerializeBinary m_cReceiveSerializer;
   System::TThread<CPartnerProbe> m_cReceiveTask;
   std::atomic<DeviceProbeCallBack> m_pfnCallBack{nullptr};
+  std::atomic<DeviceProbeExCallBack> m_pfnExCallBack{nullptr};
+  std::atomic<DeviceProbe2ndIPCallBack> m_pfn2ndIPCallBack{nullptr};
   // Both locks live as long as the object: a request may still hold the request lock while a
   // stop runs, and the partner's task takes the waiter table lock at any time.
   System::CMutex m_cRequestLock;
@@ -215,6 +238,9 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
   Factory<NWPartnerProbe::CPacketPartnerProbeRequestConfig> m_cRequestConfigFactory;
   Factory<NWPartnerProbe::CPacketPartnerProbeReplyConfig> m_cReplyConfigFactory;
   Factory<NWPartnerProbe::CPacketPartnerProbeSetConfig> m_cSetConfigFactory;
+  Factory<NWPartnerProbe::CPacketPartnerProbe2ndIPRequestConfig> m_c2ndIPRequestFactory;
+  Factory<NWPartnerProbe::CPacketPartnerProbe2ndIPReplyConfig> m_c2ndIPReplyFactory;
+  Factory<NWPartnerProbe::CPacketPartnerProbe2ndIPSetConfig> m_c2ndIPSetFactory;
   Factory<NWPartnerProbe::CPacketProbeGetBaseNetConfig> m_cGetBaseNetFactory;
   Factory<NWPartnerProbe::CPacketProbeGetWlanConnectionConfig> m_cGetWlanConnectionFactory;
   Factory<NWPartnerProbe::CPacketProbeGetWlanAPListConfig> m_cGetWlanAPListFactory;
@@ -224,6 +250,7 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
   NWPartnerProbe::CPartnerProbeRequestConfigProcess m_cRequestConfigProcess;
   NWPartnerProbe::CPartnerProbeReplyConfigProcess m_cReplyConfigProcess;
   NWPartnerProbe::CPartnerProbeSetConfigProcess m_cSetConfigProcess;
+  NWPartnerProbe::CPartnerProbe2ndIPReplyProcess m_c2ndIPReplyProcess;
   NWPartnerProbe::CPartnerProbeGetBaseNetConfigProcess m_cGetBaseNetProcess;
   NWPartnerProbe::CPartnerProbeGetWIFIConnectConfigProcess m_cGetWlanConnectionProcess;
   NWPartnerProbe::CPartnerProbeGetWIFIAPListProcess m_cGetWlanAPListProcess;

@@ -30,6 +30,10 @@ class CPartnerProbeDatagram {
     eRequestConfig = 0x0101,
     eReplyConfig = 0x0102,
     eSetConfig = 0x0103,
+    // The second IPv4 configuration of a device (the second build's probe).
+    e2ndIPRequestConfig = 0x0201,
+    e2ndIPReplyConfig = 0x0202,
+    e2ndIPSetConfig = 0x0203,
     eGetBaseNetConfig = 0x1101,
     eGetWlanConnectionConfig = 0x1102,
     eGetWlanAPListConfig = 0x1103,
@@ -49,6 +53,11 @@ class CPartnerProbeDatagram {
   static constexpr uint32_t kMacSize = 6;
   static constexpr uint32_t kDeviceInfoSize = 96;
   static constexpr uint32_t kSetConfigSize = kMacSize + kDeviceInfoSize;
+  // An extended discovery reply: the device information and 114 more bytes.
+  static constexpr uint32_t kExDeviceInfoSize = 210;
+  static constexpr uint32_t k2ndIPInfoSize = 62;
+  // What the header of a second-IP set says; its body is the MAC and the record, 68 bytes.
+  static constexpr uint32_t k2ndIPSetNominalSize = 70;
   static constexpr uint32_t kHeaderExtendSize = 32;
   static constexpr uint32_t kUserAuthSize = 84;
   static constexpr uint32_t kBaseNetSize = 248;

@@ -35,7 +35,6 @@ class CFileUpload : public NWTransfer::ITransferLinkReceiver {
   static constexpr uint32_t kCommandEnd = 4;
   static constexpr uint32_t kCommandKeepAlive = 10;
   static constexpr uint32_t kBlockSize = 4096;
-  static constexpr uint32_t kKeepAliveMissLimit = 20;
   static constexpr uint32_t kNameSize = 256;
   // The announcement carries the size in 32 bits: larger files cannot be described.
   static constexpr uint64_t kLargestFileSize = 0xFFFFFFFFull;
