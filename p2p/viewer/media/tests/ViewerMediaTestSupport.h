@@ -109,3 +109,59 @@ inline void FillFrame(LumiraView::AVData& frame, const std::vector<uint8_t>& vec
 }
 
 }  // namespace ViewerMediaTest
+
+namespace ViewerMediaTest {
+
+// One packet as ffprobe lists it.
+struct ProbedPacket {
+  int iStream = -1;
+  int64_t llDts = 0;
+  bool bKey = false;
+  int iSize = 0;
+};
+
+inline std::vector<ProbedPacket> ProbePackets(const std::string& strPath) {
+  std::vector<ProbedPacket> vecPackets;
+  std::string strOutput = RunCommand("ffprobe -v error -show_entries packet=stream_index,dts,flags,size -of csv=p=0 '" +
+                                     strPath + "' 2>/dev/null");
+  std::size_t start = 0;
+  while (start < strOutput.size()) {
+    std::size_t end = strOutput.find('\n', start);
+    if (end == std::string::npos) end = strOutput.size();
+    std::string strLine = strOutput.substr(start, end - start);
+    start = end + 1;
+    // stream_index,dts,size,flags
+    ProbedPacket packet;
+    char acFlags[16] = {};
+    long long llDts = 0;
+    if (std::sscanf(strLine.c_str(), "%d,%lld,%d,%15s", &packet.iStream, &llDts, &packet.iSize, acFlags) == 4) {
+      packet.llDts = llDts;
+      packet.bKey = acFlags[0] == 'K';
+      vecPackets.push_back(packet);
+    }
+  }
+  return vecPackets;
+}
+
+// "codec_name,codec_type" of each stream by index (ffprobe lists a transport stream's streams
+// under its program as well).
+inline std::vector<std::string> ProbeStreams(const std::string& strPath) {
+  std::vector<std::string> vecStreams;
+  std::string strOutput = RunCommand("ffprobe -v error -show_entries stream=index,codec_name,codec_type -of csv=p=0 '" +
+                                     strPath + "' 2>/dev/null");
+  std::size_t start = 0;
+  while (start < strOutput.size()) {
+    std::size_t end = strOutput.find('\n', start);
+    if (end == std::string::npos) end = strOutput.size();
+    std::string strLine = strOutput.substr(start, end - start);
+    start = end + 1;
+    std::size_t comma = strLine.find(',');
+    if (comma == std::string::npos) continue;
+    std::size_t index = std::stoul(strLine.substr(0, comma));
+    if (index >= vecStreams.size()) vecStreams.resize(index + 1);
+    vecStreams[index] = strLine.substr(comma + 1);
+  }
+  return vecStreams;
+}
+
+}  // namespace ViewerMediaTest
