@@ -57,8 +57,11 @@ class QueuedRecorder : public ISampleRecorder {
   virtual int32_t openFile(const std::string& strName) = 0;
   virtual int32_t writeFrame(const AVData& frame) = 0;
   virtual void closeFile() = 0;
+  // Called after each batch of frames was written; 0 or a failure code.
+  virtual int32_t endBatch() { return 0; }
   // Called by start before the writer runs.
   virtual void onStart() {}
+  bool writerRunning() const { return m_thread.joinable(); }
 
  private:
   void run();

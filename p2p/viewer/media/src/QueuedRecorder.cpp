@@ -112,6 +112,12 @@ bool QueuedRecorder::writeBatch(std::deque<std::unique_ptr<AVData>>& queue) {
     m_qwBytesWritten += pFrame->length();
   }
   queue.clear();
+  if (int32_t result = endBatch()) {
+    m_iFailure = result;
+    std::fprintf(stderr, "recorder: writing \"%s\" failed (%d), recording stopped\n", currentFileName().c_str(),
+                 result);
+    return false;
+  }
   return true;
 }
 
