@@ -1,3 +1,4 @@
+#include "AVIRecorder.h"
 #include "ISampleRecorder.h"
 #include "Mepg2PSRecorder.h"
 #include "Mepg2TSRecorder.h"
@@ -6,6 +7,8 @@ namespace LumiraView {
 
 std::unique_ptr<ISampleRecorder> createRecorder(int32_t type) {
   switch (type) {
+    case kRecorderAvi:
+      return std::make_unique<AVIRecorder>();
     case kRecorderProgramStream:
       return std::make_unique<Mepg2PSRecorder>();
     case kRecorderTransportStream:
