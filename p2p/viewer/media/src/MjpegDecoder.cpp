@@ -17,6 +17,12 @@ bool MjpegDecoder::decode(const uint8_t* pData, std::size_t length) {
   jpeg_create_decompress(&decompressor);
   attachJpegMemorySource(&decompressor, pData, length);
   jpeg_read_header(&decompressor, TRUE);
+  // The header comes from the camera: a picture above 4096 x 4096 is refused, not allocated.
+  if (decompressor.image_width == 0 || decompressor.image_height == 0 ||
+      static_cast<uint64_t>(decompressor.image_width) * decompressor.image_height > kMaxPixels) {
+    jpeg_destroy_decompress(&decompressor);
+    return false;
+  }
   decompressor.out_color_space = JCS_RGB;
   jpeg_start_decompress(&decompressor);
   int iWidth = static_cast<int>(decompressor.output_width);

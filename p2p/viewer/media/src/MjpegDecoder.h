@@ -11,6 +11,8 @@ namespace LumiraView {
 
 class MjpegDecoder {
  public:
+  static constexpr uint64_t kMaxPixels = 4096ull * 4096;
+
   // False when the bytes are not a JPEG picture libjpeg can decode.
   bool decode(const uint8_t* pData, std::size_t length);
   const std::vector<uint8_t>& rgb() const { return m_vecRgb; }

@@ -162,6 +162,18 @@ TEST(VideoDecoding, MjpegFramesDecodeToRgbAndBadOnesGiveNoPicture) {
   ASSERT_EQ(64u * 48 * 3, vecReference.size());
   const std::vector<uint8_t> vecTruncated(vecJpeg.begin(), vecJpeg.begin() + vecJpeg.size() / 2);
   const std::vector<uint8_t> vecNotJpeg(vecJpeg.begin() + 2, vecJpeg.end());
+  // The same picture claiming 60,000 x 60,000 pixels in its frame header: refused, not allocated.
+  std::vector<uint8_t> vecHuge = vecJpeg;
+  for (std::size_t i = 0; i + 8 < vecHuge.size(); ++i) {
+    if (vecHuge[i] == 0xFF && (vecHuge[i + 1] == 0xC0 || vecHuge[i + 1] == 0xC1)) {
+      vecHuge[i + 5] = 0xEA;
+      vecHuge[i + 6] = 0x60;
+      vecHuge[i + 7] = 0xEA;
+      vecHuge[i + 8] = 0x60;
+      break;
+    }
+  }
+  ASSERT_NE(vecJpeg, vecHuge);
 
   H264VideoPlayer player;
   CallbackLog log;
@@ -172,7 +184,7 @@ TEST(VideoDecoding, MjpegFramesDecodeToRgbAndBadOnesGiveNoPicture) {
     const std::vector<uint8_t>* pBytes;
     bool bPicture;
   } kFrames[] = {{&vecNotJpeg, false}, {&vecTruncated, false}, {&vecJpeg, true}, {&vecTruncated, false},
-                 {&vecJpeg, true}};
+                 {&vecHuge, false}, {&vecJpeg, true}};
   uint32_t dwSequence = 1;
   for (const auto& f : kFrames) {
     AVData frame;
@@ -191,7 +203,7 @@ TEST(VideoDecoding, MjpegFramesDecodeToRgbAndBadOnesGiveNoPicture) {
     dDifference += std::abs(int(vecReference[i]) - int(log.vecPictures[0][i]));
   }
   EXPECT_LT(dDifference / vecReference.size(), 3.0);
-  EXPECT_EQ(5, player.getLastFrameSequence());
+  EXPECT_EQ(6, player.getLastFrameSequence());
 }
 
 TEST(DecoderPoolSize, WorkersPerProcessorCount) {
