@@ -121,11 +121,13 @@ struct SequenceParameterSet {
   uint32_t max_num_reorder_frames = 0, max_dec_frame_buffering = 0;
   bool parsed = false;
 
-  // The coded picture size the player uses (cropping is not applied).
-  int32_t pictureWidth() const { return static_cast<int32_t>((pic_width_in_mbs_minus1 + 1) * 16); }
+  // The coded picture size the player uses (cropping is not applied). The fields come from the
+  // camera: sizes beyond 2^20 pixels a side are cut there instead of wrapping.
+  int32_t pictureWidth() const { return limitSize((int64_t{pic_width_in_mbs_minus1} + 1) * 16); }
   int32_t pictureHeight() const {
-    return static_cast<int32_t>((2 - frame_mbs_only_flag) * (pic_height_in_map_units_minus1 + 1) * 16);
+    return limitSize((2 - int64_t{frame_mbs_only_flag}) * (int64_t{pic_height_in_map_units_minus1} + 1) * 16);
   }
+  static int32_t limitSize(int64_t llSize) { return static_cast<int32_t>(llSize > (1 << 20) ? (1 << 20) : llSize); }
 };
 
 // Parses the SPS payload (the bytes after the NAL header). Profiles other than 66, 77, 88, 100,

@@ -19,10 +19,10 @@ struct JpegMemorySource {
 void initSource(j_decompress_ptr) {}
 
 boolean fillInputBuffer(j_decompress_ptr pDecompressor) {
-  auto* pSource = reinterpret_cast<JpegMemorySource*>(pDecompressor->src);
-  pSource->manager.next_input_byte = pSource->pData;
-  pSource->manager.bytes_in_buffer = pSource->length;
-  return TRUE;
+  // The frame is all there is: running out of it is an error. Offering the frame again from its
+  // start would let a damaged frame keep the decoder reading it over and over.
+  ERREXIT(pDecompressor, JERR_INPUT_EOF);
+  return FALSE;
 }
 
 void skipInputData(j_decompress_ptr pDecompressor, long count) {

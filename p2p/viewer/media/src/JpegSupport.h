@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace LumiraView {
 
@@ -20,8 +21,7 @@ struct JpegErrorManager {
 // Installs the error manager; an error long-jumps to the caller's setjmp on jumpBuffer.
 jpeg_error_mgr* installJpegErrors(JpegErrorManager& errors);
 
-// libjpeg source over one frame in memory. Running out of data offers the frame again from its
-// start, which libjpeg then reports as a corrupt stream.
+// libjpeg source over one frame in memory. Running out of data is an error (JERR_INPUT_EOF).
 void attachJpegMemorySource(j_decompress_ptr pDecompressor, const uint8_t* pData, std::size_t length);
 
 }  // namespace LumiraView

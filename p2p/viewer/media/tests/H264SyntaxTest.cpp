@@ -200,3 +200,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SpsCase{"HighInterlaced200x120", "high", "yuv420p", 200, 120, true, true},
                       SpsCase{"High444NotParsed", "high444", "yuv444p", 200, 120, false, false}),
     [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST(SpsSize, HugeCodedValuesAreCutNotWrapped) {
+  // A damaged SPS whose exp-Golomb width runs to 2^31 macroblocks.
+  const uint8_t abyUnit[] = {0x00, 0xF9, 0x2B, 0x43, 0x00, 0x00, 0x00, 0x01, 0x67, 0x42, 0xC0, 0x0B, 0x68,
+                             0xCE, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0xCE, 0x27, 0x60, 0x0B, 0x00};
+  SequenceParameterSet sps;
+  ASSERT_TRUE(readSps(abyUnit, sizeof abyUnit, sps));
+  EXPECT_GE(sps.pictureWidth(), 16);
+  EXPECT_LE(sps.pictureWidth(), 1 << 20);
+  EXPECT_GE(sps.pictureHeight(), 16);
+  EXPECT_LE(sps.pictureHeight(), 1 << 20);
+}

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   }
   LumiraView::SequenceParameterSet sps;
   if (LumiraView::readSps(pData, size, sps)) {
-    volatile int32_t area = sps.pictureWidth() * (sps.pictureHeight() / 16);
+    volatile int64_t area = int64_t{sps.pictureWidth()} * sps.pictureHeight();
     (void)area;
   }
   return 0;
