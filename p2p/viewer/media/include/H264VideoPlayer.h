@@ -15,6 +15,11 @@
 
 #include "AVData.h"
 #include "PlaybackClock.h"
+#include "VideoRenderer.h"
+
+extern "C" {
+struct SwsContext;
+}
 
 namespace LumiraView {
 
@@ -50,6 +55,16 @@ class H264VideoPlayer {
   H264VideoPlayer& operator=(const H264VideoPlayer&) = delete;
 
   void setDecodeCallBack(uintptr_t userValue, DecodeCallback callback, const int32_t* pContext);
+  // Where pictures are drawn: a video-surface handle (0: decode without drawing) and the display
+  // rectangle in it.
+  void setWindow(uintptr_t window) { m_hWindow = window; }
+  void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height);
+  void setStretch(bool bOn) { m_bStretch = bOn; }
+  void setRenderEnabled(bool bOn) { m_bRenderEnabled = bOn; }
+  // The renderer (a SurfaceRenderer unless another is given).
+  void setRenderer(std::unique_ptr<IVideoRenderer> pRenderer);
+  // Set once the renderer could not take planar YUV pictures; never cleared.
+  bool rgbConversion() const { return m_bRgbConversion; }
   void setTimestampPacing(bool bOn) { m_bTimestampPacing = bOn; }
   void setQueueCapacity(int32_t iCount);
   void setRealTime(bool bOn);
@@ -121,6 +136,9 @@ class H264VideoPlayer {
   bool decodeH264(const AVData& frame);
   bool decodeMjpeg(const AVData& frame);
   void applyAdjustment();
+  // Sets the renderer up when needed, converts and draws the last picture; under the snapshot lock.
+  int32_t renderLocked();
+  int32_t setUpRendererLocked();
 
   PlaybackClock m_clock;
   std::atomic<bool> m_bOpened{false};
@@ -167,6 +185,20 @@ class H264VideoPlayer {
   std::atomic<int32_t> m_iContrast{100};
   std::atomic<int32_t> m_iHue{100};
   std::atomic<int32_t> m_iSaturation{100};
+
+  std::unique_ptr<IVideoRenderer> m_pRenderer;
+  std::atomic<uintptr_t> m_hWindow{0};
+  PaneRect m_displayRect;
+  std::atomic<bool> m_bStretch{false};
+  std::atomic<bool> m_bRenderEnabled{true};
+  bool m_bRendererReady = false;
+  int32_t m_iSetUpWidth = 0;
+  int32_t m_iSetUpHeight = 0;
+  int32_t m_iSetUpCodec = -1;
+  bool m_bRgbConversion = false;
+  ::SwsContext* m_pConverter = nullptr;
+  int32_t m_iConverterFormat = -1;
+  std::vector<uint8_t> m_vecBgra;
 
   std::mutex m_callbackMutex;
   uintptr_t m_uCallbackUser = 0;

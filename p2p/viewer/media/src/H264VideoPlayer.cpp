@@ -30,9 +30,96 @@ uint8_t clampByte(int64_t value) { return static_cast<uint8_t>(std::clamp<int64_
 H264VideoPlayer::H264VideoPlayer(PlaybackClock::NowFunction now)
     : m_clock(std::move(now)),
       m_pH264Decoder(std::make_unique<H264Decoder>()),
-      m_pMjpegDecoder(std::make_unique<MjpegDecoder>()) {}
+      m_pMjpegDecoder(std::make_unique<MjpegDecoder>()),
+      m_pRenderer(std::make_unique<SurfaceRenderer>()) {}
 
-H264VideoPlayer::~H264VideoPlayer() { close(); }
+H264VideoPlayer::~H264VideoPlayer() {
+  close();
+  sws_freeContext(m_pConverter);
+}
+
+void H264VideoPlayer::setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  std::lock_guard<std::mutex> lock(m_snapshotMutex);
+  m_displayRect = {x, y, x + width, y + height};
+}
+
+void H264VideoPlayer::setRenderer(std::unique_ptr<IVideoRenderer> pRenderer) {
+  std::lock_guard<std::mutex> lock(m_snapshotMutex);
+  if (m_pRenderer) m_pRenderer->release();
+  m_pRenderer = std::move(pRenderer);
+  m_bRendererReady = false;
+}
+
+int32_t H264VideoPlayer::setUpRendererLocked() {
+  m_pRenderer->release();
+  m_bRendererReady = false;
+  bool bYuv = m_iPictureCodec == kCodecH264B && !m_bRgbConversion;
+  int32_t result = m_pRenderer->setUp(m_hWindow, m_iPictureWidth, m_iPictureHeight, bYuv);
+  if (result == kRendererWantsRgb) {
+    // The renderer takes no planar pictures: convert to its format from now on.
+    m_bRgbConversion = true;
+    m_pRenderer->release();
+    result = m_pRenderer->setUp(m_hWindow, m_iPictureWidth, m_iPictureHeight, false);
+  }
+  if (result != 0) return kResultRendererFailed;
+  m_bRendererReady = true;
+  m_iSetUpWidth = m_iPictureWidth;
+  m_iSetUpHeight = m_iPictureHeight;
+  m_iSetUpCodec = m_iPictureCodec;
+  return kResultOk;
+}
+
+int32_t H264VideoPlayer::renderLocked() {
+  if (m_hWindow == 0 || m_iPictureCodec < 0 || !m_pRenderer) return kResultOk;
+  if (!m_bRendererReady || m_iSetUpWidth != m_iPictureWidth || m_iSetUpHeight != m_iPictureHeight ||
+      m_iSetUpCodec != m_iPictureCodec) {
+    if (int32_t result = setUpRendererLocked()) return result;
+  }
+  const int32_t w = m_iPictureWidth, h = m_iPictureHeight;
+  RendererPicture picture;
+  picture.width = w;
+  picture.height = h;
+  if (m_iPictureCodec == kCodecH264B && !m_bRgbConversion) {
+    picture.bPlanarYuv = true;
+    const std::size_t luma = static_cast<std::size_t>(w) * h;
+    const std::size_t chroma = static_cast<std::size_t>((w + 1) / 2) * ((h + 1) / 2);
+    picture.apPlanes[0] = m_vecPlanes.data();
+    picture.apPlanes[1] = m_vecPlanes.data() + luma;
+    picture.apPlanes[2] = m_vecPlanes.data() + luma + chroma;
+    picture.aiStrides[0] = w;
+    picture.aiStrides[1] = picture.aiStrides[2] = (w + 1) / 2;
+  } else {
+    const bool bYuv = m_iPictureCodec == kCodecH264B;
+    const int32_t format = bYuv ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_RGB24;
+    m_pConverter = sws_getCachedContext(m_pConverter, w, h, static_cast<AVPixelFormat>(format), w, h, AV_PIX_FMT_BGRA,
+                                        SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (m_pConverter == nullptr) return kResultNoMemory;
+    m_vecBgra.resize(static_cast<std::size_t>(w) * h * 4);
+    const std::size_t luma = static_cast<std::size_t>(w) * h;
+    const std::size_t chroma = static_cast<std::size_t>((w + 1) / 2) * ((h + 1) / 2);
+    const uint8_t* apSource[3] = {bYuv ? m_vecPlanes.data() : m_pMjpegDecoder->rgb().data(),
+                                  bYuv ? m_vecPlanes.data() + luma : nullptr,
+                                  bYuv ? m_vecPlanes.data() + luma + chroma : nullptr};
+    const int aiSourceStride[3] = {bYuv ? w : w * 3, bYuv ? (w + 1) / 2 : 0, bYuv ? (w + 1) / 2 : 0};
+    uint8_t* apTarget[1] = {m_vecBgra.data()};
+    const int aiTargetStride[1] = {w * 4};
+    sws_scale(m_pConverter, apSource, aiSourceStride, 0, h, apTarget, aiTargetStride);
+    picture.apPlanes[0] = m_vecBgra.data();
+    picture.aiStrides[0] = w * 4;
+  }
+  const PaneRect display = m_displayRect;
+  if (display.left < 0 || display.top < 0 || display.right <= 0 || display.bottom <= 0) return kResultOk;
+  const PaneRect destination = m_bStretch ? display : letterbox(w, h, display);
+  const PaneRect source{0, 0, w, h};
+  int32_t result = m_pRenderer->draw(picture, m_hWindow, source, destination);
+  if (result == kRendererWantsRgb) {
+    m_bRgbConversion = true;
+    setUpRendererLocked();
+  } else if (result != 0) {
+    m_bRendererReady = false;
+  }
+  return result == 0 ? kResultOk : kResultRendererFailed;
+}
 
 void H264VideoPlayer::setDecodeCallBack(uintptr_t userValue, DecodeCallback callback,
                                         const int32_t* pContext) {
@@ -247,6 +334,7 @@ bool H264VideoPlayer::decodeOne() {
   if (bPicture) {
     m_llLastSequence = pFrame->sourceWord;
     m_llLastTime = static_cast<int64_t>(pFrame->timestamp);
+    if (m_bRenderEnabled) renderLocked();
   }
   return bPicture;
 }
@@ -466,6 +554,8 @@ void H264VideoPlayer::close() {
   m_bOpened = false;
   m_pH264Decoder->close();
   std::lock_guard<std::mutex> lock(m_snapshotMutex);
+  if (m_pRenderer) m_pRenderer->release();
+  m_bRendererReady = false;
   m_iPictureCodec = -1;
   m_vecPlanes.clear();
   m_vecPlanes.shrink_to_fit();
