@@ -41,14 +41,6 @@ class AudioPlayerTest : public ::testing::Test {
   std::shared_ptr<KestoSound::CFileSoundBackend> m_pBackend;
 };
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 }  // namespace
 

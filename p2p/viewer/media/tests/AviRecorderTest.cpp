@@ -47,14 +47,6 @@ std::string Probe(const std::string& strPath, const std::string& strEntries) {
   return strOutput;
 }
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 class AviRecording : public ::testing::Test {
  protected:

@@ -51,14 +51,6 @@ class PanePlayerTest : public ::testing::Test {
   std::vector<uint8_t> m_vecAudio = std::vector<uint8_t>(320, 0xD5);
 };
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -242,14 +242,6 @@ TEST(TransportStreamPackets, PacketizerConvertsTimeAndAttachesTheFrameInformatio
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 // Pushes the loop's 50 video frames (25 fps) and a 40 ms G.711 frame beside each, after `leading`
 // audio frames and predicted frames that come before any key frame.

@@ -229,19 +229,6 @@ TEST(DecoderPoolLoad, PlayersGoToTheLeastLoadedWorker) {
   EXPECT_EQ((std::vector<std::size_t>{0, 0, 0}), pool.load());
 }
 
-namespace {
-
-bool WaitFor(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-}  // namespace
-
 TEST(DecoderPoolPlay, PanesDecodeOnTheWorkersAndStopForgetsTheCallback) {
   std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
   ASSERT_EQ(50u, vecUnits.size());
@@ -264,13 +251,13 @@ TEST(DecoderPoolPlay, PanesDecodeOnTheWorkersAndStopForgetsTheCallback) {
       AVData frame;
       FillFrame(frame, unit.vecBytes, unit.bKey, dwSequence, dwSequence * 40'000ull);
       // A full queue would drop; the consumer waits for room as a camera session's queue would.
-      ASSERT_TRUE(WaitFor([&] { return !players[p].isQueueFull(); }));
+      ASSERT_TRUE(WaitUntil([&] { return !players[p].isQueueFull(); }));
       ASSERT_EQ(0, players[p].inputFrame(frame));
     }
     ++dwSequence;
   }
   for (int p = 0; p < kPanes; ++p) {
-    ASSERT_TRUE(WaitFor([&] { return logs[p].iCount.load() == 50; })) << p << ": " << logs[p].iCount.load();
+    ASSERT_TRUE(WaitUntil([&] { return logs[p].iCount.load() == 50; })) << p << ": " << logs[p].iCount.load();
   }
   for (int p = 0; p < kPanes; ++p) EXPECT_EQ(0, players[p].stop());
   // Played again without a new callback: pictures, but no callback.
@@ -278,10 +265,10 @@ TEST(DecoderPoolPlay, PanesDecodeOnTheWorkersAndStopForgetsTheCallback) {
   for (uint32_t i = 0; i < 25; ++i) {
     AVData frame;
     FillFrame(frame, vecUnits[i].vecBytes, vecUnits[i].bKey, 100 + i, (100 + i) * 40'000ull);
-    ASSERT_TRUE(WaitFor([&] { return !players[0].isQueueFull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !players[0].isQueueFull(); }));
     ASSERT_EQ(0, players[0].inputFrame(frame));
   }
-  ASSERT_TRUE(WaitFor([&] { return players[0].getLastFrameSequence() == 124; }));
+  ASSERT_TRUE(WaitUntil([&] { return players[0].getLastFrameSequence() == 124; }));
   EXPECT_EQ(50, logs[0].iCount.load());
   players[0].stop();
 }

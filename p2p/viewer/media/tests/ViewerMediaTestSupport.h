@@ -3,7 +3,10 @@
 // Helpers of the viewer media tests: H.264 access units from the virtual device's encoded loops,
 // frames wrapped as AVData, a shell command's output and a scratch folder.
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,16 @@ inline std::string RunCommand(const std::string& strCommand) {
   while ((n = std::fread(acBuffer, 1, sizeof acBuffer, pPipe)) > 0) strOutput.append(acBuffer, n);
   pclose(pPipe);
   return strOutput;
+}
+
+// Waits for the condition itself, with a bound generous enough for a loaded machine.
+inline bool WaitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 inline bool HaveFfmpeg() { return !RunCommand("command -v ffmpeg && command -v ffprobe").empty(); }
