@@ -112,6 +112,19 @@ class H264VideoPlayer {
   int64_t getLastFrameTime() const;
   void getPictureSize(int32_t& iWidth, int32_t& iHeight) const;
 
+  // Digital zoom, in picture pixels; the picture size must be known (a picture was drawn).
+  int32_t zoomIn();
+  // 1 when the zoom rectangle became the whole picture, else 0.
+  int32_t zoomOut();
+  // A rectangle of the window: 0; -58 for a zero or too small rectangle; -56 before a picture.
+  int32_t zoomToRect(int32_t x, int32_t y, int32_t width, int32_t height);
+  void zoomReset();
+  // 0 up, 1 right, 2 down, 3 left; -58 for any other direction.
+  int32_t pan(int32_t direction, int32_t pixels);
+  void setZoomRect(const PaneRect& rect);
+  PaneRect getZoomRect() const;
+  bool isZoomed() const;
+
   // Writes the last picture: format "JPG" or "BMP". 0, -56, -57, -58, -153 or -657.
   int32_t snapshot(const char* pszPath, const char* pszFormat);
 
@@ -197,6 +210,15 @@ class H264VideoPlayer {
   int32_t m_iSetUpCodec = -1;
   bool m_bRgbConversion = false;
   ::SwsContext* m_pConverter = nullptr;
+  // Zoom state: picture size W x H (0 unknown), zoom rectangle Z, saved rectangle S, the last
+  // destination D.
+  mutable std::mutex m_zoomMutex;
+  int32_t m_iZoomWidth = 0;
+  int32_t m_iZoomHeight = 0;
+  PaneRect m_zoomRect;
+  PaneRect m_savedRect;
+  PaneRect m_lastDestination;
+  bool m_bZoomed = false;
   int32_t m_iConverterFormat = -1;
   std::vector<uint8_t> m_vecBgra;
 

@@ -110,7 +110,18 @@ int32_t H264VideoPlayer::renderLocked() {
   const PaneRect display = m_displayRect;
   if (display.left < 0 || display.top < 0 || display.right <= 0 || display.bottom <= 0) return kResultOk;
   const PaneRect destination = m_bStretch ? display : letterbox(w, h, display);
-  const PaneRect source{0, 0, w, h};
+  PaneRect source{0, 0, w, h};
+  {
+    std::lock_guard<std::mutex> zoomLock(m_zoomMutex);
+    if (w != m_iZoomWidth || h != m_iZoomHeight) {
+      m_iZoomWidth = w;
+      m_iZoomHeight = h;
+      m_zoomRect = m_savedRect = source;
+      m_bZoomed = false;
+    }
+    m_lastDestination = destination;
+    if (m_bZoomed) source = m_zoomRect;
+  }
   int32_t result = m_pRenderer->draw(picture, m_hWindow, source, destination);
   if (result == kRendererWantsRgb) {
     m_bRgbConversion = true;
@@ -493,6 +504,12 @@ int32_t H264VideoPlayer::open() {
     m_llLastTime = -1;
     m_bNeedReopen = true;
   }
+  {
+    // The next stream's picture size is not known yet: zooming starts again.
+    std::lock_guard<std::mutex> lock(m_zoomMutex);
+    m_iZoomWidth = m_iZoomHeight = 0;
+    m_bZoomed = false;
+  }
   m_bOpened = true;
   resetPicture();
   return kResultOk;
@@ -559,6 +576,102 @@ void H264VideoPlayer::close() {
   m_iPictureCodec = -1;
   m_vecPlanes.clear();
   m_vecPlanes.shrink_to_fit();
+}
+
+int32_t H264VideoPlayer::zoomIn() {
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  if (m_iZoomWidth == 0) return kResultWrongState;
+  const PaneRect z = m_zoomRect, s = m_savedRect;
+  const int32_t dx = static_cast<int32_t>(z.width() * 0.1), dy = static_cast<int32_t>(z.height() * 0.1);
+  PaneRect next{z.left + dx, z.top + dy, z.right - dx, z.bottom - dy};
+  const bool bInside = z.left >= s.left && z.top >= s.top && z.right <= s.right && z.bottom <= s.bottom;
+  if (!bInside) {
+    next = {std::max(next.left, s.left), std::max(next.top, s.top), std::min(next.right, s.right),
+            std::min(next.bottom, s.bottom)};
+  }
+  if (next.width() <= 20 || next.height() <= 20) return kResultOk;
+  m_zoomRect = next == s ? next : letterbox(m_iZoomWidth, m_iZoomHeight, next);
+  m_bZoomed = true;
+  return kResultOk;
+}
+
+int32_t H264VideoPlayer::zoomOut() {
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  if (m_iZoomWidth == 0) return kResultWrongState;
+  const PaneRect z = m_zoomRect, s = m_savedRect;
+  const int32_t dx = static_cast<int32_t>(z.width() * 0.1), dy = static_cast<int32_t>(z.height() * 0.1);
+  PaneRect next{std::max(0, z.left - dx), std::max(0, z.top - dy), std::min(m_iZoomWidth, z.right + dx),
+                std::min(m_iZoomHeight, z.bottom + dy)};
+  const bool bStrictlyInside = z.left > s.left && z.top > s.top && z.right < s.right && z.bottom < s.bottom;
+  if (bStrictlyInside) {
+    next = {std::max(next.left, s.left), std::max(next.top, s.top), std::min(next.right, s.right),
+            std::min(next.bottom, s.bottom)};
+  }
+  if (next.width() <= 20 || next.height() <= 20) return 0;
+  m_zoomRect = next == s ? next : letterbox(m_iZoomWidth, m_iZoomHeight, next);
+  m_bZoomed = true;
+  return m_zoomRect == PaneRect{0, 0, m_iZoomWidth, m_iZoomHeight} ? 1 : 0;
+}
+
+int32_t H264VideoPlayer::zoomToRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (width == 0 || height == 0) return kResultBadArgument;
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  if (m_iZoomWidth == 0) return kResultWrongState;
+  const PaneRect d = m_lastDestination;
+  if (d.width() <= 0 || d.height() <= 0) return kResultWrongState;
+  // Clipped to the destination and moved into its coordinates.
+  PaneRect r{std::max(x, d.left) - d.left, std::max(y, d.top) - d.top, std::min(x + width, d.right) - d.left,
+             std::min(y + height, d.bottom) - d.top};
+  if (r.width() <= 0 || r.height() <= 0) return kResultBadArgument;
+  r = aspectCover(m_iZoomWidth, m_iZoomHeight, r);
+  const double scale = static_cast<double>(m_zoomRect.width()) / d.width();
+  if (r.width() * scale <= 20 || r.height() * scale <= 20) return kResultBadArgument;
+  PaneRect next{m_zoomRect.left + static_cast<int32_t>(r.left * scale), m_zoomRect.top + static_cast<int32_t>(r.top * scale),
+                m_zoomRect.left + static_cast<int32_t>(r.right * scale),
+                m_zoomRect.top + static_cast<int32_t>(r.bottom * scale)};
+  next.right = std::min(next.right, m_iZoomWidth);
+  next.bottom = std::min(next.bottom, m_iZoomHeight);
+  m_zoomRect = m_savedRect = letterbox(m_iZoomWidth, m_iZoomHeight, next);
+  m_bZoomed = true;
+  return kResultOk;
+}
+
+void H264VideoPlayer::zoomReset() {
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  m_zoomRect = {0, 0, m_iZoomWidth, m_iZoomHeight};
+  m_bZoomed = false;
+}
+
+int32_t H264VideoPlayer::pan(int32_t direction, int32_t pixels) {
+  if (direction < 0 || direction > 3) return kResultBadArgument;
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  PaneRect& z = m_zoomRect;
+  const int32_t w = z.width(), h = z.height();
+  switch (direction) {
+    case 0: z.top = std::max(0, z.top - pixels); break;
+    case 1: z.left = std::min(m_iZoomWidth - w, z.left + pixels); break;
+    case 2: z.top = std::min(m_iZoomHeight - h, z.top + pixels); break;
+    default: z.left = std::max(0, z.left - pixels); break;
+  }
+  z.right = z.left + w;
+  z.bottom = z.top + h;
+  m_bZoomed = true;
+  return kResultOk;
+}
+
+void H264VideoPlayer::setZoomRect(const PaneRect& rect) {
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  m_zoomRect = rect;
+}
+
+PaneRect H264VideoPlayer::getZoomRect() const {
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  return m_zoomRect;
+}
+
+bool H264VideoPlayer::isZoomed() const {
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  return m_bZoomed;
 }
 
 int32_t H264VideoPlayer::snapshot(const char* pszPath, const char* pszFormat) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -39,6 +40,7 @@ class FakeRenderer : public IVideoRenderer {
     std::vector<bool> vecSetUpYuv;
     std::vector<RendererPicture> vecDraws;
     std::vector<PaneRect> vecDestinations;
+    std::vector<PaneRect> vecSources;
     int iReleases = 0;
   };
   FakeRenderer(Log* pLog, bool bTakesYuv) : m_pLog(pLog), m_bTakesYuv(bTakesYuv) {}
@@ -46,7 +48,8 @@ class FakeRenderer : public IVideoRenderer {
     m_pLog->vecSetUpYuv.push_back(bYuvWanted);
     return bYuvWanted && !m_bTakesYuv ? kRendererWantsRgb : 0;
   }
-  int32_t draw(const RendererPicture& picture, uintptr_t, const PaneRect&, const PaneRect& destination) override {
+  int32_t draw(const RendererPicture& picture, uintptr_t, const PaneRect& source, const PaneRect& destination) override {
+    m_pLog->vecSources.push_back(source);
     m_pLog->vecDraws.push_back(picture);
     m_pLog->vecDestinations.push_back(destination);
     return 0;
@@ -162,4 +165,47 @@ TEST(PlayerRendering, SurfaceRendererPresentsScaledBgraPictures) {
   int iBright = 0;
   for (std::size_t i = 0; i < log.vecLastPixels.size(); i += 4) iBright += log.vecLastPixels[i + 1] > 128;
   EXPECT_GT(iBright, 1000);
+}
+
+TEST(PlayerZoom, ZoomOperationsInPicturePixels) {
+  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
+  FakeRenderer::Log log;
+  H264VideoPlayer player;
+  player.setRenderer(std::make_unique<FakeRenderer>(&log, true));
+  player.setWindow(1);
+  player.setDisplayRect(0, 0, 352, 288);
+  ASSERT_EQ(0, player.open());
+  EXPECT_EQ(-56, player.zoomToRect(10, 10, 50, 50));  // no picture yet
+  EXPECT_EQ(-58, player.zoomToRect(10, 10, 0, 50));
+  DecodeUnits(player, vecUnits, 1);
+  EXPECT_EQ((PaneRect{0, 0, 176, 144}), log.vecSources.back());
+  const PaneRect kFull{0, 0, 176, 144};
+  const struct {
+    const char* pszStep;
+    std::function<int32_t()> step;
+    int32_t iResult;
+    PaneRect zoom;
+    bool bZoomed;
+  } kSteps[] = {
+      // 10 % in from each side, fitted to 176:144.
+      {"zoomIn", [&] { return player.zoomIn(); }, 0, {17, 14, 158, 130}, true},
+      {"pan left past the edge", [&] { return player.pan(3, 100); }, 0, {0, 14, 141, 130}, true},
+      {"pan down", [&] { return player.pan(2, 5); }, 0, {0, 19, 141, 135}, true},
+      {"pan 4", [&] { return player.pan(4, 10); }, -58, {0, 19, 141, 135}, true},
+      {"zoomReset", [&] { player.zoomReset(); return 0; }, 0, kFull, false},
+      {"zoomOut of the whole picture", [&] { return player.zoomOut(); }, 1, kFull, true},
+      {"24 wide at the left edge", [&] { player.setZoomRect({0, 0, 24, 30}); return player.zoomIn(); }, 0,
+       {0, 0, 24, 30}, true},
+      {"zoomToRect of the window's centre quarter", [&] { player.zoomReset(); return player.zoomToRect(88, 72, 88, 72); },
+       0, {44, 36, 88, 72}, true},
+      {"zoomToRect too small", [&] { return player.zoomToRect(0, 0, 20, 20); }, -58, {44, 36, 88, 72}, true},
+  };
+  for (const auto& s : kSteps) {
+    EXPECT_EQ(s.iResult, s.step()) << s.pszStep;
+    EXPECT_EQ(s.zoom, player.getZoomRect()) << s.pszStep;
+    EXPECT_EQ(s.bZoomed, player.isZoomed()) << s.pszStep;
+  }
+  // The next picture is drawn from the zoom rectangle.
+  DecodeUnits(player, std::vector<AccessUnit>(vecUnits.begin() + 1, vecUnits.end()), 1);
+  EXPECT_EQ((PaneRect{44, 36, 88, 72}), log.vecSources.back());
 }
