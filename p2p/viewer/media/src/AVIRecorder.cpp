@@ -25,10 +25,14 @@ const char* videoFourcc(int32_t codecId) {
 struct AudioFormat {
   uint16_t wTag;
   uint16_t wBits;
+  uint16_t wChannels = 1;
+  uint32_t dwRate = 8000;
 };
 
-bool audioFormat(int32_t codecId, AudioFormat& format) {
-  switch (codecId) {
+// AAC comes decoded to PCM by the live recorder, with the decoder's rate in formatRate and its
+// channel count in auxC.
+bool audioFormat(const AVData& frame, AudioFormat& format) {
+  switch (frame.codecId) {
     case kCodecG711A:
       format = {6, 8};
       return true;
@@ -37,6 +41,10 @@ bool audioFormat(int32_t codecId, AudioFormat& format) {
       return true;
     case kCodecRawPcm:
       format = {1, 16};
+      return true;
+    case kCodecAac:
+      format = {1, 16, static_cast<uint16_t>(frame.auxC == 0 ? 1 : frame.auxC),
+                frame.formatRate == 0 ? 32'000 : frame.formatRate};
       return true;
     default:
       return false;
@@ -141,9 +149,9 @@ int32_t AVIRecorder::write(const AVData& frame) {
   if (frame.mediaType == kMediaAudio && m_pOutput) {
     AudioFormat format{};
     // Audio that AVI cannot carry here (G.723.1, G.726, ...) is left out; the video goes on.
-    if (!audioFormat(frame.codecId, format)) return 0;
+    if (!audioFormat(frame, format)) return 0;
     if (!m_bAudioFormatSet) {
-      m_pOutput->SetAudioFormat(format.wTag, 1, 8000, format.wBits);
+      m_pOutput->SetAudioFormat(format.wTag, format.wChannels, format.dwRate, format.wBits);
       m_bAudioFormatSet = true;
     }
     return m_pOutput->WriteAudio(frame.data(), frame.length()) == 0 ? 0 : -155;
