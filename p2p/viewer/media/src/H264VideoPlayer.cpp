@@ -15,6 +15,7 @@ extern "C" {
 #include "H264Syntax.h"
 #include "LumiraCodec.h"
 #include "MjpegDecoder.h"
+#include "PictureAdjustment.h"
 #include "PictureFiles.h"
 #include "ViewerResult.h"
 
@@ -104,6 +105,8 @@ int32_t H264VideoPlayer::renderLocked() {
     uint8_t* apTarget[1] = {m_vecBgra.data()};
     const int aiTargetStride[1] = {w * 4};
     sws_scale(m_pConverter, apSource, aiSourceStride, 0, h, apTarget, aiTargetStride);
+    // MJPEG pictures get the picture settings here; H.264 ones got them on their planes.
+    if (!bYuv) adjustRgb(32, w, h, m_vecBgra.data(), {m_iBrightness, m_iContrast, m_iHue, m_iSaturation});
     picture.apPlanes[0] = m_vecBgra.data();
     picture.aiStrides[0] = w * 4;
   }
