@@ -10,6 +10,8 @@ PACKAGES=(
   libtinyxml-dev gsoap libgsoap-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libjpeg62-turbo-dev libfaad-dev
+  # AMR-NB encoding of the viewer's audio codecs (mode 3)
+  libopencore-amrnb-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libboost-all-dev libasound2-dev libssl-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # a font with the Chinese characters of the suite's own texts (the ONVIF address dialog)

@@ -107,9 +107,10 @@ int CAviOutput::WriteChunk(const char* pszFourcc, uint32_t dwFlags, const uint8_
   return bWritten ? 0 : -1;
 }
 
-int CAviOutput::WriteFrame(const uint8_t* pbyData, uint32_t dwLength) {
+int CAviOutput::WriteFrame(const uint8_t* pbyData, uint32_t dwLength, bool bKeyFrame) {
   const uint32_t dwPosition = m_dwPosition;
-  const int nResult = WriteChunk("00db", kVideoKeyFlag, pbyData, dwLength, "AVI_write_frame");
+  const int nResult =
+      WriteChunk("00db", bKeyFrame ? kVideoKeyFlag : 0, pbyData, dwLength, "AVI_write_frame");
   if (m_nMode == 2 && m_vecIndex.size() > 0 && m_vecIndex.back().dwOffset == dwPosition) {
     ++m_dwVideoFrames;
     m_dwLastVideoPosition = dwPosition;

@@ -32,8 +32,11 @@ class CAviOutput {
 
   // A video or audio chunk: 0, or -1 when it was not taken (not open, the size limit, or the
   // buffer could not be written).
-  int WriteFrame(const uint8_t* pbyData, uint32_t dwLength);
+  // bKeyFrame decides the index flag; the stream writer marks every frame as its players expect.
+  int WriteFrame(const uint8_t* pbyData, uint32_t dwLength, bool bKeyFrame = true);
   int WriteAudio(const uint8_t* pbyData, uint32_t dwLength);
+  // The video rate named in the header (Open sets 25).
+  void SetFramesPerSecond(double dFramesPerSecond) { m_dFramesPerSecond = dFramesPerSecond; }
   // The audio format named in the header (PCM: tag 1).
   void SetAudioFormat(uint16_t wFormatTag, uint16_t wChannels, uint32_t dwRate, uint16_t wBits);
 

@@ -1,0 +1,176 @@
+#include "DecoderPool.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "H264VideoPlayer.h"
+
+namespace LumiraView {
+
+DecoderWorker::~DecoderWorker() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_vecPlayers.clear();
+  m_bStop = true;
+  lock.unlock();
+  wake();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+std::size_t DecoderWorker::playerCount() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_vecPlayers.size();
+}
+
+bool DecoderWorker::holds(const H264VideoPlayer* pPlayer) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return std::find(m_vecPlayers.begin(), m_vecPlayers.end(), pPlayer) != m_vecPlayers.end();
+}
+
+void DecoderWorker::add(H264VideoPlayer* pPlayer) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_vecPlayers.push_back(pPlayer);
+  pPlayer->attachTo(this);
+  if (m_vecPlayers.size() == 1) {
+    // remove() joined the thread of the last player that left, so none runs here.
+    m_bStop = false;
+    if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+  }
+}
+
+void DecoderWorker::remove(H264VideoPlayer* pPlayer) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  auto it = std::find(m_vecPlayers.begin(), m_vecPlayers.end(), pPlayer);
+  if (it == m_vecPlayers.end()) return;
+  m_vecPlayers.erase(it);
+  pPlayer->attachTo(nullptr);
+  if (!m_vecPlayers.empty()) return;
+  m_bStop = true;
+  lock.unlock();
+  wake();
+  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+}
+
+void DecoderWorker::wake() {
+  {
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
+    m_bWoken = true;
+  }
+  m_wakeCondition.notify_one();
+}
+
+bool DecoderWorker::waitForWake(int32_t iMs) {
+  std::unique_lock<std::mutex> lock(m_wakeMutex);
+  bool bWoken = m_wakeCondition.wait_for(lock, std::chrono::milliseconds(iMs), [this] { return m_bWoken; });
+  m_bWoken = false;
+  return bWoken;
+}
+
+void DecoderWorker::run() {
+  while (true) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_bStop) return;
+    }
+    pass();
+  }
+}
+
+void DecoderWorker::pass() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (m_bStop) return;
+  struct Due {
+    H264VideoPlayer* pPlayer;
+    int32_t iDueMs;
+  };
+  std::vector<Due> vecDue;
+  bool bAnyQueued = false;
+  bool bAllPaused = !m_vecPlayers.empty();
+  for (H264VideoPlayer* pPlayer : m_vecPlayers) {
+    int32_t iDue = -1;
+    if (pPlayer->isPaused()) {
+      iDue = 100;
+    } else {
+      bAllPaused = false;
+      iDue = pPlayer->timeUntilDue();
+      if (iDue >= 0) bAnyQueued = true;
+    }
+    if (iDue != -1) vecDue.push_back({pPlayer, iDue});
+  }
+  if (!bAnyQueued) {
+    // Nothing to decode: sleep until a frame is queued, at most 20 ms (or 100 ms when all pause).
+    waitForWake(bAllPaused ? 100 : 20);
+    return;
+  }
+  // Equal dues keep list order.
+  std::stable_sort(vecDue.begin(), vecDue.end(), [](const Due& a, const Due& b) { return a.iDueMs < b.iDueMs; });
+  // The group: ready players (due 0), or the players due within 5 ms of each other.
+  int32_t iReady = 0;
+  int32_t iWaiting = 0;
+  int32_t iGroupDue = 0;
+  int32_t iPrevious = 0;
+  for (const Due& due : vecDue) {
+    if (due.iDueMs == 100 && due.pPlayer->isPaused()) break;
+    if (due.iDueMs == 0) {
+      ++iReady;
+      iPrevious = 0;
+      continue;
+    }
+    if (iReady + iWaiting > 0 && due.iDueMs > iPrevious + 5) break;
+    iGroupDue = due.iDueMs;
+    iPrevious = due.iDueMs;
+    ++iWaiting;
+  }
+  if (iReady == 0) {
+    int32_t iWaitMs = iGroupDue > 0 ? iGroupDue + 5 * (iReady - iWaiting + 1) : 0;
+    if (iWaitMs > 0 && waitForWake(iWaitMs)) return;  // a new frame: plan again
+  }
+  for (const Due& due : vecDue) {
+    if (due.pPlayer->isPaused()) continue;
+    if (iReady > 0 && due.iDueMs != 0) break;
+    if (due.iDueMs > iGroupDue) break;
+    due.pPlayer->decodeOne();
+  }
+}
+
+DecoderPool& DecoderPool::instance() {
+  static DecoderPool pool(workerCountFor(static_cast<int64_t>(std::thread::hardware_concurrency())));
+  return pool;
+}
+
+int32_t DecoderPool::workerCountFor(int64_t llProcessors) {
+  // Every processor decodes, up to eight; a system that reports none gets one worker.
+  return static_cast<int32_t>(std::clamp<int64_t>(llProcessors, 1, kMaxWorkers));
+}
+
+DecoderPool::DecoderPool(int32_t iWorkers) {
+  for (int32_t i = 0; i < std::max(iWorkers, 1); ++i) m_vecWorkers.push_back(std::make_unique<DecoderWorker>());
+}
+
+std::vector<std::size_t> DecoderPool::load() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<std::size_t> vecLoad;
+  for (const auto& pWorker : m_vecWorkers) vecLoad.push_back(pWorker->playerCount());
+  return vecLoad;
+}
+
+void DecoderPool::attach(H264VideoPlayer* pPlayer) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  DecoderWorker* pLeast = nullptr;
+  std::size_t least = SIZE_MAX;
+  for (const auto& pWorker : m_vecWorkers) {
+    if (pWorker->holds(pPlayer)) return;
+    std::size_t count = pWorker->playerCount();
+    if (count < least) {
+      least = count;
+      pLeast = pWorker.get();
+    }
+  }
+  pLeast->add(pPlayer);
+}
+
+void DecoderPool::detach(H264VideoPlayer* pPlayer) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto& pWorker : m_vecWorkers) pWorker->remove(pPlayer);
+}
+
+}  // namespace LumiraView
