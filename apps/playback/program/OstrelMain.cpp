@@ -3,7 +3,6 @@
 // index. The wake-up listener runs on its own thread and hands the show to the UI thread.
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QScreen>
 
 #include "CInstanceLock.h"
@@ -23,9 +22,7 @@ int main(int argc, char** argv) {
   Ostrel::CMP4PlaybackPlayer player;
   OstrelUi::COstrelDlg dialog(player, KestoPlatform::CProgramFolder::DataRoot());
   Orvane::CWakeUpListener listener;
-  listener.SetCallBack([&dialog](const char*, int) {
-    QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.ShowFromWakeUp(); }, Qt::QueuedConnection);
-  });
+  dialog.ListenForWakeUp(listener);
   listener.Open(Orvane::CWakeUpListener::kOstrelPort);
   const QRect stArea = application.primaryScreen()->availableGeometry();
   dialog.setGeometry(stArea);

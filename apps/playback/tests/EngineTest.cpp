@@ -141,6 +141,18 @@ TEST_F(EngineTest, ARefusedBlockIsOfferedAgainUntilTaken) {
   EXPECT_EQ(3u, m_player.Inputs().size());
 }
 
+TEST_F(EngineTest, ARequestMadeAtTheReArmIsNotLost) {
+  MakeTwoChannelDay();
+  m_player.AskOnReArm(true);
+  PlayAt(BarTime{10, 0, 0, 0});
+  m_player.AskForData(0);
+  for (int i = 0; i < 2; ++i) m_engine.FeedOnce();
+  // Each pass re-arms, the player asks again at once, and the next pass feeds the next block.
+  const std::vector<OstrelTest::CRecordingPlayer::Input> vecInputs = m_player.Inputs();
+  ASSERT_EQ(3u, vecInputs.size());
+  EXPECT_EQ(OstrelTest::FileBytes(40960, 19040), vecInputs[2].vecBytes);
+}
+
 TEST_F(EngineTest, ChannelsFollowTheirFilesAsTheClockMoves) {
   MakeTwoChannelDay();
   PlayAt(BarTime{10, 4, 59, 0});

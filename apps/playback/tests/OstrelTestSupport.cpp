@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "CRecordingGenerator.h"
 #include "PlayClock.h"
+#include "RecordFileWriter.h"
 
 namespace OstrelTest {
 
@@ -41,6 +43,28 @@ std::string CTestDay::AddFile(int nChannel, int64_t qwStart, int64_t qwEnd, int 
   stItem.m_strRecordDiskName = m_folder.Path();
   stItem.m_strRecordName = strPath;
   stItem.m_nRecordType = nType;
+  m_index.WriteRecordIndex({stItem});
+  return strPath;
+}
+
+std::string CTestDay::AddRecording(int nChannel, int64_t qwStart, int nSeconds) {
+  const auto settings = DeviceSimMedia::MediaSourceSettings::SubStream(static_cast<uint32_t>(nChannel));
+  const uint64_t qwBeginMs = static_cast<uint64_t>(qwStart) * 1000;
+  const auto vecSegments = DeviceSimMedia::CRecordingGenerator::Generate(
+      settings, qwBeginMs, qwBeginMs + uint64_t(nSeconds) * 1000, uint64_t(nSeconds) * 1000);
+  if (vecSegments.empty()) return {};
+  const DeviceSimMedia::IRecordSegment& segment = *vecSegments.front();
+  const std::string strPath = m_folder.Sub("gen" + std::to_string(m_nFiles++) + ".mp4");
+  if (!DeviceSimMedia::WriteRecordFile(segment, strPath)) return {};
+  Orvane::RecordFileItem stItem;
+  stItem.m_qwStart = static_cast<int64_t>(segment.StartMs() / 1000);
+  stItem.m_qwEnd = static_cast<int64_t>(segment.EndMs() / 1000);
+  stItem.m_strDeviceMAC = "00-11-22-33-44-55";
+  stItem.m_strDeviceId = "127.0.0.1";
+  stItem.m_strChannel = std::to_string(nChannel);
+  stItem.m_strRecordDiskName = m_folder.Path();
+  stItem.m_strRecordName = strPath;
+  stItem.m_nRecordType = 1;
   m_index.WriteRecordIndex({stItem});
   return strPath;
 }
@@ -114,6 +138,7 @@ int32_t CRecordingPlayer::SetSourceBufCallBack(int32_t nPort, uint32_t dwThresho
 }
 int32_t CRecordingPlayer::ResetSourceBufFlag(int32_t nPort) {
   Note("ResetSourceBufFlag " + std::to_string(nPort));
+  if (m_bAskOnReArm) AskForData(nPort);
   return 1;
 }
 int32_t CRecordingPlayer::ResetSourceBuffer(int32_t nPort) {
@@ -173,3 +198,9 @@ int32_t CRecordingPlayer::RealeseDDraw() {
 }
 
 }  // namespace OstrelTest
+
+// fontconfig keeps a cache block for the process that it never frees (Qt loads fonts through it
+// in the widget tests).
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

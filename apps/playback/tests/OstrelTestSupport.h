@@ -33,6 +33,9 @@ class CTestDay {
   // A record file of nBytes bytes (byte i = i mod 251) indexed for the channel.
   std::string AddFile(int nChannel, int64_t qwStart, int64_t qwEnd, int nBytes = 60000,
                       int nType = 1);
+  // A record file of the virtual device's sub stream (H.264, 25 frames/s) from qwStart for that
+  // many seconds, indexed for the channel; its path.
+  std::string AddRecording(int nChannel, int64_t qwStart, int nSeconds);
 
  private:
   PlatformTest::CTempFolder m_folder;
@@ -57,6 +60,8 @@ class CRecordingPlayer : public Ostrel::IPlaybackPlayer {
   void RefuseInputs(int nCount) { m_nRefuse = nCount; }
   void SetTotalFrames(uint32_t dwFrames) { m_dwFrames = dwFrames; }
   void FailPlay(bool bFail) { m_bFailPlay = bFail; }
+  // ResetSourceBufFlag asks for data at once, as the library does when little is buffered.
+  void AskOnReArm(bool bAsk) { m_bAskOnReArm = bAsk; }
 
   int32_t OpenFile(int32_t nPort, const char* pszPath) override;
   uint32_t GetFileTotalFrames(int32_t nPort) override;
@@ -93,6 +98,7 @@ class CRecordingPlayer : public Ostrel::IPlaybackPlayer {
   std::atomic<int> m_nRefuse{0};
   uint32_t m_dwFrames = 0;
   bool m_bFailPlay = false;
+  bool m_bAskOnReArm = false;
 };
 
 class CRecordingView : public Ostrel::IPlaybackView {

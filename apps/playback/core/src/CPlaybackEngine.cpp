@@ -74,10 +74,13 @@ void CPlaybackEngine::FeedOnce() {
   }
   for (PlayEntry& entry : m_vecEntries) {
     if (entry.m_hFile < 0 || !m_arrNeedData[entry.m_nChannel]) continue;
+    // The flag is cleared before the callback is re-armed: a request the player makes at once
+    // after the re-arm raises it again and is not lost.
+    m_arrNeedData[entry.m_nChannel] = false;
     m_player.ResetSourceBufFlag(entry.m_nChannel);
     InputBlock(entry);
     // A block the player refused stays pending and is offered again on the next pass.
-    if (entry.m_dwPending == 0) m_arrNeedData[entry.m_nChannel] = false;
+    if (entry.m_dwPending != 0) m_arrNeedData[entry.m_nChannel] = true;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "CPlaybackEngine.h"
+#include "CWakeUpListener.h"
 #include "DaySpans.h"
 
 namespace OstrelUi {
@@ -41,8 +42,10 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void LayoutWithoutPanel();
   // The month dialog picked a day and loaded its spans.
   void ResetForDay(const Ostrel::DaySpans& stSpans);
-  // A wake-up datagram: shown again (queued here from the listener's thread).
+  // A wake-up datagram: shown again. The listener's thread only queues the call to the UI thread.
   void ShowFromWakeUp();
+  void ListenForWakeUp(Orvane::CWakeUpListener& listener);
+  int WakeUps() const { return m_nWakeUps; }
   void MinimiseWindow();
   // The time bar's double click.
   void SeekFromBar(const Ostrel::BarTime& stTime);
@@ -78,6 +81,7 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   QString m_strTip;
   QSystemTrayIcon* m_pTray = nullptr;
   bool m_bPanel = true;
+  int m_nWakeUps = 0;
 };
 
 }  // namespace OstrelUi

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
 
@@ -106,7 +107,16 @@ void COstrelDlg::ResetForDay(const Ostrel::DaySpans& stSpans) {
   for (int nType = 1; nType <= 4; ++nType) m_pTimeDlg->Bar().SetSpans(nType, stSpans.m_arrByType[nType - 1]);
 }
 
+void COstrelDlg::ListenForWakeUp(Orvane::CWakeUpListener& listener) {
+  // Datagrams of 1 to 1,023 bytes wake; the widget is touched on the UI thread only.
+  listener.SetLongestDatagram(Orvane::CWakeUpListener::kMaxDatagram - 1);
+  listener.SetCallBack([this](const char*, int) {
+    QMetaObject::invokeMethod(this, [this] { ShowFromWakeUp(); }, Qt::QueuedConnection);
+  });
+}
+
 void COstrelDlg::ShowFromWakeUp() {
+  ++m_nWakeUps;
   if (isMinimized()) showNormal(); else show();
   raise();
   activateWindow();
