@@ -1,8 +1,8 @@
 // Writes a recorded day for the record player into a data root: per channel, record files of the
 // virtual device's media and the record index entries the desktop program's writer makes.
 //   OstrelTestDay <data root> <YYYYMMDD> <channels> [minutes per file]
-// Channel c records from 10:00 + c minutes for the given length, pauses 3 minutes and records the
-// same length again (local time), so the day has gaps and channels starting at different times.
+// Channel c records from 10:00:00 + 10 c seconds for the given length, pauses 3 minutes and records
+// the same length again (local time), so the day has gaps and channels starting at different times.
 
 #include <atomic>
 #include <cstdio>
@@ -15,6 +15,10 @@
 #include "CRecordingGenerator.h"
 #include "PlayClock.h"
 #include "RecordFileWriter.h"
+
+// Longer than any file: each file is one segment (segments otherwise end at multiples of their
+// length counted from 1970).
+constexpr uint64_t kOneSegmentMs = 24ull * 3600 * 1000;
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -37,13 +41,13 @@ int main(int argc, char** argv) {
   mkdir(strFolder.c_str(), 0755);
   for (int nChannel = 0; nChannel < nChannels; ++nChannel) {
     for (int nPiece = 0; nPiece < 2; ++nPiece) {
-      const int nStartMinute = nChannel + nPiece * (nMinutes + 3);
-      const int64_t qwStart = Ostrel::ClockTime(nYear, nMonth, nDayOfMonth,
-                                                Ostrel::BarTime{10, nStartMinute, 0, 0});
+      const int64_t qwStart =
+          Ostrel::ClockTime(nYear, nMonth, nDayOfMonth, Ostrel::BarTime{10, 0, 0, 0}) +
+          nChannel * 10 + nPiece * (nMinutes + 3) * 60;
       auto settings = DeviceSimMedia::MediaSourceSettings::SubStream(static_cast<uint32_t>(nChannel));
       const auto vecSegments = DeviceSimMedia::CRecordingGenerator::Generate(
           settings, static_cast<uint64_t>(qwStart) * 1000,
-          static_cast<uint64_t>(qwStart + nMinutes * 60) * 1000, uint64_t(nMinutes) * 60 * 1000);
+          static_cast<uint64_t>(qwStart + nMinutes * 60) * 1000, kOneSegmentMs);
       if (vecSegments.empty()) return 1;
       const auto& segment = *vecSegments.front();
       const std::string strPath = strFolder + "/" + segment.Info().strName;

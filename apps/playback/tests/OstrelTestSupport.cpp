@@ -51,7 +51,7 @@ std::string CTestDay::AddRecording(int nChannel, int64_t qwStart, int nSeconds) 
   const auto settings = DeviceSimMedia::MediaSourceSettings::SubStream(static_cast<uint32_t>(nChannel));
   const uint64_t qwBeginMs = static_cast<uint64_t>(qwStart) * 1000;
   const auto vecSegments = DeviceSimMedia::CRecordingGenerator::Generate(
-      settings, qwBeginMs, qwBeginMs + uint64_t(nSeconds) * 1000, uint64_t(nSeconds) * 1000);
+      settings, qwBeginMs, qwBeginMs + uint64_t(nSeconds) * 1000, 24ull * 3600 * 1000);
   if (vecSegments.empty()) return {};
   const DeviceSimMedia::IRecordSegment& segment = *vecSegments.front();
   const std::string strPath = m_folder.Sub("gen" + std::to_string(m_nFiles++) + ".mp4");

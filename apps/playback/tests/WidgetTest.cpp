@@ -134,6 +134,16 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   EXPECT_EQ("No recordings found on this day.", m_pDialog->TipText());
 }
 
+TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 60).empty());
+  ASSERT_FALSE(m_day.AddRecording(1, At(10, 0, 2), 60).empty());
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_pDialog->Engine().WindowOfPort(1) == 1; }));
+  Platform::CVideoSurface* pSurface = m_pDialog->Screen().Surface(1);
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
+}
+
 TEST_F(WidgetTest, WakeUpShowsTheWindowOnTheUiThreadOnlyForShortDatagrams) {
   Orvane::CWakeUpListener listener;
   m_pDialog->ListenForWakeUp(listener);

@@ -13,7 +13,7 @@ CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, QWidget* pParent)
   m_pScroll->setRange(0, Ostrel::CTimeBarModel::kMaxFirstRow);
   m_pScroll->setPageStep(1);
   QObject::connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int nRow) { SetFirstRow(nRow); });
-  m_pAll = new QCheckBox("  All channels", this);
+  m_pAll = new QCheckBox("All", this);
   QObject::connect(m_pAll, &QCheckBox::toggled, this, [this](bool b) { AllToggled(b); });
   for (int i = 0; i < 4; ++i) {
     m_arrRows[i] = new QCheckBox(this);
