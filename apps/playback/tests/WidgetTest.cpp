@@ -204,7 +204,7 @@ TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
 TEST(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
   PlatformTest::CTempFolder folder;
   const std::string strProgram = "./Ostrel";
-  if (access(strProgram.c_str(), X_OK) != 0) GTEST_SKIP() << "Ostrel not built beside the tests";
+  ASSERT_EQ(0, access(strProgram.c_str(), X_OK)) << "Ostrel is built beside the tests";
   auto Start = [&]() {
     const pid_t nPid = fork();
     if (nPid == 0) {
