@@ -144,6 +144,40 @@ TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {
   EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
 }
 
+TEST_F(WidgetTest, PicturesFollowTheClockAcrossAFileChange) {
+  // Channel 0 records two files back to back; the generated frames carry the wall time, so the
+  // picture times go on across the change.
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 4).empty());
+  const std::string strSecond = m_day.AddRecording(0, At(10, 0, 4), 30);
+  ASSERT_FALSE(strSecond.empty());
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
+  auto NextTick = [&] {
+    const BarTime stBefore = m_pDialog->Engine().Clock();
+    return KestoTest::ProcessEventsUntil([&] { return !(m_pDialog->Engine().Clock() == stBefore); });
+  };
+  ASSERT_TRUE(NextTick());
+  const int nBaseClock = ClockSeconds(m_pDialog->Engine().Clock());
+  const uint32_t dwBaseStamp = LastStamp();
+  auto OnSecondFile = [&] {
+    for (const PlayEntry& entry : m_pDialog->Engine().Entries()) {
+      if (entry.m_nChannel == 0 && entry.m_bOpen && entry.m_strRecordFile == strSecond) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil(OnSecondFile));
+  // The port was opened again: its display callback too.
+  ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
+  ASSERT_TRUE(NextTick());
+  ASSERT_TRUE(NextTick());
+  const int nClock = ClockSeconds(m_pDialog->Engine().Clock()) - nBaseClock;
+  const int nStamp = static_cast<int>(LastStamp() - dwBaseStamp);
+  EXPECT_GE(ClockSeconds(m_pDialog->Engine().Clock()), ClockSeconds(BarTime{10, 0, 5, 0}));
+  EXPECT_LT(std::abs(nStamp - nClock * 1000), 1000);
+  MP4Play_SetDisplayCallBack(0, nullptr);
+}
+
 TEST_F(WidgetTest, WakeUpShowsTheWindowOnTheUiThreadOnlyForShortDatagrams) {
   Orvane::CWakeUpListener listener;
   m_pDialog->ListenForWakeUp(listener);
