@@ -336,3 +336,21 @@ TEST(PlayerStream, MidFileInputAfterResetSourceBuffer) {
   EXPECT_LE(shown.size() - nShownBefore, static_cast<std::size_t>(kFrames * 2 / 5 + 1));
   EXPECT_EQ(1, MP4Play_CloseStream(kPort));
 }
+
+// The record player's 16 panes at 4 x: every port shows every picture in order.
+TEST(PlayerStream, SixteenRecordedPortsAtFourTimesShowEveryPicture) {
+  const std::vector<uint8_t> stream = TestMedia::BuildStream(H264().frames, {}, G711Audio());
+  constexpr int32_t kFirst = 40;
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) {
+    CDisplayRecorder::Install(port);
+    OpenLive(port, kBigBuffer, MP4PLAY_STREAM_RECORDED);
+    ASSERT_EQ(1, MP4Play_SetPlaySpeed(port, 2));
+    ASSERT_TRUE(Feed(port, stream, 20480));
+  }
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) ASSERT_EQ(1, MP4Play_Play(port, 0));
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) {
+    ASSERT_TRUE(CDisplayRecorder::WaitForCount(port, kFrames)) << port;
+    EXPECT_EQ(H264().checksums, ShownChecksums(port)) << port;
+  }
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) EXPECT_EQ(1, MP4Play_CloseStream(port));
+}
