@@ -304,7 +304,9 @@ TEST(PlayerStream, RecordedStreamStepsOnePictureAtATime) {
   for (std::size_t nStep = 1; nStep <= 4; ++nStep) {
     ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, nStep)) << nStep;
     EXPECT_EQ(nStep, CDisplayRecorder::Count(kPort));
-    if (nStep < 4) ASSERT_EQ(1, MP4Play_OneByOne(kPort));
+    if (nStep < 4) {
+      ASSERT_EQ(1, MP4Play_OneByOne(kPort));
+    }
   }
   const std::vector<uint32_t> shown = ShownChecksums(kPort);
   ASSERT_EQ(4u, shown.size());
