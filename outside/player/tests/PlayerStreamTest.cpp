@@ -291,3 +291,68 @@ TEST(PlayerStream, OpenRefusesBadHeadersAndBusyPorts) {
 }
 
 }  // namespace
+
+// What the record player relies on: a recorded stream port that is stepped shows one picture per
+// step and holds, also when the step comes before the data.
+TEST(PlayerStream, RecordedStreamStepsOnePictureAtATime) {
+  const std::vector<uint8_t> stream = TestMedia::BuildStream(H264().frames, {}, G711Audio());
+  CDisplayRecorder::Install(kPort);
+  OpenLive(kPort, kBigBuffer, MP4PLAY_STREAM_RECORDED);
+  ASSERT_EQ(1, MP4Play_Play(kPort, 0));
+  ASSERT_EQ(1, MP4Play_OneByOne(kPort));
+  ASSERT_TRUE(Feed(kPort, stream, 20480));
+  for (std::size_t nStep = 1; nStep <= 4; ++nStep) {
+    ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, nStep)) << nStep;
+    EXPECT_EQ(nStep, CDisplayRecorder::Count(kPort));
+    if (nStep < 4) {
+      ASSERT_EQ(1, MP4Play_OneByOne(kPort));
+    }
+  }
+  const std::vector<uint32_t> shown = ShownChecksums(kPort);
+  ASSERT_EQ(4u, shown.size());
+  EXPECT_EQ(std::vector<uint32_t>(H264().checksums.begin(), H264().checksums.begin() + 4), shown);
+  EXPECT_EQ(1, MP4Play_CloseStream(kPort));
+}
+
+// A seek of the record player: the buffer is dropped and input starts again inside a frame in the
+// middle of the file; the port goes on from there to the end instead of stalling or starting over.
+TEST(PlayerStream, MidFileInputAfterResetSourceBuffer) {
+  const std::vector<uint8_t> stream = TestMedia::BuildStream(H264().frames, {}, G711Audio());
+  CDisplayRecorder::Install(kPort);
+  OpenLive(kPort, kBigBuffer, MP4PLAY_STREAM_RECORDED);
+  ASSERT_EQ(1, MP4Play_Play(kPort, 0));
+  const std::vector<uint8_t> first(stream.begin(), stream.begin() + stream.size() / 5);
+  ASSERT_TRUE(Feed(kPort, first, 20480));
+  ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, 1));
+  ASSERT_EQ(1, MP4Play_ResetSourceBuffer(kPort));
+  const std::size_t nShownBefore = CDisplayRecorder::Count(kPort);
+  // 60 % into the file plus 7 bytes: inside some frame.
+  const std::vector<uint8_t> rest(stream.begin() + stream.size() * 3 / 5 + 7, stream.end());
+  ASSERT_TRUE(Feed(kPort, rest, 20480));
+  ASSERT_TRUE(WaitUntil([] {
+    const std::vector<uint32_t> shown = ShownChecksums(kPort);
+    return !shown.empty() && shown.back() == H264().checksums.back();
+  }));
+  const std::vector<uint32_t> shown = ShownChecksums(kPort);
+  // What was buffered before the reset is gone: after it only pictures of the last 40 % show.
+  EXPECT_LE(shown.size() - nShownBefore, static_cast<std::size_t>(kFrames * 2 / 5 + 1));
+  EXPECT_EQ(1, MP4Play_CloseStream(kPort));
+}
+
+// The record player's 16 panes at 4 x: every port shows every picture in order.
+TEST(PlayerStream, SixteenRecordedPortsAtFourTimesShowEveryPicture) {
+  const std::vector<uint8_t> stream = TestMedia::BuildStream(H264().frames, {}, G711Audio());
+  constexpr int32_t kFirst = 40;
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) {
+    CDisplayRecorder::Install(port);
+    OpenLive(port, kBigBuffer, MP4PLAY_STREAM_RECORDED);
+    ASSERT_EQ(1, MP4Play_SetPlaySpeed(port, 2));
+    ASSERT_TRUE(Feed(port, stream, 20480));
+  }
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) ASSERT_EQ(1, MP4Play_Play(port, 0));
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) {
+    ASSERT_TRUE(CDisplayRecorder::WaitForCount(port, kFrames)) << port;
+    EXPECT_EQ(H264().checksums, ShownChecksums(port)) << port;
+  }
+  for (int32_t port = kFirst; port < kFirst + 16; ++port) EXPECT_EQ(1, MP4Play_CloseStream(port));
+}

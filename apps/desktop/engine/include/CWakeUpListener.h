@@ -36,6 +36,9 @@ class CWakeUpListener {
   bool Open(uint16_t wPort = kOrvanePort);
   // Called on the receive thread for every datagram; may be set before or after Open.
   void SetCallBack(Callback fnCallBack);
+  // The longest datagram that still wakes (at most kMaxDatagram, the default). The record player
+  // takes 1,023: its 1,024-byte buffer keeps the last byte for the terminating zero. Before Open.
+  void SetLongestDatagram(std::size_t nLongest) { m_nLongest = nLongest < kMaxDatagram ? nLongest : kMaxDatagram; }
   // Ends the receive loop (it polls with a time-out, so it sees the stop within a fraction of a
   // second), waits for the thread and closes the socket.
   void Stop();
@@ -47,6 +50,7 @@ class CWakeUpListener {
   int m_hSocket = -1;
   std::atomic<uint16_t> m_wPort{0};
   std::atomic<bool> m_bStop{false};
+  std::size_t m_nLongest = kMaxDatagram;
   std::mutex m_lockCallBack;
   Callback m_fnCallBack;
   std::thread m_thread;

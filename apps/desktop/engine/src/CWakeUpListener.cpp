@@ -78,9 +78,9 @@ void CWakeUpListener::Run() {
     pollfd stPoll{m_hSocket, POLLIN, 0};
     const int nReady = poll(&stPoll, 1, kPollMs);
     if (nReady <= 0 || (stPoll.revents & POLLIN) == 0) continue;
-    // MSG_TRUNC gives the datagram's real length: one longer than 1,024 bytes is no wake-up.
+    // MSG_TRUNC gives the datagram's real length: one longer than the longest is no wake-up.
     const ssize_t nLength = recv(m_hSocket, acBuffer, kMaxDatagram, MSG_DONTWAIT | MSG_TRUNC);
-    if (nLength < 1 || static_cast<std::size_t>(nLength) > kMaxDatagram) continue;
+    if (nLength < 1 || static_cast<std::size_t>(nLength) > m_nLongest) continue;
     acBuffer[nLength] = '\0';
     Callback fnCallBack;
     {

@@ -1,0 +1,110 @@
+#include "CTimeBarModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ostrel {
+
+void CTimeBarModel::SetGeometry(int nLeft, int nTop, int nWidth, int nHeight) {
+  m_nLeft = nLeft;
+  m_nTop = nTop;
+  m_nWidth = nWidth;
+  m_nHeight = nHeight;
+  m_dBase = nWidth / 24.0;
+  m_dPixelsPerHour = m_dBase;
+  m_dOffset = 0;
+  m_nMinorTicks = 2;
+  Recompute();
+}
+
+void CTimeBarModel::Recompute() {
+  m_vecHours.clear();
+  m_vecMinor.clear();
+  for (int i = 0; i < 24; ++i) {
+    m_vecHours.push_back(static_cast<int>(std::floor((i + 1) * m_dPixelsPerHour + m_nLeft + m_dOffset)));
+  }
+  for (int j = 0; j <= 24 * m_nMinorTicks - 2; ++j) {
+    m_vecMinor.push_back(static_cast<int>(
+        std::floor((j + 1) * m_dPixelsPerHour / m_nMinorTicks + m_nLeft + m_dOffset)));
+  }
+}
+
+int CTimeBarModel::XOf(const BarTime& stTime, double dP) const {
+  return static_cast<int>(std::floor(stTime.m_nHour * dP + stTime.m_nMinute / 60.0 * dP +
+                                     stTime.m_nSecond / 3600.0 * dP)) +
+         m_nLeft;
+}
+
+int CTimeBarModel::XOf(const BarTime& stTime) const { return XOf(stTime, m_dPixelsPerHour); }
+
+BarTime CTimeBarModel::TimeAt(int nX) const {
+  BarTime stTime;
+  if (m_dPixelsPerHour <= 0) return stTime;
+  double b = std::max(nX, 0) - m_dOffset;
+  const int h = static_cast<int>(std::floor(b / m_dPixelsPerHour));
+  b -= h * m_dPixelsPerHour;
+  const int m = static_cast<int>(std::floor(b / m_dPixelsPerHour * 60));
+  const int s = static_cast<int>(std::floor((b - m * m_dPixelsPerHour / 60) / m_dPixelsPerHour * 3600));
+  stTime.m_nHour = std::clamp(h, 0, 23);
+  stTime.m_nMinute = std::clamp(m, 0, 59);
+  stTime.m_nSecond = std::clamp(s, 0, 59);
+  return stTime;
+}
+
+void CTimeBarModel::Wheel(int nDelta) {
+  if (!HasGeometry()) return;
+  if (nDelta > 0) {
+    if (m_dPixelsPerHour < 24 * m_dBase) {
+      m_dPixelsPerHour = std::min(m_dPixelsPerHour * 1.1, 24 * m_dBase);
+    }
+    if (m_dPixelsPerHour / (m_dBase / 2) >= m_nMinorTicks + 1) ++m_nMinorTicks;
+  } else {
+    if (m_dPixelsPerHour > m_dBase) m_dPixelsPerHour = std::max(m_dPixelsPerHour * 0.9, m_dBase);
+    if (m_nMinorTicks > m_dPixelsPerHour / (m_dBase / 2)) {
+      m_nMinorTicks = static_cast<int>(m_dPixelsPerHour / (m_dBase / 2));
+    }
+  }
+  m_dOffset = std::trunc(XOf(m_stLabel, m_dBase)) - std::trunc(XOf(m_stLabel, m_dPixelsPerHour));
+  Recompute();
+}
+
+void CTimeBarModel::ButtonDown(int nX) {
+  m_bDragging = true;
+  m_nLastX = nX;
+}
+
+void CTimeBarModel::ButtonUp() { m_bDragging = false; }
+
+void CTimeBarModel::MouseMove(int nX) {
+  if (!m_bDragging) {
+    m_stLabel = TimeAt(nX);
+    return;
+  }
+  const double dLimit = m_nWidth - 24 * m_dPixelsPerHour;
+  m_dOffset += nX - m_nLastX;
+  m_nLastX = nX;
+  if (m_dOffset > 0) {
+    m_dOffset = 0;
+    m_stLabel = TimeAt(nX);
+  } else if (m_dOffset < dLimit) {
+    m_dOffset = dLimit;
+    m_stLabel = TimeAt(nX);
+  }
+  Recompute();
+}
+
+bool CTimeBarModel::DoubleClick(int nX) {
+  m_stCursor = TimeAt(nX);
+  if (!m_bMouseInside) m_stLabel = m_stCursor;
+  m_bCursorShown = true;
+  return true;
+}
+
+void CTimeBarModel::SetClock(const BarTime& stTime) {
+  m_stCursor = stTime;
+  if (!m_bMouseInside) m_stLabel = stTime;
+}
+
+void CTimeBarModel::SetFirstRow(int nRow) { m_nFirstRow = std::clamp(nRow, 0, kMaxFirstRow); }
+
+}  // namespace Ostrel

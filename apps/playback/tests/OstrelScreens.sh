@@ -1,0 +1,38 @@
+#!/bin/bash
+# By hand: Ostrel under Xvfb on a recorded day of 16 channels, driven by xdotool (all channels,
+# 16 panes, play, one speed step, a seek by double click on the time bar, zoom), with screenshots
+# in <build>/screens. Run as: xvfb-run -a -s "-screen 0 1920x1080x24" OstrelScreens.sh <build>
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+OUT="$BUILD/screens"
+ROOT=$(mktemp -d)
+mkdir -p "$OUT"
+export KESTO_DATA_ROOT="$ROOT" XDG_RUNTIME_DIR="$ROOT" ASAN_OPTIONS=detect_leaks=0
+"$BUILD/tools/OstrelTestDay" "$ROOT" "$(date +%Y%m%d)" 16 3 || exit 1
+"$BUILD/bin/Ostrel" > "$OUT/ostrel.log" 2>&1 &
+PID=$!
+for _ in $(seq 1 100); do xdotool search --name Ostrel > /dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+import -window root "$OUT/ostrel-start.png"
+xdotool mousemove 245 988 click 1      # all channels
+xdotool mousemove 1694 948 click 1     # 16 panes
+xdotool mousemove 342 948 click 1      # play
+sleep 4
+import -window root "$OUT/ostrel-16-playing.png"
+xdotool mousemove 548 948 click 1      # faster: 2X
+sleep 2
+import -window root "$OUT/ostrel-2x.png"
+# Zoom in around 10:02:17 (the wheel keeps the time under the pointer in place), then seek by a
+# double click a few pixels to the right (about 10:02:37, where all 16 channels record).
+X=$((330 + (10 * 3600 + 160) * 1566 / (24 * 3600)))
+xdotool mousemove $X 1000
+for _ in $(seq 1 25); do xdotool click 4; done
+xdotool mousemove $((X + 4)) 1000 click --repeat 2 --delay 80 1
+sleep 3
+import -window root "$OUT/ostrel-16-after-seek.png"
+xdotool mousemove 960 500                        # off the bar: the label shows the clock
+sleep 2
+import -window root "$OUT/ostrel-spans-cursor.png"
+"$BUILD/bin/Ostrel"; echo "second start exit code $?" >> "$OUT/ostrel.log"
+kill "$PID"; wait "$PID" 2> /dev/null
+rm -rf "$ROOT"

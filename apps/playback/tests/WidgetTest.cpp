@@ -1,0 +1,270 @@
+// The record player's windows offscreen with the real player library: the bar's buttons, a
+// calendar click and the time bar's double click drive the engine; the pictures follow the play
+// clock at 1X and 4X and after a seek; the wake-up listener shows the window on the UI thread;
+// Enter and Escape do not close it. And the program as a process: a second start ends.
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QThread>
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include "CInstanceLock.h"
+#include "CMonthDateDlg.h"
+#include "COstrelDlg.h"
+#include "CReplyStateDlg.h"
+#include "CReplyTimeDlg.h"
+#include "CScreenWnd.h"
+#include "CTimebar.h"
+#include "CVideoSurface.h"
+#include "KestoQtTestApp.h"
+#include "OstrelTestSupport.h"
+
+using namespace Ostrel;
+using OstrelTest::At;
+using OstrelUi::CReplyStateDlg;
+
+namespace {
+
+// The picture times the player shows on port 0 (ms), with the clock at each picture.
+std::mutex g_lockStamps;
+uint32_t g_dwLastStamp = 0;
+std::atomic<int> g_nPictures{0};
+
+void OnPicture(int32_t, const uint8_t*, int32_t, int32_t, int32_t, uint32_t dwStamp, int32_t, int32_t) {
+  std::lock_guard<std::mutex> guard(g_lockStamps);
+  g_dwLastStamp = dwStamp;
+  ++g_nPictures;
+}
+
+uint32_t LastStamp() {
+  std::lock_guard<std::mutex> guard(g_lockStamps);
+  return g_dwLastStamp;
+}
+
+int ClockSeconds(const BarTime& stClock) {
+  return stClock.m_nHour * 3600 + stClock.m_nMinute * 60 + stClock.m_nSecond;
+}
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApp();
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root());
+    m_pDialog->resize(1280, 800);
+    m_pDialog->show();
+  }
+  void TearDown() override { m_pDialog.reset(); }
+
+  OstrelTest::CTestDay m_day;
+  CMP4PlaybackPlayer m_player;
+  std::unique_ptr<OstrelUi::COstrelDlg> m_pDialog;
+};
+
+}  // namespace
+
+TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock) {
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 180).empty());
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  EXPECT_EQ(1u, m_pDialog->TimeDialog().Bar().Spans(1).size());
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_EQ(ePlayState::ePlaying, m_pDialog->Engine().State());
+  EXPECT_EQ((BarTime{10, 0, 0, 0}), m_pDialog->Engine().Clock());
+  EXPECT_FALSE(m_pDialog->ControlBar().Button(CReplyStateDlg::kPlay)->isEnabled());
+  Platform::CVideoSurface* pSurface = m_pDialog->Screen().Surface(0);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
+  ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
+
+  // The picture time moves with the clock: measured right when the clock ticks, the distance
+  // between the two stays within a second of what it was at the first tick.
+  auto Distance = [&](int nBaseClock, uint32_t dwBaseStamp) {
+    const int nClock = ClockSeconds(m_pDialog->Engine().Clock()) - nBaseClock;
+    const int nStamp = static_cast<int>(LastStamp() - dwBaseStamp);
+    return nStamp - nClock * 1000;
+  };
+  auto NextTick = [&] {
+    const BarTime stBefore = m_pDialog->Engine().Clock();
+    return KestoTest::ProcessEventsUntil([&] { return !(m_pDialog->Engine().Clock() == stBefore); });
+  };
+  ASSERT_TRUE(NextTick());
+  const int nBaseClock = ClockSeconds(m_pDialog->Engine().Clock());
+  const uint32_t dwBaseStamp = LastStamp();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(NextTick());
+  EXPECT_EQ(nBaseClock + 3, ClockSeconds(m_pDialog->Engine().Clock()));
+  EXPECT_LT(std::abs(Distance(nBaseClock, dwBaseStamp)), 1000) << "1X";
+
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kFaster);
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kFaster);
+  EXPECT_EQ("4X", m_pDialog->ControlBar().SpeedText());
+  // The first tick at 4X moves the clock by 4 s after less than a second at 4X.
+  ASSERT_TRUE(NextTick());
+  const int nBase4X = ClockSeconds(m_pDialog->Engine().Clock());
+  const uint32_t dwBase4X = LastStamp();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(NextTick());
+  EXPECT_EQ(nBase4X + 12, ClockSeconds(m_pDialog->Engine().Clock()));
+  EXPECT_LT(std::abs(Distance(nBase4X, dwBase4X)), 1000) << "4X";
+
+  // A double click on the time bar at 10:02:00 seeks there.
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
+  m_pDialog->SeekFromBar(BarTime{10, 2, 0, 0});
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil(
+      [&] { return std::abs(Distance(nBaseClock, dwBaseStamp)) < 1000; }))
+      << Distance(nBaseClock, dwBaseStamp);
+  EXPECT_EQ(2, m_pDialog->Engine().Clock().m_nMinute);
+
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPause);
+  EXPECT_EQ(ePlayState::ePaused, m_pDialog->Engine().State());
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kStop);
+  EXPECT_EQ(ePlayState::eStopped, m_pDialog->Engine().State());
+  MP4Play_SetDisplayCallBack(0, nullptr);
+
+  // A calendar click on a day without recordings: stopped, no spans, the not-found tip.
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 11});
+  EXPECT_EQ(ePlayState::eStopped, m_pDialog->Engine().State());
+  EXPECT_TRUE(m_pDialog->TimeDialog().Bar().Spans(1).empty());
+  EXPECT_EQ("No recordings found on this day.", m_pDialog->TipText());
+}
+
+TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 60).empty());
+  ASSERT_FALSE(m_day.AddRecording(1, At(10, 0, 2), 60).empty());
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_pDialog->Engine().WindowOfPort(1) == 1; }));
+  Platform::CVideoSurface* pSurface = m_pDialog->Screen().Surface(1);
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
+}
+
+TEST_F(WidgetTest, PicturesFollowTheClockAcrossAFileChange) {
+  // Channel 0 records two files back to back; the generated frames carry the wall time, so the
+  // picture times go on across the change.
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 4).empty());
+  const std::string strSecond = m_day.AddRecording(0, At(10, 0, 4), 30);
+  ASSERT_FALSE(strSecond.empty());
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
+  auto NextTick = [&] {
+    const BarTime stBefore = m_pDialog->Engine().Clock();
+    return KestoTest::ProcessEventsUntil([&] { return !(m_pDialog->Engine().Clock() == stBefore); });
+  };
+  ASSERT_TRUE(NextTick());
+  const int nBaseClock = ClockSeconds(m_pDialog->Engine().Clock());
+  const uint32_t dwBaseStamp = LastStamp();
+  auto OnSecondFile = [&] {
+    for (const PlayEntry& entry : m_pDialog->Engine().Entries()) {
+      if (entry.m_nChannel == 0 && entry.m_bOpen && entry.m_strRecordFile == strSecond) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil(OnSecondFile));
+  // The port was opened again: its display callback too.
+  ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
+  ASSERT_TRUE(NextTick());
+  ASSERT_TRUE(NextTick());
+  const int nClock = ClockSeconds(m_pDialog->Engine().Clock()) - nBaseClock;
+  const int nStamp = static_cast<int>(LastStamp() - dwBaseStamp);
+  EXPECT_GE(ClockSeconds(m_pDialog->Engine().Clock()), ClockSeconds(BarTime{10, 0, 5, 0}));
+  EXPECT_LT(std::abs(nStamp - nClock * 1000), 1000);
+  MP4Play_SetDisplayCallBack(0, nullptr);
+}
+
+TEST_F(WidgetTest, WakeUpShowsTheWindowOnTheUiThreadOnlyForShortDatagrams) {
+  Orvane::CWakeUpListener listener;
+  m_pDialog->ListenForWakeUp(listener);
+  ASSERT_TRUE(listener.Open(0));
+  m_pDialog->hide();
+  const int hSocket = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(hSocket, 0);
+  sockaddr_in stTo{};
+  stTo.sin_family = AF_INET;
+  stTo.sin_port = htons(listener.Port());
+  stTo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto Send = [&](std::size_t nBytes) {
+    const std::string strData(nBytes, 'x');
+    sendto(hSocket, strData.data(), strData.size(), 0, reinterpret_cast<sockaddr*>(&stTo), sizeof(stTo));
+  };
+  Send(1024);
+  Send(1023);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_pDialog->isVisible(); }));
+  EXPECT_EQ(1, m_pDialog->WakeUps());
+  // The listener lives on after the long datagram.
+  m_pDialog->hide();
+  Send(2000);
+  Send(1);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_pDialog->isVisible(); }));
+  EXPECT_EQ(2, m_pDialog->WakeUps());
+  close(hSocket);
+  listener.Stop();
+}
+
+TEST_F(WidgetTest, EnterAndEscapeDoNotClose) {
+  for (int nKey : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QKeyEvent stPress(QEvent::KeyPress, nKey, Qt::NoModifier);
+    QApplication::sendEvent(m_pDialog.get(), &stPress);
+    EXPECT_TRUE(m_pDialog->isVisible());
+  }
+}
+
+TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
+  OstrelUi::CReplyTimeDlg& timeDlg = m_pDialog->TimeDialog();
+  timeDlg.SetFirstRow(10);
+  EXPECT_EQ("    Channel 11", timeDlg.RowLabel(0).toStdString());
+  EXPECT_FALSE(timeDlg.Row(0)->isChecked());
+  timeDlg.Row(0)->setChecked(true);
+  EXPECT_EQ(1, m_pDialog->Engine().PlayFlags()[10]);
+  timeDlg.AllChannels()->setChecked(true);
+  EXPECT_EQ(1, m_pDialog->Engine().PlayFlags()[107]);
+  timeDlg.Row(1)->setChecked(false);  // stopped: only the flag
+  EXPECT_EQ(0, m_pDialog->Engine().PlayFlags()[11]);
+  EXPECT_FALSE(timeDlg.AllChannels()->isChecked());
+  // The split buttons.
+  m_pDialog->ControlBar().Click(1018);
+  EXPECT_EQ(12, m_pDialog->Screen().Model().WindowCount());
+  int nShown = 0;
+  for (int i = 0; i < 108; ++i) nShown += m_pDialog->Screen().Surface(i)->isVisible() ? 1 : 0;
+  EXPECT_EQ(12, nShown);
+}
+
+TEST(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
+  PlatformTest::CTempFolder folder;
+  const std::string strProgram = "./Ostrel";
+  ASSERT_EQ(0, access(strProgram.c_str(), X_OK)) << "Ostrel is built beside the tests";
+  auto Start = [&]() {
+    const pid_t nPid = fork();
+    if (nPid == 0) {
+      setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+      setenv("KESTO_DATA_ROOT", folder.Path().c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      execl(strProgram.c_str(), "Ostrel", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return nPid;
+  };
+  const pid_t nFirst = Start();
+  ASSERT_GT(nFirst, 0);
+  // The first holds the lock once it runs.
+  const std::string strLock = folder.Path() + "/Ostrel.lock";
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] {
+    KestoPlatform::CInstanceLock probe;
+    return access(strLock.c_str(), F_OK) == 0 &&
+           probe.TryAcquire(strLock) == KestoPlatform::CInstanceLock::eResult::eHeldElsewhere;
+  }));
+  const pid_t nSecond = Start();
+  int nStatus = -1;
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return waitpid(nSecond, &nStatus, WNOHANG) == nSecond; }));
+  EXPECT_TRUE(WIFEXITED(nStatus));
+  EXPECT_EQ(0, WEXITSTATUS(nStatus));
+  EXPECT_EQ(0, waitpid(nFirst, &nStatus, WNOHANG));  // still running
+  kill(nFirst, SIGTERM);
+  waitpid(nFirst, &nStatus, 0);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// Ostrel's main window: the split screen over the control bar, and below them the month dialog
+// (calendar) and the time dialog (time bar and channel rows). It is the engine's view: clock,
+// looks, tips and busy windows reach the widgets here, on the UI thread. Enter and Escape never
+// close it; minimising goes to the notification area when there is one, else the window is
+// minimised as usual and stays reachable.
+
+#include <QLabel>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "CPlaybackEngine.h"
+#include "CWakeUpListener.h"
+#include "DaySpans.h"
+
+namespace OstrelUi {
+
+class CScreenWnd;
+class CReplyStateDlg;
+class CReplyTimeDlg;
+class CMonthDateDlg;
+
+class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
+ public:
+  // strDataRoot: the folder holding config/.
+  COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
+             QWidget* pParent = nullptr);
+  ~COstrelDlg() override;
+
+  Ostrel::CPlaybackEngine& Engine() { return *m_pEngine; }
+  CScreenWnd& Screen() { return *m_pScreen; }
+  CReplyStateDlg& ControlBar() { return *m_pControlBar; }
+  CReplyTimeDlg& TimeDialog() { return *m_pTimeDlg; }
+  CMonthDateDlg& MonthDialog() { return *m_pMonthDlg; }
+
+  void LayoutWithPanel();
+  void LayoutWithoutPanel();
+  // The month dialog picked a day and loaded its spans.
+  void ResetForDay(const Ostrel::DaySpans& stSpans);
+  // A wake-up datagram: shown again. The listener's thread only queues the call to the UI thread.
+  void ShowFromWakeUp();
+  void ListenForWakeUp(Orvane::CWakeUpListener& listener);
+  int WakeUps() const { return m_nWakeUps; }
+  void MinimiseWindow();
+  // The time bar's double click.
+  void SeekFromBar(const Ostrel::BarTime& stTime);
+  void SetSoundWindow(int nWindow);
+  const QString& TipText() const { return m_strTip; }
+
+  // IPlaybackView
+  void ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) override;
+  void StateChanged(Ostrel::ePlayState eState) override;
+  void SpeedChanged(int nSpeedIndex) override;
+  void TimerChanged(bool bRunning) override;
+  void ShowTip(const std::string& strTextId) override;
+  uintptr_t SurfaceOf(int nWindow) override;
+  void WindowBusy(int nWindow, bool bBusy, const std::string& strTip) override;
+
+ protected:
+  void paintEvent(QPaintEvent* pEvent) override;
+  void keyPressEvent(QKeyEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+  void changeEvent(QEvent* pEvent) override;
+
+ private:
+  void Place(bool bPanel);
+
+  std::unique_ptr<Ostrel::CPlaybackEngine> m_pEngine;
+  CScreenWnd* m_pScreen = nullptr;
+  CReplyStateDlg* m_pControlBar = nullptr;
+  CReplyTimeDlg* m_pTimeDlg = nullptr;
+  CMonthDateDlg* m_pMonthDlg = nullptr;
+  QLabel* m_pTip = nullptr;
+  QTimer m_clockTimer;
+  QTimer m_tipTimer;
+  QString m_strTip;
+  QSystemTrayIcon* m_pTray = nullptr;
+  bool m_bPanel = true;
+  int m_nWakeUps = 0;
+};
+
+}  // namespace OstrelUi

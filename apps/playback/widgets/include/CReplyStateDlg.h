@@ -1,0 +1,49 @@
+#pragma once
+
+// The control bar: Play, Pause, Stop, Step, slower, the speed label, faster, the split buttons,
+// hide and show the lower panel, minimise and close. Its buttons drive the engine; the engine's
+// looks enable and disable them.
+
+#include <QLabel>
+#include <QWidget>
+#include <map>
+
+#include "CPlaybackEngine.h"
+
+namespace WindowKit {
+class CImageButton;
+}
+
+namespace OstrelUi {
+
+class COstrelDlg;
+
+class CReplyStateDlg : public QWidget {
+ public:
+  enum eButton {
+    kHidePanel = 1001, kShowPanel = 1002, kMinimise = 1003, kClose = 1004, kPlay = 1005,
+    kPause = 1006, kStop = 1007, kSlower = 1011, kSpeed = 1012, kFaster = 1013, kStep = 1014,
+    kSplit4 = 1016,
+  };
+  CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine);
+
+  QWidget* Button(int nId) const;
+  void ShowLook(Ostrel::ePlayState eState);
+  void ShowSpeed(int nSpeedIndex);
+  QString SpeedText() const { return m_pSpeed->text(); }
+  void Click(int nId);
+
+ protected:
+  void paintEvent(QPaintEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  void Place();
+
+  COstrelDlg& m_owner;
+  Ostrel::CPlaybackEngine& m_engine;
+  std::map<int, QWidget*> m_mapButtons;
+  QLabel* m_pSpeed = nullptr;
+};
+
+}  // namespace OstrelUi

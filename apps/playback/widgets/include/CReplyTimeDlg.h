@@ -1,0 +1,46 @@
+#pragma once
+
+// The time dialog: the time bar, the all-channels check box and four channel rows with check
+// boxes (rows count from 0, their labels from 1), a scroll bar over the 108 rows. The check boxes
+// write the engine's play flags and open or close the channels.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+
+#include "CPlaybackEngine.h"
+
+namespace OstrelUi {
+
+class CTimebar;
+
+class CReplyTimeDlg : public QWidget {
+ public:
+  CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, QWidget* pParent = nullptr);
+
+  CTimebar& Bar() { return *m_pBar; }
+  void SetFirstRow(int nRow);
+  QCheckBox* AllChannels() { return m_pAll; }
+  QCheckBox* Row(int nRow) { return m_arrRows[nRow]; }
+  QString RowLabel(int nRow) const { return m_arrLabels[nRow]->text(); }
+
+ protected:
+  void paintEvent(QPaintEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  void AllToggled(bool bChecked);
+  void RowToggled(int nRow, bool bChecked);
+
+  Ostrel::CPlaybackEngine& m_engine;
+  CTimebar* m_pBar = nullptr;
+  QScrollBar* m_pScroll = nullptr;
+  QCheckBox* m_pAll = nullptr;
+  std::array<QCheckBox*, 4> m_arrRows{};
+  std::array<QLabel*, 4> m_arrLabels{};
+  bool m_bSetting = false;
+};
+
+}  // namespace OstrelUi

@@ -1,0 +1,193 @@
+#include "COstrelDlg.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+#include <QScreen>
+
+#include "CMonthDateDlg.h"
+#include "CReplyStateDlg.h"
+#include "CReplyTimeDlg.h"
+#include "CScreenWnd.h"
+#include "CTimebar.h"
+#include "CVideoSurface.h"
+#include "DeviceNames.h"
+
+namespace OstrelUi {
+
+namespace {
+
+const QColor kBackground(28, 69, 108);
+
+QString TipTextOf(const std::string& strTextId) {
+  if (strTextId == "IDS_TIP_RECORD_FILE_CAN_NOT_PLAY") return "No recordings on this day to play.";
+  if (strTextId == "IDS_TIP_RECORD_FILE_NOT_FIND") return "No recordings found on this day.";
+  return QString::fromStdString(strTextId);
+}
+
+}  // namespace
+
+COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
+                       QWidget* pParent)
+    : QWidget(pParent) {
+  setWindowTitle("Ostrel");
+  const std::string strIndex = strDataRoot + "/config/db/record";
+  m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
+      player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
+  m_pScreen = new CScreenWnd(this);
+  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine);
+  m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, this);
+  m_pMonthDlg = new CMonthDateDlg(strIndex, this);
+  m_pTip = new QLabel(this);
+  m_pTip->setStyleSheet("background: rgb(255, 255, 225); color: black; border: 1px solid black;"
+                        " padding: 6px");
+  m_pTip->hide();
+  m_tipTimer.setSingleShot(true);
+  QObject::connect(&m_tipTimer, &QTimer::timeout, m_pTip, &QWidget::hide);
+  m_clockTimer.setInterval(1000);
+  QObject::connect(&m_clockTimer, &QTimer::timeout, this, [this] { m_pEngine->OnClockTimer(); });
+  m_pScreen->OnSelect([this](int nItem) {
+    if (!m_strTip.isEmpty()) m_tipTimer.start(0);  // a click lets the tip go at once
+    SetSoundWindow(nItem);
+  });
+  m_pTimeDlg->Bar().OnSeek([this](const Ostrel::BarTime& stTime) { SeekFromBar(stTime); });
+  m_pMonthDlg->OnDayLoaded([this](const Ostrel::CalendarDate& stDay, const Ostrel::DaySpans& stSpans) {
+    m_pEngine->StopAll();
+    m_pEngine->SetDay(stDay);
+    ResetForDay(stSpans);
+    if (!stSpans.m_bDayFound) ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
+  });
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    m_pTray = new QSystemTrayIcon(this);
+    m_pTray->setToolTip("Ostrel");
+    QObject::connect(m_pTray, &QSystemTrayIcon::activated, this,
+                     [this](QSystemTrayIcon::ActivationReason eReason) {
+                       if (eReason != QSystemTrayIcon::DoubleClick) return;
+                       if (isVisible()) hide(); else ShowFromWakeUp();
+                     });
+    m_pTray->show();
+  }
+  m_pEngine->StartFeeder();
+  m_pMonthDlg->SelectDay(m_pMonthDlg->Day());
+  LayoutWithPanel();
+}
+
+COstrelDlg::~COstrelDlg() {
+  m_clockTimer.stop();
+  m_pEngine->StopFeeder();
+}
+
+void COstrelDlg::Place(bool bPanel) {
+  m_bPanel = bPanel;
+  const int W = width();
+  const int H = height();
+  if (bPanel) {
+    m_pTimeDlg->setGeometry(190, H - 120, W - 190, 120);
+    m_pMonthDlg->setGeometry(0, H - 120, 190, 120);
+    m_pTimeDlg->show();
+    m_pMonthDlg->show();
+    m_pScreen->setGeometry(2, 2, W - 4, H - 148);
+    m_pControlBar->setGeometry(0, H - 144, W, 24);
+  } else {
+    m_pTimeDlg->hide();
+    m_pMonthDlg->hide();
+    m_pScreen->setGeometry(2, 2, W - 4, H - 28);
+    m_pControlBar->setGeometry(0, H - 24, W, 24);
+  }
+  m_pControlBar->show();
+  m_pScreen->Relayout();
+}
+
+void COstrelDlg::LayoutWithPanel() { Place(true); }
+void COstrelDlg::LayoutWithoutPanel() { Place(false); }
+
+void COstrelDlg::ResetForDay(const Ostrel::DaySpans& stSpans) {
+  m_pEngine->ShowStopped();
+  for (int nType = 1; nType <= 4; ++nType) m_pTimeDlg->Bar().SetSpans(nType, stSpans.m_arrByType[nType - 1]);
+}
+
+void COstrelDlg::ListenForWakeUp(Orvane::CWakeUpListener& listener) {
+  // Datagrams of 1 to 1,023 bytes wake; the widget is touched on the UI thread only.
+  listener.SetLongestDatagram(Orvane::CWakeUpListener::kMaxDatagram - 1);
+  listener.SetCallBack([this](const char*, int) {
+    QMetaObject::invokeMethod(this, [this] { ShowFromWakeUp(); }, Qt::QueuedConnection);
+  });
+}
+
+void COstrelDlg::ShowFromWakeUp() {
+  ++m_nWakeUps;
+  if (isMinimized()) showNormal(); else show();
+  raise();
+  activateWindow();
+}
+
+void COstrelDlg::MinimiseWindow() {
+  // With a notification area the window lives on there; without one (a bare X server) it is
+  // minimised as usual, so that the task list or a wake-up still reaches it.
+  if (m_pTray != nullptr) hide(); else showMinimized();
+}
+
+void COstrelDlg::SeekFromBar(const Ostrel::BarTime& stTime) {
+  m_pEngine->SetClock(stTime, true);
+  m_pEngine->SeekToClock();
+}
+
+void COstrelDlg::SetSoundWindow(int nWindow) { m_pEngine->SetSoundWindow(nWindow); }
+
+void COstrelDlg::ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) {
+  m_pTimeDlg->Bar().Model().SetClock(stClock);
+  m_pTimeDlg->Bar().Model().SetCursorShown(bCursorShown);
+  m_pTimeDlg->Bar().update();
+}
+
+void COstrelDlg::StateChanged(Ostrel::ePlayState eState) { m_pControlBar->ShowLook(eState); }
+
+void COstrelDlg::SpeedChanged(int nSpeedIndex) { m_pControlBar->ShowSpeed(nSpeedIndex); }
+
+void COstrelDlg::TimerChanged(bool bRunning) {
+  if (bRunning) m_clockTimer.start(); else m_clockTimer.stop();
+}
+
+void COstrelDlg::ShowTip(const std::string& strTextId) {
+  m_strTip = TipTextOf(strTextId);
+  m_pTip->setText(m_strTip);
+  m_pTip->adjustSize();
+  m_pTip->move((width() - m_pTip->width()) / 2, (height() - m_pTip->height()) / 2);
+  m_pTip->show();
+  m_pTip->raise();
+  m_tipTimer.start(3000);
+}
+
+uintptr_t COstrelDlg::SurfaceOf(int nWindow) { return m_pScreen->Surface(nWindow)->handle(); }
+
+void COstrelDlg::WindowBusy(int nWindow, bool bBusy, const std::string& strTip) {
+  m_pScreen->SetBusy(nWindow, bBusy, QString::fromStdString(strTip));
+}
+
+void COstrelDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kBackground);
+}
+
+void COstrelDlg::keyPressEvent(QKeyEvent* pEvent) {
+  // Enter and Escape never close the main window.
+  if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter ||
+      pEvent->key() == Qt::Key_Escape) {
+    pEvent->accept();
+    return;
+  }
+  QWidget::keyPressEvent(pEvent);
+}
+
+void COstrelDlg::resizeEvent(QResizeEvent*) { Place(m_bPanel); }
+
+void COstrelDlg::changeEvent(QEvent* pEvent) {
+  QWidget::changeEvent(pEvent);
+  if (pEvent->type() == QEvent::WindowStateChange && isMinimized() && m_pTray != nullptr) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
+  }
+}
+
+}  // namespace OstrelUi

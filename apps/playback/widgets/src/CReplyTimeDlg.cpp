@@ -1,0 +1,92 @@
+#include "CReplyTimeDlg.h"
+
+#include <QPainter>
+
+#include "CTimebar.h"
+
+namespace OstrelUi {
+
+CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, QWidget* pParent)
+    : QWidget(pParent), m_engine(engine) {
+  m_pBar = new CTimebar(this);
+  m_pScroll = new QScrollBar(Qt::Vertical, this);
+  m_pScroll->setRange(0, Ostrel::CTimeBarModel::kMaxFirstRow);
+  m_pScroll->setPageStep(1);
+  QObject::connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int nRow) { SetFirstRow(nRow); });
+  m_pAll = new QCheckBox("All", this);
+  QObject::connect(m_pAll, &QCheckBox::toggled, this, [this](bool b) { AllToggled(b); });
+  for (int i = 0; i < 4; ++i) {
+    m_arrRows[i] = new QCheckBox(this);
+    m_arrLabels[i] = new QLabel(this);
+    m_arrLabels[i]->setStyleSheet("color: white");
+    QObject::connect(m_arrRows[i], &QCheckBox::toggled, this, [this, i](bool b) { RowToggled(i, b); });
+  }
+  m_pAll->setStyleSheet("color: white");
+  SetFirstRow(0);
+}
+
+void CReplyTimeDlg::SetFirstRow(int nRow) {
+  m_pBar->Model().SetFirstRow(nRow);
+  const int nFirst = m_pBar->Model().FirstRow();
+  m_bSetting = true;
+  for (int i = 0; i < 4; ++i) {
+    m_arrRows[i]->setChecked(m_engine.PlayFlags()[nFirst + i] == 1);
+    m_arrLabels[i]->setText(QString("    Channel %1").arg(nFirst + i + 1));
+  }
+  m_bSetting = false;
+  if (m_pScroll->value() != nFirst) m_pScroll->setValue(nFirst);
+  m_pBar->update();
+}
+
+void CReplyTimeDlg::AllToggled(bool bChecked) {
+  if (m_bSetting) return;
+  m_bSetting = true;
+  for (QCheckBox* pRow : m_arrRows) pRow->setChecked(bChecked);
+  m_bSetting = false;
+  m_engine.PlayFlags().fill(bChecked ? 1 : 0);
+  if (bChecked) {
+    m_engine.OpenWaitingChannels();
+  } else if (m_engine.State() != Ostrel::ePlayState::eStopped) {
+    for (int nPort = 0; nPort < Ostrel::CPlaybackEngine::kPorts; ++nPort) m_engine.ClosePort(nPort);
+  }
+}
+
+void CReplyTimeDlg::RowToggled(int nRow, bool bChecked) {
+  if (m_bSetting) return;
+  const int nChannel = m_pBar->Model().FirstRow() + nRow;
+  m_engine.PlayFlags()[nChannel] = bChecked ? 1 : 0;
+  if (bChecked) {
+    m_engine.OpenChannelAtClock(nChannel);
+    return;
+  }
+  if (m_pAll->isChecked()) {
+    m_bSetting = true;
+    m_pAll->setChecked(false);
+    m_bSetting = false;
+  }
+  if (m_engine.State() != Ostrel::ePlayState::eStopped) m_engine.ClosePort(nChannel);
+}
+
+void CReplyTimeDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(28, 69, 108));
+  painter.setPen(QPen(Qt::black, 2));
+  painter.drawLine(50, 38, 140, 38);
+  painter.setPen(QPen(QColor(0, 0, 255), 2));
+  for (int y : {58, 78, 98, 118}) painter.drawLine(50, y, 140, y);
+  static const QColor kLegend[4] = {QColor(0, 0, 255), QColor(0, 255, 0), QColor(128, 128, 0),
+                                    QColor(255, 128, 128)};
+  for (int i = 0; i < 4; ++i) painter.fillRect(15, 5 + 30 * i, 20, 20, kLegend[i]);
+}
+
+void CReplyTimeDlg::resizeEvent(QResizeEvent*) {
+  m_pBar->setGeometry(140, 0, std::max(24, width() - 164), 120);
+  m_pScroll->setGeometry(width() - 24, 0, 16, 120);
+  m_pAll->setGeometry(50, 20, 90, 16);
+  for (int i = 0; i < 4; ++i) {
+    m_arrRows[i]->setGeometry(50, 40 + 20 * i, 16, 16);
+    m_arrLabels[i]->setGeometry(63, 40 + 20 * i, 77, 18);
+  }
+}
+
+}  // namespace OstrelUi
