@@ -1,0 +1,71 @@
+#pragma once
+
+// The main view after a login: the tool bar's layout buttons, the status line, the channel tree
+// with open-all and close-all, the live-view grid and the PTZ area, laid out as the control's
+// main view lays them out. It starts the local store for the device and stops it when it goes.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace NCL {
+class DVSADevice;
+}
+
+namespace NvrShell {
+
+class CLiveGridWidget;
+
+class CMainViewWidget : public QWidget {
+  Q_OBJECT
+ public:
+  using MessageSink = std::function<void(const QString& strCaption, const QString& strText)>;
+
+  // The device is the DeviceManager's under that id; it is logged out when the view goes.
+  CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* pParent = nullptr);
+  ~CMainViewWidget() override;
+
+  CLiveGridWidget* Grid() const { return m_pGrid; }
+  QTreeWidget* Tree() const { return m_pTree; }
+  int32_t DeviceId() const { return m_nDeviceId; }
+  void SetMessageSink(MessageSink fnSink) { m_fnMessage = std::move(fnSink); }
+
+  // Layout codes 1-5, or 0 to toggle the full-width view.
+  void OnLayout(int32_t nCode);
+  bool IsFullWidth() const { return m_bFullWidth; }
+  // Opens the channel of the tree item at that position (rights and state checked).
+  void OpenChannelFromTree(int32_t nChannel);
+  void OpenAll();
+  void CloseAll();
+  // The snapshot preview shown after the last snapshot (null before).
+  QWidget* SnapshotPreview() const { return m_pSnapshotPreview; }
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  void FillChannelTree();
+  void MarkChannels();
+  void ShowSnapshot(const QString& strPath);
+  void ShowMessage(const QString& strText);
+
+  int32_t m_nDeviceId;
+  NCL::DVSADevice* m_pDevice = nullptr;
+  bool m_bAutoOpenAll;
+  bool m_bFullWidth = false;
+  int32_t m_nLayoutCode = 4;
+  MessageSink m_fnMessage;
+  QWidget* m_pToolBar = nullptr;
+  QLabel* m_pStatusBar = nullptr;
+  QTreeWidget* m_pTree = nullptr;
+  QPushButton* m_pOpenAll = nullptr;
+  QPushButton* m_pCloseAll = nullptr;
+  QWidget* m_pPtzPanel = nullptr;
+  CLiveGridWidget* m_pGrid = nullptr;
+  QWidget* m_pSnapshotPreview = nullptr;
+};
+
+}  // namespace NvrShell
