@@ -153,3 +153,12 @@ void CLoginForm::resizeEvent(QResizeEvent* pEvent) {
 }
 
 }  // namespace NvrShell
+
+namespace NvrShell {
+
+void CLoginForm::showEvent(QShowEvent* pEvent) {
+  QWidget::showEvent(pEvent);
+  m_pUser->setFocus();  // the focus chain starts at the user name
+}
+
+}  // namespace NvrShell

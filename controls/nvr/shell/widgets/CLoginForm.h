@@ -40,6 +40,7 @@ class CLoginForm : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
+  void showEvent(QShowEvent* pEvent) override;
 
  private:
   void ShowMessage(const QString& strText);

@@ -221,7 +221,8 @@ void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {
   if (pEvent != nullptr) QWidget::resizeEvent(pEvent);
   const int W = width();
   const int H = height();
-  const QSize button = m_pOpenAll->sizeHint().expandedTo(QSize(56, 22));
+  // Two buttons side by side under the 120-pixel tree.
+  const QSize button(56, std::max(22, m_pOpenAll->sizeHint().height()));
   m_pToolBar->setGeometry(0, 0, W, 40);
   m_pStatusBar->setGeometry(0, 40, W, 20);
   const int nTreeHeight = m_bFullWidth ? 0 : H - 72 - button.height();
