@@ -21,7 +21,9 @@
 #include "ControlUtilities.h"
 #include "DeviceManager.h"
 #include "NclTestSupport.h"
+#include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
+#include "PlatformTestFolder.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
 
@@ -31,11 +33,16 @@ using NvrShell::CLoginForm;
 using NvrShell::CNetClientCtlWindow;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "NvrShellTests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* pApp = new QApplication(argc, argv);
-  return *pApp;
+  // The key store, images and temp folders of this process lie in a folder of its own.
+  static PlatformTest::CTempFolder* pFolder = [] {
+    auto* pTemp = new PlatformTest::CTempFolder();
+    for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      setenv(pszName, pTemp->Path().c_str(), 1);
+    }
+    return pTemp;
+  }();
+  (void)pFolder;
+  return KestoTest::QtApplication();
 }
 
 class CShellWidgetsTest : public NclTest::CNclTest {
