@@ -17,6 +17,7 @@
 #include "CLoginForm.h"
 #include "CMainViewWidget.h"
 #include "CNetClientCtlWindow.h"
+#include "CPtzPanelWidget.h"
 #include "CVideoSurface.h"
 #include "ControlUtilities.h"
 #include "DeviceManager.h"
@@ -57,6 +58,7 @@ class CShellWidgetsTest : public NclTest::CNclTest {
                                                   "/Config_EN/ChinesePRC.xml"));
     NclTest::tagLoginBlocks blocks(4);
     blocks.pUsers->User[0].UserRight.ChannelRight[7 - 2] = 0x5;  // live view on channels 1 and 3
+    blocks.pUsers->User[0].UserRight.ChannelRight[8 - 2] = -1;   // PTZ on every channel
     blocks.Script(m_fake);
   }
   void TearDown() override {
@@ -146,6 +148,20 @@ TEST_F(CShellWidgetsTest, OpenAllFillsCellsWithTheChannelsTheUserMaySeeAndLogout
   QTreeWidgetItem* pRoot = m_pWindow->MainView()->Tree()->topLevelItem(0);
   EXPECT_TRUE(pRoot->child(0)->data(0, Qt::UserRole).toBool());
   EXPECT_FALSE(pRoot->child(1)->data(0, Qt::UserRole).toBool());
+
+  // The PTZ panel follows the selected cell: channel 1 (right 8 on every channel here).
+  ASSERT_NE(nullptr, m_pWindow->MainView()->PtzPanel());
+  EXPECT_TRUE(m_pWindow->MainView()->PtzPanel()->isEnabled());
+  m_fake.ClearCalls();
+  pGrid->PtzEdge(0, 1141, true);
+  pGrid->PtzEdge(0, 1141, false);
+  const auto vecPtz = m_fake.CallsOf("KestoCIU_PtzControl");
+  ASSERT_EQ(2u, vecPtz.size());
+  EXPECT_EQ(23, vecPtz[0].vecArguments.at(2)) << "the left edge moves left";
+  EXPECT_EQ(1, vecPtz[0].vecArguments.at(3));
+  EXPECT_EQ(0, vecPtz[1].vecArguments.at(3));
+  pGrid->SelectCell(5);
+  EXPECT_FALSE(m_pWindow->MainView()->PtzPanel()->isEnabled()) << "an empty cell";
 
   pGrid->Cell(1)->Button(1107)->click();
   EXPECT_EQ(-1, pGrid->Controller().CellOfChannel(2));

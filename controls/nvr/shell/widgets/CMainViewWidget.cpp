@@ -13,6 +13,7 @@
 
 #include "ActiveDeviceContext.h"
 #include "CLiveGridWidget.h"
+#include "CPtzPanelWidget.h"
 #include "ControlUtilities.h"
 #include "DVSAChannel.h"
 #include "DVSADevice.h"
@@ -88,10 +89,8 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   connect(m_pOpenAll, &QPushButton::clicked, this, &CMainViewWidget::OpenAll);
   connect(m_pCloseAll, &QPushButton::clicked, this, &CMainViewWidget::CloseAll);
 
-  m_pPtzPanel = new QLabel(ShellText("IDS_PTZ", "PTZ"), this);
-  m_pPtzPanel->setObjectName("PtzPanel");
-  static_cast<QLabel*>(m_pPtzPanel)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  m_pPtzPanel->setStyleSheet("QLabel { background: #E8EEF6; border: 1px solid #A0A8B8; padding-top: 8px; }");
+  m_pPtzPanel = new CPtzPanelWidget(this);
+  m_pPtzPanel->SetMessageSink([this](const QString& strText) { ShowMessage(strText); });
 
   m_pGrid = new CLiveGridWidget(this);
   m_pGrid->SetDevice(m_pDevice);
@@ -106,6 +105,13 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   connect(m_pGrid, &CLiveGridWidget::ChannelsChanged, this, &CMainViewWidget::MarkChannels);
   connect(m_pGrid, &CLiveGridWidget::SnapshotTaken, this,
           [this](int, const QString& strPath) { ShowSnapshot(strPath); });
+  // The PTZ panel follows the selected cell's channel; the mouse edges of a cell steer it.
+  connect(m_pGrid, &CLiveGridWidget::SelectionChanged, this, [this](int nCell) {
+    if (m_pDevice == nullptr) return;
+    m_pPtzPanel->SetPtz(m_pGrid->Controller().SelectedPtz(*m_pDevice), m_pGrid->Controller().Cell(nCell).nChannel);
+  });
+  connect(m_pGrid, &CLiveGridWidget::PtzEdgeRequested, this,
+          [this](int nMessage, bool bStart) { m_pPtzPanel->PtzEdge(nMessage, bStart); });
   connect(m_pGrid, &CLiveGridWidget::Notice, this, [this](int, const QString& strText) { ShowMessage(strText); });
 
   m_fnMessage = [this](const QString& strCaption, const QString& strText) {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -18,6 +20,7 @@ class DVSADevice;
 namespace NvrShell {
 
 class CLiveGridWidget;
+class CPtzPanelWidget;
 
 class CMainViewWidget : public QWidget {
   Q_OBJECT
@@ -29,6 +32,7 @@ class CMainViewWidget : public QWidget {
   ~CMainViewWidget() override;
 
   CLiveGridWidget* Grid() const { return m_pGrid; }
+  CPtzPanelWidget* PtzPanel() const { return m_pPtzPanel; }
   QTreeWidget* Tree() const { return m_pTree; }
   int32_t DeviceId() const { return m_nDeviceId; }
   void SetMessageSink(MessageSink fnSink) { m_fnMessage = std::move(fnSink); }
@@ -63,7 +67,7 @@ class CMainViewWidget : public QWidget {
   QTreeWidget* m_pTree = nullptr;
   QPushButton* m_pOpenAll = nullptr;
   QPushButton* m_pCloseAll = nullptr;
-  QWidget* m_pPtzPanel = nullptr;
+  CPtzPanelWidget* m_pPtzPanel = nullptr;
   CLiveGridWidget* m_pGrid = nullptr;
   QWidget* m_pSnapshotPreview = nullptr;
 };
