@@ -84,6 +84,12 @@ class CMousePtz {
   int32_t m_nDragState = 0;
 };
 
+// The tool bar's layout buttons 1004..1009: the layout code each sends (0 full width, 1, 2, 5,
+// 3, 4; -1 for another id) and whether it shows at the main view's level (the layout code the
+// channel count chose).
+int32_t ToolLayoutCode(int32_t nButton);
+bool IsToolLayoutButtonShown(int32_t nButton, int32_t nLevel);
+
 // The first free name of a snapshot: the path itself, else "(2)", "(3)", ... before the last dot
 // of its file name (name.bmp, name(2).bmp).
 std::string UniqueSnapshotPath(const std::string& strPath,

@@ -131,6 +131,18 @@ CMousePtz::tagSend CMousePtz::Move(int32_t W, int32_t H, int32_t x, int32_t y) {
   return {nMessage, false};
 }
 
+int32_t ToolLayoutCode(int32_t nButton) {
+  constexpr int32_t kCodes[] = {0, 1, 2, 5, 3, 4};
+  if (nButton < 1004 || nButton > 1009) return -1;
+  return kCodes[nButton - 1004];
+}
+
+bool IsToolLayoutButtonShown(int32_t nButton, int32_t nLevel) {
+  constexpr int32_t kLevels[] = {0, 1, 2, 3, 3, 4};
+  if (nButton < 1004 || nButton > 1009) return false;
+  return nLevel >= kLevels[nButton - 1004];
+}
+
 std::string UniqueSnapshotPath(const std::string& strPath,
                                const std::function<bool(const std::string&)>& fnExists) {
   if (!fnExists(strPath)) return strPath;

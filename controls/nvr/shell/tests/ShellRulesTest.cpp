@@ -140,6 +140,23 @@ TEST(ShellRulesTest, AMousePressOnTheEdgeMovesUntilReleaseOrLeavingTheZone) {
   EXPECT_EQ(0, ptz.Press(50, 50, 10, 25).nMessage);
 }
 
+TEST(ShellRulesTest, ToolBarLayoutButtonsSendTheirCodesFromTheirLevel) {
+  const struct {
+    int32_t nButton, nCode, nFirstLevel;
+  } aCases[] = {{1004, 0, 0}, {1005, 1, 1}, {1006, 2, 2}, {1007, 5, 3}, {1008, 3, 3}, {1009, 4, 4}};
+  for (const auto& stCase : aCases) {
+    EXPECT_EQ(stCase.nCode, NvrShell::ToolLayoutCode(stCase.nButton)) << stCase.nButton;
+    EXPECT_TRUE(NvrShell::IsToolLayoutButtonShown(stCase.nButton, stCase.nFirstLevel)) << stCase.nButton;
+    EXPECT_TRUE(NvrShell::IsToolLayoutButtonShown(stCase.nButton, 4)) << stCase.nButton;
+    if (stCase.nFirstLevel > 0) {
+      EXPECT_FALSE(NvrShell::IsToolLayoutButtonShown(stCase.nButton, stCase.nFirstLevel - 1)) << stCase.nButton;
+    }
+  }
+  EXPECT_EQ(-1, NvrShell::ToolLayoutCode(1003));
+  EXPECT_EQ(-1, NvrShell::ToolLayoutCode(1010));
+  EXPECT_FALSE(NvrShell::IsToolLayoutButtonShown(1010, 4));
+}
+
 TEST(ShellRulesTest, SnapshotNamesCountBeforeTheLastDot) {
   std::set<std::string> setTaken;
   const auto fnExists = [&setTaken](const std::string& strPath) { return setTaken.count(strPath) != 0; };

@@ -56,7 +56,8 @@ class CShellWidgetsTest : public NclTest::CNclTest {
     const std::string strModule = TARSEL_PATH;
     ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) +
                                                   "/Config_EN/ChinesePRC.xml"));
-    NclTest::tagLoginBlocks blocks(4);
+    NclTest::tagLoginBlocks blocks(8);
+    blocks.pUsers->User[0].UserRight.RemoteRight[1] = 1;          // talk-back
     blocks.pUsers->User[0].UserRight.ChannelRight[7 - 2] = 0x5;  // live view on channels 1 and 3
     blocks.pUsers->User[0].UserRight.ChannelRight[8 - 2] = -1;   // PTZ on every channel
     blocks.Script(m_fake);
@@ -99,8 +100,8 @@ TEST_F(CShellWidgetsTest, EnterInTheLoginFormLogsInOnceAndOpensTheMainView) {
   EXPECT_TRUE(NvrCommon::IsDeviceOnline());
   QTreeWidgetItem* pRoot = m_pWindow->MainView()->Tree()->topLevelItem(0);
   ASSERT_NE(nullptr, pRoot);
-  EXPECT_EQ(4, pRoot->childCount());
-  EXPECT_EQ(2, m_pWindow->MainView()->Grid()->Controller().LayoutCode()) << "four channels: 2 x 2";
+  EXPECT_EQ(8, pRoot->childCount());
+  EXPECT_EQ(3, m_pWindow->MainView()->Grid()->Controller().LayoutCode()) << "eight channels: 3 x 3";
   EXPECT_TRUE(m_vecMessages.empty());
   std::set<uintptr_t> setSurfaces;
   for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
@@ -167,14 +168,21 @@ TEST_F(CShellWidgetsTest, OpenAllFillsCellsWithTheChannelsTheUserMaySeeAndLogout
   EXPECT_EQ(-1, pGrid->Controller().CellOfChannel(2));
   EXPECT_FALSE(pRoot->child(2)->data(0, Qt::UserRole).toBool());
 
-  m_pWindow->MainView()->findChild<QPushButton*>("Layout5")->click();
+  EXPECT_FALSE(m_pWindow->MainView()->findChild<QPushButton*>("Tool1009")->isVisible())
+      << "eight channels: no 16-cell button";
+  EXPECT_TRUE(m_pWindow->MainView()->findChild<QPushButton*>("Tool1007")->isVisible());
+  m_pWindow->MainView()->findChild<QPushButton*>("Tool1007")->click();
   EXPECT_EQ(5, pGrid->Controller().LayoutCode());
   EXPECT_FALSE(pGrid->Cell(8)->isVisible());
   EXPECT_TRUE(pGrid->Cell(7)->isVisible());
-  m_pWindow->MainView()->findChild<QPushButton*>("Layout0")->click();
+  m_pWindow->MainView()->findChild<QPushButton*>("Tool1004")->click();
   EXPECT_TRUE(m_pWindow->MainView()->IsFullWidth());
   EXPECT_FALSE(m_pWindow->MainView()->Tree()->isVisible());
   EXPECT_EQ(m_pWindow->MainView()->width(), pGrid->width());
+
+  m_pWindow->MainView()->findChild<QPushButton*>("Tool1001")->click();
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_VoiceStreamConnect").size()) << "talk-back starts";
+  EXPECT_TRUE(m_pWindow->MainView()->findChild<QPushButton*>("Tool1001")->isChecked());
 
   m_pWindow->LogoutAndShowLogin();
   EXPECT_EQ(nullptr, m_pWindow->MainView());

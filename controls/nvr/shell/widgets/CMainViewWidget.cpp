@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -56,18 +57,22 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   m_pToolBar->setObjectName("ToolBar");
   auto* pTools = new QHBoxLayout(m_pToolBar);
   pTools->setContentsMargins(4, 2, 4, 2);
-  const char* const apszLayouts[] = {"1", "4", "9", "16", "8"};
-  for (int32_t nCode = 1; nCode <= 5; ++nCode) {
-    auto* pButton = new QPushButton(QString::fromUtf8(apszLayouts[nCode - 1]), m_pToolBar);
-    pButton->setObjectName(QString("Layout%1").arg(nCode));
-    pButton->setFixedWidth(36);
-    connect(pButton, &QPushButton::clicked, this, [this, nCode] { OnLayout(nCode); });
+  m_pTalk = new QPushButton(ShellText("IDS_VOICESPEAK", "Talk"), m_pToolBar);
+  m_pTalk->setObjectName("Tool1001");
+  m_pTalk->setCheckable(true);
+  connect(m_pTalk, &QPushButton::clicked, this, &CMainViewWidget::ToggleTalk);
+  pTools->addWidget(m_pTalk);
+  pTools->addSpacing(12);
+  // Layout buttons 1004..1009: full width, 1, 4, 8 (one large cell), 9 and 16 cells.
+  const char* const apszLayouts[] = {"↔", "1", "4", "8", "9", "16"};
+  for (int32_t nButton = 1004; nButton <= 1009; ++nButton) {
+    auto* pButton = new QPushButton(QString::fromUtf8(apszLayouts[nButton - 1004]), m_pToolBar);
+    pButton->setObjectName(QString("Tool%1").arg(nButton));
+    pButton->setFixedWidth(40);
+    connect(pButton, &QPushButton::clicked, this, [this, nButton] { OnLayout(ToolLayoutCode(nButton)); });
     pTools->addWidget(pButton);
+    m_vecLayoutButtons.push_back(pButton);
   }
-  auto* pFullWidth = new QPushButton(ShellText("IDS_FULLWIDTH", "Full width"), m_pToolBar);
-  pFullWidth->setObjectName("Layout0");
-  connect(pFullWidth, &QPushButton::clicked, this, [this] { OnLayout(0); });
-  pTools->addWidget(pFullWidth);
   pTools->addStretch(1);
 
   m_pStatusBar = new QLabel(this);
@@ -136,6 +141,9 @@ void CMainViewWidget::FillChannelTree() {
   const int32_t nCount = m_pDevice->GetChannelCount();
   m_nLayoutCode = LayoutCodeForChannelCount(nCount);
   m_pGrid->SetLayoutCode(m_nLayoutCode);
+  for (int32_t i = 0; i < static_cast<int32_t>(m_vecLayoutButtons.size()); ++i) {
+    m_vecLayoutButtons[i]->setVisible(IsToolLayoutButtonShown(1004 + i, m_nLayoutCode));
+  }
   const QString strName = QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
                                                                                : m_pDevice->GetName());
   auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(strName));
@@ -174,6 +182,24 @@ void CMainViewWidget::OpenChannelFromTree(int32_t nChannel) {
     return;
   }
   if (!m_pGrid->OpenChannel(nChannel)) ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+}
+
+void CMainViewWidget::ToggleTalk() {
+  m_pTalk->setChecked(m_pDevice != nullptr && m_pDevice->IsTalking());
+  if (m_pDevice == nullptr) return;
+  if (!NvrCommon::UserRights::Instance().HasRight(1, 0, false)) {
+    ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  // A failed start or stop changes nothing and shows no message.
+  if (m_pDevice->IsTalking()) {
+    m_pDevice->StopTalk();
+  } else {
+    m_pDevice->StartTalk();
+  }
+  QGuiApplication::restoreOverrideCursor();
+  m_pTalk->setChecked(m_pDevice->IsTalking());
 }
 
 void CMainViewWidget::OpenAll() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -43,6 +44,8 @@ class CMainViewWidget : public QWidget {
   // Opens the channel of the tree item at that position (rights and state checked).
   void OpenChannelFromTree(int32_t nChannel);
   void OpenAll();
+  // The tool bar's talk-back button (right 1).
+  void ToggleTalk();
   void CloseAll();
   // The snapshot preview shown after the last snapshot (null before).
   QWidget* SnapshotPreview() const { return m_pSnapshotPreview; }
@@ -63,6 +66,8 @@ class CMainViewWidget : public QWidget {
   int32_t m_nLayoutCode = 4;
   MessageSink m_fnMessage;
   QWidget* m_pToolBar = nullptr;
+  QPushButton* m_pTalk = nullptr;
+  std::vector<QPushButton*> m_vecLayoutButtons;
   QLabel* m_pStatusBar = nullptr;
   QTreeWidget* m_pTree = nullptr;
   QPushButton* m_pOpenAll = nullptr;
