@@ -6,6 +6,7 @@
 
 #include <set>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -191,6 +192,40 @@ TEST_F(CShellWidgetsTest, OpenAllFillsCellsWithTheChannelsTheUserMaySeeAndLogout
   EXPECT_EQ(0u, NvrShell::DeviceManager::Instance().Count());
   EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UserLogout").size());
   EXPECT_EQ(2u, m_fake.CallsOf("KestoCIU_RealStreamDisconnect").size()) << "the open cell stopped before logout";
+}
+
+TEST_F(CShellWidgetsTest, TheStatusBarShowsAlarmsAndALostLinkAndRestartsTheCellsWhenItIsBack) {
+  MakeWindow();
+  Type("User", "admin");
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  ASSERT_TRUE(view.Grid()->OpenChannel(0));
+  m_fake.DeliverEvent(0, 1, 8, 3);  // video lost on channel 4, on the unit's thread
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  view.Blink();  // phase 0
+  view.Blink();  // phase 1
+  EXPECT_EQ("Device alarm: Video lost, Channel 4", view.AlarmLabel()->text().toStdString());
+
+  m_fake.DeliverEvent(0, 2);
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  view.Blink();
+  EXPECT_EQ("No heartbeat from the device", view.AlarmLabel()->text().toStdString());
+  EXPECT_FALSE(NvrCommon::IsDeviceOnline());
+  EXPECT_FALSE(view.PtzPanel()->isEnabled());
+
+  m_fake.ClearCalls();
+  m_fake.DeliverEvent(0, 4);
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  QCoreApplication::processEvents();  // the queued call from the unit's thread
+  EXPECT_TRUE(NvrCommon::IsDeviceOnline());
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size()) << "the open cell starts again";
+  EXPECT_EQ("", view.AlarmLabel()->text().toStdString());
+
+  view.findChild<QPushButton*>("LogoutLink")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nullptr, m_pWindow->MainView()) << "the logout link shows the login form";
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UnSubscribeEvent").size());
 }
 
 TEST_F(CShellWidgetsTest, ASnapshotShowsItsPreview) {

@@ -15,6 +15,7 @@
 #include "ActiveDeviceContext.h"
 #include "CLiveGridWidget.h"
 #include "CPtzPanelWidget.h"
+#include "CStatusBarController.h"
 #include "ControlUtilities.h"
 #include "DVSAChannel.h"
 #include "DVSADevice.h"
@@ -75,10 +76,7 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   }
   pTools->addStretch(1);
 
-  m_pStatusBar = new QLabel(this);
-  m_pStatusBar->setObjectName("StatusBar");
-  m_pStatusBar->setContentsMargins(6, 0, 0, 0);
-  m_pStatusBar->setStyleSheet("QLabel { background: #DDE6F0; }");
+  BuildStatusBar();
 
   m_pTree = new QTreeWidget(this);
   m_pTree->setObjectName("ChannelTree");
@@ -128,11 +126,90 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 }
 
 CMainViewWidget::~CMainViewWidget() {
+  m_pBlink->stop();
   NvrStorage::StorageManager::Instance().Stop();
+  // No event reaches the bar once the view goes; then the device may go.
+  m_pStatus->UnSubscribeEvent();
   // The cells stop their streams before the device and its channels go.
   m_pGrid->CloseAllChannels();
   NVR_DEBUG_LOG << "\r\nCDevMainDlg::OnDestroy()";
   DeviceManager::Instance().LogoutDevice(m_nDeviceId);
+}
+
+void CMainViewWidget::BuildStatusBar() {
+  m_pStatusBar = new QWidget(this);
+  m_pStatusBar->setObjectName("StatusBar");
+  m_pStatusBar->setAutoFillBackground(true);
+  QPalette palette = m_pStatusBar->palette();
+  palette.setColor(QPalette::Window, QColor(230, 230, 255));
+  m_pStatusBar->setPalette(palette);
+  auto* pLayout = new QHBoxLayout(m_pStatusBar);
+  pLayout->setContentsMargins(5, 0, 5, 0);
+  m_pUserLabel = new QLabel(m_pStatusBar);
+  m_pUserLabel->setObjectName("UserLabel");
+  pLayout->addWidget(m_pUserLabel);
+  m_pStatus = std::make_unique<CStatusBarController>(
+      [](const char* pszKey) { return LanguageText(pszKey).toStdString(); });
+  const auto fnLink = [this, pLayout](const char* pszName, const QString& strText) {
+    auto* pLink = new QPushButton(strText, m_pStatusBar);
+    pLink->setObjectName(pszName);
+    pLink->setFlat(true);
+    pLink->setStyleSheet("QPushButton { color: #0000C0; text-decoration: underline; border: none; }");
+    pLayout->addWidget(pLink);
+    return pLink;
+  };
+  connect(fnLink("LogoutLink", ShellText("IDS_LOGOUT", "Logout")), &QPushButton::clicked, this,
+          &CMainViewWidget::LogoutRequested);
+  if (CStatusBarController::MayReboot()) {
+    connect(fnLink("RebootLink", ShellText("IDS_REBOOT", "Reboot")), &QPushButton::clicked, this, [this] {
+      if (QMessageBox::question(this, ShellText("IDS_PROMPT", "Prompt"),
+                                ShellText("IDS_CONFIRMREBOOT", "Reboot the device?")) == QMessageBox::Yes) {
+        m_pStatus->Reboot();
+      }
+    });
+  }
+  if (CStatusBarController::MayClearAlarms()) {
+    connect(fnLink("ClearAlarmLink", ShellText("IDS_CLEARALARM", "Clear alarms")), &QPushButton::clicked, this,
+            [this] { m_pStatus->ClearAlarms(); });
+  }
+  pLayout->addStretch(1);
+  m_pAlarmLabel = new QLabel(m_pStatusBar);
+  m_pAlarmLabel->setObjectName("AlarmLabel");
+  m_pAlarmLabel->setStyleSheet("QLabel { color: #FF0000; }");
+  m_pAlarmLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  pLayout->addWidget(m_pAlarmLabel);
+  m_pBlink = new QTimer(this);
+  m_pBlink->setSingleShot(true);
+  connect(m_pBlink, &QTimer::timeout, this, &CMainViewWidget::Blink);
+}
+
+void CMainViewWidget::Blink() {
+  const CStatusBarController::tagLine stLine = m_pStatus->RefreshAlarmLine(m_nBlinkPhase);
+  if (stLine.bChanged) m_pAlarmLabel->setText(QString::fromStdString(stLine.strText));
+  if (stLine.bConnectionLost) OnReconnectStart();
+  // 1 s blank, then 4 s text.
+  m_pBlink->start(m_nBlinkPhase == 0 ? 1000 : 4000);
+  m_nBlinkPhase = m_nBlinkPhase == 0 ? 1 : 0;
+}
+
+void CMainViewWidget::OnReconnectStart() {
+  NvrCommon::SetDeviceOnline(false);
+  m_pPtzPanel->setEnabled(false);
+}
+
+void CMainViewWidget::OnReconnected() {
+  NvrCommon::SetDeviceOnline(true);
+  m_pPtzPanel->setEnabled(m_pPtzPanel->Controller().IsEnabled());
+  m_pAlarmLabel->setText(QString::fromStdString(m_pStatus->RefreshAlarmLine(1).strText));
+  m_pGrid->RestartAll();
+  if (m_pDevice != nullptr) {
+    const std::string strName = m_pDevice->GetName();
+    m_pDevice->RefreshInfo();
+    if (m_pDevice->GetName() != strName && m_pTree->topLevelItem(0) != nullptr) {
+      m_pTree->topLevelItem(0)->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
+                                                                                               : m_pDevice->GetName()));
+    }
+  }
 }
 
 void CMainViewWidget::FillChannelTree() {
@@ -157,7 +234,12 @@ void CMainViewWidget::FillChannelTree() {
     new QTreeWidgetItem(pRoot, QStringList(strChannel));
   }
   m_pTree->expandItem(pRoot);
-  m_pStatusBar->setText(QString("%1  %2").arg(strName, QString::fromStdString(m_pDevice->GetAddress())));
+  m_pStatus->SetDevice(m_pDevice, [this] {
+    // On the unit's thread: the window hears of it by a queued call.
+    QMetaObject::invokeMethod(this, [this] { OnReconnected(); }, Qt::QueuedConnection);
+  });
+  m_pUserLabel->setText(QString::fromStdString(m_pStatus->UserText()));
+  m_pBlink->start(1000);
   MarkChannels();
 }
 

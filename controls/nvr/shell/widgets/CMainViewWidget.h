@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -21,6 +23,7 @@ class DVSADevice;
 namespace NvrShell {
 
 class CLiveGridWidget;
+class CStatusBarController;
 class CPtzPanelWidget;
 
 class CMainViewWidget : public QWidget {
@@ -47,13 +50,26 @@ class CMainViewWidget : public QWidget {
   // The tool bar's talk-back button (right 1).
   void ToggleTalk();
   void CloseAll();
+  // The status bar's controller (events, alarm line, links).
+  CStatusBarController* Status() const { return m_pStatus.get(); }
+  QLabel* AlarmLabel() const { return m_pAlarmLabel; }
+  // One blink step of the alarm line (the timer's; tests call it directly).
+  void Blink();
+  // The connection was lost (the status bar saw it) or is back (the unit said so).
+  void OnReconnectStart();
+  void OnReconnected();
+
   // The snapshot preview shown after the last snapshot (null before).
   QWidget* SnapshotPreview() const { return m_pSnapshotPreview; }
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
 
+ signals:
+  void LogoutRequested();
+
  private:
+  void BuildStatusBar();
   void FillChannelTree();
   void MarkChannels();
   void ShowSnapshot(const QString& strPath);
@@ -68,7 +84,12 @@ class CMainViewWidget : public QWidget {
   QWidget* m_pToolBar = nullptr;
   QPushButton* m_pTalk = nullptr;
   std::vector<QPushButton*> m_vecLayoutButtons;
-  QLabel* m_pStatusBar = nullptr;
+  QWidget* m_pStatusBar = nullptr;
+  QLabel* m_pUserLabel = nullptr;
+  QLabel* m_pAlarmLabel = nullptr;
+  std::unique_ptr<CStatusBarController> m_pStatus;
+  QTimer* m_pBlink = nullptr;
+  int32_t m_nBlinkPhase = 0;
   QTreeWidget* m_pTree = nullptr;
   QPushButton* m_pOpenAll = nullptr;
   QPushButton* m_pCloseAll = nullptr;

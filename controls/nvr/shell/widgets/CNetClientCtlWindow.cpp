@@ -64,6 +64,8 @@ void CNetClientCtlWindow::OnLoggedIn(int nDeviceId) {
   delete m_pMainView;
   m_pMainView = new CMainViewWidget(nDeviceId, bAutoOpen, this);
   m_pMainView->setGeometry(rect());
+  connect(m_pMainView, &CMainViewWidget::LogoutRequested, this, &CNetClientCtlWindow::LogoutAndShowLogin,
+          Qt::QueuedConnection);
   m_pMainView->show();
   NvrCommon::SetMainViewWindow(m_pMainView);
   NVR_DEBUG_LOG << "OnLoggedInDevice end";
