@@ -41,7 +41,7 @@ sleep 3
 import -window root $shots/snapshot.png
 xdotool key Escape
 sleep 1
-xdotool mousemove 189 20 click 1   # layout 5 (the "8" button)
+xdotool mousemove 259 20 click 1   # layout 5 (the "8" button)
 sleep 3
 import -window root $shots/layout5.png
 kill -TERM $host; wait $host
