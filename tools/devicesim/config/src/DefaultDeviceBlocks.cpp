@@ -335,7 +335,8 @@ int SeedUsers(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults)
   for (int i = 0; i < 32; ++i) {
     admin.UserRight.LocalRight[i] = 1;
     admin.UserRight.RemoteRight[i] = 1;
-    admin.UserRight.ChannelRight[i] = 1;
+    // A channel right is a mask of channels (bit c = channel c): every channel.
+    admin.UserRight.ChannelRight[i] = -1;
   }
   for (WhiteIPStruct& address : record.WhiteIP) address.Valid = 1;
   record.WhiteIPEnable = {1, 0};

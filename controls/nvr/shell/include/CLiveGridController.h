@@ -1,0 +1,101 @@
+#pragma once
+
+// The live-view grid without its windows: 16 cells, each bound to at most one channel's live
+// stream drawn into the cell's video surface; the selected cell, the layout and the maximised
+// state; opening, closing and restarting streams; one cell with sound; snapshots. The widgets
+// hand in each cell's surface handle and show the notices this reports. UI thread.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "ShellRules.h"
+
+namespace NCL {
+class DVSADevice;
+class Preview;
+class Ptz;
+}  // namespace NCL
+
+namespace NvrShell {
+
+class CLiveGridController {
+ public:
+  struct tagCell {
+    NCL::Preview* pPreview = nullptr;  // the bound channel's stream (the channel owns it)
+    int32_t nChannel = -1;
+    uintptr_t hSurface = 0;
+    bool bSound = false;
+    bool bRecording = false;
+    std::string strStatusKey = "IDS_MSGIDLE";
+  };
+
+  // A message for the user over a cell (its language key).
+  using NoticeSink = std::function<void(int32_t nCell, const char* pszKey)>;
+  // Whether the store records the channel's sub stream.
+  using SubStreamQuery = std::function<bool(int32_t nChannel)>;
+
+  void SetSurface(int32_t nCell, uintptr_t hSurface) { m_aCells.at(nCell).hSurface = hSurface; }
+  void SetNoticeSink(NoticeSink fnSink) { m_fnNotice = std::move(fnSink); }
+  void SetSubStreamQuery(SubStreamQuery fnQuery) { m_fnSubStream = std::move(fnQuery); }
+  // The local recording of a stream (the store's StartRecord and StopRecord).
+  struct tagRecorder {
+    std::function<bool(NCL::Preview&)> fnStart;
+    std::function<void(NCL::Preview&)> fnStop;
+  };
+  void SetRecorder(tagRecorder stRecorder) { m_stRecorder = std::move(stRecorder); }
+
+  // Layout 1..5; a code outside is refused (false) and nothing changes. Ends the maximised state.
+  bool SetLayoutCode(int32_t nCode);
+  int32_t LayoutCode() const { return m_nLayoutCode; }
+  void ToggleMaximized() { m_bMaximized = !m_bMaximized; }
+  bool IsMaximized() const { return m_bMaximized; }
+  // The arrangement for a grid of W x H; it also moves the selection off a hidden cell.
+  tagGridArrangement Arrange(int32_t nWidth, int32_t nHeight);
+
+  void Select(int32_t nCell);
+  int32_t Selected() const { return m_nSelected; }
+  // The PTZ of the selected cell's channel, or null.
+  NCL::Ptz* SelectedPtz(const NCL::DVSADevice& device) const;
+
+  // Opens a channel in the selected cell, or the first cell not previewing when that one is.
+  // True when the channel is shown (also when it was already).
+  bool OpenChannel(NCL::DVSADevice& device, int32_t nChannel);
+  // Each channel with live-view right (7) not shown yet, into the first cell without channel.
+  std::set<int32_t> OpenAllChannels(NCL::DVSADevice& device);
+  std::set<int32_t> CloseAllChannels();
+  // Stops a cell's stream; true when it is empty afterwards.
+  bool StopCell(int32_t nCell);
+  // Starts every bound cell's stream again (after a reconnect); answers the cells that failed.
+  std::set<int32_t> RestartAll();
+  // Turns the cell's sound on (every other cell off) or off. False when the stream refused.
+  bool SetSound(int32_t nCell, bool bOn);
+  // Starts or stops the local recording of a previewing cell. False when nothing changed.
+  bool SetRecording(int32_t nCell, bool bOn);
+  // Contrast or brightness one level up or down (1..15) on a previewing cell.
+  bool StepLevel(int32_t nCell, bool bContrast, bool bUp);
+  // Takes a snapshot of a previewing cell into the first free name of strPath; the file's path,
+  // or empty when the stream refused or nothing plays.
+  std::string TakeSnapshot(int32_t nCell, const std::string& strPath);
+
+  bool IsPreviewing(int32_t nCell) const;
+  const tagCell& Cell(int32_t nCell) const { return m_aCells.at(nCell); }
+  int32_t CellOfChannel(int32_t nChannel) const;
+
+ private:
+  bool BindPreview(int32_t nCell, NCL::Preview* pPreview, int32_t nChannel);
+  bool StartPreview(tagCell& cell);
+  void Notice(int32_t nCell, const char* pszKey) const;
+
+  std::array<tagCell, kCellCount> m_aCells{};
+  int32_t m_nLayoutCode = 4;
+  bool m_bMaximized = false;
+  int32_t m_nSelected = 0;
+  NoticeSink m_fnNotice;
+  SubStreamQuery m_fnSubStream;
+  tagRecorder m_stRecorder;
+};
+
+}  // namespace NvrShell

@@ -1,0 +1,163 @@
+// The NVR control module: class NetClientCtl for the component layer (the control's window in a
+// host such as controlhost or a page harness) and ShowDialog for the desktop program.
+//
+// Module start and stop are explicit: the first control instance (or ShowDialog) sets up the
+// logging and starts the client interface unit; the last instance logs out what is left, stops
+// the unit (when it started it) and clears the temp folder. Nothing of that runs in a static
+// destructor, which would come after the unit is gone.
+
+#include <string.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "CControlLogger.h"
+#include "CLoginForm.h"
+#include "CNetClientCtlWindow.h"
+#include "ComponentTable.h"
+#include "ControlUtilities.h"
+#include "DVSADevice.h"
+#include "DebugLogMessage.h"
+#include "DeviceManager.h"
+#include "NclLibrary.h"
+#include "ShellRules.h"
+#include "ShellTexts.h"
+
+namespace {
+
+constexpr Component::tagClassId kNetClientCtlClassId =
+    Component::ClassIdFromText("{80D47BDF-C30F-4ef3-A95A-B2343308EBA9}");
+
+int g_nInstances = 0;           // UI thread
+bool g_bStartedTheUnit = false;  // the first instance started the client interface unit
+
+void ModuleStart() {
+  if (g_nInstances < 0) g_nInstances = 0;
+  if (g_nInstances++ == 0) {
+    NvrCommon::SetUpDebugLogging();
+    g_bStartedTheUnit = NCL::StartUp();
+    NVR_DEBUG_LOG << "\r\ninit finish";
+  }
+}
+
+void ModuleStop() {
+  if (--g_nInstances > 0) return;
+  g_nInstances = 0;
+  NvrShell::DeviceManager::Instance().LogoutAll();
+  if (g_bStartedTheUnit) NCL::CleanUp();
+  g_bStartedTheUnit = false;
+  // Regular files of the temp folder only; links are not followed.
+  NvrCommon::DeleteTempJpegs();
+}
+
+class CNetClientCtl : public Component::IComponentObject {
+ public:
+  ~CNetClientCtl() override {
+    if (m_bStarted) {
+      delete m_pWindow.data();
+      ModuleStop();
+    }
+  }
+  const Component::tagClassInfo& ClassInfo() const override;
+
+  QWidget* CreateControlWindow(QWidget* pParent) override {
+    if (m_pWindow) return m_pWindow;
+    if (!m_bStarted) {
+      ModuleStart();
+      m_bStarted = true;
+    }
+    m_pWindow = new NvrShell::CNetClientCtlWindow(pParent);
+    m_pWindow->SetDeviceAddress(QString::fromStdString(m_strDevice));
+    m_pWindow->SetConfigAddress(QString::fromStdString(m_strUrl));
+    return m_pWindow;
+  }
+
+  // The addresses reach the login form when the window is made (as with a page, which sets them
+  // before the control starts); later ones wait for the next login form.
+  void SetDevice(const std::string& strAddress) {
+    m_strDevice = strAddress;
+    if (m_pWindow && m_pWindow->MainView() == nullptr) m_pWindow->SetDeviceAddress(QString::fromStdString(strAddress));
+  }
+  void Logout() {
+    if (m_pWindow && m_pWindow->MainView() != nullptr) m_pWindow->LogoutAndShowLogin();
+  }
+  void SetURL(const std::string& strUrl) {
+    m_strUrl = strUrl;
+    if (m_pWindow && m_pWindow->MainView() == nullptr) m_pWindow->SetConfigAddress(QString::fromStdString(strUrl));
+  }
+  std::string GetVersion() const { return std::string(TARSEL_VERSION) + ".0"; }
+
+ private:
+  std::string m_strDevice;
+  std::string m_strUrl;
+  bool m_bStarted = false;
+  QPointer<NvrShell::CNetClientCtlWindow> m_pWindow;
+};
+
+constexpr Component::tagMemberInfo kMembers[] = {
+    Component::Method<&CNetClientCtl::SetDevice>(1, "SetDevice"),
+    Component::Method<&CNetClientCtl::Logout>(2, "Logout"),
+    Component::Method<&CNetClientCtl::SetURL>(3, "SetURL"),
+    Component::PropertyGet<&CNetClientCtl::GetVersion>(4, "Version"),
+};
+
+constexpr Component::tagClassInfo kClasses[] = {
+    {kNetClientCtlClassId, "NetClientCtl", "Brindle.NetClientCtl.1", "Brindle.NetClientCtl",
+     "NVR Client Control", true, &Component::Create<CNetClientCtl>, kMembers, std::size(kMembers)},
+};
+
+constexpr Component::tagClassTable kTable = {Component::kClassTableVersion, kClasses, std::size(kClasses)};
+
+const Component::tagClassInfo& CNetClientCtl::ClassInfo() const { return kClasses[0]; }
+
+// The remote configuration dialog of a logged-in device. It stands in for the configuration
+// dialog, which is built elsewhere: a frame with the device's name and address.
+void RunConfigurationDialog(const NCL::DVSADevice& device) {
+  QDialog dialog(QApplication::activeWindow());
+  dialog.setObjectName("DeviceConfigDialog");
+  dialog.setWindowTitle(NvrShell::ShellText("IDS_DEVICECONFIG", "Remote configuration"));
+  auto* pLayout = new QVBoxLayout(&dialog);
+  pLayout->addWidget(new QLabel(QString("%1  %2").arg(QString::fromStdString(device.GetName()),
+                                                       QString::fromStdString(device.GetAddress())),
+                                &dialog));
+  dialog.resize(480, 320);
+  dialog.exec();
+}
+
+}  // namespace
+
+KESTO_COMPONENT_CLASS_TABLE(kTable)
+
+// The desktop program's entry: logs in to the device, runs its configuration dialog modally and
+// logs out. A refused login shows the error and opens no dialog. A client interface unit that
+// ran before the call keeps running; one this call started is stopped again. Always 0.
+extern "C" __attribute__((visibility("default"))) int ShowDialog(const char* pszAddress, const char* pszUser,
+                                                                 const char* pszPassword, int nPort) {
+  NvrCommon::SetUpDebugLogging();
+  const bool bStarted = NCL::StartUp();
+  {
+    NCL::DVSADevice device(pszAddress != nullptr ? pszAddress : "");
+    std::string strPassword = pszPassword != nullptr ? pszPassword : "";
+    const int32_t nResult = device.Login(pszUser != nullptr ? pszUser : "", strPassword, nPort);
+    explicit_bzero(strPassword.data(), strPassword.size());
+    if (nResult != 0) {
+      const QString strText = NvrShell::LanguageText("IDS_LOGINFAILED") +
+                              NvrShell::LanguageText(NvrShell::LoginErrorKey(nResult));
+      NVR_DEBUG_LOG << "ShowDialog: login to " << device.GetAddress() << " failed with " << nResult;
+      if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr && !strText.isEmpty()) {
+        QMessageBox::warning(nullptr, NvrShell::ShellText("IDS_PROMPT", "Prompt"), strText);
+      }
+    } else {
+      if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) RunConfigurationDialog(device);
+      device.Logout();
+    }
+  }
+  if (bStarted) NCL::CleanUp();
+  return 0;
+}

@@ -1,0 +1,186 @@
+// The live-view grid's cells and streams over the fake unit.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CLiveGridController.h"
+#include "DVSAChannel.h"
+#include "DVSADevice.h"
+#include "NclTestSupport.h"
+#include "Preview.h"
+#include "Ptz.h"
+#include "UserRights.h"
+
+namespace {
+
+using NvrShell::CLiveGridController;
+
+class CLiveGridControllerTest : public NclTest::CNclTest {
+ protected:
+  void LogIn(int iChannels, uint32_t dwLiveMask = 0xFFFFFFFF) {
+    NclTest::tagLoginBlocks blocks(iChannels);
+    blocks.pUsers->User[0].UserRight.ChannelRight[7 - 2] = static_cast<int32_t>(dwLiveMask);
+    blocks.Script(m_fake);
+    m_pDevice = std::make_unique<NCL::DVSADevice>("192.168.1.10");
+    ASSERT_EQ(0, m_pDevice->Login("admin", "pw", 5050));
+    NvrCommon::UserRights::Instance().SetUser(m_pDevice.get(), "admin");
+    for (int32_t k = 0; k < NvrShell::kCellCount; ++k) m_grid.SetSurface(k, 9000 + k);
+    m_grid.SetNoticeSink([this](int32_t nCell, const char* pszKey) {
+      m_vecNotices.push_back(std::to_string(nCell) + ":" + pszKey);
+    });
+  }
+  void TearDown() override {
+    m_grid.CloseAllChannels();
+    m_pDevice.reset();
+    CNclTest::TearDown();
+  }
+  // The window each stream was played into, in order.
+  std::vector<int64_t> PlayedSurfaces() {
+    std::vector<int64_t> vecSurfaces;
+    for (const auto& stCall : m_fake.CallsOf("KestoCIU_StreamPlay")) vecSurfaces.push_back(stCall.vecArguments.at(1));
+    return vecSurfaces;
+  }
+
+  std::unique_ptr<NCL::DVSADevice> m_pDevice;
+  CLiveGridController m_grid;
+  std::vector<std::string> m_vecNotices;
+};
+
+TEST_F(CLiveGridControllerTest, AChannelOpensInTheSelectedCellOrTheFirstFreeOne) {
+  LogIn(8);
+  m_grid.Select(5);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 2));
+  EXPECT_EQ(5, m_grid.CellOfChannel(2)) << "the selected cell even with empty cells before it";
+  EXPECT_TRUE(m_grid.OpenChannel(*m_pDevice, 2)) << "already shown";
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size());
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 3));
+  EXPECT_EQ(0, m_grid.CellOfChannel(3)) << "the selected cell plays: the first one that does not";
+  EXPECT_EQ(5, m_grid.Selected()) << "the selection stays";
+  EXPECT_EQ((std::vector<int64_t>{9005, 9000}), PlayedSurfaces());
+  EXPECT_EQ("IDS_MSGPREVIEWING", m_grid.Cell(0).strStatusKey);
+  EXPECT_FALSE(m_grid.OpenChannel(*m_pDevice, 8)) << "no such channel";
+  EXPECT_TRUE(m_vecNotices.empty());
+}
+
+TEST_F(CLiveGridControllerTest, AFailedStartLeavesTheCellEmpty) {
+  LogIn(4);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 20);
+  EXPECT_FALSE(m_grid.OpenChannel(*m_pDevice, 1));
+  EXPECT_EQ(-1, m_grid.CellOfChannel(1));
+  EXPECT_EQ(nullptr, m_grid.Cell(0).pPreview);
+  EXPECT_EQ("IDS_MSGIDLE", m_grid.Cell(0).strStatusKey);
+}
+
+TEST_F(CLiveGridControllerTest, OpenAllTakesTheChannelsWithLiveRightIntoFreeCells) {
+  LogIn(20, 0xFFFFFFFF & ~(1u << 1));
+  m_grid.Select(3);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));
+  const std::set<int32_t> setOpened = m_grid.OpenAllChannels(*m_pDevice);
+  std::set<int32_t> setExpected;
+  for (int32_t i = 2; i <= 16; ++i) setExpected.insert(i);
+  EXPECT_EQ(setExpected, setOpened) << "channel 1 lacks the right; 16 cells at most";
+  EXPECT_EQ(3, m_grid.CellOfChannel(0));
+  EXPECT_EQ(0, m_grid.CellOfChannel(2));
+  EXPECT_EQ(4, m_grid.CellOfChannel(5));
+  EXPECT_EQ(-1, m_grid.CellOfChannel(17));
+
+  std::set<int32_t> setAll = setExpected;
+  setAll.insert(0);
+  EXPECT_EQ(setAll, m_grid.CloseAllChannels());
+  EXPECT_EQ(16u, m_fake.CallsOf("KestoCIU_RealStreamDisconnect").size());
+  for (int32_t k = 0; k < NvrShell::kCellCount; ++k) EXPECT_FALSE(m_grid.IsPreviewing(k));
+}
+
+TEST_F(CLiveGridControllerTest, AStopTheStreamRefusesKeepsTheCell) {
+  LogIn(2);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));
+  m_fake.QueueResult("KestoCIU_RealStreamDisconnect", 20);
+  EXPECT_FALSE(m_grid.StopCell(0));
+  EXPECT_EQ(0, m_grid.CellOfChannel(0));
+  EXPECT_TRUE(m_grid.IsPreviewing(0));
+  EXPECT_EQ("IDS_MSGPREVIEWING", m_grid.Cell(0).strStatusKey);
+  EXPECT_TRUE(m_grid.StopCell(0));
+  EXPECT_EQ(-1, m_grid.CellOfChannel(0));
+  EXPECT_EQ("IDS_MSGIDLE", m_grid.Cell(0).strStatusKey);
+}
+
+TEST_F(CLiveGridControllerTest, OneCellHasSound) {
+  LogIn(4);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));
+  m_grid.Select(1);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 1));
+  ASSERT_TRUE(m_grid.SetSound(0, true));
+  ASSERT_TRUE(m_grid.SetSound(1, true));
+  EXPECT_FALSE(m_grid.Cell(0).bSound);
+  EXPECT_TRUE(m_grid.Cell(1).bSound);
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamStopSound").size());
+  m_fake.QueueResult("KestoCIU_StreamStopSound", 20);
+  EXPECT_FALSE(m_grid.SetSound(1, false)) << "the stream refused";
+  EXPECT_TRUE(m_grid.Cell(1).bSound);
+  EXPECT_FALSE(m_grid.SetSound(5, true)) << "nothing bound";
+}
+
+TEST_F(CLiveGridControllerTest, RestartStartsEveryBoundCellAgainWithItsSound) {
+  LogIn(4);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));
+  m_grid.Select(2);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 3));
+  ASSERT_TRUE(m_grid.SetSound(2, true));
+  m_fake.ClearCalls();
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 20);
+  EXPECT_EQ(std::set<int32_t>{2}, m_grid.RestartAll());
+  EXPECT_EQ(2u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size());
+  EXPECT_TRUE(m_grid.IsPreviewing(0));
+  EXPECT_EQ("IDS_STARTINGPREVIEW", m_grid.Cell(2).strStatusKey);
+  EXPECT_EQ(3, m_grid.Cell(2).nChannel) << "the channel stays bound for the next try";
+  EXPECT_EQ(std::set<int32_t>{}, m_grid.RestartAll());
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamPlaySound").size()) << "the sound comes back";
+  EXPECT_TRUE(m_grid.Cell(2).bSound);
+}
+
+TEST_F(CLiveGridControllerTest, SnapshotsTakeTheFirstFreeName) {
+  LogIn(2);
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvrshell-snap-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string strPath = (folder / "name.bmp").string();
+  EXPECT_EQ(strPath, m_grid.TakeSnapshot(0, strPath));
+  std::fclose(std::fopen(strPath.c_str(), "wb"));  // the unit wrote it
+  EXPECT_EQ((folder / "name(2).bmp").string(), m_grid.TakeSnapshot(0, strPath));
+  const auto vecCalls = m_fake.CallsOf("KestoCIU_StreamSnapShot");
+  ASSERT_EQ(2u, vecCalls.size());
+  EXPECT_EQ((folder / "name(2).bmp").string(), vecCalls[1].strText);
+  m_fake.QueueResult("KestoCIU_StreamSnapShot", 20);
+  EXPECT_EQ("", m_grid.TakeSnapshot(0, strPath)) << "refused by the stream";
+  EXPECT_EQ("", m_grid.TakeSnapshot(1, strPath)) << "nothing plays";
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(CLiveGridControllerTest, LayoutCodesAndMaximise) {
+  LogIn(4);
+  EXPECT_EQ(4, m_grid.LayoutCode());
+  m_grid.Select(9);
+  m_grid.ToggleMaximized();
+  EXPECT_EQ(9, m_grid.Arrange(400, 300).nSelected);
+  EXPECT_TRUE(m_grid.Arrange(400, 300).aCells[9].bShown);
+  EXPECT_FALSE(m_grid.SetLayoutCode(6));
+  EXPECT_TRUE(m_grid.IsMaximized()) << "a refused code changes nothing";
+  EXPECT_TRUE(m_grid.SetLayoutCode(4));
+  EXPECT_FALSE(m_grid.IsMaximized()) << "choosing layout 4 again returns to the 16 cells";
+  EXPECT_TRUE(m_grid.SetLayoutCode(2));
+  EXPECT_EQ(0, m_grid.Arrange(400, 300).nSelected) << "cell 9 is hidden in 2 x 2";
+  ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));
+  EXPECT_EQ(m_pDevice->GetChannel(0)->GetPtz(), m_grid.SelectedPtz(*m_pDevice));
+  m_grid.Select(1);
+  EXPECT_EQ(nullptr, m_grid.SelectedPtz(*m_pDevice));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The control's windows against the virtual device through the real libKestoCIU.so.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "CLiveGridWidget.h"
+#include "CLoginForm.h"
+#include "CMainViewWidget.h"
+#include "CNetClientCtlWindow.h"
+#include "CVirtualDevice.h"
+#include "DVSADevice.h"
+#include "DeviceManager.h"
+#include "PlatformTestFolder.h"
+#include "RealUnitSupport.h"
+
+namespace {
+
+class CShellRealUnitTest : public StorageTest::CRealUnitTest {
+ protected:
+  void TearDown() override {
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+    CRealUnitTest::TearDown();
+  }
+  void LogInThroughTheForm() {
+    m_pWindow = std::make_unique<NvrShell::CNetClientCtlWindow>();
+    m_pWindow->resize(1024, 700);
+    m_pWindow->SetDeviceAddress("127.0.0.1");
+    m_pWindow->LoginForm()->SetMessageSink([](const QString&, const QString& strText) {
+      ADD_FAILURE() << "message: " << strText.toStdString();
+    });
+    m_pWindow->show();
+    m_pWindow->findChild<QLineEdit*>("User")->setText("admin");
+    m_pWindow->findChild<QLineEdit*>("Password")->setText(kPassword);
+    m_pWindow->findChild<QLineEdit*>("Port")->setText(QString::number(m_pDevice->GetPort()));
+    m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  }
+
+  std::unique_ptr<NvrShell::CNetClientCtlWindow> m_pWindow;
+};
+
+NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevice) {
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  ASSERT_NE(nullptr, view.Tree()->topLevelItem(0));
+  NCL::DVSADevice* pDevice = NvrShell::DeviceManager::Instance().GetDevice(view.DeviceId());
+  ASSERT_NE(nullptr, pDevice);
+  const int32_t nChannels = pDevice->GetChannelCount();
+  ASSERT_GE(nChannels, 4);
+  EXPECT_EQ(nChannels, view.Tree()->topLevelItem(0)->childCount());
+  EXPECT_EQ(1u, m_pDevice->LoggedInSessions().size());
+
+  view.findChild<QPushButton*>("OpenAll")->click();
+  NvrShell::CLiveGridWidget& grid = *view.Grid();
+  // The virtual device streams the four channels it was made with (its information block tells
+  // more); each opens in its cell.
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(i, grid.Controller().CellOfChannel(i)) << "channel " << i << ": live view on every channel";
+  }
+
+  PlatformTest::CTempFolder folder;
+  grid.SetSnapshotPathMaker([&folder](int32_t) { return folder.Sub("images/channel01/name.bmp"); });
+  // The first picture has to be decoded before a snapshot can be taken.
+  ASSERT_TRUE(StorageTest::WaitUntil([&] {
+    grid.Cell(0)->Button(1106)->click();
+    return view.SnapshotPreview() != nullptr;
+  }));
+  const std::string strPicture = folder.Sub("images/channel01/name.bmp");
+  ASSERT_TRUE(std::filesystem::exists(strPicture));
+  const std::string strProbe = "ffprobe -v error " + strPicture + " >/dev/null 2>&1";
+  EXPECT_EQ(0, std::system(strProbe.c_str())) << "ffprobe reads the snapshot";
+  grid.Cell(0)->Button(1106)->click();
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return std::filesystem::exists(folder.Sub("images/channel01/name(2).bmp")); }));
+
+  m_pWindow->LogoutAndShowLogin();
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->LoggedInSessions().empty(); }))
+      << "the device is logged out";
+  EXPECT_EQ(0u, NvrShell::DeviceManager::Instance().Count());
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The wiring of the control's windows, offscreen, over the fake unit.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <set>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "CLiveGridWidget.h"
+#include "CLoginForm.h"
+#include "CMainViewWidget.h"
+#include "CNetClientCtlWindow.h"
+#include "CPtzPanelWidget.h"
+#include "CVideoSurface.h"
+#include "ControlUtilities.h"
+#include "DeviceManager.h"
+#include "NclTestSupport.h"
+#include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "PlatformTestFolder.h"
+#include "ShellTexts.h"
+#include "StorageManager.h"
+
+namespace {
+
+using NvrShell::CLoginForm;
+using NvrShell::CNetClientCtlWindow;
+
+QApplication& App() {
+  // The key store, images and temp folders of this process lie in a folder of its own.
+  static PlatformTest::CTempFolder* pFolder = [] {
+    auto* pTemp = new PlatformTest::CTempFolder();
+    for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      setenv(pszName, pTemp->Path().c_str(), 1);
+    }
+    return pTemp;
+  }();
+  (void)pFolder;
+  return KestoTest::QtApplication();
+}
+
+class CShellWidgetsTest : public NclTest::CNclTest {
+ protected:
+  void SetUp() override {
+    App();
+    CNclTest::SetUp();
+    // The English texts shipped beside the module (the test program's own folder has none).
+    NvrShell::LanguageText("IDS_PROMPT");
+    const std::string strModule = TARSEL_PATH;
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) +
+                                                  "/Config_EN/ChinesePRC.xml"));
+    NclTest::tagLoginBlocks blocks(8);
+    blocks.pUsers->User[0].UserRight.RemoteRight[1] = 1;          // talk-back
+    blocks.pUsers->User[0].UserRight.ChannelRight[7 - 2] = 0x5;  // live view on channels 1 and 3
+    blocks.pUsers->User[0].UserRight.ChannelRight[8 - 2] = -1;   // PTZ on every channel
+    blocks.Script(m_fake);
+  }
+  void TearDown() override {
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+    NvrCommon::SetDeviceOnline(false);
+    CNclTest::TearDown();
+  }
+  void Type(const char* pszName, const QString& strText) {
+    auto* pEdit = m_pWindow->findChild<QLineEdit*>(pszName);
+    ASSERT_NE(nullptr, pEdit) << pszName;
+    pEdit->setText(strText);
+  }
+  void MakeWindow() {
+    m_pWindow = std::make_unique<CNetClientCtlWindow>();
+    m_pWindow->resize(1024, 700);
+    m_pWindow->SetDeviceAddress("192.168.1.10");
+    m_pWindow->LoginForm()->SetMessageSink(
+        [this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
+    m_pWindow->show();
+  }
+
+  std::unique_ptr<CNetClientCtlWindow> m_pWindow;
+  std::vector<QString> m_vecMessages;
+};
+
+TEST_F(CShellWidgetsTest, EnterInTheLoginFormLogsInOnceAndOpensTheMainView) {
+  MakeWindow();
+  Type("User", "admin");
+  Type("Password", "pw");
+  auto* pPassword = m_pWindow->findChild<QLineEdit*>("Password");
+  pPassword->setFocus();
+  QTest::keyClick(pPassword, Qt::Key_Return);
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UserLogin").size());
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  EXPECT_FALSE(m_pWindow->LoginForm()->isVisible());
+  EXPECT_TRUE(m_pWindow->MainView()->isVisible());
+  EXPECT_TRUE(NvrCommon::IsDeviceOnline());
+  QTreeWidgetItem* pRoot = m_pWindow->MainView()->Tree()->topLevelItem(0);
+  ASSERT_NE(nullptr, pRoot);
+  EXPECT_EQ(8, pRoot->childCount());
+  EXPECT_EQ(3, m_pWindow->MainView()->Grid()->Controller().LayoutCode()) << "eight channels: 3 x 3";
+  EXPECT_TRUE(m_vecMessages.empty());
+  std::set<uintptr_t> setSurfaces;
+  for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
+    setSurfaces.insert(m_pWindow->MainView()->Grid()->Cell(k)->Player()->handle());
+  }
+  EXPECT_EQ(16u, setSurfaces.size()) << "a surface of its own in each cell";
+  EXPECT_EQ(0u, setSurfaces.count(0));
+}
+
+TEST_F(CShellWidgetsTest, RefusedInputAndFailedLoginsShowTheirTextAndStayOnTheForm) {
+  MakeWindow();
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_EQ(1u, m_vecMessages.size());
+  EXPECT_EQ("Please enter the user name.", m_vecMessages[0]);
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_UserLogin").empty());
+  Type("User", "admin");
+  Type("Port", "70000");
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_EQ(2u, m_vecMessages.size());
+  EXPECT_NE(m_vecMessages[0], m_vecMessages[1]) << "the port has its own message";
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_UserLogin").empty());
+  Type("Port", "5050");
+  m_fake.QueueResult("KestoCIU_UserLogin", 21);
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_EQ(3u, m_vecMessages.size());
+  EXPECT_EQ("Login failed: unknown user name.", m_vecMessages[2]);
+  EXPECT_EQ(nullptr, m_pWindow->MainView());
+  EXPECT_EQ("admin", m_pWindow->findChild<QLineEdit*>("User")->text()) << "the fields keep their contents";
+}
+
+TEST_F(CShellWidgetsTest, OpenAllFillsCellsWithTheChannelsTheUserMaySeeAndLogoutReturnsToTheForm) {
+  MakeWindow();
+  Type("User", "admin");
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CLiveGridWidget* pGrid = m_pWindow->MainView()->Grid();
+  m_pWindow->MainView()->findChild<QPushButton*>("OpenAll")->click();
+  EXPECT_EQ(0, pGrid->Controller().CellOfChannel(0));
+  EXPECT_EQ(1, pGrid->Controller().CellOfChannel(2));
+  EXPECT_EQ(-1, pGrid->Controller().CellOfChannel(1)) << "no live right";
+  const auto vecPlays = m_fake.CallsOf("KestoCIU_StreamPlay");
+  ASSERT_EQ(2u, vecPlays.size());
+  EXPECT_EQ(static_cast<int64_t>(pGrid->Cell(0)->Player()->handle()), vecPlays[0].vecArguments.at(1))
+      << "the unit draws into the cell's own surface";
+  QTreeWidgetItem* pRoot = m_pWindow->MainView()->Tree()->topLevelItem(0);
+  EXPECT_TRUE(pRoot->child(0)->data(0, Qt::UserRole).toBool());
+  EXPECT_FALSE(pRoot->child(1)->data(0, Qt::UserRole).toBool());
+
+  // The PTZ panel follows the selected cell: channel 1 (right 8 on every channel here).
+  ASSERT_NE(nullptr, m_pWindow->MainView()->PtzPanel());
+  EXPECT_TRUE(m_pWindow->MainView()->PtzPanel()->isEnabled());
+  m_fake.ClearCalls();
+  pGrid->PtzEdge(0, 1141, true);
+  pGrid->PtzEdge(0, 1141, false);
+  const auto vecPtz = m_fake.CallsOf("KestoCIU_PtzControl");
+  ASSERT_EQ(2u, vecPtz.size());
+  EXPECT_EQ(23, vecPtz[0].vecArguments.at(2)) << "the left edge moves left";
+  EXPECT_EQ(1, vecPtz[0].vecArguments.at(3));
+  EXPECT_EQ(0, vecPtz[1].vecArguments.at(3));
+  pGrid->SelectCell(5);
+  EXPECT_FALSE(m_pWindow->MainView()->PtzPanel()->isEnabled()) << "an empty cell";
+
+  pGrid->Cell(1)->Button(1107)->click();
+  EXPECT_EQ(-1, pGrid->Controller().CellOfChannel(2));
+  EXPECT_FALSE(pRoot->child(2)->data(0, Qt::UserRole).toBool());
+
+  EXPECT_FALSE(m_pWindow->MainView()->findChild<QPushButton*>("Tool1009")->isVisible())
+      << "eight channels: no 16-cell button";
+  EXPECT_TRUE(m_pWindow->MainView()->findChild<QPushButton*>("Tool1007")->isVisible());
+  m_pWindow->MainView()->findChild<QPushButton*>("Tool1007")->click();
+  EXPECT_EQ(5, pGrid->Controller().LayoutCode());
+  EXPECT_FALSE(pGrid->Cell(8)->isVisible());
+  EXPECT_TRUE(pGrid->Cell(7)->isVisible());
+  m_pWindow->MainView()->findChild<QPushButton*>("Tool1004")->click();
+  EXPECT_TRUE(m_pWindow->MainView()->IsFullWidth());
+  EXPECT_FALSE(m_pWindow->MainView()->Tree()->isVisible());
+  EXPECT_EQ(m_pWindow->MainView()->width(), pGrid->width());
+
+  m_pWindow->MainView()->findChild<QPushButton*>("Tool1001")->click();
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_VoiceStreamConnect").size()) << "talk-back starts";
+  EXPECT_TRUE(m_pWindow->MainView()->findChild<QPushButton*>("Tool1001")->isChecked());
+
+  m_pWindow->LogoutAndShowLogin();
+  EXPECT_EQ(nullptr, m_pWindow->MainView());
+  EXPECT_TRUE(m_pWindow->LoginForm()->isVisible());
+  EXPECT_EQ("", m_pWindow->findChild<QLineEdit*>("User")->text());
+  EXPECT_EQ(0u, NvrShell::DeviceManager::Instance().Count());
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UserLogout").size());
+  EXPECT_EQ(2u, m_fake.CallsOf("KestoCIU_RealStreamDisconnect").size()) << "the open cell stopped before logout";
+}
+
+TEST_F(CShellWidgetsTest, TheStatusBarShowsAlarmsAndALostLinkAndRestartsTheCellsWhenItIsBack) {
+  MakeWindow();
+  Type("User", "admin");
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  ASSERT_TRUE(view.Grid()->OpenChannel(0));
+  m_fake.DeliverEvent(0, 1, 8, 3);  // video lost on channel 4, on the unit's thread
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  view.Blink();  // phase 0
+  view.Blink();  // phase 1
+  EXPECT_EQ("Device alarm: Video lost, Channel 4", view.AlarmLabel()->text().toStdString());
+
+  m_fake.DeliverEvent(0, 2);
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  view.Blink();
+  EXPECT_EQ("No heartbeat from the device", view.AlarmLabel()->text().toStdString());
+  EXPECT_FALSE(NvrCommon::IsDeviceOnline());
+  EXPECT_FALSE(view.PtzPanel()->isEnabled());
+
+  m_fake.ClearCalls();
+  m_fake.DeliverEvent(0, 4);
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  QCoreApplication::processEvents();  // the queued call from the unit's thread
+  EXPECT_TRUE(NvrCommon::IsDeviceOnline());
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size()) << "the open cell starts again";
+  EXPECT_EQ("", view.AlarmLabel()->text().toStdString());
+
+  view.findChild<QPushButton*>("LogoutLink")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nullptr, m_pWindow->MainView()) << "the logout link shows the login form";
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UnSubscribeEvent").size());
+}
+
+TEST_F(CShellWidgetsTest, ASnapshotShowsItsPreview) {
+  MakeWindow();
+  Type("User", "admin");
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CLiveGridWidget* pGrid = m_pWindow->MainView()->Grid();
+  const std::string strFolder = ::testing::TempDir() + "nvrshell-widget-snap";
+  pGrid->SetSnapshotPathMaker([&strFolder](int32_t) { return strFolder + "/name.bmp"; });
+  ASSERT_TRUE(pGrid->OpenChannel(0));
+  pGrid->Cell(0)->Button(1106)->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView()->SnapshotPreview());
+  EXPECT_TRUE(m_pWindow->MainView()->SnapshotPreview()->isVisible());
+  const auto vecCalls = m_fake.CallsOf("KestoCIU_StreamSnapShot");
+  ASSERT_EQ(1u, vecCalls.size());
+  EXPECT_EQ(strFolder + "/name.bmp", vecCalls[0].strText);
+}
+
+}  // namespace
+
+// fontconfig keeps a cache block for the process that it never frees (Qt loads fonts through it
+// on the first text drawn); that is not this code's leak.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The live-view grid: 16 cells, each a video surface the unit draws into, a status line and
+// eight small buttons (contrast, brightness, sound, recording, snapshot, close), arranged by the
+// layout of CLiveGridController. A click selects a cell, a double click maximises it, the mouse
+// on the edges of a playing cell steers its PTZ head.
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+#include "CLiveGridController.h"
+
+namespace Platform {
+class CVideoSurface;
+}
+class QLabel;
+class QToolButton;
+
+namespace NCL {
+class DVSADevice;
+}
+
+namespace NvrShell {
+
+class CLiveGridWidget;
+
+class CLiveCellWidget : public QWidget {
+  Q_OBJECT
+ public:
+  CLiveCellWidget(CLiveGridWidget& grid, int32_t nIndex);
+  Platform::CVideoSurface* Player() const { return m_pPlayer; }
+  QToolButton* Button(int nId) const;  // 1100..1107
+  void Refresh(const CLiveGridController::tagCell& cell);
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
+ private:
+  CLiveGridWidget& m_grid;
+  const int32_t m_nIndex;
+  Platform::CVideoSurface* m_pPlayer = nullptr;
+  QLabel* m_pStatus = nullptr;
+  std::array<QToolButton*, 8> m_apButtons{};
+  CMousePtz m_mousePtz;
+};
+
+class CLiveGridWidget : public QWidget {
+  Q_OBJECT
+ public:
+  // Where a snapshot of a cell's channel goes (the store's name, before the unique one).
+  using SnapshotPathMaker = std::function<std::string(int32_t nChannel)>;
+
+  explicit CLiveGridWidget(QWidget* pParent = nullptr);
+  CLiveGridController& Controller() { return m_controller; }
+  void SetDevice(NCL::DVSADevice* pDevice) { m_pDevice = pDevice; }
+  void SetSnapshotPathMaker(SnapshotPathMaker fnMaker) { m_fnSnapshotPath = std::move(fnMaker); }
+  CLiveCellWidget* Cell(int32_t nIndex) const { return m_apCells.at(nIndex); }
+
+  void SetLayoutCode(int32_t nCode);
+  bool OpenChannel(int32_t nChannel);
+  std::set<int32_t> OpenAllChannels();
+  std::set<int32_t> CloseAllChannels();
+  void RestartAll();
+  void SelectCell(int32_t nCell);
+  void ToggleMaximized(int32_t nCell);
+  void CellButton(int32_t nCell, int nId);
+  // A mouse PTZ edge (1141..1144) of a playing cell.
+  void PtzEdge(int32_t nCell, int32_t nMessage, bool bStart);
+  void Rearrange();
+  void RefreshCells();
+
+ signals:
+  // A cell's stream stopped or started (the tree marks the channel).
+  void ChannelsChanged();
+  void SelectionChanged(int nCell);
+  // A snapshot was stored at that path.
+  void SnapshotTaken(int nCell, const QString& strPath);
+  void Notice(int nCell, const QString& strText);
+  void PtzEdgeRequested(int nMessage, bool bStart);
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+  void paintEvent(QPaintEvent* pEvent) override;
+
+ private:
+  CLiveGridController m_controller;
+  NCL::DVSADevice* m_pDevice = nullptr;
+  std::array<CLiveCellWidget*, kCellCount> m_apCells{};
+  SnapshotPathMaker m_fnSnapshotPath;
+};
+
+}  // namespace NvrShell

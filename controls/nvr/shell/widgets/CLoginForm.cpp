@@ -1,0 +1,164 @@
+#include "CLoginForm.h"
+
+#include <string.h>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ControlUtilities.h"
+#include "ShellRules.h"
+#include "ShellTexts.h"
+
+namespace NvrShell {
+
+namespace {
+constexpr int kFieldLength = 16;
+}
+
+CLoginForm::CLoginForm(QWidget* pParent) : QWidget(pParent) {
+  setObjectName("LoginForm");
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(255, 255, 238));
+  setPalette(palette);
+
+  m_pBox = new QGroupBox(ShellText("IDS_LOGIN_TITLE", "Log in to the device"), this);
+  auto* pLayout = new QGridLayout(m_pBox);
+  m_pUser = new QLineEdit(m_pBox);
+  m_pUser->setObjectName("User");
+  m_pUser->setMaxLength(kFieldLength);
+  m_pPassword = new QLineEdit(m_pBox);
+  m_pPassword->setObjectName("Password");
+  m_pPassword->setMaxLength(kFieldLength);
+  m_pPassword->setEchoMode(QLineEdit::Password);
+  m_pPortLabel = new QLabel(ShellText("IDS_LOGIN_PORT", "Command port:"), m_pBox);
+  m_pPort = new QLineEdit(QString::number(NvrShell::kDefaultCommandPort), m_pBox);
+  m_pPort->setObjectName("Port");
+  m_pPort->setValidator(new QIntValidator(0, 99999, m_pPort));
+  m_pAutoOpen = new QCheckBox(ShellText("IDS_LOGIN_AUTOOPEN", "Open the live view of all channels"), m_pBox);
+  m_pAutoOpen->setObjectName("AutoOpen");
+  m_pLoginButton = new QPushButton(ShellText("IDS_LOGIN_BUTTON", "Log in"), m_pBox);
+  m_pLoginButton->setObjectName("LoginButton");
+  m_pLoginButton->setDefault(true);
+  m_pResetButton = new QPushButton(ShellText("IDS_LOGIN_RESET", "Reset"), m_pBox);
+  m_pResetButton->setObjectName("ResetButton");
+  pLayout->addWidget(new QLabel(ShellText("IDS_LOGIN_USER", "User name:"), m_pBox), 0, 0);
+  pLayout->addWidget(m_pUser, 0, 1);
+  pLayout->addWidget(new QLabel(ShellText("IDS_LOGIN_PASSWORD", "Password:"), m_pBox), 1, 0);
+  pLayout->addWidget(m_pPassword, 1, 1);
+  pLayout->addWidget(m_pPortLabel, 2, 0);
+  pLayout->addWidget(m_pPort, 2, 1);
+  pLayout->addWidget(m_pAutoOpen, 3, 0, 1, 2);
+  auto* pButtons = new QHBoxLayout();
+  pButtons->addWidget(m_pLoginButton);
+  pButtons->addWidget(m_pResetButton);
+  pLayout->addLayout(pButtons, 4, 0, 1, 2);
+  m_pBox->adjustSize();
+  setTabOrder(m_pUser, m_pPassword);
+  setTabOrder(m_pPassword, m_pPort);
+  setTabOrder(m_pPort, m_pAutoOpen);
+  setTabOrder(m_pAutoOpen, m_pLoginButton);
+
+  // Enter in a field: one login (the fields' own signal, no message hook).
+  for (QLineEdit* pEdit : {m_pUser, m_pPassword, m_pPort}) {
+    connect(pEdit, &QLineEdit::returnPressed, this, &CLoginForm::Login);
+  }
+  connect(m_pLoginButton, &QPushButton::clicked, this, &CLoginForm::Login);
+  connect(m_pResetButton, &QPushButton::clicked, this, &CLoginForm::ResetFields);
+  connect(m_pAutoOpen, &QCheckBox::toggled, this, [this](bool bOn) { m_controller.SetCurrentAutoOpen(bOn); });
+
+  m_fnMessage = [this](const QString& strCaption, const QString& strText) {
+    QMessageBox::warning(this, strCaption, strText);
+  };
+  ShowPortBox(true);
+}
+
+void CLoginForm::SetDeviceAddress(const QString& strAddress) {
+  m_controller.SetDeviceAddress(strAddress.toStdString());
+}
+
+void CLoginForm::QueryDevicePort(const QString& strConfigAddress) {
+  m_controller.QueryDevicePort(strConfigAddress.toStdString());
+  ShowPortBox(m_controller.IsPortBoxShown());
+  m_pPort->setText(QString::number(m_controller.Port()));
+}
+
+void CLoginForm::ShowPortBox(bool bShown) {
+  m_pPortLabel->setVisible(bShown);
+  m_pPort->setVisible(bShown);
+}
+
+void CLoginForm::SetAutoOpenAllChannels(bool bOn) {
+  m_controller.SetAutoOpenAllChannels(bOn);
+  m_pAutoOpen->setChecked(bOn);
+}
+
+void CLoginForm::ResetFields() {
+  m_pUser->clear();
+  m_pPassword->clear();
+  const bool bAutoOpen = m_controller.ResetFields();
+  m_pPort->setText(QString::number(NvrShell::kDefaultCommandPort));
+  m_pAutoOpen->setChecked(bAutoOpen);
+}
+
+void CLoginForm::ShowMessage(const QString& strText) {
+  m_fnMessage(ShellText("IDS_PROMPT", "Prompt"), strText);
+}
+
+void CLoginForm::Login() {
+  if (m_bLoggingIn) return;  // a second Enter while the first login runs
+  m_bLoggingIn = true;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  QByteArray password = m_pPassword->text().toUtf8();
+  const CLoginController::tagLoginResult stResult =
+      m_controller.Login(m_pUser->text().toStdString(), std::string(password.constData(), password.size()),
+                         m_pPort->text().toStdString());
+  explicit_bzero(password.data(), password.size());
+  QGuiApplication::restoreOverrideCursor();
+  m_bLoggingIn = false;
+  switch (stResult.eKind) {
+    case CLoginController::eOutcome::eInputRefused:
+      ShowMessage(ShellText(stResult.pszMessageKey, stResult.pszMessageKey));
+      if (std::string_view(stResult.pszMessageKey) == "IDS_PLSINPUTUSERNAME") {
+        m_pUser->setFocus();
+      } else {
+        m_pPort->setFocus();
+      }
+      return;
+    case CLoginController::eOutcome::eLoginFailed: {
+      const QString strError = LanguageText(stResult.pszMessageKey);
+      if (!strError.isEmpty()) ShowMessage(LanguageText("IDS_LOGINFAILED") + strError);
+      return;
+    }
+    case CLoginController::eOutcome::eOnlyOneLogin:
+      ShowMessage(ShellText("IDS_ONLYONELOGIN", "Only one device can be logged in."));
+      return;
+    case CLoginController::eOutcome::eLoggedIn:
+      emit LoggedIn(stResult.nDeviceId);
+      return;
+  }
+}
+
+void CLoginForm::resizeEvent(QResizeEvent* pEvent) {
+  QWidget::resizeEvent(pEvent);
+  const QSize box = m_pBox->sizeHint().expandedTo(QSize(300, 0));
+  m_pBox->setGeometry((width() - box.width()) / 2, (height() - box.height()) / 2, box.width(), box.height());
+}
+
+}  // namespace NvrShell
+
+namespace NvrShell {
+
+void CLoginForm::showEvent(QShowEvent* pEvent) {
+  QWidget::showEvent(pEvent);
+  m_pUser->setFocus();  // the focus chain starts at the user name
+}
+
+}  // namespace NvrShell

@@ -1,0 +1,354 @@
+#include "CMainViewWidget.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "ActiveDeviceContext.h"
+#include "CLiveGridWidget.h"
+#include "CPtzPanelWidget.h"
+#include "CStatusBarController.h"
+#include "ControlUtilities.h"
+#include "DVSAChannel.h"
+#include "DVSADevice.h"
+#include "DebugLogMessage.h"
+#include "DeviceManager.h"
+#include "ShellTexts.h"
+#include "StorageManager.h"
+#include "UserRights.h"
+
+namespace NvrShell {
+
+namespace {
+constexpr int32_t kLiveViewRight = 7;
+
+// Where a snapshot of the channel goes: the store's images folder of the current disk, or the
+// control's own images folder while no recording disk is chosen.
+std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
+  if (pDevice == nullptr) return {};
+  const NCL::DVSAChannel* pChannel = pDevice->GetChannel(nChannel);
+  std::string strPath = NvrStorage::StorageManager::Instance().MakeSnapshotPath(pDevice, pChannel);
+  if (!strPath.empty()) return strPath;
+  char acName[64];
+  std::snprintf(acName, sizeof acName, "/channel%02d/", nChannel + 1);
+  return NvrCommon::GetImagesFolder() + acName +
+         QDateTime::currentDateTime().toString("yyyyMMddhhmmss").toStdString() + ".bmp";
+}
+}  // namespace
+
+CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* pParent)
+    : QWidget(pParent), m_nDeviceId(nDeviceId), m_pDevice(DeviceManager::Instance().GetDevice(nDeviceId)),
+      m_bAutoOpenAll(bAutoOpenAll) {
+  setObjectName("MainView");
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(255, 255, 238));
+  setPalette(palette);
+  if (m_pDevice != nullptr) NvrCommon::ActiveDeviceContext().nLoginHandle = m_pDevice->GetHandle();
+
+  m_pToolBar = new QWidget(this);
+  m_pToolBar->setObjectName("ToolBar");
+  auto* pTools = new QHBoxLayout(m_pToolBar);
+  pTools->setContentsMargins(4, 2, 4, 2);
+  m_pTalk = new QPushButton(ShellText("IDS_VOICESPEAK", "Talk"), m_pToolBar);
+  m_pTalk->setObjectName("Tool1001");
+  m_pTalk->setCheckable(true);
+  connect(m_pTalk, &QPushButton::clicked, this, &CMainViewWidget::ToggleTalk);
+  pTools->addWidget(m_pTalk);
+  pTools->addSpacing(12);
+  // Layout buttons 1004..1009: full width, 1, 4, 8 (one large cell), 9 and 16 cells.
+  const char* const apszLayouts[] = {"↔", "1", "4", "8", "9", "16"};
+  for (int32_t nButton = 1004; nButton <= 1009; ++nButton) {
+    auto* pButton = new QPushButton(QString::fromUtf8(apszLayouts[nButton - 1004]), m_pToolBar);
+    pButton->setObjectName(QString("Tool%1").arg(nButton));
+    pButton->setFixedWidth(40);
+    connect(pButton, &QPushButton::clicked, this, [this, nButton] { OnLayout(ToolLayoutCode(nButton)); });
+    pTools->addWidget(pButton);
+    m_vecLayoutButtons.push_back(pButton);
+  }
+  pTools->addStretch(1);
+
+  BuildStatusBar();
+
+  m_pTree = new QTreeWidget(this);
+  m_pTree->setObjectName("ChannelTree");
+  m_pTree->setHeaderHidden(true);
+  connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* pItem, int) {
+    if (pItem == nullptr || pItem->parent() == nullptr) return;
+    OpenChannelFromTree(pItem->parent()->indexOfChild(pItem));
+  });
+  m_pOpenAll = new QPushButton(ShellText("IDS_OPENALL", "Open all"), this);
+  m_pOpenAll->setObjectName("OpenAll");
+  m_pCloseAll = new QPushButton(ShellText("IDS_CLOSEALL", "Close all"), this);
+  m_pCloseAll->setObjectName("CloseAll");
+  connect(m_pOpenAll, &QPushButton::clicked, this, &CMainViewWidget::OpenAll);
+  connect(m_pCloseAll, &QPushButton::clicked, this, &CMainViewWidget::CloseAll);
+
+  m_pPtzPanel = new CPtzPanelWidget(this);
+  m_pPtzPanel->SetMessageSink([this](const QString& strText) { ShowMessage(strText); });
+
+  m_pGrid = new CLiveGridWidget(this);
+  m_pGrid->SetDevice(m_pDevice);
+  m_pGrid->Controller().SetSubStreamQuery(
+      [](int32_t nChannel) { return NvrStorage::StorageManager::Instance().IsSubStream(static_cast<uint8_t>(nChannel)); });
+  m_pGrid->Controller().SetRecorder({[](NCL::Preview& preview) {
+                                       NvrStorage::StorageManager::Instance().StartRecord(&preview);
+                                       return true;
+                                     },
+                                     [](NCL::Preview& preview) { NvrStorage::StorageManager::Instance().StopRecord(&preview); }});
+  m_pGrid->SetSnapshotPathMaker([this](int32_t nChannel) { return SnapshotPathFor(m_pDevice, nChannel); });
+  connect(m_pGrid, &CLiveGridWidget::ChannelsChanged, this, &CMainViewWidget::MarkChannels);
+  connect(m_pGrid, &CLiveGridWidget::SnapshotTaken, this,
+          [this](int, const QString& strPath) { ShowSnapshot(strPath); });
+  // The PTZ panel follows the selected cell's channel; the mouse edges of a cell steer it.
+  connect(m_pGrid, &CLiveGridWidget::SelectionChanged, this, [this](int nCell) {
+    if (m_pDevice == nullptr) return;
+    m_pPtzPanel->SetPtz(m_pGrid->Controller().SelectedPtz(*m_pDevice), m_pGrid->Controller().Cell(nCell).nChannel);
+  });
+  connect(m_pGrid, &CLiveGridWidget::PtzEdgeRequested, this,
+          [this](int nMessage, bool bStart) { m_pPtzPanel->PtzEdge(nMessage, bStart); });
+  connect(m_pGrid, &CLiveGridWidget::Notice, this, [this](int, const QString& strText) { ShowMessage(strText); });
+
+  m_fnMessage = [this](const QString& strCaption, const QString& strText) {
+    QMessageBox::warning(this, strCaption, strText);
+  };
+  FillChannelTree();
+  if (m_pDevice != nullptr) NvrStorage::StorageManager::Instance().Start(m_pDevice);
+  if (m_bAutoOpenAll) QTimer::singleShot(0, this, &CMainViewWidget::OpenAll);
+}
+
+CMainViewWidget::~CMainViewWidget() {
+  m_pBlink->stop();
+  NvrStorage::StorageManager::Instance().Stop();
+  // No event reaches the bar once the view goes; then the device may go.
+  m_pStatus->UnSubscribeEvent();
+  // The cells stop their streams before the device and its channels go.
+  m_pGrid->CloseAllChannels();
+  NVR_DEBUG_LOG << "\r\nCDevMainDlg::OnDestroy()";
+  DeviceManager::Instance().LogoutDevice(m_nDeviceId);
+}
+
+void CMainViewWidget::BuildStatusBar() {
+  m_pStatusBar = new QWidget(this);
+  m_pStatusBar->setObjectName("StatusBar");
+  m_pStatusBar->setAutoFillBackground(true);
+  QPalette palette = m_pStatusBar->palette();
+  palette.setColor(QPalette::Window, QColor(230, 230, 255));
+  m_pStatusBar->setPalette(palette);
+  auto* pLayout = new QHBoxLayout(m_pStatusBar);
+  pLayout->setContentsMargins(5, 0, 5, 0);
+  m_pUserLabel = new QLabel(m_pStatusBar);
+  m_pUserLabel->setObjectName("UserLabel");
+  pLayout->addWidget(m_pUserLabel);
+  m_pStatus = std::make_unique<CStatusBarController>(
+      [](const char* pszKey) { return LanguageText(pszKey).toStdString(); });
+  const auto fnLink = [this, pLayout](const char* pszName, const QString& strText) {
+    auto* pLink = new QPushButton(strText, m_pStatusBar);
+    pLink->setObjectName(pszName);
+    pLink->setFlat(true);
+    pLink->setStyleSheet("QPushButton { color: #0000C0; text-decoration: underline; border: none; }");
+    pLayout->addWidget(pLink);
+    return pLink;
+  };
+  connect(fnLink("LogoutLink", ShellText("IDS_LOGOUT", "Logout")), &QPushButton::clicked, this,
+          &CMainViewWidget::LogoutRequested);
+  if (CStatusBarController::MayReboot()) {
+    connect(fnLink("RebootLink", ShellText("IDS_REBOOT", "Reboot")), &QPushButton::clicked, this, [this] {
+      if (QMessageBox::question(this, ShellText("IDS_PROMPT", "Prompt"),
+                                ShellText("IDS_CONFIRMREBOOT", "Reboot the device?")) == QMessageBox::Yes) {
+        m_pStatus->Reboot();
+      }
+    });
+  }
+  if (CStatusBarController::MayClearAlarms()) {
+    connect(fnLink("ClearAlarmLink", ShellText("IDS_CLEARALARM", "Clear alarms")), &QPushButton::clicked, this,
+            [this] { m_pStatus->ClearAlarms(); });
+  }
+  pLayout->addStretch(1);
+  m_pAlarmLabel = new QLabel(m_pStatusBar);
+  m_pAlarmLabel->setObjectName("AlarmLabel");
+  m_pAlarmLabel->setStyleSheet("QLabel { color: #FF0000; }");
+  m_pAlarmLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  pLayout->addWidget(m_pAlarmLabel);
+  m_pBlink = new QTimer(this);
+  m_pBlink->setSingleShot(true);
+  connect(m_pBlink, &QTimer::timeout, this, &CMainViewWidget::Blink);
+}
+
+void CMainViewWidget::Blink() {
+  const CStatusBarController::tagLine stLine = m_pStatus->RefreshAlarmLine(m_nBlinkPhase);
+  if (stLine.bChanged) m_pAlarmLabel->setText(QString::fromStdString(stLine.strText));
+  if (stLine.bConnectionLost) OnReconnectStart();
+  // 1 s blank, then 4 s text.
+  m_pBlink->start(m_nBlinkPhase == 0 ? 1000 : 4000);
+  m_nBlinkPhase = m_nBlinkPhase == 0 ? 1 : 0;
+}
+
+void CMainViewWidget::OnReconnectStart() {
+  NvrCommon::SetDeviceOnline(false);
+  m_pPtzPanel->setEnabled(false);
+}
+
+void CMainViewWidget::OnReconnected() {
+  NvrCommon::SetDeviceOnline(true);
+  m_pPtzPanel->setEnabled(m_pPtzPanel->Controller().IsEnabled());
+  m_pAlarmLabel->setText(QString::fromStdString(m_pStatus->RefreshAlarmLine(1).strText));
+  m_pGrid->RestartAll();
+  if (m_pDevice != nullptr) {
+    const std::string strName = m_pDevice->GetName();
+    m_pDevice->RefreshInfo();
+    if (m_pDevice->GetName() != strName && m_pTree->topLevelItem(0) != nullptr) {
+      m_pTree->topLevelItem(0)->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
+                                                                                               : m_pDevice->GetName()));
+    }
+  }
+}
+
+void CMainViewWidget::FillChannelTree() {
+  m_pTree->clear();
+  if (m_pDevice == nullptr) return;
+  const int32_t nCount = m_pDevice->GetChannelCount();
+  m_nLayoutCode = LayoutCodeForChannelCount(nCount);
+  m_pGrid->SetLayoutCode(m_nLayoutCode);
+  for (int32_t i = 0; i < static_cast<int32_t>(m_vecLayoutButtons.size()); ++i) {
+    m_vecLayoutButtons[i]->setVisible(IsToolLayoutButtonShown(1004 + i, m_nLayoutCode));
+  }
+  const QString strName = QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
+                                                                               : m_pDevice->GetName());
+  auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(strName));
+  pRoot->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
+  for (int32_t i = 0; i < nCount; ++i) {
+    const NCL::DVSAChannel* pChannel = m_pDevice->GetChannel(i);
+    if (pChannel == nullptr) continue;
+    const QString strChannel = pChannel->GetName().empty()
+                                   ? QString("%1 %2").arg(ShellText("IDS_CHANNEL", "Channel")).arg(i + 1)
+                                   : QString::fromStdString(pChannel->GetName());
+    new QTreeWidgetItem(pRoot, QStringList(strChannel));
+  }
+  m_pTree->expandItem(pRoot);
+  m_pStatus->SetDevice(m_pDevice, [this] {
+    // On the unit's thread: the window hears of it by a queued call.
+    QMetaObject::invokeMethod(this, [this] { OnReconnected(); }, Qt::QueuedConnection);
+  });
+  m_pUserLabel->setText(QString::fromStdString(m_pStatus->UserText()));
+  m_pBlink->start(1000);
+  MarkChannels();
+}
+
+void CMainViewWidget::MarkChannels() {
+  QTreeWidgetItem* pRoot = m_pTree->topLevelItem(0);
+  if (pRoot == nullptr) return;
+  for (int i = 0; i < pRoot->childCount(); ++i) {
+    const bool bShown = m_pGrid->Controller().CellOfChannel(i) >= 0;
+    pRoot->child(i)->setIcon(0, style()->standardIcon(bShown ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop));
+    pRoot->child(i)->setData(0, Qt::UserRole, bShown);
+  }
+}
+
+void CMainViewWidget::ShowMessage(const QString& strText) {
+  m_fnMessage(ShellText("IDS_PROMPT", "Prompt"), strText);
+}
+
+void CMainViewWidget::OpenChannelFromTree(int32_t nChannel) {
+  if (!NvrCommon::IsDeviceOnline() || m_pDevice == nullptr) return;
+  if (!NvrCommon::UserRights::Instance().HasRight(kLiveViewRight, static_cast<uint32_t>(nChannel), false)) {
+    ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
+    return;
+  }
+  if (!m_pGrid->OpenChannel(nChannel)) ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+}
+
+void CMainViewWidget::ToggleTalk() {
+  m_pTalk->setChecked(m_pDevice != nullptr && m_pDevice->IsTalking());
+  if (m_pDevice == nullptr) return;
+  if (!NvrCommon::UserRights::Instance().HasRight(1, 0, false)) {
+    ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  // A failed start or stop changes nothing and shows no message.
+  if (m_pDevice->IsTalking()) {
+    m_pDevice->StopTalk();
+  } else {
+    m_pDevice->StartTalk();
+  }
+  QGuiApplication::restoreOverrideCursor();
+  m_pTalk->setChecked(m_pDevice->IsTalking());
+}
+
+void CMainViewWidget::OpenAll() {
+  m_pGrid->OpenAllChannels();
+}
+
+void CMainViewWidget::CloseAll() {
+  m_pGrid->CloseAllChannels();
+}
+
+void CMainViewWidget::OnLayout(int32_t nCode) {
+  if (m_pGrid->Controller().IsMaximized()) m_nLayoutCode = 1;
+  if (nCode == m_nLayoutCode && nCode != 0) return;
+  if (nCode != 0) {
+    m_nLayoutCode = nCode;
+    m_pGrid->SetLayoutCode(nCode);
+    return;
+  }
+  m_bFullWidth = !m_bFullWidth;
+  m_pTree->setVisible(!m_bFullWidth);
+  m_pPtzPanel->setVisible(!m_bFullWidth);
+  resizeEvent(nullptr);
+}
+
+void CMainViewWidget::ShowSnapshot(const QString& strPath) {
+  // The snapshot preview: the picture the unit wrote, scaled into a small window of the view.
+  if (m_pSnapshotPreview == nullptr) {
+    auto* pDialog = new QDialog(this);
+    pDialog->setObjectName("SnapshotPreview");
+    pDialog->setWindowTitle(ShellText("IDS_SNAPSHOT", "Snapshot"));
+    auto* pLayout = new QVBoxLayout(pDialog);
+    auto* pPicture = new QLabel(pDialog);
+    pPicture->setObjectName("Picture");
+    pPicture->setMinimumSize(352, 288);
+    pPicture->setAlignment(Qt::AlignCenter);
+    auto* pPath = new QLabel(pDialog);
+    pPath->setObjectName("Path");
+    pLayout->addWidget(pPicture);
+    pLayout->addWidget(pPath);
+    m_pSnapshotPreview = pDialog;
+  }
+  auto* pPicture = m_pSnapshotPreview->findChild<QLabel*>("Picture");
+  const QPixmap picture(strPath);
+  pPicture->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(352, 288, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  m_pSnapshotPreview->findChild<QLabel*>("Path")->setText(strPath);
+  m_pSnapshotPreview->show();
+  m_pSnapshotPreview->raise();
+}
+
+void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {
+  if (pEvent != nullptr) QWidget::resizeEvent(pEvent);
+  const int W = width();
+  const int H = height();
+  // Two buttons side by side under the 120-pixel tree.
+  const QSize button(56, std::max(22, m_pOpenAll->sizeHint().height()));
+  m_pToolBar->setGeometry(0, 0, W, 40);
+  m_pStatusBar->setGeometry(0, 40, W, 20);
+  const int nTreeHeight = m_bFullWidth ? 0 : H - 72 - button.height();
+  if (!m_bFullWidth) m_pTree->setGeometry(0, 61, 120, nTreeHeight);
+  m_pOpenAll->setGeometry(3, 66 + nTreeHeight, button.width(), button.height());
+  m_pCloseAll->setGeometry(button.width() + 6, 66 + nTreeHeight, button.width(), button.height());
+  if (!m_bFullWidth) m_pPtzPanel->setGeometry(W - 180, 61, 180, H - 62);
+  if (m_bFullWidth) {
+    m_pGrid->setGeometry(0, 61, W, H - 62);
+  } else {
+    m_pGrid->setGeometry(121, 61, W - 300, H - 62);
+  }
+}
+
+}  // namespace NvrShell

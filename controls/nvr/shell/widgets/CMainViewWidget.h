@@ -1,0 +1,101 @@
+#pragma once
+
+// The main view after a login: the tool bar's layout buttons, the status line, the channel tree
+// with open-all and close-all, the live-view grid and the PTZ area, laid out as the control's
+// main view lays them out. It starts the local store for the device and stops it when it goes.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QTimer;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace NCL {
+class DVSADevice;
+}
+
+namespace NvrShell {
+
+class CLiveGridWidget;
+class CStatusBarController;
+class CPtzPanelWidget;
+
+class CMainViewWidget : public QWidget {
+  Q_OBJECT
+ public:
+  using MessageSink = std::function<void(const QString& strCaption, const QString& strText)>;
+
+  // The device is the DeviceManager's under that id; it is logged out when the view goes.
+  CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* pParent = nullptr);
+  ~CMainViewWidget() override;
+
+  CLiveGridWidget* Grid() const { return m_pGrid; }
+  CPtzPanelWidget* PtzPanel() const { return m_pPtzPanel; }
+  QTreeWidget* Tree() const { return m_pTree; }
+  int32_t DeviceId() const { return m_nDeviceId; }
+  void SetMessageSink(MessageSink fnSink) { m_fnMessage = std::move(fnSink); }
+
+  // Layout codes 1-5, or 0 to toggle the full-width view.
+  void OnLayout(int32_t nCode);
+  bool IsFullWidth() const { return m_bFullWidth; }
+  // Opens the channel of the tree item at that position (rights and state checked).
+  void OpenChannelFromTree(int32_t nChannel);
+  void OpenAll();
+  // The tool bar's talk-back button (right 1).
+  void ToggleTalk();
+  void CloseAll();
+  // The status bar's controller (events, alarm line, links).
+  CStatusBarController* Status() const { return m_pStatus.get(); }
+  QLabel* AlarmLabel() const { return m_pAlarmLabel; }
+  // One blink step of the alarm line (the timer's; tests call it directly).
+  void Blink();
+  // The connection was lost (the status bar saw it) or is back (the unit said so).
+  void OnReconnectStart();
+  void OnReconnected();
+
+  // The snapshot preview shown after the last snapshot (null before).
+  QWidget* SnapshotPreview() const { return m_pSnapshotPreview; }
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ signals:
+  void LogoutRequested();
+
+ private:
+  void BuildStatusBar();
+  void FillChannelTree();
+  void MarkChannels();
+  void ShowSnapshot(const QString& strPath);
+  void ShowMessage(const QString& strText);
+
+  int32_t m_nDeviceId;
+  NCL::DVSADevice* m_pDevice = nullptr;
+  bool m_bAutoOpenAll;
+  bool m_bFullWidth = false;
+  int32_t m_nLayoutCode = 4;
+  MessageSink m_fnMessage;
+  QWidget* m_pToolBar = nullptr;
+  QPushButton* m_pTalk = nullptr;
+  std::vector<QPushButton*> m_vecLayoutButtons;
+  QWidget* m_pStatusBar = nullptr;
+  QLabel* m_pUserLabel = nullptr;
+  QLabel* m_pAlarmLabel = nullptr;
+  std::unique_ptr<CStatusBarController> m_pStatus;
+  QTimer* m_pBlink = nullptr;
+  int32_t m_nBlinkPhase = 0;
+  QTreeWidget* m_pTree = nullptr;
+  QPushButton* m_pOpenAll = nullptr;
+  QPushButton* m_pCloseAll = nullptr;
+  CPtzPanelWidget* m_pPtzPanel = nullptr;
+  CLiveGridWidget* m_pGrid = nullptr;
+  QWidget* m_pSnapshotPreview = nullptr;
+};
+
+}  // namespace NvrShell

@@ -1,0 +1,41 @@
+#pragma once
+
+// The control's window: the login form until a login, then the main view; a logout shows the
+// login form again with its fields reset. The auto-open choice is read from and written to the
+// key store.
+
+#include <QWidget>
+
+namespace NvrShell {
+
+class CLoginForm;
+class CMainViewWidget;
+
+class CNetClientCtlWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CNetClientCtlWindow(QWidget* pParent = nullptr);
+  ~CNetClientCtlWindow() override;
+
+  void SetDeviceAddress(const QString& strAddress);
+  void SetConfigAddress(const QString& strAddress);
+  void LogoutAndShowLogin();
+  CLoginForm* LoginForm() const { return m_pLogin; }
+  CMainViewWidget* MainView() const { return m_pMainView; }
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  void OnLoggedIn(int nDeviceId);
+
+  CLoginForm* m_pLogin = nullptr;
+  CMainViewWidget* m_pMainView = nullptr;
+};
+
+// "TRUE" / "FALSE" under Software/Corvix in the key store: whether all channels open after login.
+// A missing key or value leaves bOn as it is; the key is not created by a write.
+void ReadAutoOpenAllChannel(bool& bOn);
+void WriteAutoOpenAllChannel(bool bOn);
+
+}  // namespace NvrShell
