@@ -1,0 +1,64 @@
+#pragma once
+
+// The dialogs Orvane's shell opens (IDialogFactory) with the device management ones built: the
+// device manager and the quick add run modally over the core, the protocol adapter and the main
+// window (its tips and video windows). The login, settings and log dialogs still come from
+// the placeholders until they are built.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "CBrevanDeviceAdapter.h"
+#include "CCoreManageShell.h"
+#include "COrvaneCore.h"
+#include "CPlaceholderDialogs.h"
+#include "ManageServices.h"
+#include "ShellInterfaces.h"
+
+namespace OrvaneUi {
+
+class COrvaneDlg;
+
+// The window operations on the core plus what the main window shows.
+class CShellManageShell : public Orvane::CCoreManageShell {
+ public:
+  CShellManageShell(Orvane::COrvaneCore& core, const ITextSource& texts) : CCoreManageShell(core), m_texts(texts) {}
+  void SetMainWindow(COrvaneDlg* pMainWindow) { m_pMainWindow = pMainWindow; }
+  void ResetWindowOverlays(int32_t nWindow) override;
+  void SetItemTipText(int32_t nWindow, const std::string& strText) override;
+  void ShowTip(const std::string& strTextId) override;
+
+ private:
+  const ITextSource& m_texts;
+  COrvaneDlg* m_pMainWindow = nullptr;
+};
+
+class COrvaneDialogs : public IDialogFactory {
+ public:
+  // fnConfirmed: what a confirmed user check does (the placeholder login).
+  COrvaneDialogs(Orvane::COrvaneCore& core, const ITextSource& texts, std::function<void()> fnConfirmed,
+                 Orvane::IDeviceAdapter* pAdapter = nullptr);
+  ~COrvaneDialogs() override;
+  void SetMainWindow(COrvaneDlg* pMainWindow);
+
+  int32_t UserCheck() override { return m_placeholders.UserCheck(); }
+  void DeviceManager() override;
+  void SystemSettings() override { m_placeholders.SystemSettings(); }
+  void LogQuery() override { m_placeholders.LogQuery(); }
+  void QuickAdd(int32_t nWindow) override;
+  bool RemoteReplay(int32_t nWindow) override { return m_placeholders.RemoteReplay(nWindow); }
+
+  Orvane::ManageServices& Services();
+
+ private:
+  Orvane::COrvaneCore& m_core;
+  CPlaceholderDialogs m_placeholders;
+  Orvane::CBrevanDeviceAdapter m_brevan;
+  Orvane::IDeviceAdapter& m_adapter;
+  CShellManageShell m_shell;
+  COrvaneDlg* m_pMainWindow = nullptr;
+  std::unique_ptr<Orvane::ManageServices> m_pServices;
+};
+
+}  // namespace OrvaneUi
