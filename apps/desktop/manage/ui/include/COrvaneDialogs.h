@@ -2,8 +2,8 @@
 
 // The dialogs Orvane's shell opens (IDialogFactory) with the device management ones built: the
 // device manager and the quick add run modally over the core, the protocol adapter and the main
-// window (its tips and video windows). The login, settings and log dialogs still come from
-// the placeholders until they are built.
+// window (its tips and video windows), and the log query over the core's three logs. The login
+// and settings dialogs still come from the placeholders until they are built.
 
 #include <QPointer>
 #include <functional>
@@ -45,7 +45,7 @@ class COrvaneDialogs : public IDialogFactory {
   int32_t UserCheck() override { return m_placeholders.UserCheck(); }
   void DeviceManager() override;
   void SystemSettings() override { m_placeholders.SystemSettings(); }
-  void LogQuery() override { m_placeholders.LogQuery(); }
+  void LogQuery() override;
   void QuickAdd(int32_t nWindow) override;
   bool RemoteReplay(int32_t nWindow) override { return m_placeholders.RemoteReplay(nWindow); }
 

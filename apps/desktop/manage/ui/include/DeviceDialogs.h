@@ -22,6 +22,16 @@
 namespace OrvaneUi {
 
 using TextOfId = std::function<std::string(const std::string& strId)>;
+// The shell's text source over a text function.
+class CServicesTextsOf : public ITextSource {
+ public:
+  explicit CServicesTextsOf(TextOfId fnText) : m_fnText(std::move(fnText)) {}
+  std::string Text(const std::string& strId) const override { return m_fnText ? m_fnText(strId) : strId; }
+
+ private:
+  TextOfId m_fnText;
+};
+
 // The shell's text source over the services' language texts (module "Orvane").
 class CServicesTexts : public ITextSource {
  public:

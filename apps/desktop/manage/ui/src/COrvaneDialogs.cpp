@@ -2,6 +2,7 @@
 
 #include "CDeviceManageDlg.h"
 #include "CDiscoveryHub.h"
+#include "CLogQueryDlg.h"
 #include "COrvaneDlg.h"
 #include "CQuickAddDlg.h"
 #include "DeviceStatusDialogs.h"
@@ -49,6 +50,14 @@ void COrvaneDialogs::DeviceManager() {
     return m_core.Recording().StartWindowRecord(nWindow, Orvane::eRecordManual);
   };
   CDeviceManageDlg dialog(Services(), stOptions, m_pMainWindow);
+  dialog.exec();
+}
+
+void COrvaneDialogs::LogQuery() {
+  Orvane::ManageServices& services = Services();
+  CLogQueryDlg dialog({&m_core.OperationLog(), &m_core.DeviceLog(), &m_core.FaultLog()},
+                      [&services](const std::string& strId) { return services.TextOf(strId); }, m_core.Clock(),
+                      {}, m_pMainWindow);
   dialog.exec();
 }
 
