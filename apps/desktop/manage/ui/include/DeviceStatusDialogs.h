@@ -3,7 +3,9 @@
 // The device manager's status dialogs: the diagnosis (template 174, the windows' link states
 // as they were when it opened, coloured by the live state) and the modeless firmware upgrade
 // (template 154) over CFirmwareUpgradeController. The upgrade dialog lives on after the device
-// manager closes, until it is hidden and its last upload has ended (or the program ends).
+// manager closes, until it is hidden and its last upload has ended (or the program ends). While
+// the device manager runs it is the manager's child, so that the manager's modal loop does not
+// block it; the manager hands it over to the desktop when it closes.
 
 #include <QDialog>
 #include <QLineEdit>
@@ -41,7 +43,8 @@ class CDeviceUpdateDlg : public CTitleDlg, public Orvane::IUpgradeView {
  public:
   static constexpr int32_t kTemplateId = 154;
   CDeviceUpdateDlg(Orvane::ManageServices& services, std::shared_ptr<Orvane::CFirmwareUpgradeController> pUpgrade,
-                   const QString& strTitle, std::function<int(QDialog&)> fnRunModal = {});
+                   const QString& strTitle, std::function<int(QDialog&)> fnRunModal = {},
+                   QWidget* pParent = nullptr);
   ~CDeviceUpdateDlg() override;
 
   // The upgrade dialogs that still live; ended at program exit.

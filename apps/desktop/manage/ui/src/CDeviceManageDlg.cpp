@@ -222,6 +222,14 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
 
 CDeviceManageDlg::~CDeviceManageDlg() {
   m_timers.KillTimer(kRefreshTimer);
+  // Upgrades under way outlive the manager: their dialogs become windows of their own.
+  for (CDeviceUpdateDlg* pUpgrade : findChildren<CDeviceUpdateDlg*>(Qt::FindDirectChildrenOnly)) {
+    const bool bShown = pUpgrade->isVisible();
+    const QPoint point = pUpgrade->mapToGlobal(QPoint(0, 0));
+    pUpgrade->setParent(nullptr, pUpgrade->windowFlags());
+    pUpgrade->move(point);
+    if (bShown) pUpgrade->show();
+  }
   // The controller goes first: it leaves the discovery hub and stops a running round.
   m_pController.reset();
 }
@@ -446,7 +454,7 @@ void CDeviceManageDlg::RunDiagnosis() {
 // manager has closed.
 void CDeviceManageDlg::ShowUpgrade(std::shared_ptr<Orvane::CFirmwareUpgradeController> pUpgrade,
                                    const std::string& strTitle) {
-  auto* pDialog = new CDeviceUpdateDlg(m_services, std::move(pUpgrade), Text(strTitle), m_stOptions.fnRunModal);
+  auto* pDialog = new CDeviceUpdateDlg(m_services, std::move(pUpgrade), Text(strTitle), m_stOptions.fnRunModal, this);
   m_pLastUpgrade = pDialog;
   pDialog->show();
 }

@@ -99,8 +99,9 @@ void CDeviceStateDlg::keyPressEvent(QKeyEvent* pEvent) {
 
 CDeviceUpdateDlg::CDeviceUpdateDlg(Orvane::ManageServices& services,
                                    std::shared_ptr<Orvane::CFirmwareUpgradeController> pUpgrade,
-                                   const QString& strTitle, std::function<int(QDialog&)> fnRunModal)
-    : CTitleDlg(kTemplateId, strTitle, nullptr),
+                                   const QString& strTitle, std::function<int(QDialog&)> fnRunModal,
+                                   QWidget* pParent)
+    : CTitleDlg(kTemplateId, strTitle, pParent),
       m_services(services),
       m_pUpgrade(std::move(pUpgrade)),
       m_fnRunModal(std::move(fnRunModal)),

@@ -430,7 +430,11 @@ TEST_F(DeviceManageDlgTest, UpgradeRowsFollowPostedStatusesAndOutliveTheManager)
   ASSERT_TRUE(UiTest::ProcessEventsUntil(
       [&] { return pUpgrade->List()->item(0, 3)->text() == "IDS_UPGRADINGPERCENT[42%]"; }));
   // The device manager closes; the upgrade goes on and its statuses still reach the dialog.
+  EXPECT_TRUE(pUpgrade->isVisible());
   m_pDialog.reset();
+  ASSERT_FALSE(pUpgradeDialog.isNull());
+  EXPECT_TRUE(pUpgrade->isVisible());
+  EXPECT_EQ(pUpgrade->parent(), nullptr);
   pUpgrade->hide();
   m_adapter.DeliverUploadStatus(hUpload, 5, 1000);
   ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return pUpgradeDialog.isNull(); }));
