@@ -454,7 +454,9 @@ void CDeviceManageDlg::RunDiagnosis() {
 // manager has closed.
 void CDeviceManageDlg::ShowUpgrade(std::shared_ptr<Orvane::CFirmwareUpgradeController> pUpgrade,
                                    const std::string& strTitle) {
-  auto* pDialog = new CDeviceUpdateDlg(m_services, std::move(pUpgrade), Text(strTitle), m_stOptions.fnRunModal, this);
+  // The controller gives the title's text.
+  auto* pDialog = new CDeviceUpdateDlg(m_services, std::move(pUpgrade), QString::fromStdString(strTitle),
+                                       m_stOptions.fnRunModal, this);
   m_pLastUpgrade = pDialog;
   pDialog->show();
 }

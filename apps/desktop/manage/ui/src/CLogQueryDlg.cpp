@@ -51,23 +51,23 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
   MakeLabel(1019, "IDS_LOG_TYPE", 10);
   m_pType = new QComboBox(this);
   WindowKit::SetControlId(m_pType, 1143);
-  m_pType->setGeometry(95, y0, 130, 24);
+  m_pType->setGeometry(95, y0, 110, 24);
   for (const char* pszId : {"IDS_LOG_TYPE1", "IDS_LOG_TYPE2", "IDS_LOG_TYPE3"}) m_pType->addItem(TextQ(m_fnText, pszId));
-  MakeLabel(1012, "IDS_START_TIME", 230);
-  MakeLabel(1016, "IDS_END_TIME", 490);
+  MakeLabel(1012, "IDS_START_TIME", 160);
+  MakeLabel(1016, "IDS_END_TIME", 405);
   auto MakePicker = [this](int32_t nId, int x, const QTime& time) {
     auto* pPicker = new QDateTimeEdit(this);
     WindowKit::SetControlId(pPicker, nId);
     pPicker->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
     pPicker->setDateTimeRange(QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2100, 1, 1), QTime(0, 0, 0)));
     pPicker->setCalendarPopup(true);
-    pPicker->setGeometry(x, BandHeight() + 14, 170, 24);
+    pPicker->setGeometry(x, BandHeight() + 14, 155, 24);
     const QDateTime now = QDateTime::fromSecsSinceEpoch(m_clock.Now());
     pPicker->setDateTime(QDateTime(now.date(), time));
     return pPicker;
   };
-  m_pStart = MakePicker(1134, 315, QTime(0, 0, 0));
-  m_pEnd = MakePicker(1135, 575, QTime(23, 59, 59));
+  m_pStart = MakePicker(1134, 245, QTime(0, 0, 0));
+  m_pEnd = MakePicker(1135, 490, QTime(23, 59, 59));
 
   struct ButtonPlace {
     int32_t nId;
