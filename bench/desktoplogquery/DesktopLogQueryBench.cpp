@@ -33,7 +33,7 @@ class CLogFolder {
     m_strPath = mkdtemp(acTemplate);
     std::string strIndex = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LogFileInfo>\r\n";
     for (int d = 0; d < kDays; ++d) {
-      char szDay[16];
+      char szDay[32];
       std::snprintf(szDay, sizeof(szDay), "202403%02d", d + 1);
       strIndex += std::string("\t<RowData date=\"") + szDay + "\" />\r\n";
       std::filesystem::create_directories(m_strPath + "/" + szDay);
