@@ -15,7 +15,10 @@
 #include <unistd.h>
 
 #include "CDeviceListFile.h"
+#include "CControlPanelController.h"
+#include "CMainWindowController.h"
 #include "COrvaneDialogs.h"
+#include "ShellIds.h"
 #include "DeviceStatusDialogs.h"
 #include "ProbeRecord.h"
 #include "CDeviceManageDlg.h"
@@ -454,7 +457,7 @@ class QuickAddFactoryTest : public ::testing::Test {
 
 }  // namespace
 
-// The quick add of window w (message 1030's dialog): discovery starts at opening, the list shows
+// Message 1030 for window w opens the quick add of w: discovery starts at opening, the list shows
 // what was found, Add binds the selected device to window w, saves the list and closes.
 TEST_F(QuickAddFactoryTest, QuickAddBindsItsWindow) {
   UiTest::App();
@@ -484,7 +487,15 @@ TEST_F(QuickAddFactoryTest, QuickAddBindsItsWindow) {
     }
   });
   driver.start(20);
-  dialogs.QuickAdd(6);
+  // The add button of window 6 posts message 1030 with the window; the main window's handler
+  // runs the quick add of that window.
+  OrvaneUi::ShellState state;
+  UiTest::CFakeView view;
+  ControlPanelOptions stPanel;
+  stPanel.bStartWatchdog = false;
+  CControlPanelController panel(m_core.Core(), state, view, dialogs, m_texts, stPanel);
+  CMainWindowController controller(m_core.Core(), state, view, dialogs, m_texts, panel, m_core.Folder().Path());
+  controller.OnMessage(kMsgQuickAdd, 6, 0);
   driver.stop();
   EXPECT_EQ(nStep, 3);
   EXPECT_EQ(m_core.Core().Slots().Get(6).m_strIp, "127.0.0.61");
