@@ -11,6 +11,7 @@
 #include "COrvaneDlg.h"
 #include "CLanguageTexts.h"
 #include "COrvaneDialogs.h"
+#include "CPlaceholderDialogs.h"
 #include "CProgramFolder.h"
 #include "CShellObserver.h"
 #include "CTerminationSignal.h"
@@ -35,9 +36,11 @@ int main(int argc, char** argv) {
   OrvaneUi::CLanguageTexts texts(strProgramFolder);
   OrvaneUi::COrvaneDlg* pDialog = nullptr;
   // A confirmed user unlocks the screen, as a successful login does.
-  OrvaneUi::COrvaneDialogs dialogs(core, texts, [&pDialog] {
+  OrvaneUi::CPlaceholderDialogs placeholders([&pDialog] {
     if (pDialog != nullptr) pDialog->Messages().Post(OrvaneUi::kMsgUnlock);
   });
+  // The device management dialogs and the log query; the others from the placeholders.
+  OrvaneUi::COrvaneDialogs dialogs(core, texts, placeholders);
   OrvaneUi::COrvaneDlg::Options options;
   options.stPanel.strProgramFolder = strProgramFolder;
   OrvaneUi::COrvaneDlg dialog(core, state, texts, dialogs, &observer, options);

@@ -2,8 +2,8 @@
 
 // The dialogs Orvane's shell opens (IDialogFactory) with the device management ones built: the
 // device manager and the quick add run modally over the core, the protocol adapter and the main
-// window (its tips and video windows), and the log query over the core's three logs. The login
-// and settings dialogs still come from the placeholders until they are built.
+// window (its tips and video windows), and the log query over the core's three logs. The others
+// (user check, settings, remote replay) come from the factory given, which does them.
 
 #include <QPointer>
 #include <functional>
@@ -12,7 +12,6 @@
 #include "CBrevanDeviceAdapter.h"
 #include "CCoreManageShell.h"
 #include "COrvaneCore.h"
-#include "CPlaceholderDialogs.h"
 #include "ManageServices.h"
 #include "ShellInterfaces.h"
 
@@ -36,24 +35,25 @@ class CShellManageShell : public Orvane::CCoreManageShell {
 
 class COrvaneDialogs : public IDialogFactory {
  public:
-  // fnConfirmed: what a confirmed user check does (the placeholder login).
-  COrvaneDialogs(Orvane::COrvaneCore& core, const ITextSource& texts, std::function<void()> fnConfirmed,
+  // others: the factory of the dialogs built elsewhere; pAdapter: the adapter of the device
+  // dialogs (null: Brevan itself).
+  COrvaneDialogs(Orvane::COrvaneCore& core, const ITextSource& texts, IDialogFactory& others,
                  Orvane::IDeviceAdapter* pAdapter = nullptr);
   ~COrvaneDialogs() override;
   void SetMainWindow(COrvaneDlg* pMainWindow);
 
-  int32_t UserCheck() override { return m_placeholders.UserCheck(); }
+  int32_t UserCheck() override { return m_others.UserCheck(); }
   void DeviceManager() override;
-  void SystemSettings() override { m_placeholders.SystemSettings(); }
+  void SystemSettings() override { m_others.SystemSettings(); }
   void LogQuery() override;
   void QuickAdd(int32_t nWindow) override;
-  bool RemoteReplay(int32_t nWindow) override { return m_placeholders.RemoteReplay(nWindow); }
+  bool RemoteReplay(int32_t nWindow) override { return m_others.RemoteReplay(nWindow); }
 
   Orvane::ManageServices& Services();
 
  private:
   Orvane::COrvaneCore& m_core;
-  CPlaceholderDialogs m_placeholders;
+  IDialogFactory& m_others;
   Orvane::CBrevanDeviceAdapter m_brevan;
   Orvane::IDeviceAdapter& m_adapter;
   CShellManageShell m_shell;

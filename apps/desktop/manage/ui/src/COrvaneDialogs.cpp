@@ -21,10 +21,10 @@ void CShellManageShell::ShowTip(const std::string& strTextId) {
   if (m_pMainWindow != nullptr) m_pMainWindow->ShowTip(m_texts.Text(strTextId));
 }
 
-COrvaneDialogs::COrvaneDialogs(Orvane::COrvaneCore& core, const ITextSource& texts, std::function<void()> fnConfirmed,
+COrvaneDialogs::COrvaneDialogs(Orvane::COrvaneCore& core, const ITextSource& texts, IDialogFactory& others,
                                Orvane::IDeviceAdapter* pAdapter)
     : m_core(core),
-      m_placeholders(std::move(fnConfirmed)),
+      m_others(others),
       m_adapter(pAdapter != nullptr ? *pAdapter : m_brevan),
       m_shell(core, texts) {}
 

@@ -461,7 +461,8 @@ class QuickAddFactoryTest : public ::testing::Test {
 // what was found, Add binds the selected device to window w, saves the list and closes.
 TEST_F(QuickAddFactoryTest, QuickAddBindsItsWindow) {
   UiTest::App();
-  COrvaneDialogs dialogs(m_core.Core(), m_texts, {}, &m_adapter);
+  UiTest::CFakeDialogs others;
+  COrvaneDialogs dialogs(m_core.Core(), m_texts, others, &m_adapter);
   int nStep = 0;
   QTimer driver;
   QElapsedTimer elapsed;
@@ -500,4 +501,8 @@ TEST_F(QuickAddFactoryTest, QuickAddBindsItsWindow) {
   EXPECT_EQ(nStep, 3);
   EXPECT_EQ(m_core.Core().Slots().Get(6).m_strIp, "127.0.0.61");
   EXPECT_EQ(m_core.Core().Slots().Get(6).m_strMAC, "00-1A-2B-3C-4D-61");
+  // The dialogs built elsewhere go to the factory given.
+  dialogs.SystemSettings();
+  EXPECT_TRUE(dialogs.RemoteReplay(3));
+  EXPECT_EQ(others.m_vecOpened, (std::vector<std::string>{"SystemSettings", "RemoteReplay 3"}));
 }
