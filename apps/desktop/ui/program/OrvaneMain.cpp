@@ -10,6 +10,7 @@
 #include "COrvaneCore.h"
 #include "COrvaneDlg.h"
 #include "CLanguageTexts.h"
+#include "COrvaneDialogs.h"
 #include "CP2PPath.h"
 #include "CP2PShell.h"
 #include "CProgramFolder.h"
@@ -40,13 +41,17 @@ int main(int argc, char** argv) {
                                                    core.ConfigPath("Config.xml")});
   core.SetP2PPath(&p2pPath);
   // A confirmed user unlocks the screen, as a successful login does.
-  OrvaneUi::CP2PShell dialogs(core, p2pPath, texts, core.DataRoot(), Orvane::CSystemClock::Instance(), [&pDialog] {
+  OrvaneUi::CP2PShell p2pDialogs(core, p2pPath, texts, core.DataRoot(), Orvane::CSystemClock::Instance(), [&pDialog] {
     if (pDialog != nullptr) pDialog->Messages().Post(OrvaneUi::kMsgUnlock);
   });
+  // The device management dialogs and the log query; user check, settings and remote replay from
+  // the P2P shell.
+  OrvaneUi::COrvaneDialogs dialogs(core, texts, p2pDialogs);
   OrvaneUi::COrvaneDlg::Options options;
   options.stPanel.strProgramFolder = strProgramFolder;
   OrvaneUi::COrvaneDlg dialog(core, state, texts, dialogs, &observer, options);
   pDialog = &dialog;
+  dialogs.SetMainWindow(&dialog);
   observer.Attach(&dialog);
 
   QSocketNotifier termination(KestoPlatform::CTerminationSignal::Fd(), QSocketNotifier::Read);
@@ -55,8 +60,8 @@ int main(int argc, char** argv) {
     dialog.close();
   });
 
-  dialogs.SetOwner(&dialog);
-  dialogs.Attach(dialog.PanelController());
+  p2pDialogs.SetOwner(&dialog);
+  p2pDialogs.Attach(dialog.PanelController());
   dialog.Initialise();
   dialog.show();
   application.exec();

@@ -1,0 +1,64 @@
+#pragma once
+
+// The log query (template 176): log type, start and end pickers, query and save, the rows of the
+// current page in a list (1104) and the page buttons with their selector. A thin widget over
+// CLogQuery; save writes the HTML report of every row of the result.
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTableWidget>
+#include <functional>
+#include <map>
+
+#include "CImageButton.h"
+#include "CLogQuery.h"
+#include "CTitleDlg.h"
+#include "DeviceDialogs.h"
+#include "IClock.h"
+
+namespace OrvaneUi {
+
+class CLogQueryDlg : public CTitleDlg {
+ public:
+  static constexpr int32_t kTemplateId = 176;
+  struct Options {
+    // The save dialog: the chosen path, empty when cancelled (the default name given).
+    std::function<std::string(const std::string& strDefaultName)> fnSaveFileName;
+    // Runs a message box modally (tests answer it in place).
+    std::function<int(QDialog&)> fnRunModal;
+  };
+  CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextOfId fnText, Orvane::IClock& clock,
+               Options stOptions, QWidget* pParent = nullptr);
+
+  Orvane::CLogQuery& Query() { return m_query; }
+  QTableWidget* List() const { return m_pList; }
+  QComboBox* LogType() const { return m_pType; }
+  QComboBox* PageSelector() const { return m_pPages; }
+  QDateTimeEdit* StartPicker() const { return m_pStart; }
+  QDateTimeEdit* EndPicker() const { return m_pEnd; }
+  QWidget* Button(int32_t nId) const { return m_mapButtons.at(nId); }
+
+  void OnQuery();
+  void OnSave();
+
+ private:
+  void ShowPage();
+  void SetPagingState();
+  void SetHeaders();
+  void ClearResult();
+  void Message(const std::string& strText);
+
+  TextOfId m_fnText;
+  Orvane::IClock& m_clock;
+  Options m_stOptions;
+  CServicesTextsOf m_textSource;
+  Orvane::CLogQuery m_query;
+  QComboBox* m_pType;
+  QDateTimeEdit* m_pStart;
+  QDateTimeEdit* m_pEnd;
+  QTableWidget* m_pList;
+  QComboBox* m_pPages;
+  std::map<int32_t, WindowKit::CImageButton*> m_mapButtons;
+};
+
+}  // namespace OrvaneUi

@@ -1,0 +1,204 @@
+#include "CLogQueryDlg.h"
+
+#include <QDate>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+
+#include "CPromptDlg.h"
+#include "ShellPaths.h"
+#include "WindowKit.h"
+
+namespace OrvaneUi {
+
+namespace {
+
+constexpr int kColumnWidths[] = {50, 100, 150, 250, 445};
+constexpr int32_t kPagingButtons[] = {1090, 1006, 1139, 1074, 1142};
+
+Orvane::LocalDateTime LocalOf(const QDateTime& dateTime) {
+  const QDate date = dateTime.date();
+  const QTime time = dateTime.time();
+  return Orvane::LocalDateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+}  // namespace
+
+CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextOfId fnText, Orvane::IClock& clock,
+                           Options stOptions, QWidget* pParent)
+    : CTitleDlg(kTemplateId, TextQ(fnText, "IDS_LOG_QUERY"), pParent),
+      m_fnText(fnText),
+      m_clock(clock),
+      m_stOptions(std::move(stOptions)),
+      m_textSource(fnText),
+      m_query(apLogs, fnText) {
+  resize(1008, 610);
+  const double sx = width() / 672.0 / 1.5;
+  const double sy = height() / 375.0 / 1.625;
+  const int y0 = BandHeight() + 14;
+
+  auto* pClose = new WindowKit::CImageButton(this, 1009);
+  pClose->SetBitmaps(BmpPath("close_1.bmp"), BmpPath("close_2.bmp"), BmpPath("close_3.bmp"));
+  pClose->setGeometry(width() - 28, 4, 24, 24);
+  connect(pClose, &QAbstractButton::clicked, this, [this] { done(0); });
+
+  auto MakeLabel = [this](int32_t nId, const char* pszText, int x) {
+    auto* pLabel = new QLabel(TextQ(m_fnText, pszText), this);
+    WindowKit::SetControlId(pLabel, nId);
+    pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pLabel->setGeometry(x, BandHeight() + 14, 80, 24);
+  };
+  MakeLabel(1019, "IDS_LOG_TYPE", 10);
+  m_pType = new QComboBox(this);
+  WindowKit::SetControlId(m_pType, 1143);
+  m_pType->setGeometry(95, y0, 110, 24);
+  for (const char* pszId : {"IDS_LOG_TYPE1", "IDS_LOG_TYPE2", "IDS_LOG_TYPE3"}) m_pType->addItem(TextQ(m_fnText, pszId));
+  MakeLabel(1012, "IDS_START_TIME", 160);
+  MakeLabel(1016, "IDS_END_TIME", 405);
+  auto MakePicker = [this](int32_t nId, int x, const QTime& time) {
+    auto* pPicker = new QDateTimeEdit(this);
+    WindowKit::SetControlId(pPicker, nId);
+    pPicker->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
+    pPicker->setDateTimeRange(QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2100, 1, 1), QTime(0, 0, 0)));
+    pPicker->setCalendarPopup(true);
+    pPicker->setGeometry(x, BandHeight() + 14, 155, 24);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(m_clock.Now());
+    pPicker->setDateTime(QDateTime(now.date(), time));
+    return pPicker;
+  };
+  m_pStart = MakePicker(1134, 245, QTime(0, 0, 0));
+  m_pEnd = MakePicker(1135, 490, QTime(23, 59, 59));
+
+  struct ButtonPlace {
+    int32_t nId;
+    QString strCaption;
+    int x, y, w, h;
+  };
+  const ButtonPlace aButtons[] = {
+      {1136, TextQ(m_fnText, "IDS_QUERY"), 670, 56, 72, 23}, {1090, TextQ(m_fnText, "IDS_SAVE"), 755, 56, 72, 23},
+      {1006, "<<", 370, 572, 32, 23}, {1139, "<", 410, 572, 32, 23},
+      {1074, ">", 560, 572, 32, 23},  {1142, ">>", 600, 572, 32, 23},
+  };
+  for (const ButtonPlace& stPlace : aButtons) {
+    auto* pButton = MakeSkinButton(this, stPlace.nId, stPlace.strCaption, Scale());
+    pButton->setGeometry(static_cast<int>(stPlace.x * sx), static_cast<int>(stPlace.y * sy),
+                         static_cast<int>(stPlace.w * sx), static_cast<int>(stPlace.h * sy));
+    m_mapButtons[stPlace.nId] = pButton;
+  }
+  m_pPages = new QComboBox(this);
+  WindowKit::SetControlId(m_pPages, 1140);
+  m_pPages->setGeometry(static_cast<int>(455 * sx), static_cast<int>(573 * sy), static_cast<int>(92 * sx),
+                        static_cast<int>(20 * sy) + 4);
+
+  m_pList = new QTableWidget(0, 5, this);
+  WindowKit::SetControlId(m_pList, 1104);
+  m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_pList->verticalHeader()->hide();
+  m_pList->verticalHeader()->setDefaultSectionSize(18);
+  for (int c = 0; c < 5; ++c) m_pList->setColumnWidth(c, kColumnWidths[c]);
+  const int nListTop = static_cast<int>(56 * sy) + static_cast<int>(23 * sy) + 10;
+  m_pList->setGeometry(10, nListTop, width() - 20, static_cast<int>(572 * sy) - nListTop - 8);
+  SetHeaders();
+
+  connect(m_mapButtons.at(1136), &QAbstractButton::clicked, this, [this] { OnQuery(); });
+  connect(m_mapButtons.at(1090), &QAbstractButton::clicked, this, [this] { OnSave(); });
+  connect(m_mapButtons.at(1006), &QAbstractButton::clicked, this, [this] {
+    if (m_query.FirstPage()) ShowPage();
+  });
+  connect(m_mapButtons.at(1139), &QAbstractButton::clicked, this, [this] {
+    if (m_query.PreviousPage(m_pPages->currentIndex())) ShowPage();
+  });
+  connect(m_mapButtons.at(1074), &QAbstractButton::clicked, this, [this] {
+    if (m_query.NextPage(m_pPages->currentIndex())) ShowPage();
+  });
+  connect(m_mapButtons.at(1142), &QAbstractButton::clicked, this, [this] {
+    if (m_query.LastPageButton()) ShowPage();
+  });
+  connect(m_pPages, &QComboBox::currentIndexChanged, this, [this](int nIndex) {
+    if (m_query.SelectPage(nIndex)) ShowPage();
+  });
+  connect(m_pType, &QComboBox::currentIndexChanged, this, [this](int nIndex) {
+    m_query.SetLogType(nIndex);
+    ClearResult();
+    SetHeaders();
+  });
+  SetPagingState();
+}
+
+void CLogQueryDlg::SetHeaders() {
+  const std::array<std::string, 5> astrHeaders = m_query.Headers();
+  for (int c = 0; c < 5; ++c) {
+    m_pList->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(astrHeaders[static_cast<std::size_t>(c)])));
+  }
+}
+
+void CLogQueryDlg::ClearResult() {
+  m_pList->setRowCount(0);
+  const QSignalBlocker blocker(m_pPages);
+  m_pPages->clear();
+}
+
+// The save button follows a result with rows; the page buttons and selector a result of pages.
+void CLogQueryDlg::SetPagingState() {
+  m_mapButtons.at(1090)->setEnabled(m_query.SaveEnabled());
+  for (int32_t nId : kPagingButtons) {
+    if (nId != 1090) m_mapButtons.at(nId)->setEnabled(m_query.PagingEnabled());
+  }
+  m_pPages->setEnabled(m_query.PagingEnabled());
+}
+
+void CLogQueryDlg::OnQuery() {
+  ClearResult();
+  if (!m_query.Query(LocalOf(m_pStart->dateTime()), LocalOf(m_pEnd->dateTime()))) return;
+  SetPagingState();
+  if (m_query.RowCount() == 0) return;
+  {
+    const QSignalBlocker blocker(m_pPages);
+    for (int32_t p = 0; p <= m_query.LastPage(); ++p) m_pPages->addItem(QString::number(p + 1));
+  }
+  ShowPage();
+}
+
+void CLogQueryDlg::ShowPage() {
+  {
+    const QSignalBlocker blocker(m_pPages);
+    m_pPages->setCurrentIndex(m_query.CurrentPage());
+  }
+  m_pList->setRowCount(m_query.PageEnd() - m_query.PageBegin());
+  for (int32_t i = m_query.PageBegin(); i < m_query.PageEnd(); ++i) {
+    const std::array<std::string, 5> astrCells = m_query.Cells(i);
+    for (int c = 0; c < 5; ++c) {
+      auto* pItem = new QTableWidgetItem(QString::fromStdString(astrCells[static_cast<std::size_t>(c)]));
+      pItem->setTextAlignment(Qt::AlignCenter);
+      m_pList->setItem(i - m_query.PageBegin(), c, pItem);
+    }
+  }
+}
+
+void CLogQueryDlg::Message(const std::string& strText) {
+  CPromptDlg dialog(TextQ(m_fnText, "IDS_PROMPT"), QString::fromStdString(strText), 4, m_textSource, this);
+  m_stOptions.fnRunModal ? m_stOptions.fnRunModal(dialog) : dialog.exec();
+}
+
+// The done message only after the whole report is written; a failed create or write says so.
+void CLogQueryDlg::OnSave() {
+  const std::string strDefault = Orvane::LogHtmlDefaultName(m_query.Title(), m_clock.Now());
+  std::string strPath;
+  if (m_stOptions.fnSaveFileName) {
+    strPath = m_stOptions.fnSaveFileName(strDefault);
+  } else {
+    strPath = QFileDialog::getSaveFileName(this, {}, QString::fromStdString(strDefault),
+                                           "HTML Files(*.htm);;All Files(*.*)", nullptr,
+                                           QFileDialog::DontConfirmOverwrite)
+                  .toStdString();
+  }
+  if (strPath.empty()) return;
+  if (!Orvane::WriteLogHtml(strPath, m_query)) {
+    Message(m_fnText("IDS_LOG_EXPORT_FAILED"));
+    return;
+  }
+  Message(m_query.DoneMessage());
+}
+
+}  // namespace OrvaneUi

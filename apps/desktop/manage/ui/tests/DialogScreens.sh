@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Screenshots of the device dialogs and the log query under a virtual display (1920 x 1080),
+# Orvane against two virtual devices: one bound to windows 1-4 by the device list, one that only
+# answers the LAN discovery (in a network namespace of its own when run as root). Run by hand:
+#   apps/desktop/manage/ui/tests/DialogScreens.sh [BIN_DIR] [OUT_DIR]
+# Shots: manager-found.png (found and bound devices), diagnosis.png, upgrade.png (an upgrade under
+# way), log-query.png (a two-page query). The clicks are where the dialogs lay their controls out
+# when centred on a 1920 x 1080 screen.
+set -euo pipefail
+# The LAN discovery's multicast and broadcast stay inside two network namespaces of this run
+# (root): the program's (10.203.9.1) and, over a virtual Ethernet pair, the found device's
+# (10.203.9.2).
+if [ -z "${DIALOG_SCREENS_NS:-}" ] && [ "$(id -u)" = 0 ]; then
+  host=dshost$$ dev=dsdev$$
+  ip netns add "$host"; ip netns add "$dev"
+  ip link add dsh$$ netns "$host" type veth peer name dsd$$ netns "$dev"
+  ip -n "$host" addr add 10.203.9.1/24 dev dsh$$; ip -n "$dev" addr add 10.203.9.2/24 dev dsd$$
+  for n in "$host" "$dev"; do ip -n "$n" link set lo up; done
+  ip -n "$host" link set dsh$$ up; ip -n "$dev" link set dsd$$ up
+  ip -n "$host" route add default dev dsh$$; ip -n "$dev" route add default dev dsd$$
+  bin_dir=${1:-$(cd "$(dirname "$0")/../../../../.." && pwd)/build/bin}
+  ip netns exec "$dev" "$bin_dir/devicesim" --channels 1 --type ipc --discovery --event-ms 0 >/dev/null &
+  found=$!
+  rc=0
+  DIALOG_SCREENS_NS=$host ip netns exec "$host" "$0" "$@" || rc=$?
+  kill -TERM "$found"; wait "$found" || true
+  ip netns del "$host"; ip netns del "$dev"
+  exit $rc
+fi
+top=$(cd "$(dirname "$0")/../../../../.." && pwd)
+bin=${1:-$top/build/bin}
+out=${2:-$top/build/screens}
+mkdir -p "$out"
+root=$(mktemp -d)
+. "$top/scripts/virtualdevice.sh"
+trap 'stop_virtual_device; rm -rf "$root"' EXIT
+start_virtual_device "$bin" 4
+write_device_list "$root/config/DeviceInfo.xml" 127.0.0.1 "$device_port" admin admin 4 0
+# Sixty operation-log rows of today: two pages of the query.
+day=$(date +%Y%m%d)
+mkdir -p "$root/config/db/log/$day"
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<LogFileInfo>\r\n'
+  start=$(date -d "today 08:00" +%s)
+  for i in $(seq 0 59); do
+    printf '\t<RowData user="admin" time="%d" option="3" optionInfo="Camera %d &lt;gate&gt;" />\r\n' $((start + 60 * i)) "$i"
+  done
+  printf '</LogFileInfo>\r\n'
+} > "$root/config/db/log/$day/log.xml"
+printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<LogFileInfo>\r\n\t<RowData date="%s" />\r\n</LogFileInfo>\r\n' "$day" \
+  > "$root/config/db/log/LogFileInfo.xml"
+head -c 30000000 /dev/urandom > "$root/firmware.gz"
+export KESTO_DATA_ROOT="$root"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+# A run of Orvane with the steps of a shot; ended by SIGTERM (SIGKILL when a modal loop holds it).
+shot() {
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+    set -u
+    bin=$1; out=$2; steps=$3; root=$4
+    "$bin/Orvane" >> "$out/orvane-dialogs.log" 2>&1 &
+    pid=$!
+    click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
+    for _ in $(seq 1 60); do
+      xdotool search --onlyvisible --name "^Orvane$" >/dev/null 2>&1 && break
+      sleep 1
+    done
+    sleep 12
+    eval "$steps"
+    kill -TERM "$pid"; sleep 3; kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    true
+  ' dialog-screens "$bin" "$out" "$1" "$root"
+}
+
+# The device manager (control panel 1001 at 744, 1021), a search (1013), then the diagnosis (1023).
+shot 'click 744 1021 3; click 885 766 12; import -window root "$out/manager-found.png";
+      click 1385 340 3; import -window root "$out/diagnosis.png"'
+# Every bound slot checked (1097), upgrade (1021), the file through the file dialog, start.
+shot 'click 744 1021 3; click 994 736 1; click 1209 766 3; click 1096 414 3;
+      xdotool type --delay 20 "$root/firmware.gz"; xdotool key Return; sleep 2; click 1180 414 4;
+      import -window root "$out/upgrade.png"'
+# The log query (control panel 1007 at 1244, 1021) and its query button.
+shot 'click 1244 1021 3; click 1162 302 3; import -window root "$out/log-query.png"'
+echo "screenshots in $out"

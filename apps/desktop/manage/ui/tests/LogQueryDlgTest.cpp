@@ -1,0 +1,112 @@
+// The log query dialog offscreen over logs in a temporary folder: a query of 51 rows gives two
+// pages with the page controls enabled, the buttons page, a type change empties the list, and
+// save writes the whole result and says it is done only when the file was written.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include "CLogQueryDlg.h"
+#include "DesktopTestSupport.h"
+#include "UiTestSupport.h"
+
+using namespace OrvaneUi;
+
+namespace {
+
+class LogQueryDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiTest::App();
+    DesktopTest::PinTimeZoneToUtc();
+    for (int i = 0; i < 51; ++i) m_operation.Write("admin", m_qwDay + 8 * 3600 + i, 3, "10.0.0." + std::to_string(i));
+    m_fault.Write("admin", m_qwDay + 9 * 3600, 24, "disk D");
+    CLogQueryDlg::Options stOptions;
+    stOptions.fnSaveFileName = [this](const std::string& strDefault) {
+      m_strDefaultName = strDefault;
+      return m_strSavePath;
+    };
+    stOptions.fnRunModal = [this](QDialog& dialog) {
+      m_vecMessages.push_back(dialog.findChild<QLabel*>()->text().toStdString());
+      return 1;
+    };
+    m_pDialog = std::make_unique<CLogQueryDlg>(std::array<const Orvane::CLogStore*, 3>{&m_operation, &m_device, &m_fault},
+                                               [](const std::string& strId) { return strId; }, m_clock, stOptions);
+    m_pDialog->show();
+  }
+  void Click(int32_t nId) { qobject_cast<QAbstractButton*>(m_pDialog->Button(nId))->click(); }
+  QString Cell(int r, int c) const { return m_pDialog->List()->item(r, c)->text(); }
+
+  DesktopTest::CTempFolder m_folder;
+  const int64_t m_qwDay = DesktopTest::UtcTime(2024, 3, 5, 0, 0, 0);
+  DesktopTest::CFakeClock m_clock{DesktopTest::UtcTime(2024, 3, 5, 14, 7, 9)};
+  Orvane::CLogStore m_operation{m_folder.Sub("log")};
+  Orvane::CLogStore m_device{m_folder.Sub("logDevice")};
+  Orvane::CLogStore m_fault{m_folder.Sub("logFault")};
+  std::string m_strSavePath;
+  std::string m_strDefaultName;
+  std::vector<std::string> m_vecMessages;
+  std::unique_ptr<CLogQueryDlg> m_pDialog;
+};
+
+}  // namespace
+
+TEST_F(LogQueryDlgTest, TwoPagesAndTheirButtons) {
+  // Opening: today from 00:00:00 to 23:59:59, paging controls and save disabled.
+  EXPECT_EQ(m_pDialog->StartPicker()->dateTime().toString("yyyy-MM-dd HH:mm:ss"), "2024-03-05 00:00:00");
+  EXPECT_EQ(m_pDialog->EndPicker()->dateTime().toString("yyyy-MM-dd HH:mm:ss"), "2024-03-05 23:59:59");
+  for (int32_t nId : {1090, 1006, 1139, 1074, 1142}) EXPECT_FALSE(m_pDialog->Button(nId)->isEnabled()) << nId;
+  EXPECT_FALSE(m_pDialog->PageSelector()->isEnabled());
+
+  Click(1136);
+  EXPECT_EQ(m_pDialog->Query().RowCount(), 51);
+  for (int32_t nId : {1090, 1006, 1139, 1074, 1142}) EXPECT_TRUE(m_pDialog->Button(nId)->isEnabled()) << nId;
+  EXPECT_TRUE(m_pDialog->PageSelector()->isEnabled());
+  EXPECT_EQ(m_pDialog->PageSelector()->count(), 2);
+  EXPECT_EQ(m_pDialog->List()->rowCount(), 50);
+  EXPECT_EQ(Cell(0, 0), "1");
+  EXPECT_EQ(Cell(0, 2), "2024-03-05 08:00:00");
+  EXPECT_EQ(Cell(0, 4).toStdString(), m_pDialog->Query().CodeText(3) + "  10.0.0.0");
+  Click(1074);
+  EXPECT_EQ(m_pDialog->List()->rowCount(), 1);
+  EXPECT_EQ(Cell(0, 0), "51");
+  EXPECT_EQ(m_pDialog->PageSelector()->currentIndex(), 1);
+  Click(1074);
+  EXPECT_EQ(Cell(0, 0), "51");
+  Click(1006);
+  EXPECT_EQ(Cell(0, 0), "1");
+  m_pDialog->PageSelector()->setCurrentIndex(1);
+  EXPECT_EQ(Cell(0, 0), "51");
+  Click(1139);
+  EXPECT_EQ(m_pDialog->List()->rowCount(), 50);
+
+  // Another type: the list empties without a query; the next query reads the fault log.
+  m_pDialog->LogType()->setCurrentIndex(2);
+  EXPECT_EQ(m_pDialog->List()->rowCount(), 0);
+  EXPECT_EQ(m_pDialog->List()->horizontalHeaderItem(3)->text(), "IDS_FAULT");
+  Click(1136);
+  EXPECT_EQ(m_pDialog->List()->rowCount(), 1);
+  EXPECT_FALSE(m_pDialog->Button(1074)->isEnabled());
+  EXPECT_TRUE(m_pDialog->Button(1090)->isEnabled());
+}
+
+// Save: every row of the result into the chosen file, then the done message; a file that cannot
+// be created gives the failure message and no done message; cancel writes nothing.
+TEST_F(LogQueryDlgTest, SaveReportsDoneOnlyAfterTheFileIsWritten) {
+  Click(1136);
+  m_strSavePath = m_folder.Sub("report.htm");
+  Click(1090);
+  EXPECT_EQ(m_strDefaultName, "IDS_LOG_TYPE1IDS_OUTPUT2024-03-05 14-07-09.htm");
+  const std::string strReport = DesktopTest::ReadFile(m_strSavePath);
+  EXPECT_NE(strReport.find("<td>51</td>"), std::string::npos);
+  EXPECT_EQ(m_vecMessages, std::vector<std::string>{"IDS_LOG_TYPE1IDS_TIP_SAVE_SUCCESS"});
+  m_vecMessages.clear();
+  m_strSavePath = m_folder.Sub("no/such/folder/report.htm");
+  Click(1090);
+  EXPECT_EQ(m_vecMessages, std::vector<std::string>{"IDS_LOG_EXPORT_FAILED"});
+  m_vecMessages.clear();
+  m_strSavePath.clear();
+  Click(1090);
+  EXPECT_TRUE(m_vecMessages.empty());
+}
