@@ -10,7 +10,7 @@
 #include "COrvaneCore.h"
 #include "COrvaneDlg.h"
 #include "CLanguageTexts.h"
-#include "CPlaceholderDialogs.h"
+#include "CSetupDialogs.h"
 #include "CProgramFolder.h"
 #include "CShellObserver.h"
 #include "CTerminationSignal.h"
@@ -35,13 +35,14 @@ int main(int argc, char** argv) {
   OrvaneUi::CLanguageTexts texts(strProgramFolder);
   OrvaneUi::COrvaneDlg* pDialog = nullptr;
   // A confirmed user unlocks the screen, as a successful login does.
-  OrvaneUi::CPlaceholderDialogs dialogs([&pDialog] {
+  OrvaneSetup::CSetupDialogs dialogs(core, texts, [&pDialog] {
     if (pDialog != nullptr) pDialog->Messages().Post(OrvaneUi::kMsgUnlock);
   });
   OrvaneUi::COrvaneDlg::Options options;
   options.stPanel.strProgramFolder = strProgramFolder;
   OrvaneUi::COrvaneDlg dialog(core, state, texts, dialogs, &observer, options);
   pDialog = &dialog;
+  dialogs.SetOwner(&dialog);
   observer.Attach(&dialog);
 
   QSocketNotifier termination(KestoPlatform::CTerminationSignal::Fd(), QSocketNotifier::Read);
