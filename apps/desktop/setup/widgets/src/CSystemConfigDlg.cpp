@@ -38,7 +38,7 @@ CSystemConfigDlg::CSystemConfigDlg(const SetupServices& services, const QString&
   m_pTabs->AppendPage(services.Text("IDS_STORAGE_SET"),
                       [this](QWidget* pParent) { return new CStorageConfigDlg(m_services, pParent); },
                       CStorageConfigDlg::kTemplateId);
-  resize(700, 460);
+  resize(700, 490);
   m_pTabs->Show();
 }
 
