@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <map>
 
+#include "CLoginDlg.h"
+#include "CPasswordHash.h"
 #include "CRecordDiskMapFile.h"
 #include "CSettingsFile.h"
 #include "CStorageConfigDlg.h"
@@ -175,6 +177,75 @@ TEST_F(SetupWidgetTest, StoragePageTicksReachTheDiskList) {
   ASSERT_EQ(3, pList->topLevelItemCount());
   EXPECT_EQ(Qt::Unchecked, pList->topLevelItem(1)->checkState(0));
   EXPECT_EQ(Qt::Checked, pList->topLevelItem(2)->checkState(0));
+}
+
+class CShellEvents : public OrvaneSetup::ILoginShell {
+ public:
+  void Unlock() override { strEvents += "unlock;"; }
+  void Lock() override { strEvents += "lock;"; }
+  void SetLoginUser(const std::string& strText) override { strEvents += strText + ";"; }
+  std::string Text(const std::string& strId) const override { return strId; }
+  std::string strEvents;
+};
+
+TEST_F(SetupWidgetTest, LoginDialogOkLockAndCancel) {
+  DesktopTest::WriteFile(ConfigPath(), "<Config><Login user=\"admin\" pwd=\"" +
+                                           KestoPlatform::CPasswordHash::Hash("pw", 1000) +
+                                           "\" type=\"1\" /></Config>");
+  CShellEvents shell;
+  {
+    // Remembered: the placeholder stands in the field and OK logs in without typing.
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    EXPECT_EQ("admin", Control<QLineEdit>(&dialog, 1025)->text().toStdString());
+    EXPECT_TRUE(Control<QCheckBox>(&dialog, 1040)->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(&dialog, OrvaneSetup::CLoginDlg::kRepeatPassword)->isVisible());
+    Click(WindowKit::FindChildControl(&dialog, 1021));
+    EXPECT_EQ(1, dialog.result());
+    EXPECT_EQ("IDS_CURRENT_USERadmin;unlock;", shell.strEvents);
+  }
+  {
+    // A typed wrong password keeps the dialog open with its message; Lock closes with 0.
+    shell.strEvents.clear();
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    QLineEdit* pPassword = Control<QLineEdit>(&dialog, 1026);
+    pPassword->clear();
+    QTest::keyClicks(pPassword, "px");
+    Click(WindowKit::FindChildControl(&dialog, 1021));
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(1u, m_vecMessages.size());
+    EXPECT_EQ("IDS_TIP_USERNAME_OR_PASSWORD_WRONG", m_vecMessages[0]);
+    EXPECT_TRUE(shell.strEvents.empty());
+    Click(WindowKit::FindChildControl(&dialog, 1038));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(0, dialog.result());
+    EXPECT_EQ("IDS_HAVE_LOCK;lock;", shell.strEvents);
+  }
+  {
+    // After Lock nothing is remembered; Cancel changes nothing.
+    shell.strEvents.clear();
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    EXPECT_TRUE(Control<QLineEdit>(&dialog, 1026)->text().isEmpty());
+    EXPECT_FALSE(Control<QCheckBox>(&dialog, 1040)->isChecked());
+    Click(WindowKit::FindChildControl(&dialog, 1039));
+    EXPECT_EQ(0, dialog.result());
+    EXPECT_TRUE(shell.strEvents.empty());
+  }
+  {
+    // No account: the dialog offers to set one.
+    DesktopTest::WriteFile(ConfigPath(), "<Config><Path snapPath=\"\" /></Config>");
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    EXPECT_TRUE(dialog.OffersAccount());
+    Control<QLineEdit>(&dialog, 1025)->setText("boss");
+    Control<QLineEdit>(&dialog, 1026)->setText("new");
+    Control<QLineEdit>(&dialog, OrvaneSetup::CLoginDlg::kRepeatPassword)->setText("new");
+    Click(WindowKit::FindChildControl(&dialog, 1021));
+    EXPECT_EQ(1, dialog.result());
+    EXPECT_EQ("boss", m_settings.CurrentUser());
+  }
 }
 
 }  // namespace

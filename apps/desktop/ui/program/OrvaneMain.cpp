@@ -33,16 +33,17 @@ int main(int argc, char** argv) {
   Orvane::COrvaneCore core(coreOptions);
   OrvaneUi::ShellState state;
   OrvaneUi::CLanguageTexts texts(strProgramFolder);
-  OrvaneUi::COrvaneDlg* pDialog = nullptr;
-  // A confirmed user unlocks the screen, as a successful login does.
-  OrvaneSetup::CSetupDialogs dialogs(core, texts, [&pDialog] {
-    if (pDialog != nullptr) pDialog->Messages().Post(OrvaneUi::kMsgUnlock);
-  });
+  OrvaneSetup::CSetupDialogs dialogs(core, texts);
   OrvaneUi::COrvaneDlg::Options options;
   options.stPanel.strProgramFolder = strProgramFolder;
   OrvaneUi::COrvaneDlg dialog(core, state, texts, dialogs, &observer, options);
-  pDialog = &dialog;
   dialogs.SetOwner(&dialog);
+  // The login dialog unlocks (1028) and locks (1027) the screen and names the user in the bar.
+  dialogs.SetLoginHooks({[&dialog] { dialog.Messages().Send(OrvaneUi::kMsgUnlock); },
+                         [&dialog] { dialog.Messages().Send(OrvaneUi::kMsgLock); },
+                         [&dialog](const std::string& strText) {
+                           dialog.SplitBar()->SetLoginUser(QString::fromStdString(strText));
+                         }});
   observer.Attach(&dialog);
 
   QSocketNotifier termination(KestoPlatform::CTerminationSignal::Fd(), QSocketNotifier::Read);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The dialog factory of the program with the settings dialog built: SystemSettings opens the
-// system settings dialog over the program's core; the other dialogs stay as the shell's
-// placeholders until they are built.
+// The dialog factory of the program with the settings and login dialogs built: SystemSettings
+// opens the system settings dialog over the program's core, UserCheck the login dialog; the other
+// dialogs stay as the shell's placeholders until they are built.
 
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +11,7 @@
 #include "COrvaneCore.h"
 #include "CPlaceholderDialogs.h"
 #include "CStatvfsFreeSpace.h"
+#include "CLoginController.h"
 #include "SetupServices.h"
 
 namespace OrvaneSetup {
@@ -20,14 +21,28 @@ namespace OrvaneSetup {
 SetupServices ServicesOf(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts,
                          KestoPlatform::IFreeSpace& freeSpace);
 
-class CSetupDialogs : public OrvaneUi::CPlaceholderDialogs {
+// What the login dialog reaches in the shell: messages 1028 and 1027 and the bottom bar.
+struct LoginHooks {
+  std::function<void()> fnUnlock;
+  std::function<void()> fnLock;
+  std::function<void(const std::string&)> fnSetLoginUser;
+};
+
+class CSetupDialogs : public OrvaneUi::CPlaceholderDialogs, private ILoginShell {
  public:
-  CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts,
-                std::function<void()> fnConfirmed = {});
+  CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts);
   void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
+  void SetLoginHooks(LoginHooks stHooks) { m_stHooks = std::move(stHooks); }
+  int32_t UserCheck() override;
   void SystemSettings() override;
 
  private:
+  void Unlock() override;
+  void Lock() override;
+  void SetLoginUser(const std::string& strText) override;
+  std::string Text(const std::string& strId) const override;
+
+  LoginHooks m_stHooks;
   KestoPlatform::CStatvfsFreeSpace m_freeSpace;
   SetupServices m_services;
   QPointer<QWidget> m_pOwner;

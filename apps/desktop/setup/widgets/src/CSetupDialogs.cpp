@@ -1,5 +1,6 @@
 #include "CSetupDialogs.h"
 
+#include "CLoginDlg.h"
 #include "CMountPoints.h"
 #include "CSystemConfigDlg.h"
 
@@ -20,9 +21,30 @@ SetupServices ServicesOf(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTex
   return services;
 }
 
-CSetupDialogs::CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts,
-                             std::function<void()> fnConfirmed)
-    : CPlaceholderDialogs(std::move(fnConfirmed)), m_services(ServicesOf(core, texts, m_freeSpace)) {}
+CSetupDialogs::CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts)
+    : m_services(ServicesOf(core, texts, m_freeSpace)) {}
+
+int32_t CSetupDialogs::UserCheck() {
+  CLoginDlg dialog(m_services, *this, m_services.Text("IDS_SYSTEM_USER_CHECK"),
+                   m_services.Text("IDS_REMEMBER_PASSWORD"), m_pOwner.data());
+  return dialog.exec() == 1 ? 1 : 0;
+}
+
+void CSetupDialogs::Unlock() {
+  if (m_stHooks.fnUnlock) m_stHooks.fnUnlock();
+}
+
+void CSetupDialogs::Lock() {
+  if (m_stHooks.fnLock) m_stHooks.fnLock();
+}
+
+void CSetupDialogs::SetLoginUser(const std::string& strText) {
+  if (m_stHooks.fnSetLoginUser) m_stHooks.fnSetLoginUser(strText);
+}
+
+std::string CSetupDialogs::Text(const std::string& strId) const {
+  return m_services.pTexts != nullptr ? m_services.pTexts->Text(strId) : std::string();
+}
 
 void CSetupDialogs::SystemSettings() {
   CSystemConfigDlg dialog(m_services, m_services.Text("IDS_SYSTEM_PARAM"), m_pOwner.data());
