@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the settings dialog under a virtual display (1920 x 1080): the program starts
-# without devices, the settings button opens the dialog, and each tab is shot. Run by hand:
+# without devices and locked; the settings button asks for the login first, then opens the dialog,
+# and each tab is shot. Run by hand:
 #   apps/desktop/setup/tests/SetupScreens.sh [BIN_DIR] [OUT_DIR]
 # The button and the tabs are clicked where the layouts put them at 1920 x 1080.
 set -euo pipefail
@@ -22,7 +23,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
   sleep 6
   import -window root "$out/setup-main.png"
-  click 843 1019 3                                   # the settings button
+  click 843 1019 3                                   # the settings button: locked, so the login
+  import -window root "$out/setup-login.png"
+  click 856 637 3                                    # OK: the shipped account has no password
   import -window root "$out/setup-parameters.png"
   tab=1
   for x in 752 842 916; do                           # the other three tabs

@@ -249,3 +249,9 @@ TEST_F(SetupWidgetTest, LoginDialogOkLockAndCancel) {
 }
 
 }  // namespace
+
+// fontconfig keeps a cache block for the process that it never frees (Qt loads fonts through it
+// for the widgets' texts); it is not a leak of this program.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
