@@ -10,6 +10,7 @@
 #include "COrvaneCore.h"
 #include "COrvaneDlg.h"
 #include "CLanguageTexts.h"
+#include "CPlaceholderDialogs.h"
 #include "CSetupDialogs.h"
 #include "CProgramFolder.h"
 #include "CShellObserver.h"
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
   Orvane::COrvaneCore core(coreOptions);
   OrvaneUi::ShellState state;
   OrvaneUi::CLanguageTexts texts(strProgramFolder);
-  OrvaneSetup::CSetupDialogs dialogs(core, texts);
+  // The dialogs not built yet stay the shell's placeholders; settings and login are built.
+  OrvaneUi::CPlaceholderDialogs otherDialogs;
+  OrvaneSetup::CSetupDialogs dialogs(core, texts, otherDialogs);
   OrvaneUi::COrvaneDlg::Options options;
   options.stPanel.strProgramFolder = strProgramFolder;
   OrvaneUi::COrvaneDlg dialog(core, state, texts, dialogs, &observer, options);

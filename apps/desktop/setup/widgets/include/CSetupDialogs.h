@@ -1,15 +1,15 @@
 #pragma once
 
 // The dialog factory of the program with the settings and login dialogs built: SystemSettings
-// opens the system settings dialog over the program's core, UserCheck the login dialog; the other
-// dialogs stay as the shell's placeholders until they are built.
+// opens the system settings dialog over the program's core, UserCheck the login dialog; the
+// other dialogs are those of the factory it is given (the shell's placeholders, or the factory of
+// the dialogs built elsewhere).
 
 #include <QPointer>
 #include <QWidget>
 
 #include "CLanguageTexts.h"
 #include "COrvaneCore.h"
-#include "CPlaceholderDialogs.h"
 #include "CStatvfsFreeSpace.h"
 #include "CLoginController.h"
 #include "SetupServices.h"
@@ -28,13 +28,18 @@ struct LoginHooks {
   std::function<void(const std::string&)> fnSetLoginUser;
 };
 
-class CSetupDialogs : public OrvaneUi::CPlaceholderDialogs, private ILoginShell {
+class CSetupDialogs : public OrvaneUi::IDialogFactory, private ILoginShell {
  public:
-  CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts);
+  CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts,
+                OrvaneUi::IDialogFactory& others);
   void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
   void SetLoginHooks(LoginHooks stHooks) { m_stHooks = std::move(stHooks); }
   int32_t UserCheck() override;
   void SystemSettings() override;
+  void DeviceManager() override { m_others.DeviceManager(); }
+  void LogQuery() override { m_others.LogQuery(); }
+  void QuickAdd(int32_t nWindow) override { m_others.QuickAdd(nWindow); }
+  bool RemoteReplay(int32_t nWindow) override { return m_others.RemoteReplay(nWindow); }
 
  private:
   void Unlock() override;
@@ -42,6 +47,7 @@ class CSetupDialogs : public OrvaneUi::CPlaceholderDialogs, private ILoginShell 
   void SetLoginUser(const std::string& strText) override;
   std::string Text(const std::string& strId) const override;
 
+  OrvaneUi::IDialogFactory& m_others;
   LoginHooks m_stHooks;
   KestoPlatform::CStatvfsFreeSpace m_freeSpace;
   SetupServices m_services;

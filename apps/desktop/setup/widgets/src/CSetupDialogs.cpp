@@ -21,8 +21,9 @@ SetupServices ServicesOf(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTex
   return services;
 }
 
-CSetupDialogs::CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts)
-    : m_services(ServicesOf(core, texts, m_freeSpace)) {}
+CSetupDialogs::CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts,
+                             OrvaneUi::IDialogFactory& others)
+    : m_others(others), m_services(ServicesOf(core, texts, m_freeSpace)) {}
 
 int32_t CSetupDialogs::UserCheck() {
   CLoginDlg dialog(m_services, *this, m_services.Text("IDS_SYSTEM_USER_CHECK"),
