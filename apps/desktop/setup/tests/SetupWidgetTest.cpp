@@ -13,6 +13,7 @@
 
 #include "CLoginDlg.h"
 #include "CPasswordHash.h"
+#include "CPlanGridWidget.h"
 #include "CRecordDiskMapFile.h"
 #include "CSettingsFile.h"
 #include "CStorageConfigDlg.h"
@@ -177,6 +178,32 @@ TEST_F(SetupWidgetTest, StoragePageTicksReachTheDiskList) {
   ASSERT_EQ(3, pList->topLevelItemCount());
   EXPECT_EQ(Qt::Unchecked, pList->topLevelItem(1)->checkState(0));
   EXPECT_EQ(Qt::Checked, pList->topLevelItem(2)->checkState(0));
+}
+
+// A QTest drag over the week grid: Sunday 00:00 to Monday 01:59 with the record pen.
+TEST_F(SetupWidgetTest, PlanGridDragPaintsTheCellsUnderIt) {
+  OrvaneSetup::CPlanGridWidget widget;
+  widget.resize(40 + 480 + 6, 22 + 140 + 6);  // cells of 10 x 20 pixels
+  widget.show();
+  OrvaneSetup::CPlanGrid::Grid empty{};
+  widget.Grid().SetGrid(empty);
+  widget.Grid().SetPen(1);
+  QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(42, 24));
+  QMouseEvent move(QEvent::MouseMove, QPointF(78, 61), QPointF(78, 61), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+  QTest::mouseRelease(&widget, Qt::LeftButton, {}, QPoint(78, 61));
+  std::vector<int> vecSet;
+  for (int i = 0; i < OrvaneSetup::CPlanGrid::kCells; ++i) {
+    if (widget.Grid().Cells()[static_cast<std::size_t>(i)] == 1) vecSet.push_back(i);
+  }
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 48, 49, 50, 51}), vecSet);
+  // Read-only (the preview): presses change nothing.
+  widget.SetReadOnly(true);
+  QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(200, 100));
+  EXPECT_EQ(0, widget.Grid().Cells()[3 * 48 + 16]);
+  // The painted grid as an image, for a look at it.
+  if (const char* pszOut = std::getenv("ORVANE_PLAN_GRID_PNG")) widget.grab().save(pszOut);
 }
 
 class CShellEvents : public OrvaneSetup::ILoginShell {
