@@ -59,5 +59,7 @@ TEST(XmlFileTest, EmptyFilesMissingAndMalformedOnes) {
   EXPECT_FALSE(CXmlFile::Load(folder.Sub("missing.xml"), document));
   PlatformTest::WriteFile(folder.Sub("bad.xml"), "<Device channel=\"1\"");
   EXPECT_FALSE(CXmlFile::Load(folder.Sub("bad.xml"), document));
+  // A folder where the file should be is no file (reading it once asked for a huge buffer).
+  EXPECT_FALSE(CXmlFile::Load(folder.Path(), document));
   EXPECT_FALSE(CXmlFile::Save(folder.Sub("missing/x.xml"), document));
 }

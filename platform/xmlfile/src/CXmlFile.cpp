@@ -33,6 +33,12 @@ bool CXmlFile::Load(const std::string& strPath, TiXmlDocument& document) {
   document.Clear();
   FILE* pFile = std::fopen(strPath.c_str(), "rb");
   if (pFile == nullptr) return false;
+  // A folder opens like a file here, and its size reads as a huge length: only regular files.
+  struct stat st {};
+  if (fstat(fileno(pFile), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(pFile);
+    return false;
+  }
   const bool bLoaded = document.LoadFile(pFile, TIXML_ENCODING_UTF8);
   std::fclose(pFile);
   return bLoaded && !document.Error();

@@ -29,4 +29,17 @@ bool CRecordDiskMapFile::Load(const std::string& strPath, std::string& strRecord
   return true;
 }
 
+bool CRecordDiskMapFile::Save(const std::string& strPath, const std::string& strRecordPath,
+                              const std::vector<std::string>& vecDisks) {
+  TiXmlDocument document;
+  TiXmlElement* pRoot = KestoPlatform::CXmlFile::Reset(document, "RecordDiskMapInfo");
+  pRoot->SetAttribute("recordDiskPath", strRecordPath);
+  for (const std::string& strDisk : vecDisks) {
+    TiXmlElement map("Map");
+    map.SetAttribute("disk", strDisk);
+    pRoot->InsertEndChild(map);
+  }
+  return KestoPlatform::CXmlFile::Save(strPath, document);
+}
+
 }  // namespace Orvane

@@ -14,6 +14,7 @@
 #include "CP2PPath.h"
 #include "CP2PShell.h"
 #include "CProgramFolder.h"
+#include "CSetupDialogs.h"
 #include "CShellObserver.h"
 #include "CTerminationSignal.h"
 #include "ShellIds.h"
@@ -44,14 +45,22 @@ int main(int argc, char** argv) {
   OrvaneUi::CP2PShell p2pDialogs(core, p2pPath, texts, core.DataRoot(), Orvane::CSystemClock::Instance(), [&pDialog] {
     if (pDialog != nullptr) pDialog->Messages().Post(OrvaneUi::kMsgUnlock);
   });
-  // The device management dialogs and the log query; user check, settings and remote replay from
-  // the P2P shell.
-  OrvaneUi::COrvaneDialogs dialogs(core, texts, p2pDialogs);
+  // The login and settings dialogs; remote replay from the P2P shell.
+  OrvaneSetup::CSetupDialogs setupDialogs(core, texts, p2pDialogs);
+  // The device management dialogs and the log query; the rest from the setup dialogs.
+  OrvaneUi::COrvaneDialogs dialogs(core, texts, setupDialogs);
   OrvaneUi::COrvaneDlg::Options options;
   options.stPanel.strProgramFolder = strProgramFolder;
   OrvaneUi::COrvaneDlg dialog(core, state, texts, dialogs, &observer, options);
   pDialog = &dialog;
   dialogs.SetMainWindow(&dialog);
+  setupDialogs.SetOwner(&dialog);
+  // The login dialog unlocks (1028) and locks (1027) the screen and names the user in the bar.
+  setupDialogs.SetLoginHooks({[&dialog] { dialog.Messages().Send(OrvaneUi::kMsgUnlock); },
+                              [&dialog] { dialog.Messages().Send(OrvaneUi::kMsgLock); },
+                              [&dialog](const std::string& strText) {
+                                dialog.SplitBar()->SetLoginUser(QString::fromStdString(strText));
+                              }});
   observer.Attach(&dialog);
 
   QSocketNotifier termination(KestoPlatform::CTerminationSignal::Fd(), QSocketNotifier::Read);

@@ -1,0 +1,284 @@
+// The settings dialog offscreen: its four tabs, the parameters page's controls driven by their
+// ids down to Config.xml, the storage page's ticks down to the disk list, and the close button.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <map>
+
+#include "CLoginDlg.h"
+#include "CPasswordHash.h"
+#include "CPlanGridWidget.h"
+#include "CRecordDiskMapFile.h"
+#include "CSettingsFile.h"
+#include "CStorageConfigDlg.h"
+#include "CSystemConfigDlg.h"
+#include "CSystemParamDlg.h"
+#include "DesktopTestSupport.h"
+#include "KestoQtTestApp.h"
+#include "WindowKit.h"
+
+namespace {
+
+using DesktopTest::CTempFolder;
+
+class CFixedFreeSpace : public KestoPlatform::IFreeSpace {
+ public:
+  bool Query(const std::string& strPath, uint64_t& qwAvailable, uint64_t& qwTotal) override {
+    if (strPath == "/unreadable") return false;
+    qwAvailable = 300ull << 20;
+    qwTotal = 1000ull << 20;
+    return true;
+  }
+};
+
+class CTableTexts : public OrvaneUi::ITextSource {
+ public:
+  std::string Text(const std::string& strId) const override { return "text:" + strId; }
+};
+
+class SetupWidgetTest : public ::testing::Test {
+ protected:
+  SetupWidgetTest() : m_clock(DesktopTest::UtcTime(2024, 5, 6, 7, 8, 9)), m_log(m_folder.Sub("log")) {
+    KestoTest::QtApp();
+    DesktopTest::PinTimeZoneToUtc();
+    mkdir(m_folder.Sub("config").c_str(), 0755);
+    DesktopTest::WriteFile(ConfigPath(),
+                           "<Config><Path snapPath=\"/snaps\" /><Login user=\"admin\" />"
+                           "<RealVideo isShowRecordState=\"1\" deviceReconnect=\"60\" />"
+                           "<Record recordFileTime=\"15\" diskReserve=\"2048\" trunFileCount=\"100\" />"
+                           "<SyncTime isTimeSyncTime=\"0\" hour=\"0\" minute=\"0\" second=\"0\" /></Config>");
+    Orvane::CSettingsFile::ReadMainWindowStart(ConfigPath(), m_settings);
+    m_settings.SetCurrentUser("admin");
+    m_services.pSettings = &m_settings;
+    m_services.pOperationLog = &m_log;
+    m_services.pClock = &m_clock;
+    m_services.pFreeSpace = &m_space;
+    m_services.fnMounts = [] { return std::vector<std::string>{"/", "/unreadable", "/d", "/e"}; };
+    m_services.strConfigFolder = m_folder.Sub("config");
+    m_services.pDiskListChanged = &m_bReload;
+    m_services.pTexts = &m_texts;
+    m_services.fnMessage = [this](QWidget*, const std::string& strId) { m_vecMessages.push_back(strId); };
+    m_services.fnChooseFolder = [](QWidget*, const std::string&) { return std::string("/media/shots/"); };
+  }
+  std::string ConfigPath() const { return m_folder.Sub("config/Config.xml"); }
+  template <typename T>
+  T* Control(QWidget* pPage, int32_t nId) {
+    T* pControl = qobject_cast<T*>(WindowKit::FindChildControl(pPage, nId));
+    EXPECT_NE(nullptr, pControl) << nId;
+    return pControl;
+  }
+  static void Click(QWidget* pWidget) { QTest::mouseClick(pWidget, Qt::LeftButton); }
+  // Check boxes and radio buttons take clicks on their mark and text only: click the mark.
+  static void ClickMark(QWidget* pWidget) {
+    QTest::mouseClick(pWidget, Qt::LeftButton, {}, QPoint(7, pWidget->height() / 2));
+  }
+
+  CTempFolder m_folder;
+  DesktopTest::CFakeClock m_clock;
+  Orvane::CRuntimeSettings m_settings;
+  Orvane::CLogStore m_log;
+  CFixedFreeSpace m_space;
+  CTableTexts m_texts;
+  std::atomic<bool> m_bReload{false};
+  OrvaneSetup::SetupServices m_services;
+  std::vector<std::string> m_vecMessages;
+};
+
+TEST_F(SetupWidgetTest, FourTabsAndTheCloseButton) {
+  OrvaneSetup::CSystemConfigDlg dialog(m_services, "Settings");
+  dialog.show();
+  OrvaneUi::CTabSheet* pTabs = dialog.Tabs();
+  ASSERT_EQ(4, pTabs->PageCount());
+  const char* apszTitles[] = {"text:IDS_PARAM_SET", "text:IDS_RECORD_SET", "text:IDS_LINK_SET",
+                              "text:IDS_STORAGE_SET"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(apszTitles[i], pTabs->TabBar()->tabText(i).toStdString());
+  EXPECT_EQ(OrvaneSetup::CSystemParamDlg::kTemplateId, WindowKit::ControlId(pTabs->Page(0)));
+  pTabs->SelectPage(3);
+  EXPECT_EQ(OrvaneSetup::CStorageConfigDlg::kTemplateId, WindowKit::ControlId(pTabs->Page(3)));
+  QWidget* pClose = WindowKit::FindChildControl(&dialog, 1009);
+  ASSERT_NE(nullptr, pClose);
+  EXPECT_EQ(QRect(dialog.width() - 28, 4, 24, 24), pClose->geometry());
+  Click(pClose);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(0, dialog.result());
+}
+
+TEST_F(SetupWidgetTest, ParametersPageSavesWhatTheControlsHold) {
+  OrvaneSetup::CSystemParamDlg page(m_services);
+  page.resize(690, 410);
+  page.show();
+  EXPECT_EQ("/snaps", Control<QLineEdit>(&page, 1043)->text().toStdString());
+  EXPECT_TRUE(Control<QRadioButton>(&page, 1075)->isChecked());
+  EXPECT_TRUE(Control<QRadioButton>(&page, 1132)->isChecked());
+  // The record edits follow their check box.
+  QLineEdit* pMinutes = Control<QLineEdit>(&page, 1059);
+  EXPECT_FALSE(pMinutes->isEnabled());
+  ClickMark(Control<QCheckBox>(&page, 1065));
+  EXPECT_TRUE(pMinutes->isEnabled());
+  pMinutes->setText("5");
+  // The folder browser's choice arrives without its trailing slash.
+  Click(WindowKit::FindChildControl(&page, 1045));
+  EXPECT_EQ("/media/shots", Control<QLineEdit>(&page, 1043)->text().toStdString());
+  ClickMark(Control<QRadioButton>(&page, 1131));
+  Control<QTimeEdit>(&page, 1134)->setTime(QTime(2, 30, 15));
+  Control<QLineEdit>(&page, 1077)->setText("5");
+  Click(WindowKit::FindChildControl(&page, 1021));
+  ASSERT_EQ(1u, m_vecMessages.size());
+  EXPECT_EQ("IDS_TIP_RECONNECT_RANGE", m_vecMessages[0]);
+  Control<QLineEdit>(&page, 1077)->setText("45");
+  Click(WindowKit::FindChildControl(&page, 1021));
+  ASSERT_EQ(2u, m_vecMessages.size());
+  EXPECT_EQ("IDS_TIP_SAVE_SUCCESS", m_vecMessages[1]);
+  std::vector<Orvane::ConfigValue> vecValues = {{"Path", "snapPath"},
+                                                {"RealVideo", "deviceReconnect"},
+                                                {"Record", "recordFileTime"},
+                                                {"SyncTime", "isTimeSyncTime"},
+                                                {"SyncTime", "hour"},
+                                                {"SyncTime", "minute"},
+                                                {"SyncTime", "second"}};
+  ASSERT_TRUE(Orvane::CSettingsFile::Read(ConfigPath(), vecValues));
+  const char* apszExpected[] = {"/media/shots", "45", "5", "1", "2", "30", "15"};
+  for (std::size_t i = 0; i < vecValues.size(); ++i) EXPECT_EQ(apszExpected[i], vecValues[i].strValue);
+  EXPECT_EQ(300, m_settings.nRecordFileSeconds.load());
+  EXPECT_EQ(45, m_settings.nReconnectSeconds.load());
+}
+
+TEST_F(SetupWidgetTest, StoragePageTicksReachTheDiskList) {
+  OrvaneSetup::CStorageConfigDlg page(m_services);
+  page.resize(690, 410);
+  page.show();
+  QTreeWidget* pList = page.List();
+  ASSERT_EQ(3, pList->topLevelItemCount());
+  EXPECT_EQ("/", pList->topLevelItem(0)->text(1).toStdString());
+  EXPECT_EQ("1000", pList->topLevelItem(0)->text(2).toStdString());
+  EXPECT_EQ("300", pList->topLevelItem(0)->text(3).toStdString());
+  EXPECT_EQ(Qt::Unchecked, pList->topLevelItem(0)->checkState(0));
+  EXPECT_EQ(Qt::Checked, pList->topLevelItem(1)->checkState(0));
+  pList->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  Click(WindowKit::FindChildControl(&page, 1090));
+  ASSERT_EQ(1u, m_vecMessages.size());
+  EXPECT_EQ("IDS_TIP_SAVE_SUCCESS", m_vecMessages[0]);
+  std::string strRecordPath;
+  std::vector<std::string> vecDisks;
+  ASSERT_TRUE(Orvane::CRecordDiskMapFile::Load(m_folder.Sub("config/RecordDiskMapInfo.xml"),
+                                               strRecordPath, vecDisks));
+  EXPECT_EQ("/e", strRecordPath);
+  EXPECT_EQ((std::vector<std::string>{"/e"}), vecDisks);
+  EXPECT_EQ("/e", m_settings.RecordPath());
+  EXPECT_TRUE(m_bReload.load());
+  // Shown again, the rows come from the saved file.
+  page.hide();
+  page.show();
+  ASSERT_EQ(3, pList->topLevelItemCount());
+  EXPECT_EQ(Qt::Unchecked, pList->topLevelItem(1)->checkState(0));
+  EXPECT_EQ(Qt::Checked, pList->topLevelItem(2)->checkState(0));
+}
+
+// A QTest drag over the week grid: Sunday 00:00 to Monday 01:59 with the record pen.
+TEST_F(SetupWidgetTest, PlanGridDragPaintsTheCellsUnderIt) {
+  OrvaneSetup::CPlanGridWidget widget;
+  widget.resize(40 + 480 + 6, 22 + 140 + 6);  // cells of 10 x 20 pixels
+  widget.show();
+  OrvaneSetup::CPlanGrid::Grid empty{};
+  widget.Grid().SetGrid(empty);
+  widget.Grid().SetPen(1);
+  QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(42, 24));
+  QMouseEvent move(QEvent::MouseMove, QPointF(78, 61), QPointF(78, 61), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+  QTest::mouseRelease(&widget, Qt::LeftButton, {}, QPoint(78, 61));
+  std::vector<int> vecSet;
+  for (int i = 0; i < OrvaneSetup::CPlanGrid::kCells; ++i) {
+    if (widget.Grid().Cells()[static_cast<std::size_t>(i)] == 1) vecSet.push_back(i);
+  }
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 48, 49, 50, 51}), vecSet);
+  // Read-only (the preview): presses change nothing.
+  widget.SetReadOnly(true);
+  QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(200, 100));
+  EXPECT_EQ(0, widget.Grid().Cells()[3 * 48 + 16]);
+  // The painted grid as an image, for a look at it.
+  if (const char* pszOut = std::getenv("ORVANE_PLAN_GRID_PNG")) widget.grab().save(pszOut);
+}
+
+class CShellEvents : public OrvaneSetup::ILoginShell {
+ public:
+  void Unlock() override { strEvents += "unlock;"; }
+  void Lock() override { strEvents += "lock;"; }
+  void SetLoginUser(const std::string& strText) override { strEvents += strText + ";"; }
+  std::string Text(const std::string& strId) const override { return strId; }
+  std::string strEvents;
+};
+
+TEST_F(SetupWidgetTest, LoginDialogOkLockAndCancel) {
+  DesktopTest::WriteFile(ConfigPath(), "<Config><Login user=\"admin\" pwd=\"" +
+                                           KestoPlatform::CPasswordHash::Hash("pw", 1000) +
+                                           "\" type=\"1\" /></Config>");
+  CShellEvents shell;
+  {
+    // Remembered: the placeholder stands in the field and OK logs in without typing.
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    EXPECT_EQ("admin", Control<QLineEdit>(&dialog, 1025)->text().toStdString());
+    EXPECT_TRUE(Control<QCheckBox>(&dialog, 1040)->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(&dialog, OrvaneSetup::CLoginDlg::kRepeatPassword)->isVisible());
+    Click(WindowKit::FindChildControl(&dialog, 1021));
+    EXPECT_EQ(1, dialog.result());
+    EXPECT_EQ("IDS_CURRENT_USERadmin;unlock;", shell.strEvents);
+  }
+  {
+    // A typed wrong password keeps the dialog open with its message; Lock closes with 0.
+    shell.strEvents.clear();
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    QLineEdit* pPassword = Control<QLineEdit>(&dialog, 1026);
+    pPassword->clear();
+    QTest::keyClicks(pPassword, "px");
+    Click(WindowKit::FindChildControl(&dialog, 1021));
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(1u, m_vecMessages.size());
+    EXPECT_EQ("IDS_TIP_USERNAME_OR_PASSWORD_WRONG", m_vecMessages[0]);
+    EXPECT_TRUE(shell.strEvents.empty());
+    Click(WindowKit::FindChildControl(&dialog, 1038));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(0, dialog.result());
+    EXPECT_EQ("IDS_HAVE_LOCK;lock;", shell.strEvents);
+  }
+  {
+    // After Lock nothing is remembered; Cancel changes nothing.
+    shell.strEvents.clear();
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    EXPECT_TRUE(Control<QLineEdit>(&dialog, 1026)->text().isEmpty());
+    EXPECT_FALSE(Control<QCheckBox>(&dialog, 1040)->isChecked());
+    Click(WindowKit::FindChildControl(&dialog, 1039));
+    EXPECT_EQ(0, dialog.result());
+    EXPECT_TRUE(shell.strEvents.empty());
+  }
+  {
+    // No account: the dialog offers to set one.
+    DesktopTest::WriteFile(ConfigPath(), "<Config><Path snapPath=\"\" /></Config>");
+    OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+    dialog.show();
+    EXPECT_TRUE(dialog.OffersAccount());
+    Control<QLineEdit>(&dialog, 1025)->setText("boss");
+    Control<QLineEdit>(&dialog, 1026)->setText("new");
+    Control<QLineEdit>(&dialog, OrvaneSetup::CLoginDlg::kRepeatPassword)->setText("new");
+    Click(WindowKit::FindChildControl(&dialog, 1021));
+    EXPECT_EQ(1, dialog.result());
+    EXPECT_EQ("boss", m_settings.CurrentUser());
+  }
+}
+
+}  // namespace
+
+// fontconfig keeps a cache block for the process that it never frees (Qt loads fonts through it
+// for the widgets' texts); it is not a leak of this program.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,110 @@
+#include "CLoginDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "CImageButton.h"
+#include "ShellPaths.h"
+#include "WindowKit.h"
+
+namespace OrvaneSetup {
+
+namespace {
+
+void Wipe(std::string& strText) { std::fill(strText.begin(), strText.end(), '\0'); }
+
+}  // namespace
+
+CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QString& strTitle,
+                     const QString& strRememberCaption, QWidget* pParent)
+    : CTitleDlg(kTemplateId, strTitle, pParent), m_services(services) {
+  setModal(true);
+  m_pController = std::make_unique<CLoginController>(
+      *services.pSettings, *services.pOperationLog, *services.pClock, shell,
+      services.strConfigFolder + "/Config.xml");
+  const int nTop = BandHeight();
+  auto* pUserLabel = new QLabel(services.Text("IDS_LOGIN_USER"), this);
+  pUserLabel->setGeometry(30, nTop + 24, 90, 24);
+  m_pUser = new QLineEdit(this);
+  WindowKit::SetControlId(m_pUser, 1025);
+  m_pUser->setGeometry(130, nTop + 24, 200, 24);
+  auto* pPasswordLabel = new QLabel(services.Text("IDS_LOGIN_PASSWORD"), this);
+  pPasswordLabel->setGeometry(30, nTop + 60, 90, 24);
+  m_pPassword = new QLineEdit(this);
+  WindowKit::SetControlId(m_pPassword, 1026);
+  m_pPassword->setEchoMode(QLineEdit::Password);
+  m_pPassword->setGeometry(130, nTop + 60, 200, 24);
+  connect(m_pPassword, &QLineEdit::textEdited, this, [this] { m_pController->PasswordEdited(); });
+  m_pRepeat = new QLineEdit(this);
+  WindowKit::SetControlId(m_pRepeat, kRepeatPassword);
+  m_pRepeat->setEchoMode(QLineEdit::Password);
+  m_pRepeat->setGeometry(130, nTop + 96, 200, 24);
+  m_pRemember = new QCheckBox(strRememberCaption, this);
+  WindowKit::SetControlId(m_pRemember, 1040);
+  m_pRemember->setGeometry(130, nTop + 96, 200, 24);
+  auto* pNote = new QLabel(services.Text("IDS_TIP_NO_ACCOUNT_SET_ONE"), this);
+  WindowKit::SetControlId(pNote, kAccountNote);
+  pNote->setWordWrap(true);
+  pNote->setGeometry(30, nTop + 126, 300, 40);
+
+  const struct {
+    int32_t nId;
+    const char* pszText;
+    int nX;
+  } aButtons[] = {{1021, "IDS_OK", 40}, {1038, "IDS_LOCK", 144}, {1039, "IDS_CANCEL", 248}};
+  for (const auto& button : aButtons) {
+    auto* pButton = new WindowKit::CImageButton(this, button.nId);
+    pButton->SetBitmaps(OrvaneUi::BmpPath("mouse_1.bmp"), OrvaneUi::BmpPath("mouse_2.bmp"),
+                        OrvaneUi::BmpPath("mouse_3.bmp"));
+    pButton->SetButtonText(services.Text(button.pszText));
+    pButton->setGeometry(button.nX, nTop + 172, 72, 23);
+    const int32_t nId = button.nId;
+    connect(pButton, &WindowKit::CImageButton::clicked, this, [this, nId] {
+      if (nId == 1021) Ok();
+      if (nId == 1038) LockProgram();
+      if (nId == 1039) done(0);
+    });
+  }
+  resize(360, nTop + 212);
+
+  const CLoginController::Opening stOpening = m_pController->Open();
+  m_bOfferAccount = !stOpening.bAccountFound;
+  m_pUser->setText(QString::fromStdString(stOpening.strUser));
+  if (stOpening.bRemember) {
+    m_pRemember->setChecked(true);
+    m_pPassword->setText(QString::fromLatin1(CLoginController::kPlaceholder));
+  }
+  m_pRepeat->setVisible(m_bOfferAccount);
+  pNote->setVisible(m_bOfferAccount);
+  m_pRemember->setVisible(!m_bOfferAccount);
+  m_pPassword->setFocus();
+}
+
+void CLoginDlg::Ok() {
+  std::string strPassword = m_pPassword->text().toStdString();
+  std::string strRepeat = m_pRepeat->text().toStdString();
+  const CLoginController::Outcome outcome =
+      m_bOfferAccount
+          ? m_pController->SetAccount(m_pUser->text().toStdString(), strPassword, strRepeat)
+          : m_pController->Ok(m_pUser->text().toStdString(), strPassword, m_pRemember->isChecked());
+  Wipe(strPassword);
+  Wipe(strRepeat);
+  if (outcome.result == CLoginController::eResult::eLoggedIn) {
+    done(1);
+    return;
+  }
+  if (!outcome.strMessageId.empty()) m_services.Message(this, outcome.strMessageId);
+  if (outcome.bFocusPassword) {
+    m_pPassword->setFocus();
+    m_pPassword->selectAll();
+  }
+}
+
+void CLoginDlg::LockProgram() {
+  m_pController->LockProgram();
+  done(0);
+}
+
+}  // namespace OrvaneSetup

@@ -1,0 +1,36 @@
+#include "SetupServices.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "WindowKit.h"
+
+namespace OrvaneSetup {
+
+QString SetupServices::Text(const std::string& strId) const {
+  const std::string strText = pTexts != nullptr ? pTexts->Text(strId) : std::string();
+  return QString::fromStdString(strText.empty() ? strId : strText);
+}
+
+void SetupServices::Message(QWidget* pOver, const std::string& strMessageId) const {
+  if (fnMessage) {
+    fnMessage(pOver, strMessageId);
+    return;
+  }
+  QMessageBox::information(pOver, Text("IDS_PROMPT"), Text(strMessageId));
+}
+
+std::string SetupServices::ChooseFolder(QWidget* pOver, const std::string& strTitle) const {
+  if (fnChooseFolder) return fnChooseFolder(pOver, strTitle);
+  return QFileDialog::getExistingDirectory(pOver, Text(strTitle), QString(),
+                                           QFileDialog::ShowDirsOnly)
+      .toStdString();
+}
+
+void SetupServices::ApplyTexts(QWidget* pPage, const std::string& strDialog) const {
+  if (pLanguage == nullptr) return;
+  const Orvane::CLanguageRes::DialogTexts stTexts = pLanguage->GetDialogTexts("Orvane", strDialog);
+  if (stTexts.bFound) WindowKit::ApplyDialogTexts(pPage, "", stTexts.vecControls);
+}
+
+}  // namespace OrvaneSetup
