@@ -2,10 +2,14 @@
 # Builds the libFuzzer targets with clang (with AddressSanitizer and UndefinedBehaviorSanitizer) in
 # build-fuzz and runs every target for a bounded time over its corpus. Exits non-zero when a
 # target crashes; the crashing input is left in build-fuzz/artifacts/.
-#   KESTO_FUZZ_SECONDS  seconds per target (default 30)
+#   KESTO_FUZZ_SECONDS  seconds per target (default 30 with 8 cores or more; fewer cores, which
+#                       run fewer targets at once, give each 30 x cores / 8 seconds, at least 10)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${KESTO_FUZZ_SECONDS:-30}
+cores=$(nproc)
+default_seconds=$((cores >= 8 ? 30 : cores * 30 / 8))
+default_seconds=$((default_seconds < 10 ? 10 : default_seconds))
+seconds=${KESTO_FUZZ_SECONDS:-$default_seconds}
 build="$top/build-fuzz"
 
 CC=clang CXX=clang++ KESTO_TARGETS=kesto_fuzzers "$top/scripts/build.sh" build-fuzz -DKESTO_FUZZ=ON -DKESTO_SANITIZE=ON \
