@@ -760,4 +760,20 @@ TEST_F(OnvifThreeInputTest, PictureColoursReadAndWriteEveryInput) {
   EXPECT_EQ(100.0f, stAfter.mapImaging.at("video-source-2").brightness);
 }
 
+TEST_F(OnvifThreeInputTest, PtzNamesTheChannelsOwnProfile) {
+  for (uint32_t dwChannel : {2u, 1u, 0u}) {
+    SCOPED_TRACE(dwChannel);
+    m_pDevice->ClearRequests();
+    ASSERT_EQ(0, OnvifClient_PTZControl(m_hUser, dwChannel, 40, 3, 0, 0, 0));
+    const Requests r = m_pDevice->Requests();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_EQ("SetPreset", r[0].strOperation);
+    EXPECT_EQ("profile-" + std::to_string(dwChannel) + "_0", r[0].Field("ProfileToken"));
+  }
+  // A channel past the device's sends nothing.
+  m_pDevice->ClearRequests();
+  EXPECT_NE(0, OnvifClient_PTZControl(m_hUser, 4, 40, 3, 0, 0, 0));
+  EXPECT_TRUE(m_pDevice->Requests().empty());
+}
+
 }  // namespace
