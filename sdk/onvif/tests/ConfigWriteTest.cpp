@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ClientConfigTypes.h"
@@ -613,6 +614,166 @@ TEST_F(OnvifConfigWriteTest, NoPasswordReachesTheLog) {
   for (const tagOnvifRequest& stRequest : m_pDevice->Requests()) {
     EXPECT_EQ(std::string::npos, stRequest.strRaw.find("ddns-secret"));
   }
+}
+
+// ----- a device of three video inputs
+
+// Three inputs, each with a 1920x1080, a 640x480 and a 352x288 profile of its own video source
+// configuration and encoders; input N's encoders run at 20 + N frames a second.
+class OnvifThreeInputTest : public OnvifConfigWriteTest {
+ protected:
+  tagOnvifDeviceSettings Settings() const override {
+    tagOnvifDeviceSettings stSettings;
+    stSettings.vecProfiles.clear();
+    stSettings.mapEncoders.clear();
+    stSettings.vecVideoSources.clear();
+    stSettings.mapImaging.clear();
+    const std::pair<int, int> astSizes[] = {{1920, 1080}, {640, 480}, {352, 288}};
+    for (int nInput = 0; nInput < 3; ++nInput) {
+      const std::string strInput = std::to_string(nInput);
+      for (int nStream = 0; nStream < 3; ++nStream) {
+        const std::string strStream = strInput + "_" + std::to_string(nStream);
+        DeviceSim::tagOnvifProfile stProfile;
+        stProfile.strToken = "profile-" + strStream;
+        stProfile.strName = stProfile.strToken;
+        stProfile.videoSourceConfigurationToken = "vsc-" + strInput;
+        stProfile.strVideoSourceToken = "video-source-" + strInput;
+        stProfile.videoEncoderToken = "vec-" + strStream;
+        std::tie(stProfile.nWidth, stProfile.nHeight) = astSizes[nStream];
+        stSettings.vecProfiles.push_back(stProfile);
+        DeviceSim::tagOnvifEncoder stEncoder;
+        stEncoder.strName = "vec-" + strStream;
+        stEncoder.resolution = astSizes[nStream];
+        stEncoder.nFrameRateLimit = 20 + nInput;
+        stEncoder.nBitrateLimit = 1000 * (nInput + 1) + nStream;
+        stSettings.mapEncoders["vec-" + strStream] = stEncoder;
+      }
+      DeviceSim::tagOnvifVideoSourceConfiguration stSource;
+      stSource.strToken = stSource.strName = "vsc-" + strInput;
+      stSource.strSourceToken = "video-source-" + strInput;
+      stSettings.vecVideoSources.push_back(stSource);
+      DeviceSim::tagOnvifImaging stImaging;
+      stImaging.brightness = 10.0f * static_cast<float>(nInput + 1);
+      stSettings.mapImaging["video-source-" + strInput] = stImaging;
+    }
+    return stSettings;
+  }
+};
+
+TEST_F(OnvifThreeInputTest, EachChannelWritesItsOwnEntryToItsOwnInput) {
+  EXPECT_EQ(3, Session(m_hUser).ChannelNum());
+  CompressCfgStruct stCompress{};
+  CompressChannelStruct& stFirst = stCompress.CompressChannel[0];
+  stFirst.Valid = 1;
+  stFirst.RecordPara[0].Valid = 1;
+  stFirst.RecordPara[0].Resolution = 10;  // 1280x720
+  stFirst.RecordPara[0].VideoFrameRate = 12;
+  stFirst.RecordPara[0].VideoBitrateH = 2048;
+  // Channel 1 is not valid: nothing for it.
+  stCompress.CompressChannel[1] = stFirst;
+  stCompress.CompressChannel[1].Valid = 0;
+  CompressChannelStruct& stLast = stCompress.CompressChannel[2];
+  stLast.Valid = 1;
+  stLast.RecordPara[0].Valid = 1;
+  stLast.RecordPara[0].Resolution = 20;  // 640x360
+  stLast.RecordPara[0].VideoFrameRate = 7;
+  stLast.RecordPara[0].VideoBitrateH = 700;
+  stCompress.VGANetCfg.Valid = 1;
+  stCompress.VGANetCfg.VGANet[2].Valid = 1;
+  stCompress.VGANetCfg.VGANet[2].Resolution = 10;
+  ASSERT_EQ(0, Write(108, kWhole, stCompress));
+  ASSERT_EQ((std::vector<std::string>{"GetVideoEncoderConfiguration",
+                                      "SetVideoEncoderConfiguration",
+                                      "GetVideoEncoderConfiguration",
+                                      "SetVideoEncoderConfiguration",
+                                      "GetVideoSourceConfigurations",
+                                      "SetVideoSourceConfiguration"}),
+            m_pDevice->Operations());
+  const Requests r = m_pDevice->Requests();
+  ASSERT_EQ(6u, r.size());
+  struct Sent {
+    std::size_t index;
+    const char *pszToken, *pszWidth, *pszHeight, *pszFrameRate, *pszBitrate;
+  } astSent[] = {{1, "vec-0_0", "1280", "720", "12", "2048"},
+                 {3, "vec-2_0", "640", "360", "7", "700"}};
+  for (const Sent& stSent : astSent) {
+    SCOPED_TRACE(stSent.pszToken);
+    EXPECT_EQ(stSent.pszToken, r[stSent.index - 1].Field("ConfigurationToken"));
+    EXPECT_EQ(stSent.pszToken, r[stSent.index].Field("Configuration/@token"));
+    EXPECT_EQ(stSent.pszWidth, r[stSent.index].Field("Configuration/Resolution/Width"));
+    EXPECT_EQ(stSent.pszHeight, r[stSent.index].Field("Configuration/Resolution/Height"));
+    EXPECT_EQ(stSent.pszFrameRate, r[stSent.index].Field("Configuration/RateControl/FrameRateLimit"));
+    EXPECT_EQ(stSent.pszBitrate, r[stSent.index].Field("Configuration/RateControl/BitrateLimit"));
+  }
+  // Channel 2's third-stream size goes to the third input's own video source.
+  EXPECT_EQ("vsc-2", r[5].Field("Configuration/@token"));
+  EXPECT_EQ("video-source-2", r[5].Field("Configuration/SourceToken"));
+  EXPECT_EQ("1280", r[5].Field("Configuration/Bounds/@width"));
+  const tagOnvifDeviceSettings stAfter = m_pDevice->Settings();
+  EXPECT_EQ(1920, stAfter.vecVideoSources.at(0).nWidth);
+  EXPECT_EQ(1280, stAfter.vecVideoSources.at(2).nWidth);
+  EXPECT_EQ(21, stAfter.mapEncoders.at("vec-1_0").nFrameRateLimit);
+
+  // Read back, each channel reports its own input.
+  CConfigBuffer buffer(107, kWhole, sizeof(CompressCfgStruct));
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const CompressCfgStruct stRead = buffer.As<CompressCfgStruct>();
+  const int anFrameRates[] = {12, 21, 7};
+  const int anResolutions[] = {10, 14, 20};  // 1920x1080 is row 14
+  for (int nChannel = 0; nChannel < 3; ++nChannel) {
+    SCOPED_TRACE(nChannel);
+    const CompressInfoStruct& stMain = stRead.CompressChannel[nChannel].RecordPara[0];
+    EXPECT_EQ(1u, stMain.Valid);
+    EXPECT_EQ(anFrameRates[nChannel], static_cast<int>(stMain.VideoFrameRate));
+    EXPECT_EQ(anResolutions[nChannel], static_cast<int>(stMain.Resolution));
+    EXPECT_EQ(1001 + 1000 * nChannel,
+              static_cast<int>(stRead.CompressChannel[nChannel].AuxCompressInfo.VideoBitrate));
+  }
+}
+
+TEST_F(OnvifThreeInputTest, PictureColoursReadAndWriteEveryInput) {
+  CConfigBuffer buffer(105, kWhole, sizeof(PicCfgStruct));
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  PicCfgStruct stPicture = buffer.As<PicCfgStruct>();
+  // Brightness 10, 20 and 30 of 0..100 on the 0..255 scale.
+  const int anRead[] = {25, 51, 76};
+  for (int nChannel = 0; nChannel < 3; ++nChannel) {
+    EXPECT_EQ(anRead[nChannel], static_cast<int>(stPicture.Chroma[nChannel].ChromaSec[0].Brightness))
+        << nChannel;
+  }
+  m_pDevice->ClearRequests();
+  for (int nChannel = 0; nChannel < 3; ++nChannel) {
+    stPicture.Chroma[nChannel].Valid = 1;
+    stPicture.Chroma[nChannel].ChromaSec[0].Valid = nChannel != 1 ? 1 : 0;
+  }
+  stPicture.Chroma[2].ChromaSec[0].Brightness = 255;
+  ASSERT_EQ(0, Write(106, kWhole, stPicture));
+  std::vector<std::string> vecSetSources;
+  for (const tagOnvifRequest& stRequest : m_pDevice->Requests()) {
+    if (stRequest.strOperation == "SetImagingSettings") {
+      vecSetSources.push_back(stRequest.Field("VideoSourceToken").value_or("?"));
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{"video-source-0", "video-source-2"}), vecSetSources);
+  const tagOnvifDeviceSettings stAfter = m_pDevice->Settings();
+  EXPECT_EQ(20.0f, stAfter.mapImaging.at("video-source-1").brightness);
+  EXPECT_EQ(100.0f, stAfter.mapImaging.at("video-source-2").brightness);
+}
+
+TEST_F(OnvifThreeInputTest, PtzNamesTheChannelsOwnProfile) {
+  for (uint32_t dwChannel : {2u, 1u, 0u}) {
+    SCOPED_TRACE(dwChannel);
+    m_pDevice->ClearRequests();
+    ASSERT_EQ(0, OnvifClient_PTZControl(m_hUser, dwChannel, 40, 3, 0, 0, 0));
+    const Requests r = m_pDevice->Requests();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_EQ("SetPreset", r[0].strOperation);
+    EXPECT_EQ("profile-" + std::to_string(dwChannel) + "_0", r[0].Field("ProfileToken"));
+  }
+  // A channel past the device's sends nothing.
+  m_pDevice->ClearRequests();
+  EXPECT_NE(0, OnvifClient_PTZControl(m_hUser, 4, 40, 3, 0, 0, 0));
+  EXPECT_TRUE(m_pDevice->Requests().empty());
 }
 
 }  // namespace

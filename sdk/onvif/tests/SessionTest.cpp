@@ -184,7 +184,9 @@ TEST(OnvifProfileGroupingTest, OneGroupFillsThreeStreamsWithoutPtzSeveralGroupsW
   {
     Application::CProfileTable table;
     int nChannels = 0;
+    // A second video source configuration of the same video source: another stream of it.
     ProfileSummary stSecond = H264("profile-1_0", 1280, 720, "other");
+    stSecond.videoSourceToken = stMain.videoSourceToken;
     table.Fill({stMain, stSub, stSecond}, nChannels, "test");
     EXPECT_EQ(2, nChannels);
     const Application::ChannelProfileTokens* pEntry = table.Find(0);
@@ -210,13 +212,56 @@ TEST(OnvifProfileGroupingTest, GroupsWhoseTokensNameTheSameChannelCountOnce) {
   for (const Case& stCase : astCases) {
     std::vector<ProfileSummary> vecProfiles;
     for (std::size_t i = 0; i < stCase.vecLeaders.size(); ++i) {
+      // Configurations of one video source: the count comes from the tokens.
       vecProfiles.push_back(H264(stCase.vecLeaders[i], 1920, 1080, "s" + std::to_string(i)));
+      vecProfiles.back().videoSourceToken = "src";
     }
     Application::CProfileTable table;
     int nChannels = -5;
     table.Fill(vecProfiles, nChannels, "test");
     EXPECT_EQ(stCase.nChannels, nChannels) << stCase.vecLeaders.front();
   }
+}
+
+TEST(OnvifProfileGroupingTest, EachVideoSourceIsAChannelOfItsOwn) {
+  // Two inputs of three and two profiles, then a third input with a configuration per stream;
+  // tokens that name no channel, so only the sources tell the channels apart.
+  ProfileSummary stThirdMain = H264("c-main", 1920, 1080, "vsc-c0");
+  ProfileSummary stThirdSub = H264("c-sub", 640, 480, "vsc-c1");
+  stThirdMain.videoSourceToken = stThirdSub.videoSourceToken = "src-c";
+  stThirdMain.ptzConfigurationToken = "ptz-c";
+  const std::vector<ProfileSummary> vecProfiles = {
+      H264("a-main", 1920, 1080, "a"), H264("b-sub", 640, 480, "b"), H264("a-sub", 704, 576, "a"),
+      H264("b-main", 1280, 720, "b"), stThirdMain, H264("a-other", 1280, 720, "a"), stThirdSub};
+  Application::CProfileTable table;
+  int nChannels = 0;
+  table.Fill(vecProfiles, nChannels, "test");
+  EXPECT_EQ(3, nChannels);
+  ASSERT_EQ(3u, table.Size());
+  struct Expected {
+    int nChannel;
+    const char* apszProfiles[3];
+    const char* pszSource;
+    const char* pszMainEncoder;
+    const char* pszPtz;
+  } astExpected[] = {
+      {0, {"a-main", "a-sub", "a-sub"}, "src-a", "enc-a-main", ""},
+      {1, {"b-main", "b-sub", ""}, "src-b", "enc-b-main", ""},
+      {2, {"c-main", "c-sub", ""}, "src-c", "enc-c-main", "ptz-c"},
+  };
+  for (const Expected& stExpected : astExpected) {
+    SCOPED_TRACE(stExpected.nChannel);
+    const Application::ChannelProfileTokens* pEntry = table.Find(stExpected.nChannel);
+    ASSERT_NE(nullptr, pEntry);
+    for (int nStream = 0; nStream < 3; ++nStream) {
+      EXPECT_STREQ(stExpected.apszProfiles[nStream],
+                   pEntry->Cell(nStream, Application::TOKEN_PROFILE));
+    }
+    EXPECT_STREQ(stExpected.pszSource, pEntry->Cell(0, Application::TOKEN_VIDEO_SOURCE));
+    EXPECT_STREQ(stExpected.pszMainEncoder, pEntry->Cell(0, Application::TOKEN_VIDEO_ENCODER));
+    EXPECT_STREQ(stExpected.pszPtz, pEntry->Cell(0, Application::TOKEN_PTZ_CONFIGURATION));
+  }
+  EXPECT_EQ(nullptr, table.Find(3));
 }
 
 TEST(OnvifProfileTokenTest, ChannelAndStreamFromAToken) {

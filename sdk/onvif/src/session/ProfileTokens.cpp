@@ -109,6 +109,28 @@ std::vector<std::vector<std::size_t>> GroupProfiles(
   return vecGroups;
 }
 
+namespace {
+
+// Fills one channel's entry from the groups of its video source. One group gives the channel's
+// streams in the group's order (tokens 0 to 4); several groups (a device that gives each stream
+// its own video source configuration) give one stream each, from their first profiles, with the
+// PTZ configuration as well.
+void FillChannel(ChannelProfileTokens& stEntry, const std::vector<ProfileSummary>& vecProfiles,
+                 const std::vector<const std::vector<std::size_t>*>& vecGroups) {
+  if (vecGroups.size() == 1) {
+    const std::vector<std::size_t>& vecOnly = *vecGroups.front();
+    for (std::size_t i = 0; i < vecOnly.size() && i < kStreamTypeCount; ++i) {
+      FillStream(stEntry, static_cast<int>(i), vecProfiles[vecOnly[i]], TOKEN_PTZ_CONFIGURATION);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < vecGroups.size() && i < kStreamTypeCount; ++i) {
+    FillStream(stEntry, static_cast<int>(i), vecProfiles[vecGroups[i]->front()], kTokenTypeCount);
+  }
+}
+
+}  // namespace
+
 void CProfileTable::Fill(const std::vector<ProfileSummary>& vecProfiles, int& nChannelNum,
                          const char* pszFunction) {
   const std::vector<std::vector<std::size_t>> vecGroups = GroupProfiles(vecProfiles);
@@ -130,21 +152,32 @@ void CProfileTable::Fill(const std::vector<ProfileSummary>& vecProfiles, int& nC
     }
   }
   nChannelNum = nCount;
-
   if (vecGroups.empty()) return;
-  ChannelProfileTokens& stEntry = m_mapChannels[0];
-  if (vecGroups.size() == 1) {
-    const std::vector<std::size_t>& vecOnly = vecGroups.front();
-    for (std::size_t i = 0; i < vecOnly.size() && i < kStreamTypeCount; ++i) {
-      FillStream(stEntry, static_cast<int>(i), vecProfiles[vecOnly[i]], TOKEN_PTZ_CONFIGURATION);
+
+  // The groups by the video source (the SourceToken) their leaders show, sources in the order
+  // they first come. Each source is one channel: an encoder or recorder with several inputs gets
+  // an entry per input, so the per-channel reads and writes reach every input rather than
+  // channel 0 alone. A device with one source keeps every stream in channel 0 and the count
+  // worked out from the profile tokens above.
+  std::vector<std::string> vecSources;
+  std::vector<std::vector<const std::vector<std::size_t>*>> vecBySource;
+  for (const std::vector<std::size_t>& vecGroup : vecGroups) {
+    const std::string strSource = vecProfiles[vecGroup.front()].videoSourceToken.value_or("");
+    auto it = std::find(vecSources.begin(), vecSources.end(), strSource);
+    if (it == vecSources.end()) {
+      vecSources.push_back(strSource);
+      vecBySource.emplace_back();
+      it = vecSources.end() - 1;
     }
-  } else {
-    for (std::size_t i = 0; i < vecGroups.size() && i < kStreamTypeCount; ++i) {
-      FillStream(stEntry, static_cast<int>(i), vecProfiles[vecGroups[i].front()], kTokenTypeCount);
-    }
+    vecBySource[static_cast<std::size_t>(it - vecSources.begin())].push_back(&vecGroup);
   }
-  OnvifLog("%s,%d,token:%s,%s,%s\n", pszFunction, __LINE__, stEntry.Cell(0, TOKEN_PROFILE),
-           stEntry.Cell(1, TOKEN_PROFILE), stEntry.Cell(2, TOKEN_PROFILE));
+  if (vecSources.size() > 1) nChannelNum = static_cast<int>(vecSources.size());
+  for (std::size_t channel = 0; channel < vecBySource.size(); ++channel) {
+    ChannelProfileTokens& stEntry = m_mapChannels[static_cast<int>(channel)];
+    FillChannel(stEntry, vecProfiles, vecBySource[channel]);
+    OnvifLog("%s,%d,token:%s,%s,%s\n", pszFunction, __LINE__, stEntry.Cell(0, TOKEN_PROFILE),
+             stEntry.Cell(1, TOKEN_PROFILE), stEntry.Cell(2, TOKEN_PROFILE));
+  }
 }
 
 const ChannelProfileTokens* CProfileTable::Find(int nChannel) const {

@@ -53,8 +53,8 @@ struct ProfileSummary {
 // The profile-token table of a session: channel number to its tokens, in channel order.
 class CProfileTable {
  public:
-  // Groups the profiles and fills the entry of channel 0 (the rules are in the source); the
-  // channel count goes to nChannelNum. Writes the log lines of the grouping with the function name
+  // Groups the profiles and fills one entry for each video source, channel 0 first (the rules
+  // are in the source); the channel count goes to nChannelNum. Writes the log lines of the grouping with the function name
   // given. Cells whose source is missing keep what they held.
   void Fill(const std::vector<ProfileSummary>& vecProfiles, int& nChannelNum,
             const char* pszFunction);
