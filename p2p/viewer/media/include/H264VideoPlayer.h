@@ -60,6 +60,13 @@ class H264VideoPlayer {
   void setWindow(uintptr_t window) { m_hWindow = window; }
   void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void setStretch(bool bOn) { m_bStretch = bOn; }
+  // Auto-fit: the display rectangle's right and bottom follow the surface's size at each draw.
+  void setAutoFit(bool bOn) { m_bAutoFit = bOn; }
+  // The pane paints over each picture: callback(user value, canvas, value); with bScaled on the
+  // picture at the display size, else at the picture's own size. Pause holds it off, stop forgets it.
+  void setDrawFuncForRender(uintptr_t userValue, DrawCallback callback, int32_t value, bool bScaled);
+  // Drops the surface's picture so that it shows its background until the next one.
+  void invalidateBackground();
   void setRenderEnabled(bool bOn) { m_bRenderEnabled = bOn; }
   // The renderer (a SurfaceRenderer unless another is given).
   void setRenderer(std::unique_ptr<IVideoRenderer> pRenderer);
@@ -133,6 +140,8 @@ class H264VideoPlayer {
   // Decodes the head frame; true when it gave a picture.
   bool decodeOne();
   bool isPaused() const { return m_bPaused; }
+  // Worker side, for a paused player: draws its last picture again, at most every 100 ms.
+  void redrawPaused();
   int32_t playerId() const { return m_iPlayerId; }
   // Called by the pool under its lock.
   void attachTo(DecoderWorker* pWorker) { m_pWorker.store(pWorker); }
@@ -203,6 +212,9 @@ class H264VideoPlayer {
   std::atomic<uintptr_t> m_hWindow{0};
   PaneRect m_displayRect;
   std::atomic<bool> m_bStretch{false};
+  std::atomic<bool> m_bAutoFit{false};
+  bool m_bDisplayChanged = false;  // the next draw invalidates the background once
+  int64_t m_llLastRedrawUs = 0;    // steady clock, of the last paused redraw
   std::atomic<bool> m_bRenderEnabled{true};
   bool m_bRendererReady = false;
   int32_t m_iSetUpWidth = 0;

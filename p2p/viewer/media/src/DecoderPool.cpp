@@ -104,6 +104,8 @@ DecoderWorker::Plan DecoderWorker::pass(int32_t iSlackMs) {
   for (H264VideoPlayer* pPlayer : vecPlayers) {
     int32_t iDue = -1;
     if (pPlayer->isPaused()) {
+      // A paused pane keeps showing its last picture (drawn again after a window change).
+      pPlayer->redrawPaused();
       iDue = 100;
     } else {
       bAllPaused = false;
