@@ -151,10 +151,26 @@ int32_t H264VideoPlayer::renderLocked() {
   {
     std::lock_guard<std::mutex> zoomLock(m_zoomMutex);
     if (w != m_iZoomWidth || h != m_iZoomHeight) {
+      const int32_t iOldWidth = m_iZoomWidth, iOldHeight = m_iZoomHeight;
+      const PaneRect drawn = m_zoomRect;  // in the old picture's pixels
       m_iZoomWidth = w;
       m_iZoomHeight = h;
       m_zoomRect = m_savedRect = source;
-      m_bZoomed = false;
+      if (m_bZoomed && iOldWidth > 0 && iOldHeight > 0) {
+        // The stream changed its picture size while zoomed: the same part of the scene stays
+        // zoomed, scaled to the new size and fitted to its aspect.
+        PaneRect scaled{static_cast<int32_t>(int64_t{drawn.left} * w / iOldWidth),
+                        static_cast<int32_t>(int64_t{drawn.top} * h / iOldHeight),
+                        std::min(w, static_cast<int32_t>(int64_t{drawn.right} * w / iOldWidth)),
+                        std::min(h, static_cast<int32_t>(int64_t{drawn.bottom} * h / iOldHeight))};
+        if (scaled.width() > 20 && scaled.height() > 20) {
+          m_zoomRect = m_savedRect = letterbox(w, h, scaled);
+        } else {
+          m_bZoomed = false;
+        }
+      } else {
+        m_bZoomed = false;
+      }
     }
     m_lastDestination = destination;
     if (m_bZoomed) source = m_zoomRect;

@@ -253,6 +253,35 @@ TEST(PlayerZoom, ZoomOperationsInPicturePixels) {
   EXPECT_EQ((PaneRect{44, 36, 88, 72}), log.vecSources.back());
 }
 
+TEST(PlayerZoom, AStreamThatChangesSizeKeepsTheZoomedPart) {
+  const std::vector<AccessUnit> vecSmall = EncodedUnits(176, 144);
+  const std::vector<AccessUnit> vecLarge = EncodedUnits(352, 288);
+  const struct {
+    const char* pszCase;
+    bool bZoom;
+    PaneRect source;  // of the first large picture
+    bool bZoomed;
+  } kCases[] = {
+      {"zoomed: the same part, in new pixels", true, {88, 72, 176, 144}, true},
+      {"not zoomed: the whole new picture", false, {0, 0, 352, 288}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszCase);
+    FakeRenderer::Log log;
+    H264VideoPlayer player;
+    player.setRenderer(std::make_unique<FakeRenderer>(&log, true));
+    player.setWindow(1);
+    player.setDisplayRect(0, 0, 352, 288);
+    ASSERT_EQ(0, player.open());
+    DecodeUnits(player, vecSmall, 2);
+    if (c.bZoom) ASSERT_EQ(0, player.zoomToRect(88, 72, 88, 72));
+    DecodeUnits(player, vecLarge, 1);
+    ASSERT_EQ(352, log.vecDraws.back().width);
+    EXPECT_EQ(c.source, log.vecSources.back());
+    EXPECT_EQ(c.bZoomed, player.isZoomed());
+  }
+}
+
 TEST(PlayerRendering, DrawCallbackPaintsOverThePictureUntilPauseOrStop) {
   const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
   SurfaceLog log;
