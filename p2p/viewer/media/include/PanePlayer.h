@@ -34,7 +34,7 @@ class DecodingPlayer {
   // The camera session's form: the sample's bytes are used in place, not copied twice.
   int32_t inputFrame(const MediaSample& sample);
 
-  H264VideoPlayer& video() { return *m_pVideo; }
+  IVideoPlayer& video() { return *m_pVideo; }
   AudioPlayer& audio() { return m_audio; }
   int32_t state() const { return m_iState; }
   bool isVideoOpen() const { return m_bVideoOpen; }
@@ -43,7 +43,7 @@ class DecodingPlayer {
   int32_t lastHeight() const { return m_iLastHeight; }
 
  private:
-  std::unique_ptr<H264VideoPlayer> m_pVideo;
+  std::unique_ptr<IVideoPlayer> m_pVideo;
   AudioPlayer m_audio;
   std::atomic<int32_t> m_iState{kStopped};
   bool m_bVideoOpen = false;

@@ -134,7 +134,7 @@ void PanePlayer::setDecodeCallBack(uintptr_t userValue, DecodeCallback callback,
 
 int32_t PanePlayer::open() {
   if (m_decoding.isVideoOpen()) return 0;
-  H264VideoPlayer& video = m_decoding.video();
+  IVideoPlayer& video = m_decoding.video();
   video.setStretch(m_bStretch);
   video.setRenderEnabled(m_bRenderEnabled);
   video.setAutoFit(m_bAutoFit);

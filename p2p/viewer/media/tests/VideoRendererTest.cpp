@@ -274,7 +274,9 @@ TEST(PlayerZoom, AStreamThatChangesSizeKeepsTheZoomedPart) {
     player.setDisplayRect(0, 0, 352, 288);
     ASSERT_EQ(0, player.open());
     DecodeUnits(player, vecSmall, 2);
-    if (c.bZoom) ASSERT_EQ(0, player.zoomToRect(88, 72, 88, 72));
+    if (c.bZoom) {
+      ASSERT_EQ(0, player.zoomToRect(88, 72, 88, 72));
+    }
     DecodeUnits(player, vecLarge, 1);
     ASSERT_EQ(352, log.vecDraws.back().width);
     EXPECT_EQ(c.source, log.vecSources.back());
@@ -384,7 +386,9 @@ TEST(PlayerRendering, AutoFitFollowsTheSurfaceAndAChangeClearsTheBackgroundOnce)
       ++next;
       SCOPED_TRACE(std::to_string(step.iSurfaceWidth) + "x" + std::to_string(step.iSurfaceHeight));
       ASSERT_EQ(presentedBefore + (step.bPresented ? 1 : 0), log.vecSizes.size());
-      if (step.bPresented) EXPECT_EQ(step.size, log.vecSizes.back());
+      if (step.bPresented) {
+        EXPECT_EQ(step.size, log.vecSizes.back());
+      }
       EXPECT_EQ(step.iClears, log.iClears);
     }
     ASSERT_EQ(0, player.stop());  // stop shows the background
@@ -434,4 +438,50 @@ TEST(PlayerRendering, PausedPlayerKeepsDrawingItsLastPicture) {
   EXPECT_TRUE(WaitUntil([&] { return iDraws.load() >= iPaused + 2; })) << iDraws.load();
   EXPECT_EQ(3, player.getLastFrameSequence());
   player.stop();
+}
+
+TEST(PlayerInterface, APaneDrivesThePlayerThroughItsInterface) {
+  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
+  FakeRenderer::Log log;
+  auto pConcrete = std::make_unique<H264VideoPlayer>();
+  pConcrete->setRenderer(std::make_unique<FakeRenderer>(&log, true));
+  std::unique_ptr<IVideoPlayer> pPlayer = std::move(pConcrete);
+  IVideoPlayer& player = *pPlayer;
+  player.setWindowAndRect(1, 10, 20, 400, 300);
+  player.setQueueCapacity(100);
+  const struct {
+    const char* pszStep;
+    std::function<int64_t()> step;
+    int64_t llExpected;
+  } kSteps[] = {
+      {"brightness", [&] { player.setBrightness(70); return player.getBrightness(); }, 70},
+      {"brightness out of range", [&] { player.setBrightness(150); return player.getBrightness(); }, 50},
+      {"max delay", [&] { player.setMaxDelay(800); return player.getMaxDelay(); }, 800},
+      {"real time", [&] { player.setRealTime(true); return player.getRealTime() ? 1 : 0; }, 1},
+      {"speed", [&] { player.setSpeed(2.0f); return static_cast<int64_t>(player.getSpeed() * 10); }, 20},
+      {"speed back", [&] { player.setSpeed(1.0f); return static_cast<int64_t>(player.getSpeed() * 10); }, 10},
+      {"real time off", [&] { player.setRealTime(false); return player.getRealTime() ? 1 : 0; }, 0},
+      {"reserved 48", [&] { return player.reserved48(1, 2, 3); }, 0},
+      {"reserved 56", [&] { return player.reserved56(); }, 0},
+      {"open", [&] { return player.open(); }, 0},
+      {"no picture yet", [&] { return player.getLastFrameSequence(); }, -1},
+      {"snapshot without a picture", [&] { return player.snapshot("/nonexistent/x.jpg", "JPG"); }, -56},
+      {"play", [&] { return player.play(); }, 0},
+  };
+  for (const auto& s : kSteps) EXPECT_EQ(s.llExpected, s.step()) << s.pszStep;
+  for (uint32_t i = 0; i < 3; ++i) {
+    AVData frame;
+    FillFrame(frame, vecUnits[i].vecBytes, vecUnits[i].bKey, i + 1, i * 40'000ull);
+    ASSERT_EQ(0, player.inputFrame(frame));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return player.getLastFrameSequence() == 3; }));
+  EXPECT_EQ(0, player.stop());
+  int32_t iWidth = 0, iHeight = 0;
+  player.getPictureSize(iWidth, iHeight);
+  EXPECT_EQ(176, iWidth);
+  EXPECT_EQ(144, iHeight);
+  // The rectangle of setWindowAndRect: 176 x 144 kept in (10, 20)-(410, 320).
+  ASSERT_FALSE(log.vecDestinations.empty());
+  EXPECT_EQ((PaneRect{27, 20, 393, 320}), log.vecDestinations.back());
+  player.close();
 }
