@@ -149,6 +149,19 @@ void clearLog(void* pContext) {
   ++pLog->iClears;
 }
 
+// A surface registered for one test, whose sink writes into its log.
+struct LoggedSurface {
+  SurfaceLog log;  // first: it outlives the registration
+  VideoSurfaceHandle hSurface;
+  LoggedSurface() {
+    const VideoSurfaceSink sink{&presentToLog, &clearLog};
+    hSurface = VideoSurface_Register(&sink, &log);
+  }
+  ~LoggedSurface() { VideoSurface_Unregister(hSurface); }
+  LoggedSurface(const LoggedSurface&) = delete;
+  LoggedSurface& operator=(const LoggedSurface&) = delete;
+};
+
 // A draw callback that paints its whole canvas pure red and notes the canvas size.
 struct PaintLog {
   std::mutex mutex;
@@ -189,10 +202,10 @@ double RedShare(SurfaceLog& log) {
 
 TEST(PlayerRendering, SurfaceRendererPresentsScaledBgraPictures) {
   const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  SurfaceLog log;
-  const VideoSurfaceSink sink{&presentToLog, &clearLog};
-  const VideoSurfaceHandle hSurface = VideoSurface_Register(&sink, &log);
-  ASSERT_NE(VIDEOSURFACE_NONE, hSurface);
+  LoggedSurface surface;
+  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
+  SurfaceLog& log = surface.log;
+  const VideoSurfaceHandle hSurface = surface.hSurface;
   {
     H264VideoPlayer player;
     player.setWindow(hSurface);
@@ -201,7 +214,6 @@ TEST(PlayerRendering, SurfaceRendererPresentsScaledBgraPictures) {
     DecodeUnits(player, vecUnits, 2);
     EXPECT_TRUE(player.rgbConversion());
   }
-  VideoSurface_Unregister(hSurface);
   ASSERT_EQ(2u, log.vecSizes.size());
   EXPECT_EQ(std::make_pair(352, 288), log.vecSizes.back());
   // A picture, not black: the test pattern has bright parts.
@@ -286,10 +298,10 @@ TEST(PlayerZoom, AStreamThatChangesSizeKeepsTheZoomedPart) {
 
 TEST(PlayerRendering, DrawCallbackPaintsOverThePictureUntilPauseOrStop) {
   const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  SurfaceLog log;
-  const VideoSurfaceSink sink{&presentToLog, &clearLog};
-  const VideoSurfaceHandle hSurface = VideoSurface_Register(&sink, &log);
-  ASSERT_NE(VIDEOSURFACE_NONE, hSurface);
+  LoggedSurface surface;
+  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
+  SurfaceLog& log = surface.log;
+  const VideoSurfaceHandle hSurface = surface.hSurface;
   PaintLog paint;
   {
     H264VideoPlayer player;
@@ -322,15 +334,13 @@ TEST(PlayerRendering, DrawCallbackPaintsOverThePictureUntilPauseOrStop) {
     EXPECT_EQ(9, paint.vecValues.back());
     EXPECT_GT(RedShare(log), 0.99);
   }
-  VideoSurface_Unregister(hSurface);
 }
 
 TEST(PlayerRendering, PlayAfterPauseCallsTheDrawCallbackAgain) {
   const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  SurfaceLog log;
-  const VideoSurfaceSink sink{&presentToLog, &clearLog};
-  const VideoSurfaceHandle hSurface = VideoSurface_Register(&sink, &log);
-  ASSERT_NE(VIDEOSURFACE_NONE, hSurface);
+  LoggedSurface surface;
+  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
+  const VideoSurfaceHandle hSurface = surface.hSurface;
   PaintLog paint;
   {
     H264VideoPlayer player;
@@ -350,15 +360,14 @@ TEST(PlayerRendering, PlayAfterPauseCallsTheDrawCallbackAgain) {
     EXPECT_TRUE(WaitUntil([&] { return paint.count() == 5; })) << paint.count();
     player.stop();
   }
-  VideoSurface_Unregister(hSurface);
 }
 
 TEST(PlayerRendering, AutoFitFollowsTheSurfaceAndAChangeClearsTheBackgroundOnce) {
   const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  SurfaceLog log;
-  const VideoSurfaceSink sink{&presentToLog, &clearLog};
-  const VideoSurfaceHandle hSurface = VideoSurface_Register(&sink, &log);
-  ASSERT_NE(VIDEOSURFACE_NONE, hSurface);
+  LoggedSurface surface;
+  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
+  SurfaceLog& log = surface.log;
+  const VideoSurfaceHandle hSurface = surface.hSurface;
   {
     H264VideoPlayer player;
     player.setWindow(hSurface);
@@ -394,7 +403,6 @@ TEST(PlayerRendering, AutoFitFollowsTheSurfaceAndAChangeClearsTheBackgroundOnce)
     ASSERT_EQ(0, player.stop());  // stop shows the background
     EXPECT_EQ(4, log.iClears);
   }
-  VideoSurface_Unregister(hSurface);
 }
 
 namespace {
