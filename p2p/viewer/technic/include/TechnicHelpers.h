@@ -8,6 +8,16 @@
 
 namespace Technic {
 
+// The process-wide text-encoding flag: 0 (at load) while texts from the host are code page 936,
+// 1 once they are UTF-8 (the pane grid sets it).
+int32_t textEncoding();
+void setTextEncoding(int32_t iValue);
+
+// Conversions; an invalid input gives an empty text.
+std::wstring gbkToWide(const std::string& strGbk);
+std::wstring utf8ToWide(const std::string& strUtf8);
+std::string wideToUtf8(const std::wstring& strWide);
+
 // The non-empty parts of a text between separators: leading, doubled and trailing separators add
 // no part.
 std::vector<std::string> splitText(const std::string& strText, char cSeparator);
@@ -29,5 +39,10 @@ struct TickTime {
 TickTime tickTime(uint64_t qwTickMs);
 // Milliseconds of seconds and microseconds.
 int64_t sleepMilliseconds(int64_t llSeconds, int64_t llMicroseconds);
+// Microseconds since 1970 of the local standard time (the zone's offset from UTC without
+// daylight saving).
+int64_t localMicroseconds();
+// Microseconds of a monotonic high-resolution clock.
+int64_t highResMicroseconds();
 
 }  // namespace Technic

@@ -75,3 +75,55 @@ TEST(TimeHelpers, TickTimeAndSleepMilliseconds) {
   }
   EXPECT_EQ(2'500, sleepMilliseconds(2, 500'999));
 }
+
+TEST(TextHelpers, ConversionsAndTheEncodingFlag) {
+  EXPECT_EQ(0, textEncoding());  // at load
+  setTextEncoding(1);
+  EXPECT_EQ(1, textEncoding());
+  setTextEncoding(0);
+  const struct {
+    const char* pszCase;
+    std::string strGbk;
+    std::string strUtf8;
+    std::wstring strWide;
+  } kCases[] = {
+      {"ASCII", "Camera 01", "Camera 01", L"Camera 01"},
+      {"Chinese", "\xC9\xE3\xCF\xF1\xBB\xFA", "\xE6\x91\x84\xE5\x83\x8F\xE6\x9C\xBA", L"\u6444\u50CF\u673A"},
+      {"empty", "", "", L""},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.strWide, gbkToWide(c.strGbk)) << c.pszCase;
+    EXPECT_EQ(c.strWide, utf8ToWide(c.strUtf8)) << c.pszCase;
+    EXPECT_EQ(c.strUtf8, wideToUtf8(c.strWide)) << c.pszCase;
+  }
+  // Invalid input gives an empty text.
+  EXPECT_EQ(L"", utf8ToWide("ab\xC3"));     // cut sequence
+  EXPECT_EQ(L"", utf8ToWide("\xFF\xFE"));   // no UTF-8
+  EXPECT_EQ(L"", gbkToWide("A\x81"));       // a lead byte without its trail
+  EXPECT_EQ("", wideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))));  // a lone surrogate
+}
+
+TEST(TimeHelpers, LocalStandardTimeIsUtcPlusTheZoneOffset) {
+  const char* pszOld = std::getenv("TZ");
+  const std::string strOld = pszOld ? pszOld : "";
+  const struct {
+    const char* pszZone;
+    int64_t llOffsetSeconds;  // east positive, standard time
+  } kCases[] = {{"UTC0", 0}, {"CST-8", 8 * 3600}, {"EST5EDT", -5 * 3600}};
+  for (const auto& c : kCases) {
+    setenv("TZ", c.pszZone, 1);
+    const int64_t llBefore = static_cast<int64_t>(std::time(nullptr));
+    const int64_t llLocal = localMicroseconds() / 1'000'000;
+    const int64_t llAfter = static_cast<int64_t>(std::time(nullptr));
+    EXPECT_GE(llLocal, llBefore + c.llOffsetSeconds) << c.pszZone;
+    EXPECT_LE(llLocal, llAfter + c.llOffsetSeconds) << c.pszZone;
+  }
+  if (pszOld) {
+    setenv("TZ", strOld.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  const int64_t llFirst = highResMicroseconds();
+  EXPECT_LE(llFirst, highResMicroseconds());
+}
