@@ -162,6 +162,13 @@ struct LoggedSurface {
   LoggedSurface& operator=(const LoggedSurface&) = delete;
 };
 
+// Tests that draw into a registered surface, with the usual test stream.
+class SurfaceRendering : public ::testing::Test, protected LoggedSurface {
+ protected:
+  void SetUp() override { ASSERT_NE(VIDEOSURFACE_NONE, hSurface); }
+  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
+};
+
 // A draw callback that paints its whole canvas pure red and notes the canvas size.
 struct PaintLog {
   std::mutex mutex;
@@ -200,12 +207,7 @@ double RedShare(SurfaceLog& log) {
 
 }  // namespace
 
-TEST(PlayerRendering, SurfaceRendererPresentsScaledBgraPictures) {
-  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  LoggedSurface surface;
-  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
-  SurfaceLog& log = surface.log;
-  const VideoSurfaceHandle hSurface = surface.hSurface;
+TEST_F(SurfaceRendering, SurfaceRendererPresentsScaledBgraPictures) {
   {
     H264VideoPlayer player;
     player.setWindow(hSurface);
@@ -296,12 +298,7 @@ TEST(PlayerZoom, AStreamThatChangesSizeKeepsTheZoomedPart) {
   }
 }
 
-TEST(PlayerRendering, DrawCallbackPaintsOverThePictureUntilPauseOrStop) {
-  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  LoggedSurface surface;
-  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
-  SurfaceLog& log = surface.log;
-  const VideoSurfaceHandle hSurface = surface.hSurface;
+TEST_F(SurfaceRendering, DrawCallbackPaintsOverThePictureUntilPauseOrStop) {
   PaintLog paint;
   {
     H264VideoPlayer player;
@@ -336,11 +333,7 @@ TEST(PlayerRendering, DrawCallbackPaintsOverThePictureUntilPauseOrStop) {
   }
 }
 
-TEST(PlayerRendering, PlayAfterPauseCallsTheDrawCallbackAgain) {
-  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  LoggedSurface surface;
-  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
-  const VideoSurfaceHandle hSurface = surface.hSurface;
+TEST_F(SurfaceRendering, PlayAfterPauseCallsTheDrawCallbackAgain) {
   PaintLog paint;
   {
     H264VideoPlayer player;
@@ -362,12 +355,7 @@ TEST(PlayerRendering, PlayAfterPauseCallsTheDrawCallbackAgain) {
   }
 }
 
-TEST(PlayerRendering, AutoFitFollowsTheSurfaceAndAChangeClearsTheBackgroundOnce) {
-  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
-  LoggedSurface surface;
-  ASSERT_NE(VIDEOSURFACE_NONE, surface.hSurface);
-  SurfaceLog& log = surface.log;
-  const VideoSurfaceHandle hSurface = surface.hSurface;
+TEST_F(SurfaceRendering, AutoFitFollowsTheSurfaceAndAChangeClearsTheBackgroundOnce) {
   {
     H264VideoPlayer player;
     player.setWindow(hSurface);
