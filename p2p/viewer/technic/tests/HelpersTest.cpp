@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -112,9 +113,14 @@ TEST(TimeHelpers, LocalStandardTimeIsUtcPlusTheZoneOffset) {
   } kCases[] = {{"UTC0", 0}, {"CST-8", 8 * 3600}, {"EST5EDT", -5 * 3600}};
   for (const auto& c : kCases) {
     setenv("TZ", c.pszZone, 1);
-    const int64_t llBefore = static_cast<int64_t>(std::time(nullptr));
+    // The same clock as the helper's: time() may read a coarser one that lags by a tick.
+    auto utcMicroseconds = [] {
+      return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    };
+    const int64_t llBefore = utcMicroseconds() / 1'000'000;
     const int64_t llLocal = localMicroseconds() / 1'000'000;
-    const int64_t llAfter = static_cast<int64_t>(std::time(nullptr));
+    const int64_t llAfter = utcMicroseconds() / 1'000'000;
     EXPECT_GE(llLocal, llBefore + c.llOffsetSeconds) << c.pszZone;
     EXPECT_LE(llLocal, llAfter + c.llOffsetSeconds) << c.pszZone;
   }
