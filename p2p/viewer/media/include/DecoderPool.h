@@ -25,18 +25,30 @@ class DecoderWorker {
   std::size_t playerCount() const;
   bool holds(const H264VideoPlayer* pPlayer) const;
   void add(H264VideoPlayer* pPlayer);
-  // Waits for a running pass; the thread stops when the last player leaves.
+  // Waits for a running pass, which may still use the player; the thread stops when the last
+  // player leaves.
   void remove(H264VideoPlayer* pPlayer);
   // A frame was queued for one of the players: ends the current wait.
   void wake();
 
  private:
   void run();
-  void pass();
+  struct Plan {
+    int32_t iWaitMs;   // how long to wait for a wake before the next pass (0: go on at once)
+    int32_t iSlackMs;  // after a full wait: players due within this are decoded with the group
+    bool bStop;
+  };
+  // Decodes the due players once, or plans the wait for the next group.
+  Plan pass(int32_t iSlackMs);
   // Waits up to iMs for a wake; true when one came.
   bool waitForWake(int32_t iMs);
 
-  mutable std::mutex m_mutex;  // held for a whole pass
+  // Guards the player list and the stop flag only, so that attaching, counting and removing
+  // never wait for a decode.
+  mutable std::mutex m_mutex;
+  // Held while a pass decodes (never while it waits): remove() takes it to know that no pass
+  // still uses the player it took out.
+  std::mutex m_passMutex;
   std::vector<H264VideoPlayer*> m_vecPlayers;
   std::thread m_thread;
   bool m_bStop = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AVData.h"
+#include "IVideoPlayer.h"
 #include "PlaybackClock.h"
 #include "VideoRenderer.h"
 
@@ -27,20 +28,7 @@ class H264Decoder;
 class MjpegDecoder;
 class DecoderWorker;
 
-// What the decode callback is told about a picture: five 32-bit ints in this order.
-struct DecodedPictureInfo {
-  int32_t width;
-  int32_t height;
-  int32_t time;    // the frame's time stamp / 90
-  int32_t format;  // 5 planar YUV 4:2:0 (Y, U, V), 8 packed RGB rows top-down
-  int32_t frameRate;
-};
-static_assert(sizeof(DecodedPictureInfo) == 20);
-
-using DecodeCallback = void (*)(uintptr_t userValue, const uint8_t* pData, uint32_t size,
-                                const DecodedPictureInfo* pInfo, int32_t context);
-
-class H264VideoPlayer {
+class H264VideoPlayer : public IVideoPlayer {
  public:
   static constexpr uint32_t kMinQueueCapacity = 2;
   static constexpr uint32_t kMaxQueueCapacity = 300'000;
@@ -54,85 +42,98 @@ class H264VideoPlayer {
   H264VideoPlayer(const H264VideoPlayer&) = delete;
   H264VideoPlayer& operator=(const H264VideoPlayer&) = delete;
 
-  void setDecodeCallBack(uintptr_t userValue, DecodeCallback callback, const int32_t* pContext);
+  void setDecodeCallBack(uintptr_t userValue, DecodeCallback callback, const int32_t* pContext) override;
   // Where pictures are drawn: a video-surface handle (0: decode without drawing) and the display
   // rectangle in it.
-  void setWindow(uintptr_t window) { m_hWindow = window; }
-  void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height);
-  void setStretch(bool bOn) { m_bStretch = bOn; }
-  void setRenderEnabled(bool bOn) { m_bRenderEnabled = bOn; }
+  void setWindow(uintptr_t window) override { m_hWindow = window; }
+  void setWindowAndRect(uintptr_t window, int32_t x, int32_t y, int32_t width, int32_t height) override {
+    setWindow(window);
+    setDisplayRect(x, y, width, height);
+  }
+  void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void setStretch(bool bOn) override { m_bStretch = bOn; }
+  // Auto-fit: the display rectangle's right and bottom follow the surface's size at each draw.
+  void setAutoFit(bool bOn) override { m_bAutoFit = bOn; }
+  // The pane paints over each picture: callback(user value, canvas, value); with bScaled on the
+  // picture at the display size, else at the picture's own size. Pause holds it off, stop forgets it.
+  void setDrawFuncForRender(uintptr_t userValue, DrawCallback callback, int32_t value, bool bScaled) override;
+  // Drops the surface's picture so that it shows its background until the next one.
+  void invalidateBackground() override;
+  void setRenderEnabled(bool bOn) override { m_bRenderEnabled = bOn; }
   // The renderer (a SurfaceRenderer unless another is given).
   void setRenderer(std::unique_ptr<IVideoRenderer> pRenderer);
   // Set once the renderer could not take planar YUV pictures; never cleared.
   bool rgbConversion() const { return m_bRgbConversion; }
-  void setTimestampPacing(bool bOn) { m_bTimestampPacing = bOn; }
-  void setQueueCapacity(int32_t iCount);
-  void setRealTime(bool bOn);
-  bool getRealTime() const { return m_bRealTime; }
-  void setMaxDelay(int32_t iMilliseconds);
-  int32_t getMaxDelay() const { return m_iMaxDelayMs; }
-  void setReverse(bool bOn);
-  void setSpeed(float fSpeed);
-  float getSpeed() const { return m_fSpeed; }
-  void setWaitKeyFrameOnOverflow(bool bOn) { m_bWaitKeyOnOverflow = bOn; }
-  void resetQueue();
+  void setTimestampPacing(bool bOn) override { m_bTimestampPacing = bOn; }
+  void setQueueCapacity(int32_t iCount) override;
+  void setRealTime(bool bOn) override;
+  bool getRealTime() const override { return m_bRealTime; }
+  void setMaxDelay(int32_t iMilliseconds) override;
+  int32_t getMaxDelay() const override { return m_iMaxDelayMs; }
+  void setReverse(bool bOn) override;
+  void setSpeed(float fSpeed) override;
+  float getSpeed() const override { return m_fSpeed; }
+  void setWaitKeyFrameOnOverflow(bool bOn) override { m_bWaitKeyOnOverflow = bOn; }
+  void resetQueue() override;
 
-  int32_t open();
-  void close();
-  int32_t play();
-  int32_t pause();
-  int32_t stop();
+  int32_t open() override;
+  void close() override;
+  int32_t play() override;
+  int32_t pause() override;
+  int32_t stop() override;
   // Pauses, then decodes one queued frame.
-  int32_t stepFrame();
+  int32_t stepFrame() override;
 
   // 0; -54 when the frame cannot be copied; -63 when the queue is full (frame dropped).
-  int32_t inputFrame(const AVData& frame);
-  bool isQueueEmpty() const;
-  bool isQueueFull() const;
+  int32_t inputFrame(const AVData& frame) override;
+  bool isQueueEmpty() const override;
+  bool isQueueFull() const override;
   uint32_t queueCapacity() const { return m_dwCapacity; }
   uint32_t queuedFrames() const;
 
   // Picture settings, 0..100 (50 neutral); outside that range 50 is taken.
-  void setBrightness(int32_t iValue) { m_iBrightness = storedSetting(iValue); }
-  void setContrast(int32_t iValue) { m_iContrast = storedSetting(iValue); }
-  void setHue(int32_t iValue) { m_iHue = storedSetting(iValue); }
-  void setSaturation(int32_t iValue) { m_iSaturation = storedSetting(iValue); }
-  int32_t getBrightness() const { return m_iBrightness / 2; }
-  int32_t getContrast() const { return m_iContrast / 2; }
-  int32_t getHue() const { return m_iHue / 2; }
-  int32_t getSaturation() const { return m_iSaturation / 2; }
-  void resetPicture();
+  void setBrightness(int32_t iValue) override { m_iBrightness = storedSetting(iValue); }
+  void setContrast(int32_t iValue) override { m_iContrast = storedSetting(iValue); }
+  void setHue(int32_t iValue) override { m_iHue = storedSetting(iValue); }
+  void setSaturation(int32_t iValue) override { m_iSaturation = storedSetting(iValue); }
+  int32_t getBrightness() const override { return m_iBrightness / 2; }
+  int32_t getContrast() const override { return m_iContrast / 2; }
+  int32_t getHue() const override { return m_iHue / 2; }
+  int32_t getSaturation() const override { return m_iSaturation / 2; }
+  void resetPicture() override;
   // Derived values of the stored settings (0..200 scale).
   double brightnessFactor() const { return m_iBrightness / 100.0; }
   double contrastFactor() const { return m_iContrast / 100.0; }
   int32_t hueDegrees() const;
   double saturationFactor() const;
 
-  int64_t getLastFrameSequence() const;
-  int64_t getLastFrameTime() const;
-  void getPictureSize(int32_t& iWidth, int32_t& iHeight) const;
+  int64_t getLastFrameSequence() const override;
+  int64_t getLastFrameTime() const override;
+  void getPictureSize(int32_t& iWidth, int32_t& iHeight) const override;
 
   // Digital zoom, in picture pixels; the picture size must be known (a picture was drawn).
-  int32_t zoomIn();
+  int32_t zoomIn() override;
   // 1 when the zoom rectangle became the whole picture, else 0.
-  int32_t zoomOut();
+  int32_t zoomOut() override;
   // A rectangle of the window: 0; -58 for a zero or too small rectangle; -56 before a picture.
-  int32_t zoomToRect(int32_t x, int32_t y, int32_t width, int32_t height);
-  void zoomReset();
+  int32_t zoomToRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void zoomReset() override;
   // 0 up, 1 right, 2 down, 3 left; -58 for any other direction.
-  int32_t pan(int32_t direction, int32_t pixels);
-  void setZoomRect(const PaneRect& rect);
-  PaneRect getZoomRect() const;
+  int32_t pan(int32_t direction, int32_t pixels) override;
+  void setZoomRect(const PaneRect& rect) override;
+  PaneRect getZoomRect() const override;
   bool isZoomed() const;
 
   // Writes the last picture: format "JPG" or "BMP". 0, -56, -57, -58, -153 or -657.
-  int32_t snapshot(const char* pszPath, const char* pszFormat);
+  int32_t snapshot(const char* pszPath, const char* pszFormat) override;
 
   // Worker side. Milliseconds until the head frame is due: -1 empty queue, 0 now.
   int32_t timeUntilDue();
   // Decodes the head frame; true when it gave a picture.
   bool decodeOne();
   bool isPaused() const { return m_bPaused; }
+  // Worker side, for a paused player: draws its last picture again, at most every 100 ms.
+  void redrawPaused();
   int32_t playerId() const { return m_iPlayerId; }
   // Called by the pool under its lock.
   void attachTo(DecoderWorker* pWorker) { m_pWorker.store(pWorker); }
@@ -203,6 +204,9 @@ class H264VideoPlayer {
   std::atomic<uintptr_t> m_hWindow{0};
   PaneRect m_displayRect;
   std::atomic<bool> m_bStretch{false};
+  std::atomic<bool> m_bAutoFit{false};
+  bool m_bDisplayChanged = false;  // the next draw invalidates the background once
+  int64_t m_llLastRedrawUs = 0;    // steady clock, of the last paused redraw
   std::atomic<bool> m_bRenderEnabled{true};
   bool m_bRendererReady = false;
   int32_t m_iSetUpWidth = 0;

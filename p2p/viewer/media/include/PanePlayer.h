@@ -31,8 +31,10 @@ class DecodingPlayer {
   // 0; -57 for frames that are not elementary or neither video nor audio; -63 when the video
   // queue or the sound buffer is full.
   int32_t inputFrame(const AVData& frame);
+  // The camera session's form: the sample's bytes are used in place, not copied twice.
+  int32_t inputFrame(const MediaSample& sample);
 
-  H264VideoPlayer& video() { return *m_pVideo; }
+  IVideoPlayer& video() { return *m_pVideo; }
   AudioPlayer& audio() { return m_audio; }
   int32_t state() const { return m_iState; }
   bool isVideoOpen() const { return m_bVideoOpen; }
@@ -41,7 +43,7 @@ class DecodingPlayer {
   int32_t lastHeight() const { return m_iLastHeight; }
 
  private:
-  std::unique_ptr<H264VideoPlayer> m_pVideo;
+  std::unique_ptr<IVideoPlayer> m_pVideo;
   AudioPlayer m_audio;
   std::atomic<int32_t> m_iState{kStopped};
   bool m_bVideoOpen = false;
@@ -59,6 +61,12 @@ class PanePlayer {
 
   void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void setStretch(bool bOn) { m_bStretch = bOn; }
+  void setAutoFit(bool bOn) { m_bAutoFit = bOn; }
+  // The pane's video surface (VideoSurface.h); 0 decodes without drawing.
+  void setWindow(uintptr_t window) { m_hWindow = window; }
+  void setRenderEnabled(bool bOn) { m_bRenderEnabled = bOn; }
+  // Stored; once open also handed to the video player (unscaled).
+  void setDrawFunc(uintptr_t userValue, DrawCallback callback, int32_t value);
   void setTimestampPacing(bool bOn) { m_bTimestampPacing = bOn; }
   void setQueueCapacity(int32_t iCapacity) { m_iQueueCapacity = iCapacity; }
   void setDecodeCallBack(uintptr_t userValue, DecodeCallback callback, const int32_t* pContext);
@@ -78,6 +86,12 @@ class PanePlayer {
   DecodingPlayer m_decoding;
   int32_t m_iMode = 0;
   bool m_bStretch = false;
+  bool m_bAutoFit = false;
+  uintptr_t m_hWindow = 0;
+  bool m_bRenderEnabled = true;
+  uintptr_t m_uDrawUser = 0;
+  DrawCallback m_pDrawCallback = nullptr;
+  int32_t m_iDrawValue = 0;
   bool m_bTimestampPacing = false;
   int32_t m_iQueueCapacity = -1;
   int32_t m_aiRect[4] = {0, 0, 0, 0};

@@ -7,6 +7,7 @@
 // kRendererWantsRgb so that the player converts from then on.
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 extern "C" {
@@ -38,6 +39,43 @@ struct RendererPicture {
 
 constexpr int32_t kRendererWantsRgb = static_cast<int32_t>(0x88760091u);
 
+// What a draw callback paints on: the BGRA picture about to be shown, which the callback may
+// change in place (a pane draws its marks over the video this way).
+struct DrawCanvas {
+  uint8_t* pPixels = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t stride = 0;
+};
+
+// callback(user value, canvas, value), after each picture and before it is shown.
+using DrawCallback = void (*)(uintptr_t userValue, DrawCanvas* pCanvas, int32_t value);
+
+// The draw callback of one renderer with its switch, under its own lock: the worker calls it
+// while the pane changes it.
+class DrawCallbackSlot {
+ public:
+  void set(uintptr_t userValue, DrawCallback callback, int32_t value, bool bScaled);
+  // Pause switches the callback off, play on again; clearing forgets it and switches it on.
+  void setEnabled(bool bOn);
+  void clear() {
+    set(0, nullptr, 0, false);
+    setEnabled(true);
+  }
+  // True when a callback is set and drawing is enabled; bScaled then tells which canvas it wants.
+  bool wanted(bool& bScaled) const;
+  // Calls the callback, when one is set and enabled, on the canvas.
+  void call(DrawCanvas& canvas) const;
+
+ private:
+  mutable std::mutex m_mutex;
+  uintptr_t m_userValue = 0;
+  DrawCallback m_callback = nullptr;
+  int32_t m_value = 0;
+  bool m_bScaled = false;
+  bool m_bEnabled = true;
+};
+
 class IVideoRenderer {
  public:
   virtual ~IVideoRenderer() = default;
@@ -46,6 +84,12 @@ class IVideoRenderer {
   virtual int32_t draw(const RendererPicture& picture, uintptr_t window, const PaneRect& source,
                        const PaneRect& destination) = 0;
   virtual void release() = 0;
+  // The draw callback: with bScaled the callback paints on the picture at the destination's size,
+  // else on the source rectangle at the picture's own size.
+  DrawCallbackSlot& drawCallback() { return m_drawCallback; }
+
+ protected:
+  DrawCallbackSlot m_drawCallback;
 };
 
 // Presents BGRA pictures, scaled to the destination size, to a video surface (VideoSurface.h).
@@ -59,6 +103,7 @@ class SurfaceRenderer : public IVideoRenderer {
 
  private:
   ::SwsContext* m_pScaler = nullptr;
+  std::vector<uint8_t> m_vecCanvas;  // the source rectangle for an unscaled draw callback
   PaneRect m_lastSource;
   PaneRect m_lastDestination;
 };

@@ -92,4 +92,68 @@ bool AVData::setSourceId(const char* pszText) {
   return true;
 }
 
+void MediaSample::release() {
+  if (m_bOwned) delete[] m_pData;
+  m_pData = nullptr;
+  m_dwLength = 0;
+  m_dwCapacity = 0;
+  m_bOwned = false;
+}
+
+bool MediaSample::allocate(uint32_t n) {
+  if (m_pData != nullptr || n == 0) return false;
+  uint8_t* pBuffer = new (std::nothrow) uint8_t[n];
+  if (pBuffer == nullptr) return false;
+  m_pData = pBuffer;
+  m_dwCapacity = n;
+  m_dwLength = 0;
+  m_bOwned = true;
+  return true;
+}
+
+int32_t MediaSample::copyData(const uint8_t* pBytes, uint32_t n) {
+  if (pBytes == nullptr || !m_bOwned || n > m_dwCapacity) return 0;
+  std::memmove(m_pData, pBytes, n);
+  m_dwLength = n;
+  return 1;
+}
+
+bool MediaSample::setData(const uint8_t* pBytes, uint32_t n) {
+  if (pBytes == nullptr) return false;
+  // As for AVData: an owned buffer would be lost, so it is freed first.
+  release();
+  m_pData = const_cast<uint8_t*>(pBytes);
+  m_dwLength = n;
+  return true;
+}
+
+bool MediaSample::setSourceId(const char* pszText) {
+  if (pszText == nullptr || std::strlen(pszText) > kSourceIdChars) return false;
+  std::memcpy(m_szSourceId, pszText, std::strlen(pszText) + 1);
+  return true;
+}
+
+void describeSample(const MediaSample& sample, AVData& frame) {
+  frame.payloadKind = sample.payloadKind;
+  frame.mediaType = sample.mediaType;
+  frame.sourceChannel = sample.sourceChannel;
+  frame.codecId = sample.codecId;
+  frame.frameKind = sample.frameKind;
+  frame.sourceWord = sample.sourceWord;
+  frame.timestamp = sample.timestamp;
+  frame.formatRate = sample.formatRate;
+  frame.frameRate = sample.frameRate;
+  frame.width = sample.width;
+  frame.height = sample.height;
+  frame.frameInfoFlag = sample.frameInfoFlag;
+  frame.auxA = sample.auxA;
+  frame.auxB = sample.liveSession;
+  frame.setSourceId(sample.sourceId());
+  if (sample.data() != nullptr) {
+    frame.setData(sample.data(), sample.length());
+  } else {
+    frame.release();
+  }
+}
+
 }  // namespace LumiraView

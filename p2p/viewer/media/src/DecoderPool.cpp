@@ -43,11 +43,17 @@ void DecoderWorker::remove(H264VideoPlayer* pPlayer) {
   if (it == m_vecPlayers.end()) return;
   m_vecPlayers.erase(it);
   pPlayer->attachTo(nullptr);
-  if (!m_vecPlayers.empty()) return;
-  m_bStop = true;
+  bool bLast = m_vecPlayers.empty();
+  if (bLast) m_bStop = true;
   lock.unlock();
+  bool bOnWorker = m_thread.get_id() == std::this_thread::get_id();
+  if (!bOnWorker) {
+    // A pass that began before the erase works on its own copy of the list: wait for it.
+    std::lock_guard<std::mutex> passLock(m_passMutex);
+  }
+  if (!bLast) return;
   wake();
-  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+  if (m_thread.joinable() && !bOnWorker) m_thread.join();
 }
 
 void DecoderWorker::wake() {
@@ -66,40 +72,53 @@ bool DecoderWorker::waitForWake(int32_t iMs) {
 }
 
 void DecoderWorker::run() {
+  int32_t iSlackMs = 0;
   while (true) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_bStop) return;
-    }
-    pass();
+    Plan plan = pass(iSlackMs);
+    if (plan.bStop) return;
+    iSlackMs = 0;
+    if (plan.iWaitMs <= 0) continue;
+    // The wait holds no lock, so players can be attached, counted and removed meanwhile.
+    bool bWoken = waitForWake(plan.iWaitMs);
+    // After a full wait the planned group is decoded as one, though its last members may be a
+    // few milliseconds early; a new frame plans again.
+    if (!bWoken) iSlackMs = plan.iSlackMs;
   }
 }
 
-void DecoderWorker::pass() {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  if (m_bStop) return;
+DecoderWorker::Plan DecoderWorker::pass(int32_t iSlackMs) {
+  std::lock_guard<std::mutex> passLock(m_passMutex);
+  std::vector<H264VideoPlayer*> vecPlayers;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bStop) return {0, 0, true};
+    vecPlayers = m_vecPlayers;
+  }
   struct Due {
     H264VideoPlayer* pPlayer;
     int32_t iDueMs;
   };
   std::vector<Due> vecDue;
   bool bAnyQueued = false;
-  bool bAllPaused = !m_vecPlayers.empty();
-  for (H264VideoPlayer* pPlayer : m_vecPlayers) {
+  bool bAllPaused = !vecPlayers.empty();
+  for (H264VideoPlayer* pPlayer : vecPlayers) {
     int32_t iDue = -1;
     if (pPlayer->isPaused()) {
+      // A paused pane keeps showing its last picture (drawn again after a window change).
+      pPlayer->redrawPaused();
       iDue = 100;
     } else {
       bAllPaused = false;
       iDue = pPlayer->timeUntilDue();
       if (iDue >= 0) bAnyQueued = true;
+      // Due within the slack of a group whose wait has passed: decode it now.
+      if (iDue > 0 && iDue <= iSlackMs) iDue = 0;
     }
     if (iDue != -1) vecDue.push_back({pPlayer, iDue});
   }
   if (!bAnyQueued) {
     // Nothing to decode: sleep until a frame is queued, at most 20 ms (or 100 ms when all pause).
-    waitForWake(bAllPaused ? 100 : 20);
-    return;
+    return {bAllPaused ? 100 : 20, 0, false};
   }
   // Equal dues keep list order.
   std::stable_sort(vecDue.begin(), vecDue.end(), [](const Due& a, const Due& b) { return a.iDueMs < b.iDueMs; });
@@ -122,7 +141,7 @@ void DecoderWorker::pass() {
   }
   if (iReady == 0) {
     int32_t iWaitMs = iGroupDue > 0 ? iGroupDue + 5 * (iReady - iWaiting + 1) : 0;
-    if (iWaitMs > 0 && waitForWake(iWaitMs)) return;  // a new frame: plan again
+    if (iWaitMs > 0) return {iWaitMs, std::max(iGroupDue - iWaitMs, 0), false};
   }
   for (const Due& due : vecDue) {
     if (due.pPlayer->isPaused()) continue;
@@ -130,6 +149,7 @@ void DecoderWorker::pass() {
     if (due.iDueMs > iGroupDue) break;
     due.pPlayer->decodeOne();
   }
+  return {0, 0, false};
 }
 
 DecoderPool& DecoderPool::instance() {

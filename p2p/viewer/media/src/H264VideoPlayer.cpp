@@ -1,6 +1,7 @@
 #include "H264VideoPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@ extern "C" {
 #include "PictureAdjustment.h"
 #include "PictureFiles.h"
 #include "ViewerResult.h"
+#include "VideoSurface.h"
 
 namespace LumiraView {
 namespace {
@@ -41,7 +43,30 @@ H264VideoPlayer::~H264VideoPlayer() {
 
 void H264VideoPlayer::setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   std::lock_guard<std::mutex> lock(m_snapshotMutex);
-  m_displayRect = {x, y, x + width, y + height};
+  PaneRect rect{x, y, x + width, y + height};
+  if (!(rect == m_displayRect)) m_bDisplayChanged = true;
+  m_displayRect = rect;
+}
+
+void H264VideoPlayer::setDrawFuncForRender(uintptr_t userValue, DrawCallback callback, int32_t value, bool bScaled) {
+  std::lock_guard<std::mutex> lock(m_snapshotMutex);
+  if (m_pRenderer) m_pRenderer->drawCallback().set(userValue, callback, value, bScaled);
+}
+
+void H264VideoPlayer::invalidateBackground() {
+  if (uintptr_t window = m_hWindow.load()) VideoSurface_Clear(window);
+}
+
+void H264VideoPlayer::redrawPaused() {
+  if (!m_bPaused || !m_bRenderEnabled) return;
+  const int64_t llNow = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  std::lock_guard<std::mutex> lock(m_snapshotMutex);
+  if (llNow - m_llLastRedrawUs < 100'000) return;
+  m_llLastRedrawUs = llNow;
+  if (m_iPictureCodec < 0) return;
+  renderLocked();
 }
 
 void H264VideoPlayer::setRenderer(std::unique_ptr<IVideoRenderer> pRenderer) {
@@ -64,6 +89,7 @@ int32_t H264VideoPlayer::setUpRendererLocked() {
   }
   if (result != 0) return kResultRendererFailed;
   m_bRendererReady = true;
+  invalidateBackground();
   m_iSetUpWidth = m_iPictureWidth;
   m_iSetUpHeight = m_iPictureHeight;
   m_iSetUpCodec = m_iPictureCodec;
@@ -110,6 +136,14 @@ int32_t H264VideoPlayer::renderLocked() {
     picture.apPlanes[0] = m_vecBgra.data();
     picture.aiStrides[0] = w * 4;
   }
+  if (m_bAutoFit) {
+    int32_t iWidth = -1, iHeight = -1;
+    VideoSurface_GetSize(m_hWindow, &iWidth, &iHeight);
+    if (iWidth < 0 || iHeight < 0 || (iWidth == 0 && iHeight == 0)) return kResultOk;
+    if (m_displayRect.right != iWidth || m_displayRect.bottom != iHeight) m_bDisplayChanged = true;
+    m_displayRect.right = iWidth;
+    m_displayRect.bottom = iHeight;
+  }
   const PaneRect display = m_displayRect;
   if (display.left < 0 || display.top < 0 || display.right <= 0 || display.bottom <= 0) return kResultOk;
   const PaneRect destination = m_bStretch ? display : letterbox(w, h, display);
@@ -117,13 +151,33 @@ int32_t H264VideoPlayer::renderLocked() {
   {
     std::lock_guard<std::mutex> zoomLock(m_zoomMutex);
     if (w != m_iZoomWidth || h != m_iZoomHeight) {
+      const int32_t iOldWidth = m_iZoomWidth, iOldHeight = m_iZoomHeight;
+      const PaneRect drawn = m_zoomRect;  // in the old picture's pixels
       m_iZoomWidth = w;
       m_iZoomHeight = h;
       m_zoomRect = m_savedRect = source;
-      m_bZoomed = false;
+      if (m_bZoomed && iOldWidth > 0 && iOldHeight > 0) {
+        // The stream changed its picture size while zoomed: the same part of the scene stays
+        // zoomed, scaled to the new size and fitted to its aspect.
+        PaneRect scaled{static_cast<int32_t>(int64_t{drawn.left} * w / iOldWidth),
+                        static_cast<int32_t>(int64_t{drawn.top} * h / iOldHeight),
+                        std::min(w, static_cast<int32_t>(int64_t{drawn.right} * w / iOldWidth)),
+                        std::min(h, static_cast<int32_t>(int64_t{drawn.bottom} * h / iOldHeight))};
+        if (scaled.width() > 20 && scaled.height() > 20) {
+          m_zoomRect = m_savedRect = letterbox(w, h, scaled);
+        } else {
+          m_bZoomed = false;
+        }
+      } else {
+        m_bZoomed = false;
+      }
     }
     m_lastDestination = destination;
     if (m_bZoomed) source = m_zoomRect;
+  }
+  if (m_bDisplayChanged) {
+    m_bDisplayChanged = false;
+    invalidateBackground();
   }
   int32_t result = m_pRenderer->draw(picture, m_hWindow, source, destination);
   if (result == kRendererWantsRgb) {
@@ -523,6 +577,10 @@ int32_t H264VideoPlayer::play() {
   if (!m_bOpened) return kResultOk;
   if (m_bPaused) {
     m_bPaused = false;
+    {
+      std::lock_guard<std::mutex> lock(m_snapshotMutex);
+      if (m_pRenderer) m_pRenderer->drawCallback().setEnabled(true);
+    }
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_clock.resume();
   }
@@ -533,6 +591,10 @@ int32_t H264VideoPlayer::play() {
 int32_t H264VideoPlayer::pause() {
   if (!m_bOpened || m_bPaused) return kResultOk;
   m_bPaused = true;
+  {
+    std::lock_guard<std::mutex> lock(m_snapshotMutex);
+    if (m_pRenderer) m_pRenderer->drawCallback().setEnabled(false);
+  }
   std::lock_guard<std::mutex> lock(m_queueMutex);
   m_clock.pause();
   return kResultOk;
@@ -563,8 +625,12 @@ int32_t H264VideoPlayer::stop() {
     m_clock.reset();
   }
   setDecodeCallBack(0, nullptr, nullptr);
-  std::lock_guard<std::mutex> lock(m_snapshotMutex);
-  m_llLastTime = -1;
+  {
+    std::lock_guard<std::mutex> lock(m_snapshotMutex);
+    if (m_pRenderer) m_pRenderer->drawCallback().clear();
+    m_llLastTime = -1;
+  }
+  invalidateBackground();
   return kResultOk;
 }
 

@@ -104,6 +104,20 @@ int32_t DecodingPlayer::inputFrame(const AVData& frame) {
   return result == kResultQueueFull ? kResultQueueFull : 0;
 }
 
+int32_t DecodingPlayer::inputFrame(const MediaSample& sample) {
+  if (sample.payloadKind != kPayloadElementary) return kResultUnsupportedFormat;
+  AVData frame;
+  describeSample(sample, frame);
+  return inputFrame(frame);
+}
+
+void PanePlayer::setDrawFunc(uintptr_t userValue, DrawCallback callback, int32_t value) {
+  m_uDrawUser = userValue;
+  m_pDrawCallback = callback;
+  m_iDrawValue = value;
+  if (m_iMode == 2) m_decoding.video().setDrawFuncForRender(userValue, callback, value, false);
+}
+
 void PanePlayer::setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   m_aiRect[0] = x;
   m_aiRect[1] = y;
@@ -120,11 +134,17 @@ void PanePlayer::setDecodeCallBack(uintptr_t userValue, DecodeCallback callback,
 
 int32_t PanePlayer::open() {
   if (m_decoding.isVideoOpen()) return 0;
-  H264VideoPlayer& video = m_decoding.video();
+  IVideoPlayer& video = m_decoding.video();
+  video.setStretch(m_bStretch);
+  video.setRenderEnabled(m_bRenderEnabled);
+  video.setAutoFit(m_bAutoFit);
   video.setTimestampPacing(m_bTimestampPacing);
   if (m_iQueueCapacity != -1) video.setQueueCapacity(m_iQueueCapacity);
   video.setSpeed(1.0f);
+  video.setWindow(m_hWindow);
+  video.setDisplayRect(m_aiRect[0], m_aiRect[1], m_aiRect[2], m_aiRect[3]);
   video.setDecodeCallBack(m_uCallbackUser, m_pCallback, m_pCallbackContext);
+  video.setDrawFuncForRender(m_uDrawUser, m_pDrawCallback, m_iDrawValue, false);
   int32_t result = m_decoding.openVideo();
   if (result != 0) return result;
   m_iMode = 2;

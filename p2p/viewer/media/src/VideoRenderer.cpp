@@ -44,6 +44,30 @@ PaneRect aspectCover(int32_t w, int32_t h, const PaneRect& r) {
   return out;
 }
 
+void DrawCallbackSlot::set(uintptr_t userValue, DrawCallback callback, int32_t value, bool bScaled) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_userValue = userValue;
+  m_callback = callback;
+  m_value = value;
+  m_bScaled = bScaled;
+}
+
+void DrawCallbackSlot::setEnabled(bool bOn) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bEnabled = bOn;
+}
+
+bool DrawCallbackSlot::wanted(bool& bScaled) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  bScaled = m_bScaled;
+  return m_bEnabled && m_callback != nullptr;
+}
+
+void DrawCallbackSlot::call(DrawCanvas& canvas) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_bEnabled && m_callback != nullptr) m_callback(m_userValue, &canvas, m_value);
+}
+
 SurfaceRenderer::~SurfaceRenderer() { release(); }
 
 int32_t SurfaceRenderer::setUp(uintptr_t window, int32_t width, int32_t height, bool bYuvWanted) {
@@ -83,13 +107,33 @@ int32_t SurfaceRenderer::draw(const RendererPicture& picture, uintptr_t window, 
     m_lastDestination = destination;
   }
   if (m_pScaler == nullptr) return 1;
+  bool bScaledCanvas = false;
+  const bool bCallback = m_drawCallback.wanted(bScaledCanvas);
   auto* pPixels = new std::vector<uint8_t>(static_cast<std::size_t>(dw) * dh * 4);
   const uint8_t* apSource[1] = {picture.apPlanes[0] + static_cast<std::ptrdiff_t>(source.top) * picture.aiStrides[0] +
                                 source.left * 4};
-  const int aiSourceStride[1] = {picture.aiStrides[0]};
+  int aiSourceStride[1] = {picture.aiStrides[0]};
+  if (bCallback && !bScaledCanvas) {
+    // The callback paints on a copy of the source rectangle, which is then scaled: the player's
+    // picture stays as decoded for snapshots and redraws.
+    const int32_t sw = source.width(), sh = source.height();
+    m_vecCanvas.resize(static_cast<std::size_t>(sw) * sh * 4);
+    for (int32_t row = 0; row < sh; ++row) {
+      std::memcpy(m_vecCanvas.data() + static_cast<std::size_t>(row) * sw * 4,
+                  apSource[0] + static_cast<std::ptrdiff_t>(row) * aiSourceStride[0], static_cast<std::size_t>(sw) * 4);
+    }
+    DrawCanvas canvas{m_vecCanvas.data(), sw, sh, sw * 4};
+    m_drawCallback.call(canvas);
+    apSource[0] = m_vecCanvas.data();
+    aiSourceStride[0] = sw * 4;
+  }
   uint8_t* apTarget[1] = {pPixels->data()};
   const int aiTargetStride[1] = {dw * 4};
   sws_scale(m_pScaler, apSource, aiSourceStride, 0, source.height(), apTarget, aiTargetStride);
+  if (bCallback && bScaledCanvas) {
+    DrawCanvas canvas{pPixels->data(), dw, dh, dw * 4};
+    m_drawCallback.call(canvas);
+  }
   VideoSurfaceFrame frame{pPixels->data(), dw, dh, dw * 4, &freeFrame, pPixels};
   // The surface releases the picture in every case, also when it refuses it.
   return VideoSurface_Present(window, &frame) == 1 ? 0 : 1;

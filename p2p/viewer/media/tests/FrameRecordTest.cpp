@@ -123,3 +123,76 @@ TEST(FrameRecord, SourceIdTakesAtMost32Characters) {
   EXPECT_EQ(str32, frame.sourceId());
   EXPECT_FALSE(frame.setSourceId(nullptr));
 }
+
+TEST(MediaSampleRecord, OwnershipAndBounds) {
+  MediaSample sample;
+  EXPECT_EQ(0, sample.codecId);
+  EXPECT_EQ(1u, sample.frameInfoFlag);
+  EXPECT_EQ(1u, sample.auxA);
+  EXPECT_EQ(0u, sample.liveSession);
+  EXPECT_FALSE(sample.owned());
+  const uint8_t abyBytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(0, sample.copyData(abyBytes, 4));  // no buffer
+  EXPECT_FALSE(sample.allocate(0));
+  ASSERT_TRUE(sample.allocate(6));
+  EXPECT_FALSE(sample.allocate(6));  // one already
+  EXPECT_EQ(0, sample.copyData(abyBytes, 7));
+  EXPECT_EQ(0, sample.copyData(nullptr, 2));
+  ASSERT_EQ(1, sample.copyData(abyBytes, 6));
+  EXPECT_EQ(6u, sample.length());
+  EXPECT_EQ(0, std::memcmp(abyBytes, sample.data(), 6));
+  // Attaching frees the owned buffer (the sanitizer build fails on a leak) and owns nothing.
+  ASSERT_TRUE(sample.setData(abyBytes, 8));
+  EXPECT_FALSE(sample.owned());
+  EXPECT_EQ(abyBytes, sample.data());
+  EXPECT_FALSE(sample.allocate(4));  // attached bytes count as a buffer
+  EXPECT_EQ(0, sample.copyData(abyBytes, 2));
+  sample.release();  // attached bytes are not freed (the sanitizer build would fail)
+  EXPECT_EQ(nullptr, sample.data());
+  EXPECT_TRUE(sample.allocate(4));
+  EXPECT_FALSE(sample.setSourceId(std::string(33, 'x').c_str()));
+  EXPECT_TRUE(sample.setSourceId("CAM-0001"));
+  EXPECT_STREQ("CAM-0001", sample.sourceId());
+}
+
+TEST(MediaSampleRecord, DescribedAsAnAVDataWithItsBytesInPlace) {
+  MediaSample sample;
+  const uint8_t abyBytes[5] = {0, 0, 1, 0x65, 0x88};
+  ASSERT_TRUE(sample.setData(abyBytes, 5));
+  ASSERT_TRUE(sample.setSourceId("DEV-7"));
+  sample.payloadKind = 1;
+  sample.mediaType = 1;
+  sample.codecId = 1;
+  sample.sourceChannel = 3;
+  sample.sourceWord = 77;
+  sample.frameKind = 1;
+  sample.timestamp = 123'456'789'012ull;
+  sample.frameRate = 25;
+  sample.formatRate = 90'000;
+  sample.frameInfoFlag = 5;
+  sample.width = 704;
+  sample.height = 576;
+  sample.auxA = 6;
+  sample.liveSession = 1;
+  AVData frame;
+  ASSERT_TRUE(frame.allocate(16));  // an owned buffer is freed, not lost
+  describeSample(sample, frame);
+  EXPECT_EQ(abyBytes, frame.data());
+  EXPECT_EQ(5u, frame.length());
+  EXPECT_EQ(0u, frame.capacity());
+  EXPECT_STREQ("DEV-7", frame.sourceId());
+  const struct {
+    const char* pszField;
+    int64_t llExpected, llActual;
+  } kFields[] = {
+      {"payloadKind", 1, frame.payloadKind},   {"mediaType", 1, frame.mediaType},
+      {"codecId", 1, frame.codecId},           {"sourceChannel", 3, frame.sourceChannel},
+      {"sourceWord", 77, frame.sourceWord},    {"frameKind", 1, frame.frameKind},
+      {"timestamp", 123'456'789'012, static_cast<int64_t>(frame.timestamp)},
+      {"frameRate", 25, frame.frameRate},      {"formatRate", 90'000, frame.formatRate},
+      {"frameInfoFlag", 5, frame.frameInfoFlag}, {"width", 704, frame.width},
+      {"height", 576, frame.height},           {"auxA", 6, frame.auxA},
+      {"auxB", 1, frame.auxB},
+  };
+  for (const auto& f : kFields) EXPECT_EQ(f.llExpected, f.llActual) << f.pszField;
+}

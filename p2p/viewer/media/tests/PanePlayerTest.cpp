@@ -4,10 +4,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "KestoSound.h"
+#include "VideoSurface.h"
 #include "PanePlayer.h"
 #include "ViewerMediaTestSupport.h"
 #include "ViewerResult.h"
@@ -135,4 +137,65 @@ TEST_F(PanePlayerTest, PlayingPaneDecodesOnThePool) {
   ASSERT_TRUE(WaitUntil([&] { return iPictures.load() == 50; })) << iPictures.load();
   EXPECT_EQ(50, player.video().getLastFrameSequence());
   player.close();
+}
+
+TEST_F(PanePlayerTest, CameraSamplesAreDrawnIntoThePaneWithItsDrawCallback) {
+  struct Presented {
+    std::mutex mutex;
+    std::vector<std::pair<int32_t, int32_t>> vecSizes;
+  } presented;
+  const VideoSurfaceSink sink{[](void* pContext, const VideoSurfaceFrame* pFrame) {
+                                auto* pLog = static_cast<Presented*>(pContext);
+                                {
+                                  std::lock_guard<std::mutex> lock(pLog->mutex);
+                                  pLog->vecSizes.emplace_back(pFrame->nWidth, pFrame->nHeight);
+                                }
+                                pFrame->pfnRelease(pFrame->pOpaque);
+                              },
+                              [](void*) {}};
+  const VideoSurfaceHandle hSurface = VideoSurface_Register(&sink, &presented);
+  ASSERT_NE(VIDEOSURFACE_NONE, hSurface);
+  std::atomic<int> iPainted{0};
+  {
+    PanePlayer pane;
+    pane.setWindow(hSurface);
+    pane.setDisplayRect(0, 0, 352, 288);
+    pane.setStretch(true);
+    pane.setDrawFunc(reinterpret_cast<uintptr_t>(&iPainted),
+                     [](uintptr_t userValue, DrawCanvas* pCanvas, int32_t value) {
+                       // Unscaled: the canvas is the picture.
+                       if (pCanvas->width == 176 && pCanvas->height == 144 && value == 4) {
+                         ++*reinterpret_cast<std::atomic<int>*>(userValue);
+                       }
+                     },
+                     4);
+    ASSERT_EQ(0, pane.open());
+    DecodingPlayer& player = pane.decoding();
+    MediaSample packets;
+    packets.payloadKind = kPayloadTransportPackets;
+    packets.mediaType = kMediaVideo;
+    EXPECT_EQ(kResultUnsupportedFormat, player.inputFrame(packets));
+    ASSERT_EQ(0, player.play());
+    for (std::size_t i = 0; i < 10; ++i) {
+      MediaSample sample;
+      ASSERT_TRUE(sample.setData(m_vecUnits[i].vecBytes.data(), static_cast<uint32_t>(m_vecUnits[i].vecBytes.size())));
+      sample.payloadKind = kPayloadElementary;
+      sample.mediaType = kMediaVideo;
+      sample.codecId = kCodecH264B;
+      sample.frameKind = m_vecUnits[i].bKey ? kFrameKey : kFramePredicted;
+      sample.sourceWord = static_cast<uint32_t>(i + 1);
+      sample.timestamp = i * 40'000;
+      sample.width = 176;
+      sample.height = 144;
+      ASSERT_TRUE(WaitUntil([&] { return !player.video().isQueueFull(); }));
+      // The player copies the frame: the sample may go at once.
+      ASSERT_EQ(0, player.inputFrame(sample));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return iPainted.load() == 10; })) << iPainted.load();
+    EXPECT_EQ(10, player.video().getLastFrameSequence());
+    player.close();
+  }
+  VideoSurface_Unregister(hSurface);
+  ASSERT_EQ(10u, presented.vecSizes.size());
+  EXPECT_EQ(std::make_pair(352, 288), presented.vecSizes.back());
 }

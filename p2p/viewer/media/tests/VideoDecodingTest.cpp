@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -227,6 +228,59 @@ TEST(DecoderPoolLoad, PlayersGoToTheLeastLoadedWorker) {
   EXPECT_EQ((std::vector<std::size_t>{2, 1, 1}), pool.load());
   for (auto& player : players) pool.detach(&player);
   EXPECT_EQ((std::vector<std::size_t>{0, 0, 0}), pool.load());
+}
+
+// A decode callback that holds the worker until the test lets it go.
+struct HeldCallback {
+  std::mutex mutex;
+  std::condition_variable condition;
+  bool bRelease = false;
+  std::atomic<int> iEntered{0};
+
+  static void hold(uintptr_t userValue, const uint8_t*, uint32_t, const DecodedPictureInfo*, int32_t) {
+    auto* pHeld = reinterpret_cast<HeldCallback*>(userValue);
+    ++pHeld->iEntered;
+    std::unique_lock<std::mutex> lock(pHeld->mutex);
+    pHeld->condition.wait(lock, [pHeld] { return pHeld->bRelease; });
+  }
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      bRelease = true;
+    }
+    condition.notify_all();
+  }
+};
+
+TEST(DecoderPoolLoad, AttachingAndCountingDoNotWaitForADecode) {
+  std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
+  DecoderPool pool(1);
+  HeldCallback held;
+  H264VideoPlayer busy;
+  H264VideoPlayer other;
+  busy.setDecodeCallBack(reinterpret_cast<uintptr_t>(&held), &HeldCallback::hold, nullptr);
+  ASSERT_EQ(0, busy.open());
+  AVData frame;
+  FillFrame(frame, vecUnits[0].vecBytes, true, 1, 40'000);
+  ASSERT_EQ(0, busy.inputFrame(frame));
+  pool.attach(&busy);
+  ASSERT_TRUE(WaitUntil([&] { return held.iEntered.load() == 1; }));
+  // The worker is inside a decode: the pool must still answer and take another player.
+  std::atomic<bool> bDone{false};
+  std::vector<std::size_t> vecLoad;
+  std::thread caller([&] {
+    pool.attach(&other);
+    vecLoad = pool.load();
+    bDone = true;
+  });
+  bool bAnswered = WaitUntil([&] { return bDone.load(); });
+  held.release();
+  caller.join();
+  EXPECT_TRUE(bAnswered) << "the pool waited for the worker's decode";
+  EXPECT_EQ((std::vector<std::size_t>{2}), vecLoad);
+  pool.detach(&busy);
+  pool.detach(&other);
+  EXPECT_EQ((std::vector<std::size_t>{0}), pool.load());
 }
 
 TEST(DecoderPoolPlay, PanesDecodeOnTheWorkersAndStopForgetsTheCallback) {

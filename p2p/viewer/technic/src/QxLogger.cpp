@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "CProgramFolder.h"
+#include "FileWrappers.h"
 
 namespace Technic {
 namespace {
@@ -48,11 +49,11 @@ void QxLogger::write(const std::string& strTag, const std::string& strText) {
     std::filesystem::rename(m_strPath, strRotated, error);
     m_dwRotation = (m_dwRotation + 1) % m_dwFileCount;
   }
-  std::FILE* pFile = std::fopen(m_strPath.c_str(), "ab");
-  if (pFile == nullptr) return;  // the line is lost
-  std::fwrite(strLine.data(), 1, strLine.size(), pFile);
-  std::fflush(pFile);
-  std::fclose(pFile);
+  LogFile file;
+  if (!file.open(m_strPath, LogFile::kWrite)) return;  // the line is lost
+  file.write(strLine.data(), strLine.size());
+  file.flush();
+  file.close();
 }
 
 void setErrorLogPath(const std::string& strPath) {
