@@ -13,16 +13,17 @@ namespace NvrConfig {
 
 struct tagLoadContext {
   int32_t hUser = -1;
-  std::string strUserName;   // the login's user name; its enabled record must be in block 121
-  bool bDiskFormatEx = true; // the login got block 221 (else the older 127)
+  std::string strUserName;  // the login's user name; its enabled record must be in block 121
 };
 
 // 0 when every block was read; -1 at the first refused get, a device block (125) that is not
-// valid, or no enabled record of the login user. On failure the store stays not loaded.
+// valid, or no enabled record of the login user. On failure the store stays not loaded. The
+// user's record becomes the rights record of the control (ActiveDeviceContext gpUserRight).
 int32_t LoadAllConfig(NCL::ICiu& ciu, const tagLoadContext& stContext);
 
-// Reads the disk block (221 or 127) alone into its copy: 0, or -1 with the copy as it was.
-int32_t LoadDiskInfo(NCL::ICiu& ciu, int32_t hUser, bool bDiskFormatEx);
+// Reads the disk block alone into its copy (221, or 127 when the login found only the older
+// layout): 0, or -1 with the copy as it was.
+int32_t LoadDiskInfo(NCL::ICiu& ciu, int32_t hUser);
 
 // The lower and upper bounds the load brings the record stream values into.
 constexpr int32_t kMinDelayRecordTime = 10;

@@ -91,17 +91,15 @@ class CConfigStore {
   // records, replaced by the pages after a rendering, read by the save).
   LatticeFont m_astChannelFonts[kMaxChannels]{};
 
-  // The logged-in user's record in copy A of the user block, or null.
-  const UserStruct* m_pUserRight = nullptr;
   // Set by a load that read every block; the save runs only then.
   bool m_bLoaded = false;
-  // The 16-bit name records are in use (set by every load that read block 123).
-  bool m_bWideNames = false;
-  // The disk block of the device: 221 (else the older 127), as the login found it.
-  bool m_bDiskFormatEx = true;
 
-  // The channel count the dialog works with: the device's VideoInChannels, at most 16.
-  int32_t ChannelCount() const { return ClampCount(DeviceInfo().stWorking.VideoInChannels, kMaxChannels); }
+  // What the login left (ActiveDeviceContext.h): the 16-bit name records are in use; the channel
+  // count the per-channel loops run below, at most 16.
+  static bool WideNames();
+  static int32_t ChannelCount();
+  // The decoder loops run below the device information's own count, at most 16.
+  int32_t DecoderChannelCount() const { return ClampCount(DeviceInfo().stWorking.VideoInChannels, kMaxChannels); }
 
  private:
   CConfigStore() = default;

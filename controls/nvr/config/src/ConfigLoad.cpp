@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ActiveDeviceContext.h"
 #include "ConfigStore.h"
 #include "ControlText.h"
 #include "DebugLogMessage.h"
@@ -72,9 +73,9 @@ const UserStruct* FindUser(const UserCfgStruct& stUsers, const std::string& strN
 
 }  // namespace
 
-int32_t LoadDiskInfo(NCL::ICiu& ciu, int32_t hUser, bool bDiskFormatEx) {
+int32_t LoadDiskInfo(NCL::ICiu& ciu, int32_t hUser) {
   NCL::CConfigMirror& mirror = CConfigStore::Instance().Mirror();
-  if (bDiskFormatEx) {
+  if (NvrCommon::ActiveDeviceContext().bExtendedDiskLayout) {
     StorageCfgEXStruct stDisk{};
     if (!ReadBlock(ciu, hUser, 221, stDisk)) return -1;
     mirror.m_stStorageEx.stWorking = stDisk;
@@ -89,19 +90,19 @@ int32_t LoadDiskInfo(NCL::ICiu& ciu, int32_t hUser, bool bDiskFormatEx) {
 int32_t LoadAllConfig(NCL::ICiu& ciu, const tagLoadContext& stContext) {
   CConfigStore& store = CConfigStore::Instance();
   const int32_t hUser = stContext.hUser;
+  NvrCommon::tagActiveDeviceContext& stDevice = NvrCommon::ActiveDeviceContext();
   store.m_bLoaded = false;
-  store.m_bDiskFormatEx = stContext.bDiskFormatEx;
-  int32_t nChannels = store.ChannelCount();
+  const int32_t nChannels = CConfigStore::ChannelCount();
 
   for (int32_t n = 0; n < nChannels; ++n) store.m_astChannelFonts[n].m_nWeight = kUnsetFontWeight;
 
-  DeviceCfgStruct& stDevice = store.DeviceSettings().stWorking;
-  if (!ReadBlock(ciu, hUser, 125, stDevice) || stDevice.Valid == 0) return -1;
+  DeviceCfgStruct& stSettings = store.DeviceSettings().stWorking;
+  if (!ReadBlock(ciu, hUser, 125, stSettings) || stSettings.Valid == 0) return -1;
 
   PicCfgStruct& stPicture = store.Picture().stWorking;
   if (!ReadBlock(ciu, hUser, 105, stPicture)) return -1;
   for (int32_t n = 0; n < nChannels; ++n) {
-    if (store.m_bWideNames) TitleFontOf(stPicture.ChName_1[n], store.m_astChannelFonts[n]);
+    if (stDevice.bWideText) TitleFontOf(stPicture.ChName_1[n], store.m_astChannelFonts[n]);
     else TitleFontOf(stPicture.ChName[n], store.m_astChannelFonts[n]);
   }
 
@@ -112,19 +113,18 @@ int32_t LoadAllConfig(NCL::ICiu& ciu, const tagLoadContext& stContext) {
   if (!ReadBlock(ciu, hUser, 115, store.m_stDecoder.stWorking)) return -1;
   if (!ReadBlock(ciu, hUser, 117, store.m_stAlarm.stWorking)) return -1;
   if (!ReadBlock(ciu, hUser, 123, store.DeviceInfo().stWorking)) return -1;
-  store.m_bWideNames = true;
-  nChannels = store.ChannelCount();
+  stDevice.bWideText = true;
   if (!ReadBlock(ciu, hUser, 129, store.m_stDeviceState.stWorking)) return -1;
   if (!ReadBlock(ciu, hUser, 107, store.m_stCompress.stWorking)) return -1;
   if (!ReadBlock(ciu, hUser, 121, store.Users().stWorking)) return -1;
 
-  store.m_pUserRight = FindUser(store.Users().stWorking, stContext.strUserName);
-  if (store.m_pUserRight == nullptr) {
+  stDevice.gpUserRight = FindUser(store.Users().stWorking, stContext.strUserName);
+  if (stDevice.gpUserRight == nullptr) {
     NVR_DEBUG_LOG << "Get User Cfg Succeed, but gpUserRight == NULL. user = " + stContext.strUserName;
     return -1;
   }
 
-  LoadDiskInfo(ciu, hUser, stContext.bDiskFormatEx);
+  LoadDiskInfo(ciu, hUser);
 
   if (!ReadBlock(ciu, hUser, 109, store.m_stSchedule.stWorking)) return -1;
   if (!ReadBlock(ciu, hUser, 131, store.m_stMaintenance.stWorking)) return -1;
@@ -137,10 +137,11 @@ int32_t LoadAllConfig(NCL::ICiu& ciu, const tagLoadContext& stContext) {
   }
 
   tagDecoderCopies& stDecoders = store.m_stDecoderChannels;
+  const int32_t nDecoderChannels = store.DecoderChannelCount();
   for (int32_t n = 0; n < kMaxChannels; ++n) {
     stDecoders.astWorking[n] = DecoderChannelInfo{};
     // A channel the device cannot read keeps a cleared record; the load goes on.
-    if (n < nChannels) ciu.DecoderGetChannelInformation(hUser, static_cast<uint32_t>(n), &stDecoders.astWorking[n]);
+    if (n < nDecoderChannels) ciu.DecoderGetChannelInformation(hUser, static_cast<uint32_t>(n), &stDecoders.astWorking[n]);
     stDecoders.astSnapshot[n] = stDecoders.astWorking[n];
   }
 

@@ -113,7 +113,7 @@ class CSaveRun {
  public:
   CSaveRun(NCL::ICiu& ciu, int32_t hUser, ISaveSink& sink)
       : m_ciu(ciu), m_hUser(hUser), m_sink(sink), m_store(CConfigStore::Instance()),
-        m_nChannels(m_store.ChannelCount()) {}
+        m_nChannels(CConfigStore::ChannelCount()) {}
 
   bool DeviceSettings();
   bool Picture();
@@ -163,7 +163,7 @@ bool CSaveRun::DeviceSettings() {
   AbsentIfSame(stA.TimeZone, stB.TimeZone, stSend.TimeZone);
   AbsentIfSame(stA.DST, stB.DST, stSend.DST);
   bool bRenamed = false;
-  if (m_store.m_bWideNames) {
+  if (CConfigStore::WideNames()) {
     MarkTitle(stA.DvrAlias_1, stB.DvrAlias_1, stSend.DvrAlias_1, stSend.DvrAlias);
     bRenamed = !SamePart(stA.DvrAlias_1, stB.DvrAlias_1);
   } else {
@@ -194,7 +194,7 @@ bool CSaveRun::Picture() {
     bool bTitleSent = false;
     bool bRendered = true;
     const LatticeFont& stFont = m_store.m_astChannelFonts[n];
-    if (m_store.m_bWideNames) {
+    if (CConfigStore::WideNames()) {
       SetPresent(stSend.ChName_1[n], 1);
       MarkTitle(stA.ChName_1[n], stB.ChName_1[n], stSend.ChName_1[n], stSend.ChName[n]);
       bTitleSent = PresentOf(stSend.ChName_1[n]) != 0;
@@ -222,7 +222,7 @@ bool CSaveRun::Picture() {
   }
   if (nResult != 0) return Fail("IDS_SAVE_ERROR_004");
   for (int32_t n = 0; n < m_nChannels; ++n) {
-    const bool bRenamed = m_store.m_bWideNames ? !SamePart(stA.ChName_1[n], stB.ChName_1[n])
+    const bool bRenamed = CConfigStore::WideNames() ? !SamePart(stA.ChName_1[n], stB.ChName_1[n])
                                                : !SamePart(stA.ChName[n], stB.ChName[n]);
     if (bRenamed) m_sink.PostToMainView(kMsgChannelRenamed, static_cast<uintptr_t>(n));
   }
@@ -261,7 +261,7 @@ bool CSaveRun::Alarm() {
       if (PresentOf(aA[n]) != 0 && SameTitle(aA[n], aB[n])) SetPresent(aSend[n], 0);
     }
   };
-  if (m_store.m_bWideNames) {
+  if (CConfigStore::WideNames()) {
     names(stA.AlarmInAlias_1, stB.AlarmInAlias_1, stSend.AlarmInAlias_1, stSend.AlarmInAlias, kMaxChannels);
     names(stA.AlarmOutAlias_1, stB.AlarmOutAlias_1, stSend.AlarmOutAlias_1, stSend.AlarmOutAlias, kMaxAlarmOutputs);
   } else {
@@ -348,7 +348,7 @@ bool CSaveRun::Custom() {
   AbsentIfSame(stA.Wizard, stB.Wizard, stSend.Wizard);
   if (!Send(stCopies, 134, "IDS_SAVE_ERROR_012")) return false;
   // The storage switches change what the disk pages show; a failed read keeps the old copy.
-  LoadDiskInfo(m_ciu, m_hUser, m_store.m_bDiskFormatEx);
+  LoadDiskInfo(m_ciu, m_hUser);
   return true;
 }
 
@@ -405,7 +405,8 @@ bool CSaveRun::SourceDevices() {
 
 bool CSaveRun::DecoderChannels() {
   tagDecoderCopies& stDecoders = m_store.m_stDecoderChannels;
-  for (int32_t n = 0; n < m_nChannels; ++n) {
+  const int32_t nDecoderChannels = m_store.DecoderChannelCount();
+  for (int32_t n = 0; n < nDecoderChannels; ++n) {
     const DecoderChannelInfo& stA = stDecoders.astWorking[n];
     if (SamePart(stA.m_stPrivateServer, stDecoders.astSnapshot[n].m_stPrivateServer)) continue;
     int32_t nResult = 0;

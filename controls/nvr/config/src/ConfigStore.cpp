@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ActiveDeviceContext.h"
+
 namespace NvrConfig {
 
 namespace {
@@ -37,11 +39,12 @@ void CConfigStore::Reset() {
   Wipe(m_astChannelFonts);
   // The mirror's blocks (network with the PPPoE and DDNS passwords, users) and the buffer.
   Mirror().Reset();
-  m_pUserRight = nullptr;
   m_bLoaded = false;
-  m_bWideNames = false;
-  m_bDiskFormatEx = true;
 }
+
+bool CConfigStore::WideNames() { return NvrCommon::ActiveDeviceContext().bWideText; }
+
+int32_t CConfigStore::ChannelCount() { return ClampCount(NvrCommon::ActiveDeviceContext().wChannelCount, kMaxChannels); }
 
 int32_t CustomSwitch(uint32_t dwValueOffset) {
   const DeviceCustomStruct& stCustom = CConfigStore::Instance().m_stCustom.stWorking;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ActiveDeviceContext.h"
 #include "ConfigLoad.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -27,6 +28,7 @@ TEST_F(ConfigLoadTest, ReadsTheBlocksInOrderAndSkipsSourceBindingForBoardType86)
   ASSERT_EQ(Load(tagDeviceBlocks(4, 3), "admin", true), 0);
   EXPECT_EQ(GetCommands(), vecAll);
   EXPECT_TRUE(CConfigStore::Instance().m_bLoaded);
+  EXPECT_EQ(NvrCommon::ActiveDeviceContext().gpUserRight, &CConfigStore::Instance().Users().stWorking.User[1]);
   for (const NCL::tagCiuCall& call : fake.CallsOf("KestoCIU_GetConfig")) {
     EXPECT_EQ(call.vecArguments.at(0), kUser);
     EXPECT_EQ(call.vecArguments.at(2), 0xFFFFFFFF);
@@ -99,12 +101,15 @@ TEST_F(ConfigLoadTest, FailuresStopTheLoadAndKeepTheSaveDisabled) {
     stBlocks.stUsers.User[1].UserEnable.Enable = c.bUserDisabled ? 0 : 1;
     stBlocks.ScriptInto(fake);
     if (c.nRefused != 0) fake.RemoveConfigBlock(static_cast<uint32_t>(c.nRefused), NvrConfig::kWholeBlock);
-    CConfigStore::Instance().DeviceInfo().stWorking = stBlocks.stInfo;
-    const NvrConfig::tagLoadContext stContext{kUser, c.pszUser, true};
+    LeaveLogin(stBlocks);
+    const NvrConfig::tagLoadContext stContext{kUser, c.pszUser};
     EXPECT_EQ(NvrConfig::LoadAllConfig(fake, stContext), -1);
     ASSERT_FALSE(fake.CallsOf("KestoCIU_GetConfig").empty());
     EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").back().vecArguments.at(1), c.nLastRead);
     EXPECT_FALSE(CConfigStore::Instance().m_bLoaded);
+    if (c.nLastRead == 121) {
+      EXPECT_EQ(NvrCommon::ActiveDeviceContext().gpUserRight, nullptr);
+    }
     // An edit and a save after the failed load: nothing goes to the device.
     CConfigStore::Instance().m_stTime.stWorking.Year = 1999;
     CConfigStore::Instance().m_stCustom.stWorking.Record.WorkMode = 1;
@@ -150,7 +155,6 @@ TEST_F(ConfigLoadTest, ResetWipesEveryCopy) {
   EXPECT_EQ(store.Network().stWorking.PPPoECfg.PPPoEPassword[0], '\0');
   EXPECT_EQ(store.Network().stSnapshot.PPPoECfg.PPPoEPassword[0], '\0');
   EXPECT_FALSE(store.m_bLoaded);
-  EXPECT_EQ(store.m_pUserRight, nullptr);
   const auto* pBytes = reinterpret_cast<const uint8_t*>(store.Transfer().m_acConfig);
   EXPECT_TRUE(std::all_of(pBytes, pBytes + sizeof store.Transfer().m_acConfig, [](uint8_t b) { return b == 0; }));
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ActiveDeviceContext.h"
 #include "ConfigLoad.h"
 #include "ConfigStore.h"
 
@@ -109,7 +110,17 @@ NvrConfig::tagNetworkInput GoodNetworkInput() {
   return stInput;
 }
 
+void LeaveLogin(const tagDeviceBlocks& stBlocks) {
+  NvrConfig::CConfigStore::Instance().DeviceInfo().stWorking = stBlocks.stInfo;
+  NvrCommon::tagActiveDeviceContext& stDevice = NvrCommon::ActiveDeviceContext();
+  stDevice.nLoginHandle = kUser;
+  stDevice.wChannelCount = stBlocks.stInfo.VideoInChannels;
+  stDevice.bWideText = true;
+  stDevice.bExtendedDiskLayout = true;
+}
+
 void ConfigFixture::SetUp() {
+  NvrCommon::ResetActiveDeviceContext();
   NvrConfig::CConfigStore::Instance().Reset();
   NCL::SetCiu(&fake);
 }
@@ -117,12 +128,12 @@ void ConfigFixture::SetUp() {
 void ConfigFixture::TearDown() {
   NCL::SetCiu(nullptr);
   NvrConfig::CConfigStore::Instance().Reset();
+  NvrCommon::ResetActiveDeviceContext();
 }
 
 int32_t ConfigFixture::Load(const tagDeviceBlocks& stBlocks, const std::string& strUser, bool bKeepCalls) {
   stBlocks.ScriptInto(fake);
-  // The login leaves the device information in the mirror before the dialog opens.
-  NvrConfig::CConfigStore::Instance().DeviceInfo().stWorking = stBlocks.stInfo;
+  LeaveLogin(stBlocks);
   NvrConfig::tagLoadContext stContext;
   stContext.hUser = kUser;
   stContext.strUserName = strUser;

@@ -54,6 +54,9 @@ class CRecordingSink : public NvrConfig::ISaveSink {
   std::vector<std::pair<uint32_t, uintptr_t>> vecPosts;
 };
 
+// What the login leaves for the dialog: channel count, 16-bit names, the 221 disk layout.
+void LeaveLogin(const tagDeviceBlocks& stBlocks);
+
 // The network page's controls for the blocks above: passes every check.
 NvrConfig::tagNetworkInput GoodNetworkInput();
 
