@@ -48,6 +48,10 @@ tagDeviceBlocks::tagDeviceBlocks(int32_t nChannels, uint32_t dwBoardType) {
   Text(stNetwork.NetEth.SubnetMask, sizeof stNetwork.NetEth.SubnetMask, "255.255.255.0");
   Text(stNetwork.NetEth.Gateway, sizeof stNetwork.NetEth.Gateway, "192.168.1.1");
   Text(stNetwork.DNSCfg.PrimaryDNS, sizeof stNetwork.DNSCfg.PrimaryDNS, "192.168.1.1");
+  stNetwork.HttpCfg.HttpPort = 80;
+  stNetwork.ListenPortCfg.LocalCmdPort = 5000;
+  stNetwork.ListenPortCfg.LocalMediaPort = 6000;
+  stNetwork.MobileCfg.TideMobile.MobilePort = 7000;
   stPtz.Valid = 1;
   stPtz.PTZPro[0].Valid = 1;
   stDecoder.Valid = 1;
