@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "CDialogTextMap.h"
 #include "CNetworkPageWidget.h"
 #include "ConfigLoad.h"
 #include "ConfigStore.h"
@@ -55,7 +56,11 @@ class CFrameSink : public ISaveSink {
 
 CConfigFrame::CConfigFrame(NCL::ICiu& ciu, int32_t hUser, std::string strUserName, QWidget* pParent)
     : QDialog(pParent), m_ciu(ciu), m_hUser(hUser), m_strUserName(std::move(strUserName)) {
-  setWindowTitle(LanguageText("IDD_DEVICE_CONFIG_DLG", QString::fromUtf8("系统配置")));
+  NvrCommon::CDialogTextMap stDialog;
+  const bool bTexts = NvrCommon::LanguageDoc().ApplyDialogTexts(kModule, "IDD_DEVICE_CONFIG_DLG", stDialog);
+  setWindowTitle(bTexts && stDialog.Caption() && !stDialog.Caption()->empty()
+                     ? QString::fromStdString(*stDialog.Caption())
+                     : QString::fromUtf8("系统配置"));
   auto* pLayout = new QHBoxLayout(this);
   auto* pColumn = new QVBoxLayout();
   for (int32_t n = 0; n < CNavigationModel::kButtons; ++n) {
