@@ -16,6 +16,7 @@ struct tagPageEntry {
   int32_t nDialog;          // the page's dialog number (its identity)
   const char* pszTabKey;    // tab text key of the language file
   int32_t nKey;             // page key: the number of the page's default caption
+  const char* pszCaption;   // that default caption (the tab text while the language file has none)
   int32_t nGroup;           // tab group, 1..12
   uint32_t dwCondition;     // custom-function value word that must be 1 (byte offset), 0 = always
 };

@@ -124,7 +124,7 @@ void CConfigFrame::VisitPage(const tagPageEntry& stPage) {
     pPage = m_pNetworkPage;
   } else {
     // The pages that are not built yet hold their caption only.
-    auto* pLabel = new QLabel(LanguageText(stPage.pszTabKey, QString::number(stPage.nKey)), m_pStack);
+    auto* pLabel = new QLabel(LanguageText(stPage.pszTabKey, QString::fromUtf8(stPage.pszCaption)), m_pStack);
     pLabel->setAlignment(Qt::AlignCenter);
     pPage = pLabel;
   }
@@ -153,7 +153,7 @@ void CConfigFrame::RefreshTabs() {
   m_bFillingTabs = true;
   while (m_pTabBar->count() > 0) m_pTabBar->removeTab(0);
   for (const tagPageEntry* pPage : m_pages.Tabs())
-    m_pTabBar->addTab(LanguageText(pPage->pszTabKey, QString::number(pPage->nKey)));
+    m_pTabBar->addTab(LanguageText(pPage->pszTabKey, QString::fromUtf8(pPage->pszCaption)));
   m_pTabBar->setCurrentIndex(m_pages.CurrentTabIndex());
   m_bFillingTabs = false;
   QWidget* pPage = CurrentPage();
