@@ -81,6 +81,7 @@ TEST_F(ConfigFrameTest, SaveReadsTheNetworkPageAndKeepsTheGroupShown) {
 
 TEST_F(ConfigFrameTest, FailedLoadShowsNoPagesAndSavesNothing) {
   auto pFrame = OpenFrame(tagDeviceBlocks(4), false);
+  EXPECT_EQ(vecErrors, std::vector<std::string>{"IDS_ERROR"});
   EXPECT_EQ(pFrame->TabBar()->count(), 0);
   EXPECT_TRUE(pFrame->Button(0)->isChecked());
   pFrame->Button(3)->click();

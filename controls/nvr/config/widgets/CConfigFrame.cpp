@@ -105,7 +105,13 @@ void CConfigFrame::SetMainViewPoster(std::function<void(uint32_t, uintptr_t)> fn
 
 int32_t CConfigFrame::LoadAll() {
   const int32_t nResult = LoadAllConfig(m_ciu, tagLoadContext{m_hUser, m_strUserName});
-  if (nResult == 0) m_pages.CreatePages(1, [this](const tagPageEntry& stPage) { VisitPage(stPage); });
+  if (nResult == 0) {
+    m_pages.CreatePages(1, [this](const tagPageEntry& stPage) { VisitPage(stPage); });
+  } else {
+    // A failed load is told to the user; the frame still opens, with the pages of an earlier
+    // load or none, and save stays without effect.
+    m_fnShowError("IDS_ERROR");
+  }
   m_navigation = CNavigationModel();
   SelectNavButton(0);
   return nResult;
