@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cstdlib>
+
+#include "CConfigFrame.h"
+#include "CNetworkPageWidget.h"
+#include "ConfigStore.h"
+#include "ConfigTestSupport.h"
+#include "KestoQtTestApplication.h"
+
+namespace NvrConfigTest {
+namespace {
+
+class ConfigFrameTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    ConfigFixture::SetUp();
+  }
+  std::unique_ptr<NvrConfig::CConfigFrame> OpenFrame(const tagDeviceBlocks& stBlocks, bool bLoads = true) {
+    stBlocks.ScriptInto(fake);
+    if (!bLoads) fake.RemoveConfigBlock(117, NvrConfig::kWholeBlock);
+    LeaveLogin(stBlocks);
+    auto pFrame = std::make_unique<NvrConfig::CConfigFrame>(fake, kUser, "admin");
+    pFrame->SetErrorHandler([this](const std::string& strKey) { vecErrors.push_back(strKey); });
+    EXPECT_EQ(pFrame->LoadAll(), bLoads ? 0 : -1);
+    fake.ClearCalls();
+    return pFrame;
+  }
+  std::vector<std::string> vecErrors;
+};
+
+TEST_F(ConfigFrameTest, OpensOnTheFirstGroupAndSwitchesGroupsAndTabs) {
+  auto pFrame = OpenFrame(tagDeviceBlocks(4));
+  EXPECT_EQ(pFrame->TabBar()->count(), 1);
+  EXPECT_TRUE(pFrame->Button(0)->isChecked());
+  pFrame->Button(3)->click();
+  ASSERT_EQ(pFrame->TabBar()->count(), 3);
+  EXPECT_FALSE(pFrame->Button(0)->isChecked());
+  EXPECT_TRUE(pFrame->Button(3)->isChecked());
+  ASSERT_NE(pFrame->NetworkPage(), nullptr);
+  EXPECT_EQ(pFrame->CurrentPage(), pFrame->NetworkPage());
+  EXPECT_EQ(pFrame->NetworkPage()->m_pAddress->text(), QStringLiteral("192.168.1.10"));
+  // A tab change by the keyboard switches the page too.
+  pFrame->TabBar()->setCurrentIndex(2);
+  EXPECT_EQ(pFrame->Pages().CurrentPageKey(), 4362);
+  EXPECT_EQ(pFrame->CurrentPage(), pFrame->PageWidget(382));
+
+  if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR")) {
+    pFrame->TabBar()->setCurrentIndex(0);
+    pFrame->NetworkPage()->m_pGateway->setText(QStringLiteral("192.168.1.254"));
+    pFrame->show();
+    QApplication::processEvents();
+    pFrame->grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/config-frame-network.png"));
+  }
+}
+
+TEST_F(ConfigFrameTest, SaveReadsTheNetworkPageAndKeepsTheGroupShown) {
+  auto pFrame = OpenFrame(tagDeviceBlocks(4));
+  pFrame->Button(3)->click();
+  pFrame->NetworkPage()->m_pGateway->setText(QStringLiteral("192.168.1.254"));
+  pFrame->Button(NvrConfig::CNavigationModel::kSaveButton)->click();
+  EXPECT_TRUE(vecErrors.empty());
+  EXPECT_EQ(SetCommands(), std::vector<int64_t>{102});
+  EXPECT_STREQ(SentBlock<NetCfgStruct>(102).NetEth.Gateway, "192.168.1.254");
+  EXPECT_TRUE(pFrame->Button(3)->isChecked());
+  EXPECT_FALSE(pFrame->Button(NvrConfig::CNavigationModel::kSaveButton)->isChecked());
+  EXPECT_EQ(pFrame->TabBar()->count(), 3);
+
+  fake.ClearCalls();
+  NvrConfig::CConfigStore::Instance().DeviceSettings().stWorking.GUI.AutoLockScreenTime = 9;
+  pFrame->NetworkPage()->m_pMediaPort->setText(QStringLiteral("80"));
+  pFrame->Button(NvrConfig::CNavigationModel::kSaveButton)->click();
+  EXPECT_EQ(vecErrors, std::vector<std::string>{"IDS_SYS_NET_MEDIAPORT_ERROR"});
+  EXPECT_TRUE(fake.CallsOf("KestoCIU_SetConfig").empty());
+}
+
+TEST_F(ConfigFrameTest, FailedLoadShowsNoPagesAndSavesNothing) {
+  auto pFrame = OpenFrame(tagDeviceBlocks(4), false);
+  EXPECT_EQ(vecErrors, std::vector<std::string>{"IDS_ERROR"});
+  EXPECT_EQ(pFrame->TabBar()->count(), 0);
+  EXPECT_TRUE(pFrame->Button(0)->isChecked());
+  pFrame->Button(3)->click();
+  EXPECT_EQ(pFrame->TabBar()->count(), 0);
+  NvrConfig::CConfigStore::Instance().DeviceSettings().stWorking.GUI.AutoLockScreenTime = 9;
+  pFrame->Button(NvrConfig::CNavigationModel::kSaveButton)->click();
+  EXPECT_TRUE(fake.CallsOf("KestoCIU_SetConfig").empty());
+}
+
+TEST(NetworkPageTest, MaskTexts) {
+  EXPECT_EQ(NvrConfig::MaskValueOf("255.255.255.0"), 0xFFFFFF00u);
+  EXPECT_EQ(NvrConfig::MaskValueOf("255.0.255.0"), 0xFF00FF00u);
+  EXPECT_EQ(NvrConfig::MaskValueOf("255.255.255"), 0u);
+  EXPECT_EQ(NvrConfig::MaskValueOf(""), 0u);
+}
+
+}  // namespace
+}  // namespace NvrConfigTest

@@ -1,0 +1,91 @@
+// Random bytes as copy A of every settings block, over a snapshot of zeros: the page list, the
+// network checks over the block's own texts and the whole save (its part marking, the title
+// rendering and the decoder connects) must stay inside every block.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "ActiveDeviceContext.h"
+#include "CFakeCiu.h"
+#include "ConfigSave.h"
+#include "ConfigStore.h"
+#include "ControlText.h"
+#include "PageTabModel.h"
+
+namespace {
+
+class CNullSink : public NvrConfig::ISaveSink {
+ public:
+  void ShowError(const char*) override {}
+  void PostToMainView(uint32_t, uintptr_t) override {}
+};
+
+// Fills a block with the input, repeated to the block's size.
+template <typename TBlock>
+void Fill(TBlock& stBlock, const uint8_t* pData, std::size_t size) {
+  auto* pBytes = reinterpret_cast<uint8_t*>(&stBlock);
+  for (std::size_t i = 0; i < sizeof stBlock; ++i) pBytes[i] = pData[i % size];
+}
+
+template <typename TBlock>
+void Randomise(NCL::TBlockCopies<TBlock>& stCopies, const uint8_t* pData, std::size_t size) {
+  Fill(stCopies.stWorking, pData, size);
+  std::memset(static_cast<void*>(&stCopies.stSnapshot), 0, sizeof stCopies.stSnapshot);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
+  if (size < 4) return 0;
+  static NCL::CFakeCiu* s_pFake = new NCL::CFakeCiu();
+  s_pFake->ClearCalls();
+  NvrConfig::CConfigStore& store = NvrConfig::CConfigStore::Instance();
+  NvrCommon::tagActiveDeviceContext& stDevice = NvrCommon::ActiveDeviceContext();
+  stDevice.wChannelCount = static_cast<uint16_t>(pData[0] | (pData[1] << 8));
+  stDevice.bWideText = (pData[2] & 1) != 0;
+  stDevice.bExtendedDiskLayout = (pData[2] & 2) != 0;
+  // Every third run the title rendering fails.
+  s_pFake->SetDefaultResult("KestoCIU_StringToLattice", pData[3] % 3 == 0 ? 5 : 0);
+  pData += 4;
+  size -= 4;
+  if (size == 0) return 0;
+
+  Randomise(store.DeviceSettings(), pData, size);
+  Randomise(store.Picture(), pData, size);
+  Randomise(store.Network(), pData, size);
+  Randomise(store.DeviceInfo(), pData, size);
+  Randomise(store.m_stPtzProtocols, pData, size);
+  Randomise(store.m_stDecoder, pData, size);
+  Randomise(store.m_stAlarm, pData, size);
+  Randomise(store.m_stCompress, pData, size);
+  Randomise(store.m_stSchedule, pData, size);
+  Randomise(store.m_stMaintenance, pData, size);
+  Randomise(store.m_stCustom, pData, size);
+  Randomise(store.m_stNetManager, pData, size);
+  Randomise(store.m_stSourceDevices, pData, size);
+  Fill(store.m_stDecoderChannels.astWorking, pData, size);
+  Fill(store.m_astChannelFonts, pData, size);
+  store.m_bLoaded = true;
+
+  NvrConfig::CPageTabModel pages;
+  pages.CreatePages(1, {});
+  pages.ShowTabGroup(pData[0] % 14);
+  pages.SelectTab(pData[0] % 5);
+
+  const NetCfgStruct& stNet = store.Network().stWorking;
+  NvrConfig::tagSaveInput stInput;
+  NvrConfig::tagNetworkInput stNetwork;
+  stNetwork.nConnectionMode = stNet.DHCPCfg.DhcpEnable;
+  stNetwork.strIPAddress = NvrCommon::BoundedText(stNet.NetEth.IPAddress, sizeof stNet.NetEth.IPAddress);
+  stNetwork.strSubnetMask = NvrCommon::BoundedText(stNet.NetEth.SubnetMask, sizeof stNet.NetEth.SubnetMask);
+  stNetwork.dwSubnetMask = static_cast<uint32_t>(stNet.NetEth.Valid);
+  stNetwork.strCommandPort = std::to_string(stNet.ListenPortCfg.LocalCmdPort);
+  stNetwork.strMediaPort = std::to_string(stNet.ListenPortCfg.LocalMediaPort);
+  stNetwork.strHttpPort = std::to_string(stNet.HttpCfg.HttpPort);
+  stNetwork.strMobilePort = NvrCommon::BoundedText(stNet.DNSCfg.PrimaryDNS, sizeof stNet.DNSCfg.PrimaryDNS);
+  if ((pData[0] & 4) != 0) stInput.stNetwork = stNetwork;
+  CNullSink sink;
+  NvrConfig::SaveAllConfig(*s_pFake, 1, stInput, sink);
+  return 0;
+}

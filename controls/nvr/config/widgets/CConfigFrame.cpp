@@ -1,0 +1,188 @@
+#include "CConfigFrame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "CDialogTextMap.h"
+#include "CNetworkPageWidget.h"
+#include "ConfigLoad.h"
+#include "ConfigStore.h"
+#include "LanguageDoc.h"
+
+namespace NvrConfig {
+
+namespace {
+
+constexpr const char* kModule = "ZEZezuvar";
+constexpr int32_t kNetworkPage = 401;
+
+struct tagButton {
+  const char* pszKey;
+  const char* pszDefault;
+};
+const tagButton kButtons[CNavigationModel::kButtons] = {
+    {"IDS_TABS_NAME_01", "System"},   {"IDS_TABS_NAME_02", "Camera"},     {"IDS_TABS_NAME_03", "Record"},
+    {"IDS_TABS_NAME_04", "Network"},  {"IDS_TABS_NAME_05", "Alarm"},      {"IDS_TABS_NAME_06", "Exception"},
+    {"IDS_TABS_NAME_07", "PTZ"},      {"IDS_TABS_NAME_08", "Disk"},       {"IDS_TABS_NAME_09", "Users"},
+    {"IDS_TABS_NAME_10", "Device"},   {"IDS_TABS_NAME_11", "Functions"},  {"IDS_TABS_NAME_12", "Information"},
+    {"IDS_TABS_09", "Save"},
+};
+
+QString LanguageText(const char* pszKey, const QString& strDefault) {
+  const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, kModule);
+  return strText.empty() ? strDefault : QString::fromStdString(strText);
+}
+
+class CFrameSink : public ISaveSink {
+ public:
+  CFrameSink(const std::function<void(const std::string&)>& fnShow, const std::function<void(uint32_t, uintptr_t)>& fnPost)
+      : m_fnShow(fnShow), m_fnPost(fnPost) {}
+  void ShowError(const char* pszKey) override { m_fnShow(pszKey); }
+  void PostToMainView(uint32_t dwMessage, uintptr_t wParam) override {
+    if (m_fnPost) m_fnPost(dwMessage, wParam);
+  }
+
+ private:
+  const std::function<void(const std::string&)>& m_fnShow;
+  const std::function<void(uint32_t, uintptr_t)>& m_fnPost;
+};
+
+}  // namespace
+
+CConfigFrame::CConfigFrame(NCL::ICiu& ciu, int32_t hUser, std::string strUserName, QWidget* pParent)
+    : QDialog(pParent), m_ciu(ciu), m_hUser(hUser), m_strUserName(std::move(strUserName)) {
+  NvrCommon::CDialogTextMap stDialog;
+  const bool bTexts = NvrCommon::LanguageDoc().ApplyDialogTexts(kModule, "IDD_DEVICE_CONFIG_DLG", stDialog);
+  setWindowTitle(bTexts && stDialog.Caption() && !stDialog.Caption()->empty()
+                     ? QString::fromStdString(*stDialog.Caption())
+                     : QString::fromUtf8("系统配置"));
+  auto* pLayout = new QHBoxLayout(this);
+  auto* pColumn = new QVBoxLayout();
+  for (int32_t n = 0; n < CNavigationModel::kButtons; ++n) {
+    m_apButtons[n] = new QPushButton(LanguageText(kButtons[n].pszKey, QString::fromUtf8(kButtons[n].pszDefault)), this);
+    m_apButtons[n]->setCheckable(true);
+    m_apButtons[n]->setMinimumWidth(120);
+    connect(m_apButtons[n], &QPushButton::clicked, this, [this, n] {
+      if (n == CNavigationModel::kSaveButton) Save();
+      else SelectNavButton(n);
+    });
+    pColumn->addWidget(m_apButtons[n]);
+  }
+  pColumn->addStretch(1);
+  pLayout->addLayout(pColumn);
+  auto* pRight = new QVBoxLayout();
+  m_pTabBar = new QTabBar(this);
+  m_pTabBar->setExpanding(false);
+  m_pStack = new QStackedWidget(this);
+  pRight->addWidget(m_pTabBar);
+  pRight->addWidget(m_pStack, 1);
+  pLayout->addLayout(pRight, 1);
+  // Any change of the selected tab (mouse or keyboard) switches the page shown.
+  connect(m_pTabBar, &QTabBar::currentChanged, this, [this](int nIndex) {
+    if (m_bFillingTabs || nIndex < 0) return;
+    m_pages.SelectTab(nIndex);
+    if (QWidget* pPage = CurrentPage()) m_pStack->setCurrentWidget(pPage);
+  });
+  m_fnShowError = [this](const std::string& strKey) {
+    QMessageBox::critical(this, LanguageText("IDS_ERROR", QStringLiteral("Error")),
+                          LanguageText(strKey.c_str(), QString::fromStdString(strKey)));
+  };
+  resize(760, 560);
+}
+
+CConfigFrame::~CConfigFrame() = default;
+
+void CConfigFrame::SetErrorHandler(std::function<void(const std::string&)> fnShowError) {
+  m_fnShowError = std::move(fnShowError);
+}
+
+void CConfigFrame::SetMainViewPoster(std::function<void(uint32_t, uintptr_t)> fnPost) { m_fnPost = std::move(fnPost); }
+
+int32_t CConfigFrame::LoadAll() {
+  const int32_t nResult = LoadAllConfig(m_ciu, tagLoadContext{m_hUser, m_strUserName});
+  if (nResult == 0) {
+    m_pages.CreatePages(1, [this](const tagPageEntry& stPage) { VisitPage(stPage); });
+  } else {
+    // A failed load is told to the user; the frame still opens, with the pages of an earlier
+    // load or none, and save stays without effect.
+    m_fnShowError("IDS_ERROR");
+  }
+  m_navigation = CNavigationModel();
+  SelectNavButton(0);
+  return nResult;
+}
+
+void CConfigFrame::VisitPage(const tagPageEntry& stPage) {
+  auto it = m_mapPages.find(stPage.nDialog);
+  if (it != m_mapPages.end()) {
+    if (stPage.nDialog == kNetworkPage) m_pNetworkPage->LoadPage();
+    return;
+  }
+  QWidget* pPage = nullptr;
+  if (stPage.nDialog == kNetworkPage) {
+    m_pNetworkPage = new CNetworkPageWidget(m_pStack);
+    m_pNetworkPage->LoadPage();
+    pPage = m_pNetworkPage;
+  } else {
+    // The pages that are not built yet hold their caption only.
+    auto* pLabel = new QLabel(LanguageText(stPage.pszTabKey, QString::fromUtf8(stPage.pszCaption)), m_pStack);
+    pLabel->setAlignment(Qt::AlignCenter);
+    pPage = pLabel;
+  }
+  pPage->setObjectName(QStringLiteral("page%1").arg(stPage.nDialog));
+  m_pStack->addWidget(pPage);
+  m_mapPages[stPage.nDialog] = pPage;
+}
+
+QWidget* CConfigFrame::PageWidget(int32_t nDialog) const {
+  auto it = m_mapPages.find(nDialog);
+  return it == m_mapPages.end() ? nullptr : it->second;
+}
+
+QWidget* CConfigFrame::CurrentPage() const {
+  for (const tagPageEntry* pPage : m_pages.Tabs())
+    if (pPage->nKey == m_pages.CurrentPageKey()) return PageWidget(pPage->nDialog);
+  return nullptr;
+}
+
+void CConfigFrame::ShowGroup(int32_t nGroup) {
+  m_pages.ShowTabGroup(nGroup);
+  RefreshTabs();
+}
+
+void CConfigFrame::RefreshTabs() {
+  m_bFillingTabs = true;
+  while (m_pTabBar->count() > 0) m_pTabBar->removeTab(0);
+  for (const tagPageEntry* pPage : m_pages.Tabs())
+    m_pTabBar->addTab(LanguageText(pPage->pszTabKey, QString::fromUtf8(pPage->pszCaption)));
+  m_pTabBar->setCurrentIndex(m_pages.CurrentTabIndex());
+  m_bFillingTabs = false;
+  QWidget* pPage = CurrentPage();
+  m_pStack->setVisible(pPage != nullptr);
+  if (pPage != nullptr) m_pStack->setCurrentWidget(pPage);
+}
+
+void CConfigFrame::SelectNavButton(int32_t nButton) {
+  m_navigation.SelectNavButton(nButton, [this](int32_t nGroup) { ShowGroup(nGroup); });
+  UpdateButtonLooks();
+}
+
+void CConfigFrame::UpdateButtonLooks() {
+  for (int32_t n = 0; n < CNavigationModel::kButtons; ++n) m_apButtons[n]->setChecked(m_navigation.IsSelected(n));
+}
+
+void CConfigFrame::Save() {
+  SelectNavButton(CNavigationModel::kSaveButton);
+  tagSaveInput stInput;
+  if (m_pNetworkPage != nullptr) stInput.stNetwork = m_pNetworkPage->Input();
+  // The server page is not built yet: copy A keeps its addresses, so they go back unchanged.
+  CFrameSink sink(m_fnShowError, m_fnPost);
+  SaveAllConfig(m_ciu, m_hUser, stInput, sink);
+}
+
+}  // namespace NvrConfig
