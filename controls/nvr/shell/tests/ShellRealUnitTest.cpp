@@ -8,8 +8,11 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
@@ -20,8 +23,22 @@
 #include "DeviceManager.h"
 #include "PlatformTestFolder.h"
 #include "RealUnitSupport.h"
+#include "ShellRules.h"
 
 namespace {
+
+// "width,height" of a picture as ffprobe reads it.
+std::string ProbeSize(const std::string& strPath) {
+  const std::string strCommand =
+      "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " + strPath;
+  std::unique_ptr<FILE, int (*)(FILE*)> pPipe(popen(strCommand.c_str(), "r"), &pclose);
+  if (pPipe == nullptr) return {};
+  char acLine[64] = {};
+  if (std::fgets(acLine, sizeof acLine, pPipe.get()) == nullptr) return {};
+  std::string strLine(acLine);
+  while (!strLine.empty() && (strLine.back() == '\n' || strLine.back() == '\r')) strLine.pop_back();
+  return strLine;
+}
 
 class CShellRealUnitTest : public StorageTest::CRealUnitTest {
  protected:
@@ -78,6 +95,10 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   ASSERT_TRUE(std::filesystem::exists(strPicture));
   const std::string strProbe = "ffprobe -v error " + strPicture + " >/dev/null 2>&1";
   EXPECT_EQ(0, std::system(strProbe.c_str())) << "ffprobe reads the snapshot";
+  // The preview's size reader agrees with ffprobe.
+  NvrShell::tagBmpSize stSize;
+  EXPECT_EQ(0, NvrShell::ReadBmpSize(strPicture, stSize));
+  EXPECT_EQ(ProbeSize(strPicture), std::to_string(stSize.nWidth) + "," + std::to_string(stSize.nHeight));
   grid.Cell(0)->Button(1106)->click();
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return std::filesystem::exists(folder.Sub("images/channel01/name(2).bmp")); }));
 

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <set>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -243,6 +246,59 @@ TEST_F(CShellWidgetsTest, ASnapshotShowsItsPreview) {
   const auto vecCalls = m_fake.CallsOf("KestoCIU_StreamSnapShot");
   ASSERT_EQ(1u, vecCalls.size());
   EXPECT_EQ(strFolder + "/name.bmp", vecCalls[0].strText);
+}
+
+TEST_F(CShellWidgetsTest, ThePreviewDrawsBmpAndJpegFilesByTheirExactExtension) {
+  MakeWindow();
+  Type("User", "admin");
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  NvrShell::CMainViewWidget* pView = m_pWindow->MainView();
+  ASSERT_NE(nullptr, pView);
+  PlatformTest::CTempFolder folder;
+  std::filesystem::create_directories(folder.Sub("channel01"));
+  std::filesystem::create_directories(folder.Sub("channel02"));
+  // A red BMP and a green JPEG; the same red picture under an upper-case extension.
+  QImage red(64, 48, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QImage green(64, 48, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  const QString strBmp = QString::fromStdString(folder.Sub("channel01/name.bmp"));
+  const QString strUpper = QString::fromStdString(folder.Sub("channel01/upper.BMP"));
+  const QString strJpeg = QString::fromStdString(folder.Sub("channel02/name.jpg"));
+  ASSERT_TRUE(red.save(strBmp, "BMP"));
+  ASSERT_TRUE(red.save(strUpper, "BMP"));
+  ASSERT_TRUE(green.save(strJpeg, "JPG"));
+  const auto fnCentre = [pView] {
+    const QPixmap picture = pView->SnapshotPreview()->findChild<QLabel*>("Picture")->pixmap();
+    return picture.isNull() ? QColor() : picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+  };
+  const auto fnFolder = [pView] {
+    return pView->SnapshotPreview()->findChild<QPushButton*>("FolderLink")->property("folder").toString().toStdString();
+  };
+
+  pView->ShowSnapshot(strBmp);
+  ASSERT_NE(nullptr, pView->SnapshotPreview());
+  EXPECT_EQ(QColor(Qt::red), fnCentre());
+  EXPECT_EQ(folder.Sub("channel01"), fnFolder()) << "the link opens the picture's folder";
+
+  pView->ShowSnapshot(strJpeg);
+  const QColor colour = fnCentre();
+  EXPECT_TRUE(colour.green() > 200 && colour.red() < 60) << colour.name().toStdString();
+  EXPECT_EQ(folder.Sub("channel02"), fnFolder());
+
+  pView->ShowSnapshot(QString::fromStdString(folder.Sub("missing.bmp")));
+  EXPECT_TRUE(fnCentre().green() > 200) << "a missing file leaves the last picture";
+  EXPECT_EQ(folder.Sub("channel02"), fnFolder());
+
+  pView->ShowSnapshot(strUpper);
+  EXPECT_FALSE(fnCentre().isValid()) << "an upper-case extension is not drawn";
+  EXPECT_EQ(folder.Sub("channel01"), fnFolder()) << "its folder is still linked";
+
+  pView->SnapshotPreview()->findChild<QPushButton*>("CloseButton")->click();
+  EXPECT_FALSE(pView->SnapshotPreview()->isVisible()) << "closing only hides the preview";
+  pView->ShowSnapshot(strBmp);
+  EXPECT_TRUE(pView->SnapshotPreview()->isVisible());
+  EXPECT_EQ(QColor(Qt::red), fnCentre());
 }
 
 }  // namespace

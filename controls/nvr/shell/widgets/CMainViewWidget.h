@@ -61,6 +61,8 @@ class CMainViewWidget : public QWidget {
 
   // The snapshot preview shown after the last snapshot (null before).
   QWidget* SnapshotPreview() const { return m_pSnapshotPreview; }
+  // Shows the preview with the picture of a snapshot file (a BMP or JPEG by its exact extension).
+  void ShowSnapshot(const QString& strPath);
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
@@ -69,10 +71,15 @@ class CMainViewWidget : public QWidget {
   void LogoutRequested();
 
  private:
+  static constexpr int kPreviewWidth = 352;
+  static constexpr int kPreviewHeight = 288;
+
   void BuildStatusBar();
   void FillChannelTree();
   void MarkChannels();
-  void ShowSnapshot(const QString& strPath);
+  // Draws the picture of the file into the preview; false (and nothing changed) for a missing or
+  // empty file.
+  bool LoadPreviewPicture(const QString& strPath);
   void ShowMessage(const QString& strText);
 
   int32_t m_nDeviceId;
