@@ -25,6 +25,7 @@
 #include "DVSADevice.h"
 #include "DebugLogMessage.h"
 #include "DeviceManager.h"
+#include "ChannelSource.h"
 #include "ShellRules.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
@@ -210,9 +211,10 @@ void CMainViewWidget::OnReconnected() {
   if (m_pDevice != nullptr) {
     const std::string strName = m_pDevice->GetName();
     m_pDevice->RefreshInfo();
+    // The refresh read the name from the device itself (not into the configuration mirror's
+    // working copy, which the pages' name change reads), so the tree takes it from the device.
     if (m_pDevice->GetName() != strName && m_pTree->topLevelItem(0) != nullptr) {
-      m_pTree->topLevelItem(0)->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
-                                                                                               : m_pDevice->GetName()));
+      m_pTree->topLevelItem(0)->setText(0, DeviceItemText());
     }
   }
 }
@@ -226,17 +228,12 @@ void CMainViewWidget::FillChannelTree() {
   for (int32_t i = 0; i < static_cast<int32_t>(m_vecLayoutButtons.size()); ++i) {
     m_vecLayoutButtons[i]->setVisible(IsToolLayoutButtonShown(1004 + i, m_nLayoutCode));
   }
-  const QString strName = QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
-                                                                               : m_pDevice->GetName());
-  auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(strName));
+  auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(DeviceItemText()));
   pRoot->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
   for (int32_t i = 0; i < nCount; ++i) {
     const NCL::DVSAChannel* pChannel = m_pDevice->GetChannel(i);
     if (pChannel == nullptr) continue;
-    const QString strChannel = pChannel->GetName().empty()
-                                   ? QString("%1 %2").arg(ShellText("IDS_CHANNEL", "Channel")).arg(i + 1)
-                                   : QString::fromStdString(pChannel->GetName());
-    new QTreeWidgetItem(pRoot, QStringList(strChannel));
+    new QTreeWidgetItem(pRoot, QStringList(ChannelItemText(pChannel->GetName(), i)));
   }
   m_pTree->expandItem(pRoot);
   m_pStatus->SetDevice(m_pDevice, [this] {
@@ -268,7 +265,43 @@ void CMainViewWidget::OpenChannelFromTree(int32_t nChannel) {
     ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
     return;
   }
+  const ChannelSource eSource = CheckChannelSource(m_pDevice->GetHandle(), nChannel);
+  if (eSource == ChannelSource::Silent) return;
+  if (eSource == ChannelSource::QueryFailed) {
+    ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+    return;
+  }
+  if (eSource != ChannelSource::Open) {
+    ShowMessage(ShellText("IDS_CHANNEL", "Channel") + LanguageText(ChannelSourceTextKey(eSource)));
+    return;
+  }
   if (!m_pGrid->OpenChannel(nChannel)) ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+}
+
+void CMainViewWidget::OnChannelNameChanged(int32_t nChannel) {
+  QTreeWidgetItem* pRoot = m_pTree->topLevelItem(0);
+  if (m_pDevice == nullptr || pRoot == nullptr || nChannel < 0 || nChannel >= 16 || nChannel >= pRoot->childCount()) {
+    return;
+  }
+  NCL::DVSAChannel* pChannel = m_pDevice->GetChannel(nChannel);
+  if (pChannel == nullptr) return;
+  pChannel->SetName(ChannelNameFromMirror(nChannel));
+  pRoot->child(nChannel)->setText(0, ChannelItemText(pChannel->GetName(), nChannel));
+}
+
+void CMainViewWidget::OnDeviceNameChanged() {
+  if (m_pDevice == nullptr) return;
+  m_pDevice->SetName(DeviceNameFromMirror());
+  if (m_pTree->topLevelItem(0) != nullptr) m_pTree->topLevelItem(0)->setText(0, DeviceItemText());
+}
+
+QString CMainViewWidget::DeviceItemText() const {
+  return QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress() : m_pDevice->GetName());
+}
+
+QString CMainViewWidget::ChannelItemText(const std::string& strName, int32_t nChannel) {
+  return strName.empty() ? QString("%1 %2").arg(ShellText("IDS_CHANNEL", "Channel")).arg(nChannel + 1)
+                         : QString::fromStdString(strName);
 }
 
 void CMainViewWidget::ToggleTalk() {
