@@ -18,6 +18,7 @@
 #include "CLoginForm.h"
 #include "CMainViewWidget.h"
 #include "CNetClientCtlWindow.h"
+#include "CStatusBarController.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 #include "DeviceManager.h"
@@ -106,6 +107,22 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->LoggedInSessions().empty(); }))
       << "the device is logged out";
   EXPECT_EQ(0u, NvrShell::DeviceManager::Instance().Count());
+}
+
+NVR_REAL_TEST(CShellRealUnitTest, ClearAlarmAndRebootReachTheVirtualDevice) {
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  ASSERT_NE(nullptr, view.Status());
+
+  // Clear alarm (right 3) clears the device's alarm input 1.
+  m_pDevice->State().UpdateRemoteState([](DeviceSim::CDeviceState::tagRemoteState& st) { st.dwAlarmInBits = 0x3; });
+  ASSERT_TRUE(view.Status()->ClearAlarms());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->State().RemoteState().dwAlarmInBits == 0x2; }));
+
+  // Reboot (right 5): the device counts one reboot request.
+  ASSERT_TRUE(view.Status()->Reboot());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->State().RemoteState().adwDeviceControlCount[1] == 1; }));
 }
 
 }  // namespace
