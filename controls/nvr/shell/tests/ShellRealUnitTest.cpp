@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "CMainViewWidget.h"
 #include "CNetClientCtlWindow.h"
 #include "CStatusBarController.h"
+#include "LanguageDoc.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 #include "DeviceManager.h"
@@ -43,6 +45,12 @@ std::string ProbeSize(const std::string& strPath) {
 
 class CShellRealUnitTest : public StorageTest::CRealUnitTest {
  protected:
+  void SetUp() override {
+    CRealUnitTest::SetUp();
+    // The English texts shipped beside the module, for every case of the suite.
+    const std::string strModule = TARSEL_PATH;
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/Config_EN/ChinesePRC.xml"));
+  }
   void TearDown() override {
     m_pWindow.reset();
     NvrShell::DeviceManager::Instance().LogoutAll();
@@ -109,11 +117,17 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   EXPECT_EQ(0u, NvrShell::DeviceManager::Instance().Count());
 }
 
-NVR_REAL_TEST(CShellRealUnitTest, ClearAlarmAndRebootReachTheVirtualDevice) {
+NVR_REAL_TEST(CShellRealUnitTest, DeviceAlarmsClearAlarmAndRebootOnTheVirtualDevice) {
   LogInThroughTheForm();
   ASSERT_NE(nullptr, m_pWindow->MainView());
   NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
   ASSERT_NE(nullptr, view.Status());
+
+  // A motion alarm of the device's third channel reaches the alarm line.
+  ASSERT_EQ(1u, m_pDevice->SendEvent(DeviceSim::CVirtualDevice::kAllSessions, 1, 1, 2))
+      << "the view subscribed to the device's events";
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return view.AlarmLabel()->text() == "Device alarm: Motion, Channel 3"; }))
+      << view.AlarmLabel()->text().toStdString();
 
   // Clear alarm (right 3) clears the device's alarm input 1.
   m_pDevice->State().UpdateRemoteState([](DeviceSim::CDeviceState::tagRemoteState& st) { st.dwAlarmInBits = 0x3; });
