@@ -21,6 +21,7 @@
 #include "CNetClientCtlWindow.h"
 #include "CStatusBarController.h"
 #include "LanguageDoc.h"
+#include "CTransferStore.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 #include "DeviceManager.h"
@@ -117,7 +118,7 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   EXPECT_EQ(0u, NvrShell::DeviceManager::Instance().Count());
 }
 
-NVR_REAL_TEST(CShellRealUnitTest, DeviceAlarmsClearAlarmAndRebootOnTheVirtualDevice) {
+NVR_REAL_TEST(CShellRealUnitTest, DeviceAlarmsTalkBackClearAlarmAndRebootOnTheVirtualDevice) {
   LogInThroughTheForm();
   ASSERT_NE(nullptr, m_pWindow->MainView());
   NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
@@ -128,6 +129,24 @@ NVR_REAL_TEST(CShellRealUnitTest, DeviceAlarmsClearAlarmAndRebootOnTheVirtualDev
       << "the view subscribed to the device's events";
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return view.AlarmLabel()->text() == "Device alarm: Motion, Channel 3"; }))
       << view.AlarmLabel()->text().toStdString();
+
+  // Talk-back (right 1) opens a started voice session on the device; the second press ends it.
+  DeviceSim::CTransferStore& transfers = DeviceSim::CTransferStore::Of(*m_pDevice);
+  const auto fnStartedVoice = [&transfers] {
+    for (const uint32_t dwFlag : transfers.Sessions(DeviceSim::CTransferStore::eKindVoice)) {
+      DeviceSim::CTransferStore::tagSession stSession;
+      if (transfers.GetSession(dwFlag, stSession) && stSession.bStarted && !stSession.bReleased) return true;
+    }
+    return false;
+  };
+  auto* pTalk = view.findChild<QPushButton*>("Tool1001");
+  ASSERT_NE(nullptr, pTalk);
+  pTalk->click();
+  EXPECT_TRUE(pTalk->isChecked());
+  EXPECT_TRUE(StorageTest::WaitUntil(fnStartedVoice)) << "the device has a started voice session";
+  pTalk->click();
+  EXPECT_FALSE(pTalk->isChecked());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return !fnStartedVoice(); })) << "talk-back ended on the device";
 
   // Clear alarm (right 3) clears the device's alarm input 1.
   m_pDevice->State().UpdateRemoteState([](DeviceSim::CDeviceState::tagRemoteState& st) { st.dwAlarmInBits = 0x3; });
