@@ -92,6 +92,14 @@ class CShellWidgetsTest : public NclTest::CNclTest {
     m_pWindow->show();
   }
 
+  // The window logged in as admin; its main view (null when the login failed).
+  NvrShell::CMainViewWidget* LogInAsAdmin() {
+    MakeWindow();
+    m_pWindow->findChild<QLineEdit*>("User")->setText("admin");
+    m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+    return m_pWindow->MainView();
+  }
+
   std::unique_ptr<CNetClientCtlWindow> m_pWindow;
   std::vector<QString> m_vecMessages;
 };
@@ -255,10 +263,7 @@ TEST_F(CShellWidgetsTest, ASnapshotShowsItsPreview) {
 }
 
 TEST_F(CShellWidgetsTest, TheTreeOpensAChannelOnlyWhenItsSourceIsConnected) {
-  MakeWindow();
-  Type("User", "admin");
-  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
-  NvrShell::CMainViewWidget* pView = m_pWindow->MainView();
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
   std::vector<QString> vecShown;
   pView->SetMessageSink([&vecShown](const QString&, const QString& strText) { vecShown.push_back(strText); });
@@ -325,10 +330,7 @@ TEST_F(CShellWidgetsTest, TheTreeOpensAChannelOnlyWhenItsSourceIsConnected) {
 }
 
 TEST_F(CShellWidgetsTest, NameChangesOfThePagesReachTheTree) {
-  MakeWindow();
-  Type("User", "admin");
-  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
-  NvrShell::CMainViewWidget* pView = m_pWindow->MainView();
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
   QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
   ASSERT_EQ(8, pRoot->childCount());
@@ -374,10 +376,7 @@ TEST_F(CShellWidgetsTest, NameChangesOfThePagesReachTheTree) {
 }
 
 TEST_F(CShellWidgetsTest, ThePreviewDrawsBmpAndJpegFilesByTheirExactExtension) {
-  MakeWindow();
-  Type("User", "admin");
-  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
-  NvrShell::CMainViewWidget* pView = m_pWindow->MainView();
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
   PlatformTest::CTempFolder folder;
   std::filesystem::create_directories(folder.Sub("channel01"));
