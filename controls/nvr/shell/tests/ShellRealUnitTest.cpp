@@ -26,8 +26,10 @@
 #include "DVSADevice.h"
 #include "DeviceManager.h"
 #include "PlatformTestFolder.h"
+#include "Preview.h"
 #include "RealUnitSupport.h"
 #include "ShellRules.h"
+#include "ShellTexts.h"
 
 namespace {
 
@@ -156,6 +158,35 @@ NVR_REAL_TEST(CShellRealUnitTest, DeviceAlarmsTalkBackClearAlarmAndRebootOnTheVi
   // Reboot (right 5): the device counts one reboot request.
   ASSERT_TRUE(view.Status()->Reboot());
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->State().RemoteState().adwDeviceControlCount[1] == 1; }));
+}
+
+NVR_REAL_TEST(CShellRealUnitTest, HeartbeatLossAndRecoveryRestartTheCellsOnTheVirtualDevice) {
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  view.findChild<QPushButton*>("OpenAll")->click();
+  ASSERT_EQ(0, view.Grid()->Controller().CellOfChannel(0));
+
+  // The device stops its heartbeats: the unit reports the lost link and the alarm line says so.
+  m_pDevice->Faults().MuteHeartBeats(true);
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return view.Status()->IsConnectionLost(); }, 90)) << "the lost link";
+  EXPECT_TRUE(StorageTest::WaitUntil([&] {
+    return view.AlarmLabel()->text() == NvrShell::LanguageText("IDS_NOHEARTBEAT");
+  })) << view.AlarmLabel()->text().toStdString();
+
+  // Heartbeats again: once the unit is connected again every open cell starts its stream anew.
+  const uint32_t dwStreamsBefore = m_pDevice->MediaServer().IdentifierCount();
+  m_pDevice->Faults().MuteHeartBeats(false);
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return !view.Status()->IsConnectionLost(); }, 90)) << "the link is back";
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->MediaServer().IdentifierCount() >= dwStreamsBefore + 4; }))
+      << "the four open cells' streams started again";
+  // The unit hands the same stream handles out again, so the cells are checked by what they hold.
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(i, view.Grid()->Controller().CellOfChannel(i));
+    const NCL::Preview* pPreview = view.Grid()->Controller().Cell(i).pPreview;
+    ASSERT_NE(nullptr, pPreview);
+    EXPECT_GE(pPreview->GetStreamHandle(), 0) << "cell " << i << " streams again";
+  }
 }
 
 }  // namespace
