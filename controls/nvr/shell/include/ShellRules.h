@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -94,5 +95,25 @@ bool IsToolLayoutButtonShown(int32_t nButton, int32_t nLevel);
 // of its file name (name.bmp, name(2).bmp).
 std::string UniqueSnapshotPath(const std::string& strPath,
                                const std::function<bool(const std::string&)>& fnExists);
+
+// The size of a BMP picture from its first 54 bytes: the 14-byte file header must start with
+// "BM"; the width and height are the signed 32-bit little-endian fields at bytes 4 and 8 of the
+// 40-byte information header that follows. false for a short header or another signature.
+struct tagBmpSize {
+  int32_t nWidth = 0;
+  int32_t nHeight = 0;
+  bool operator==(const tagBmpSize&) const = default;
+};
+bool ParseBmpSize(std::span<const uint8_t> header, tagBmpSize& stSize);
+// The same read from a file: 0 and the size, 1 for a missing file, a short read or another
+// signature.
+int32_t ReadBmpSize(const std::string& strPath, tagBmpSize& stSize);
+
+// How the snapshot preview draws a file: by the last three characters of its path, compared
+// exactly ("bmp", "jpg"); any other file is not drawn.
+enum class PreviewPicture { None, Bmp, Jpeg };
+PreviewPicture PreviewPictureOf(std::string_view strPath);
+// The folder the preview's link opens: the path up to its last '/', the path itself without one.
+std::string PictureFolderOf(const std::string& strPath);
 
 }  // namespace NvrShell

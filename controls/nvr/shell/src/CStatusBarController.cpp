@@ -50,7 +50,9 @@ void CStatusBarController::SetDevice(NCL::DVSADevice* pDevice, RecoveredSink fnR
     g_pCurrent = this;
   }
   const int32_t nResult = NCL::Ciu().SubscribeEvent(pDevice->GetHandle(), kEventMask, &OnUnitEvent, nullptr);
-  if (nResult != 0) NVR_DEBUG_LOG << "KestoCIU_SubscribeEvent failed with " << nResult;
+  if (nResult != 0) {
+    NVR_DEBUG_LOG << "KestoCIU_SubscribeEvent failed with " << nResult;
+  }
   m_bSubscribed = true;
 }
 

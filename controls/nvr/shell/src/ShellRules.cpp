@@ -1,6 +1,8 @@
 #include "ShellRules.h"
 
 #include <charconv>
+#include <cstdio>
+#include <memory>
 
 namespace NvrShell {
 
@@ -156,6 +158,46 @@ std::string UniqueSnapshotPath(const std::string& strPath,
         strPath.substr(0, nDot) + "(" + std::to_string(n) + ")" + strPath.substr(nDot);
     if (!fnExists(strCandidate)) return strCandidate;
   }
+}
+
+namespace {
+
+int32_t LittleEndian32(std::span<const uint8_t> bytes) {
+  const uint32_t dwValue = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                           uint32_t{bytes[3]} << 24;
+  return static_cast<int32_t>(dwValue);
+}
+
+constexpr std::size_t kBmpFileHeader = 14;
+constexpr std::size_t kBmpInfoHeader = 40;
+
+}  // namespace
+
+bool ParseBmpSize(std::span<const uint8_t> header, tagBmpSize& stSize) {
+  if (header.size() < kBmpFileHeader + kBmpInfoHeader) return false;
+  if (header[0] != 'B' || header[1] != 'M') return false;
+  stSize.nWidth = LittleEndian32(header.subspan(kBmpFileHeader + 4, 4));
+  stSize.nHeight = LittleEndian32(header.subspan(kBmpFileHeader + 8, 4));
+  return true;
+}
+
+int32_t ReadBmpSize(const std::string& strPath, tagBmpSize& stSize) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> pFile(std::fopen(strPath.c_str(), "rb"), &std::fclose);
+  if (pFile == nullptr) return 1;
+  std::array<uint8_t, kBmpFileHeader + kBmpInfoHeader> aHeader{};
+  const std::size_t nRead = std::fread(aHeader.data(), 1, aHeader.size(), pFile.get());
+  return ParseBmpSize(std::span<const uint8_t>(aHeader.data(), nRead), stSize) ? 0 : 1;
+}
+
+PreviewPicture PreviewPictureOf(std::string_view strPath) {
+  if (strPath.ends_with("bmp")) return PreviewPicture::Bmp;
+  if (strPath.ends_with("jpg")) return PreviewPicture::Jpeg;
+  return PreviewPicture::None;
+}
+
+std::string PictureFolderOf(const std::string& strPath) {
+  const std::size_t nSlash = strPath.find_last_of('/');
+  return nSlash == std::string::npos ? strPath : strPath.substr(0, nSlash);
 }
 
 }  // namespace NvrShell

@@ -2,29 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
 #include "CMainViewWidget.h"
 #include "CNetClientCtlWindow.h"
+#include "CStatusBarController.h"
+#include "LanguageDoc.h"
+#include "CTransferStore.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 #include "DeviceManager.h"
 #include "PlatformTestFolder.h"
+#include "Preview.h"
 #include "RealUnitSupport.h"
+#include "ShellRules.h"
+#include "ShellTexts.h"
 
 namespace {
 
+// "width,height" of a picture as ffprobe reads it.
+std::string ProbeSize(const std::string& strPath) {
+  const std::string strCommand =
+      "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " + strPath;
+  std::unique_ptr<FILE, int (*)(FILE*)> pPipe(popen(strCommand.c_str(), "r"), &pclose);
+  if (pPipe == nullptr) return {};
+  char acLine[64] = {};
+  if (std::fgets(acLine, sizeof acLine, pPipe.get()) == nullptr) return {};
+  std::string strLine(acLine);
+  while (!strLine.empty() && (strLine.back() == '\n' || strLine.back() == '\r')) strLine.pop_back();
+  return strLine;
+}
+
 class CShellRealUnitTest : public StorageTest::CRealUnitTest {
  protected:
+  void SetUp() override {
+    CRealUnitTest::SetUp();
+    // The English texts shipped beside the module, for every case of the suite.
+    const std::string strModule = TARSEL_PATH;
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/Config_EN/ChinesePRC.xml"));
+  }
   void TearDown() override {
     m_pWindow.reset();
     NvrShell::DeviceManager::Instance().LogoutAll();
@@ -78,6 +107,10 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   ASSERT_TRUE(std::filesystem::exists(strPicture));
   const std::string strProbe = "ffprobe -v error " + strPicture + " >/dev/null 2>&1";
   EXPECT_EQ(0, std::system(strProbe.c_str())) << "ffprobe reads the snapshot";
+  // The preview's size reader agrees with ffprobe.
+  NvrShell::tagBmpSize stSize;
+  EXPECT_EQ(0, NvrShell::ReadBmpSize(strPicture, stSize));
+  EXPECT_EQ(ProbeSize(strPicture), std::to_string(stSize.nWidth) + "," + std::to_string(stSize.nHeight));
   grid.Cell(0)->Button(1106)->click();
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return std::filesystem::exists(folder.Sub("images/channel01/name(2).bmp")); }));
 
@@ -85,6 +118,75 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->LoggedInSessions().empty(); }))
       << "the device is logged out";
   EXPECT_EQ(0u, NvrShell::DeviceManager::Instance().Count());
+}
+
+NVR_REAL_TEST(CShellRealUnitTest, DeviceAlarmsTalkBackClearAlarmAndRebootOnTheVirtualDevice) {
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  ASSERT_NE(nullptr, view.Status());
+
+  // A motion alarm of the device's third channel reaches the alarm line.
+  ASSERT_EQ(1u, m_pDevice->SendEvent(DeviceSim::CVirtualDevice::kAllSessions, 1, 1, 2))
+      << "the view subscribed to the device's events";
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return view.AlarmLabel()->text() == "Device alarm: Motion, Channel 3"; }))
+      << view.AlarmLabel()->text().toStdString();
+
+  // Talk-back (right 1) opens a started voice session on the device; the second press ends it.
+  DeviceSim::CTransferStore& transfers = DeviceSim::CTransferStore::Of(*m_pDevice);
+  const auto fnStartedVoice = [&transfers] {
+    for (const uint32_t dwFlag : transfers.Sessions(DeviceSim::CTransferStore::eKindVoice)) {
+      DeviceSim::CTransferStore::tagSession stSession;
+      if (transfers.GetSession(dwFlag, stSession) && stSession.bStarted && !stSession.bReleased) return true;
+    }
+    return false;
+  };
+  auto* pTalk = view.findChild<QPushButton*>("Tool1001");
+  ASSERT_NE(nullptr, pTalk);
+  pTalk->click();
+  EXPECT_TRUE(pTalk->isChecked());
+  EXPECT_TRUE(StorageTest::WaitUntil(fnStartedVoice)) << "the device has a started voice session";
+  pTalk->click();
+  EXPECT_FALSE(pTalk->isChecked());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return !fnStartedVoice(); })) << "talk-back ended on the device";
+
+  // Clear alarm (right 3) clears the device's alarm input 1.
+  m_pDevice->State().UpdateRemoteState([](DeviceSim::CDeviceState::tagRemoteState& st) { st.dwAlarmInBits = 0x3; });
+  ASSERT_TRUE(view.Status()->ClearAlarms());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->State().RemoteState().dwAlarmInBits == 0x2; }));
+
+  // Reboot (right 5): the device counts one reboot request.
+  ASSERT_TRUE(view.Status()->Reboot());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->State().RemoteState().adwDeviceControlCount[1] == 1; }));
+}
+
+NVR_REAL_TEST(CShellRealUnitTest, HeartbeatLossAndRecoveryRestartTheCellsOnTheVirtualDevice) {
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  view.findChild<QPushButton*>("OpenAll")->click();
+  ASSERT_EQ(0, view.Grid()->Controller().CellOfChannel(0));
+
+  // The device stops its heartbeats: the unit reports the lost link and the alarm line says so.
+  m_pDevice->Faults().MuteHeartBeats(true);
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return view.Status()->IsConnectionLost(); }, 90)) << "the lost link";
+  EXPECT_TRUE(StorageTest::WaitUntil([&] {
+    return view.AlarmLabel()->text() == NvrShell::LanguageText("IDS_NOHEARTBEAT");
+  })) << view.AlarmLabel()->text().toStdString();
+
+  // Heartbeats again: once the unit is connected again every open cell starts its stream anew.
+  const uint32_t dwStreamsBefore = m_pDevice->MediaServer().IdentifierCount();
+  m_pDevice->Faults().MuteHeartBeats(false);
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return !view.Status()->IsConnectionLost(); }, 90)) << "the link is back";
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->MediaServer().IdentifierCount() >= dwStreamsBefore + 4; }))
+      << "the four open cells' streams started again";
+  // The unit hands the same stream handles out again, so the cells are checked by what they hold.
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(i, view.Grid()->Controller().CellOfChannel(i));
+    const NCL::Preview* pPreview = view.Grid()->Controller().Cell(i).pPreview;
+    ASSERT_NE(nullptr, pPreview);
+    EXPECT_GE(pPreview->GetStreamHandle(), 0) << "cell " << i << " streams again";
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ShellRules.h"
 
@@ -168,6 +170,81 @@ TEST(ShellRulesTest, SnapshotNamesCountBeforeTheLastDot) {
   setTaken.insert("/p/a.b/plain");
   EXPECT_EQ("/p/a.b/plain(2)", NvrShell::UniqueSnapshotPath("/p/a.b/plain", fnExists))
       << "a dot in a folder name is not the file's";
+}
+
+// A BMP's first 54 bytes with the given signature, width and height (little-endian).
+std::vector<uint8_t> BmpHeader(const char* pszMagic, int32_t nWidth, int32_t nHeight) {
+  std::vector<uint8_t> vecBytes(54, 0);
+  vecBytes[0] = static_cast<uint8_t>(pszMagic[0]);
+  vecBytes[1] = static_cast<uint8_t>(pszMagic[1]);
+  vecBytes[14] = 40;
+  for (int n = 0; n < 4; ++n) {
+    vecBytes[18 + n] = static_cast<uint8_t>(static_cast<uint32_t>(nWidth) >> (8 * n));
+    vecBytes[22 + n] = static_cast<uint8_t>(static_cast<uint32_t>(nHeight) >> (8 * n));
+  }
+  return vecBytes;
+}
+
+TEST(ShellRulesTest, BmpSizeComesFromTheInformationHeader) {
+  std::vector<uint8_t> vecShort = BmpHeader("BM", 1280, 720);
+  vecShort.pop_back();
+  std::vector<uint8_t> vecLonger = BmpHeader("BM", 352, 288);
+  vecLonger.resize(200, 0xEE);
+  const struct {
+    const char* pszName;
+    std::vector<uint8_t> vecBytes;
+    bool bRead;
+    NvrShell::tagBmpSize stSize;
+  } aCases[] = {
+      {"1280x720", BmpHeader("BM", 1280, 720), true, {1280, 720}},
+      {"pixel data after the header", vecLonger, true, {352, 288}},
+      {"top-down rows keep their negative height", BmpHeader("BM", 640, -480), true, {640, -480}},
+      {"high bytes of both fields", BmpHeader("BM", 0x12345678, 0x01020304), true, {0x12345678, 0x01020304}},
+      {"53 bytes", vecShort, false, {}},
+      {"empty", {}, false, {}},
+      {"swapped signature", BmpHeader("MB", 1280, 720), false, {}},
+      {"JPEG start", BmpHeader("\xFF\xD8", 1280, 720), false, {}},
+  };
+  const std::string strPath = ::testing::TempDir() + "nvrshell-bmpsize.bmp";
+  for (const auto& stCase : aCases) {
+    NvrShell::tagBmpSize stSize;
+    EXPECT_EQ(stCase.bRead, NvrShell::ParseBmpSize(stCase.vecBytes, stSize)) << stCase.pszName;
+    if (stCase.bRead) {
+      EXPECT_EQ(stCase.stSize, stSize) << stCase.pszName;
+    }
+    // The file form reads the same bytes from disk.
+    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    ASSERT_NE(nullptr, pFile);
+    if (!stCase.vecBytes.empty()) std::fwrite(stCase.vecBytes.data(), 1, stCase.vecBytes.size(), pFile);
+    std::fclose(pFile);
+    NvrShell::tagBmpSize stFromFile;
+    EXPECT_EQ(stCase.bRead ? 0 : 1, NvrShell::ReadBmpSize(strPath, stFromFile)) << stCase.pszName;
+    if (stCase.bRead) {
+      EXPECT_EQ(stCase.stSize, stFromFile) << stCase.pszName;
+    }
+  }
+  std::remove(strPath.c_str());
+  NvrShell::tagBmpSize stSize;
+  EXPECT_EQ(1, NvrShell::ReadBmpSize(strPath, stSize)) << "a missing file";
+}
+
+TEST(ShellRulesTest, PreviewDrawsByTheExactExtensionAndOpensTheFolder) {
+  const struct {
+    const char* pszPath;
+    NvrShell::PreviewPicture eKind;
+    const char* pszFolder;
+  } aCases[] = {
+      {"/pic/channel01/name.bmp", NvrShell::PreviewPicture::Bmp, "/pic/channel01"},
+      {"/pic/channel01/name(2).jpg", NvrShell::PreviewPicture::Jpeg, "/pic/channel01"},
+      {"/pic/name.BMP", NvrShell::PreviewPicture::None, "/pic"},
+      {"/pic/name.jpeg", NvrShell::PreviewPicture::None, "/pic"},
+      {"/pic/name.png", NvrShell::PreviewPicture::None, "/pic"},
+      {"name.bmp", NvrShell::PreviewPicture::Bmp, "name.bmp"},
+  };
+  for (const auto& stCase : aCases) {
+    EXPECT_EQ(stCase.eKind, NvrShell::PreviewPictureOf(stCase.pszPath)) << stCase.pszPath;
+    EXPECT_EQ(stCase.pszFolder, NvrShell::PictureFolderOf(stCase.pszPath)) << stCase.pszPath;
+  }
 }
 
 }  // namespace

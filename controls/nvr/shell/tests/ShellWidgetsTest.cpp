@@ -4,9 +4,14 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +19,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "ActiveDeviceContext.h"
+#include "CConfigMirror.h"
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
 #include "CMainViewWidget.h"
@@ -21,6 +28,8 @@
 #include "CPtzPanelWidget.h"
 #include "CVideoSurface.h"
 #include "ControlUtilities.h"
+#include "DVSAChannel.h"
+#include "DVSADevice.h"
 #include "DeviceManager.h"
 #include "NclTestSupport.h"
 #include "KestoQtTestApplication.h"
@@ -81,6 +90,14 @@ class CShellWidgetsTest : public NclTest::CNclTest {
     m_pWindow->LoginForm()->SetMessageSink(
         [this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
     m_pWindow->show();
+  }
+
+  // The window logged in as admin; its main view (null when the login failed).
+  NvrShell::CMainViewWidget* LogInAsAdmin() {
+    MakeWindow();
+    m_pWindow->findChild<QLineEdit*>("User")->setText("admin");
+    m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+    return m_pWindow->MainView();
   }
 
   std::unique_ptr<CNetClientCtlWindow> m_pWindow;
@@ -243,6 +260,169 @@ TEST_F(CShellWidgetsTest, ASnapshotShowsItsPreview) {
   const auto vecCalls = m_fake.CallsOf("KestoCIU_StreamSnapShot");
   ASSERT_EQ(1u, vecCalls.size());
   EXPECT_EQ(strFolder + "/name.bmp", vecCalls[0].strText);
+}
+
+TEST_F(CShellWidgetsTest, TheTreeOpensAChannelOnlyWhenItsSourceIsConnected) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  std::vector<QString> vecShown;
+  pView->SetMessageSink([&vecShown](const QString&, const QString& strText) { vecShown.push_back(strText); });
+  const struct {
+    const char* pszName;
+    bool bFunctionBlock;
+    int32_t nMode;
+    uint32_t dwMask;
+    int32_t nQueryResult;
+    uint32_t dwStreamMode;
+    uint32_t dwPrivateEnable;
+    uint32_t dwState;
+    bool bQueried;
+    const char* pszMessage;  // null: the channel opens
+  } aCases[] = {
+      {"no function block: nothing", false, 0, 0, 0, 1, 1, 0, false, ""},
+      {"plain input channel", true, 3, 0x2, 0, 0, 0, 0, false, nullptr},
+      {"plain input mode, channel in the mask", true, 3, 0x1, 0, 1, 1, 0, true, nullptr},
+      {"source connected", true, 0, 0, 0, 1, 1, 0, true, nullptr},
+      {"user refused", true, 0, 0, 0, 1, 1, 21, true, "Channel: the source refused the user name."},
+      {"password refused", true, 0, 0, 0, 1, 1, 22, true, "Channel: the source refused the password."},
+      {"other state", true, 0, 0, 0, 1, 1, 7, true, "Channel: connecting to the source failed."},
+      {"no stream mode", true, 0, 0, 0, 0, 1, 0, true, "Channel has no source bound."},
+      {"private server off", true, 0, 0, 0, 1, 0, 0, true, "Channel has no source bound."},
+      {"query failed", true, 0, 0, 5, 1, 1, 0, true, "The operation failed."},
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszName);
+    DeviceCustomStruct stFunctions{};
+    stFunctions.Valid = 1;
+    stFunctions.VdResMode.Mode = stCase.nMode;
+    stFunctions.VdResMode.ChannelMask = stCase.dwMask;
+    if (stCase.bFunctionBlock) {
+      m_fake.SetConfigBlock(133, 0xFFFFFFFF, stFunctions);
+    } else {
+      m_fake.QueueResult("KestoCIU_GetConfig", 20);
+    }
+    DecoderChannelInfo stInfo{};
+    stInfo.m_dwGetStreamMode = stCase.dwStreamMode;
+    stInfo.m_stPrivateServer.m_dwEnable = stCase.dwPrivateEnable;
+    stInfo.m_dwConnectState = stCase.dwState;
+    m_fake.SetDecoderChannelInfo(0, stInfo);
+    if (stCase.nQueryResult != 0) m_fake.QueueResult("KestoCIU_DecoderGetChannelInformation", stCase.nQueryResult);
+    m_fake.ClearCalls();
+    vecShown.clear();
+
+    pView->OpenChannelFromTree(0);
+    EXPECT_EQ(stCase.bQueried ? 1u : 0u, m_fake.CallsOf("KestoCIU_DecoderGetChannelInformation").size());
+    if (stCase.pszMessage == nullptr) {
+      EXPECT_EQ(0, pView->Grid()->Controller().CellOfChannel(0));
+      EXPECT_TRUE(vecShown.empty());
+    } else {
+      EXPECT_EQ(-1, pView->Grid()->Controller().CellOfChannel(0));
+      EXPECT_TRUE(m_fake.CallsOf("KestoCIU_StreamPlay").empty());
+      if (*stCase.pszMessage == '\0') {
+        EXPECT_TRUE(vecShown.empty());
+      } else {
+        ASSERT_EQ(1u, vecShown.size());
+        EXPECT_EQ(stCase.pszMessage, vecShown[0].toStdString());
+      }
+    }
+    pView->findChild<QPushButton*>("CloseAll")->click();
+  }
+}
+
+TEST_F(CShellWidgetsTest, NameChangesOfThePagesReachTheTree) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
+  ASSERT_EQ(8, pRoot->childCount());
+  NCL::CConfigMirror& mirror = NCL::CConfigMirror::Instance();
+  const auto fnWide = [](char16_t* pField, const std::u16string& strText) {
+    std::copy(strText.begin(), strText.end(), pField);
+    pField[strText.size()] = 0;
+  };
+  ASSERT_TRUE(NvrCommon::ActiveDeviceContext().bWideText) << "the login read the device information";
+  fnWide(mirror.m_stPicture.stWorking.ChName_1[2].Name, u"Gate \u0416");
+  std::strcpy(mirror.m_stPicture.stWorking.ChName[2].Name, "narrow");
+  pView->OnChannelNameChanged(2);
+  EXPECT_EQ("Gate \u0416", pRoot->child(2)->text(0).toStdString()) << "16-bit names after the login";
+  EXPECT_EQ("Gate \u0416", NvrShell::DeviceManager::Instance().GetDevice(1)->GetChannel(2)->GetName());
+
+  NvrCommon::ActiveDeviceContext().bWideText = false;
+  pView->OnChannelNameChanged(2);
+  EXPECT_EQ("narrow", pRoot->child(2)->text(0).toStdString());
+  mirror.m_stPicture.stWorking.ChName[2].Name[0] = 0;
+  pView->OnChannelNameChanged(2);
+  EXPECT_EQ("Channel 3", pRoot->child(2)->text(0).toStdString()) << "an empty name shows the number";
+  std::strcpy(mirror.m_stPicture.stWorking.ChName[7].Name, "last");
+  pView->OnChannelNameChanged(7);
+  EXPECT_EQ("last", pRoot->child(7)->text(0).toStdString());
+  QStringList listBefore;
+  for (int i = 0; i < pRoot->childCount(); ++i) listBefore << pRoot->child(i)->text(0);
+  std::strcpy(mirror.m_stPicture.stWorking.ChName[0].Name, "outside");
+  for (const int32_t nIndex : {8, -1, 16}) pView->OnChannelNameChanged(nIndex);
+  QStringList listAfter;
+  for (int i = 0; i < pRoot->childCount(); ++i) listAfter << pRoot->child(i)->text(0);
+  EXPECT_EQ(listBefore, listAfter) << "an index outside the tree changes nothing";
+
+  std::strcpy(mirror.m_stDeviceSettings.stWorking.DvrAlias.Name, "Hall NVR");
+  pView->OnDeviceNameChanged();
+  EXPECT_EQ("Hall NVR", pRoot->text(0).toStdString());
+  mirror.m_stDeviceSettings.stWorking.DvrAlias.Name[0] = 0;
+  pView->OnDeviceNameChanged();
+  EXPECT_EQ("192.168.1.10", pRoot->text(0).toStdString()) << "no name: the address";
+  NvrCommon::ActiveDeviceContext().bWideText = true;
+  fnWide(mirror.m_stDeviceSettings.stWorking.DvrAlias_1.Name, u"\u5927\u5385");
+  pView->OnDeviceNameChanged();
+  EXPECT_EQ("\u5927\u5385", pRoot->text(0).toStdString());
+}
+
+TEST_F(CShellWidgetsTest, ThePreviewDrawsBmpAndJpegFilesByTheirExactExtension) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  PlatformTest::CTempFolder folder;
+  std::filesystem::create_directories(folder.Sub("channel01"));
+  std::filesystem::create_directories(folder.Sub("channel02"));
+  // A red BMP and a green JPEG; the same red picture under an upper-case extension.
+  QImage red(64, 48, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QImage green(64, 48, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  const QString strBmp = QString::fromStdString(folder.Sub("channel01/name.bmp"));
+  const QString strUpper = QString::fromStdString(folder.Sub("channel01/upper.BMP"));
+  const QString strJpeg = QString::fromStdString(folder.Sub("channel02/name.jpg"));
+  ASSERT_TRUE(red.save(strBmp, "BMP"));
+  ASSERT_TRUE(red.save(strUpper, "BMP"));
+  ASSERT_TRUE(green.save(strJpeg, "JPG"));
+  const auto fnCentre = [pView] {
+    const QPixmap picture = pView->SnapshotPreview()->findChild<QLabel*>("Picture")->pixmap();
+    return picture.isNull() ? QColor() : picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+  };
+  const auto fnFolder = [pView] {
+    return pView->SnapshotPreview()->findChild<QPushButton*>("FolderLink")->property("folder").toString().toStdString();
+  };
+
+  pView->ShowSnapshot(strBmp);
+  ASSERT_NE(nullptr, pView->SnapshotPreview());
+  EXPECT_EQ(QColor(Qt::red), fnCentre());
+  EXPECT_EQ(folder.Sub("channel01"), fnFolder()) << "the link opens the picture's folder";
+
+  pView->ShowSnapshot(strJpeg);
+  const QColor colour = fnCentre();
+  EXPECT_TRUE(colour.green() > 200 && colour.red() < 60) << colour.name().toStdString();
+  EXPECT_EQ(folder.Sub("channel02"), fnFolder());
+
+  pView->ShowSnapshot(QString::fromStdString(folder.Sub("missing.bmp")));
+  EXPECT_TRUE(fnCentre().green() > 200) << "a missing file leaves the last picture";
+  EXPECT_EQ(folder.Sub("channel02"), fnFolder());
+
+  pView->ShowSnapshot(strUpper);
+  EXPECT_FALSE(fnCentre().isValid()) << "an upper-case extension is not drawn";
+  EXPECT_EQ(folder.Sub("channel01"), fnFolder()) << "its folder is still linked";
+
+  pView->SnapshotPreview()->findChild<QPushButton*>("CloseButton")->click();
+  EXPECT_FALSE(pView->SnapshotPreview()->isVisible()) << "closing only hides the preview";
+  pView->ShowSnapshot(strBmp);
+  EXPECT_TRUE(pView->SnapshotPreview()->isVisible());
+  EXPECT_EQ(QColor(Qt::red), fnCentre());
 }
 
 }  // namespace

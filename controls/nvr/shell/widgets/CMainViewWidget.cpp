@@ -1,6 +1,7 @@
 #include "CMainViewWidget.h"
 
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,7 +11,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 #include "ActiveDeviceContext.h"
 #include "CLiveGridWidget.h"
@@ -21,6 +25,8 @@
 #include "DVSADevice.h"
 #include "DebugLogMessage.h"
 #include "DeviceManager.h"
+#include "ChannelSource.h"
+#include "ShellRules.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
 #include "UserRights.h"
@@ -205,9 +211,10 @@ void CMainViewWidget::OnReconnected() {
   if (m_pDevice != nullptr) {
     const std::string strName = m_pDevice->GetName();
     m_pDevice->RefreshInfo();
+    // The refresh read the name from the device itself (not into the configuration mirror's
+    // working copy, which the pages' name change reads), so the tree takes it from the device.
     if (m_pDevice->GetName() != strName && m_pTree->topLevelItem(0) != nullptr) {
-      m_pTree->topLevelItem(0)->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
-                                                                                               : m_pDevice->GetName()));
+      m_pTree->topLevelItem(0)->setText(0, DeviceItemText());
     }
   }
 }
@@ -221,17 +228,12 @@ void CMainViewWidget::FillChannelTree() {
   for (int32_t i = 0; i < static_cast<int32_t>(m_vecLayoutButtons.size()); ++i) {
     m_vecLayoutButtons[i]->setVisible(IsToolLayoutButtonShown(1004 + i, m_nLayoutCode));
   }
-  const QString strName = QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
-                                                                               : m_pDevice->GetName());
-  auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(strName));
+  auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(DeviceItemText()));
   pRoot->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
   for (int32_t i = 0; i < nCount; ++i) {
     const NCL::DVSAChannel* pChannel = m_pDevice->GetChannel(i);
     if (pChannel == nullptr) continue;
-    const QString strChannel = pChannel->GetName().empty()
-                                   ? QString("%1 %2").arg(ShellText("IDS_CHANNEL", "Channel")).arg(i + 1)
-                                   : QString::fromStdString(pChannel->GetName());
-    new QTreeWidgetItem(pRoot, QStringList(strChannel));
+    new QTreeWidgetItem(pRoot, QStringList(ChannelItemText(pChannel->GetName(), i)));
   }
   m_pTree->expandItem(pRoot);
   m_pStatus->SetDevice(m_pDevice, [this] {
@@ -263,7 +265,43 @@ void CMainViewWidget::OpenChannelFromTree(int32_t nChannel) {
     ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
     return;
   }
+  const ChannelSource eSource = CheckChannelSource(m_pDevice->GetHandle(), nChannel);
+  if (eSource == ChannelSource::Silent) return;
+  if (eSource == ChannelSource::QueryFailed) {
+    ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+    return;
+  }
+  if (eSource != ChannelSource::Open) {
+    ShowMessage(ShellText("IDS_CHANNEL", "Channel") + LanguageText(ChannelSourceTextKey(eSource)));
+    return;
+  }
   if (!m_pGrid->OpenChannel(nChannel)) ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+}
+
+void CMainViewWidget::OnChannelNameChanged(int32_t nChannel) {
+  QTreeWidgetItem* pRoot = m_pTree->topLevelItem(0);
+  if (m_pDevice == nullptr || pRoot == nullptr || nChannel < 0 || nChannel >= 16 || nChannel >= pRoot->childCount()) {
+    return;
+  }
+  NCL::DVSAChannel* pChannel = m_pDevice->GetChannel(nChannel);
+  if (pChannel == nullptr) return;
+  pChannel->SetName(ChannelNameFromMirror(nChannel));
+  pRoot->child(nChannel)->setText(0, ChannelItemText(pChannel->GetName(), nChannel));
+}
+
+void CMainViewWidget::OnDeviceNameChanged() {
+  if (m_pDevice == nullptr) return;
+  m_pDevice->SetName(DeviceNameFromMirror());
+  if (m_pTree->topLevelItem(0) != nullptr) m_pTree->topLevelItem(0)->setText(0, DeviceItemText());
+}
+
+QString CMainViewWidget::DeviceItemText() const {
+  return QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress() : m_pDevice->GetName());
+}
+
+QString CMainViewWidget::ChannelItemText(const std::string& strName, int32_t nChannel) {
+  return strName.empty() ? QString("%1 %2").arg(ShellText("IDS_CHANNEL", "Channel")).arg(nChannel + 1)
+                         : QString::fromStdString(strName);
 }
 
 void CMainViewWidget::ToggleTalk() {
@@ -307,28 +345,74 @@ void CMainViewWidget::OnLayout(int32_t nCode) {
 }
 
 void CMainViewWidget::ShowSnapshot(const QString& strPath) {
-  // The snapshot preview: the picture the unit wrote, scaled into a small window of the view.
+  // The snapshot preview: created at the first snapshot, then only shown and hidden; closing it
+  // hides it until the next one.
   if (m_pSnapshotPreview == nullptr) {
     auto* pDialog = new QDialog(this);
     pDialog->setObjectName("SnapshotPreview");
     pDialog->setWindowTitle(ShellText("IDS_SNAPSHOT", "Snapshot"));
+    pDialog->setStyleSheet("QDialog { background: rgb(230,230,255); }");
     auto* pLayout = new QVBoxLayout(pDialog);
     auto* pPicture = new QLabel(pDialog);
     pPicture->setObjectName("Picture");
-    pPicture->setMinimumSize(352, 288);
+    pPicture->setFixedSize(kPreviewWidth, kPreviewHeight);
     pPicture->setAlignment(Qt::AlignCenter);
-    auto* pPath = new QLabel(pDialog);
-    pPath->setObjectName("Path");
+    auto* pFolderLink = new QPushButton(QString::fromStdString(NvrCommon::LoadResString(7100)), pDialog);
+    pFolderLink->setObjectName("FolderLink");
+    pFolderLink->setFlat(true);
+    pFolderLink->setCursor(Qt::PointingHandCursor);
+    pFolderLink->setStyleSheet("QPushButton { color: blue; text-decoration: underline; border: none; }");
+    connect(pFolderLink, &QPushButton::clicked, pDialog, [pFolderLink] {
+      NVR_PLAIN_LOG << "CCapturePreview::OnHbtnClicked";
+      QDesktopServices::openUrl(QUrl::fromLocalFile(pFolderLink->property("folder").toString()));
+    });
+    auto* pClose = new QPushButton(ShellText("IDS_CLOSE", "Close"), pDialog);
+    pClose->setObjectName("CloseButton");
+    connect(pClose, &QPushButton::clicked, pDialog, &QDialog::hide);
+    auto* pBottom = new QHBoxLayout;
+    pBottom->addWidget(pFolderLink);
+    pBottom->addStretch();
+    pBottom->addWidget(pClose);
     pLayout->addWidget(pPicture);
-    pLayout->addWidget(pPath);
+    pLayout->addLayout(pBottom);
     m_pSnapshotPreview = pDialog;
   }
-  auto* pPicture = m_pSnapshotPreview->findChild<QLabel*>("Picture");
-  const QPixmap picture(strPath);
-  pPicture->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(352, 288, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  m_pSnapshotPreview->findChild<QLabel*>("Path")->setText(strPath);
   m_pSnapshotPreview->show();
   m_pSnapshotPreview->raise();
+  LoadPreviewPicture(strPath);
+}
+
+bool CMainViewWidget::LoadPreviewPicture(const QString& strPath) {
+  // A missing or empty file changes nothing on screen.
+  const std::string strFile = strPath.toStdString();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(strFile, error) || std::filesystem::file_size(strFile, error) == 0 || error) {
+    return false;
+  }
+  auto* pPicture = m_pSnapshotPreview->findChild<QLabel*>("Picture");
+  QPixmap picture;
+  switch (PreviewPictureOf(strFile)) {
+    case PreviewPicture::Bmp: {
+      // Another signature is logged as 0 x 0 and the file still drawn when it loads.
+      tagBmpSize stSize;
+      if (ReadBmpSize(strFile, stSize) != 0) stSize = {};
+      NVR_PLAIN_LOG << "Picture Size " << stSize.nWidth << " CMP " << pPicture->width();
+      picture.load(strPath, "BMP");
+      break;
+    }
+    case PreviewPicture::Jpeg:
+      picture.load(strPath, "JPG");
+      NVR_PLAIN_LOG << "Picture Size " << picture.width() << " CMP " << pPicture->width();
+      break;
+    case PreviewPicture::None:
+      break;  // not drawn; the link still points to its folder
+  }
+  pPicture->setPixmap(picture.isNull() ? QPixmap()
+                                       : picture.scaled(pPicture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  auto* pFolderLink = m_pSnapshotPreview->findChild<QPushButton*>("FolderLink");
+  pFolderLink->setProperty("folder", QString::fromStdString(PictureFolderOf(strFile)));
+  pFolderLink->setToolTip(strPath);
+  return true;
 }
 
 void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {

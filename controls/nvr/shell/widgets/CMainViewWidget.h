@@ -58,9 +58,15 @@ class CMainViewWidget : public QWidget {
   // The connection was lost (the status bar saw it) or is back (the unit said so).
   void OnReconnectStart();
   void OnReconnected();
+  // The configuration pages changed a channel's name (channels 0..15 of the tree) or the device's
+  // name: the name is taken from the configuration mirror into the device model and the tree.
+  void OnChannelNameChanged(int32_t nChannel);
+  void OnDeviceNameChanged();
 
   // The snapshot preview shown after the last snapshot (null before).
   QWidget* SnapshotPreview() const { return m_pSnapshotPreview; }
+  // Shows the preview with the picture of a snapshot file (a BMP or JPEG by its exact extension).
+  void ShowSnapshot(const QString& strPath);
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
@@ -69,10 +75,17 @@ class CMainViewWidget : public QWidget {
   void LogoutRequested();
 
  private:
+  static constexpr int kPreviewWidth = 352;
+  static constexpr int kPreviewHeight = 288;
+
   void BuildStatusBar();
+  QString DeviceItemText() const;
+  static QString ChannelItemText(const std::string& strName, int32_t nChannel);
   void FillChannelTree();
   void MarkChannels();
-  void ShowSnapshot(const QString& strPath);
+  // Draws the picture of the file into the preview; false (and nothing changed) for a missing or
+  // empty file.
+  bool LoadPreviewPicture(const QString& strPath);
   void ShowMessage(const QString& strText);
 
   int32_t m_nDeviceId;
