@@ -193,4 +193,32 @@ TEST_F(ReplySnapshotTest, TheViewerStepsThroughThePlayersIndex) {
   EXPECT_FALSE(viewer.Next());
 }
 
+// The engine playing channel 0 from 10:00 and channel 1 waiting: only the pane of channel 0 has
+// something to snap.
+TEST(SnapshotTargetTest, OnlyAPaneWithAnOpenActiveEntryIsSnapped) {
+  OstrelTest::PinTimeZone();
+  OstrelTest::CTestDay day;
+  OstrelTest::CRecordingPlayer player;
+  OstrelTest::CRecordingView view;
+  CPlaybackEngine engine(player, view, day.IndexFolder(), {{"0", "Gate"}, {"1", "Yard"}});
+  engine.SetDay(CalendarDate{2024, 7, 10});
+  day.AddFile(0, At(10, 0, 0), At(10, 10, 0));
+  day.AddFile(1, At(10, 5, 0), At(10, 15, 0));
+  EXPECT_FALSE(SnapshotTargetOf(engine, 0));
+  engine.SetClock(BarTime{10, 2, 0, 0}, true);
+  engine.OnPlay();
+  const int nWindow = engine.WindowOfPort(0);
+  ASSERT_GE(nWindow, 0);
+  const auto target = SnapshotTargetOf(engine, nWindow);
+  ASSERT_TRUE(target.has_value());
+  EXPECT_EQ(target->nPort, 0);
+  EXPECT_EQ(target->strDeviceMAC, "00-11-22-33-44-50");
+  for (int nOther = 0; nOther < 36; ++nOther) {
+    if (nOther != nWindow) EXPECT_FALSE(SnapshotTargetOf(engine, nOther)) << nOther;
+  }
+  EXPECT_FALSE(SnapshotTargetOf(engine, -1));
+  engine.StopAll();
+  EXPECT_FALSE(SnapshotTargetOf(engine, nWindow));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "CPlaybackEngine.h"
 #include "CSnapshotIndex.h"
 #include "IClock.h"
 
@@ -23,6 +24,15 @@ struct ReplySnapshotTaken {
   std::string strPath;
   std::string strChannel;
 };
+
+// What a snapshot of a pane takes: the player port shown in it and its entry's device MAC.
+struct SnapshotTarget {
+  int32_t nPort = -1;
+  std::string strDeviceMAC;
+};
+
+// The port of the video window and its active, open entry; nothing for a window without one.
+std::optional<SnapshotTarget> SnapshotTargetOf(const CPlaybackEngine& engine, int nWindow);
 
 class CReplySnapshot {
  public:

@@ -31,6 +31,17 @@ bool WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount) {
 
 }  // namespace
 
+std::optional<SnapshotTarget> SnapshotTargetOf(const CPlaybackEngine& engine, int nWindow) {
+  if (nWindow < 0) return std::nullopt;
+  for (const PlayEntry& entry : engine.Entries()) {
+    // A channel plays on the port of its own number.
+    if (entry.m_bActive && entry.m_bOpen && engine.WindowOfPort(entry.m_nChannel) == nWindow) {
+      return SnapshotTarget{entry.m_nChannel, entry.m_strDeviceMAC};
+    }
+  }
+  return std::nullopt;
+}
+
 CReplySnapshot::CReplySnapshot(std::string strProgramFolder, SnapFunction fnSnap, Orvane::IClock& clock)
     : m_strProgramFolder(std::move(strProgramFolder)),
       m_fnSnap(std::move(fnSnap)),

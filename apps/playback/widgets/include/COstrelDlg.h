@@ -24,6 +24,7 @@ class CScreenWnd;
 class CReplyStateDlg;
 class CReplyTimeDlg;
 class CMonthDateDlg;
+class CReplySnapshotUi;
 
 class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
  public:
@@ -51,6 +52,9 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void SeekFromBar(const Ostrel::BarTime& stTime);
   void SetSoundWindow(int nWindow);
   const QString& TipText() const { return m_strTip; }
+  // The snapshot of the selected pane (the control bar's snapshot button).
+  void TakeSnapshot();
+  CReplySnapshotUi& SnapshotUi() { return *m_pSnapshotUi; }
 
   // IPlaybackView
   void ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) override;
@@ -71,6 +75,7 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void Place(bool bPanel);
 
   std::unique_ptr<Ostrel::CPlaybackEngine> m_pEngine;
+  std::unique_ptr<CReplySnapshotUi> m_pSnapshotUi;
   CScreenWnd* m_pScreen = nullptr;
   CReplyStateDlg* m_pControlBar = nullptr;
   CReplyTimeDlg* m_pTimeDlg = nullptr;

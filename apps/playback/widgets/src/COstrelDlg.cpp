@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "CMonthDateDlg.h"
+#include "CReplySnapshotUi.h"
 #include "CReplyStateDlg.h"
 #include "CReplyTimeDlg.h"
 #include "CScreenWnd.h"
@@ -35,6 +36,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
   const std::string strIndex = strDataRoot + "/config/db/record";
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
       player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
+  m_pSnapshotUi = std::make_unique<CReplySnapshotUi>(this, strDataRoot);
   m_pScreen = new CScreenWnd(this);
   m_pControlBar = new CReplyStateDlg(*this, *m_pEngine);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, this);
@@ -134,6 +136,8 @@ void COstrelDlg::SeekFromBar(const Ostrel::BarTime& stTime) {
 }
 
 void COstrelDlg::SetSoundWindow(int nWindow) { m_pEngine->SetSoundWindow(nWindow); }
+
+void COstrelDlg::TakeSnapshot() { m_pSnapshotUi->Take(*m_pEngine, m_pEngine->SoundWindow()); }
 
 void COstrelDlg::ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) {
   m_pTimeDlg->Bar().Model().SetClock(stClock);

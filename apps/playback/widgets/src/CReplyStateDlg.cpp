@@ -23,6 +23,7 @@ const ButtonRow kButtons[] = {
     {CReplyStateDlg::kPlay, ">"},      {CReplyStateDlg::kPause, "||"},
     {CReplyStateDlg::kStop, "[]"},     {CReplyStateDlg::kStep, "|>"},
     {CReplyStateDlg::kSlower, "<<"},   {CReplyStateDlg::kFaster, ">>"},
+    {CReplyStateDlg::kSnapshot, "Snap"},
     {1016, "4"}, {1017, "9"}, {1018, "12"}, {1019, "16"}, {1020, "25"}, {1021, "36"},
 };
 
@@ -99,6 +100,7 @@ void CReplyStateDlg::Click(int nId) {
     case kStep: m_engine.OnStep(); break;
     case kSlower: m_engine.OnSlower(); break;
     case kFaster: m_engine.OnFaster(); break;
+    case kSnapshot: m_owner.TakeSnapshot(); break;
     default: {
       static const int kCounts[] = {4, 9, 12, 16, 25, 36};
       if (nId >= 1016 && nId <= 1021) m_owner.Screen().SetWindowCount(kCounts[nId - 1016]);
@@ -117,6 +119,7 @@ void CReplyStateDlg::Place() {
       {kPlay, o + 140},     {kPause, o + 170},    {kStop, o + 200},    {kStep, o + 230},
       {kSlower, o + 280},   {kFaster, o + 346},   {1016, W - 328},     {1017, W - 298},
       {1018, W - 268},      {1019, W - 238},      {1020, W - 208},     {1021, W - 178},
+      {kSnapshot, W - 488},
   };
   for (const auto& [nId, nX] : kPlaces) m_mapButtons[nId]->move(nX, 0);
   m_pSpeed->setGeometry(o + 304, 0, 42, 24);
