@@ -1,14 +1,13 @@
 #include "CReplySnapshot.h"
 
 #include <fcntl.h>
-#include <tinyxml.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "CSafePath.h"
-#include "CXmlFile.h"
+#include "CSnapshotTaker.h"
 #include "FolderHelpers.h"
 
 namespace Ostrel {
@@ -17,16 +16,6 @@ namespace {
 
 bool EnsureFolder(const std::string& strPath) {
   return Orvane::FolderExist(strPath) || Orvane::CreateFolder(strPath);
-}
-
-bool WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount) {
-  std::size_t nWritten = 0;
-  while (nWritten < nCount) {
-    const ssize_t n = ::write(fd, pbyData + nWritten, nCount - nWritten);
-    if (n <= 0) return false;
-    nWritten += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -57,15 +46,7 @@ std::string CReplySnapshot::FileName(const std::string& strMac, int32_t nPort, c
 }
 
 std::string CReplySnapshot::SnapshotRoot() const {
-  const std::string strDefault = m_strProgramFolder + "/config";
-  TiXmlDocument document;
-  if (!KestoPlatform::CXmlFile::Load(strDefault + "/Config.xml", document)) return strDefault;
-  const TiXmlElement* pRoot = KestoPlatform::CXmlFile::Root(document, "Config");
-  const TiXmlElement* pPath = pRoot != nullptr ? pRoot->FirstChildElement("Path") : nullptr;
-  const char* pszSnapPath = pPath != nullptr ? pPath->Attribute("snapPath") : nullptr;
-  // Only an absolute folder is a root here (a drive letter names nothing).
-  if (pszSnapPath == nullptr || pszSnapPath[0] != '/') return strDefault;
-  return pszSnapPath;
+  return Orvane::CSnapshotTaker::SnapshotRootOf(m_strProgramFolder);
 }
 
 std::optional<ReplySnapshotTaken> CReplySnapshot::Take(int32_t nPort, const std::string& strDeviceMAC) {
@@ -93,7 +74,7 @@ std::optional<ReplySnapshotTaken> CReplySnapshot::Take(int32_t nPort, const std:
       bFolders ? ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
   if (fd < 0) return std::nullopt;
   // The bytes first, then the index row: an index never names a picture that was not written.
-  const bool bWritten = WriteAll(fd, vecBuffer.data(), dwSize);
+  const bool bWritten = Orvane::CSnapshotTaker::WriteAll(fd, vecBuffer.data(), dwSize);
   const bool bClosed = ::close(fd) == 0;
   if (!bWritten || !bClosed) {
     ::unlink(strPath.c_str());

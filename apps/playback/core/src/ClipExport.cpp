@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "CSafePath.h"
+#include "CSnapshotTaker.h"
 #include "QW_MP4_AVI.h"
 
 namespace Ostrel {
@@ -22,16 +23,6 @@ bool EnsureFolder(const std::string& strPath) {
   if (::mkdir(strPath.c_str(), 0755) == 0) return true;
   struct stat st {};
   return ::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount) {
-  std::size_t nWritten = 0;
-  while (nWritten < nCount) {
-    const ssize_t n = ::write(fd, pbyData + nWritten, nCount - nWritten);
-    if (n <= 0) return false;
-    nWritten += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 void DoNothingFileRef(int32_t, uintptr_t) {}
@@ -225,7 +216,7 @@ int32_t CClipExporter::Percent() const {
 
 bool CClipExporter::Write(int fdOut, int32_t nAviIndex, const uint8_t* pbyData, std::size_t nLength) {
   const bool bWritten = m_job.m_bAvi ? m_avi.InputData(nAviIndex, pbyData, static_cast<int32_t>(nLength)) != 0
-                                     : WriteAll(fdOut, pbyData, nLength);
+                                     : Orvane::CSnapshotTaker::WriteAll(fdOut, pbyData, nLength);
   if (bWritten) m_qwBytesDone += static_cast<int64_t>(nLength);
   return bWritten;
 }

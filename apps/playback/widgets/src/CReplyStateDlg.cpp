@@ -42,6 +42,7 @@ CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engin
   m_pSpeed = new QLabel(Ostrel::SpeedText(Ostrel::kNormalSpeed), this);
   m_pSpeed->setAlignment(Qt::AlignCenter);
   m_pSpeed->setStyleSheet("color: black");
+  m_mapButtons[kSnapshot]->resize(40, 24);  // room for its caption
   m_mapButtons[kShowPanel]->hide();
   ShowLook(Ostrel::ePlayState::eStopped);
   Place();
