@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "CMonthDateDlg.h"
+#include "CFileEditDlg.h"
 #include "CReplySnapshotUi.h"
 #include "CReplyStateDlg.h"
 #include "CReplyTimeDlg.h"
@@ -31,7 +32,7 @@ QString TipTextOf(const std::string& strTextId) {
 
 COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
                        QWidget* pParent)
-    : QWidget(pParent) {
+    : QWidget(pParent), m_strDataRoot(strDataRoot) {
   setWindowTitle("Ostrel");
   const std::string strIndex = strDataRoot + "/config/db/record";
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
@@ -136,6 +137,23 @@ void COstrelDlg::SeekFromBar(const Ostrel::BarTime& stTime) {
 }
 
 void COstrelDlg::SetSoundWindow(int nWindow) { m_pEngine->SetSoundWindow(nWindow); }
+
+CFileEditDlg* COstrelDlg::OpenExportDialog(Ostrel::eExportMode eMode) {
+  auto& arrSlots = m_arrExportDialogs[eMode == Ostrel::eExportMode::eDownload ? 0 : 1];
+  for (QPointer<CFileEditDlg>& pSlot : arrSlots) {
+    if (!pSlot.isNull()) continue;
+    // The dialog frees its slot by going away when it is closed.
+    pSlot = new CFileEditDlg(m_strDataRoot, m_pEngine->Day(), eMode, this);
+    pSlot->setAttribute(Qt::WA_DeleteOnClose);
+    pSlot->show();
+    return pSlot.data();
+  }
+  return nullptr;
+}
+
+CFileEditDlg* COstrelDlg::ExportDialog(Ostrel::eExportMode eMode, int nSlot) const {
+  return m_arrExportDialogs[eMode == Ostrel::eExportMode::eDownload ? 0 : 1][nSlot].data();
+}
 
 void COstrelDlg::TakeSnapshot() { m_pSnapshotUi->Take(*m_pEngine, m_pEngine->SoundWindow()); }
 
