@@ -55,7 +55,8 @@ class CFileEditDlg : public QDialog {
                QWidget* pParent = nullptr);
   ~CFileEditDlg() override;
 
-  void OnStart();
+  // True when an export started.
+  bool OnStart();
   // Asks, then stops; false when the answer was no or the worker did not end within the bound.
   bool OnStop();
   void OnBackground();

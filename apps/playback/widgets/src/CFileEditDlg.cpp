@@ -148,9 +148,7 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const Ostrel::Calenda
 
 CFileEditDlg::~CFileEditDlg() {
   m_timer.stop();
-  // The worker must not report to a window that is gone.
-  m_pExporter->m_fnCounter = nullptr;
-  m_pExporter->m_fnFinished = nullptr;
+  // The worker ends before the window goes; reports it queued are dropped with the window.
   m_pExporter->Stop(kStopWaitMs);
   m_pExporter.reset();
 }
@@ -175,13 +173,13 @@ void CFileEditDlg::ShowIdle() {
   m_pStopButton->hide();
 }
 
-void CFileEditDlg::OnStart() {
-  if (m_pExporter->Running()) return;
+bool CFileEditDlg::OnStart() {
+  if (m_pExporter->Running()) return false;
   const std::string strFolder = m_pFolder->text().toStdString();
   const int nDevice = m_pDevices->currentIndex();
   if (strFolder.empty()) {
     Tell(tr("The file storage path is not set."));
-    return;
+    return false;
   }
   std::vector<Ostrel::ExportItem> vecItems;
   const Ostrel::ExportRange stRange{m_stDay.m_nYear, m_stDay.m_nMonth, m_stDay.m_nDay, BarTimeOf(m_pStart->time()),
@@ -191,7 +189,7 @@ void CFileEditDlg::OnStart() {
   if (nDevice < 0 || Ostrel::PlanExport(index, strFolder, m_vecDevices[nDevice].first, stRange, m_eMode, &vecItems) !=
                          Ostrel::ePlanResult::eOk) {
     Tell(tr("No record file was found."));
-    return;
+    return false;
   }
   // Everything the worker needs is copied now: it never reads the window.
   Ostrel::ExportJob job{std::move(vecItems), strFolder, m_vecDevices[nDevice].second,
@@ -199,11 +197,12 @@ void CFileEditDlg::OnStart() {
   const Ostrel::eStartResult eResult = m_pExporter->Start(std::move(job));
   if (eResult == Ostrel::eStartResult::eNoAviIndex) {
     Tell(tr("Too many AVI exports are running; try again when one has ended."));
-    return;
+    return false;
   }
-  if (eResult != Ostrel::eStartResult::eStarted) return;
+  if (eResult != Ostrel::eStartResult::eStarted) return false;
   m_pStartButton->hide();
   m_pStopButton->show();
+  return true;
 }
 
 bool CFileEditDlg::OnStop() {
@@ -221,10 +220,8 @@ bool CFileEditDlg::OnStop() {
 }
 
 void CFileEditDlg::OnBackground() {
-  if (!m_pExporter->Running()) {
-    OnStart();
-    if (!m_pExporter->Running()) return;
-  }
+  // A short export may already have ended when the badge comes up: it shows its last counter.
+  if (!m_pExporter->Running() && !OnStart()) return;
   if (m_pBadge == nullptr) m_pBadge = new CSuspendDlg(*this);
   m_pBadge->SetCounter(m_pCounter->text() == "--/--" ? "0/0" : m_pCounter->text());
   m_pBadge->show();
