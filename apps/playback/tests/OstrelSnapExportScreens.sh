@@ -19,10 +19,10 @@ for _ in $(seq 1 100); do xdotool search --name Ostrel > /dev/null 2>&1 && break
 sleep 1
 xdotool mousemove 342 948 click 1      # play
 sleep 4
-xdotool mousemove 1444 948 click 1     # snapshot
+xdotool mousemove 1446 948 click 1     # snapshot
 sleep 1.5
 import -window root "$OUT/ostrel-snap-tip.png"
-xdotool mousemove 1496 948 click 1     # download
+xdotool mousemove 1476 948 click 1     # download
 sleep 1.5
 import -window root "$OUT/ostrel-export-dialog.png"
 xdotool mousemove 1179 566 click 1     # "..." of the centred dialog

@@ -23,7 +23,7 @@ const ButtonRow kButtons[] = {
     {CReplyStateDlg::kPlay, ">"},      {CReplyStateDlg::kPause, "||"},
     {CReplyStateDlg::kStop, "[]"},     {CReplyStateDlg::kStep, "|>"},
     {CReplyStateDlg::kSlower, "<<"},   {CReplyStateDlg::kFaster, ">>"},
-    {CReplyStateDlg::kSnapshot, "Snap"}, {CReplyStateDlg::kDownload, "Down"},
+    {CReplyStateDlg::kSnapshot, "Pic"}, {CReplyStateDlg::kDownload, "Get"},
     {CReplyStateDlg::kCut, "Cut"},
     {1016, "4"}, {1017, "9"}, {1018, "12"}, {1019, "16"}, {1020, "25"}, {1021, "36"},
 };
@@ -43,7 +43,7 @@ CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engin
   m_pSpeed = new QLabel(Ostrel::SpeedText(Ostrel::kNormalSpeed), this);
   m_pSpeed->setAlignment(Qt::AlignCenter);
   m_pSpeed->setStyleSheet("color: black");
-  for (const int nId : {kSnapshot, kDownload, kCut}) m_mapButtons[nId]->resize(40, 24);  // room for captions
+  for (const int nId : {kSnapshot, kDownload, kCut}) m_mapButtons[nId]->resize(30, 24);  // room for captions
   m_mapButtons[kShowPanel]->hide();
   ShowLook(Ostrel::ePlayState::eStopped);
   Place();
@@ -123,7 +123,7 @@ void CReplyStateDlg::Place() {
       {kPlay, o + 140},     {kPause, o + 170},    {kStop, o + 200},    {kStep, o + 230},
       {kSlower, o + 280},   {kFaster, o + 346},   {1016, W - 328},     {1017, W - 298},
       {1018, W - 268},      {1019, W - 238},      {1020, W - 208},     {1021, W - 178},
-      {kSnapshot, W - 488}, {kDownload, W - 444}, {kCut, W - 400},
+      {kSnapshot, W - 488}, {kDownload, W - 458}, {kCut, W - 428},
   };
   for (const auto& [nId, nX] : kPlaces) m_mapButtons[nId]->move(nX, 0);
   m_pSpeed->setGeometry(o + 304, 0, 42, 24);
