@@ -1,6 +1,6 @@
 #pragma once
 
-// The snapshot index: XML files under <data root>/config/db/snap, each the UTF-8 declaration, CR LF
+// The snapshot index: XML files under <data root>/config/db/snap (or another tree), each the UTF-8 declaration, CR LF
 // and the root SnapFileInfo, rewritten whole:
 //   SnapFileInfo.xml           one RowData (date) per day with snapshots, in the order the days
 //                              first occur
@@ -28,8 +28,9 @@ struct SnapshotRow {
 
 class CSnapshotIndex {
  public:
-  // The index of the data root's config folder.
-  explicit CSnapshotIndex(const std::string& strDataRoot);
+  // The index of the data root's config folder, in config/db/<strTree> (the record player keeps
+  // its own tree, "replysnap").
+  explicit CSnapshotIndex(const std::string& strDataRoot, const std::string& strTree = "snap");
 
   const std::string& Folder() const { return m_strFolder; }
   // Creates config/db, config/db/snap and an empty SnapFileInfo.xml where they are missing.

@@ -45,7 +45,11 @@ class CSnapshotTaker {
   // "<MAC>_<YYYYMMDD>-<hhmmss>-<%3d ms>.bmp".
   static std::string FileName(const std::string& strMac, const std::tm& stLocal, int32_t nMilliseconds);
   // The snapshot root of Config.xml, or <data root>/config.
-  std::string SnapshotRoot() const;
+  std::string SnapshotRoot() const { return SnapshotRootOf(m_services.strDataRoot); }
+  // The same for any data root (the record player's program folder too).
+  static std::string SnapshotRootOf(const std::string& strDataRoot);
+  // Writes every byte to the descriptor; false on an error or a write that makes no progress.
+  static bool WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount);
 
  private:
   SnapshotServices m_services;

@@ -45,8 +45,8 @@ void AppendRow(TiXmlElement* pRoot, int64_t qwStartTime, const int64_t* pqwEndTi
 
 }  // namespace
 
-CSnapshotIndex::CSnapshotIndex(const std::string& strDataRoot)
-    : m_strFolder(strDataRoot + "/config/db/snap") {}
+CSnapshotIndex::CSnapshotIndex(const std::string& strDataRoot, const std::string& strTree)
+    : m_strFolder(strDataRoot + "/config/db/" + strTree) {}
 
 std::string CSnapshotIndex::DayPath(const std::string& strDay, const std::string& strName) const {
   // The channel key names a file: one path component, whatever it holds.

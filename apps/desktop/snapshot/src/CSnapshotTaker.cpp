@@ -19,7 +19,9 @@ namespace {
 // Creates the folder when it is not there; true when it exists afterwards.
 bool EnsureFolder(const std::string& strPath) { return FolderExist(strPath) || CreateFolder(strPath); }
 
-bool WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount) {
+}  // namespace
+
+bool CSnapshotTaker::WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount) {
   std::size_t nWritten = 0;
   while (nWritten < nCount) {
     const ssize_t n = ::write(fd, pbyData + nWritten, nCount - nWritten);
@@ -29,8 +31,6 @@ bool WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount) {
   return true;
 }
 
-}  // namespace
-
 std::string CSnapshotTaker::FileName(const std::string& strMac, const std::tm& stLocal, int32_t nMilliseconds) {
   char acName[64];
   std::snprintf(acName, sizeof acName, "_%d%02d%02d-%02d%02d%02d-%3d.bmp", stLocal.tm_year + 1900,
@@ -39,8 +39,8 @@ std::string CSnapshotTaker::FileName(const std::string& strMac, const std::tm& s
   return strMac + acName;
 }
 
-std::string CSnapshotTaker::SnapshotRoot() const {
-  const std::string strDefault = m_services.strDataRoot + "/config";
+std::string CSnapshotTaker::SnapshotRootOf(const std::string& strDataRoot) {
+  const std::string strDefault = strDataRoot + "/config";
   TiXmlDocument document;
   if (!KestoPlatform::CXmlFile::Load(strDefault + "/Config.xml", document)) return strDefault;
   const TiXmlElement* pRoot = KestoPlatform::CXmlFile::Root(document, "Config");

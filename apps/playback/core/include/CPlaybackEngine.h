@@ -101,6 +101,8 @@ class CPlaybackEngine {
   void OpenChannelAtClock(int nChannel);
   void OpenWaitingChannels();
   void SetSoundWindow(int nWindow);
+  // The selected video window (the one with sound).
+  int SoundWindow() const { return m_nSoundWindow.load(); }
   // The stopped look without touching the player (a day was picked).
   void ShowStopped();
 

@@ -7,6 +7,7 @@
 // minimised as usual and stays reachable.
 
 #include <QLabel>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,7 @@
 
 #include "CPlaybackEngine.h"
 #include "CWakeUpListener.h"
+#include "ClipExport.h"
 #include "DaySpans.h"
 
 namespace OstrelUi {
@@ -24,6 +26,8 @@ class CScreenWnd;
 class CReplyStateDlg;
 class CReplyTimeDlg;
 class CMonthDateDlg;
+class CReplySnapshotUi;
+class CFileEditDlg;
 
 class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
  public:
@@ -51,6 +55,12 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void SeekFromBar(const Ostrel::BarTime& stTime);
   void SetSoundWindow(int nWindow);
   const QString& TipText() const { return m_strTip; }
+  // The snapshot of the selected pane (the control bar's snapshot button).
+  void TakeSnapshot();
+  CReplySnapshotUi& SnapshotUi() { return *m_pSnapshotUi; }
+  // An export dialog in the first free slot of its kind's 108 (none when all are taken).
+  CFileEditDlg* OpenExportDialog(Ostrel::eExportMode eMode);
+  CFileEditDlg* ExportDialog(Ostrel::eExportMode eMode, int nSlot) const;
 
   // IPlaybackView
   void ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) override;
@@ -71,6 +81,9 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void Place(bool bPanel);
 
   std::unique_ptr<Ostrel::CPlaybackEngine> m_pEngine;
+  std::unique_ptr<CReplySnapshotUi> m_pSnapshotUi;
+  std::string m_strDataRoot;
+  std::array<std::array<QPointer<CFileEditDlg>, 108>, 2> m_arrExportDialogs;  // download, cut
   CScreenWnd* m_pScreen = nullptr;
   CReplyStateDlg* m_pControlBar = nullptr;
   CReplyTimeDlg* m_pTimeDlg = nullptr;

@@ -22,7 +22,7 @@ class CReplyStateDlg : public QWidget {
  public:
   enum eButton {
     kHidePanel = 1001, kShowPanel = 1002, kMinimise = 1003, kClose = 1004, kPlay = 1005,
-    kPause = 1006, kStop = 1007, kSlower = 1011, kSpeed = 1012, kFaster = 1013, kStep = 1014,
+    kPause = 1006, kStop = 1007, kSnapshot = 1008, kDownload = 1009, kCut = 1010, kSlower = 1011, kSpeed = 1012, kFaster = 1013, kStep = 1014,
     kSplit4 = 1016,
   };
   CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine);

@@ -7,6 +7,8 @@
 #include <QScreen>
 
 #include "CMonthDateDlg.h"
+#include "CFileEditDlg.h"
+#include "CReplySnapshotUi.h"
 #include "CReplyStateDlg.h"
 #include "CReplyTimeDlg.h"
 #include "CScreenWnd.h"
@@ -30,11 +32,12 @@ QString TipTextOf(const std::string& strTextId) {
 
 COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
                        QWidget* pParent)
-    : QWidget(pParent) {
+    : QWidget(pParent), m_strDataRoot(strDataRoot) {
   setWindowTitle("Ostrel");
   const std::string strIndex = strDataRoot + "/config/db/record";
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
       player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
+  m_pSnapshotUi = std::make_unique<CReplySnapshotUi>(this, strDataRoot);
   m_pScreen = new CScreenWnd(this);
   m_pControlBar = new CReplyStateDlg(*this, *m_pEngine);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, this);
@@ -134,6 +137,25 @@ void COstrelDlg::SeekFromBar(const Ostrel::BarTime& stTime) {
 }
 
 void COstrelDlg::SetSoundWindow(int nWindow) { m_pEngine->SetSoundWindow(nWindow); }
+
+CFileEditDlg* COstrelDlg::OpenExportDialog(Ostrel::eExportMode eMode) {
+  auto& arrSlots = m_arrExportDialogs[eMode == Ostrel::eExportMode::eDownload ? 0 : 1];
+  for (QPointer<CFileEditDlg>& pSlot : arrSlots) {
+    if (!pSlot.isNull()) continue;
+    // The dialog frees its slot by going away when it is closed.
+    pSlot = new CFileEditDlg(m_strDataRoot, m_pEngine->Day(), eMode, this);
+    pSlot->setAttribute(Qt::WA_DeleteOnClose);
+    pSlot->show();
+    return pSlot.data();
+  }
+  return nullptr;
+}
+
+CFileEditDlg* COstrelDlg::ExportDialog(Ostrel::eExportMode eMode, int nSlot) const {
+  return m_arrExportDialogs[eMode == Ostrel::eExportMode::eDownload ? 0 : 1][nSlot].data();
+}
+
+void COstrelDlg::TakeSnapshot() { m_pSnapshotUi->Take(*m_pEngine, m_pEngine->SoundWindow()); }
 
 void COstrelDlg::ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) {
   m_pTimeDlg->Bar().Model().SetClock(stClock);

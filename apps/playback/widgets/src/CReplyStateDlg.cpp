@@ -23,6 +23,8 @@ const ButtonRow kButtons[] = {
     {CReplyStateDlg::kPlay, ">"},      {CReplyStateDlg::kPause, "||"},
     {CReplyStateDlg::kStop, "[]"},     {CReplyStateDlg::kStep, "|>"},
     {CReplyStateDlg::kSlower, "<<"},   {CReplyStateDlg::kFaster, ">>"},
+    {CReplyStateDlg::kSnapshot, "Pic"}, {CReplyStateDlg::kDownload, "Get"},
+    {CReplyStateDlg::kCut, "Cut"},
     {1016, "4"}, {1017, "9"}, {1018, "12"}, {1019, "16"}, {1020, "25"}, {1021, "36"},
 };
 
@@ -41,6 +43,7 @@ CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engin
   m_pSpeed = new QLabel(Ostrel::SpeedText(Ostrel::kNormalSpeed), this);
   m_pSpeed->setAlignment(Qt::AlignCenter);
   m_pSpeed->setStyleSheet("color: black");
+  for (const int nId : {kSnapshot, kDownload, kCut}) m_mapButtons[nId]->resize(30, 24);  // room for captions
   m_mapButtons[kShowPanel]->hide();
   ShowLook(Ostrel::ePlayState::eStopped);
   Place();
@@ -99,6 +102,9 @@ void CReplyStateDlg::Click(int nId) {
     case kStep: m_engine.OnStep(); break;
     case kSlower: m_engine.OnSlower(); break;
     case kFaster: m_engine.OnFaster(); break;
+    case kSnapshot: m_owner.TakeSnapshot(); break;
+    case kDownload: m_owner.OpenExportDialog(Ostrel::eExportMode::eDownload); break;
+    case kCut: m_owner.OpenExportDialog(Ostrel::eExportMode::eCut); break;
     default: {
       static const int kCounts[] = {4, 9, 12, 16, 25, 36};
       if (nId >= 1016 && nId <= 1021) m_owner.Screen().SetWindowCount(kCounts[nId - 1016]);
@@ -117,6 +123,7 @@ void CReplyStateDlg::Place() {
       {kPlay, o + 140},     {kPause, o + 170},    {kStop, o + 200},    {kStep, o + 230},
       {kSlower, o + 280},   {kFaster, o + 346},   {1016, W - 328},     {1017, W - 298},
       {1018, W - 268},      {1019, W - 238},      {1020, W - 208},     {1021, W - 178},
+      {kSnapshot, W - 488}, {kDownload, W - 458}, {kCut, W - 428},
   };
   for (const auto& [nId, nX] : kPlaces) m_mapButtons[nId]->move(nX, 0);
   m_pSpeed->setGeometry(o + 304, 0, 42, 24);

@@ -1,0 +1,132 @@
+// The export dialog offscreen: opened from the control bar into its slot; a download of the
+// chosen device's range ends with the completion message and the files; background hides the
+// dialog behind the badge and a double click on the badge brings it back; a running cut (held
+// waiting for a cut port) makes close ask: no keeps it running, yes stops it and closes.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimeEdit>
+
+#include "CFileEditDlg.h"
+#include "COstrelDlg.h"
+#include "CReplyStateDlg.h"
+#include "KestoQtTestApp.h"
+#include "OstrelTestSupport.h"
+#include "PlatformTestFolder.h"
+
+using namespace Ostrel;
+using OstrelTest::At;
+using OstrelUi::CFileEditDlg;
+using OstrelUi::CReplyStateDlg;
+
+namespace {
+
+class ExportWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApp();
+    OstrelTest::PinTimeZone();
+    ASSERT_TRUE(PlatformTest::WriteFile(m_day.Root() + "/config/DeviceInfo.xml",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DeviceInfo>"
+                                        "<Device channel=\"1\" name=\"Gate\" /><Device channel=\"2\" name=\"\" />"
+                                        "</DeviceInfo>\r\n"));
+    m_strSource = m_day.AddFile(0, At(9, 50, 0), At(10, 5, 0), 30000);
+    m_day.AddFile(0, At(10, 5, 0), At(10, 55, 0), 20000);
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root());
+    m_pDialog->Engine().SetDay(CalendarDate{2024, 7, 10});
+  }
+
+  CFileEditDlg* Open(CReplyStateDlg::eButton eButton) {
+    m_pDialog->ControlBar().Click(eButton);
+    const auto eMode = eButton == CReplyStateDlg::kCut ? eExportMode::eCut : eExportMode::eDownload;
+    CFileEditDlg* pExport = m_pDialog->ExportDialog(eMode, 0);
+    if (pExport == nullptr) return nullptr;
+    pExport->m_fnTell = [this](const QString& strMessage) { m_vecMessages.push_back(strMessage); };
+    pExport->m_fnAsk = [this](const QString&) {
+      ++m_nQuestions;
+      return m_bAnswer;
+    };
+    pExport->Folder()->setText(QString::fromStdString(m_out.Path()));
+    pExport->StartTime()->setTime(QTime(10, 0, 0));
+    pExport->EndTime()->setTime(QTime(11, 0, 0));
+    return pExport;
+  }
+
+  OstrelTest::CTestDay m_day;
+  CMP4PlaybackPlayer m_player;
+  PlatformTest::CTempFolder m_out;
+  std::unique_ptr<OstrelUi::COstrelDlg> m_pDialog;
+  std::string m_strSource;
+  std::vector<QString> m_vecMessages;
+  int m_nQuestions = 0;
+  bool m_bAnswer = false;
+};
+
+}  // namespace
+
+TEST_F(ExportWidgetTest, ADownloadInTheBackgroundEndsWithTheMessageAndTheFiles) {
+  CFileEditDlg* pExport = Open(CReplyStateDlg::kDownload);
+  ASSERT_NE(pExport, nullptr);
+  EXPECT_EQ(pExport->Devices()->count(), 1);  // the device without a name is not listed
+  EXPECT_EQ(pExport->Counter()->text(), "--/--");
+  // The background button starts the export and puts the badge in the dialog's place.
+  pExport->OnBackground();
+  ASSERT_NE(pExport->Badge(), nullptr);
+  EXPECT_TRUE(pExport->Badge()->isVisible());
+  EXPECT_FALSE(pExport->isVisible());
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !m_vecMessages.empty(); }));
+  EXPECT_EQ(m_vecMessages, std::vector<QString>{"The export is complete."});
+  ASSERT_EQ(pExport->LastOutcome().m_vecOutputs.size(), 2u);
+  EXPECT_EQ(PlatformTest::ReadFile(pExport->LastOutcome().m_vecOutputs[0]), PlatformTest::ReadFile(m_strSource));
+  EXPECT_EQ(pExport->LastOutcome().m_strFolder.rfind(m_out.Path() + "/RecordDownload/Gate/", 0), 0u);
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pExport->Badge()->CounterText() == "2/2"; }));
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pExport->Badge()->PercentValue() == 100; }));
+  EXPECT_FALSE(pExport->isVisible());  // it comes back only by the badge
+  QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+  pExport->Badge()->mouseDoubleClickEvent(&doubleClick);
+  EXPECT_TRUE(pExport->isVisible());
+  EXPECT_FALSE(pExport->Badge()->isVisible());
+  EXPECT_TRUE(pExport->StartButton()->isVisibleTo(pExport));
+  EXPECT_FALSE(pExport->StopButton()->isVisibleTo(pExport));
+
+  // No folder, or nothing in the range: told, nothing started.
+  m_vecMessages.clear();
+  pExport->Folder()->clear();
+  pExport->OnStart();
+  pExport->Folder()->setText(QString::fromStdString(m_out.Path()));
+  pExport->StartTime()->setTime(QTime(13, 0, 0));
+  pExport->EndTime()->setTime(QTime(14, 0, 0));
+  pExport->OnStart();
+  EXPECT_EQ(m_vecMessages, (std::vector<QString>{"The file storage path is not set.", "No record file was found."}));
+  EXPECT_FALSE(pExport->Exporter().Running());
+}
+
+TEST_F(ExportWidgetTest, ClosingARunningCutAsksAndYesStopsIt) {
+  // Every cut port is taken: the cut waits for one, so it is surely running.
+  std::vector<int32_t> vecPorts;
+  for (int32_t n; (n = CNumberPool::CutPorts().TryTake()) >= 0;) vecPorts.push_back(n);
+  ASSERT_EQ(vecPorts.size(), 20u);
+  QPointer<CFileEditDlg> pExport = Open(CReplyStateDlg::kCut);
+  ASSERT_FALSE(pExport.isNull());
+  pExport->OnStart();
+  ASSERT_TRUE(pExport->Exporter().Running());
+  EXPECT_TRUE(pExport->StopButton()->isVisibleTo(pExport));
+  m_bAnswer = false;
+  EXPECT_FALSE(pExport->close());
+  EXPECT_EQ(m_nQuestions, 1);
+  EXPECT_TRUE(pExport->Exporter().Running());
+  m_bAnswer = true;
+  EXPECT_TRUE(pExport->close());
+  EXPECT_EQ(m_nQuestions, 2);
+  // Closed and deleted: its slot is free for the next dialog.
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pExport.isNull(); }));
+  EXPECT_EQ(m_pDialog->ExportDialog(eExportMode::eCut, 0), nullptr);
+  for (int32_t n : vecPorts) CNumberPool::CutPorts().Give(n);
+  EXPECT_TRUE(m_vecMessages.empty());  // a stop shows no completion message
+}

@@ -1,0 +1,37 @@
+#!/bin/bash
+# By hand: Ostrel under Xvfb on a recorded day of 4 channels, driven by xdotool: play, a snapshot
+# of pane 0 (the tip at the bottom right), the download dialog, its folder typed into the folder
+# browser, then the background badge and the completion message. Screenshots in <build>/screens.
+# Run as: xvfb-run -a -s "-screen 0 1920x1080x24" OstrelSnapExportScreens.sh <build>
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+OUT="$BUILD/screens"
+ROOT=$(mktemp -d)
+DEST="$ROOT/export"
+mkdir -p "$OUT" "$DEST"
+export KESTO_DATA_ROOT="$ROOT" XDG_RUNTIME_DIR="$ROOT" ASAN_OPTIONS=detect_leaks=0
+"$BUILD/tools/OstrelTestDay" "$ROOT" "$(date +%Y%m%d)" 4 3 || exit 1
+printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<DeviceInfo><Device channel="1" name="Gate" /></DeviceInfo>\r\n' \
+  > "$ROOT/config/DeviceInfo.xml"
+"$BUILD/bin/Ostrel" > "$OUT/ostrel-snap-export.log" 2>&1 &
+PID=$!
+for _ in $(seq 1 100); do xdotool search --name Ostrel > /dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+xdotool mousemove 342 948 click 1      # play
+sleep 4
+xdotool mousemove 1446 948 click 1     # snapshot
+sleep 1.5
+import -window root "$OUT/ostrel-snap-tip.png"
+xdotool mousemove 1476 948 click 1     # download
+sleep 1.5
+import -window root "$OUT/ostrel-export-dialog.png"
+xdotool mousemove 1179 566 click 1     # "..." of the centred dialog
+sleep 1.5
+xdotool type --delay 20 "$DEST"; xdotool key Return
+sleep 1
+xdotool mousemove 1179 649 click 1     # background
+sleep 2
+import -window root "$OUT/ostrel-export-badge.png"
+find "$ROOT/config/replysnap" "$DEST" -type f >> "$OUT/ostrel-snap-export.log"
+kill "$PID"; wait "$PID" 2> /dev/null
+rm -rf "$ROOT"

@@ -1,0 +1,113 @@
+#pragma once
+
+// The export dialog of one channel's time range of the chosen day (download or cut), a thin window
+// over PlanExport and CClipExporter: device, start and end time, storage folder, mp4 or avi; start,
+// stop and background; the file counter and the current file's percent every 300 ms. The worker's
+// counter and end reach the window by queued calls. Stop and close ask first, then wait for the
+// worker with a bound while the window keeps running. The badge (CSuspendDlg) stands in for the
+// hidden dialog; a double click on it brings the dialog back.
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CMonthCalendar.h"
+#include "ClipExport.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimeEdit;
+
+namespace OstrelUi {
+
+class CFileEditDlg;
+
+class CSuspendDlg : public QWidget {
+ public:
+  explicit CSuspendDlg(CFileEditDlg& owner);
+  void SetCounter(const QString& strCounter);
+  void SetPercent(int nPercent);
+  const QString& CounterText() const { return m_strCounter; }
+  int PercentValue() const { return m_nPercent; }
+  void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+
+ protected:
+  void paintEvent(QPaintEvent* pEvent) override;
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseMoveEvent(QMouseEvent* pEvent) override;
+
+ private:
+  CFileEditDlg& m_owner;
+  QString m_strCounter = "0/0";
+  int m_nPercent = 0;
+  QPoint m_pointDrag;
+};
+
+class CFileEditDlg : public QDialog {
+ public:
+  CFileEditDlg(const std::string& strDataRoot, const Ostrel::CalendarDate& stDay, Ostrel::eExportMode eMode,
+               QWidget* pParent = nullptr);
+  ~CFileEditDlg() override;
+
+  // True when an export started.
+  bool OnStart();
+  // Asks, then stops; false when the answer was no or the worker did not end within the bound.
+  bool OnStop();
+  void OnBackground();
+  void OnProgressTimer();
+
+  // The questions and messages (message boxes unless a test sets them).
+  std::function<bool(const QString&)> m_fnAsk;
+  std::function<void(const QString&)> m_fnTell;
+
+  QComboBox* Devices() const { return m_pDevices; }
+  QTimeEdit* StartTime() const { return m_pStart; }
+  QTimeEdit* EndTime() const { return m_pEnd; }
+  QLineEdit* Folder() const { return m_pFolder; }
+  QComboBox* Format() const { return m_pFormat; }
+  QPushButton* StartButton() const { return m_pStartButton; }
+  QPushButton* StopButton() const { return m_pStopButton; }
+  QLabel* Counter() const { return m_pCounter; }
+  QProgressBar* Progress() const { return m_pProgress; }
+  CSuspendDlg* Badge() const { return m_pBadge; }
+  Ostrel::CClipExporter& Exporter() { return *m_pExporter; }
+  const Ostrel::ExportOutcome& LastOutcome() const { return m_lastOutcome; }
+
+ protected:
+  void closeEvent(QCloseEvent* pEvent) override;
+
+ private:
+  void ShowIdle();
+  void OnFinished(const Ostrel::ExportOutcome& outcome);
+  bool Ask(const QString& strQuestion);
+  void Tell(const QString& strMessage);
+
+  std::string m_strDataRoot;
+  Ostrel::CalendarDate m_stDay;
+  Ostrel::eExportMode m_eMode;
+  std::vector<std::pair<std::string, std::string>> m_vecDevices;  // channel text, name
+  Ostrel::CMP4KeyFrameSource m_keyFrames;
+  Ostrel::CMp4ToAviConverter m_avi;
+  std::unique_ptr<Ostrel::CClipExporter> m_pExporter;
+  Ostrel::ExportOutcome m_lastOutcome;
+  QComboBox* m_pDevices;
+  QTimeEdit* m_pStart;
+  QTimeEdit* m_pEnd;
+  QLineEdit* m_pFolder;
+  QComboBox* m_pFormat;
+  QPushButton* m_pStartButton;
+  QPushButton* m_pStopButton;
+  QPushButton* m_pBackButton;
+  QLabel* m_pCounter;
+  QProgressBar* m_pProgress;
+  QTimer m_timer;
+  CSuspendDlg* m_pBadge = nullptr;
+};
+
+}  // namespace OstrelUi
