@@ -197,7 +197,11 @@ TEST_F(CRemotePlaybackTest, SpeedStepsAndSingleFrames) {
   EXPECT_EQ(4u, CallCount("KestoCIU_HistoryStreamFast"));
   EXPECT_EQ(4u, CallCount("KestoCIU_HistoryStreamSlow"));
   // The last step came from 1 / 16: the stream was resumed first, then stepped.
-  const auto names = NclTest::ShortNames(m_fake.CallNames());
+  // The progress thread's position reads interleave with the buttons' calls: left out here.
+  std::vector<std::string> names;
+  for (const std::string& strName : NclTest::ShortNames(m_fake.CallNames())) {
+    if (strName != "StreamGetAbsoluteTime") names.push_back(strName);
+  }
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ("StreamPlay", names[names.size() - 2]);
   EXPECT_EQ("HistoryStreamOneByOne", names.back());
