@@ -6,14 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CHistoryStreamService.h"
 #include "CRecordService.h"
+#include "CMyCalendarWidget.h"
 #include "CRemotePlaybackController.h"
+#include "CRemotePlaybackDialog.h"
 #include "Playback.h"
 #include "RealUnitSupport.h"
 
@@ -131,6 +137,55 @@ NVR_REAL_TEST(CRemotePlaybackRealTest, ADaysSectionsPlaySeekPauseAndChangeSpeed)
   m_pController->OnStop();
   EXPECT_EQ(0, m_pController->PlayState());
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return pPlaybacks->MediaFlags().empty(); }));
+}
+
+}  // namespace
+
+namespace {
+
+using NvrPlayback::CRemotePlaybackController;
+
+// The window against the virtual device: the day's sections on the bar, pictures in the video
+// surface and the clock following the progress reports. With NVR_SCREENSHOT_DIR set (a run under
+// Xvfb) the window is saved there as remote-playback.png.
+NVR_REAL_TEST(CRemotePlaybackRealTest, TheWindowPlaysADayIntoItsVideoSurface) {
+  DeviceSim::CRecordService* pRecords = DeviceSim::CRecordService::Of(*m_pDevice);
+  ASSERT_NE(nullptr, pRecords);
+  pRecords->Recordings().Clear();
+  DeviceSimMedia::MediaSourceSettings stSource = DeviceSimMedia::MediaSourceSettings::MainStream(1);
+  stSource.wWidth = 352;
+  stSource.wHeight = 288;
+  stSource.dwBitRateBps = 300000;
+  const uint64_t qwEight = kDayMs + 8 * 60 * kMinuteMs;
+  const uint64_t qwFifteen = kDayMs + 15 * 60 * kMinuteMs;
+  ASSERT_EQ(3u, pRecords->Recordings().AddGenerated(stSource, qwEight, qwEight + 3 * kMinuteMs, kMinuteMs, 1));
+  ASSERT_EQ(2u, pRecords->Recordings().AddGenerated(stSource, qwFifteen, qwFifteen + 2 * kMinuteMs, kMinuteMs, 1));
+  m_pDevice->State().UpdateRemoteState([](DeviceSim::CDeviceState::tagRemoteState& stState) {
+    stState.setRecordedMonths.insert("0:202506");
+    stState.setRecordedMonths.insert("1:202506");
+  });
+  NCL::DVSADevice& nvr = LogIn();
+  NvrPlayback::CRemotePlaybackDialog dialog(nvr, [](int32_t) { return true; },
+                                            [] { return NvrCommon::SCalendarDate{2025, 6, 1}; });
+  dialog.show();
+  // The recordings are channel 2's.
+  dialog.Channels().topLevelItem(1)->setCheckState(0, Qt::Checked);
+  dialog.Button(586)->click();
+  ASSERT_NE(nullptr, dialog.Controller().Sections());
+  ASSERT_GE(dialog.Controller().Sections()->size(), 2u);
+  EXPECT_TRUE(dialog.Calendar().Model().Cells()[0].bMarked) << "June 2025 begins on a Sunday";
+  dialog.Button(318)->click();
+  ASSERT_EQ(1, dialog.Controller().PlayState());
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return dialog.ClockText().startsWith(QStringLiteral("08:0")); }))
+      << dialog.ClockText().toStdString();
+  // Let a few pictures reach the surface before the picture is taken.
+  const QString strFirst = dialog.ClockText();
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return dialog.ClockText() != strFirst; }));
+  if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
+    dialog.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/remote-playback.png"));
+  }
+  dialog.Button(223)->click();
+  EXPECT_EQ(0, dialog.Controller().PlayState());
 }
 
 }  // namespace
