@@ -37,7 +37,6 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
                                              NvrCommon::CCalendarModel::TodayFunction today, QWidget* pParent)
     : QDialog(pParent) {
   m_language.Load();
-  setWindowTitle(QString::fromStdString(Text("IDD_REMOTE_PLAYBACK_DLG")));
   resize(kSideLeft + kSideWidth + 5, 5 + kVideoHeight + 40 + CPlaybackResultPanel::kHeight + 5);
   setStyleSheet(QStringLiteral("QDialog { background: #ffffee; }"));
 
@@ -90,6 +89,7 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
   m_pController->SetCalendar(&m_pCalendar->Model());
   m_pController->SetCheckedChannel(device.GetChannelCount() > 0 ? 0 : -1);
   m_pController->Init(m_pCalendar->Model().GetDate());
+  NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_REMOTE_PLAYBACK_DLG", this);
 }
 
 CRemotePlaybackDialog::~CRemotePlaybackDialog() {
