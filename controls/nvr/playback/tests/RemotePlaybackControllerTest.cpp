@@ -11,6 +11,7 @@
 #include "CRemotePlaybackController.h"
 #include "DVSADevice.h"
 #include "NclTestSupport.h"
+#include "PlaybackTestSections.h"
 #include "Playback.h"
 
 namespace {
@@ -60,15 +61,7 @@ class CRecordingView : public NvrPlayback::IRemotePlaybackView {
   std::vector<int32_t> m_vecPosted;
 };
 
-HistoryQueryResult Section(const char* pszStart, const char* pszStop, uint32_t dwType) {
-  HistoryQueryResult stResult{};
-  stResult.m_dwChannel = 2;
-  stResult.m_dwRecordType = dwType;
-  std::memcpy(stResult.m_szStartTime, pszStart, 14);
-  std::memcpy(stResult.m_szStopTime, pszStop, 14);
-  stResult.m_dwDataSize = 1;
-  return stResult;
-}
+using NvrPlaybackTest::Section;
 
 // The dialog's logic over a logged-in 4-channel device of the fake unit, with its time bar and
 // calendar; today is 1 March 2024 and channel 3 (index 2) is checked.

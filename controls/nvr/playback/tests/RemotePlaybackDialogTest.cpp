@@ -13,19 +13,13 @@
 #include "DVSADevice.h"
 #include "KestoQtTestApplication.h"
 #include "NclTestSupport.h"
+#include "PlaybackTestSections.h"
 
 namespace {
 
 using NvrPlayback::CRemotePlaybackDialog;
 
-HistoryQueryResult Section(const char* pszStart, const char* pszStop) {
-  HistoryQueryResult stResult{};
-  stResult.m_dwRecordType = 1;
-  std::memcpy(stResult.m_szStartTime, pszStart, 14);
-  std::memcpy(stResult.m_szStopTime, pszStop, 14);
-  stResult.m_dwDataSize = 1;
-  return stResult;
-}
+using NvrPlaybackTest::Section;
 
 // The window's wiring offscreen over the fake unit: one checked channel, Query and Play through
 // the buttons, the month's marks in the calendar, the speed text.
