@@ -1,5 +1,7 @@
 #include "CTimeBarModel.h"
 
+#include "RecordTypeLegend.h"
+
 #include <time.h>
 
 #include <cstdio>
@@ -205,29 +207,9 @@ std::vector<CTimeBarModel::SStripe> CTimeBarModel::BarStripes() {
   return stripes;
 }
 
-void CTimeBarModel::LegendClick(int32_t iItem) {
-  if (iItem < eAll || iItem > eMotion) return;
-  if (m_abLegend[iItem]) {
-    if (iItem == eAll) return;
-    m_abLegend[iItem] = false;
-    m_abLegend[eAll] = false;
-    return;
-  }
-  m_abLegend[iItem] = true;
-  if (iItem == eAll) {
-    for (int32_t i = eLegendNormal; i <= eMotion; ++i) m_abLegend[i] = true;
-  } else if (m_abLegend[1] && m_abLegend[2] && m_abLegend[3] && m_abLegend[4]) {
-    m_abLegend[eAll] = true;
-  }
-}
+void CTimeBarModel::LegendClick(int32_t iItem) { ToggleLegendItem(m_abLegend, iItem); }
 
-uint32_t CTimeBarModel::GetRecordTypeMask() const {
-  uint32_t dwMask = 0;
-  for (int32_t i = eLegendNormal; i <= eMotion; ++i) {
-    if (m_abLegend[i]) dwMask |= 1u << (i - 1);
-  }
-  return dwMask;
-}
+uint32_t CTimeBarModel::GetRecordTypeMask() const { return LegendTypeMask(m_abLegend); }
 
 void CTimeBarModel::SetRecordSource(int32_t iSource) {
   if (iSource != eNormal && iSource != eAlarm && iSource != eRedundant) return;
