@@ -21,6 +21,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   ffmpeg iproute2 python3 python3-gi libspandsp-dev libbcg729-dev
+  # the NVR calendar's Easter dates are checked against dateutil's
+  python3-dateutil
   # an X server without a screen, for looking at the windows (xvfb-run)
   xvfb
   # the AAC decoder program that checks talk-back audio beside ffmpeg

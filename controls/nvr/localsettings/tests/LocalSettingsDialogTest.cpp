@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include <optional>
+
+#include "CLocalSettingsDialog.h"
+#include "KestoQtTestApplication.h"
+
+namespace {
+
+using NvrLocalSettings::CLocalSettingsController;
+using NvrLocalSettings::CLocalSettingsDialog;
+using NvrLocalSettings::LocalStorageSettings;
+
+// The dialog's wiring offscreen: its widgets reach the controller's checks and the store's setter.
+class CLocalSettingsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { KestoTest::QtApplication(); }
+  std::unique_ptr<CLocalSettingsDialog> Make(const LocalStorageSettings& stStored) {
+    CLocalSettingsController controller(
+        "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/rec ext4 rw 0 0\n", "",
+        [](const std::string&) { return true; },
+        [](const std::string&, uint64_t& qwTotal, uint64_t& qwFree) {
+          qwTotal = qwFree = 1ull << 33;
+          return true;
+        });
+    return std::make_unique<CLocalSettingsDialog>(
+        std::move(controller), stStored, 4,
+        [this](const LocalStorageSettings& stSettings) {
+          m_saved = stSettings;
+          return m_bSaveSucceeds;
+        },
+        [](const std::string& strKey) { return strKey; });
+  }
+  std::optional<LocalStorageSettings> m_saved;
+  bool m_bSaveSucceeds = true;
+};
+
+TEST_F(CLocalSettingsDialogTest, OkChecksThenSaves) {
+  LocalStorageSettings stStored;
+  stStored.nRecTimeLen = 20;
+  stStored.abySubStream.fill(1);
+  auto pDialog = Make(stStored);
+  EXPECT_EQ(-1, pDialog->Length().currentIndex());
+  ASSERT_EQ(2, pDialog->Drives().topLevelItemCount());
+  EXPECT_EQ(QStringLiteral("8.00 GB"), pDialog->Drives().topLevelItem(1)->text(2));
+  EXPECT_TRUE(pDialog->ChannelBox(3).isVisibleTo(pDialog.get()));
+  EXPECT_FALSE(pDialog->ChannelBox(4).isVisibleTo(pDialog.get()));
+  EXPECT_TRUE(pDialog->AllBox().isChecked());
+
+  pDialog->OnOK();
+  EXPECT_EQ("IDS_SELECTRECTIMELEN", pDialog->LastError());
+  pDialog->Length().setCurrentIndex(1);
+  pDialog->OnOK();
+  EXPECT_EQ("IDS_SELECTSTORAGE", pDialog->LastError());
+  EXPECT_FALSE(m_saved.has_value());
+
+  pDialog->Drives().topLevelItem(1)->setCheckState(0, Qt::Checked);
+  pDialog->AllBox().click();  // unchecks the four shown boxes
+  EXPECT_FALSE(pDialog->ChannelBox(0).isChecked());
+  m_bSaveSucceeds = false;
+  pDialog->OnOK();
+  EXPECT_EQ("IDS_OPERFAILED", pDialog->LastError());
+  m_bSaveSucceeds = true;
+  pDialog->OnOK();
+  EXPECT_EQ("", pDialog->LastError());
+  ASSERT_TRUE(m_saved.has_value());
+  EXPECT_EQ(10, m_saved->nRecTimeLen);
+  EXPECT_EQ(std::vector<std::string>{"/media/rec"}, m_saved->vecDisks);
+  EXPECT_EQ(0, m_saved->abySubStream[3]);
+  EXPECT_EQ(1, m_saved->abySubStream[4]);
+  EXPECT_EQ(QDialog::Accepted, pDialog->result());
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "CLocalSettingsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace NvrLocalSettings {
+
+namespace {
+
+QString Q(const std::string& strText) { return QString::fromStdString(strText); }
+
+}  // namespace
+
+CLocalSettingsDialog::CLocalSettingsDialog(CLocalSettingsController controller, const LocalStorageSettings& stStored,
+                                           int32_t nChannelCount, SaveFunction save, TextFunction text,
+                                           QWidget* pParent)
+    : QDialog(pParent), m_controller(std::move(controller)), m_save(std::move(save)), m_text(std::move(text)) {
+  m_controller.Load(stStored, nChannelCount);
+  setMinimumWidth(560);
+  auto* pLayout = new QVBoxLayout(this);
+
+  auto* pRecording = new QGroupBox(this);
+  auto* pRecordingLayout = new QGridLayout(pRecording);
+  m_pCircular = new QComboBox(pRecording);
+  m_pCircular->addItems({Q(m_text("IDS_YES")), Q(m_text("IDS_NO"))});
+  m_pCircular->setCurrentIndex(m_controller.CircularChoice());
+  m_pLength = new QComboBox(pRecording);
+  for (const char* pszKey : {"IDS_5MIN", "IDS_10MIN", "IDS_15MIN", "IDS_30MIN", "IDS_60MIN"}) {
+    m_pLength->addItem(Q(m_text(pszKey)));
+  }
+  m_pLength->setCurrentIndex(m_controller.LengthChoice());
+  pRecordingLayout->addWidget(m_pCircular, 0, 0);
+  pRecordingLayout->addWidget(m_pLength, 0, 1);
+  pLayout->addWidget(pRecording);
+
+  m_pDrives = new QTreeWidget(this);
+  m_pDrives->setRootIsDecorated(false);
+  m_pDrives->setHeaderLabels({Q(m_text("IDS_STATE")), Q(m_text("IDS_LABEL")), Q(m_text("IDS_CAPACITY")),
+                              Q(m_text("IDS_FREESPACE"))});
+  for (const SDriveRow& row : m_controller.Drives()) {
+    auto* pItem = new QTreeWidgetItem(m_pDrives);
+    pItem->setCheckState(0, row.bChecked ? Qt::Checked : Qt::Unchecked);
+    pItem->setText(1, Q(row.strLabel));
+    pItem->setText(2, Q(row.strCapacity));
+    pItem->setText(3, Q(row.strFree));
+    pItem->setTextAlignment(2, Qt::AlignRight);
+    pItem->setTextAlignment(3, Qt::AlignRight);
+  }
+  m_pDrives->setColumnWidth(0, 40);
+  m_pDrives->setColumnWidth(1, 240);
+  pLayout->addWidget(m_pDrives);
+
+  auto* pStreams = new QGroupBox(this);
+  auto* pStreamsLayout = new QGridLayout(pStreams);
+  for (int32_t i = 0; i < static_cast<int32_t>(kSubStreamChannels); ++i) {
+    auto* pBox = new QCheckBox(QString::number(i + 1), pStreams);
+    pBox->setVisible(i < m_controller.ShownChannelBoxes());
+    pBox->setChecked(i < m_controller.ShownChannelBoxes() && m_controller.IsChannelChecked(i));
+    pStreamsLayout->addWidget(pBox, i / 8, i % 8);
+    m_vecChannels.push_back(pBox);
+  }
+  m_pAll = new QCheckBox(QStringLiteral("全"), pStreams);
+  m_pAll->setChecked(m_controller.IsAllChecked());
+  pStreamsLayout->addWidget(m_pAll, 2, 0);
+  connect(m_pAll, &QCheckBox::clicked, this, [this](bool bChecked) {
+    m_controller.SetAll(bChecked);
+    for (int32_t i = 0; i < m_controller.ShownChannelBoxes(); ++i) m_vecChannels[i]->setChecked(bChecked);
+  });
+  pLayout->addWidget(pStreams);
+
+  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(pButtons, &QDialogButtonBox::accepted, this, &CLocalSettingsDialog::OnOK);
+  connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  pLayout->addWidget(pButtons);
+}
+
+void CLocalSettingsDialog::OnOK() {
+  m_controller.SetCircularChoice(m_pCircular->currentIndex());
+  m_controller.SetLengthChoice(m_pLength->currentIndex());
+  for (int32_t i = 0; i < m_pDrives->topLevelItemCount(); ++i) {
+    m_controller.SetDriveChecked(static_cast<size_t>(i), m_pDrives->topLevelItem(i)->checkState(0) == Qt::Checked);
+  }
+  for (int32_t i = 0; i < m_controller.ShownChannelBoxes(); ++i) {
+    m_controller.SetChannelChecked(i, m_vecChannels[i]->isChecked());
+  }
+  LocalStorageSettings stSettings;
+  m_strLastError = m_controller.OnOK(stSettings);
+  if (m_strLastError.empty() && !m_save(stSettings)) m_strLastError = "IDS_OPERFAILED";
+  if (!m_strLastError.empty()) {
+    auto* pBox = new QMessageBox(QMessageBox::Critical, QString(), Q(m_text(m_strLastError)), QMessageBox::Ok, this);
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->open();
+    return;
+  }
+  accept();
+}
+
+}  // namespace NvrLocalSettings

@@ -1,0 +1,177 @@
+#include "CPlaybackResultPanel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include "CWidgetTextTarget.h"
+
+namespace NvrPlayback {
+
+namespace {
+
+// Dialog units of the 8-point dialog font in pixels: 3/2 across, 13/8 down.
+QRect FromDialogUnits(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
+  return QRect(x * 3 / 2, y * 13 / 8, iWidth * 3 / 2, iHeight * 13 / 8);
+}
+
+QColor FromRgb(uint32_t dwColor) {
+  return QColor((dwColor >> 16) & 0xFF, (dwColor >> 8) & 0xFF, dwColor & 0xFF);
+}
+
+struct SButton {
+  int32_t nId;
+  const char* pszText;
+  int32_t x, y, iWidth;
+};
+constexpr SButton kButtons[] = {
+    {572, "normal", 5, 21, 20}, {566, "alarm", 5, 35, 20}, {571, "redun", 5, 49, 20},
+    {313, "+", 510, 21, 20},    {314, "", 510, 35, 20},     {315, "-", 510, 49, 20},
+    {307, "|<", 27, 49, 16},    {308, "<", 47, 49, 16},     {309, ">", 472, 49, 16},
+    {310, ">|", 491, 49, 16}};
+
+// The legend pictures' places (dialog units) and their texts, all first.
+struct SLegend {
+  int32_t x;
+  const char* pszText;
+  uint32_t dwColor;
+};
+constexpr SLegend kLegend[] = {{154, "所有", 0x808080},
+                               {201, "普通", CTimeBarModel::kBlue},
+                               {246, "手动", CTimeBarModel::kYellow},
+                               {297, "报警", CTimeBarModel::kRed},
+                               {345, "移动", CTimeBarModel::kGreen}};
+
+// The bar's place: one dialog-unit button width right of the source buttons, two fifths down.
+int32_t BarLeft() { return FromDialogUnits(5, 21, 20, 15).right() + 1 + 2; }
+int32_t BarTop() { return CPlaybackResultPanel::kHeight * 2 / 5; }
+
+}  // namespace
+
+CPlaybackResultPanel::CPlaybackResultPanel(ITimeBarOwner& owner, QWidget* pParent)
+    : QWidget(pParent), m_model(owner, BarLeft(), BarTop()) {
+  resize(kWidth, kHeight);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  for (const SButton& button : kButtons) {
+    auto* pButton = new QPushButton(QString::fromUtf8(button.pszText), this);
+    NvrCommon::SetControlId(pButton, button.nId);
+    pButton->setGeometry(FromDialogUnits(button.x, button.y, button.iWidth, 15));
+    const int32_t nId = button.nId;
+    connect(pButton, &QPushButton::clicked, this, [this, nId] {
+      switch (nId) {
+        case 572: m_model.SetRecordSource(CTimeBarModel::eNormal); break;
+        case 566: m_model.SetRecordSource(CTimeBarModel::eAlarm); break;
+        case 571: m_model.SetRecordSource(CTimeBarModel::eRedundant); break;
+        case 313: m_model.ZoomIn(); break;
+        case 314: m_model.ZoomDay(); break;
+        case 315: m_model.ZoomOut(); break;
+        case 307: m_model.FirstPage(); break;
+        case 308: m_model.PreviousPage(); break;
+        case 309: m_model.NextPage(); break;
+        case 310: m_model.LastPage(); break;
+        default: break;
+      }
+      update();
+    });
+  }
+}
+
+QPushButton* CPlaybackResultPanel::Button(int32_t nControlId) const {
+  for (QPushButton* pButton : findChildren<QPushButton*>()) {
+    if (pButton->property(NvrCommon::kControlIdProperty).toInt() == nControlId) return pButton;
+  }
+  return nullptr;
+}
+
+QRect CPlaybackResultPanel::LegendRect(int32_t iItem) {
+  // The picture and its label together, as one click target.
+  const QRect picture = FromDialogUnits(kLegend[iItem].x, 50, 13, 12);
+  return QRect(picture.left(), picture.top(), picture.width() + 30, picture.height());
+}
+
+void CPlaybackResultPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(255, 255, 238));
+  const int32_t iLeft = m_model.BarLeft();
+  const int32_t iTop = m_model.BarTop();
+  painter.setPen(Qt::black);
+  painter.drawLine(iLeft, iTop - 1, m_model.BarRight(), iTop - 1);
+  QFont labelFont(QStringLiteral("Arial"));
+  labelFont.setPixelSize(12);
+  painter.setFont(labelFont);
+  const QFontMetrics metrics(labelFont);
+  for (const CTimeBarModel::STick& tick : m_model.ScaleTicks()) {
+    const int32_t y = iTop - 1;
+    painter.drawLine(tick.x, y, tick.x, y - (tick.bLabelled ? 12 : 8));
+    if (tick.bLabelled) {
+      painter.drawText(tick.iLabelX, y - 35 + metrics.ascent(), QString::fromStdString(tick.strLabel));
+    }
+  }
+
+  // The bar: a black frame around a grey field, then what the model lists.
+  const int32_t iBarWidth = CTimeBarModel::kBarWidth + 1;
+  const QRect bar(iLeft, iTop, iBarWidth, CTimeBarModel::kBarHeight);
+  painter.fillRect(bar, Qt::black);
+  painter.fillRect(bar.adjusted(1, 1, -1, -1), FromRgb(CTimeBarModel::kGrey));
+  for (const CTimeBarModel::SStripe& stripe : m_model.BarStripes()) {
+    painter.fillRect(QRect(iLeft + stripe.x, iTop + 1, stripe.iWidth, CTimeBarModel::kBarHeight - 2),
+                     FromRgb(stripe.dwColor));
+  }
+
+  for (int32_t i = 0; i < 5; ++i) {
+    const QRect item = LegendRect(i);
+    const QRect box(item.left(), item.top(), 13, 12);
+    painter.fillRect(box, FromRgb(kLegend[i].dwColor));
+    painter.setPen(Qt::black);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    if (!m_model.IsLegendChecked(i)) {
+      painter.drawLine(box.topLeft(), box.bottomRight());
+      painter.drawLine(box.topRight(), box.bottomLeft());
+    }
+    painter.drawText(box.right() + 4, box.top() + metrics.ascent(), QString::fromUtf8(kLegend[i].pszText));
+  }
+}
+
+void CPlaybackResultPanel::mousePressEvent(QMouseEvent* pEvent) {
+  const QPoint point = pEvent->position().toPoint();
+  setFocus();
+  if (pEvent->button() == Qt::LeftButton) {
+    for (int32_t i = 0; i < 5; ++i) {
+      if (LegendRect(i).contains(point)) {
+        m_model.LegendClick(i);
+        break;
+      }
+    }
+  } else if (pEvent->button() == Qt::RightButton) {
+    m_model.RightClick(point.x(), point.y());
+  }
+  update();
+}
+
+void CPlaybackResultPanel::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+  if (pEvent->button() != Qt::LeftButton) return;
+  const QPoint point = pEvent->position().toPoint();
+  m_model.DoubleClick(point.x(), point.y());
+  update();
+}
+
+void CPlaybackResultPanel::mouseMoveEvent(QMouseEvent* pEvent) {
+  const QPoint point = pEvent->position().toPoint();
+  m_model.MouseMove(point.x(), point.y());
+  update();
+}
+
+void CPlaybackResultPanel::leaveEvent(QEvent*) {
+  m_model.MouseLeave();
+  update();
+}
+
+void CPlaybackResultPanel::wheelEvent(QWheelEvent* pEvent) {
+  m_model.Wheel(pEvent->angleDelta().y(), static_cast<int32_t>(pEvent->position().x()));
+  update();
+  pEvent->accept();
+}
+
+}  // namespace NvrPlayback
