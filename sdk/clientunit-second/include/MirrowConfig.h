@@ -1,0 +1,105 @@
+#ifndef KESTO_MIRROW_CONFIG_H
+#define KESTO_MIRROW_CONFIG_H
+
+/*
+ * The configuration records that only libMirrow.so exchanges through KestoClient_GetConfig and
+ * KestoClient_SetConfig; every other record is the one of ClientConfigTypes.h. Each record starts
+ * with its valid flag, and every child and array entry with its own.
+ *
+ *   101 / 102, assist 0x100000: P2PCfgStruct
+ *   113 / 114, assist 0x4:      PTZAbsCoordCfgStruct
+ *   115 / 116, assist 5:        PtzReplenish2Struct
+ *   133 / 134, whole:           MirrowDeviceCustomStruct
+ *   221 / 222, assist 0x1:      WorkModeStruct; 0x8: DiskMarkStruct (get only); 0x2 and 0x4:
+ *                               StorageCfgEXStruct, of which the disks or the disk groups are
+ *                               exchanged at their places
+ */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "ClientConfigTypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The P2P switch ("P2PConfig"): ten words. */
+typedef struct P2PCfgStruct {
+  uint32_t Valid;
+  int32_t Enable;
+  uint32_t Reserve[8];
+} P2PCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(P2PCfgStruct) == 40, "P2PCfgStruct is 10 words");
+
+/* The absolute PTZ position and lens data ("PTZAbsCfg"): nine words. */
+typedef struct PTZAbsCoordCfgStruct {
+  uint32_t Valid;
+  int32_t Pan;
+  int32_t Tilt;
+  int32_t Zoom;
+  int32_t SensorWidth;
+  int32_t SensorHeight;
+  int32_t SensorMinF;
+  int32_t SensorMaxF;
+  int32_t CompassOffset;
+} PTZAbsCoordCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(PTZAbsCoordCfgStruct) == 36, "PTZAbsCoordCfgStruct is 9 words");
+
+/* One channel of the camera-module supplement ("Content1_<channel>"): 19 words. */
+typedef struct PtzReplenishContent2Struct {
+  uint32_t Valid;
+  int32_t WideDyn;
+  int32_t WDRParaProbeLv;
+  int32_t WDRParaShadowLv;
+  int32_t WDRParaHighlightLv;
+  int32_t WDRParaExposureLv;
+  int32_t FocusMode;
+  int32_t FocusLowerLimit;
+  int32_t HighSensitivity;
+  int32_t Gain;
+  int32_t Lum;
+  int32_t ExpComp;
+  int32_t Compass;
+  int32_t DenoiseMode;
+  int32_t DenoiseIntensity;
+  int32_t DenoiseLv;
+  int32_t StrongDenoiseDynaicAdaptEn;
+  int32_t StrongDenoiseCurFrame;
+  int32_t StrongDenoiseRefFrame;
+} PtzReplenishContent2Struct;
+KESTO_API_STATIC_ASSERT(sizeof(PtzReplenishContent2Struct) == 76,
+                        "PtzReplenishContent2Struct is 19 words");
+
+/* The camera-module supplement of 16 channels ("PtzReplenish_2"). */
+typedef struct PtzReplenish2Struct {
+  uint32_t Valid;
+  PtzReplenishContent2Struct Content[16];
+} PtzReplenish2Struct;
+KESTO_API_STATIC_ASSERT(sizeof(PtzReplenish2Struct) == 4 * (1 + 16 * 19),
+                        "PtzReplenish2Struct is 305 words");
+
+/* The device function switches ("DeviceCustom"): the first build's record without the "PTZ" and
+ * "Wizard" work modes, 24 words. */
+typedef struct MirrowDeviceCustomStruct {
+  uint32_t Valid;
+  WorkModeStruct User;
+  WorkModeStruct Alarm;
+  WorkModeStruct Pic;
+  WorkModeStruct Email;
+  WorkModeStruct Record;
+  WorkModeStruct CMS;
+  WorkModeStruct AMS;
+  WorkModeStruct NTP;
+  WorkModeStruct Storage;
+  WorkModeStruct Maintenacce;
+  VdResModeStruct VdResMode;
+} MirrowDeviceCustomStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowDeviceCustomStruct) == 4 * 24,
+                        "MirrowDeviceCustomStruct is 24 words");
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,338 @@
+// Mirrow's configuration catalogue, in the test program's process (which carries Mirrow's edition
+// and therefore its catalogue): the ids it refuses, its own parts from record to XML and back,
+// and the part forms of the extended storage block.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CCfgCatalogue.h"
+#include "CCfgInfoTranslation.h"
+#include "CfgBlockTestSupport.h"
+#include "CfgGoldenCases.h"
+#include "MirrowConfig.h"
+
+namespace {
+
+using CfgTest::Bytes;
+using CfgTest::Field;
+using CfgTest::I32;
+using CfgTest::RecordImage;
+using CfgTest::U32;
+using CmdPacket::CCfgInfoTranslation;
+
+constexpr uint32_t kWhole = 0xFFFFFFFF;
+const char* const kGetOperation = "CmdPacket::CCfgInfoTranslation::CfgPacketToStruct";
+const char* const kSetOperation = "CmdPacket::CCfgInfoTranslation::CfgStructToPacket";
+
+TEST(MirrowCfgCatalogueTest, MirrowsCatalogueIsInUse) {
+  EXPECT_NE(&CmdPacket::CCfgCatalogue::Standard(), &CmdPacket::CCfgCatalogue::Active());
+  EXPECT_TRUE(CmdPacket::CCfgCatalogue::Active().bRefuseUnknownIds);
+}
+
+// A request for an id or a part that Mirrow does not have.
+struct RefusedCase {
+  const char* pszName;
+  uint32_t dwGetCommand;
+  uint32_t dwAssistCommand;
+};
+void PrintTo(const RefusedCase& param, std::ostream* pStream) { *pStream << param.pszName; }
+
+const RefusedCase kRefused[] = {
+    {"record_stream_other_bit", 109, 0x4},
+    {"ptz_unlisted_bit", 113, 0x2},
+    {"decoder_status_has_no_set", 147, kWhole},  // its set id 148 is no id
+    {"alarm_server", 231, kWhole},
+    {"alarm_server_part", 231, 0x1},
+    {"gb28181_recorder", 308, kWhole},
+    {"gb28181_recorder_part", 308, 1},
+    {"guard", 402, kWhole},
+    {"ftp", 404, kWhole},
+    {"quorra_time", 406, kWhole},
+    {"sh_ferrow_part", 103, 0x80},
+    {"names_2_array", 105, 0x100},
+};
+
+class MirrowCfgRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// A get logs one "Failed" line and copies nothing (147 is a get; only its set is refused); a set
+// logs one line and sends no element; the check before sending refuses both alike.
+TEST_P(MirrowCfgRefusedTest, FailedAndNothingCopied) {
+  const RefusedCase& refused = GetParam();
+  CLogCapture log;
+  if (refused.dwGetCommand != 147) {
+    CfgTest::DecodedGet got = CfgTest::GetFromReply(
+        refused.dwGetCommand, refused.dwAssistCommand, 64,
+        "<QuorraTime nMode=\"2\" />\n<StorageCfg />\n<NetNMS Enable=\"1\" />");
+    EXPECT_EQ(1, got.iTranslationResult);
+    EXPECT_EQ(Bytes(64, 0), got.record);
+    EXPECT_TRUE(got.bZeroAfter);
+    EXPECT_EQ(1u, log.Count(kGetOperation));
+    EXPECT_EQ(1, CCfgInfoTranslation::CheckCommand(refused.dwGetCommand, refused.dwAssistCommand));
+    EXPECT_EQ(2u, log.Count("Failed"));
+    log.Clear();
+  }
+  Bytes record = RecordImage(64, {U32(0, 1), U32(4, 2), U32(8, 1), U32(12, 1)});
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(refused.dwGetCommand + 1, refused.dwAssistCommand,
+                                               record);
+  EXPECT_EQ(1, sent.iTranslationResult);
+  EXPECT_EQ("", sent.strElement);
+  EXPECT_EQ(1u, log.Count(kSetOperation));
+  EXPECT_EQ(1,
+            CCfgInfoTranslation::CheckCommand(refused.dwGetCommand + 1, refused.dwAssistCommand));
+  EXPECT_EQ(2u, log.Count("Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MirrowCfgRefusedTest, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                           return std::string(info.param.pszName);
+                         });
+
+TEST(MirrowCfgCatalogueTest, MirrowsPartsAndTheSharedOnesPassTheCheck) {
+  const std::pair<uint32_t, uint32_t> kCarried[] = {
+      {101, 0x100000}, {102, 0x100000}, {113, 0x4}, {114, 0x4},  {113, 0x1}, {115, 5},
+      {116, 5},        {221, 0x1},      {222, 0x2}, {221, 0x4},  {221, 0x8}, {222, 0x8},
+      {221, kWhole},   {103, 0x40},     {105, 0x4}, {106, 0x80}, {109, 0x2}, {117, kWhole}};
+  CLogCapture log;
+  for (auto [dwMain, dwAssist] : kCarried) {
+    EXPECT_EQ(0, CCfgInfoTranslation::CheckCommand(dwMain, dwAssist)) << dwMain << "/" << dwAssist;
+  }
+  EXPECT_EQ(0u, log.Size());
+  EXPECT_EQ(sizeof(P2PCfgStruct), CCfgInfoTranslation::GetRecordSize(101, 0x100000));
+  EXPECT_EQ(sizeof(PTZAbsCoordCfgStruct), CCfgInfoTranslation::GetRecordSize(113, 0x4));
+  EXPECT_EQ(sizeof(PtzReplenish2Struct), CCfgInfoTranslation::GetRecordSize(115, 5));
+  EXPECT_EQ(8u, CCfgInfoTranslation::GetRecordSize(221, 0x1));
+}
+
+// One of Mirrow's own parts: its record and the element a set writes and a get reads.
+struct PartCase {
+  const char* pszName;
+  uint32_t dwGetCommand;
+  uint32_t dwAssistCommand;
+  uint32_t dwSize;
+  std::string strElement;
+  std::vector<Field> fields;
+};
+void PrintTo(const PartCase& param, std::ostream* pStream) { *pStream << param.pszName; }
+
+std::vector<Field> P2PFields() {
+  std::vector<Field> fields = {U32(0, 1), I32(4, 1)};
+  for (uint32_t i = 0; i < 8; ++i) fields.push_back(U32(8 + 4 * i, 10 + i));
+  fields.back() = U32(36, 0xFFFFFFFF);
+  return fields;
+}
+
+// Channels 0 and 15 hold values; the 14 between them are empty entries.
+PartCase ReplenishCase() {
+  PartCase part{"ptz_replenish_2", 115, 5, sizeof(PtzReplenish2Struct), "", {U32(0, 1)}};
+  const char* const kNames[] = {"WideDyn",
+                                "WDRParaProbeLv",
+                                "WDRParaShadowLv",
+                                "WDRParaHighlightLv",
+                                "WDRParaExposureLv",
+                                "FocusMode",
+                                "FocusLowerLimit",
+                                "HighSensitivity",
+                                "Gain",
+                                "Lum",
+                                "ExpComp",
+                                "Compass",
+                                "DenoiseMode",
+                                "DenoiseIntensity",
+                                "DenoiseLv",
+                                "StrongDenoiseDynaicAdaptEn",
+                                "StrongDenoiseCurFrame",
+                                "StrongDenoiseRefFrame"};
+  part.strElement = "<PtzReplenish_2>\n    <Content1>\n";
+  for (uint32_t c = 0; c < 16; ++c) {
+    std::string strEntry = "Content1_" + std::to_string(c);
+    if (c != 0 && c != 15) {
+      part.strElement += "        <" + strEntry + " />\n";
+      continue;
+    }
+    uint32_t dwAt = 4 + 76 * c;
+    part.fields.push_back(U32(dwAt, 1));
+    part.strElement += "        <" + strEntry;
+    for (int32_t v = 0; v < 18; ++v) {
+      int32_t iValue = static_cast<int32_t>(c) * 100 + v - 3;
+      part.fields.push_back(I32(dwAt + 4 + 4 * v, iValue));
+      part.strElement += std::string(" ") + kNames[v] + "=\"" + std::to_string(iValue) + "\"";
+    }
+    part.strElement += " />\n";
+  }
+  part.strElement += "    </Content1>\n</PtzReplenish_2>";
+  return part;
+}
+
+std::vector<PartCase> PartCases() {
+  return {
+      {"p2p", 101, 0x100000, 40,
+       "<P2PConfig Enable=\"1\">\n"
+       "    <Reserve Reserve_0=\"10\" Reserve_1=\"11\" Reserve_2=\"12\" Reserve_3=\"13\" "
+       "Reserve_4=\"14\" Reserve_5=\"15\" Reserve_6=\"16\" Reserve_7=\"-1\" />\n"
+       "</P2PConfig>",
+       P2PFields()},
+      {"ptz_absolute",
+       113,
+       0x4,
+       36,
+       "<PTZAbsCfg Pan=\"-1800\" Tilt=\"450\" Zoom=\"30\" SensorWidth=\"5760\" "
+       "SensorHeight=\"3240\" SensorMinF=\"4300\" SensorMaxF=\"129000\" CompassOffset=\"-7\" />",
+       {U32(0, 1), I32(4, -1800), I32(8, 450), I32(12, 30), I32(16, 5760), I32(20, 3240),
+        I32(24, 4300), I32(28, 129000), I32(32, -7)}},
+      ReplenishCase(),
+      {"storage_work_mode", 221, 0x1, 8, "<WorkMode WorkMode=\"3\" />", {U32(0, 1), I32(4, 3)}},
+  };
+}
+
+class MirrowCfgPartTest : public ::testing::TestWithParam<PartCase> {};
+
+// Record to element (the golden text), element to record: the same bytes, nothing beyond.
+TEST_P(MirrowCfgPartTest, RecordToXmlAndBack) {
+  const PartCase& part = GetParam();
+  Bytes record = RecordImage(part.dwSize, part.fields);
+  CLogCapture log;
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(part.dwGetCommand + 1, part.dwAssistCommand, record);
+  EXPECT_EQ(0, sent.iTranslationResult);
+  EXPECT_EQ(part.strElement, sent.strElement);
+  CfgTest::DecodedGet got =
+      CfgTest::GetFromReply(part.dwGetCommand, part.dwAssistCommand, part.dwSize, sent.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_EQ(record, got.record);
+  EXPECT_TRUE(got.bZeroAfter);
+  EXPECT_EQ(part.dwSize, got.dwConfigLen);
+  EXPECT_EQ(0u, log.Count("Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MirrowCfgPartTest, ::testing::ValuesIn(PartCases()),
+                         [](const ::testing::TestParamInfo<PartCase>& info) {
+                           return std::string(info.param.pszName);
+                         });
+
+// Decode rules of the leaf blocks, as XML cases: what one reply holds, and the record it gives.
+struct DecodeCase {
+  const char* pszName;
+  uint32_t dwGetCommand;
+  uint32_t dwAssistCommand;
+  uint32_t dwSize;
+  std::string strElement;
+  std::vector<Field> fields;
+};
+void PrintTo(const DecodeCase& param, std::ostream* pStream) { *pStream << param.pszName; }
+
+const DecodeCase kDecodeCases[] = {
+    // The reserve words must come too for the switch to count.
+    {"p2p_without_reserve", 101, 0x100000, 40, "<P2PConfig Enable=\"1\" />", {I32(4, 1)}},
+    {"p2p_missing", 101, 0x100000, 40, "<NetEth />", {}},
+    // Reading stops at the first missing value; what came before it stays, without the flag.
+    {"ptz_absolute_without_tilt", 113, 0x4, 36, "<PTZAbsCfg Pan=\"5\" Zoom=\"7\" />", {I32(4, 5)}},
+    // The container counts when its array is there, whatever its entries hold.
+    {"replenish_empty_array", 115, 5, sizeof(PtzReplenish2Struct),
+     "<PtzReplenish_2>\n    <Content1 />\n</PtzReplenish_2>", {U32(0, 1)}},
+    {"replenish_without_array", 115, 5, sizeof(PtzReplenish2Struct), "<PtzReplenish_2 />", {}},
+    {"disk_mark", 221, 0x8, 8, "<DiskMark VerifyMark=\"21930\" />", {U32(0, 1), I32(4, 21930)}},
+};
+
+class MirrowCfgDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(MirrowCfgDecodeTest, ReplyGivesTheRecord) {
+  const DecodeCase& decode = GetParam();
+  CLogCapture log;
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(decode.dwGetCommand, decode.dwAssistCommand,
+                                                  decode.dwSize, decode.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_EQ(RecordImage(decode.dwSize, decode.fields), got.record);
+  EXPECT_TRUE(got.bZeroAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MirrowCfgDecodeTest, ::testing::ValuesIn(kDecodeCases),
+                         [](const ::testing::TestParamInfo<DecodeCase>& info) {
+                           return std::string(info.param.pszName);
+                         });
+
+// Each get builds its own block: a second reply that lacks the values reads none of the first's.
+TEST(MirrowCfgCatalogueTest, SecondGetSeesNothingOfTheFirst) {
+  const std::string strFull =
+      "<PTZAbsCfg Pan=\"1\" Tilt=\"2\" Zoom=\"3\" SensorWidth=\"4\" SensorHeight=\"5\" "
+      "SensorMinF=\"6\" SensorMaxF=\"7\" CompassOffset=\"8\" />";
+  EXPECT_EQ(1u, CfgTest::WordAt(CfgTest::GetFromReply(113, 0x4, 36, strFull).record.data(), 0));
+  EXPECT_EQ(Bytes(36, 0), CfgTest::GetFromReply(113, 0x4, 36, "<NetEth />").record);
+}
+
+// The verification mark is only read: a set carries the envelope alone and succeeds.
+TEST(MirrowCfgCatalogueTest, DiskMarkSetSendsTheEnvelopeAlone) {
+  Bytes record = RecordImage(8, {U32(0, 1), I32(4, 21930)});
+  CLogCapture log;
+  CfgTest::EncodedSet encoded = CfgTest::EncodeSet(222, 0x8, record, 8);
+  EXPECT_EQ(0, encoded.iTranslationResult);
+  EXPECT_EQ(CfgTest::SetBody(222, 0x8, 8, ""), encoded.strBody);
+  EXPECT_EQ(0u, log.Count("Failed"));
+}
+
+// The disks and the disk groups of the part forms lie where the whole block has them, each
+// element at its own place: the first and the last disk (and group) come back apart.
+TEST(MirrowCfgCatalogueTest, DiskPartsKeepEachElementAtItsPlace) {
+  using namespace CfgTest::StorageAt;
+  constexpr uint32_t kSize = sizeof(StorageCfgEXStruct);
+  constexpr uint32_t kGroupSize = 536;
+  std::vector<Field> fields = CfgTest::StorageEXFields();
+  for (const Field& field : CfgTest::Shifted(
+           {U32(0, 1), I32(4, 1), I32(8, 31), I32(12, 0x0F00), I32(16, 9), I32(20, 1),
+            CfgTest::Text(24, "sdz1")},
+           kDiskGroupArray + kGroupSize * 31)) {
+    fields.push_back(field);
+  }
+  Bytes whole = RecordImage(kSize, fields);
+  struct {
+    uint32_t dwAssistCommand;
+    uint32_t dwFrom;
+    uint32_t dwTo;
+  } const kParts[] = {{0x2, kDiskArray, kDiskGroupArray}, {0x4, kDiskGroupArray, kSize}};
+  for (const auto& part : kParts) {
+    SCOPED_TRACE(part.dwAssistCommand);
+    CfgTest::SentSet sent = CfgTest::SetOfRecord(222, part.dwAssistCommand, whole);
+    EXPECT_EQ(0, sent.iTranslationResult);
+    CfgTest::DecodedGet got =
+        CfgTest::GetFromReply(221, part.dwAssistCommand, kSize, sent.strElement);
+    EXPECT_EQ(0, got.iTranslationResult);
+    Bytes expected(kSize, 0);
+    expected[0] = 1;
+    std::copy(whole.begin() + part.dwFrom, whole.begin() + part.dwTo,
+              expected.begin() + part.dwFrom);
+    EXPECT_EQ(expected, got.record);
+  }
+}
+
+// The device function switches without "PTZ" and "Wizard": the first build's reply fills 24 words
+// and nothing after them; a set writes the first build's element without those two children.
+TEST(MirrowCfgCatalogueTest, DeviceCustomHasNoPtzOrWizardMode) {
+  CfgTest::GoldenCase standard;
+  for (const CfgTest::GoldenCase& golden : CfgTest::AllGoldenCases()) {
+    if (golden.strName == "DeviceCustom_whole") standard = golden;
+  }
+  ASSERT_EQ(133u, standard.dwGetCommand);
+  constexpr uint32_t kSize = sizeof(MirrowDeviceCustomStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(133, kWhole));
+  CLogCapture log;
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(133, kWhole, kSize, standard.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  Bytes expected = RecordImage(112, standard.fields);
+  expected.resize(kSize);
+  EXPECT_EQ(expected, got.record);
+  EXPECT_TRUE(got.bZeroAfter);
+
+  std::string strWithout;
+  std::istringstream lines(standard.strElement);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<PTZ ") == std::string::npos && line.find("<Wizard ") == std::string::npos)
+      strWithout += line + "\n";
+  }
+  strWithout.pop_back();
+  EXPECT_NE(standard.strElement, strWithout);
+  EXPECT_EQ(strWithout, CfgTest::SetOfRecord(134, kWhole, got.record).strElement);
+  EXPECT_EQ(0u, log.Count("Failed"));
+}
+
+}  // namespace
