@@ -9,7 +9,9 @@
  *   101 / 102, assist 0x100000: P2PCfgStruct
  *   113 / 114, assist 0x4:      PTZAbsCoordCfgStruct
  *   115 / 116, assist 5:        PtzReplenish2Struct
+ *   105 / 106, assist 0x200:    ImageUserDefModeCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
+ *   147, whole (get only):      DecoderChannelStatusCfgStruct
  *   221 / 222, assist 0x1:      WorkModeStruct; 0x8: DiskMarkStruct (get only); 0x2 and 0x4:
  *                               StorageCfgEXStruct, of which the disks or the disk groups are
  *                               exchanged at their places
@@ -78,6 +80,50 @@ typedef struct PtzReplenish2Struct {
 } PtzReplenish2Struct;
 KESTO_API_STATIC_ASSERT(sizeof(PtzReplenish2Struct) == 4 * (1 + 16 * 19),
                         "PtzReplenish2Struct is 305 words");
+
+/* One user-defined image mode ("UserDefMode_<index>"): eleven words, in this order (the XML
+ * has BlueGain before RedGain and MaxGain before Sharpness). */
+typedef struct ImageUserDefModeStruct {
+  uint32_t Valid;
+  int32_t WhiteBalance;
+  int32_t RedGain;
+  int32_t BlueGain;
+  int32_t DeNoiseLv2D;
+  int32_t DeNoiseLv3D;
+  int32_t Sharpness;
+  int32_t MaxGain;
+  int32_t MaxShutter;
+  int32_t ExposalMode;
+  int32_t WideDynLv;
+} ImageUserDefModeStruct;
+KESTO_API_STATIC_ASSERT(sizeof(ImageUserDefModeStruct) == 44, "ImageUserDefModeStruct is 11 words");
+
+/* The 16 user-defined image modes ("UserDefModeCfg"). */
+typedef struct ImageUserDefModeCfgStruct {
+  uint32_t Valid;
+  ImageUserDefModeStruct UserDefMode[16];
+} ImageUserDefModeCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(ImageUserDefModeCfgStruct) == 4 * (1 + 16 * 11),
+                        "ImageUserDefModeCfgStruct is 177 words");
+
+/* One decoder channel's status ("StatusArray_<channel>"): eight words. */
+typedef struct DecoderChannelStatusStruct {
+  uint32_t Valid;
+  char SourceDeviceIP[16];
+  int32_t SourceDeviceChannel;
+  int32_t Bitrate;
+  int32_t Status;
+} DecoderChannelStatusStruct;
+KESTO_API_STATIC_ASSERT(sizeof(DecoderChannelStatusStruct) == 32,
+                        "DecoderChannelStatusStruct is 8 words");
+
+/* The status of 64 decoder channels ("DeocderChannelStatusCfg"), read only. */
+typedef struct DecoderChannelStatusCfgStruct {
+  uint32_t Valid;
+  DecoderChannelStatusStruct Status[64];
+} DecoderChannelStatusCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(DecoderChannelStatusCfgStruct) == 4 * (1 + 64 * 8),
+                        "DecoderChannelStatusCfgStruct is 513 words");
 
 /* The device function switches ("DeviceCustom"): the first build's record without the "PTZ" and
  * "Wizard" work modes, 24 words. */

@@ -166,8 +166,43 @@ PartCase ReplenishCase() {
   return part;
 }
 
+// The user image modes: the XML order differs from the record's. Modes 0 and 15 hold values.
+struct ModeValue {
+  const char* pszName;
+  uint32_t dwOffset;  // in the mode's record
+};
+const ModeValue kModeValues[] = {{"WhiteBalance", 4}, {"BlueGain", 12}, {"RedGain", 8},
+                                 {"DeNoiseLv2D", 16}, {"DeNoiseLv3D", 20}, {"MaxGain", 28},
+                                 {"Sharpness", 24},   {"MaxShutter", 32},  {"ExposalMode", 36},
+                                 {"WideDynLv", 40}};
+
+PartCase UserModesCase() {
+  PartCase part{"user_image_modes", 105, 0x200, sizeof(ImageUserDefModeCfgStruct),
+                "<UserDefModeCfg>\n    <UserDefMode>\n", {U32(0, 1)}};
+  for (uint32_t m = 0; m < 16; ++m) {
+    std::string strEntry = "UserDefMode_" + std::to_string(m);
+    if (m != 0 && m != 15) {
+      part.strElement += "        <" + strEntry + " />\n";
+      continue;
+    }
+    uint32_t dwAt = 4 + 44 * m;
+    part.fields.push_back(U32(dwAt, 1));
+    part.strElement += "        <" + strEntry;
+    int32_t iValue = static_cast<int32_t>(m) * 10 + 1;
+    for (const ModeValue& value : kModeValues) {
+      part.fields.push_back(I32(dwAt + value.dwOffset, iValue));
+      part.strElement += std::string(" ") + value.pszName + "=\"" + std::to_string(iValue) + "\"";
+      ++iValue;
+    }
+    part.strElement += " />\n";
+  }
+  part.strElement += "    </UserDefMode>\n</UserDefModeCfg>";
+  return part;
+}
+
 std::vector<PartCase> PartCases() {
   return {
+      UserModesCase(),
       {"p2p", 101, 0x100000, 40,
        "<P2PConfig Enable=\"1\">\n"
        "    <Reserve Reserve_0=\"10\" Reserve_1=\"11\" Reserve_2=\"12\" Reserve_3=\"13\" "
@@ -233,6 +268,13 @@ const DecodeCase kDecodeCases[] = {
      "<PtzReplenish_2>\n    <Content1 />\n</PtzReplenish_2>", {U32(0, 1)}},
     {"replenish_without_array", 115, 5, sizeof(PtzReplenish2Struct), "<PtzReplenish_2 />", {}},
     {"disk_mark", 221, 0x8, 8, "<DiskMark VerifyMark=\"21930\" />", {U32(0, 1), I32(4, 21930)}},
+    // A mode without "MaxGain": the five values before the gap as read, the rest 0, not valid.
+    {"user_mode_without_max_gain", 105, 0x200, sizeof(ImageUserDefModeCfgStruct),
+     "<UserDefModeCfg>\n    <UserDefMode>\n        <UserDefMode_2 WhiteBalance=\"1\" BlueGain=\"2\" "
+     "RedGain=\"3\" DeNoiseLv2D=\"4\" DeNoiseLv3D=\"5\" Sharpness=\"6\" MaxShutter=\"7\" "
+     "ExposalMode=\"8\" WideDynLv=\"9\" />\n    </UserDefMode>\n</UserDefModeCfg>",
+     {U32(0, 1), I32(4 + 88 + 4, 1), I32(4 + 88 + 12, 2), I32(4 + 88 + 8, 3), I32(4 + 88 + 16, 4),
+      I32(4 + 88 + 20, 5)}},
 };
 
 class MirrowCfgDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
@@ -333,6 +375,40 @@ TEST(MirrowCfgCatalogueTest, DeviceCustomHasNoPtzOrWizardMode) {
   EXPECT_NE(standard.strElement, strWithout);
   EXPECT_EQ(strWithout, CfgTest::SetOfRecord(134, kWhole, got.record).strElement);
   EXPECT_EQ(0u, log.Count("Failed"));
+}
+
+// The decoder channels' status: ten entries in the reply, the other 54 read as not valid with one
+// "Failed" line each; the block is read only.
+TEST(MirrowCfgCatalogueTest, DecoderChannelStatusOfTenChannels) {
+  std::string strElement = "<DeocderChannelStatusCfg>\n    <StatusArray>\n";
+  std::vector<Field> fields = {U32(0, 1)};
+  for (uint32_t c = 0; c < 10; ++c) {
+    std::string strIp = "10.0.0." + std::to_string(c + 1);
+    strElement += "        <StatusArray_" + std::to_string(c) + " SourceDeviceIP=\"" + strIp +
+                  "\" SourceDeviceChannel=\"" + std::to_string(c) + "\" Bitrate=\"" +
+                  std::to_string(2048 + c) + "\" Status=\"" + std::to_string(c % 3) + "\" />\n";
+    uint32_t dwAt = 4 + 32 * c;
+    fields.insert(fields.end(), {U32(dwAt, 1), CfgTest::Text(dwAt + 4, strIp), U32(dwAt + 20, c),
+                                 U32(dwAt + 24, 2048 + c), U32(dwAt + 28, c % 3)});
+  }
+  strElement += "    </StatusArray>\n</DeocderChannelStatusCfg>";
+  constexpr uint32_t kSize = sizeof(DecoderChannelStatusCfgStruct);
+  CLogCapture log;
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(147, kWhole, kSize, strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_EQ(RecordImage(kSize, fields), got.record);
+  EXPECT_TRUE(got.bZeroAfter);
+  EXPECT_EQ(54u, log.Count("Failed"));
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(147, kWhole));
+  // A second reply of two entries shows nothing of the first's other eight.
+  std::string strShort = "<DeocderChannelStatusCfg>\n    <StatusArray>\n"
+                         "        <StatusArray_0 SourceDeviceIP=\"10.9.9.9\" "
+                         "SourceDeviceChannel=\"5\" Bitrate=\"1\" Status=\"2\" />\n"
+                         "    </StatusArray>\n</DeocderChannelStatusCfg>";
+  got = CfgTest::GetFromReply(147, kWhole, kSize, strShort);
+  EXPECT_EQ(RecordImage(kSize, {U32(0, 1), U32(4, 1), CfgTest::Text(8, "10.9.9.9"), U32(24, 5),
+                                U32(28, 1), U32(32, 2)}),
+            got.record);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <deque>
 #include <vector>
 
+#include "CPacketDeocderChannelStatusCfg.h"
 #include "CPacketDeviceCustomMirrow.h"
 #include "CPacketDiskEX.h"
 #include "CPacketDiskGroup.h"
 #include "CPacketDiskMark.h"
+#include "CPacketImageUserDefModeCfg.h"
 #include "CPacketP2PCfg.h"
 #include "CPacketPTZAbsCoordCfg.h"
 #include "CPacketPtzReplenish_2.h"
@@ -56,6 +58,8 @@ using DiskGroupArrayPart =
 const tagAddedPart kAddedParts[] = {
     {133, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketDeviceCustomMirrow>::Part(kCfgWholeBlock)},
+    {105, {0x200, "UserDefModeCfg", kCfgPartBoth},
+     TCfgCodec<CPacketImageUserDefModeCfg>::Part(0x200)},
     {101, {0x100000, "P2PConfig", kCfgPartBoth}, TCfgCodec<CPacketP2PCfg>::Part(0x100000)},
     {113, {0x4, "PTZAbsCfg", kCfgPartBoth}, TCfgCodec<CPacketPTZAbsCoordCfg>::Part(0x4)},
     // Replaces the PTZ coordinate block: Mirrow's 5 is the camera-module supplement.
@@ -66,6 +70,24 @@ const tagAddedPart kAddedParts[] = {
     // The verification mark is read; a set of it carries no block: the envelope goes alone.
     {221, {0x8, "DiskMark", kCfgPartGet | kCfgPartSetsNothing},
      TCfgCodec<CPacketDiskMark>::GetOnlyPart(0x8)},
+};
+
+// Blocks of Mirrow's own, with their codecs. Each status entry a reply lacks logs its own line.
+constexpr tagCfgCodecPart kDecoderStatusParts[] = {
+    TCfgCodec<CPacketDeocderChannelStatusCfg>::GetOnlyPart(kCfgWholeBlock),
+};
+const tagCfgBlockCodec kDecoderStatusCodec{147, kDecoderStatusParts};
+
+struct tagAddedBlock {
+  tagCfgIdEntry entry;
+  const tagCfgBlockCodec* pCodec;
+};
+
+// The decoder channels' status is read only: its set id 148 is refused.
+const tagAddedBlock kAddedBlocks[] = {
+    {{147, "DeocderChannelStatusCfg", eCfgAssistWholeOnly, eCfgUnlistedLogged, eCfgUnlistedLogged,
+      sizeof(DecoderChannelStatusCfgStruct), {}},
+     &kDecoderStatusCodec},
 };
 
 bool IsRemovedBlock(uint32_t dwGetCommand) {
@@ -131,6 +153,7 @@ void BuildIdTable(tagCatalogueStore& store) {
     }
     store.entries.push_back(entry);
   }
+  for (const tagAddedBlock& added : kAddedBlocks) store.entries.push_back(added.entry);
 }
 
 void BuildCodecs(tagCatalogueStore& store) {
@@ -153,6 +176,7 @@ void BuildCodecs(tagCatalogueStore& store) {
     }
     store.codecs.push_back(&store.ownCodecs.emplace_back(tagCfgBlockCodec{dwGetCommand, parts}));
   }
+  for (const tagAddedBlock& added : kAddedBlocks) store.codecs.push_back(added.pCodec);
 }
 
 }  // namespace
