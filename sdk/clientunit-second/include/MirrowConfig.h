@@ -9,6 +9,7 @@
  *   101 / 102, assist 0x100000: P2PCfgStruct
  *   113 / 114, assist 0x4:      PTZAbsCoordCfgStruct
  *   115 / 116, assist 5:        PtzReplenish2Struct
+ *   103 / 104, whole:           MirrowNetManagerStruct
  *   105 / 106, assist 0x200:    ImageUserDefModeCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
  *   147, whole (get only):      DecoderChannelStatusCfgStruct
@@ -124,6 +125,21 @@ typedef struct DecoderChannelStatusCfgStruct {
 } DecoderChannelStatusCfgStruct;
 KESTO_API_STATIC_ASSERT(sizeof(DecoderChannelStatusCfgStruct) == 4 * (1 + 64 * 8),
                         "DecoderChannelStatusCfgStruct is 513 words");
+
+/* The network services ("NetManager"): the first build's record without the "SHFerrow" part,
+ * 528 words. */
+typedef struct MirrowNetManagerStruct {
+  uint32_t Valid;
+  NetNMSStruct NetNMS;
+  FerrowStruct Ferrow;
+  NetNTPStruct NetNTP;
+  NetEMLStruct NetEML;
+  NetCMSForProtocolStruct NetCMSForProtocol;
+  NetNMSStatusStruct NetNMSStatus;
+  NetEML1Struct NetEML_1;
+} MirrowNetManagerStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowNetManagerStruct) == 4 * 528,
+                        "MirrowNetManagerStruct is 528 words");
 
 /* The device function switches ("DeviceCustom"): the first build's record without the "PTZ" and
  * "Wizard" work modes, 24 words. */

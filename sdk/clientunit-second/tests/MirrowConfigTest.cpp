@@ -347,35 +347,75 @@ TEST(MirrowCfgCatalogueTest, DiskPartsKeepEachElementAtItsPlace) {
   }
 }
 
-// The device function switches without "PTZ" and "Wizard": the first build's reply fills 24 words
-// and nothing after them; a set writes the first build's element without those two children.
-TEST(MirrowCfgCatalogueTest, DeviceCustomHasNoPtzOrWizardMode) {
+// A whole block that is the first build's without some of its last children.
+struct ShorterCase {
+  const char* pszGolden;  // the first build's golden case
+  uint32_t dwSize;        // Mirrow's record
+  std::vector<std::string> children;  // the children Mirrow's block does not have
+};
+void PrintTo(const ShorterCase& param, std::ostream* pStream) { *pStream << param.pszGolden; }
+
+const ShorterCase kShorterCases[] = {
+    {"DeviceCustom_whole", sizeof(MirrowDeviceCustomStruct), {"PTZ", "Wizard"}},
+    {"NetManager_whole", sizeof(MirrowNetManagerStruct), {"SHFerrow"}},
+};
+
+// The element without the named children (each on its line, or from its line to its end tag).
+std::string WithoutChildren(const std::string& strElement, const std::vector<std::string>& names) {
+  std::string strOut;
+  std::string strSkippingTo;
+  std::istringstream lines(strElement);
+  for (std::string line; std::getline(lines, line);) {
+    if (!strSkippingTo.empty()) {
+      if (line.find(strSkippingTo) != std::string::npos) strSkippingTo.clear();
+      continue;
+    }
+    std::string strTrimmed = line.substr(line.find_first_not_of(' '));
+    bool bSkip = false;
+    for (const std::string& name : names) {
+      if (strTrimmed.rfind("<" + name + " ", 0) == 0 || strTrimmed.rfind("<" + name + ">", 0) == 0) {
+        bSkip = true;
+        if (strTrimmed.find("/>") == std::string::npos) strSkippingTo = "</" + name + ">";
+      }
+    }
+    if (!bSkip) strOut += line + "\n";
+  }
+  if (!strOut.empty()) strOut.pop_back();
+  return strOut;
+}
+
+class MirrowCfgShorterTest : public ::testing::TestWithParam<ShorterCase> {};
+
+// The first build's reply fills Mirrow's record and nothing after it (the children Mirrow lacks
+// are not read); a set writes the first build's element without those children.
+TEST_P(MirrowCfgShorterTest, FirstBuildsBlockWithoutTheChildren) {
+  const ShorterCase& shorter = GetParam();
   CfgTest::GoldenCase standard;
   for (const CfgTest::GoldenCase& golden : CfgTest::AllGoldenCases()) {
-    if (golden.strName == "DeviceCustom_whole") standard = golden;
+    if (golden.strName == shorter.pszGolden) standard = golden;
   }
-  ASSERT_EQ(133u, standard.dwGetCommand);
-  constexpr uint32_t kSize = sizeof(MirrowDeviceCustomStruct);
-  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(133, kWhole));
+  ASSERT_NE(0u, standard.dwRecordSize);
+  EXPECT_EQ(shorter.dwSize, CCfgInfoTranslation::GetRecordSize(standard.dwGetCommand, kWhole));
   CLogCapture log;
-  CfgTest::DecodedGet got = CfgTest::GetFromReply(133, kWhole, kSize, standard.strElement);
+  CfgTest::DecodedGet got =
+      CfgTest::GetFromReply(standard.dwGetCommand, kWhole, shorter.dwSize, standard.strElement);
   EXPECT_EQ(0, got.iTranslationResult);
-  Bytes expected = RecordImage(112, standard.fields);
-  expected.resize(kSize);
+  Bytes expected = RecordImage(standard.dwRecordSize, standard.fields);
+  expected.resize(shorter.dwSize);
   EXPECT_EQ(expected, got.record);
   EXPECT_TRUE(got.bZeroAfter);
 
-  std::string strWithout;
-  std::istringstream lines(standard.strElement);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("<PTZ ") == std::string::npos && line.find("<Wizard ") == std::string::npos)
-      strWithout += line + "\n";
-  }
-  strWithout.pop_back();
+  std::string strWithout = WithoutChildren(standard.strElement, shorter.children);
   EXPECT_NE(standard.strElement, strWithout);
-  EXPECT_EQ(strWithout, CfgTest::SetOfRecord(134, kWhole, got.record).strElement);
+  EXPECT_EQ(strWithout,
+            CfgTest::SetOfRecord(standard.dwGetCommand + 1, kWhole, got.record).strElement);
   EXPECT_EQ(0u, log.Count("Failed"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MirrowCfgShorterTest, ::testing::ValuesIn(kShorterCases),
+                         [](const ::testing::TestParamInfo<ShorterCase>& info) {
+                           return std::string(info.param.pszGolden);
+                         });
 
 // The decoder channels' status: ten entries in the reply, the other 54 read as not valid with one
 // "Failed" line each; the block is read only.

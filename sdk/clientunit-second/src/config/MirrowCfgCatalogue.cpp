@@ -11,6 +11,7 @@
 #include "CPacketDiskGroup.h"
 #include "CPacketDiskMark.h"
 #include "CPacketImageUserDefModeCfg.h"
+#include "CPacketNetManagerMirrow.h"
 #include "CPacketP2PCfg.h"
 #include "CPacketPTZAbsCoordCfg.h"
 #include "CPacketPtzReplenish_2.h"
@@ -56,6 +57,8 @@ using DiskGroupArrayPart =
     TCfgArrayPart<CPacketDiskGroup, 32, offsetof(StorageCfgEXStruct, DiskGroupArray)>;
 
 const tagAddedPart kAddedParts[] = {
+    {103, {kCfgWholeBlock, nullptr, kCfgPartBoth},
+     TCfgCodec<CPacketNetManagerMirrow>::Part(kCfgWholeBlock)},
     {133, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketDeviceCustomMirrow>::Part(kCfgWholeBlock)},
     {105, {0x200, "UserDefModeCfg", kCfgPartBoth},
