@@ -11,6 +11,7 @@
  *   115 / 116, assist 5:        PtzReplenish2Struct
  *   103 / 104, whole:           MirrowNetManagerStruct
  *   105 / 106, assist 0x200:    ImageUserDefModeCfgStruct
+ *   125 / 126, whole:           MirrowDeviceCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
  *   147, whole (get only):      DecoderChannelStatusCfgStruct
  *   221 / 222, assist 0x1:      WorkModeStruct; 0x8: DiskMarkStruct (get only); 0x2 and 0x4:
@@ -140,6 +141,48 @@ typedef struct MirrowNetManagerStruct {
 } MirrowNetManagerStruct;
 KESTO_API_STATIC_ASSERT(sizeof(MirrowNetManagerStruct) == 4 * 528,
                         "MirrowNetManagerStruct is 528 words");
+
+/* The NTP interval ("NTPInterval"). */
+typedef struct NTPIntervalStruct {
+  uint32_t Valid;
+  int32_t NTPIntv;
+} NTPIntervalStruct;
+
+/* The NTP settings ("NTPSetting"): 20 words. TimeSvr holds a zero-terminated text of at most 63
+ * characters. */
+typedef struct NTPSettingStruct {
+  uint32_t Valid;
+  int32_t EnableNTP;
+  char TimeSvr[64];
+  NTPIntervalStruct NTPInterval;
+} NTPSettingStruct;
+KESTO_API_STATIC_ASSERT(sizeof(NTPSettingStruct) == 80, "NTPSettingStruct is 20 words");
+
+/* The video profile ("Profile"): kept in the device block's record, not carried by its XML. */
+typedef struct VideoProfileStruct {
+  uint32_t Valid;
+  int32_t VideoProfile;
+} VideoProfileStruct;
+
+/* The device settings ("DeviceCfg"): the first build's record with the video profile before
+ * "DvrAlias_1" and the NTP settings at the end, 457 words. */
+typedef struct MirrowDeviceCfgStruct {
+  uint32_t Valid;
+  DVRIDStruct DVRID;
+  GUIStruct GUI;
+  TimeZoneStruct TimeZone;
+  DSTStruct DST;
+  AliasNameStruct DvrAlias;
+  StandardStruct Standard;
+  VideoProfileStruct Profile;
+  AliasName1Struct DvrAlias_1;
+  NTPSettingStruct NTPSetting;
+} MirrowDeviceCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowDeviceCfgStruct) == 4 * 457,
+                        "MirrowDeviceCfgStruct is 457 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDeviceCfgStruct, Profile) == 4 * 229, "Profile at word 229");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDeviceCfgStruct, NTPSetting) == 4 * 437,
+                        "NTPSetting at word 437");
 
 /* The device function switches ("DeviceCustom"): the first build's record without the "PTZ" and
  * "Wizard" work modes, 24 words. */

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -449,6 +450,49 @@ TEST(MirrowCfgCatalogueTest, DecoderChannelStatusOfTenChannels) {
   EXPECT_EQ(RecordImage(kSize, {U32(0, 1), U32(4, 1), CfgTest::Text(8, "10.9.9.9"), U32(24, 5),
                                 U32(28, 1), U32(32, 2)}),
             got.record);
+}
+
+// The device settings: the first build's children with the NTP settings after them, the video
+// profile's words (229 and 230) left as they are, the first build's "DvrAlias_1" two words later.
+TEST(MirrowCfgCatalogueTest, DeviceSettingsCarryTheNtpSettings) {
+  CfgTest::GoldenCase standard;
+  for (const CfgTest::GoldenCase& golden : CfgTest::AllGoldenCases()) {
+    if (golden.strName == "DeviceCfg_whole") standard = golden;
+  }
+  ASSERT_EQ(1740u, standard.dwRecordSize);
+  constexpr uint32_t kSize = sizeof(MirrowDeviceCfgStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(125, kWhole));
+  std::string strElement = standard.strElement;
+  strElement.insert(strElement.rfind("</DeviceCfg>"),
+                    "    <NTPSetting EnableNTP=\"1\" TimeSvr=\"pool.ntp.org\">\n"
+                    "        <NTPInterval NTPIntv=\"60\" />\n"
+                    "    </NTPSetting>\n");
+  Bytes first = RecordImage(1740, standard.fields);
+  Bytes expected(first.begin(), first.begin() + 916);
+  expected.resize(924, 0);
+  expected.insert(expected.end(), first.begin() + 916, first.end());
+  Bytes ntp = RecordImage(80, {U32(0, 1), I32(4, 1), CfgTest::Text(8, "pool.ntp.org"),
+                               U32(72, 1), I32(76, 60)});
+  expected.insert(expected.end(), ntp.begin(), ntp.end());
+  ASSERT_EQ(kSize, expected.size());
+  CLogCapture log;
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(125, kWhole, kSize, strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_EQ(expected, got.record);
+  EXPECT_TRUE(got.bZeroAfter);
+  EXPECT_EQ(strElement, CfgTest::SetOfRecord(126, kWhole, got.record).strElement);
+  EXPECT_EQ(0u, log.Count("Failed"));
+
+  // The interval alone makes the settings count; the values it lacks read 0.
+  CfgTest::DecodedGet onlyInterval = CfgTest::GetFromReply(
+      125, kWhole, kSize,
+      "<DeviceCfg>\n    <NTPSetting>\n        <NTPInterval NTPIntv=\"30\" />\n    </NTPSetting>\n"
+      "</DeviceCfg>");
+  const uint8_t* pNtp = onlyInterval.record.data() + offsetof(MirrowDeviceCfgStruct, NTPSetting);
+  EXPECT_EQ(1u, CfgTest::WordAt(pNtp, 0));
+  EXPECT_EQ(0u, CfgTest::WordAt(pNtp, 4));
+  EXPECT_EQ(1u, CfgTest::WordAt(pNtp, 72));
+  EXPECT_EQ(30u, CfgTest::WordAt(pNtp, 76));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CPacketDeocderChannelStatusCfg.h"
+#include "CPacketDeviceCfgMirrow.h"
 #include "CPacketDeviceCustomMirrow.h"
 #include "CPacketDiskEX.h"
 #include "CPacketDiskGroup.h"
@@ -57,6 +58,8 @@ using DiskGroupArrayPart =
     TCfgArrayPart<CPacketDiskGroup, 32, offsetof(StorageCfgEXStruct, DiskGroupArray)>;
 
 const tagAddedPart kAddedParts[] = {
+    {125, {kCfgWholeBlock, nullptr, kCfgPartBoth},
+     TCfgCodec<CPacketDeviceCfgMirrow>::Part(kCfgWholeBlock)},
     {103, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgCodec<CPacketNetManagerMirrow>::Part(kCfgWholeBlock)},
     {133, {kCfgWholeBlock, nullptr, kCfgPartBoth},
