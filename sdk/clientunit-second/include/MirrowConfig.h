@@ -11,6 +11,7 @@
  *   115 / 116, assist 5:        PtzReplenish2Struct
  *   103 / 104, whole:           MirrowNetManagerStruct
  *   105 / 106, assist 0x200:    ImageUserDefModeCfgStruct
+ *   115 / 116, assist 1:        MirrowPtzElcStruct; whole: MirrowDecoderCfgStruct
  *   125 / 126, whole:           MirrowDeviceCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
  *   147, whole (get only):      DecoderChannelStatusCfgStruct
@@ -141,6 +142,59 @@ typedef struct MirrowNetManagerStruct {
 } MirrowNetManagerStruct;
 KESTO_API_STATIC_ASSERT(sizeof(MirrowNetManagerStruct) == 4 * 528,
                         "MirrowNetManagerStruct is 528 words");
+
+/* The camera module's settings ("PtzElcSony") without FocusMode: 19 words. */
+typedef struct MirrowPtzElcSonyStruct {
+  uint32_t Valid;
+  int32_t DigitZoom;
+  int32_t LowLum;
+  int32_t BackLight;
+  int32_t AutoShutter;
+  int32_t WhiteBalance;
+  int32_t RedGain;
+  int32_t BlueGain;
+  int32_t Acutance;
+  int32_t ExpMode;
+  int32_t ShutterSpeed;
+  int32_t IrisSpeed;
+  int32_t WideDyn;
+  int32_t Filter3D;
+  int32_t Mirror;
+  int32_t Reverse;
+  int32_t InputFrequency;
+  int32_t LongRestrict;
+  int32_t NorthSet;
+} MirrowPtzElcSonyStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowPtzElcSonyStruct) == 4 * 19, "MirrowPtzElcSonyStruct is 19 words");
+
+typedef struct MirrowPtzElcChannelStruct {
+  uint32_t Valid;
+  MirrowPtzElcSonyStruct PtzElcSony;
+} MirrowPtzElcChannelStruct;
+
+/* The camera modules and temperatures of 16 channels ("PtzElc"). */
+typedef struct MirrowPtzElcStruct {
+  uint32_t Valid;
+  MirrowPtzElcChannelStruct PtzElcCh[16];
+  PtzElcTemperatureStruct PtzElcTemperature[16];
+} MirrowPtzElcStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowPtzElcStruct) == 4 * (1 + 16 * 20 + 16 * 81),
+                        "MirrowPtzElcStruct is 1617 words");
+
+/* The decoder and PTZ extension block ("DecoderCfg"): 2501 words. */
+typedef struct MirrowDecoderCfgStruct {
+  uint32_t Valid;
+  DecoderChannelStruct Decoder[16];
+  PTZActionCfgStruct PTZActionCfg;
+  MirrowPtzElcStruct PtzElc;
+  PtzReplenishStruct PtzReplenish_1;
+  PtzReplenish2Struct PtzReplenish_2;
+} MirrowDecoderCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowDecoderCfgStruct) == 4 * 2501,
+                        "MirrowDecoderCfgStruct is 2501 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDecoderCfgStruct, PtzElc) == 4 * 498, "PtzElc at word 498");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDecoderCfgStruct, PtzReplenish_2) == 4 * 2196,
+                        "PtzReplenish_2 at word 2196");
 
 /* The NTP interval ("NTPInterval"). */
 typedef struct NTPIntervalStruct {

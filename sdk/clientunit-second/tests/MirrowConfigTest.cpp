@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <sstream>
 #include <string>
@@ -493,6 +494,61 @@ TEST(MirrowCfgCatalogueTest, DeviceSettingsCarryTheNtpSettings) {
   EXPECT_EQ(0u, CfgTest::WordAt(pNtp, 4));
   EXPECT_EQ(1u, CfgTest::WordAt(pNtp, 72));
   EXPECT_EQ(30u, CfgTest::WordAt(pNtp, 76));
+}
+
+// The decoder block: the first build's reply with the camera-module supplement after it. The
+// camera modules take 20 words a channel (FocusMode is not read and not written), the supplement
+// sits from word 2196; a set writes the reply's element without FocusMode, and reads back alike.
+TEST(MirrowCfgCatalogueTest, DecoderBlockWithoutFocusModeAndWithTheSupplement) {
+  CfgTest::GoldenCase standard;
+  for (const CfgTest::GoldenCase& golden : CfgTest::AllGoldenCases()) {
+    if (golden.strName == "DecoderCfg_whole") standard = golden;
+  }
+  ASSERT_EQ(8848u, standard.dwRecordSize);
+  constexpr uint32_t kSize = sizeof(MirrowDecoderCfgStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(115, kWhole));
+  PartCase replenish = ReplenishCase();
+  std::string strElement = standard.strElement;
+  strElement.insert(strElement.rfind("</DecoderCfg>"), CfgTest::Indented(replenish.strElement, 1));
+  CLogCapture log;
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(115, kWhole, kSize, strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_TRUE(got.bZeroAfter);
+  Bytes first = RecordImage(8848, standard.fields);
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + 1992, got.record.begin()));
+  const uint8_t* pElc = got.record.data() + offsetof(MirrowDecoderCfgStruct, PtzElc);
+  EXPECT_EQ(1u, CfgTest::WordAt(pElc, 0));
+  for (uint32_t c : {0u, 15u}) {
+    const uint8_t* pChannel = pElc + 4 + 80 * c;
+    EXPECT_EQ(1u, CfgTest::WordAt(pChannel, 0));
+    EXPECT_EQ(1u, CfgTest::WordAt(pChannel, 4));
+    for (uint32_t v = 0; v < 18; ++v) EXPECT_EQ(20 * c + v + 1, CfgTest::WordAt(pChannel, 8 + 4 * v));
+  }
+  // The temperatures follow the 16 shorter channels at their own place.
+  EXPECT_TRUE(std::equal(first.begin() + 1992 + 1348, first.begin() + 1992 + 6532,
+                         pElc + offsetof(MirrowPtzElcStruct, PtzElcTemperature)));
+  Bytes supplement = RecordImage(sizeof(PtzReplenish2Struct), replenish.fields);
+  EXPECT_TRUE(std::equal(supplement.begin(), supplement.end(),
+                         got.record.begin() + offsetof(MirrowDecoderCfgStruct, PtzReplenish_2)));
+
+  // Without the camera modules' FocusMode; the supplement's FocusMode stays.
+  std::string strWithout;
+  for (std::size_t at = 0; at < strElement.size();) {
+    std::size_t sony = strElement.find("<PtzElcSony ", at);
+    if (sony == std::string::npos) {
+      strWithout += strElement.substr(at);
+      break;
+    }
+    std::size_t end = strElement.find(" />", sony);
+    std::size_t focusInSony = strElement.find(" FocusMode=\"", sony);
+    strWithout += strElement.substr(at, focusInSony - at);
+    at = strElement.find('"', focusInSony + 12) + 1;
+    EXPECT_EQ(end, at);
+  }
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(116, kWhole, got.record);
+  EXPECT_EQ(strWithout, sent.strElement);
+  EXPECT_EQ(got.record, CfgTest::GetFromReply(115, kWhole, kSize, sent.strElement).record);
+  EXPECT_EQ(0u, log.Count("Failed"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "CPacketDecoderCfgMirrow.h"
 #include "CPacketDeocderChannelStatusCfg.h"
 #include "CPacketDeviceCfgMirrow.h"
 #include "CPacketDeviceCustomMirrow.h"
@@ -58,6 +59,9 @@ using DiskGroupArrayPart =
     TCfgArrayPart<CPacketDiskGroup, 32, offsetof(StorageCfgEXStruct, DiskGroupArray)>;
 
 const tagAddedPart kAddedParts[] = {
+    {115, {kCfgWholeBlock, nullptr, kCfgPartBoth},
+     TCfgSummaryCodec<CPacketDecoderCfgMirrow>::Part(kCfgWholeBlock)},
+    {115, {1, "PtzElc", kCfgPartBoth}, TCfgSummaryCodec<CPacketPtzElcMirrow>::Part(1)},
     {125, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgCodec<CPacketDeviceCfgMirrow>::Part(kCfgWholeBlock)},
     {103, {kCfgWholeBlock, nullptr, kCfgPartBoth},
