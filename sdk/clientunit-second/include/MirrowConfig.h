@@ -7,6 +7,7 @@
  * with its valid flag, and every child and array entry with its own.
  *
  *   101 / 102, assist 0x100000: P2PCfgStruct
+ *   107 / 108, whole:           MirrowCompressCfgStruct
  *   113 / 114, assist 0x4:      PTZAbsCoordCfgStruct
  *   115 / 116, assist 5:        PtzReplenish2Struct
  *   103 / 104, whole:           MirrowNetManagerStruct
@@ -142,6 +143,64 @@ typedef struct MirrowNetManagerStruct {
 } MirrowNetManagerStruct;
 KESTO_API_STATIC_ASSERT(sizeof(MirrowNetManagerStruct) == 4 * 528,
                         "MirrowNetManagerStruct is 528 words");
+
+/* A stream's group of pictures ("ExCompressInfo"). */
+typedef struct ExCompressInfoStruct {
+  uint32_t Valid;
+  int32_t GovLength;
+} ExCompressInfoStruct;
+
+/* One stream's encoder settings with its group of pictures: 11 words. */
+typedef struct MirrowCompressInfoStruct {
+  uint32_t Valid;
+  int32_t VideoFrameRate;
+  int32_t VideoBitrateH;
+  int32_t VideoBitrateL;
+  int32_t Quotiety;
+  int32_t Resolution;
+  int32_t StreamType;
+  int32_t PicQuality;
+  int32_t BitrateType;
+  ExCompressInfoStruct ExCompressInfo;
+} MirrowCompressInfoStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowCompressInfoStruct) == 44, "MirrowCompressInfoStruct is 11 words");
+
+typedef struct MirrowAuxCompressInfoStruct {
+  uint32_t Valid;
+  int32_t Enalbe;
+  int32_t VideoFrameRate;
+  int32_t VideoBitrate;
+  ExCompressInfoStruct ExCompressInfo;
+} MirrowAuxCompressInfoStruct;
+
+/* One channel's encoder settings: 46 words. */
+typedef struct MirrowCompressChannelStruct {
+  uint32_t Valid;
+  int32_t DelayRecordTime;
+  int32_t PreRecordTime;
+  CompressCapabilityStruct CompressCapability;
+  MirrowAuxCompressInfoStruct AuxCompressInfo;
+  MirrowCompressInfoStruct RecordPara[3];
+} MirrowCompressChannelStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowCompressChannelStruct) == 4 * 46,
+                        "MirrowCompressChannelStruct is 46 words");
+
+typedef struct MirrowVGANetCfgStruct {
+  uint32_t Valid;
+  MirrowCompressInfoStruct VGANet[16];
+} MirrowVGANetCfgStruct;
+
+/* The compression block ("CompressCfg"): 916 words. */
+typedef struct MirrowCompressCfgStruct {
+  uint32_t Valid;
+  WorkModeStruct WorkMode;
+  MirrowCompressChannelStruct CompressChannel[16];
+  MirrowVGANetCfgStruct VGANetCfg;
+} MirrowCompressCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowCompressCfgStruct) == 4 * 916,
+                        "MirrowCompressCfgStruct is 916 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowCompressCfgStruct, VGANetCfg) == 4 * 739,
+                        "VGANetCfg at word 739");
 
 /* The camera module's settings ("PtzElcSony") without FocusMode: 19 words. */
 typedef struct MirrowPtzElcSonyStruct {

@@ -551,4 +551,44 @@ TEST(MirrowCfgCatalogueTest, DecoderBlockWithoutFocusModeAndWithTheSupplement) {
   EXPECT_EQ(0u, log.Count("Failed"));
 }
 
+// The compression block: every stream carries its group of pictures, at its place in the 916-word
+// record. A set writes the VGA streams' ones from the record too (not from an earlier get).
+TEST(MirrowCfgCatalogueTest, CompressionStreamsCarryTheirGroupOfPictures) {
+  constexpr uint32_t kSize = sizeof(MirrowCompressCfgStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(107, kWhole));
+  auto W = [](uint32_t dwWord, int32_t iValue) { return I32(4 * dwWord, iValue); };
+  // Channel 1 (from word 49): the times, the auxiliary stream and the third recording stream;
+  // VGA stream 15 (from word 905).
+  std::vector<Field> fields = {W(0, 1),    W(1, 1),    W(2, 4),    W(49, 1),   W(50, 10),
+                               W(51, 5),   W(56, 1),   W(57, 1),   W(58, 25),  W(59, 512),
+                               W(60, 1),   W(61, 50),  W(84, 1),   W(85, 30),  W(86, 4096),
+                               W(87, 1024), W(88, 2),  W(89, 7),   W(90, 1),   W(91, 3),
+                               W(92, 1),   W(93, 1),   W(94, 60),  W(739, 1),  W(905, 1),
+                               W(906, 15), W(907, 2048), W(908, 512), W(909, 1), W(910, 5),
+                               W(911, 0),  W(912, 4),  W(913, 0),  W(914, 1),  W(915, 77)};
+  Bytes record = RecordImage(kSize, fields);
+  CLogCapture log;
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(108, kWhole, record);
+  EXPECT_EQ(0, sent.iTranslationResult);
+  for (const char* pszPart :
+       {"<AuxCompressInfo Enalbe=\"1\" VideoBitrate=\"512\" VideoFrameRate=\"25\">\n"
+        "                <ExCompressInfo GovLength=\"50\" />",
+        "<RecordPara_2 BitrateType=\"1\" PicQuality=\"3\" Quotiety=\"2\" Resolution=\"7\" "
+        "StreamType=\"1\" VideoBitrateH=\"4096\" VideoBitrateL=\"1024\" VideoFrameRate=\"30\">\n"
+        "                    <ExCompressInfo GovLength=\"60\" />",
+        "<VGANet_15 BitrateType=\"0\" PicQuality=\"4\" Quotiety=\"1\" Resolution=\"5\" "
+        "StreamType=\"0\" VideoBitrateH=\"2048\" VideoBitrateL=\"512\" VideoFrameRate=\"15\">\n"
+        "                <ExCompressInfo GovLength=\"77\" />"}) {
+    EXPECT_NE(std::string::npos, sent.strElement.find(pszPart)) << pszPart << "\n" << sent.strElement;
+  }
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(107, kWhole, kSize, sent.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_TRUE(got.bZeroAfter);
+  for (const Field& field : fields) {
+    EXPECT_EQ(field.dwValue, CfgTest::WordAt(got.record.data(), field.dwOffset))
+        << "word " << field.dwOffset / 4;
+  }
+  EXPECT_EQ(sent.strElement, CfgTest::SetOfRecord(108, kWhole, got.record).strElement);
+}
+
 }  // namespace

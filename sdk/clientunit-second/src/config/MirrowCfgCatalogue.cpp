@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "CPacketCompressCfgMirrow.h"
 #include "CPacketDecoderCfgMirrow.h"
 #include "CPacketDeocderChannelStatusCfg.h"
 #include "CPacketDeviceCfgMirrow.h"
@@ -59,6 +60,8 @@ using DiskGroupArrayPart =
     TCfgArrayPart<CPacketDiskGroup, 32, offsetof(StorageCfgEXStruct, DiskGroupArray)>;
 
 const tagAddedPart kAddedParts[] = {
+    {107, {kCfgWholeBlock, nullptr, kCfgPartBoth},
+     TCfgSummaryCodec<CPacketCompressCfgMirrow>::Part(kCfgWholeBlock)},
     {115, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketDecoderCfgMirrow>::Part(kCfgWholeBlock)},
     {115, {1, "PtzElc", kCfgPartBoth}, TCfgSummaryCodec<CPacketPtzElcMirrow>::Part(1)},
