@@ -126,80 +126,64 @@ std::vector<Field> P2PFields() {
   return fields;
 }
 
-// Channels 0 and 15 hold values; the 14 between them are empty entries.
-PartCase ReplenishCase() {
-  PartCase part{"ptz_replenish_2", 115, 5, sizeof(PtzReplenish2Struct), "", {U32(0, 1)}};
-  const char* const kNames[] = {"WideDyn",
-                                "WDRParaProbeLv",
-                                "WDRParaShadowLv",
-                                "WDRParaHighlightLv",
-                                "WDRParaExposureLv",
-                                "FocusMode",
-                                "FocusLowerLimit",
-                                "HighSensitivity",
-                                "Gain",
-                                "Lum",
-                                "ExpComp",
-                                "Compass",
-                                "DenoiseMode",
-                                "DenoiseIntensity",
-                                "DenoiseLv",
-                                "StrongDenoiseDynaicAdaptEn",
-                                "StrongDenoiseCurFrame",
-                                "StrongDenoiseRefFrame"};
-  part.strElement = "<PtzReplenish_2>\n    <Content1>\n";
-  for (uint32_t c = 0; c < 16; ++c) {
-    std::string strEntry = "Content1_" + std::to_string(c);
-    if (c != 0 && c != 15) {
-      part.strElement += "        <" + strEntry + " />\n";
-      continue;
-    }
-    uint32_t dwAt = 4 + 76 * c;
-    part.fields.push_back(U32(dwAt, 1));
-    part.strElement += "        <" + strEntry;
-    for (int32_t v = 0; v < 18; ++v) {
-      int32_t iValue = static_cast<int32_t>(c) * 100 + v - 3;
-      part.fields.push_back(I32(dwAt + 4 + 4 * v, iValue));
-      part.strElement += std::string(" ") + kNames[v] + "=\"" + std::to_string(iValue) + "\"";
-    }
-    part.strElement += " />\n";
-  }
-  part.strElement += "    </Content1>\n</PtzReplenish_2>";
-  return part;
-}
-
-// The user image modes: the XML order differs from the record's. Modes 0 and 15 hold values.
-struct ModeValue {
+// One value of an array entry: its attribute and its place in the entry's record.
+struct EntryValue {
   const char* pszName;
-  uint32_t dwOffset;  // in the mode's record
+  uint32_t dwOffset;
 };
-const ModeValue kModeValues[] = {{"WhiteBalance", 4}, {"BlueGain", 12}, {"RedGain", 8},
-                                 {"DeNoiseLv2D", 16}, {"DeNoiseLv3D", 20}, {"MaxGain", 28},
-                                 {"Sharpness", 24},   {"MaxShutter", 32},  {"ExposalMode", 36},
-                                 {"WideDynLv", 40}};
 
-PartCase UserModesCase() {
-  PartCase part{"user_image_modes", 105, 0x200, sizeof(ImageUserDefModeCfgStruct),
-                "<UserDefModeCfg>\n    <UserDefMode>\n", {U32(0, 1)}};
-  for (uint32_t m = 0; m < 16; ++m) {
-    std::string strEntry = "UserDefMode_" + std::to_string(m);
-    if (m != 0 && m != 15) {
+// A block of one array of 16 entries, entries 0 and 15 holding values (in the attribute order of
+// `values`), the 14 between them empty.
+PartCase SixteenEntryPart(const char* pszCase, uint32_t dwGetCommand, uint32_t dwAssistCommand,
+                          uint32_t dwSize, const std::string& strBlock,
+                          const std::string& strCaption, uint32_t dwEntrySize,
+                          const std::vector<EntryValue>& values) {
+  PartCase part{pszCase, dwGetCommand, dwAssistCommand, dwSize,
+                "<" + strBlock + ">\n    <" + strCaption + ">\n", {U32(0, 1)}};
+  for (uint32_t e = 0; e < 16; ++e) {
+    std::string strEntry = strCaption + "_" + std::to_string(e);
+    if (e != 0 && e != 15) {
       part.strElement += "        <" + strEntry + " />\n";
       continue;
     }
-    uint32_t dwAt = 4 + 44 * m;
+    uint32_t dwAt = 4 + dwEntrySize * e;
     part.fields.push_back(U32(dwAt, 1));
     part.strElement += "        <" + strEntry;
-    int32_t iValue = static_cast<int32_t>(m) * 10 + 1;
-    for (const ModeValue& value : kModeValues) {
+    int32_t iValue = static_cast<int32_t>(e) * 100 - 3;
+    for (const EntryValue& value : values) {
       part.fields.push_back(I32(dwAt + value.dwOffset, iValue));
       part.strElement += std::string(" ") + value.pszName + "=\"" + std::to_string(iValue) + "\"";
       ++iValue;
     }
     part.strElement += " />\n";
   }
-  part.strElement += "    </UserDefMode>\n</UserDefModeCfg>";
+  part.strElement += "    </" + strCaption + ">\n</" + strBlock + ">";
   return part;
+}
+
+PartCase ReplenishCase() {
+  std::vector<EntryValue> values;
+  uint32_t dwOffset = 4;
+  for (const char* pszName :
+       {"WideDyn", "WDRParaProbeLv", "WDRParaShadowLv", "WDRParaHighlightLv", "WDRParaExposureLv",
+        "FocusMode", "FocusLowerLimit", "HighSensitivity", "Gain", "Lum", "ExpComp", "Compass",
+        "DenoiseMode", "DenoiseIntensity", "DenoiseLv", "StrongDenoiseDynaicAdaptEn",
+        "StrongDenoiseCurFrame", "StrongDenoiseRefFrame"}) {
+    values.push_back({pszName, dwOffset});
+    dwOffset += 4;
+  }
+  return SixteenEntryPart("ptz_replenish_2", 115, 5, sizeof(PtzReplenish2Struct), "PtzReplenish_2",
+                          "Content1", 76, values);
+}
+
+// The user image modes: the XML order differs from the record's.
+PartCase UserModesCase() {
+  return SixteenEntryPart("user_image_modes", 105, 0x200, sizeof(ImageUserDefModeCfgStruct),
+                          "UserDefModeCfg", "UserDefMode", 44,
+                          {{"WhiteBalance", 4}, {"BlueGain", 12}, {"RedGain", 8},
+                           {"DeNoiseLv2D", 16}, {"DeNoiseLv3D", 20}, {"MaxGain", 28},
+                           {"Sharpness", 24}, {"MaxShutter", 32}, {"ExposalMode", 36},
+                           {"WideDynLv", 40}});
 }
 
 std::vector<PartCase> PartCases() {
