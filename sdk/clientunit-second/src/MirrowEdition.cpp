@@ -1,5 +1,5 @@
-// Mirrow's edition record, its log line form, and the exports whose records carry its 336-byte
-// login block.
+// Mirrow's edition record, its log line form, its configuration catalogue, and the exports whose
+// records carry its 336-byte login block.
 
 #include "MirrowEdition.h"
 
@@ -7,9 +7,11 @@
 
 #include <memory>
 
+#include "CCfgCatalogue.h"
 #include "EditionExports.h"
 #include "KestoExport.h"
 #include "Mirrow.h"
+#include "MirrowCfgCatalogue.h"
 #include "MirrowRecords.h"
 #include "SdkLog.h"
 
@@ -25,6 +27,12 @@ namespace {
 // first one on.
 [[maybe_unused]] const bool g_bLineFormSet = [] {
   SdkLogging::SetLineForm(SdkLogging::eLineTimedSinkOnly);
+  return true;
+}();
+
+// The configuration calls carry Mirrow's catalogue of blocks from the first one on.
+[[maybe_unused]] const bool g_bCatalogueSet = [] {
+  CmdPacket::CCfgCatalogue::Use(Mirrow::CfgCatalogue());
   return true;
 }();
 

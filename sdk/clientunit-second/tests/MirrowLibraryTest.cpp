@@ -15,6 +15,7 @@
 
 #include "CVirtualDevice.h"
 #include "Mirrow.h"
+#include "MirrowConfig.h"
 
 namespace {
 
@@ -183,6 +184,53 @@ TEST_F(CMirrowLibraryTest, TheSdkVersionComesFromTheTwoPhaseProbe) {
   nVersion = 7;
   EXPECT_EQ(1, pfnVersion("127.0.0.1", wGone, 0, &nVersion));
   EXPECT_EQ(0, nVersion);
+}
+
+// Mirrow's own parts through the library against the virtual device, whose store takes Mirrow's
+// id table: what a set writes, a get returns, every word at its place; an id Mirrow does not have
+// is refused before anything is sent.
+TEST_F(CMirrowLibraryTest, ASetThenAGetReturnsTheRecord) {
+  auto pfnLogin = Get<int32_t (*)(int32_t*, const MirrowUserLoginPara*)>("KestoClient_UserLogin");
+  auto pfnLogout = Get<decltype(&KestoClient_UserLogout)>("KestoClient_UserLogout");
+  auto pfnSetConfig = Get<decltype(&KestoClient_SetConfig)>("KestoClient_SetConfig");
+  auto pfnGetConfig = Get<decltype(&KestoClient_GetConfig)>("KestoClient_GetConfig");
+  ASSERT_TRUE(pfnLogin && pfnLogout && pfnSetConfig && pfnGetConfig);
+  DeviceSim::CVirtualDevice& cDevice = Device(DeviceSim::eDeviceProtocol::eNewborn);
+  tagLoginBytes stLogin = LoginBlock(cDevice.GetPort(), 2, 0);
+  int32_t hUser = -1;
+  ASSERT_EQ(0, pfnLogin(&hUser, &stLogin.stBlock));
+
+  P2PCfgStruct stP2P{1, 1, {7, 6, 5, 4, 3, 2, 1, 0}};
+  PTZAbsCoordCfgStruct stAbsolute{1, -900, 300, 12, 5760, 3240, 4300, 129000, -15};
+  struct {
+    uint32_t dwGetCommand;
+    uint32_t dwAssistCommand;
+    const void* pRecord;
+    uint32_t dwSize;
+  } const kItems[] = {{101, 0x100000, &stP2P, sizeof stP2P},
+                      {113, 0x4, &stAbsolute, sizeof stAbsolute}};
+  auto pBuffer = std::make_unique<CfgInfoBuffer>();
+  for (const auto& item : kItems) {
+    SCOPED_TRACE(item.dwGetCommand);
+    *pBuffer = {};
+    pBuffer->m_dwMainCommand = item.dwGetCommand + 1;
+    pBuffer->m_dwAssistCommand = item.dwAssistCommand;
+    std::memcpy(pBuffer->m_acConfig, item.pRecord, item.dwSize);
+    pBuffer->m_dwConfigLen = item.dwSize;
+    EXPECT_EQ(0, pfnSetConfig(hUser, pBuffer.get()));
+    *pBuffer = {};
+    pBuffer->m_dwMainCommand = item.dwGetCommand;
+    pBuffer->m_dwAssistCommand = item.dwAssistCommand;
+    pBuffer->m_dwConfigLen = item.dwSize;
+    EXPECT_EQ(0, pfnGetConfig(hUser, pBuffer.get()));
+    EXPECT_EQ(0, std::memcmp(pBuffer->m_acConfig, item.pRecord, item.dwSize));
+  }
+  *pBuffer = {};
+  pBuffer->m_dwMainCommand = 402;
+  pBuffer->m_dwAssistCommand = 0xFFFFFFFF;
+  pBuffer->m_dwConfigLen = 332;
+  EXPECT_NE(0, pfnGetConfig(hUser, pBuffer.get()));
+  EXPECT_EQ(0, pfnLogout(hUser));
 }
 
 }  // namespace

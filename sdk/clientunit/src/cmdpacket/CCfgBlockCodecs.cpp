@@ -1,5 +1,7 @@
 #include "CCfgBlockCodecs.h"
 
+#include "CCfgCatalogue.h"
+
 namespace CmdPacket {
 
 namespace {
@@ -12,10 +14,14 @@ const tagCfgBlockCodec* const kCodecs[] = {
 
 }  // namespace
 
-std::span<const tagCfgBlockCodec* const> CCfgBlockCodecs::All() { return kCodecs; }
+std::span<const tagCfgBlockCodec* const> CCfgBlockCodecs::StandardCodecs() { return kCodecs; }
+
+std::span<const tagCfgBlockCodec* const> CCfgBlockCodecs::All() {
+  return CCfgCatalogue::Active().codecs;
+}
 
 const tagCfgBlockCodec* CCfgBlockCodecs::Find(uint32_t dwGetCommand) {
-  for (const tagCfgBlockCodec* pCodec : kCodecs) {
+  for (const tagCfgBlockCodec* pCodec : All()) {
     if (pCodec->dwGetCommand == dwGetCommand) return pCodec;
   }
   return nullptr;

@@ -1,5 +1,7 @@
 #include "CCfgIdTable.h"
 
+#include "CCfgCatalogue.h"
+
 namespace CmdPacket {
 
 namespace {
@@ -151,10 +153,12 @@ constexpr tagCfgIdEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const tagCfgIdEntry> CCfgIdTable::Entries() { return kEntries; }
+std::span<const tagCfgIdEntry> CCfgIdTable::StandardEntries() { return kEntries; }
+
+std::span<const tagCfgIdEntry> CCfgIdTable::Entries() { return CCfgCatalogue::Active().entries; }
 
 const tagCfgIdEntry* CCfgIdTable::Find(uint32_t dwMainCommand, eCfgDirection eDirection) {
-  for (const tagCfgIdEntry& entry : kEntries) {
+  for (const tagCfgIdEntry& entry : Entries()) {
     uint32_t dwCommand = eDirection == eCfgGet ? entry.dwGetCommand : entry.SetCommand();
     if (dwCommand == dwMainCommand) return &entry;
   }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "CCfgBlockCodecs.h"
+#include "CCfgCatalogue.h"
 #include "CCfgIdTable.h"
 #include "SdkLog.h"
 
@@ -41,7 +42,11 @@ struct tagRoute {
 eRoute Resolve(uint32_t dwMainCommand, uint32_t dwAssistCommand, eCfgDirection eDirection,
                tagRoute& route) {
   const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwMainCommand, eDirection);
-  if (pEntry == nullptr) return eRouteNoBlock;
+  if (pEntry == nullptr) {
+    if (!CCfgCatalogue::Active().bRefuseUnknownIds) return eRouteNoBlock;
+    SDK_LOG_WORD_AS(OperationName(eDirection), "Failed");
+    return eRouteRefused;
+  }
 
   bool bWhole = pEntry->eAssistRule == eCfgAssistAny || dwAssistCommand == kCfgWholeBlock;
   bool bOtherValues = false;
@@ -201,7 +206,9 @@ int CCfgInfoTranslation::CfgStructToPacket(SerializeObject::CSerializeXML& xml,
 
 int CCfgInfoTranslation::CheckCommand(uint32_t dwMainCommand, uint32_t dwAssistCommand) {
   eCfgDirection eDirection = eCfgGet;
-  if (CCfgIdTable::FindAny(dwMainCommand, eDirection) == nullptr) return 0;
+  // An id of neither direction is looked up as a get id: refused or carried alone as the
+  // catalogue says.
+  CCfgIdTable::FindAny(dwMainCommand, eDirection);
   tagRoute route;
   return Resolve(dwMainCommand, dwAssistCommand, eDirection, route) == eRouteRefused ? 1 : 0;
 }

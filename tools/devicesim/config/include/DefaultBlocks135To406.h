@@ -13,7 +13,8 @@
 
 namespace DeviceSim {
 
-// Stores (replaces) the default tree of each of those blocks. 0, or 1 when the store refused one.
+// Stores (replaces) the default tree of each of those blocks that the configuration catalogue in
+// use has (CCfgCatalogue). 0, or 1 when the store refused one.
 int SeedDefaultBlocks135To406(CDeviceConfigStore& store);
 
 }  // namespace DeviceSim

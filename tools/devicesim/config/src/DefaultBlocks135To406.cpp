@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "CCfgIdTable.h"
 #include "tinyxml.h"
 
 namespace DeviceSim {
@@ -331,6 +332,8 @@ int SeedDefaultBlocks135To406(CDeviceConfigStore& store) {
   };
   int iResult = 0;
   for (const auto& block : kBlocks) {
+    // A device of a catalogue without the block (Mirrow's has no 231, 308, 402 to 406) has none.
+    if (CmdPacket::CCfgIdTable::Find(block.dwGetCommand, CmdPacket::eCfgGet) == nullptr) continue;
     TiXmlElement root(block.pszElement);
     block.pfnFill(root);
     if (store.SetBlock(block.dwGetCommand, Text(root)) != 0) iResult = 1;

@@ -78,8 +78,10 @@ struct tagCfgBlockCodec {
 
 class CCfgBlockCodecs {
  public:
-  // Every block with a codec, in the list's order.
+  // Every block with a codec in the catalogue in use (CCfgCatalogue), in its list's order.
   static std::span<const tagCfgBlockCodec* const> All();
+  // Every codec of the standard catalogue, in CfgBlockCodecList.h's order.
+  static std::span<const tagCfgBlockCodec* const> StandardCodecs();
   // The codec of a get id; null when the block has none.
   static const tagCfgBlockCodec* Find(uint32_t dwGetCommand);
 };

@@ -64,8 +64,10 @@ struct tagCfgIdEntry {
 
 class CCfgIdTable {
  public:
-  // Every block, in the table's order.
+  // Every block of the catalogue in use (CCfgCatalogue), in its table's order.
   static std::span<const tagCfgIdEntry> Entries();
+  // Every block of the standard catalogue.
+  static std::span<const tagCfgIdEntry> StandardEntries();
   // The block of a get id (eCfgGet) or of a set id (eCfgSet); null when the id is none.
   static const tagCfgIdEntry* Find(uint32_t dwMainCommand, eCfgDirection eDirection);
   // The block of a main id in either direction, with the direction; null when it is none.

@@ -7,14 +7,21 @@
 
 namespace CmdPacket {
 
+// The three values that every form of the auxiliary stream starts with.
+template <typename TRecord>
+CCfgAttributeList& BindAuxCompressValues(CCfgAttributeList& attributes, TRecord& record) {
+  attributes.Bind("Enalbe", record.Enalbe);
+  attributes.Bind("VideoBitrate", record.VideoBitrate);
+  attributes.Bind("VideoFrameRate", record.VideoFrameRate);
+  return attributes;
+}
+
 class CPacketAuxCompressInfo : public TCfgElement<CPacketAuxCompressInfo, AuxCompressInfoStruct> {
  public:
   static constexpr const char* kElementName = "AuxCompressInfo";
 
   void BindAttributes(CCfgAttributeList& attributes) {
-    attributes.Bind("Enalbe", m_record.Enalbe)
-        .Bind("VideoBitrate", m_record.VideoBitrate)
-        .Bind("VideoFrameRate", m_record.VideoFrameRate);
+    BindAuxCompressValues(attributes, m_record);
   }
 };
 

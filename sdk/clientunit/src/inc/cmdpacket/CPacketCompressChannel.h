@@ -13,11 +13,18 @@
 
 namespace CmdPacket {
 
+// The times that every form of a channel's settings starts with.
+template <typename TRecord>
+CCfgAttributeList& BindRecordTimes(CCfgAttributeList& attributes, TRecord& record) {
+  attributes.Bind("DelayRecordTime", record.DelayRecordTime);
+  attributes.Bind("PreRecordTime", record.PreRecordTime);
+  return attributes;
+}
+
 class CPacketCompressChannel : public TCfgElement<CPacketCompressChannel, CompressChannelStruct> {
  public:
   void BindAttributes(CCfgAttributeList& attributes) {
-    attributes.Bind("DelayRecordTime", m_record.DelayRecordTime)
-        .Bind("PreRecordTime", m_record.PreRecordTime);
+    BindRecordTimes(attributes, m_record);
   }
 
   void BindChildren(CCfgChildList& children) {

@@ -8,17 +8,25 @@
 
 namespace CmdPacket {
 
+// The eight values that every form of a stream's settings starts with (the records of the forms
+// share those members).
+template <typename TRecord>
+CCfgAttributeList& BindCompressValues(CCfgAttributeList& attributes, TRecord& record) {
+  attributes.Bind("BitrateType", record.BitrateType);
+  attributes.Bind("PicQuality", record.PicQuality);
+  attributes.Bind("Quotiety", record.Quotiety);
+  attributes.Bind("Resolution", record.Resolution);
+  attributes.Bind("StreamType", record.StreamType);
+  attributes.Bind("VideoBitrateH", record.VideoBitrateH);
+  attributes.Bind("VideoBitrateL", record.VideoBitrateL);
+  attributes.Bind("VideoFrameRate", record.VideoFrameRate);
+  return attributes;
+}
+
 class CPacketCompressInfo : public TCfgElement<CPacketCompressInfo, CompressInfoStruct> {
  public:
   void BindAttributes(CCfgAttributeList& attributes) {
-    attributes.Bind("BitrateType", m_record.BitrateType)
-        .Bind("PicQuality", m_record.PicQuality)
-        .Bind("Quotiety", m_record.Quotiety)
-        .Bind("Resolution", m_record.Resolution)
-        .Bind("StreamType", m_record.StreamType)
-        .Bind("VideoBitrateH", m_record.VideoBitrateH)
-        .Bind("VideoBitrateL", m_record.VideoBitrateL)
-        .Bind("VideoFrameRate", m_record.VideoFrameRate);
+    BindCompressValues(attributes, m_record);
   }
 };
 

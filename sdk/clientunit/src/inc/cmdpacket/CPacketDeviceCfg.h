@@ -16,17 +16,25 @@
 
 namespace CmdPacket {
 
+// The settings that every form of the block starts with, up to the standards (the records of the
+// forms share those members).
+template <typename TRecord>
+CCfgChildList& BindDeviceSettings(CCfgChildList& children, TRecord& record) {
+  children.Element<CPacketDVRID>(record.DVRID);
+  children.Element<CPacketGUI>(record.GUI);
+  children.Element<CPacketTimeZone>(record.TimeZone);
+  children.Element<CPacketDST>(record.DST);
+  children.Element<CPacketAliasName>("DvrAlias", record.DvrAlias);
+  children.Element<CPacketStandard>(record.Standard);
+  return children;
+}
+
 class CPacketDeviceCfg : public TCfgElement<CPacketDeviceCfg, DeviceCfgStruct> {
  public:
   static constexpr const char* kElementName = "DeviceCfg";
 
   void BindChildren(CCfgChildList& children) {
-    children.Element<CPacketDVRID>(m_record.DVRID)
-        .Element<CPacketGUI>(m_record.GUI)
-        .Element<CPacketTimeZone>(m_record.TimeZone)
-        .Element<CPacketDST>(m_record.DST)
-        .Element<CPacketAliasName>("DvrAlias", m_record.DvrAlias)
-        .Element<CPacketStandard>(m_record.Standard)
+    BindDeviceSettings(children, m_record)
         .Element<CPacketAliasName_1>("DvrAlias_1", m_record.DvrAlias_1);
   }
 };

@@ -11,22 +11,30 @@
 
 namespace CmdPacket {
 
+// The ten function work modes and the codec resource distribution, the children that every form
+// of the block starts with (the records of the forms share those members).
+template <typename TRecord>
+CCfgChildList& BindDeviceFunctionModes(CCfgChildList& children, TRecord& record) {
+  children.Element<CPacketWorkMode>("User", record.User);
+  children.Element<CPacketWorkMode>("Alarm", record.Alarm);
+  children.Element<CPacketWorkMode>("Pic", record.Pic);
+  children.Element<CPacketWorkMode>("Email", record.Email);
+  children.Element<CPacketWorkMode>("Record", record.Record);
+  children.Element<CPacketWorkMode>("CMS", record.CMS);
+  children.Element<CPacketWorkMode>("AMS", record.AMS);
+  children.Element<CPacketWorkMode>("NTP", record.NTP);
+  children.Element<CPacketWorkMode>("Storage", record.Storage);
+  children.Element<CPacketWorkMode>("Maintenacce", record.Maintenacce);
+  children.Element<CPacketVdResMode>(record.VdResMode);
+  return children;
+}
+
 class CPacketDeviceCustom : public TCfgElement<CPacketDeviceCustom, DeviceCustomStruct> {
  public:
   static constexpr const char* kElementName = "DeviceCustom";
 
   void BindChildren(CCfgChildList& children) {
-    children.Element<CPacketWorkMode>("User", m_record.User)
-        .Element<CPacketWorkMode>("Alarm", m_record.Alarm)
-        .Element<CPacketWorkMode>("Pic", m_record.Pic)
-        .Element<CPacketWorkMode>("Email", m_record.Email)
-        .Element<CPacketWorkMode>("Record", m_record.Record)
-        .Element<CPacketWorkMode>("CMS", m_record.CMS)
-        .Element<CPacketWorkMode>("AMS", m_record.AMS)
-        .Element<CPacketWorkMode>("NTP", m_record.NTP)
-        .Element<CPacketWorkMode>("Storage", m_record.Storage)
-        .Element<CPacketWorkMode>("Maintenacce", m_record.Maintenacce)
-        .Element<CPacketVdResMode>(m_record.VdResMode)
+    BindDeviceFunctionModes(children, m_record)
         .Element<CPacketWorkMode>("PTZ", m_record.PTZ)
         .Element<CPacketWorkMode>("Wizard", m_record.Wizard);
   }

@@ -17,19 +17,26 @@
 
 namespace CmdPacket {
 
+// The seven services that every form of the block starts with, in XML order (the records of the
+// forms share those members).
+template <typename TRecord>
+CCfgChildList& BindNetServices(CCfgChildList& children, TRecord& record) {
+  children.Element<CPacketNetCMS>(record.NetNMS);
+  children.Element<CPacketFerrow>(record.Ferrow);
+  children.Element<CPacketNetNTP>(record.NetNTP);
+  children.Element<CPacketNetEML>(record.NetEML);
+  children.Element<CPacketNetCMSStatus>(record.NetNMSStatus);
+  children.Element<CPacketNetEML_1>(record.NetEML_1);
+  children.Element<CPacketNetCMSForProtocol>(record.NetCMSForProtocol);
+  return children;
+}
+
 class CPacketNetManager : public TCfgElement<CPacketNetManager, NetManagerStruct> {
  public:
   static constexpr const char* kElementName = "NetManager";
 
   void BindChildren(CCfgChildList& children) {
-    children.Element<CPacketNetCMS>(m_record.NetNMS)
-        .Element<CPacketFerrow>(m_record.Ferrow)
-        .Element<CPacketNetNTP>(m_record.NetNTP)
-        .Element<CPacketNetEML>(m_record.NetEML)
-        .Element<CPacketNetCMSStatus>(m_record.NetNMSStatus)
-        .Element<CPacketNetEML_1>(m_record.NetEML_1)
-        .Element<CPacketNetCMSForProtocol>(m_record.NetCMSForProtocol)
-        .Element<CPacketFerrow_SH>(m_record.SHFerrow);
+    BindNetServices(children, m_record).Element<CPacketFerrow_SH>(m_record.SHFerrow);
   }
 };
 

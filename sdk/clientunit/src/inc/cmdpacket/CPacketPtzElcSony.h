@@ -7,30 +7,37 @@
 
 namespace CmdPacket {
 
+// The eighteen values that every form of the camera module's settings starts with (the records
+// of the forms share those members).
+template <typename TRecord>
+CCfgAttributeList& BindCameraModuleValues(CCfgAttributeList& attributes, TRecord& record) {
+  attributes.Bind("DigitZoom", record.DigitZoom);
+  attributes.Bind("LowLum", record.LowLum);
+  attributes.Bind("BackLight", record.BackLight);
+  attributes.Bind("AutoShutter", record.AutoShutter);
+  attributes.Bind("WhiteBalance", record.WhiteBalance);
+  attributes.Bind("RedGain", record.RedGain);
+  attributes.Bind("BlueGain", record.BlueGain);
+  attributes.Bind("Acutance", record.Acutance);
+  attributes.Bind("ExpMode", record.ExpMode);
+  attributes.Bind("ShutterSpeed", record.ShutterSpeed);
+  attributes.Bind("IrisSpeed", record.IrisSpeed);
+  attributes.Bind("WideDyn", record.WideDyn);
+  attributes.Bind("Filter3D", record.Filter3D);
+  attributes.Bind("Mirror", record.Mirror);
+  attributes.Bind("Reverse", record.Reverse);
+  attributes.Bind("InputFrequency", record.InputFrequency);
+  attributes.Bind("LongRestrict", record.LongRestrict);
+  attributes.Bind("NorthSet", record.NorthSet);
+  return attributes;
+}
+
 class CPacketPtzElcSony : public TCfgElement<CPacketPtzElcSony, PtzElcSonyStruct> {
  public:
   static constexpr const char* kElementName = "PtzElcSony";
 
   void BindAttributes(CCfgAttributeList& attributes) {
-    attributes.Bind("DigitZoom", m_record.DigitZoom)
-        .Bind("LowLum", m_record.LowLum)
-        .Bind("BackLight", m_record.BackLight)
-        .Bind("AutoShutter", m_record.AutoShutter)
-        .Bind("WhiteBalance", m_record.WhiteBalance)
-        .Bind("RedGain", m_record.RedGain)
-        .Bind("BlueGain", m_record.BlueGain)
-        .Bind("Acutance", m_record.Acutance)
-        .Bind("ExpMode", m_record.ExpMode)
-        .Bind("ShutterSpeed", m_record.ShutterSpeed)
-        .Bind("IrisSpeed", m_record.IrisSpeed)
-        .Bind("WideDyn", m_record.WideDyn)
-        .Bind("Filter3D", m_record.Filter3D)
-        .Bind("Mirror", m_record.Mirror)
-        .Bind("Reverse", m_record.Reverse)
-        .Bind("InputFrequency", m_record.InputFrequency)
-        .Bind("LongRestrict", m_record.LongRestrict)
-        .Bind("NorthSet", m_record.NorthSet)
-        .Bind("FocusMode", m_record.FocusMode);
+    BindCameraModuleValues(attributes, m_record).Bind("FocusMode", m_record.FocusMode);
   }
 };
 

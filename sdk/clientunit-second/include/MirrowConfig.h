@@ -1,0 +1,323 @@
+#ifndef KESTO_MIRROW_CONFIG_H
+#define KESTO_MIRROW_CONFIG_H
+
+/*
+ * The configuration records that only libMirrow.so exchanges through KestoClient_GetConfig and
+ * KestoClient_SetConfig; every other record is the one of ClientConfigTypes.h. Each record starts
+ * with its valid flag, and every child and array entry with its own.
+ *
+ *   101 / 102, assist 0x100000: P2PCfgStruct
+ *   107 / 108, whole:           MirrowCompressCfgStruct
+ *   113 / 114, assist 0x4:      PTZAbsCoordCfgStruct
+ *   115 / 116, assist 5:        PtzReplenish2Struct
+ *   103 / 104, whole:           MirrowNetManagerStruct
+ *   105 / 106, assist 0x200:    ImageUserDefModeCfgStruct
+ *   115 / 116, assist 1:        MirrowPtzElcStruct; whole: MirrowDecoderCfgStruct
+ *   125 / 126, whole:           MirrowDeviceCfgStruct
+ *   133 / 134, whole:           MirrowDeviceCustomStruct
+ *   147, whole (get only):      DecoderChannelStatusCfgStruct
+ *   221 / 222, assist 0x1:      WorkModeStruct; 0x8: DiskMarkStruct (get only); 0x2 and 0x4:
+ *                               StorageCfgEXStruct, of which the disks or the disk groups are
+ *                               exchanged at their places
+ */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "ClientConfigTypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The P2P switch ("P2PConfig"): ten words. */
+typedef struct P2PCfgStruct {
+  uint32_t Valid;
+  int32_t Enable;
+  uint32_t Reserve[8];
+} P2PCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(P2PCfgStruct) == 40, "P2PCfgStruct is 10 words");
+
+/* The absolute PTZ position and lens data ("PTZAbsCfg"): nine words. */
+typedef struct PTZAbsCoordCfgStruct {
+  uint32_t Valid;
+  int32_t Pan;
+  int32_t Tilt;
+  int32_t Zoom;
+  int32_t SensorWidth;
+  int32_t SensorHeight;
+  int32_t SensorMinF;
+  int32_t SensorMaxF;
+  int32_t CompassOffset;
+} PTZAbsCoordCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(PTZAbsCoordCfgStruct) == 36, "PTZAbsCoordCfgStruct is 9 words");
+
+/* One channel of the camera-module supplement ("Content1_<channel>"): 19 words. */
+typedef struct PtzReplenishContent2Struct {
+  uint32_t Valid;
+  int32_t WideDyn;
+  int32_t WDRParaProbeLv;
+  int32_t WDRParaShadowLv;
+  int32_t WDRParaHighlightLv;
+  int32_t WDRParaExposureLv;
+  int32_t FocusMode;
+  int32_t FocusLowerLimit;
+  int32_t HighSensitivity;
+  int32_t Gain;
+  int32_t Lum;
+  int32_t ExpComp;
+  int32_t Compass;
+  int32_t DenoiseMode;
+  int32_t DenoiseIntensity;
+  int32_t DenoiseLv;
+  int32_t StrongDenoiseDynaicAdaptEn;
+  int32_t StrongDenoiseCurFrame;
+  int32_t StrongDenoiseRefFrame;
+} PtzReplenishContent2Struct;
+KESTO_API_STATIC_ASSERT(sizeof(PtzReplenishContent2Struct) == 76,
+                        "PtzReplenishContent2Struct is 19 words");
+
+/* The camera-module supplement of 16 channels ("PtzReplenish_2"). */
+typedef struct PtzReplenish2Struct {
+  uint32_t Valid;
+  PtzReplenishContent2Struct Content[16];
+} PtzReplenish2Struct;
+KESTO_API_STATIC_ASSERT(sizeof(PtzReplenish2Struct) == 4 * (1 + 16 * 19),
+                        "PtzReplenish2Struct is 305 words");
+
+/* One user-defined image mode ("UserDefMode_<index>"): eleven words, in this order (the XML
+ * has BlueGain before RedGain and MaxGain before Sharpness). */
+typedef struct ImageUserDefModeStruct {
+  uint32_t Valid;
+  int32_t WhiteBalance;
+  int32_t RedGain;
+  int32_t BlueGain;
+  int32_t DeNoiseLv2D;
+  int32_t DeNoiseLv3D;
+  int32_t Sharpness;
+  int32_t MaxGain;
+  int32_t MaxShutter;
+  int32_t ExposalMode;
+  int32_t WideDynLv;
+} ImageUserDefModeStruct;
+KESTO_API_STATIC_ASSERT(sizeof(ImageUserDefModeStruct) == 44, "ImageUserDefModeStruct is 11 words");
+
+/* The 16 user-defined image modes ("UserDefModeCfg"). */
+typedef struct ImageUserDefModeCfgStruct {
+  uint32_t Valid;
+  ImageUserDefModeStruct UserDefMode[16];
+} ImageUserDefModeCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(ImageUserDefModeCfgStruct) == 4 * (1 + 16 * 11),
+                        "ImageUserDefModeCfgStruct is 177 words");
+
+/* One decoder channel's status ("StatusArray_<channel>"): eight words. */
+typedef struct DecoderChannelStatusStruct {
+  uint32_t Valid;
+  char SourceDeviceIP[16];
+  int32_t SourceDeviceChannel;
+  int32_t Bitrate;
+  int32_t Status;
+} DecoderChannelStatusStruct;
+KESTO_API_STATIC_ASSERT(sizeof(DecoderChannelStatusStruct) == 32,
+                        "DecoderChannelStatusStruct is 8 words");
+
+/* The status of 64 decoder channels ("DeocderChannelStatusCfg"), read only. */
+typedef struct DecoderChannelStatusCfgStruct {
+  uint32_t Valid;
+  DecoderChannelStatusStruct Status[64];
+} DecoderChannelStatusCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(DecoderChannelStatusCfgStruct) == 4 * (1 + 64 * 8),
+                        "DecoderChannelStatusCfgStruct is 513 words");
+
+/* The network services ("NetManager"): the first build's record without the "SHFerrow" part,
+ * 528 words. */
+typedef struct MirrowNetManagerStruct {
+  uint32_t Valid;
+  NetNMSStruct NetNMS;
+  FerrowStruct Ferrow;
+  NetNTPStruct NetNTP;
+  NetEMLStruct NetEML;
+  NetCMSForProtocolStruct NetCMSForProtocol;
+  NetNMSStatusStruct NetNMSStatus;
+  NetEML1Struct NetEML_1;
+} MirrowNetManagerStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowNetManagerStruct) == 4 * 528,
+                        "MirrowNetManagerStruct is 528 words");
+
+/* A stream's group of pictures ("ExCompressInfo"). */
+typedef struct ExCompressInfoStruct {
+  uint32_t Valid;
+  int32_t GovLength;
+} ExCompressInfoStruct;
+
+/* One stream's encoder settings with its group of pictures: 11 words. */
+typedef struct MirrowCompressInfoStruct {
+  uint32_t Valid;
+  int32_t VideoFrameRate;
+  int32_t VideoBitrateH;
+  int32_t VideoBitrateL;
+  int32_t Quotiety;
+  int32_t Resolution;
+  int32_t StreamType;
+  int32_t PicQuality;
+  int32_t BitrateType;
+  ExCompressInfoStruct ExCompressInfo;
+} MirrowCompressInfoStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowCompressInfoStruct) == 44, "MirrowCompressInfoStruct is 11 words");
+
+typedef struct MirrowAuxCompressInfoStruct {
+  uint32_t Valid;
+  int32_t Enalbe;
+  int32_t VideoFrameRate;
+  int32_t VideoBitrate;
+  ExCompressInfoStruct ExCompressInfo;
+} MirrowAuxCompressInfoStruct;
+
+/* One channel's encoder settings: 46 words. */
+typedef struct MirrowCompressChannelStruct {
+  uint32_t Valid;
+  int32_t DelayRecordTime;
+  int32_t PreRecordTime;
+  CompressCapabilityStruct CompressCapability;
+  MirrowAuxCompressInfoStruct AuxCompressInfo;
+  MirrowCompressInfoStruct RecordPara[3];
+} MirrowCompressChannelStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowCompressChannelStruct) == 4 * 46,
+                        "MirrowCompressChannelStruct is 46 words");
+
+typedef struct MirrowVGANetCfgStruct {
+  uint32_t Valid;
+  MirrowCompressInfoStruct VGANet[16];
+} MirrowVGANetCfgStruct;
+
+/* The compression block ("CompressCfg"): 916 words. */
+typedef struct MirrowCompressCfgStruct {
+  uint32_t Valid;
+  WorkModeStruct WorkMode;
+  MirrowCompressChannelStruct CompressChannel[16];
+  MirrowVGANetCfgStruct VGANetCfg;
+} MirrowCompressCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowCompressCfgStruct) == 4 * 916,
+                        "MirrowCompressCfgStruct is 916 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowCompressCfgStruct, VGANetCfg) == 4 * 739,
+                        "VGANetCfg at word 739");
+
+/* The camera module's settings ("PtzElcSony") without FocusMode: 19 words. */
+typedef struct MirrowPtzElcSonyStruct {
+  uint32_t Valid;
+  int32_t DigitZoom;
+  int32_t LowLum;
+  int32_t BackLight;
+  int32_t AutoShutter;
+  int32_t WhiteBalance;
+  int32_t RedGain;
+  int32_t BlueGain;
+  int32_t Acutance;
+  int32_t ExpMode;
+  int32_t ShutterSpeed;
+  int32_t IrisSpeed;
+  int32_t WideDyn;
+  int32_t Filter3D;
+  int32_t Mirror;
+  int32_t Reverse;
+  int32_t InputFrequency;
+  int32_t LongRestrict;
+  int32_t NorthSet;
+} MirrowPtzElcSonyStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowPtzElcSonyStruct) == 4 * 19, "MirrowPtzElcSonyStruct is 19 words");
+
+typedef struct MirrowPtzElcChannelStruct {
+  uint32_t Valid;
+  MirrowPtzElcSonyStruct PtzElcSony;
+} MirrowPtzElcChannelStruct;
+
+/* The camera modules and temperatures of 16 channels ("PtzElc"). */
+typedef struct MirrowPtzElcStruct {
+  uint32_t Valid;
+  MirrowPtzElcChannelStruct PtzElcCh[16];
+  PtzElcTemperatureStruct PtzElcTemperature[16];
+} MirrowPtzElcStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowPtzElcStruct) == 4 * (1 + 16 * 20 + 16 * 81),
+                        "MirrowPtzElcStruct is 1617 words");
+
+/* The decoder and PTZ extension block ("DecoderCfg"): 2501 words. */
+typedef struct MirrowDecoderCfgStruct {
+  uint32_t Valid;
+  DecoderChannelStruct Decoder[16];
+  PTZActionCfgStruct PTZActionCfg;
+  MirrowPtzElcStruct PtzElc;
+  PtzReplenishStruct PtzReplenish_1;
+  PtzReplenish2Struct PtzReplenish_2;
+} MirrowDecoderCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowDecoderCfgStruct) == 4 * 2501,
+                        "MirrowDecoderCfgStruct is 2501 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDecoderCfgStruct, PtzElc) == 4 * 498, "PtzElc at word 498");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDecoderCfgStruct, PtzReplenish_2) == 4 * 2196,
+                        "PtzReplenish_2 at word 2196");
+
+/* The NTP interval ("NTPInterval"). */
+typedef struct NTPIntervalStruct {
+  uint32_t Valid;
+  int32_t NTPIntv;
+} NTPIntervalStruct;
+
+/* The NTP settings ("NTPSetting"): 20 words. TimeSvr holds a zero-terminated text of at most 63
+ * characters. */
+typedef struct NTPSettingStruct {
+  uint32_t Valid;
+  int32_t EnableNTP;
+  char TimeSvr[64];
+  NTPIntervalStruct NTPInterval;
+} NTPSettingStruct;
+KESTO_API_STATIC_ASSERT(sizeof(NTPSettingStruct) == 80, "NTPSettingStruct is 20 words");
+
+/* The video profile ("Profile"): kept in the device block's record, not carried by its XML. */
+typedef struct VideoProfileStruct {
+  uint32_t Valid;
+  int32_t VideoProfile;
+} VideoProfileStruct;
+
+/* The device settings ("DeviceCfg"): the first build's record with the video profile before
+ * "DvrAlias_1" and the NTP settings at the end, 457 words. */
+typedef struct MirrowDeviceCfgStruct {
+  uint32_t Valid;
+  DVRIDStruct DVRID;
+  GUIStruct GUI;
+  TimeZoneStruct TimeZone;
+  DSTStruct DST;
+  AliasNameStruct DvrAlias;
+  StandardStruct Standard;
+  VideoProfileStruct Profile;
+  AliasName1Struct DvrAlias_1;
+  NTPSettingStruct NTPSetting;
+} MirrowDeviceCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowDeviceCfgStruct) == 4 * 457,
+                        "MirrowDeviceCfgStruct is 457 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDeviceCfgStruct, Profile) == 4 * 229, "Profile at word 229");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowDeviceCfgStruct, NTPSetting) == 4 * 437,
+                        "NTPSetting at word 437");
+
+/* The device function switches ("DeviceCustom"): the first build's record without the "PTZ" and
+ * "Wizard" work modes, 24 words. */
+typedef struct MirrowDeviceCustomStruct {
+  uint32_t Valid;
+  WorkModeStruct User;
+  WorkModeStruct Alarm;
+  WorkModeStruct Pic;
+  WorkModeStruct Email;
+  WorkModeStruct Record;
+  WorkModeStruct CMS;
+  WorkModeStruct AMS;
+  WorkModeStruct NTP;
+  WorkModeStruct Storage;
+  WorkModeStruct Maintenacce;
+  VdResModeStruct VdResMode;
+} MirrowDeviceCustomStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowDeviceCustomStruct) == 4 * 24,
+                        "MirrowDeviceCustomStruct is 24 words");
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
