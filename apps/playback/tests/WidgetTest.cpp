@@ -9,6 +9,8 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "CInstanceLock.h"
+#include "CLanguageRes.h"
 #include "CMonthDateDlg.h"
 #include "COstrelDlg.h"
 #include "CReplyStateDlg.h"
@@ -53,11 +56,40 @@ int ClockSeconds(const BarTime& stClock) {
   return stClock.m_nHour * 3600 + stClock.m_nMinute * 60 + stClock.m_nSecond;
 }
 
+// A language table of the test's own wording in the program folder, so that a shown text proves
+// it came from the table.
+const char* const kTestTexts[][2] = {
+    {"IDS_TIP_RECORD_FILE_NOT_FIND", "Day not in the index"},
+    {"IDS_CHANNEL", "Kanal "},
+    {"IDS_ALL_PLAY", "Every channel"},
+    {"IDS_DAYOFWEEK7", "Sunday"},
+    {"IDS_DAYOFWEEK1", "Monday"},
+    {"IDS_DAYOFWEEK6", "Saturday"},
+    {"IDS_RECORD_NO", "Swatch one"},
+    {"IDS_RECORD_LINKING", "Swatch four"},
+};
+
+void WriteLanguageTable(const std::string& strProgramFolder, const std::string& strRows) {
+  const std::string strFolder = strProgramFolder + "/config/language/" + Orvane::CLanguageRes::GetLanguageId();
+  std::filesystem::create_directories(strFolder);
+  std::ofstream(strFolder + "/Language.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentConfig><ModuleName name=\"Orvane\"><StringRS>"
+      << strRows << "</StringRS></ModuleName></ContentConfig>\n";
+}
+
+std::string Row(const std::string& strId, const std::string& strText) {
+  return "<LanguageID id=\"" + strId + "\" memo=\"" + strText + "\" />";
+}
+
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KestoTest::QtApp();
-    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root());
+    std::string strRows;
+    for (const auto& arrText : kTestTexts) strRows += Row(arrText[0], arrText[1]);
+    strRows += Row("IDS_SYSTEM_RECORD_NAME", std::string(140, 'x'));
+    WriteLanguageTable(m_day.Root(), strRows);
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root());
     m_pDialog->resize(1280, 800);
     m_pDialog->show();
   }
@@ -131,7 +163,7 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 11});
   EXPECT_EQ(ePlayState::eStopped, m_pDialog->Engine().State());
   EXPECT_TRUE(m_pDialog->TimeDialog().Bar().Spans(1).empty());
-  EXPECT_EQ("No recordings found on this day.", m_pDialog->TipText());
+  EXPECT_EQ("Day not in the index", m_pDialog->TipText().toStdString());
 }
 
 TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {
@@ -218,7 +250,7 @@ TEST_F(WidgetTest, EnterAndEscapeDoNotClose) {
 TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
   OstrelUi::CReplyTimeDlg& timeDlg = m_pDialog->TimeDialog();
   timeDlg.SetFirstRow(10);
-  EXPECT_EQ("    Channel 11", timeDlg.RowLabel(0).toStdString());
+  EXPECT_EQ("    Kanal 11", timeDlg.RowLabel(0).toStdString());
   EXPECT_FALSE(timeDlg.Row(0)->isChecked());
   timeDlg.Row(0)->setChecked(true);
   EXPECT_EQ(1, m_pDialog->Engine().PlayFlags()[10]);
@@ -233,6 +265,44 @@ TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
   int nShown = 0;
   for (int i = 0; i < 108; ++i) nShown += m_pDialog->Screen().Surface(i)->isVisible() ? 1 : 0;
   EXPECT_EQ(12, nShown);
+}
+
+TEST_F(WidgetTest, TextsComeFromTheLanguageTableAtEveryLookup) {
+  OstrelUi::CReplyTimeDlg& timeDlg = m_pDialog->TimeDialog();
+  const OstrelUi::CMonthDateDlg& monthDlg = m_pDialog->MonthDialog();
+  EXPECT_EQ("Sunday", monthDlg.WeekdayName(0).toStdString());  // column 0 is the seventh day
+  EXPECT_EQ("Monday", monthDlg.WeekdayName(1).toStdString());
+  EXPECT_EQ("Saturday", monthDlg.WeekdayName(6).toStdString());
+  EXPECT_EQ("  Every channel", timeDlg.AllChannels()->text().toStdString());
+  EXPECT_EQ("Swatch one", timeDlg.LegendTip(QPoint(16, 6)).toStdString());
+  EXPECT_EQ("Swatch four", timeDlg.LegendTip(QPoint(34, 5 + 90 + 19)).toStdString());
+  EXPECT_TRUE(timeDlg.LegendTip(QPoint(36, 6)).isEmpty());
+  EXPECT_TRUE(timeDlg.LegendTip(QPoint(16, 26)).isEmpty());  // between two swatches
+  EXPECT_EQ(QString(127, 'x'), m_pDialog->TrayTip());
+
+  // A replaced table takes effect at the next lookup; a missing row gives an empty text.
+  WriteLanguageTable(m_day.Root(), Row("IDS_CHANNEL", "Ch ") + Row("IDS_DAYOFWEEK7", "Su"));
+  timeDlg.SetFirstRow(3);
+  EXPECT_EQ("    Ch 4", timeDlg.RowLabel(0).toStdString());
+  EXPECT_EQ("    Ch 7", timeDlg.RowLabel(3).toStdString());
+  EXPECT_EQ("Su", monthDlg.WeekdayName(0).toStdString());
+  EXPECT_TRUE(monthDlg.WeekdayName(1).isEmpty());
+  m_pDialog->ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
+  EXPECT_TRUE(m_pDialog->TipText().isEmpty());
+}
+
+// The shipped table (copied next to the programs by the build) holds every text Ostrel looks up.
+TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
+  const Orvane::CLanguageRes language(".");
+  const std::string strEnglish = "./config/language/en/Language.xml";
+  ASSERT_TRUE(std::filesystem::exists(strEnglish)) << strEnglish;
+  for (const char* pszId :
+       {"IDS_SYSTEM_RECORD_NAME", "IDS_TIP_RECORD_FILE_CAN_NOT_PLAY", "IDS_TIP_RECORD_FILE_NOT_FIND",
+        "IDS_DAYOFWEEK1", "IDS_DAYOFWEEK2", "IDS_DAYOFWEEK3", "IDS_DAYOFWEEK4", "IDS_DAYOFWEEK5",
+        "IDS_DAYOFWEEK6", "IDS_DAYOFWEEK7", "IDS_ALL_PLAY", "IDS_CHANNEL", "IDS_RECORD_NO",
+        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING"}) {
+    EXPECT_FALSE(language.GetString("Orvane", pszId).empty()) << pszId;
+  }
 }
 
 TEST(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "COstrelTexts.h"
 #include "CPlaybackEngine.h"
 #include "CWakeUpListener.h"
 #include "DaySpans.h"
@@ -27,9 +28,10 @@ class CMonthDateDlg;
 
 class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
  public:
-  // strDataRoot: the folder holding config/.
+  // strDataRoot: the folder holding config/; strProgramFolder: the folder of the shipped
+  // language table (config/language/<key>/Language.xml).
   COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
-             QWidget* pParent = nullptr);
+             const std::string& strProgramFolder, QWidget* pParent = nullptr);
   ~COstrelDlg() override;
 
   Ostrel::CPlaybackEngine& Engine() { return *m_pEngine; }
@@ -51,6 +53,7 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void SeekFromBar(const Ostrel::BarTime& stTime);
   void SetSoundWindow(int nWindow);
   const QString& TipText() const { return m_strTip; }
+  QString TrayTip() const;
 
   // IPlaybackView
   void ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) override;
@@ -70,6 +73,7 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
  private:
   void Place(bool bPanel);
 
+  COstrelTexts m_texts;
   std::unique_ptr<Ostrel::CPlaybackEngine> m_pEngine;
   CScreenWnd* m_pScreen = nullptr;
   CReplyStateDlg* m_pControlBar = nullptr;
