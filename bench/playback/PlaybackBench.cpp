@@ -7,9 +7,28 @@
 // taken from the same record files), their CPU seconds per second of play. The ratio is the
 // player's over ffmpeg's.
 //
+// At 16X the pictures the ports show are compared with the play clock: the player decodes every
+// picture, so a port that cannot keep up falls behind the clock (and the engine's clock does not
+// wait for it).
+//
 // Counters: cpu_per_s (player), ffmpeg_cpu_per_s, ratio, open (ports playing at the end, 16
-// expected), clock_s (seconds the play clock moved: 20 at 1X, 80 at 4X when the clock kept pace).
-// Run a plain (not sanitizer) build, e.g. taskset -c 0-7 bin/OstrelPlaybackBench.
+// expected), clock_s (seconds the play clock moved: 20 x the speed), behind_s (over the 20 s, the
+// play clock's advance minus the picture time's advance of the port furthest behind, in seconds;
+// the clock moves in steps of the speed, so values within the speed are noise), start_s (seconds
+// from the seek until every port showed a picture; measuring starts a second later), pictures_per_s
+// (pictures shown by all ports together per second).
+// OSTREL_BENCH_PORTS=1 prints every port's advances. Run a plain (not sanitizer) build, e.g.
+// taskset -c 0-7 bin/OstrelPlaybackBench.
+//
+// Figures (plain build, taskset -c 0-7, machine shared with other builds, load average 9-11):
+//
+//   speed | player CPU s/s | ffmpeg CPU s/s | ratio | pictures/s | behind_s | start_s
+//   1X    |      0.30      |      0.13      | 2.1-2.4 |    392   |   0.44   |  1.5
+//   4X    |      0.91      |      0.36-0.38 | 2.5   |   1,562    |   1.92   |  1.3
+//   16X   |      1.9-2.3   |      1.2-1.4   | 1.3-2.0 |  5,880-6,245 | 61.5 (76 in another run) | 1.9
+//
+// At 16X the ports show about 295 s of pictures while the clock moves 336 s: every picture is
+// decoded and drawn, and the ports fall behind the play clock by about a minute in 20 s.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -20,6 +39,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -35,6 +57,7 @@
 #include "CReplyStateDlg.h"
 #include "CReplyTimeDlg.h"
 #include "IPlaybackPlayer.h"
+#include "Kesto_MP4Play.h"
 #include "PlayClock.h"
 #include "RecordIndexReader.h"
 
@@ -47,7 +70,8 @@ constexpr int kPlaySeconds = 20;
 constexpr int kSplit16 = 1019;
 constexpr int kYear = 2024, kMonth = 7, kDay = 10;
 const char* const kDayKey = "20240710";
-// Channel c records from 10:00:00 + 10 c s for 4 minutes: all 16 record from 10:02:30 to 10:04:00.
+// Channel c records from 10:00:00 + 10 c s for 12 minutes: all 16 record from 10:02:30 to 10:12:00,
+// longer than 20 s at 16X.
 const Ostrel::BarTime kSeekTo{10, 2, 30, 0};
 
 QApplication& App() {
@@ -94,7 +118,7 @@ const std::string& DataRoot() {
     const std::string strTool =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../tools/OstrelTestDay").string();
     pid_t pid = 0;
-    if (strRoot.empty() || !Run({strTool, strRoot, kDayKey, std::to_string(kChannels), "4"}, &pid) ||
+    if (strRoot.empty() || !Run({strTool, strRoot, kDayKey, std::to_string(kChannels), "12"}, &pid) ||
         !Wait(pid)) {
       return std::string();
     }
@@ -148,12 +172,21 @@ double FfmpegCpuSeconds(int64_t qwFrom, int64_t qwTo, bool* pbOk) {
   return ChildrenCpuSeconds() - dBefore;
 }
 
+// The picture time (ms) each port showed last, and how many pictures all ports showed.
+std::atomic<uint32_t> g_arrStamp[kChannels];
+std::atomic<int64_t> g_nPictures{0};
+
+void OnPicture(int32_t nPort, const uint8_t*, int32_t, int32_t, int32_t, uint32_t dwStamp, int32_t, int32_t) {
+  if (nPort >= 0 && nPort < kChannels) g_arrStamp[nPort] = dwStamp;
+  ++g_nPictures;
+}
+
 int ClockSeconds(const Ostrel::BarTime& stClock) {
   return stClock.m_nHour * 3600 + stClock.m_nMinute * 60 + stClock.m_nSecond;
 }
 
 void BM_Playback(benchmark::State& state) {
-  const int nSpeedSteps = static_cast<int>(state.range(0));  // faster clicks: 0 = 1X, 2 = 4X
+  const int nSpeedSteps = static_cast<int>(state.range(0));  // faster clicks: 0 = 1X, 2 = 4X, 4 = 16X
   App();
   if (DataRoot().empty()) {
     state.SkipWithError("the recorded day could not be written (tools/OstrelTestDay)");
@@ -170,7 +203,30 @@ void BM_Playback(benchmark::State& state) {
     dialog.ControlBar().Click(OstrelUi::CReplyStateDlg::kPlay);
     dialog.SeekFromBar(kSeekTo);
     for (int i = 0; i < nSpeedSteps; ++i) dialog.ControlBar().Click(OstrelUi::CReplyStateDlg::kFaster);
+    for (int c = 0; c < kChannels; ++c) MP4Play_SetDisplayCallBack(c, OnPicture);
     const int nClockFrom = ClockSeconds(dialog.Engine().Clock());
+    // Until every port has shown a picture (at most 10 s), then a second more.
+    for (int c = 0; c < kChannels; ++c) g_arrStamp[c] = 0;
+    const auto tStart = std::chrono::steady_clock::now();
+    auto AllShown = [] {
+      for (int c = 0; c < kChannels; ++c) {
+        if (g_arrStamp[c] == 0) return false;
+      }
+      return true;
+    };
+    while (!AllShown() && std::chrono::steady_clock::now() - tStart < std::chrono::seconds(10)) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const double dStart = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+    {
+      QEventLoop warmUp;
+      QTimer::singleShot(1000, &warmUp, &QEventLoop::quit);
+      warmUp.exec();
+    }
+    const int nClockBase = ClockSeconds(dialog.Engine().Clock());
+    uint32_t arrBase[kChannels];
+    for (int c = 0; c < kChannels; ++c) arrBase[c] = g_arrStamp[c];
+    const int64_t nPicturesBase = g_nPictures;
 
     const double dCpuBefore = ProcessCpuSeconds();
     QEventLoop loop;
@@ -178,13 +234,22 @@ void BM_Playback(benchmark::State& state) {
     loop.exec();
     const double dPlayerCpu = ProcessCpuSeconds() - dCpuBefore;
     const int nClockTo = ClockSeconds(dialog.Engine().Clock());
+    double dBehind = 0;
+    for (int c = 0; c < kChannels; ++c) {
+      const double dStampAdvance = static_cast<int32_t>(g_arrStamp[c] - arrBase[c]) / 1000.0;
+      dBehind = std::max(dBehind, (nClockTo - nClockBase) - dStampAdvance);
+      if (std::getenv("OSTREL_BENCH_PORTS")) std::fprintf(stderr, "port %d: clock %d s, pictures %.2f s\n", c, nClockTo - nClockBase, dStampAdvance);
+    }
+    const double dPictures = static_cast<double>(g_nPictures - nPicturesBase) / kPlaySeconds;
+    for (int c = 0; c < kChannels; ++c) MP4Play_SetDisplayCallBack(c, nullptr);
     int nOpen = 0;
     for (const Ostrel::PlayEntry& entry : dialog.Engine().Entries()) nOpen += entry.m_bOpen ? 1 : 0;
     dialog.Engine().StopAll();
 
     const int64_t qwFrom = Ostrel::ClockTime(kYear, kMonth, kDay, kSeekTo);
     bool bOk = true;
-    const double dFfmpegCpu = FfmpegCpuSeconds(qwFrom, qwFrom + (nClockTo - nClockFrom), &bOk);
+    const double dFfmpegCpu =
+        FfmpegCpuSeconds(qwFrom + (nClockBase - nClockFrom), qwFrom + (nClockTo - nClockFrom), &bOk);
     if (!bOk) state.SkipWithError("an ffmpeg decode failed");
     state.SetIterationTime(kPlaySeconds);
     state.counters["cpu_per_s"] = dPlayerCpu / kPlaySeconds;
@@ -192,11 +257,14 @@ void BM_Playback(benchmark::State& state) {
     state.counters["ratio"] = dFfmpegCpu > 0 ? dPlayerCpu / dFfmpegCpu : 0;
     state.counters["open"] = nOpen;
     state.counters["clock_s"] = nClockTo - nClockFrom;
+    state.counters["behind_s"] = dBehind;
+    state.counters["start_s"] = dStart;
+    state.counters["pictures_per_s"] = dPictures;
   }
 }
 
 }  // namespace
 
-BENCHMARK(BM_Playback)->ArgName("faster")->Arg(0)->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Playback)->ArgName("faster")->Arg(0)->Arg(2)->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();
