@@ -110,21 +110,31 @@ bool Wait(pid_t pid) {
   return waitpid(pid, &nStatus, 0) == pid && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
 }
 
-// The recorded day, written once by the test-day tool beside this program's folder.
-const std::string& DataRoot() {
-  static const std::string s_strRoot = [] {
+// The recorded day, written once by the test-day tool beside this program's folder, removed at
+// the program's end.
+struct CDataRoot {
+  std::string strRoot;
+  CDataRoot() {
     char szTemplate[] = "/tmp/ostrel-bench-XXXXXX";
-    const std::string strRoot = mkdtemp(szTemplate) ? szTemplate : "";
+    if (mkdtemp(szTemplate) == nullptr) return;
+    const std::string strFolder = szTemplate;
     const std::string strTool =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../tools/OstrelTestDay").string();
     pid_t pid = 0;
-    if (strRoot.empty() || !Run({strTool, strRoot, kDayKey, std::to_string(kChannels), "12"}, &pid) ||
-        !Wait(pid)) {
-      return std::string();
+    if (Run({strTool, strFolder, kDayKey, std::to_string(kChannels), "12"}, &pid) && Wait(pid)) {
+      strRoot = strFolder;
+    } else {
+      std::filesystem::remove_all(strFolder);
     }
-    return strRoot;
-  }();
-  return s_strRoot;
+  }
+  ~CDataRoot() {
+    if (!strRoot.empty()) std::filesystem::remove_all(strRoot);
+  }
+};
+
+const std::string& DataRoot() {
+  static const CDataRoot s_root;
+  return s_root.strRoot;
 }
 
 // The H.264 payloads of a channel's frames between two local clock times, as one Annex B file.

@@ -28,6 +28,8 @@
 #include "CTimebar.h"
 #include "CVideoSurface.h"
 #include "KestoQtTestApp.h"
+#include "Kesto_MP4Play.h"
+#include "MediaStreamFormat.h"
 #include "OstrelTestSupport.h"
 
 using namespace Ostrel;
@@ -289,6 +291,69 @@ TEST_F(WidgetTest, TextsComeFromTheLanguageTableAtEveryLookup) {
   EXPECT_TRUE(monthDlg.WeekdayName(1).isEmpty());
   m_pDialog->ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
   EXPECT_TRUE(m_pDialog->TipText().isEmpty());
+}
+
+// The video frames of a record file by their headers: byte offset, key or not, 90 kHz stamp.
+struct VideoFrame {
+  uint32_t dwOffset;
+  bool bKey;
+  uint32_t dwStamp;
+};
+
+std::vector<VideoFrame> VideoFramesOf(const std::string& strPath) {
+  std::ifstream in(strPath, std::ios::binary);
+  const std::vector<uint8_t> vecBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<VideoFrame> vecFrames;
+  std::size_t nOffset = MediaStreamFormat::kFileHeaderSize;
+  MediaStreamFormat::StreamFrameHeader stHeader;
+  while (MediaStreamFormat::DecodeFrameHeader(vecBytes.data() + nOffset, vecBytes.size() - nOffset, stHeader)) {
+    if (MediaStreamFormat::IsVideoFrame(stHeader.byFrameType)) {
+      vecFrames.push_back({static_cast<uint32_t>(nOffset), stHeader.byFrameType == MediaStreamFormat::kFrameKey,
+                           stHeader.dwTimeStamp90kHz});
+    }
+    nOffset += MediaStreamFormat::kFrameHeaderSize + stHeader.dwLength;
+  }
+  return vecFrames;
+}
+
+// What the player library's file queries answer on a recorded file, against the file's own
+// frames: key-frame times count from the first video frame (not from the file's start), the
+// index is there as soon as MP4Play_OpenFile returns (no wait for the index callback), and a
+// query that fails fails again.
+TEST(PlayerFileQueryTest, KeyFramePositionsMatchTheFilesFrames) {
+  OstrelTest::CTestDay day;
+  const std::string strPath = day.AddRecording(0, At(10, 0, 0), 10);
+  const std::vector<VideoFrame> vecFrames = VideoFramesOf(strPath);
+  ASSERT_EQ(250u, vecFrames.size());
+  ASSERT_TRUE(vecFrames.front().bKey);
+  constexpr int32_t kPort = 70;
+  ASSERT_NE(0, MP4Play_OpenFile(kPort, strPath.c_str()));
+  EXPECT_EQ(250u, MP4Play_GetFileTotalFrames(kPort));
+  for (uint32_t dwMs : {0u, 1000u, 4500u, 9960u}) {
+    SCOPED_TRACE(dwMs);
+    // The key frames at or before and at or after the time, from the file's headers.
+    int nBefore = -1, nAfter = -1;
+    for (int i = 0; i < int(vecFrames.size()); ++i) {
+      const uint32_t dwFrameMs = (vecFrames[i].dwStamp - vecFrames.front().dwStamp) / 90;
+      if (!vecFrames[i].bKey) continue;
+      if (dwFrameMs <= dwMs) nBefore = i;
+      if (dwFrameMs >= dwMs && nAfter < 0) nAfter = i;
+    }
+    FramePos stPos{};
+    ASSERT_NE(0, MP4Play_GetKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos));
+    EXPECT_EQ(nBefore, int(stPos.nFrameNum));
+    EXPECT_EQ(vecFrames[nBefore].dwOffset, uint32_t(stPos.nFilePos));
+    EXPECT_EQ((vecFrames[nBefore].dwStamp - vecFrames.front().dwStamp) / 90, uint32_t(stPos.nFrameTime));
+    if (nAfter < 0) {
+      EXPECT_EQ(0, MP4Play_GetNextKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos));
+      EXPECT_EQ(0, MP4Play_GetNextKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos)) << "again";
+    } else {
+      ASSERT_NE(0, MP4Play_GetNextKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos));
+      EXPECT_EQ(nAfter, int(stPos.nFrameNum));
+      EXPECT_EQ(vecFrames[nAfter].dwOffset, uint32_t(stPos.nFilePos));
+    }
+  }
+  EXPECT_NE(0, MP4Play_CloseFile(kPort));
 }
 
 // The shipped table (copied next to the programs by the build) holds every text Ostrel looks up.
