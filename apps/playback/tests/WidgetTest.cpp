@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include "CImageButton.h"
 #include "CInstanceLock.h"
 #include "CLanguageRes.h"
 #include "CMonthDateDlg.h"
@@ -111,7 +112,17 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
   ASSERT_EQ(ePlayState::ePlaying, m_pDialog->Engine().State());
   EXPECT_EQ((BarTime{10, 0, 0, 0}), m_pDialog->Engine().Clock());
-  EXPECT_FALSE(m_pDialog->ControlBar().Button(CReplyStateDlg::kPlay)->isEnabled());
+  {
+    // Disabled buttons show their fourth picture and are latched; enabled ones their first.
+    WindowKit::CImageButton* pPlay = m_pDialog->ControlBar().Button(CReplyStateDlg::kPlay);
+    WindowKit::CImageButton* pPause = m_pDialog->ControlBar().Button(CReplyStateDlg::kPause);
+    EXPECT_FALSE(pPlay->isEnabled());
+    EXPECT_EQ(4, pPlay->CurrentImage());
+    EXPECT_FALSE(pPlay->Effects());
+    EXPECT_TRUE(pPause->isEnabled());
+    EXPECT_EQ(1, pPause->CurrentImage());
+    EXPECT_TRUE(pPause->Effects());
+  }
   Platform::CVideoSurface* pSurface = m_pDialog->Screen().Surface(0);
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
   ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));

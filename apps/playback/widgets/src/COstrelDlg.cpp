@@ -30,7 +30,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
       player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
   m_pScreen = new CScreenWnd(this);
-  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine);
+  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, strProgramFolder);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, m_texts, this);
   m_pMonthDlg = new CMonthDateDlg(strIndex, m_texts, this);
   m_pTip = new QLabel(this);
