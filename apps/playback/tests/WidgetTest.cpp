@@ -304,6 +304,51 @@ TEST_F(WidgetTest, TextsComeFromTheLanguageTableAtEveryLookup) {
   EXPECT_TRUE(m_pDialog->TipText().isEmpty());
 }
 
+// The ratio menu: only on a playing window, texts from the table's menu rows (by command id and
+// by position), the window's choice checked; its commands lay the pictures out by the ratio.
+TEST_F(WidgetTest, RatioMenuOnPlayingWindowsSetsTheKeepRatioFlags) {
+  WriteLanguageTable(m_day.Root(), "");
+  {
+    const std::string strFolder = m_day.Root() + "/config/language/" + Orvane::CLanguageRes::GetLanguageId();
+    std::ofstream(strFolder + "/Language.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentConfig><ModuleName name=\"Orvane\">"
+           "<MenuRS name=\"IDR_MENU_REPLY1\">"
+           "<LanguageID did=\"0\" sub=\"0\" id=\"1\" memo=\"This one\" />"
+           "<LanguageID did=\"32776\" sub=\"0\" id=\"0\" memo=\"Keep it\" />"
+           "</MenuRS></ModuleName></ContentConfig>\n";
+  }
+  OstrelUi::CScreenWnd& screen = m_pDialog->Screen();
+  EXPECT_EQ(nullptr, screen.RatioMenu(0));  // idle: no menu
+  screen.SetBusy(0, true, "cam");
+  std::unique_ptr<QMenu> pMenu = screen.RatioMenu(0);
+  ASSERT_NE(nullptr, pMenu);
+  const QList<QAction*> listSubs = pMenu->actions();
+  ASSERT_EQ(2, listSubs.size());
+  EXPECT_EQ(QString::fromUtf8("\u753b\u9762\u6bd4\u4f8b"), listSubs[0]->text());  // no row: the resource's text
+  EXPECT_EQ("This one", listSubs[1]->text().toStdString());
+  const QList<QAction*> listOne = listSubs[1]->menu()->actions();
+  ASSERT_EQ(2, listOne.size());
+  EXPECT_EQ(OstrelUi::CScreenWnd::kOneFit, listOne[0]->data().toInt());
+  EXPECT_TRUE(listOne[0]->isChecked());
+  EXPECT_EQ("Keep it", listOne[1]->text().toStdString());
+
+  // Keep the ratio for the selected window only, then fit all again.
+  screen.ItemPressed(0);
+  const QRect stFit = screen.Surface(0)->geometry();
+  screen.RatioCommand(OstrelUi::CScreenWnd::kOneKeep);
+  const QRect stKept = screen.Surface(0)->geometry();
+  // The panes of 4 windows are wider than 16:9: the height stays, the width is 16 steps, centred.
+  ASSERT_LT(stFit.height() / 9, stFit.width() / 16);
+  EXPECT_EQ(QSize(16 * (stFit.height() / 9), stFit.height()), stKept.size());
+  EXPECT_EQ(stFit.x() + (stFit.width() - stKept.width()) / 2, stKept.x());
+  EXPECT_EQ(stFit.size(), screen.Surface(1)->size());  // window 1 still fits its rectangle
+  EXPECT_TRUE(screen.RatioMenu(0)->actions()[1]->menu()->actions()[1]->isChecked());
+  screen.RatioCommand(OstrelUi::CScreenWnd::kAllFit);
+  EXPECT_EQ(stFit, screen.Surface(0)->geometry());
+  screen.RatioCommand(OstrelUi::CScreenWnd::kAllKeep);
+  EXPECT_TRUE(screen.Model().KeepRatio(107));
+}
+
 // The video frames of a record file by their headers: byte offset, key or not, 90 kHz stamp.
 struct VideoFrame {
   uint32_t dwOffset;

@@ -15,6 +15,7 @@ class COstrelTexts {
  public:
   static constexpr const char* kModule = "Orvane";
   explicit COstrelTexts(std::string strProgramFolder) : m_language(std::move(strProgramFolder)) {}
+  const Orvane::CLanguageRes& Language() const { return m_language; }
   QString Text(const std::string& strId) const {
     return QString::fromStdString(m_language.GetString(kModule, strId));
   }
