@@ -57,6 +57,7 @@
 #include "CReplyStateDlg.h"
 #include "CReplyTimeDlg.h"
 #include "IPlaybackPlayer.h"
+#include "KestoQtTestApp.h"
 #include "Kesto_MP4Play.h"
 #include "PlayClock.h"
 #include "RecordIndexReader.h"
@@ -73,17 +74,6 @@ const char* const kDayKey = "20240710";
 // Channel c records from 10:00:00 + 10 c s for 12 minutes: all 16 record from 10:02:30 to 10:12:00,
 // longer than 20 s at 16X.
 const Ostrel::BarTime kSeekTo{10, 2, 30, 0};
-
-QApplication& App() {
-  static int s_argc = 1;
-  static char s_name[] = "OstrelPlaybackBench";
-  static char* s_argv[] = {s_name, nullptr};
-  static QApplication* s_pApp = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(s_argc, s_argv);
-  }();
-  return *s_pApp;
-}
 
 double ProcessCpuSeconds() {
   timespec now{};
@@ -197,7 +187,7 @@ int ClockSeconds(const Ostrel::BarTime& stClock) {
 
 void BM_Playback(benchmark::State& state) {
   const int nSpeedSteps = static_cast<int>(state.range(0));  // faster clicks: 0 = 1X, 2 = 4X, 4 = 16X
-  App();
+  KestoTest::QtApp();
   if (DataRoot().empty()) {
     state.SkipWithError("the recorded day could not be written (tools/OstrelTestDay)");
     return;
