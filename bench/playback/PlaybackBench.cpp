@@ -25,10 +25,11 @@
 //   speed | player CPU s/s | ffmpeg CPU s/s | ratio | pictures/s | behind_s | start_s
 //   1X    |      0.30      |      0.13      | 2.1-2.4 |    392   |   0.44   |  1.5
 //   4X    |      0.91      |      0.36-0.38 | 2.5   |   1,562    |   1.92   |  1.3
-//   16X   |      1.9-2.3   |      1.2-1.4   | 1.3-2.0 |  5,880-6,245 | 61.5 (76 in another run) | 1.9
+//   16X   |      1.9-2.5   |      1.2-1.4   | 1.3-2.0 |  5,880-6,532 | 10-76 (three runs) | 1.4-1.9
 //
-// At 16X the ports show about 295 s of pictures while the clock moves 336 s: every picture is
-// decoded and drawn, and the ports fall behind the play clock by about a minute in 20 s.
+// At 16X every picture is decoded and drawn and the ports fall behind the play clock: in one run
+// port 0 showed 297 s of pictures while the clock moved 336 s; the port furthest behind was 10 to
+// 76 s behind after 20 s in three runs.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>

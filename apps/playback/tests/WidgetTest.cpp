@@ -1,7 +1,9 @@
 // The record player's windows offscreen with the real player library: the bar's buttons, a
 // calendar click and the time bar's double click drive the engine; the pictures follow the play
 // clock at 1X and 4X and after a seek; the wake-up listener shows the window on the UI thread;
-// Enter and Escape do not close it. And the program as a process: a second start ends.
+// Enter and Escape do not close it; the texts come from the language table; the ratio menu; the
+// player's file queries against the record file. And the program as a process: a second start
+// ends.
 
 #include <gtest/gtest.h>
 
