@@ -351,6 +351,25 @@ TEST_F(WidgetTest, RatioMenuOnPlayingWindowsSetsTheKeepRatioFlags) {
   EXPECT_TRUE(screen.Model().KeepRatio(107));
 }
 
+// Idle windows show the idle picture, loaded once for all of them; a missing file leaves them black.
+TEST(SplitScreenTest, IdleWindowsShowTheIdlePicture) {
+  KestoTest::QtApp();
+  PlatformTest::CTempFolder folder;
+  QImage picture(30, 30, QImage::Format_RGB32);
+  picture.fill(QColor(0, 80, 160));
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder.Sub("background.bmp")), "BMP"));
+  OstrelUi::CScreenWnd screen(nullptr, nullptr, folder.Sub("background.bmp"));
+  screen.resize(800, 600);
+  screen.show();
+  for (int nItem : {0, 3, 107}) {
+    screen.Surface(nItem)->resize(100, 80);
+    EXPECT_EQ(QColor(0, 80, 160), screen.Surface(nItem)->grab().toImage().pixelColor(2, 2)) << nItem;
+  }
+  OstrelUi::CScreenWnd blank(nullptr, nullptr, folder.Sub("missing.bmp"));
+  blank.Surface(0)->resize(100, 80);
+  EXPECT_EQ(QColor(Qt::black), blank.Surface(0)->grab().toImage().pixelColor(2, 2));
+}
+
 // The video frames of a record file by their headers: byte offset, key or not, 90 kHz stamp.
 struct VideoFrame {
   uint32_t dwOffset;

@@ -28,7 +28,10 @@ class CScreenWnd : public QWidget {
  public:
   // The ratio menu's commands.
   enum eRatioCommand { kAllFit = 32772, kAllKeep = 32774, kOneFit = 32775, kOneKeep = 32776 };
-  explicit CScreenWnd(QWidget* pParent = nullptr, const Orvane::CLanguageRes* pLanguage = nullptr);
+  // strIdlePicture: the picture of idle windows (config/bmp/background.bmp), loaded once and
+  // shared by all 108; empty or missing: black.
+  explicit CScreenWnd(QWidget* pParent = nullptr, const Orvane::CLanguageRes* pLanguage = nullptr,
+                      const std::string& strIdlePicture = {});
 
   void SetWindowCount(int nCount);
   void Relayout();

@@ -29,7 +29,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
   const std::string strIndex = strDataRoot + "/config/db/record";
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
       player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
-  m_pScreen = new CScreenWnd(this, &m_texts.Language());
+  m_pScreen = new CScreenWnd(this, &m_texts.Language(), strProgramFolder + "/config/bmp/background.bmp");
   m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, strProgramFolder);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, m_texts, this);
   m_pMonthDlg = new CMonthDateDlg(strIndex, m_texts, this);

@@ -6,15 +6,19 @@
 #include <map>
 #include <vector>
 
+#include "BitmapFiles.h"
 #include "CVideoSurface.h"
 
 namespace OstrelUi {
 
-CScreenWnd::CScreenWnd(QWidget* pParent, const Orvane::CLanguageRes* pLanguage)
+CScreenWnd::CScreenWnd(QWidget* pParent, const Orvane::CLanguageRes* pLanguage,
+                       const std::string& strIdlePicture)
     : QWidget(pParent), m_pLanguage(pLanguage) {
+  const QImage idle = strIdlePicture.empty() ? QImage() : WindowKit::LoadBitmap(strIdlePicture);
   for (int i = 0; i < Ostrel::CSplitModel::kWindows; ++i) {
     m_arrSurfaces[i] = new Platform::CVideoSurface(this);
     m_arrSurfaces[i]->setProperty("ostrelItem", i);
+    m_arrSurfaces[i]->setIdleImage(idle);
     m_arrSurfaces[i]->installEventFilter(this);
     m_arrSurfaces[i]->hide();
   }
