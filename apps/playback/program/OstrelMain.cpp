@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   Ostrel::CMP4PlaybackPlayer player;
-  OstrelUi::COstrelDlg dialog(player, KestoPlatform::CProgramFolder::DataRoot());
+  OstrelUi::COstrelDlg dialog(player, KestoPlatform::CProgramFolder::DataRoot(),
+                              KestoPlatform::CProgramFolder::Path());
   Orvane::CWakeUpListener listener;
   dialog.ListenForWakeUp(listener);
   listener.Open(Orvane::CWakeUpListener::kOstrelPort);

@@ -285,6 +285,37 @@ TEST(SplitTest, GridsOfEveryCount) {
   EXPECT_EQ(4, split.WindowCount());
 }
 
+TEST(SplitTest, PictureRectKeepsSixteenToNineInWholeSteps) {
+  const struct {
+    PaneRect stWindow;
+    bool bKeep;
+    PaneRect stPicture;
+  } kCases[] = {
+      {{10, 20, 477, 268}, false, {10, 20, 477, 268}},   // fit: the whole window
+      {{10, 20, 800, 300}, true, {10 + 136, 20, 528, 300}},  // wide: a = 50, b = 33 -> width 528
+      {{0, 0, 320, 400}, true, {0, 110, 320, 180}},     // tall: a = 20, b = 44 -> height 180
+      {{5, 5, 160, 90}, true, {5, 5, 160, 90}},         // exactly 16:9
+      {{0, 0, 170, 95}, true, {0, 0, 170, 95}},         // a = b = 10: left as it is
+      {{0, 0, 10, 5}, true, {0, 0, 10, 5}},             // no whole step either way: as it is
+      {{0, 0, 20, 5}, true, {10, 0, 0, 5}},             // b = 0 < a = 1: no width left
+  };
+  for (const auto& stCase : kCases) {
+    SCOPED_TRACE(stCase.stWindow.m_nWidth);
+    EXPECT_EQ(stCase.stPicture, CSplitModel::PictureRect(stCase.stWindow, stCase.bKeep));
+  }
+  CSplitModel model;
+  EXPECT_FALSE(model.KeepRatio(3));
+  model.SetKeepRatio(3, true);
+  EXPECT_TRUE(model.KeepRatio(3));
+  EXPECT_FALSE(model.KeepRatio(4));
+  model.SetKeepRatioAll(true);
+  EXPECT_TRUE(model.KeepRatio(107));
+  model.SetKeepRatio(108, false);  // outside: ignored
+  EXPECT_FALSE(model.KeepRatio(108));
+  model.SetKeepRatioAll(false);
+  EXPECT_FALSE(model.KeepRatio(3));
+}
+
 TEST(SplitTest, EnlargeAndASwapKeptByTheNextSplit) {
   CSplitModel split;
   split.Select(0);

@@ -33,6 +33,15 @@ import -window root "$OUT/ostrel-16-after-seek.png"
 xdotool mousemove 960 500                        # off the bar: the label shows the clock
 sleep 2
 import -window root "$OUT/ostrel-spans-cursor.png"
+# The ratio menu on a playing pane (pane 0 at the top left), then keep the ratio for all panes.
+xdotool mousemove 200 120 click 3
+sleep 1
+import -window root "$OUT/ostrel-ratio-menu.png"
+xdotool key Down Right Down Return              # first sub-menu (all windows), second item
+sleep 2
+import -window root "$OUT/ostrel-keep-ratio.png"
+sleep 3
+import -window root "$OUT/ostrel-keep-ratio-later.png"
 "$BUILD/bin/Ostrel"; echo "second start exit code $?" >> "$OUT/ostrel.log"
 kill "$PID"; wait "$PID" 2> /dev/null
 rm -rf "$ROOT"

@@ -1,7 +1,9 @@
 // The record player's windows offscreen with the real player library: the bar's buttons, a
 // calendar click and the time bar's double click drive the engine; the pictures follow the play
 // clock at 1X and 4X and after a seek; the wake-up listener shows the window on the UI thread;
-// Enter and Escape do not close it. And the program as a process: a second start ends.
+// Enter and Escape do not close it; the texts come from the language table; the ratio menu; the
+// player's file queries against the record file. And the program as a process: a second start
+// ends.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -16,7 +20,9 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include "CImageButton.h"
 #include "CInstanceLock.h"
+#include "CLanguageRes.h"
 #include "CMonthDateDlg.h"
 #include "COstrelDlg.h"
 #include "CReplyStateDlg.h"
@@ -25,6 +31,8 @@
 #include "CTimebar.h"
 #include "CVideoSurface.h"
 #include "KestoQtTestApp.h"
+#include "Kesto_MP4Play.h"
+#include "MediaStreamFormat.h"
 #include "OstrelTestSupport.h"
 
 using namespace Ostrel;
@@ -53,11 +61,40 @@ int ClockSeconds(const BarTime& stClock) {
   return stClock.m_nHour * 3600 + stClock.m_nMinute * 60 + stClock.m_nSecond;
 }
 
+// A language table of the test's own wording in the program folder, so that a shown text proves
+// it came from the table.
+const char* const kTestTexts[][2] = {
+    {"IDS_TIP_RECORD_FILE_NOT_FIND", "Day not in the index"},
+    {"IDS_CHANNEL", "Kanal "},
+    {"IDS_ALL_PLAY", "Every channel"},
+    {"IDS_DAYOFWEEK7", "Sunday"},
+    {"IDS_DAYOFWEEK1", "Monday"},
+    {"IDS_DAYOFWEEK6", "Saturday"},
+    {"IDS_RECORD_NO", "Swatch one"},
+    {"IDS_RECORD_LINKING", "Swatch four"},
+};
+
+void WriteLanguageTable(const std::string& strProgramFolder, const std::string& strRows) {
+  const std::string strFolder = strProgramFolder + "/config/language/" + Orvane::CLanguageRes::GetLanguageId();
+  std::filesystem::create_directories(strFolder);
+  std::ofstream(strFolder + "/Language.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentConfig><ModuleName name=\"Orvane\"><StringRS>"
+      << strRows << "</StringRS></ModuleName></ContentConfig>\n";
+}
+
+std::string Row(const std::string& strId, const std::string& strText) {
+  return "<LanguageID id=\"" + strId + "\" memo=\"" + strText + "\" />";
+}
+
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KestoTest::QtApp();
-    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root());
+    std::string strRows;
+    for (const auto& arrText : kTestTexts) strRows += Row(arrText[0], arrText[1]);
+    strRows += Row("IDS_SYSTEM_RECORD_NAME", std::string(140, 'x'));
+    WriteLanguageTable(m_day.Root(), strRows);
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root());
     m_pDialog->resize(1280, 800);
     m_pDialog->show();
   }
@@ -77,7 +114,17 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
   ASSERT_EQ(ePlayState::ePlaying, m_pDialog->Engine().State());
   EXPECT_EQ((BarTime{10, 0, 0, 0}), m_pDialog->Engine().Clock());
-  EXPECT_FALSE(m_pDialog->ControlBar().Button(CReplyStateDlg::kPlay)->isEnabled());
+  {
+    // Disabled buttons show their fourth picture and are latched; enabled ones their first.
+    WindowKit::CImageButton* pPlay = m_pDialog->ControlBar().Button(CReplyStateDlg::kPlay);
+    WindowKit::CImageButton* pPause = m_pDialog->ControlBar().Button(CReplyStateDlg::kPause);
+    EXPECT_FALSE(pPlay->isEnabled());
+    EXPECT_EQ(4, pPlay->CurrentImage());
+    EXPECT_FALSE(pPlay->Effects());
+    EXPECT_TRUE(pPause->isEnabled());
+    EXPECT_EQ(1, pPause->CurrentImage());
+    EXPECT_TRUE(pPause->Effects());
+  }
   Platform::CVideoSurface* pSurface = m_pDialog->Screen().Surface(0);
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
   ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
@@ -131,7 +178,7 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 11});
   EXPECT_EQ(ePlayState::eStopped, m_pDialog->Engine().State());
   EXPECT_TRUE(m_pDialog->TimeDialog().Bar().Spans(1).empty());
-  EXPECT_EQ("No recordings found on this day.", m_pDialog->TipText());
+  EXPECT_EQ("Day not in the index", m_pDialog->TipText().toStdString());
 }
 
 TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {
@@ -218,7 +265,7 @@ TEST_F(WidgetTest, EnterAndEscapeDoNotClose) {
 TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
   OstrelUi::CReplyTimeDlg& timeDlg = m_pDialog->TimeDialog();
   timeDlg.SetFirstRow(10);
-  EXPECT_EQ("    Channel 11", timeDlg.RowLabel(0).toStdString());
+  EXPECT_EQ("    Kanal 11", timeDlg.RowLabel(0).toStdString());
   EXPECT_FALSE(timeDlg.Row(0)->isChecked());
   timeDlg.Row(0)->setChecked(true);
   EXPECT_EQ(1, m_pDialog->Engine().PlayFlags()[10]);
@@ -233,6 +280,171 @@ TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
   int nShown = 0;
   for (int i = 0; i < 108; ++i) nShown += m_pDialog->Screen().Surface(i)->isVisible() ? 1 : 0;
   EXPECT_EQ(12, nShown);
+}
+
+TEST_F(WidgetTest, TextsComeFromTheLanguageTableAtEveryLookup) {
+  OstrelUi::CReplyTimeDlg& timeDlg = m_pDialog->TimeDialog();
+  const OstrelUi::CMonthDateDlg& monthDlg = m_pDialog->MonthDialog();
+  EXPECT_EQ("Sunday", monthDlg.WeekdayName(0).toStdString());  // column 0 is the seventh day
+  EXPECT_EQ("Monday", monthDlg.WeekdayName(1).toStdString());
+  EXPECT_EQ("Saturday", monthDlg.WeekdayName(6).toStdString());
+  EXPECT_EQ("  Every channel", timeDlg.AllChannels()->text().toStdString());
+  EXPECT_EQ("Swatch one", timeDlg.LegendTip(QPoint(16, 6)).toStdString());
+  EXPECT_EQ("Swatch four", timeDlg.LegendTip(QPoint(34, 5 + 90 + 19)).toStdString());
+  EXPECT_TRUE(timeDlg.LegendTip(QPoint(36, 6)).isEmpty());
+  EXPECT_TRUE(timeDlg.LegendTip(QPoint(16, 26)).isEmpty());  // between two swatches
+  EXPECT_EQ(QString(127, 'x'), m_pDialog->TrayTip());
+
+  // A replaced table takes effect at the next lookup; a missing row gives an empty text.
+  WriteLanguageTable(m_day.Root(), Row("IDS_CHANNEL", "Ch ") + Row("IDS_DAYOFWEEK7", "Su"));
+  timeDlg.SetFirstRow(3);
+  EXPECT_EQ("    Ch 4", timeDlg.RowLabel(0).toStdString());
+  EXPECT_EQ("    Ch 7", timeDlg.RowLabel(3).toStdString());
+  EXPECT_EQ("Su", monthDlg.WeekdayName(0).toStdString());
+  EXPECT_TRUE(monthDlg.WeekdayName(1).isEmpty());
+  m_pDialog->ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
+  EXPECT_TRUE(m_pDialog->TipText().isEmpty());
+}
+
+// The ratio menu: only on a playing window, texts from the table's menu rows (by command id and
+// by position), the window's choice checked; its commands lay the pictures out by the ratio.
+TEST_F(WidgetTest, RatioMenuOnPlayingWindowsSetsTheKeepRatioFlags) {
+  WriteLanguageTable(m_day.Root(), "");
+  {
+    const std::string strFolder = m_day.Root() + "/config/language/" + Orvane::CLanguageRes::GetLanguageId();
+    std::ofstream(strFolder + "/Language.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentConfig><ModuleName name=\"Orvane\">"
+           "<MenuRS name=\"IDR_MENU_REPLY1\">"
+           "<LanguageID did=\"0\" sub=\"0\" id=\"1\" memo=\"This one\" />"
+           "<LanguageID did=\"32776\" sub=\"0\" id=\"0\" memo=\"Keep it\" />"
+           "</MenuRS></ModuleName></ContentConfig>\n";
+  }
+  OstrelUi::CScreenWnd& screen = m_pDialog->Screen();
+  EXPECT_EQ(nullptr, screen.RatioMenu(0));  // idle: no menu
+  screen.SetBusy(0, true, "cam");
+  std::unique_ptr<QMenu> pMenu = screen.RatioMenu(0);
+  ASSERT_NE(nullptr, pMenu);
+  const QList<QAction*> listSubs = pMenu->actions();
+  ASSERT_EQ(2, listSubs.size());
+  EXPECT_EQ(QString::fromUtf8("\u753b\u9762\u6bd4\u4f8b"), listSubs[0]->text());  // no row: the resource's text
+  EXPECT_EQ("This one", listSubs[1]->text().toStdString());
+  const QList<QAction*> listOne = listSubs[1]->menu()->actions();
+  ASSERT_EQ(2, listOne.size());
+  EXPECT_EQ(OstrelUi::CScreenWnd::kOneFit, listOne[0]->data().toInt());
+  EXPECT_TRUE(listOne[0]->isChecked());
+  EXPECT_EQ("Keep it", listOne[1]->text().toStdString());
+
+  // Keep the ratio for the selected window only, then fit all again.
+  screen.ItemPressed(0);
+  const QRect stFit = screen.Surface(0)->geometry();
+  screen.RatioCommand(OstrelUi::CScreenWnd::kOneKeep);
+  const QRect stKept = screen.Surface(0)->geometry();
+  // The panes of 4 windows are wider than 16:9: the height stays, the width is 16 steps, centred.
+  ASSERT_LT(stFit.height() / 9, stFit.width() / 16);
+  EXPECT_EQ(QSize(16 * (stFit.height() / 9), stFit.height()), stKept.size());
+  EXPECT_EQ(stFit.x() + (stFit.width() - stKept.width()) / 2, stKept.x());
+  EXPECT_EQ(stFit.size(), screen.Surface(1)->size());  // window 1 still fits its rectangle
+  EXPECT_TRUE(screen.RatioMenu(0)->actions()[1]->menu()->actions()[1]->isChecked());
+  screen.RatioCommand(OstrelUi::CScreenWnd::kAllFit);
+  EXPECT_EQ(stFit, screen.Surface(0)->geometry());
+  screen.RatioCommand(OstrelUi::CScreenWnd::kAllKeep);
+  EXPECT_TRUE(screen.Model().KeepRatio(107));
+}
+
+// Idle windows show the idle picture, loaded once for all of them; a missing file leaves them black.
+TEST(SplitScreenTest, IdleWindowsShowTheIdlePicture) {
+  KestoTest::QtApp();
+  PlatformTest::CTempFolder folder;
+  QImage picture(30, 30, QImage::Format_RGB32);
+  picture.fill(QColor(0, 80, 160));
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder.Sub("background.bmp")), "BMP"));
+  OstrelUi::CScreenWnd screen(nullptr, nullptr, folder.Sub("background.bmp"));
+  screen.resize(800, 600);
+  screen.show();
+  for (int nItem : {0, 3, 107}) {
+    screen.Surface(nItem)->resize(100, 80);
+    EXPECT_EQ(QColor(0, 80, 160), screen.Surface(nItem)->grab().toImage().pixelColor(2, 2)) << nItem;
+  }
+  OstrelUi::CScreenWnd blank(nullptr, nullptr, folder.Sub("missing.bmp"));
+  blank.Surface(0)->resize(100, 80);
+  EXPECT_EQ(QColor(Qt::black), blank.Surface(0)->grab().toImage().pixelColor(2, 2));
+}
+
+// The video frames of a record file by their headers: byte offset, key or not, 90 kHz stamp.
+struct VideoFrame {
+  uint32_t dwOffset;
+  bool bKey;
+  uint32_t dwStamp;
+};
+
+std::vector<VideoFrame> VideoFramesOf(const std::string& strPath) {
+  std::ifstream in(strPath, std::ios::binary);
+  const std::vector<uint8_t> vecBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<VideoFrame> vecFrames;
+  std::size_t nOffset = MediaStreamFormat::kFileHeaderSize;
+  MediaStreamFormat::StreamFrameHeader stHeader;
+  while (MediaStreamFormat::DecodeFrameHeader(vecBytes.data() + nOffset, vecBytes.size() - nOffset, stHeader)) {
+    if (MediaStreamFormat::IsVideoFrame(stHeader.byFrameType)) {
+      vecFrames.push_back({static_cast<uint32_t>(nOffset), stHeader.byFrameType == MediaStreamFormat::kFrameKey,
+                           stHeader.dwTimeStamp90kHz});
+    }
+    nOffset += MediaStreamFormat::kFrameHeaderSize + stHeader.dwLength;
+  }
+  return vecFrames;
+}
+
+// What the player library's file queries answer on a recorded file, against the file's own
+// frames: key-frame times count from the first video frame (not from the file's start), the
+// index is there as soon as MP4Play_OpenFile returns (no wait for the index callback), and a
+// query that fails fails again.
+TEST(PlayerFileQueryTest, KeyFramePositionsMatchTheFilesFrames) {
+  OstrelTest::CTestDay day;
+  const std::string strPath = day.AddRecording(0, At(10, 0, 0), 10);
+  const std::vector<VideoFrame> vecFrames = VideoFramesOf(strPath);
+  ASSERT_EQ(250u, vecFrames.size());
+  ASSERT_TRUE(vecFrames.front().bKey);
+  constexpr int32_t kPort = 70;
+  ASSERT_NE(0, MP4Play_OpenFile(kPort, strPath.c_str()));
+  EXPECT_EQ(250u, MP4Play_GetFileTotalFrames(kPort));
+  for (uint32_t dwMs : {0u, 1000u, 4500u, 9960u}) {
+    SCOPED_TRACE(dwMs);
+    // The key frames at or before and at or after the time, from the file's headers.
+    int nBefore = -1, nAfter = -1;
+    for (int i = 0; i < int(vecFrames.size()); ++i) {
+      const uint32_t dwFrameMs = (vecFrames[i].dwStamp - vecFrames.front().dwStamp) / 90;
+      if (!vecFrames[i].bKey) continue;
+      if (dwFrameMs <= dwMs) nBefore = i;
+      if (dwFrameMs >= dwMs && nAfter < 0) nAfter = i;
+    }
+    FramePos stPos{};
+    ASSERT_NE(0, MP4Play_GetKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos));
+    EXPECT_EQ(nBefore, int(stPos.nFrameNum));
+    EXPECT_EQ(vecFrames[nBefore].dwOffset, uint32_t(stPos.nFilePos));
+    EXPECT_EQ((vecFrames[nBefore].dwStamp - vecFrames.front().dwStamp) / 90, uint32_t(stPos.nFrameTime));
+    if (nAfter < 0) {
+      EXPECT_EQ(0, MP4Play_GetNextKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos));
+      EXPECT_EQ(0, MP4Play_GetNextKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos)) << "again";
+    } else {
+      ASSERT_NE(0, MP4Play_GetNextKeyFramePos(kPort, dwMs, MP4PLAY_BY_TIME_MS, &stPos));
+      EXPECT_EQ(nAfter, int(stPos.nFrameNum));
+      EXPECT_EQ(vecFrames[nAfter].dwOffset, uint32_t(stPos.nFilePos));
+    }
+  }
+  EXPECT_NE(0, MP4Play_CloseFile(kPort));
+}
+
+// The shipped table (copied next to the programs by the build) holds every text Ostrel looks up.
+TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
+  const Orvane::CLanguageRes language(".");
+  const std::string strEnglish = "./config/language/en/Language.xml";
+  ASSERT_TRUE(std::filesystem::exists(strEnglish)) << strEnglish;
+  for (const char* pszId :
+       {"IDS_SYSTEM_RECORD_NAME", "IDS_TIP_RECORD_FILE_CAN_NOT_PLAY", "IDS_TIP_RECORD_FILE_NOT_FIND",
+        "IDS_DAYOFWEEK1", "IDS_DAYOFWEEK2", "IDS_DAYOFWEEK3", "IDS_DAYOFWEEK4", "IDS_DAYOFWEEK5",
+        "IDS_DAYOFWEEK6", "IDS_DAYOFWEEK7", "IDS_ALL_PLAY", "IDS_CHANNEL", "IDS_RECORD_NO",
+        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING"}) {
+    EXPECT_FALSE(language.GetString("Orvane", pszId).empty()) << pszId;
+  }
 }
 
 TEST(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {

@@ -28,6 +28,9 @@ class CVideoSurface : public QWidget {
   // Pictures taken over to the widget's thread so far, and the size of the one shown now
   // (0 x 0 when none). Widget thread only.
   uint64_t shownFrameCount() const { return m_u64ShownFrameCount; }
+  // Optional: a picture shown while no video picture is (the widget filled with the colour of
+  // its top-left pixel, the picture at its own size centred and clipped); none: black.
+  void setIdleImage(const QImage& image) { m_idleImage = image; update(); }
   QSize currentFrameSize() const;
 
  protected:
@@ -75,6 +78,7 @@ class CVideoSurface : public QWidget {
   // Widget thread only.
   CHeldFrame m_currentFrame;
   QImage m_currentImage;
+  QImage m_idleImage;
   uint64_t m_u64ShownFrameCount = 0;
 };
 

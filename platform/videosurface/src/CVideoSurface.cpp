@@ -116,7 +116,12 @@ QSize CVideoSurface::currentFrameSize() const {
 void CVideoSurface::paintEvent(QPaintEvent* pEvent) {
   QPainter painter(this);
   if (m_currentImage.isNull()) {
-    painter.fillRect(pEvent->rect(), Qt::black);
+    if (m_idleImage.isNull()) {
+      painter.fillRect(pEvent->rect(), Qt::black);
+      return;
+    }
+    painter.fillRect(pEvent->rect(), m_idleImage.pixelColor(0, 0));
+    painter.drawImage((width() - m_idleImage.width()) / 2, (height() - m_idleImage.height()) / 2, m_idleImage);
     return;
   }
   const QRectF target = PictureRect();

@@ -70,6 +70,21 @@ class VideoSurfaceWidget : public testing::Test {
   PictureSource m_pictures;
 };
 
+// Without a picture: black, or the idle image centred on its top-left pixel's colour.
+TEST_F(VideoSurfaceWidget, IdleImageShowsCentredOnItsCornerColourWhileNoPictureIs) {
+  EXPECT_EQ(QColor(Qt::black), m_pSurface->grab().toImage().pixelColor(5, 5));
+  QImage idle(40, 20, QImage::Format_RGB32);
+  idle.fill(QColor(10, 20, 30));
+  for (int y = 5; y < 15; ++y) {
+    for (int x = 10; x < 30; ++x) idle.setPixelColor(x, y, QColor(200, 100, 0));
+  }
+  m_pSurface->setIdleImage(idle);
+  const QImage shown = m_pSurface->grab().toImage();
+  EXPECT_EQ(QColor(10, 20, 30), shown.pixelColor(5, 5));      // outside the picture: its corner colour
+  EXPECT_EQ(QColor(200, 100, 0), shown.pixelColor(160, 120));  // the picture's middle at the centre
+  EXPECT_EQ(QColor(10, 20, 30), shown.pixelColor(160 - 15, 120));  // its own border, drawn at its size
+}
+
 TEST_F(VideoSurfaceWidget, PublishesItsSizeWhileShownAndZeroWhileHidden) {
   int32_t width = -2;
   int32_t height = -2;

@@ -8,10 +8,18 @@
 //
 // Clicks arrive as QAbstractButton::clicked; the control id (WindowKit::SetControlId) tells the
 // command.
+//
+// Options (all off unless set, so the default button behaves as above): a fourth picture (the
+// record player's disabled look); the owner latches the button by putting a picture on show
+// (ShowImage) and switching effects off, with which mouse moves, leaving, button down and up no
+// longer change the picture, and unlatches by switching effects on; a hand cursor while the mouse
+// is over the button; a list of further captions counted at 6 pixels a character on a Chinese
+// system (the record player's speed texts).
 
 #include <QAbstractButton>
 #include <QImage>
 #include <string>
+#include <vector>
 
 namespace WindowKit {
 
@@ -21,13 +29,24 @@ class CImageButton : public QAbstractButton {
 
   // Loads the pictures (an empty path: none), makes image 1 current and repaints.
   void SetBitmaps(const std::string& strNormal, const std::string& strPressed = {},
-                  const std::string& strMouseOver = {});
+                  const std::string& strMouseOver = {}, const std::string& strFourth = {});
+  // Puts picture 1 to 4 on show (a missing picture draws nothing) and repaints.
+  void ShowImage(int32_t nImage);
+  // Effects on (the default): the mouse switches the pictures. Off: the picture on show stays.
+  void SetEffects(bool bOn) { m_bEffects = bOn; }
+  bool Effects() const { return m_bEffects; }
+  void SetHandCursor(bool bOn) { m_bHandCursor = bOn; }
+  // Captions counted at 6 pixels a character on a Chinese system too, beside "...", "<", "<<",
+  // ">" and ">>".
+  void SetNarrowCaptions(std::vector<std::string> vecCaptions) { m_vecNarrow = std::move(vecCaptions); }
+  // The pixels a character of the caption counts by the character-width rule.
+  int32_t CaptionCharacterWidth() const;
   // Sets the caption and switches caption drawing on.
   void SetButtonText(const QString& strText);
   void SetChineseLanguage(bool bChinese) { m_bChinese = bChinese; }
   void SetDpiScale(double dScale) { m_dScale = dScale; }
 
-  // 1, 2 or 3: the picture drawn now (a state whose picture is missing keeps the one before).
+  // 1 to 4: the picture drawn now (a state whose picture is missing keeps the one before).
   int32_t CurrentImage() const { return m_nCurrent; }
   bool HasCaption() const { return m_bCaptionOn; }
 
@@ -41,13 +60,17 @@ class CImageButton : public QAbstractButton {
 
  private:
   void MakeCurrent(int32_t nImage);
+  void Hovered();
 
-  QImage m_aImages[3];
+  QImage m_aImages[4];
   int32_t m_nCurrent = 1;
   bool m_bTracking = false;
   bool m_bCaptionOn = false;
   bool m_bChinese = false;
   double m_dScale = 1.0;
+  bool m_bEffects = true;
+  bool m_bHandCursor = false;
+  std::vector<std::string> m_vecNarrow;
 };
 
 }  // namespace WindowKit

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "BitmapFiles.h"
 #include "CaptionBox.h"
@@ -16,11 +17,16 @@ CImageButton::CImageButton(QWidget* pParent, int32_t nControlId) : QAbstractButt
 }
 
 void CImageButton::SetBitmaps(const std::string& strNormal, const std::string& strPressed,
-                              const std::string& strMouseOver) {
+                              const std::string& strMouseOver, const std::string& strFourth) {
   m_aImages[0] = strNormal.empty() ? QImage() : LoadBitmap(strNormal);
   m_aImages[1] = strPressed.empty() ? QImage() : LoadBitmap(strPressed);
   m_aImages[2] = strMouseOver.empty() ? QImage() : LoadBitmap(strMouseOver);
+  m_aImages[3] = strFourth.empty() ? QImage() : LoadBitmap(strFourth);
   MakeCurrent(1);
+}
+
+void CImageButton::ShowImage(int32_t nImage) {
+  if (nImage >= 1 && nImage <= 4) MakeCurrent(nImage);
 }
 
 void CImageButton::SetButtonText(const QString& strText) {
@@ -34,36 +40,46 @@ void CImageButton::MakeCurrent(int32_t nImage) {
   update();
 }
 
+void CImageButton::Hovered() {
+  m_bTracking = true;
+  if (!m_aImages[2].isNull()) MakeCurrent(3);
+  if (m_bHandCursor) setCursor(Qt::PointingHandCursor);
+}
+
 void CImageButton::enterEvent(QEnterEvent* pEvent) {
   QAbstractButton::enterEvent(pEvent);
-  if (!m_bTracking) {
-    m_bTracking = true;
-    if (!m_aImages[2].isNull()) MakeCurrent(3);
-  }
+  if (m_bEffects && !m_bTracking) Hovered();
 }
 
 void CImageButton::mouseMoveEvent(QMouseEvent* pEvent) {
   QAbstractButton::mouseMoveEvent(pEvent);
-  if (!m_bTracking && rect().contains(pEvent->position().toPoint())) {
-    m_bTracking = true;
-    if (!m_aImages[2].isNull()) MakeCurrent(3);
-  }
+  if (m_bEffects && !m_bTracking && rect().contains(pEvent->position().toPoint())) Hovered();
 }
 
 void CImageButton::leaveEvent(QEvent* pEvent) {
   QAbstractButton::leaveEvent(pEvent);
+  if (!m_bEffects) return;
   m_bTracking = false;
+  if (m_bHandCursor) unsetCursor();
   MakeCurrent(1);
 }
 
 void CImageButton::mousePressEvent(QMouseEvent* pEvent) {
-  if (pEvent->button() == Qt::LeftButton && !m_aImages[1].isNull()) MakeCurrent(2);
+  if (m_bEffects && pEvent->button() == Qt::LeftButton && !m_aImages[1].isNull()) MakeCurrent(2);
   QAbstractButton::mousePressEvent(pEvent);
 }
 
 void CImageButton::mouseReleaseEvent(QMouseEvent* pEvent) {
-  if (pEvent->button() == Qt::LeftButton && !m_aImages[2].isNull()) MakeCurrent(3);
+  if (m_bEffects && pEvent->button() == Qt::LeftButton && !m_aImages[2].isNull()) MakeCurrent(3);
   QAbstractButton::mouseReleaseEvent(pEvent);
+}
+
+int32_t CImageButton::CaptionCharacterWidth() const {
+  const std::string strCaption = text().toStdString();
+  const bool bNarrow = strCaption == "..." || strCaption == "<" || strCaption == "<<" ||
+                       strCaption == ">" || strCaption == ">>" ||
+                       std::find(m_vecNarrow.begin(), m_vecNarrow.end(), strCaption) != m_vecNarrow.end();
+  return m_bChinese && !bNarrow ? 12 : 6;
 }
 
 void CImageButton::paintEvent(QPaintEvent*) {
@@ -72,9 +88,7 @@ void CImageButton::paintEvent(QPaintEvent*) {
   DrawStretched(painter, rect(), image);
   if (!m_bCaptionOn) return;
   const std::string strCaption = text().toStdString();
-  const bool bNarrow = strCaption == "..." || strCaption == "<" || strCaption == "<<" ||
-                       strCaption == ">" || strCaption == ">>";
-  const int32_t nCharWidth = m_bChinese && !bNarrow ? 12 : 6;
+  const int32_t nCharWidth = CaptionCharacterWidth();
   const TextBox box =
       CaptionBox(width(), height(), CharacterCount(strCaption), nCharWidth, 12, m_dScale);
   painter.setFont(ChromeFont(std::max(1, static_cast<int>(10 * logicalDpiY() / 80))));

@@ -197,6 +197,75 @@ TEST(ImageButton, StatesFollowTheMouseAndMissingPicturesKeepTheState) {
   std::system(("rm -rf " + strFolder).c_str());
 }
 
+// The record player's options: a fourth picture, a latched button that keeps its picture under
+// the mouse, the hand cursor, and further narrow captions on a Chinese system.
+TEST(ImageButton, LatchedButtonKeepsItsPictureAndOptionsChangeNothingByDefault) {
+  App();
+  char szTemplate[] = "/tmp/kesto-windowkit-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(szTemplate));
+  const std::string strFolder = szTemplate;
+  std::string astrPaths[4];
+  for (int i = 0; i < 4; ++i) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(0, (i + 1) * 50, 0));
+    astrPaths[i] = strFolder + "/p" + std::to_string(i + 1) + ".bmp";
+    ASSERT_TRUE(image.save(QString::fromStdString(astrPaths[i]), "BMP"));
+  }
+  WindowKit::CImageButton button(nullptr, 1005);
+  button.resize(24, 24);
+  button.SetBitmaps(astrPaths[0], astrPaths[1], astrPaths[2], astrPaths[3]);
+  button.show();
+  int nClicks = 0;
+  QObject::connect(&button, &QAbstractButton::clicked, [&nClicks] { ++nClicks; });
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QEvent leave(QEvent::Leave);
+
+  // Latched on the fourth picture: moving over, pressing, releasing and leaving keep it.
+  button.ShowImage(4);
+  button.SetEffects(false);
+  for (QEvent* pEvent : std::initializer_list<QEvent*>{&enter, &move, &press, &release, &leave}) {
+    QApplication::sendEvent(&button, pEvent);
+    EXPECT_EQ(4, button.CurrentImage()) << pEvent->type();
+  }
+  EXPECT_EQ(1, nClicks);  // the press and release still make a click
+  // Unlatched: the mouse switches the pictures again; no hand cursor unless asked for.
+  button.SetEffects(true);
+  QApplication::sendEvent(&button, &enter);
+  EXPECT_EQ(3, button.CurrentImage());
+  EXPECT_FALSE(button.testAttribute(Qt::WA_SetCursor));
+  QApplication::sendEvent(&button, &leave);
+  EXPECT_EQ(1, button.CurrentImage());
+  button.SetHandCursor(true);
+  QApplication::sendEvent(&button, &enter);
+  EXPECT_EQ(Qt::PointingHandCursor, button.cursor().shape());
+  QApplication::sendEvent(&button, &leave);
+  EXPECT_EQ(Qt::ArrowCursor, button.cursor().shape());
+  button.ShowImage(5);  // no such picture: unchanged
+  EXPECT_EQ(1, button.CurrentImage());
+
+  // Caption widths: "2X" counts 12 pixels a character on a Chinese system until it is listed.
+  const struct {
+    const char* pszCaption;
+    bool bChinese;
+    bool bListed;
+    int32_t nWidth;
+  } kCases[] = {
+      {"2X", false, false, 6}, {"2X", true, false, 12}, {"2X", true, true, 6},
+      {"<<", true, false, 6},  {"\xE5\x85\xA8\xE9\x83\xA8", true, true, 12}, {"P", true, true, 6},
+  };
+  for (const auto& stCase : kCases) {
+    SCOPED_TRACE(stCase.pszCaption);
+    button.SetButtonText(QString::fromUtf8(stCase.pszCaption));
+    button.SetChineseLanguage(stCase.bChinese);
+    button.SetNarrowCaptions(stCase.bListed ? std::vector<std::string>{"2X", "P"} : std::vector<std::string>{});
+    EXPECT_EQ(stCase.nWidth, button.CaptionCharacterWidth());
+  }
+  std::system(("rm -rf " + strFolder).c_str());
+}
+
 TEST(CaptionRule, BoxesOfTheCharacterWidthRule) {
   // A title of 10 characters in a 400 x 40 band: English 6 pixels a character, Chinese 12.
   EXPECT_EQ((WindowKit::TextBox{170, 14, 290, 38}), WindowKit::CaptionBox(400, 40, 10, 6, 12, 1.0));

@@ -33,6 +33,12 @@ class CSplitModel {
     PaneRect m_stRect;
   };
   std::vector<Placement> Layout(int nWidth, int nHeight) const;
+  // Where a window's picture goes in its rectangle: all of it, or with the ratio kept the largest
+  // 16:9 rectangle of whole 16 x 9 steps, centred.
+  static PaneRect PictureRect(const PaneRect& stWindow, bool bKeepRatio);
+  void SetKeepRatio(int nItem, bool bKeep);
+  void SetKeepRatioAll(bool bKeep) { m_arrKeepRatio.fill(bKeep); }
+  bool KeepRatio(int nItem) const { return nItem >= 0 && nItem < kWindows && m_arrKeepRatio[nItem]; }
 
   // Only 4, 9, 12, 16, 25 and 36 are taken; the count stays stored while enlarged.
   bool SetWindowCount(int nCount);
@@ -52,6 +58,7 @@ class CSplitModel {
 
  private:
   std::array<int, kWindows> m_arrOrder{};
+  std::array<bool, kWindows> m_arrKeepRatio{};
   int m_nCount = 4;
   int m_nSelected = -1;
   bool m_bEnlarged = false;

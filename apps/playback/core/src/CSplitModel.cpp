@@ -33,6 +33,26 @@ std::vector<CSplitModel::Placement> CSplitModel::Layout(int nWidth, int nHeight)
   return vecPlaced;
 }
 
+PaneRect CSplitModel::PictureRect(const PaneRect& stWindow, bool bKeepRatio) {
+  if (!bKeepRatio) return stWindow;
+  const int a = stWindow.m_nWidth / 16;
+  const int b = stWindow.m_nHeight / 9;
+  PaneRect stPicture = stWindow;
+  if (a == b) return stPicture;
+  if (b < a) {
+    stPicture.m_nWidth = 16 * b;
+    stPicture.m_nX += (stWindow.m_nWidth - stPicture.m_nWidth) / 2;
+  } else {
+    stPicture.m_nHeight = 9 * a;
+    stPicture.m_nY += (stWindow.m_nHeight - stPicture.m_nHeight) / 2;
+  }
+  return stPicture;
+}
+
+void CSplitModel::SetKeepRatio(int nItem, bool bKeep) {
+  if (nItem >= 0 && nItem < kWindows) m_arrKeepRatio[nItem] = bKeep;
+}
+
 bool CSplitModel::SetWindowCount(int nCount) {
   static const int kCounts[] = {4, 9, 12, 16, 25, 36};
   if (std::find(std::begin(kCounts), std::end(kCounts), nCount) == std::end(kCounts)) return false;

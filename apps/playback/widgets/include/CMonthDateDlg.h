@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CMonthCalendar.h"
+#include "COstrelTexts.h"
 #include "DaySpans.h"
 #include "RecordIndexReader.h"
 
@@ -16,7 +17,9 @@ namespace OstrelUi {
 
 class CMonthDateDlg : public QWidget {
  public:
-  CMonthDateDlg(std::string strIndexFolder, QWidget* pParent = nullptr);
+  CMonthDateDlg(std::string strIndexFolder, const COstrelTexts& texts, QWidget* pParent = nullptr);
+  // The weekday name of column c (0 = Sunday), from the language table.
+  QString WeekdayName(int nColumn) const;
 
   const Ostrel::CMonthCalendar& Calendar() const { return m_calendar; }
   const Ostrel::CalendarDate& Day() const { return m_stDay; }
@@ -32,6 +35,7 @@ class CMonthDateDlg : public QWidget {
 
  private:
   Ostrel::CRecordIndexReader m_reader;
+  const COstrelTexts& m_texts;
   Ostrel::CMonthCalendar m_calendar;
   Ostrel::CalendarDate m_stDay;
   std::function<void(const Ostrel::CalendarDate&, const Ostrel::DaySpans&)> m_fnLoaded;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "COstrelTexts.h"
 #include "CPlaybackEngine.h"
 #include "CWakeUpListener.h"
 #include "ClipExport.h"
@@ -31,9 +32,10 @@ class CFileEditDlg;
 
 class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
  public:
-  // strDataRoot: the folder holding config/.
+  // strDataRoot: the folder holding config/; strProgramFolder: the folder of the shipped
+  // language table (config/language/<key>/Language.xml).
   COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
-             QWidget* pParent = nullptr);
+             const std::string& strProgramFolder, QWidget* pParent = nullptr);
   ~COstrelDlg() override;
 
   Ostrel::CPlaybackEngine& Engine() { return *m_pEngine; }
@@ -61,6 +63,7 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   // An export dialog in the first free slot of its kind's 108 (none when all are taken).
   CFileEditDlg* OpenExportDialog(Ostrel::eExportMode eMode);
   CFileEditDlg* ExportDialog(Ostrel::eExportMode eMode, int nSlot) const;
+  QString TrayTip() const;
 
   // IPlaybackView
   void ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) override;
@@ -80,6 +83,7 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
  private:
   void Place(bool bPanel);
 
+  COstrelTexts m_texts;
   std::unique_ptr<Ostrel::CPlaybackEngine> m_pEngine;
   std::unique_ptr<CReplySnapshotUi> m_pSnapshotUi;
   std::string m_strDataRoot;

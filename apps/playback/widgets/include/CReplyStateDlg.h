@@ -2,11 +2,14 @@
 
 // The control bar: Play, Pause, Stop, Step, slower, the speed label, faster, the split buttons,
 // hide and show the lower panel, minimise and close. Its buttons drive the engine; the engine's
-// looks enable and disable them.
+// looks enable and disable them: a disabled button shows its fourth picture and is latched (the
+// mouse does not change its picture). Pictures are config/bmp/<name>.bmp of the program folder;
+// a missing picture leaves the button its caption.
 
 #include <QLabel>
 #include <QWidget>
 #include <map>
+#include <string>
 
 #include "CPlaybackEngine.h"
 
@@ -25,12 +28,12 @@ class CReplyStateDlg : public QWidget {
     kPause = 1006, kStop = 1007, kSnapshot = 1008, kDownload = 1009, kCut = 1010, kSlower = 1011, kSpeed = 1012, kFaster = 1013, kStep = 1014,
     kSplit4 = 1016,
   };
-  CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine);
+  CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine, const std::string& strProgramFolder);
 
-  QWidget* Button(int nId) const;
+  WindowKit::CImageButton* Button(int nId) const;
   void ShowLook(Ostrel::ePlayState eState);
   void ShowSpeed(int nSpeedIndex);
-  QString SpeedText() const { return m_pSpeed->text(); }
+  QString SpeedText() const;
   void Click(int nId);
 
  protected:
@@ -39,11 +42,12 @@ class CReplyStateDlg : public QWidget {
 
  private:
   void Place();
+  void SetLook(int nId, bool bEnabled);
 
   COstrelDlg& m_owner;
   Ostrel::CPlaybackEngine& m_engine;
-  std::map<int, QWidget*> m_mapButtons;
-  QLabel* m_pSpeed = nullptr;
+  std::map<int, WindowKit::CImageButton*> m_mapButtons;
+  WindowKit::CImageButton* m_pSpeed = nullptr;
 };
 
 }  // namespace OstrelUi

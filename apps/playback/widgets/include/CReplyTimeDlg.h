@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 
+#include "COstrelTexts.h"
 #include "CPlaybackEngine.h"
 
 namespace OstrelUi {
@@ -18,15 +19,18 @@ class CTimebar;
 
 class CReplyTimeDlg : public QWidget {
  public:
-  CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, QWidget* pParent = nullptr);
+  CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts& texts, QWidget* pParent = nullptr);
 
   CTimebar& Bar() { return *m_pBar; }
   void SetFirstRow(int nRow);
   QCheckBox* AllChannels() { return m_pAll; }
   QCheckBox* Row(int nRow) { return m_arrRows[nRow]; }
   QString RowLabel(int nRow) const { return m_arrLabels[nRow]->text(); }
+  // The tool tip of the record type legend swatch under the point; empty off the swatches.
+  QString LegendTip(const QPoint& stPoint) const;
 
  protected:
+  bool event(QEvent* pEvent) override;
   void paintEvent(QPaintEvent* pEvent) override;
   void resizeEvent(QResizeEvent* pEvent) override;
 
@@ -35,6 +39,7 @@ class CReplyTimeDlg : public QWidget {
   void RowToggled(int nRow, bool bChecked);
 
   Ostrel::CPlaybackEngine& m_engine;
+  const COstrelTexts& m_texts;
   CTimebar* m_pBar = nullptr;
   QScrollBar* m_pScroll = nullptr;
   QCheckBox* m_pAll = nullptr;

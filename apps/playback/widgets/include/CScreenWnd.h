@@ -3,11 +3,18 @@
 // The split screen: 108 video windows (each a video surface the player draws into), 4 to 36 of
 // them in a grid or one enlarged, after CSplitModel. A click selects a window and gives it the
 // sound, a double click enlarges it or returns to the grid, a drag from one window onto another
-// swaps them.
+// swaps them. A right click on a playing window opens the picture-ratio menu (all windows or
+// this one: fit the window, or keep 16:9); its texts come from the language table's menu
+// "IDR_MENU_REPLY1".
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
+
+#include <QMenu>
+
+#include "CLanguageRes.h"
 
 #include "CSplitModel.h"
 
@@ -19,13 +26,24 @@ namespace OstrelUi {
 
 class CScreenWnd : public QWidget {
  public:
-  explicit CScreenWnd(QWidget* pParent = nullptr);
+  // The ratio menu's commands.
+  enum eRatioCommand { kAllFit = 32772, kAllKeep = 32774, kOneFit = 32775, kOneKeep = 32776 };
+  // strIdlePicture: the picture of idle windows (config/bmp/background.bmp), loaded once and
+  // shared by all 108; empty or missing: black.
+  explicit CScreenWnd(QWidget* pParent = nullptr, const Orvane::CLanguageRes* pLanguage = nullptr,
+                      const std::string& strIdlePicture = {});
 
   void SetWindowCount(int nCount);
   void Relayout();
   const Ostrel::CSplitModel& Model() const { return m_model; }
   Platform::CVideoSurface* Surface(int nItem) { return m_arrSurfaces[nItem]; }
   void SetBusy(int nItem, bool bBusy, const QString& strTip);
+  bool Busy(int nItem) const { return m_arrBusy[nItem]; }
+  // The ratio menu for the item (nullptr for an idle item: no menu), with the language table's
+  // texts; the caller shows it. Its actions carry the command as data.
+  std::unique_ptr<QMenu> RatioMenu(int nItem);
+  // A ratio command: the keep-ratio flag of every window or of the selected one, laid out again.
+  void RatioCommand(int nCommand);
   // Called with the selected item (the sound window).
   void OnSelect(std::function<void(int)> fnSelect) { m_fnSelect = std::move(fnSelect); }
 
@@ -33,6 +51,7 @@ class CScreenWnd : public QWidget {
   void ItemPressed(int nItem);
   void ItemReleased(int nItem);
   void ItemDoubleClicked(int nItem);
+  void ItemRightClicked(int nItem, const QPoint& stGlobal);
 
  protected:
   void paintEvent(QPaintEvent* pEvent) override;
@@ -45,6 +64,8 @@ class CScreenWnd : public QWidget {
   Ostrel::CSplitModel m_model;
   std::array<Platform::CVideoSurface*, Ostrel::CSplitModel::kWindows> m_arrSurfaces{};
   std::function<void(int)> m_fnSelect;
+  const Orvane::CLanguageRes* m_pLanguage;
+  std::array<bool, Ostrel::CSplitModel::kWindows> m_arrBusy{};
 };
 
 }  // namespace OstrelUi

@@ -17,12 +17,20 @@ Ostrel::CalendarDate Today() {
   return Ostrel::CalendarDate{stLocal.tm_year + 1900, stLocal.tm_mon + 1, stLocal.tm_mday};
 }
 
-const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+// Column 0 is Sunday, the table's seventh day.
+const char* const kWeekdayIds[7] = {"IDS_DAYOFWEEK7", "IDS_DAYOFWEEK1", "IDS_DAYOFWEEK2", "IDS_DAYOFWEEK3",
+                                    "IDS_DAYOFWEEK4", "IDS_DAYOFWEEK5", "IDS_DAYOFWEEK6"};
 
 }  // namespace
 
-CMonthDateDlg::CMonthDateDlg(std::string strIndexFolder, QWidget* pParent)
-    : QWidget(pParent), m_reader(std::move(strIndexFolder)), m_calendar(Today()), m_stDay(Today()) {}
+CMonthDateDlg::CMonthDateDlg(std::string strIndexFolder, const COstrelTexts& texts, QWidget* pParent)
+    : QWidget(pParent),
+      m_reader(std::move(strIndexFolder)),
+      m_texts(texts),
+      m_calendar(Today()),
+      m_stDay(Today()) {}
+
+QString CMonthDateDlg::WeekdayName(int nColumn) const { return m_texts.Text(kWeekdayIds[nColumn]); }
 
 void CMonthDateDlg::SelectDay(const Ostrel::CalendarDate& stDay) {
   m_stDay = stDay;
@@ -64,7 +72,7 @@ void CMonthDateDlg::paintEvent(QPaintEvent*) {
   painter.drawPolygon(arrRight, 3);
   painter.setPen(Qt::black);
   for (int c = 0; c < 7; ++c) {
-    painter.drawText(QRectF(c * dCellW, dCellH, dCellW, dCellH), Qt::AlignCenter, kWeekdays[c]);
+    painter.drawText(QRectF(c * dCellW, dCellH, dCellW, dCellH), Qt::AlignCenter, WeekdayName(c));
   }
   const std::vector<int> vecRecordDays = m_calendar.RecordDays(m_reader.Days());
   const int nDays = Ostrel::DaysInMonth(stShown.m_nYear, stShown.m_nMonth);

@@ -22,26 +22,20 @@ namespace {
 
 const QColor kBackground(28, 69, 108);
 
-QString TipTextOf(const std::string& strTextId) {
-  if (strTextId == "IDS_TIP_RECORD_FILE_CAN_NOT_PLAY") return "No recordings on this day to play.";
-  if (strTextId == "IDS_TIP_RECORD_FILE_NOT_FIND") return "No recordings found on this day.";
-  return QString::fromStdString(strTextId);
-}
-
 }  // namespace
 
 COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
-                       QWidget* pParent)
-    : QWidget(pParent), m_strDataRoot(strDataRoot) {
+                       const std::string& strProgramFolder, QWidget* pParent)
+    : QWidget(pParent), m_texts(strProgramFolder), m_strDataRoot(strDataRoot) {
   setWindowTitle("Ostrel");
   const std::string strIndex = strDataRoot + "/config/db/record";
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
       player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
   m_pSnapshotUi = std::make_unique<CReplySnapshotUi>(this, strDataRoot);
-  m_pScreen = new CScreenWnd(this);
-  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine);
-  m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, this);
-  m_pMonthDlg = new CMonthDateDlg(strIndex, this);
+  m_pScreen = new CScreenWnd(this, &m_texts.Language(), strProgramFolder + "/config/bmp/background.bmp");
+  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, strProgramFolder);
+  m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, m_texts, this);
+  m_pMonthDlg = new CMonthDateDlg(strIndex, m_texts, this);
   m_pTip = new QLabel(this);
   m_pTip->setStyleSheet("background: rgb(255, 255, 225); color: black; border: 1px solid black;"
                         " padding: 6px");
@@ -63,7 +57,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
   });
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
     m_pTray = new QSystemTrayIcon(this);
-    m_pTray->setToolTip("Ostrel");
+    m_pTray->setToolTip(TrayTip());
     QObject::connect(m_pTray, &QSystemTrayIcon::activated, this,
                      [this](QSystemTrayIcon::ActivationReason eReason) {
                        if (eReason != QSystemTrayIcon::DoubleClick) return;
@@ -75,6 +69,9 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
   m_pMonthDlg->SelectDay(m_pMonthDlg->Day());
   LayoutWithPanel();
 }
+
+// The notification icon's tip holds at most 127 characters.
+QString COstrelDlg::TrayTip() const { return m_texts.Text("IDS_SYSTEM_RECORD_NAME").left(127); }
 
 COstrelDlg::~COstrelDlg() {
   m_clockTimer.stop();
@@ -172,7 +169,7 @@ void COstrelDlg::TimerChanged(bool bRunning) {
 }
 
 void COstrelDlg::ShowTip(const std::string& strTextId) {
-  m_strTip = TipTextOf(strTextId);
+  m_strTip = m_texts.Text(strTextId);
   m_pTip->setText(m_strTip);
   m_pTip->adjustSize();
   m_pTip->move((width() - m_pTip->width()) / 2, (height() - m_pTip->height()) / 2);

@@ -5,6 +5,7 @@
 
 #include "COstrelDlg.h"
 #include "CImageButton.h"
+#include "CLanguageRes.h"
 #include "CScreenWnd.h"
 #include "WindowKit.h"
 
@@ -15,72 +16,111 @@ namespace {
 struct ButtonRow {
   int nId;
   const char* pszCaption;
+  const char* apszPictures[4];  // normal, pressed, mouse over, disabled
 };
 
 const ButtonRow kButtons[] = {
-    {CReplyStateDlg::kHidePanel, "v"}, {CReplyStateDlg::kShowPanel, "^"},
-    {CReplyStateDlg::kMinimise, "_"},  {CReplyStateDlg::kClose, "X"},
-    {CReplyStateDlg::kPlay, ">"},      {CReplyStateDlg::kPause, "||"},
-    {CReplyStateDlg::kStop, "[]"},     {CReplyStateDlg::kStep, "|>"},
-    {CReplyStateDlg::kSlower, "<<"},   {CReplyStateDlg::kFaster, ">>"},
-    {CReplyStateDlg::kSnapshot, "Pic"}, {CReplyStateDlg::kDownload, "Get"},
-    {CReplyStateDlg::kCut, "Cut"},
-    {1016, "4"}, {1017, "9"}, {1018, "12"}, {1019, "16"}, {1020, "25"}, {1021, "36"},
+    {CReplyStateDlg::kHidePanel, "v", {"hint_1", "hint_2", "hint_3"}},
+    {CReplyStateDlg::kShowPanel, "^", {"show_1", "show_2", "show_3"}},
+    {CReplyStateDlg::kMinimise, "_", {"min_1", "min_2", "min_3"}},
+    {CReplyStateDlg::kClose, "X", {"reply_close_1", "reply_close_2", "reply_close_3"}},
+    {CReplyStateDlg::kPlay, ">", {"play_1", "play_2", "play_3", "play_4"}},
+    {CReplyStateDlg::kPause, "||", {"pause_1", "pause_2", "pause_3", "pause_4"}},
+    {CReplyStateDlg::kStop, "[]", {"stop_1", "stop_2", "stop_3", "stop_4"}},
+    {CReplyStateDlg::kStep, "|>", {"screen_step1", "screen_step2", "screen_step3", "screen_step4"}},
+    {CReplyStateDlg::kSlower, "<<", {"prev_1", "prev_3", "prev_3"}},
+    {CReplyStateDlg::kFaster, ">>", {"next_1", "next_2", "next_3"}},
+    {1016, "4", {"screen4_1", "screen4_2", "screen4_3"}},
+    {1017, "9", {"screen9_1", "screen9_2", "screen9_3"}},
+    {1018, "12", {"screen12_1", "screen12_2", "screen12_3"}},
+    {1019, "16", {"screen16_1", "screen16_2", "screen16_3"}},
+    {1020, "25", {"screen25_1", "screen25_2", "screen25_3"}},
+    {1021, "36", {"screen36_1", "screen36_2", "screen36_3"}},
+    {CReplyStateDlg::kSnapshot, "Pic", {}},
+    {CReplyStateDlg::kDownload, "Get", {}},
+    {CReplyStateDlg::kCut, "Cut", {}},
 };
+
+// Captions counted 6 pixels a character on a Chinese system too.
+const std::vector<std::string> kNarrowCaptions = {"1/16X", "1/8X", "1/4X", "1/2X", "1X", "2X",
+                                                  "4X",    "8X",   "16X",  "P"};
 
 }  // namespace
 
-CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine)
+CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine,
+                               const std::string& strProgramFolder)
     : QWidget(&owner), m_owner(owner), m_engine(engine) {
-  for (const ButtonRow& stRow : kButtons) {
-    auto* pButton = new WindowKit::CImageButton(this, stRow.nId);
+  const bool bChinese = Orvane::CLanguageRes::IsChineseLanguage();
+  auto Picture = [&strProgramFolder](const char* pszName) {
+    return pszName == nullptr ? std::string() : strProgramFolder + "/config/bmp/" + pszName + ".bmp";
+  };
+  auto Make = [&](int nId, const ButtonRow& stRow) {
+    auto* pButton = new WindowKit::CImageButton(this, nId);
+    pButton->SetBitmaps(Picture(stRow.apszPictures[0]), Picture(stRow.apszPictures[1]),
+                        Picture(stRow.apszPictures[2]), Picture(stRow.apszPictures[3]));
+    pButton->SetChineseLanguage(bChinese);
+    pButton->SetNarrowCaptions(kNarrowCaptions);
     pButton->SetButtonText(QString::fromLatin1(stRow.pszCaption));
+    return pButton;
+  };
+  for (const ButtonRow& stRow : kButtons) {
+    WindowKit::CImageButton* pButton = Make(stRow.nId, stRow);
     pButton->resize(24, 24);
     const int nId = stRow.nId;
     QObject::connect(pButton, &QAbstractButton::clicked, this, [this, nId] { Click(nId); });
     m_mapButtons[nId] = pButton;
   }
-  m_pSpeed = new QLabel(Ostrel::SpeedText(Ostrel::kNormalSpeed), this);
-  m_pSpeed->setAlignment(Qt::AlignCenter);
-  m_pSpeed->setStyleSheet("color: black");
+  m_pSpeed = Make(kSpeed, ButtonRow{kSpeed, "1X", {"mouse_1", "mouse_2", "mouse_3"}});
+  m_pSpeed->SetButtonText(Ostrel::SpeedText(Ostrel::kNormalSpeed));
   for (const int nId : {kSnapshot, kDownload, kCut}) m_mapButtons[nId]->resize(30, 24);  // room for captions
   m_mapButtons[kShowPanel]->hide();
   ShowLook(Ostrel::ePlayState::eStopped);
   Place();
 }
 
-QWidget* CReplyStateDlg::Button(int nId) const {
+WindowKit::CImageButton* CReplyStateDlg::Button(int nId) const {
   const auto it = m_mapButtons.find(nId);
   return it == m_mapButtons.end() ? nullptr : it->second;
+}
+
+// A button's look is its picture and its enabled flag together: disabled, it shows its fourth
+// picture and is latched there.
+void CReplyStateDlg::SetLook(int nId, bool bEnabled) {
+  WindowKit::CImageButton* pButton = m_mapButtons[nId];
+  pButton->setEnabled(bEnabled);
+  pButton->ShowImage(bEnabled ? 1 : 4);
+  pButton->SetEffects(bEnabled);
 }
 
 void CReplyStateDlg::ShowLook(Ostrel::ePlayState eState) {
   switch (eState) {
     case Ostrel::ePlayState::eStopped:
-      m_mapButtons[kPlay]->setEnabled(true);
-      m_mapButtons[kPause]->setEnabled(false);
-      m_mapButtons[kStop]->setEnabled(false);
-      m_mapButtons[kStep]->setEnabled(false);
+      SetLook(kPlay, true);
+      SetLook(kPause, false);
+      SetLook(kStop, false);
+      SetLook(kStep, false);
       break;
     case Ostrel::ePlayState::ePlaying:
-      m_mapButtons[kPlay]->setEnabled(false);
-      m_mapButtons[kPause]->setEnabled(true);
-      m_mapButtons[kStop]->setEnabled(true);
-      m_mapButtons[kStep]->setEnabled(true);
+      SetLook(kPlay, false);
+      SetLook(kPause, true);
+      SetLook(kStop, true);
+      SetLook(kStep, true);
       break;
     case Ostrel::ePlayState::ePaused:
-      m_mapButtons[kPlay]->setEnabled(true);
-      m_mapButtons[kPause]->setEnabled(false);
-      m_mapButtons[kStop]->setEnabled(true);
+      SetLook(kPlay, true);
+      SetLook(kPause, false);
+      SetLook(kStop, true);
       break;
     case Ostrel::ePlayState::eStepping:
-      m_mapButtons[kPlay]->setEnabled(true);
-      m_mapButtons[kPause]->setEnabled(false);
+      SetLook(kPlay, true);
+      SetLook(kPause, false);
       break;
   }
 }
 
-void CReplyStateDlg::ShowSpeed(int nSpeedIndex) { m_pSpeed->setText(Ostrel::SpeedText(nSpeedIndex)); }
+void CReplyStateDlg::ShowSpeed(int nSpeedIndex) { m_pSpeed->SetButtonText(Ostrel::SpeedText(nSpeedIndex)); }
+
+QString CReplyStateDlg::SpeedText() const { return m_pSpeed->text(); }
 
 void CReplyStateDlg::Click(int nId) {
   switch (nId) {

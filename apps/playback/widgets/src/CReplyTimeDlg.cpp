@@ -1,19 +1,21 @@
 #include "CReplyTimeDlg.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "CTimebar.h"
 
 namespace OstrelUi {
 
-CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, QWidget* pParent)
-    : QWidget(pParent), m_engine(engine) {
+CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts& texts, QWidget* pParent)
+    : QWidget(pParent), m_engine(engine), m_texts(texts) {
   m_pBar = new CTimebar(this);
   m_pScroll = new QScrollBar(Qt::Vertical, this);
   m_pScroll->setRange(0, Ostrel::CTimeBarModel::kMaxFirstRow);
   m_pScroll->setPageStep(1);
   QObject::connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int nRow) { SetFirstRow(nRow); });
-  m_pAll = new QCheckBox("All", this);
+  m_pAll = new QCheckBox("  " + m_texts.Text("IDS_ALL_PLAY"), this);
   QObject::connect(m_pAll, &QCheckBox::toggled, this, [this](bool b) { AllToggled(b); });
   for (int i = 0; i < 4; ++i) {
     m_arrRows[i] = new QCheckBox(this);
@@ -28,10 +30,11 @@ CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, QWidget* pParent)
 void CReplyTimeDlg::SetFirstRow(int nRow) {
   m_pBar->Model().SetFirstRow(nRow);
   const int nFirst = m_pBar->Model().FirstRow();
+  const QString strPrefix = "    " + m_texts.Text("IDS_CHANNEL");
   m_bSetting = true;
   for (int i = 0; i < 4; ++i) {
     m_arrRows[i]->setChecked(m_engine.PlayFlags()[nFirst + i] == 1);
-    m_arrLabels[i]->setText(QString("    Channel %1").arg(nFirst + i + 1));
+    m_arrLabels[i]->setText(strPrefix + QString::number(nFirst + i + 1));
   }
   m_bSetting = false;
   if (m_pScroll->value() != nFirst) m_pScroll->setValue(nFirst);
@@ -65,6 +68,25 @@ void CReplyTimeDlg::RowToggled(int nRow, bool bChecked) {
     m_bSetting = false;
   }
   if (m_engine.State() != Ostrel::ePlayState::eStopped) m_engine.ClosePort(nChannel);
+}
+
+QString CReplyTimeDlg::LegendTip(const QPoint& stPoint) const {
+  static const char* const kTipIds[4] = {"IDS_RECORD_NO", "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL",
+                                         "IDS_RECORD_LINKING"};
+  for (int i = 0; i < 4; ++i) {
+    if (QRect(15, 5 + 30 * i, 20, 20).contains(stPoint)) return m_texts.Text(kTipIds[i]);
+  }
+  return {};
+}
+
+bool CReplyTimeDlg::event(QEvent* pEvent) {
+  if (pEvent->type() == QEvent::ToolTip) {
+    auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+    const QString strTip = LegendTip(pHelp->pos());
+    if (strTip.isEmpty()) QToolTip::hideText(); else QToolTip::showText(pHelp->globalPos(), strTip, this);
+    return true;
+  }
+  return QWidget::event(pEvent);
 }
 
 void CReplyTimeDlg::paintEvent(QPaintEvent*) {
