@@ -37,7 +37,7 @@ class ExportWidgetTest : public ::testing::Test {
                                         "</DeviceInfo>\r\n"));
     m_strSource = m_day.AddFile(0, At(9, 50, 0), At(10, 5, 0), 30000);
     m_day.AddFile(0, At(10, 5, 0), At(10, 55, 0), 20000);
-    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root());
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root());
     m_pDialog->Engine().SetDay(CalendarDate{2024, 7, 10});
   }
 

@@ -25,7 +25,7 @@ TEST(SnapshotWidgetTest, TheSnapshotButtonSnapsTheSelectedPlayingPane) {
   OstrelTest::CTestDay day;
   CMP4PlaybackPlayer player;
   ASSERT_FALSE(day.AddRecording(0, At(10, 0, 0), 30).empty());
-  OstrelUi::COstrelDlg dialog(player, day.Root());
+  OstrelUi::COstrelDlg dialog(player, day.Root(), day.Root());
   dialog.resize(1280, 800);
   dialog.show();
   // An empty pane selected: nothing is made.
