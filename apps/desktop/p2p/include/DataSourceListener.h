@@ -4,8 +4,8 @@
 // channel table (VexoListenerTables.h forwards each entry to the operation of its place), then the
 // destructor. Every operation of the base does nothing. The library calls them on its own threads.
 //
-// The forwarding passes the arguments of Part 5.139's counts, except entries 1 and 2 (their third
-// argument), 10 (its first and third) and 15 (its second, narrowed to 16 bits).
+// The forwarding passes the arguments the channel table counts for each entry, except entries 1 and
+// 2 (their third argument), 10 (its first and third) and 15 (its second, narrowed to 16 bits).
 
 #include <cstdint>
 
