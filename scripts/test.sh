@@ -28,11 +28,11 @@ ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage "tests"
-if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"); then
-  # LeakSanitizer's own tracer now and then crashes while it stops the threads of a process that
-  # is exiting ("Tracer caught signal 11"), after every case of the suite has passed. Such a suite
-  # runs once more; any other failure, or a second crash, fails the run.
-  log="$top/build-asan/Testing/Temporary/LastTest.log"
+# LeakSanitizer's own tracer now and then crashes while it stops the threads of a process that is
+# exiting ("Tracer caught signal 11"), after every case of the suite has passed; the machine's
+# load makes it likelier. Such a suite runs again, twice at most; any other failure fails the run.
+only_tracer_crashes() {
+  local log="$top/build-asan/Testing/Temporary/LastTest.log" line name
   while read -r line; do
     name=${line#*:}
     if ! awk -v t="$name" '
@@ -42,11 +42,17 @@ if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"
         awk '/LeakSanitizer has encountered a fatal error/ {crash = 1} /^\[  PASSED  \]/ {passed = 1}
              /^\[  FAILED  \]/ {failed = 1} END {exit !(crash && passed && !failed)}'; then
       echo "$name failed"
-      exit 1
+      return 1
     fi
     echo "$name: the leak checker's tracer crashed after every case passed; running it again"
   done < "$top/build-asan/Testing/Temporary/LastTestsFailed.log"
-  (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 --rerun-failed)
+}
+if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"); then
+  only_tracer_crashes
+  if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 --rerun-failed); then
+    only_tracer_crashes
+    (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 --rerun-failed)
+  fi
 fi
 
 # The decoders of what peers send, under libFuzzer for a bounded time per target.
