@@ -24,7 +24,10 @@ void scalingList(ExpGolombReader& reader, int32_t* pList, int size, uint8_t& use
     if (nextScale != 0) {
       int32_t delta = 0;
       reader.se(delta);
-      nextScale = (lastScale + delta + 256) % 256;
+      // delta_scale is -128..127 in a valid stream; any other value read from a damaged one still
+      // lands in 0..255, without overflowing.
+      const int64_t qwSum = static_cast<int64_t>(lastScale) + delta;
+      nextScale = static_cast<int32_t>(((qwSum % 256) + 256) % 256);
       useDefault = (j == 0 && nextScale == 0) ? 1 : 0;
     }
     pList[pZigZag[j]] = nextScale == 0 ? lastScale : nextScale;
