@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "CConfigPage.h"
 #include "CDialogTextMap.h"
 #include "CNetworkPageWidget.h"
 #include "ConfigLoad.h"
@@ -118,16 +119,17 @@ int32_t CConfigFrame::LoadAll() {
 }
 
 void CConfigFrame::VisitPage(const tagPageEntry& stPage) {
-  auto it = m_mapPages.find(stPage.nDialog);
-  if (it != m_mapPages.end()) {
-    if (stPage.nDialog == kNetworkPage) m_pNetworkPage->LoadPage();
+  if (m_mapPages.count(stPage.nDialog) != 0) {
+    auto it = m_mapConfigPages.find(stPage.nDialog);
+    if (it != m_mapConfigPages.end()) it->second->LoadPage();
     return;
   }
   QWidget* pPage = nullptr;
-  if (stPage.nDialog == kNetworkPage) {
-    m_pNetworkPage = new CNetworkPageWidget(m_pStack);
-    m_pNetworkPage->LoadPage();
-    pPage = m_pNetworkPage;
+  if (CConfigPage* pConfigPage = CreateConfigPage(stPage.nDialog, m_pStack)) {
+    pConfigPage->LoadPage();
+    m_mapConfigPages[stPage.nDialog] = pConfigPage;
+    if (stPage.nDialog == kNetworkPage) m_pNetworkPage = static_cast<CNetworkPageWidget*>(pConfigPage);
+    pPage = pConfigPage;
   } else {
     // The pages that are not built yet hold their caption only.
     auto* pLabel = new QLabel(LanguageText(stPage.pszTabKey, QString::fromUtf8(stPage.pszCaption)), m_pStack);
@@ -178,6 +180,14 @@ void CConfigFrame::UpdateButtonLooks() {
 
 void CConfigFrame::Save() {
   SelectNavButton(CNavigationModel::kSaveButton);
+  // Every page writes its fields into copy A first; a page that finds a wrong field stops the
+  // save before anything is sent.
+  for (const auto& [nDialog, pPage] : m_mapConfigPages) {
+    if (const char* pszError = pPage->StorePage()) {
+      m_fnShowError(pszError);
+      return;
+    }
+  }
   tagSaveInput stInput;
   if (m_pNetworkPage != nullptr) stInput.stNetwork = m_pNetworkPage->Input();
   // The server page is not built yet: copy A keeps its addresses, so they go back unchanged.

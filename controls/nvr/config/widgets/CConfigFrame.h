@@ -19,6 +19,7 @@ class QTabBar;
 
 namespace NvrConfig {
 
+class CConfigPage;
 class CNetworkPageWidget;
 
 class CConfigFrame : public QDialog {
@@ -62,6 +63,7 @@ class CConfigFrame : public QDialog {
   QTabBar* m_pTabBar = nullptr;
   QStackedWidget* m_pStack = nullptr;
   std::map<int32_t, QWidget*> m_mapPages;  // dialog number -> page window (owned by the stack)
+  std::map<int32_t, CConfigPage*> m_mapConfigPages;  // the pages with fields of their own
   CNetworkPageWidget* m_pNetworkPage = nullptr;
   bool m_bFillingTabs = false;
   std::function<void(const std::string&)> m_fnShowError;

@@ -30,7 +30,7 @@ uint32_t MaskValueOf(const std::string& strText) {
   return dwValue;
 }
 
-CNetworkPageWidget::CNetworkPageWidget(QWidget* pParent) : QWidget(pParent) {
+CNetworkPageWidget::CNetworkPageWidget(QWidget* pParent) : CConfigPage(pParent) {
   auto* pForm = new QFormLayout(this);
   m_pMode = new QComboBox(this);
   m_pMode->addItems({QStringLiteral("Static address"), QStringLiteral("DHCP"),

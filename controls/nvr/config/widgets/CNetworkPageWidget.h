@@ -3,8 +3,7 @@
 // The network page's address and port fields, filled from copy A of the network block; the save
 // reads them (tagNetworkInput) and checks them before anything is sent.
 
-#include <QWidget>
-
+#include "CConfigPage.h"
 #include "ConfigSave.h"
 
 class QComboBox;
@@ -12,13 +11,14 @@ class QLineEdit;
 
 namespace NvrConfig {
 
-class CNetworkPageWidget : public QWidget {
+class CNetworkPageWidget : public CConfigPage {
   Q_OBJECT
 
  public:
   explicit CNetworkPageWidget(QWidget* pParent = nullptr);
   // Refills the fields from copy A.
-  void LoadPage();
+  void LoadPage() override;
+  // The save reads and checks the fields itself (Input), before anything is sent.
   tagNetworkInput Input() const;
 
   QLineEdit* m_pAddress = nullptr;
