@@ -1,11 +1,15 @@
 // devicesim [--port N] [--channels N] [--user name:password]... [--type dvr|nvr|ipc]
-//           [--heartbeat-ms N] [--event-ms N] [--discovery] [--protocol new|classic]
+//           [--heartbeat-ms N] [--event-ms N] [--discovery] [--probe-kind N] [--mac XX-XX-XX-XX-XX-XX]
+//           [--protocol new|classic]
 //
 // Runs one virtual device on 127.0.0.1 until SIGINT or SIGTERM. Prints "LISTENING <port>" once
 // it listens (port 0, the default, lets the system pick one). Without --user the device has the
 // user admin with the password admin. Every --event-ms (default 2000; 0: never) it sends an
 // alarm input event (0x8, channel 1) to the sessions subscribed to it. --discovery answers the
-// library's LAN probes as well (port 8060, every interface). --protocol classic makes it speak
+// library's LAN probes as well (port 8060, every interface); --probe-kind sets the kind byte of
+// those answers (0-255; real devices put their board family there, e.g. 53, which the desktop
+// program's found list shows; default: the --type number) and --mac their hardware address
+// (default 02-00-00-00-00-01). --protocol classic makes it speak
 // the classic binary protocol (its media port beside the command port); its periodic event is
 // then an alarm notice of type 3 with parameter 1 to every logged-in session. Exits 0 after a
 // clean stop, 1 when it could not start, 2 for a bad option.
@@ -40,7 +44,7 @@ int Usage(const char* pszProgram) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--channels N] [--user name:password]... "
                "[--type dvr|nvr|ipc] [--heartbeat-ms N] [--event-ms N] [--discovery] "
-               "[--protocol new|classic]\n",
+               "[--probe-kind N] [--mac XX-XX-XX-XX-XX-XX] [--protocol new|classic]\n",
                pszProgram);
   return 2;
 }
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
   uint32_t dwEventMs = 2000;
   bool bDiscovery = false;
   bool bUsersGiven = false;
+  int32_t nProbeKind = -1;  // the --type number
+  uint8_t abyMac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
   for (int i = 1; i < argc; ++i) {
     const std::string strOption = argv[i];
     const bool bHasValue = i + 1 < argc;
@@ -69,6 +75,17 @@ int main(int argc, char** argv) {
         return Usage(argv[0]);
     } else if (strOption == "--event-ms" && bHasValue) {
       if (!ParseNumber(argv[++i], 600000, dwEventMs)) return Usage(argv[0]);
+    } else if (strOption == "--probe-kind" && bHasValue) {
+      uint32_t dwKind = 0;
+      if (!ParseNumber(argv[++i], 255, dwKind)) return Usage(argv[0]);
+      nProbeKind = static_cast<int32_t>(dwKind);
+    } else if (strOption == "--mac" && bHasValue) {
+      unsigned int auPiece[6] = {};
+      char cEnd = 0;
+      if (std::sscanf(argv[++i], "%2x-%2x-%2x-%2x-%2x-%2x%c", &auPiece[0], &auPiece[1], &auPiece[2], &auPiece[3],
+                      &auPiece[4], &auPiece[5], &cEnd) != 6)
+        return Usage(argv[0]);
+      for (int n = 0; n < 6; ++n) abyMac[n] = static_cast<uint8_t>(auPiece[n]);
     } else if (strOption == "--protocol" && bHasValue) {
       if (!DeviceSim::ParseDeviceProtocol(argv[++i], stSettings.eProtocol)) return Usage(argv[0]);
     } else if (strOption == "--type" && bHasValue) {
@@ -100,8 +117,8 @@ int main(int argc, char** argv) {
   }
 
   DeviceSim::tagDiscoveryDeviceSettings stDiscovery;
-  stDiscovery.stRecord.m_byDeviceType = static_cast<uint8_t>(stSettings.eType);
-  const uint8_t abyMac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+  stDiscovery.stRecord.m_byDeviceType =
+      static_cast<uint8_t>(nProbeKind >= 0 ? nProbeKind : static_cast<int32_t>(stSettings.eType));
   std::memcpy(stDiscovery.stRecord.m_abyMacAddress, abyMac, sizeof abyMac);
   std::snprintf(stDiscovery.stRecord.m_szIpAddress, sizeof stDiscovery.stRecord.m_szIpAddress,
                 "127.0.0.1");

@@ -3,7 +3,8 @@
 # Orvane against two virtual devices: one bound to windows 1-4 by the device list, one that only
 # answers the LAN discovery (in a network namespace of its own when run as root). Run by hand:
 #   apps/desktop/manage/ui/tests/DialogScreens.sh [BIN_DIR] [OUT_DIR]
-# Shots: manager-found.png (found and bound devices), diagnosis.png, upgrade.png (an upgrade under
+# Shots: user-check.png (the program account asked for), manager-found.png (found and bound
+# devices), diagnosis.png, upgrade.png (an upgrade under
 # way), log-query.png (a two-page query). The clicks are where the dialogs lay their controls out
 # when centred on a 1920 x 1080 screen.
 set -euo pipefail
@@ -19,7 +20,7 @@ if [ -z "${DIALOG_SCREENS_NS:-}" ] && [ "$(id -u)" = 0 ]; then
   ip -n "$host" link set dsh$$ up; ip -n "$dev" link set dsd$$ up
   ip -n "$host" route add default dev dsh$$; ip -n "$dev" route add default dev dsd$$
   bin_dir=${1:-$(cd "$(dirname "$0")/../../../../.." && pwd)/build/bin}
-  ip netns exec "$dev" "$bin_dir/devicesim" --channels 1 --type ipc --discovery --event-ms 0 >/dev/null &
+  ip netns exec "$dev" "$bin_dir/devicesim" --channels 1 --type ipc --discovery --probe-kind 53 --mac 02-00-00-00-00-35 --event-ms 0 >/dev/null &
   found=$!
   rc=0
   DIALOG_SCREENS_NS=$host ip netns exec "$host" "$0" "$@" || rc=$?
@@ -61,6 +62,14 @@ shot() {
     "$bin/Orvane" >> "$out/orvane-dialogs.log" 2>&1 &
     pid=$!
     click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
+    # The program starts locked: the user check asks for the program account (user, password;
+    # on the first run without one, the password a second time to set it).
+    unlock() {
+      click 1007 488 0.3; xdotool type admin; click 1007 524 0.3; xdotool type admin
+      click 1007 560 0.3; xdotool type admin; click 853 636 10
+    }
+    # Later runs: the account is set and its user name filled in.
+    login() { click 1007 524 0.3; xdotool type admin; click 853 636 10; }
     for _ in $(seq 1 60); do
       xdotool search --onlyvisible --name "^Orvane$" >/dev/null 2>&1 && break
       sleep 1
@@ -72,13 +81,15 @@ shot() {
   ' dialog-screens "$bin" "$out" "$1" "$root"
 }
 
-# The device manager (control panel 1001 at 744, 1021), a search (1013), then the diagnosis (1023).
-shot 'click 744 1021 3; click 885 766 12; import -window root "$out/manager-found.png";
+# The device manager (control panel 1001 at 744, 1021) after the user check that sets the program
+# account, a search (1013: the ONVIF stage takes about 10 s before the private one), then the
+# diagnosis (1023).
+shot 'click 744 1021 3; import -window root "$out/user-check.png"; unlock; click 885 766 22; import -window root "$out/manager-found.png";
       click 1385 340 3; import -window root "$out/diagnosis.png"'
 # Every bound slot checked (1097), upgrade (1021), the file through the file dialog, start.
-shot 'click 744 1021 3; click 994 736 1; click 1209 766 3; click 1096 414 3;
+shot 'click 744 1021 3; login; click 994 736 1; click 1209 766 3; click 1096 414 3;
       xdotool type --delay 20 "$root/firmware.gz"; xdotool key Return; sleep 2; click 1180 414 4;
       import -window root "$out/upgrade.png"'
 # The log query (control panel 1007 at 1244, 1021) and its query button.
-shot 'click 1244 1021 3; click 1162 302 3; import -window root "$out/log-query.png"'
+shot 'click 1244 1021 3; login; click 1162 302 3; import -window root "$out/log-query.png"'
 echo "screenshots in $out"
