@@ -4,9 +4,8 @@
 # answers the LAN discovery (in a network namespace of its own when run as root). Run by hand:
 #   apps/desktop/manage/ui/tests/DialogScreens.sh [BIN_DIR] [OUT_DIR]
 # Shots: user-check.png (the program account asked for), manager-found.png (found and bound
-# devices), diagnosis.png, upgrade.png (an upgrade under
-# way), log-query.png (a two-page query). The clicks are where the dialogs lay their controls out
-# when centred on a 1920 x 1080 screen.
+# devices), diagnosis.png, upgrade.png (an upgrade under way), log-query.png (a two-page query).
+# The clicks are where the dialogs lay their controls out when centred on a 1920 x 1080 screen.
 set -euo pipefail
 # The LAN discovery's multicast and broadcast stay inside two network namespaces of this run
 # (root): the program's (10.203.9.1) and, over a virtual Ethernet pair, the found device's
