@@ -7,7 +7,7 @@
  * with its valid flag, and every child and array entry with its own.
  *
  *   101 / 102, assist 0x100000: P2PCfgStruct
- *   107 / 108, whole:           MirrowCompressCfgStruct
+ *   107 / 108, whole:           MirrowCompressCfgStruct; assist 0x8: CompressROICfgStruct
  *   113 / 114, assist 0x4:      PTZAbsCoordCfgStruct
  *   115 / 116, assist 5:        PtzReplenish2Struct
  *   103 / 104, whole:           MirrowNetManagerStruct
@@ -201,6 +201,22 @@ KESTO_API_STATIC_ASSERT(sizeof(MirrowCompressCfgStruct) == 4 * 916,
                         "MirrowCompressCfgStruct is 916 words");
 KESTO_API_STATIC_ASSERT(offsetof(MirrowCompressCfgStruct, VGANetCfg) == 4 * 739,
                         "VGANetCfg at word 739");
+
+/* One channel's record regions of interest ("RecordROI_<n>"): the quality level and up to eight
+   rectangles, carried as a privacy-mask block ("RecordROIArea"): 52 words. */
+typedef struct CompressROIChannelStruct {
+  uint32_t Valid;
+  int32_t RecordROIQua;
+  MosaicStruct RecordROIArea;
+} CompressROIChannelStruct;
+KESTO_API_STATIC_ASSERT(sizeof(CompressROIChannelStruct) == 4 * 52, "CompressROIChannelStruct is 52 words");
+
+/* The record regions of interest of 16 channels ("RecordROICfg"): 833 words. */
+typedef struct CompressROICfgStruct {
+  uint32_t Valid;
+  CompressROIChannelStruct RecordROI[16];
+} CompressROICfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(CompressROICfgStruct) == 4 * 833, "CompressROICfgStruct is 833 words");
 
 /* The camera module's settings ("PtzElcSony") without FocusMode: 19 words. */
 typedef struct MirrowPtzElcSonyStruct {

@@ -96,7 +96,8 @@ TEST(MirrowCfgCatalogueTest, MirrowsPartsAndTheSharedOnesPassTheCheck) {
   const std::pair<uint32_t, uint32_t> kCarried[] = {
       {101, 0x100000}, {102, 0x100000}, {113, 0x4}, {114, 0x4},  {113, 0x1}, {115, 5},
       {116, 5},        {221, 0x1},      {222, 0x2}, {221, 0x4},  {221, 0x8}, {222, 0x8},
-      {221, kWhole},   {103, 0x40},     {105, 0x4}, {106, 0x80}, {109, 0x2}, {117, kWhole}};
+      {221, kWhole},   {103, 0x40},     {105, 0x4}, {106, 0x80}, {109, 0x2}, {117, kWhole},
+      {107, 0x8},      {108, 0x8}};
   CLogCapture log;
   for (auto [dwMain, dwAssist] : kCarried) {
     EXPECT_EQ(0, CCfgInfoTranslation::CheckCommand(dwMain, dwAssist)) << dwMain << "/" << dwAssist;
@@ -573,6 +574,62 @@ TEST(MirrowCfgCatalogueTest, CompressionStreamsCarryTheirGroupOfPictures) {
         << "word " << field.dwOffset / 4;
   }
   EXPECT_EQ(sent.strElement, CfgTest::SetOfRecord(108, kWhole, got.record).strElement);
+}
+
+// The record regions of interest: channel 2 (from word 105) with its level and two rectangles,
+// the other channels empty; record to XML and back gives the same words.
+TEST(MirrowCfgCatalogueTest, RegionsOfInterestGoOutAndComeBack) {
+  constexpr uint32_t kSize = sizeof(CompressROICfgStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(107, 0x8));
+  auto W = [](uint32_t dwWord, int32_t iValue) { return I32(4 * dwWord, iValue); };
+  const uint32_t c = 1 + 52 * 2;
+  std::vector<Field> fields = {W(0, 1),          W(c, 1),          W(c + 1, 3),      W(c + 2, 1),
+                               W(c + 3, 1),      W(c + 4, 1),      W(c + 5, 1),      W(c + 6, 10),
+                               W(c + 7, 20),     W(c + 8, 110),    W(c + 9, 120),    W(c + 46, 1),
+                               W(c + 47, 0),     W(c + 48, 300),   W(c + 49, 310),   W(c + 50, 400),
+                               W(c + 51, 410)};
+  Bytes record = RecordImage(kSize, fields);
+  CLogCapture log;
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(108, 0x8, record);
+  EXPECT_EQ(0, sent.iTranslationResult);
+  for (const char* pszPart :
+       {"<RecordROICfg>\n    <RecordROI>\n", "<RecordROI_2 RecordROIQua=\"3\">\n",
+        "<RecordROIArea EnableMosaic=\"1\">", "HideAreaBottomRightX=\"110\"", "HideAreaTopLeftY=\"310\""}) {
+    EXPECT_NE(std::string::npos, sent.strElement.find(pszPart)) << pszPart << "\n" << sent.strElement;
+  }
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(107, 0x8, kSize, sent.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_TRUE(got.bZeroAfter);
+  // A channel that was not sent decodes to the privacy-mask defaults (EnableMosaic -1).
+  std::vector<Field> expected = fields;
+  for (uint32_t dwChannel = 0; dwChannel < 16; ++dwChannel) {
+    if (dwChannel != 2) expected.push_back(W(1 + 52 * dwChannel + 3, -1));
+  }
+  for (const Field& field : expected) {
+    EXPECT_EQ(field.dwValue, CfgTest::WordAt(got.record.data(), field.dwOffset)) << "word " << field.dwOffset / 4;
+  }
+  EXPECT_EQ(0u, log.Count("Failed"));
+}
+
+// A channel without its level is not valid, but its rectangles are still read.
+TEST(MirrowCfgCatalogueTest, RegionOfInterestWithoutItsLevelKeepsItsRectangles) {
+  const std::string strReply =
+      "<RecordROICfg>\n    <RecordROI>\n        <RecordROI_5>\n"
+      "            <RecordROIArea EnableMosaic=\"1\">\n                <MosaicInfo>\n"
+      "                    <MosaicInfo_0 Enable=\"1\" HideAreaTopLeftX=\"4\" HideAreaTopLeftY=\"5\" "
+      "HideAreaBottomRightX=\"6\" HideAreaBottomRightY=\"7\" />\n"
+      "                </MosaicInfo>\n            </RecordROIArea>\n        </RecordROI_5>\n"
+      "    </RecordROI>\n</RecordROICfg>";
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(107, 0x8, sizeof(CompressROICfgStruct), strReply);
+  ASSERT_EQ(0, got.iTranslationResult);
+  const uint32_t c = 1 + 52 * 5;
+  auto Word = [&](uint32_t dwWord) { return CfgTest::WordAt(got.record.data(), 4 * dwWord); };
+  EXPECT_EQ(1u, Word(0));
+  EXPECT_EQ(0u, Word(c));       // the channel: no level, not valid
+  EXPECT_EQ(1u, Word(c + 2));   // its area block
+  EXPECT_EQ(1u, Word(c + 3));   // EnableMosaic
+  EXPECT_EQ(1u, Word(c + 4));   // rectangle 0
+  EXPECT_EQ(7u, Word(c + 9));   // its bottom right Y
 }
 
 }  // namespace

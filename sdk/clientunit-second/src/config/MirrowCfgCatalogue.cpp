@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CPacketCompressCfgMirrow.h"
+#include "CPacketCompressROICfg.h"
 #include "CPacketDecoderCfgMirrow.h"
 #include "CPacketDeocderChannelStatusCfg.h"
 #include "CPacketDeviceCfgMirrow.h"
@@ -62,6 +63,7 @@ using DiskGroupArrayPart =
 const tagAddedPart kAddedParts[] = {
     {107, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketCompressCfgMirrow>::Part(kCfgWholeBlock)},
+    {107, {0x8, "RecordROICfg", kCfgPartBoth}, TCfgCodec<CPacketCompressROICfg>::Part(0x8)},
     {115, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketDecoderCfgMirrow>::Part(kCfgWholeBlock)},
     {115, {1, "PtzElc", kCfgPartBoth}, TCfgSummaryCodec<CPacketPtzElcMirrow>::Part(1)},
