@@ -15,6 +15,7 @@
  *   115 / 116, assist 1:        MirrowPtzElcStruct; whole: MirrowDecoderCfgStruct
  *   125 / 126, whole:           MirrowDeviceCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
+ *   145 / 146, whole:           MirrowNXP8850ISPCfgStruct
  *   147, whole (get only):      DecoderChannelStatusCfgStruct
  *   221 / 222, assist 0x1:      WorkModeStruct; 0x8: DiskMarkStruct (get only); 0x2 and 0x4:
  *                               StorageCfgEXStruct, of which the disks or the disk groups are
@@ -29,6 +30,77 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The image processor ("NXP8850ISPCfg"): the first build's block with the electronic PTZ
+   switch in its common part, and a lens level and four image-mode times in each template's
+   exposure part: 774 words. */
+typedef struct EnableEPTZStruct {
+  uint32_t Valid;
+  uint32_t EnableEPTZ;
+} EnableEPTZStruct;
+
+typedef struct MirrowISPCommonStruct {
+  uint32_t Valid;
+  int32_t WorkMode;
+  int32_t VideoColor;
+  int32_t VideoOrientation;
+  int32_t InputFrequency;
+  EnableEPTZStruct EPTZ;
+} MirrowISPCommonStruct;
+
+typedef struct ExposalLensLevelStruct {
+  uint32_t Valid;
+  int32_t LensLevel;
+} ExposalLensLevelStruct;
+
+/* One time of day with its image mode ("modeTime_<n>"). */
+typedef struct ExposalModeTimeStruct {
+  uint32_t Valid;
+  int32_t startTime;
+  int32_t stopTime;
+  int32_t imageMode;
+} ExposalModeTimeStruct;
+
+typedef struct ExposalModeTimeAllStruct {
+  uint32_t Valid;
+  int32_t timeModeEnable;
+  ExposalModeTimeStruct modeTime[4];
+} ExposalModeTimeAllStruct;
+
+typedef struct MirrowExposalCfgStruct {
+  uint32_t Valid;
+  int32_t LensType;
+  ExposalLensLevelStruct LensLevel;
+  int32_t TargetLumiance;
+  int32_t Offset;
+  int32_t MinShutterSpeed;
+  int32_t MaxShutterSpeed;
+  int32_t MinAutoGain;
+  int32_t MaxAutoGain;
+  ExposalModeTimeAllStruct ModeTimeCfg;
+} MirrowExposalCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowExposalCfgStruct) == 4 * 28, "MirrowExposalCfgStruct is 28 words");
+
+typedef struct MirrowISPTemplateStruct {
+  uint32_t Valid;
+  AEModeStruct AEMode;
+  AEWindowCfgStruct AEWindow[6];
+  MirrowExposalCfgStruct ExposalCfg;
+  WhiteBalanceCfgStruct WhiteBalanceCfg;
+  DeNosieCfgStruct DeNosieCfg;
+} MirrowISPTemplateStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowISPTemplateStruct) == 4 * 92, "MirrowISPTemplateStruct is 92 words");
+
+typedef struct MirrowNXP8850ISPCfgStruct {
+  uint32_t Valid;
+  MirrowISPCommonStruct ISPCommon;
+  MirrowISPTemplateStruct Template[6];
+  DeNoiseCfgExStruct DeNoiseCfgEx;
+  ColorMatrixCfgStruct ColorMatrixCfg;
+  GammaCfgStruct GammaCfg;
+} MirrowNXP8850ISPCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowNXP8850ISPCfgStruct) == 4 * 774, "MirrowNXP8850ISPCfgStruct is 774 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowNXP8850ISPCfgStruct, Template) == 4 * 8, "the first template at word 8");
 
 /* The P2P switch ("P2PConfig"): ten words. */
 typedef struct P2PCfgStruct {

@@ -632,4 +632,59 @@ TEST(MirrowCfgCatalogueTest, RegionOfInterestWithoutItsLevelKeepsItsRectangles) 
   EXPECT_EQ(7u, Word(c + 9));   // its bottom right Y
 }
 
+// The image processor: the switch after the common part's values (words 6-7), the first template
+// from word 8, and in template 1 (from word 100) the lens level and the image-mode times of its
+// exposure part; record to XML and back gives the same words.
+TEST(MirrowCfgCatalogueTest, ImageProcessorCarriesTheSwitchLensLevelAndModeTimes) {
+  constexpr uint32_t kSize = sizeof(MirrowNXP8850ISPCfgStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(145, kWhole));
+  auto W = [](uint32_t dwWord, int32_t iValue) { return I32(4 * dwWord, iValue); };
+  const uint32_t t = 8 + 92;  // template 1
+  std::vector<Field> fields = {W(0, 1),       W(1, 1),       W(2, 2),       W(3, 1),       W(4, 0),
+                               W(5, 50),      W(6, 1),       W(7, 1),       W(t, 1),       W(t + 45, 1),
+                               W(t + 46, 3),  W(t + 47, 1),  W(t + 48, 7),  W(t + 49, 128), W(t + 54, 40),
+                               W(t + 55, 1),  W(t + 56, 1),  W(t + 57, 1),  W(t + 58, 3600), W(t + 59, 7200),
+                               W(t + 60, 2),  W(t + 69, 1),  W(t + 70, 61200), W(t + 71, 64800), W(t + 72, 5)};
+  Bytes record = RecordImage(kSize, fields);
+  CLogCapture log;
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(146, kWhole, record);
+  EXPECT_EQ(0, sent.iTranslationResult);
+  for (const char* pszPart :
+       {"<ISPCommon WorkMode=\"2\" VideoColor=\"1\" VideoOrientation=\"0\" InputFrequency=\"50\">\n"
+        "        <EPTZ EnableEPTZ=\"1\" />",
+        "<LensLevel LensLevel=\"7\" />", "<ModeTimeCfg timeModeEnable=\"1\">",
+        "<modeTime_0 imageMode=\"2\" startTime=\"3600\" stopTime=\"7200\" />",
+        "<modeTime_3 imageMode=\"5\" startTime=\"61200\" stopTime=\"64800\" />"}) {
+    EXPECT_NE(std::string::npos, sent.strElement.find(pszPart)) << pszPart << "\n" << sent.strElement;
+  }
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(145, kWhole, kSize, sent.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_TRUE(got.bZeroAfter);
+  for (const Field& field : fields) {
+    EXPECT_EQ(field.dwValue, CfgTest::WordAt(got.record.data(), field.dwOffset)) << "word " << field.dwOffset / 4;
+  }
+  EXPECT_EQ(sent.strElement, CfgTest::SetOfRecord(146, kWhole, got.record).strElement);
+}
+
+// Decode rules of the added children: the switch alone makes the common part valid and leaves a
+// trace line; the mode times without their array are not valid.
+TEST(MirrowCfgCatalogueTest, ImageProcessorChildrenDecodeOnTheirOwn) {
+  const std::string strReply =
+      "<NXP8850ISPCfg>\n    <ISPCommon>\n        <EPTZ EnableEPTZ=\"1\" />\n    </ISPCommon>\n"
+      "    <Template>\n        <Template_0>\n            <ExposalCfg>\n"
+      "                <ModeTimeCfg timeModeEnable=\"1\" />\n            </ExposalCfg>\n"
+      "        </Template_0>\n    </Template>\n</NXP8850ISPCfg>";
+  CLogCapture log;
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(145, kWhole, sizeof(MirrowNXP8850ISPCfgStruct), strReply);
+  ASSERT_EQ(0, got.iTranslationResult);
+  auto Word = [&](uint32_t dwWord) { return CfgTest::WordAt(got.record.data(), 4 * dwWord); };
+  EXPECT_EQ(1u, Word(1));   // the common part, by its switch
+  EXPECT_EQ(1u, Word(6));   // the switch
+  EXPECT_EQ(1u, Word(7));
+  EXPECT_EQ(1u, Word(8 + 45));   // the exposure part, by its mode-time child
+  EXPECT_EQ(0u, Word(8 + 55));   // the mode times: no array, not valid
+  EXPECT_EQ(1u, Word(8 + 56));   // the switch itself was read
+  EXPECT_EQ(1u, log.Count("CmdPacket::CPacketEnableEPTZ::Serialize"));
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "CPacketDiskGroup.h"
 #include "CPacketDiskMark.h"
 #include "CPacketImageUserDefModeCfg.h"
+#include "CPacketNXP8850ISPCfgMirrow.h"
 #include "CPacketNetManagerMirrow.h"
 #include "CPacketP2PCfg.h"
 #include "CPacketPTZAbsCoordCfg.h"
@@ -73,6 +74,8 @@ const tagAddedPart kAddedParts[] = {
      TCfgCodec<CPacketNetManagerMirrow>::Part(kCfgWholeBlock)},
     {133, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketDeviceCustomMirrow>::Part(kCfgWholeBlock)},
+    {145, {kCfgWholeBlock, nullptr, kCfgPartBoth},
+     TCfgCodec<CPacketNXP8850ISPCfgMirrow>::Part(kCfgWholeBlock)},
     {105, {0x200, "UserDefModeCfg", kCfgPartBoth},
      TCfgCodec<CPacketImageUserDefModeCfg>::Part(0x200)},
     {101, {0x100000, "P2PConfig", kCfgPartBoth}, TCfgCodec<CPacketP2PCfg>::Part(0x100000)},
