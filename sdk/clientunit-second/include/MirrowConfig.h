@@ -15,6 +15,7 @@
  *   115 / 116, assist 1:        MirrowPtzElcStruct; whole: MirrowDecoderCfgStruct
  *   125 / 126, whole:           MirrowDeviceCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
+ *   139 / 140, whole:           MirrowSourceDevInfoCfgStruct
  *   145 / 146, whole:           MirrowNXP8850ISPCfgStruct
  *   147, whole (get only):      DecoderChannelStatusCfgStruct
  *   221 / 222, assist 0x1:      WorkModeStruct; 0x8: DiskMarkStruct (get only); 0x2 and 0x4:
@@ -30,6 +31,33 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The source devices ("SourceDevInfoCfg"): the first build's block whose login items carry no
+   protocol type; each entry is one word shorter (91 words), the block 1457 words. */
+typedef struct MirrowUserLoginInfoStruct {
+  uint32_t Valid;
+  char ServerIP[256];
+  uint32_t CommandPort;
+  char UName[32];
+  char UPass[32];
+  uint8_t Reserved[12];
+} MirrowUserLoginInfoStruct;
+
+typedef struct MirrowSourceDevInfoStruct {
+  uint32_t Valid;
+  int32_t Enable;
+  MirrowUserLoginInfoStruct UserLoginInfo;
+  uint32_t VideoInNumber;
+  uint8_t Reserved[12];
+} MirrowSourceDevInfoStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowSourceDevInfoStruct) == 4 * 91, "MirrowSourceDevInfoStruct is 91 words");
+
+typedef struct MirrowSourceDevInfoCfgStruct {
+  uint32_t Valid;
+  MirrowSourceDevInfoStruct SourceDevInfo[16];
+} MirrowSourceDevInfoCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowSourceDevInfoCfgStruct) == 4 * 1457,
+                        "MirrowSourceDevInfoCfgStruct is 1457 words");
 
 /* The image processor ("NXP8850ISPCfg"): the first build's block with the electronic PTZ
    switch in its common part, and a lens level and four image-mode times in each template's

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -685,6 +686,42 @@ TEST(MirrowCfgCatalogueTest, ImageProcessorChildrenDecodeOnTheirOwn) {
   EXPECT_EQ(0u, Word(8 + 55));   // the mode times: no array, not valid
   EXPECT_EQ(1u, Word(8 + 56));   // the switch itself was read
   EXPECT_EQ(1u, log.Count("CmdPacket::CPacketEnableEPTZ::Serialize"));
+}
+
+// The source devices: entry 3 (from word 1 + 91 * 3) with its login item, which carries no
+// protocol type; one that a reply holds is not read and the item still counts.
+TEST(MirrowCfgCatalogueTest, SourceDevicesLoginItemsHaveNoProtocolType) {
+  constexpr uint32_t kSize = sizeof(MirrowSourceDevInfoCfgStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(139, kWhole));
+  const uint32_t e = 1 + 91 * 3;
+  Bytes record(kSize, 0);
+  auto Put = [&](uint32_t dwWord, uint32_t dwValue) { std::memcpy(record.data() + 4 * dwWord, &dwValue, 4); };
+  Put(0, 1);
+  Put(e, 1);
+  Put(e + 1, 1);
+  Put(e + 2, 1);
+  std::memcpy(record.data() + 4 * (e + 3), "10.0.0.9", 8);
+  Put(e + 3 + 64, 6036);
+  std::memcpy(record.data() + 4 * (e + 3 + 65), "viewer", 6);
+  std::memcpy(record.data() + 4 * (e + 3 + 73), "pw", 2);
+  Put(e + 87, 4);
+  CLogCapture log;
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(140, kWhole, record);
+  EXPECT_EQ(0, sent.iTranslationResult);
+  EXPECT_NE(std::string::npos,
+            sent.strElement.find("<UserLoginInfo ServerIP=\"10.0.0.9\" CommandPort=\"6036\" UName=\"viewer\" "
+                                 "UPass=\"pw\" />"))
+      << sent.strElement;
+  EXPECT_EQ(std::string::npos, sent.strElement.find("ProtocolType"));
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(139, kWhole, kSize, sent.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_TRUE(got.bZeroAfter);
+  EXPECT_EQ(record, got.record);
+
+  std::string strWithType = sent.strElement;
+  strWithType.replace(strWithType.find("UPass=\"pw\""), 10, "UPass=\"pw\" ProtocolType=\"2\"");
+  got = CfgTest::GetFromReply(139, kWhole, kSize, strWithType);
+  EXPECT_EQ(record, got.record);
 }
 
 }  // namespace

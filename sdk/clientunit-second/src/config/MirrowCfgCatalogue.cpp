@@ -18,6 +18,7 @@
 #include "CPacketNXP8850ISPCfgMirrow.h"
 #include "CPacketNetManagerMirrow.h"
 #include "CPacketP2PCfg.h"
+#include "CPacketSourceDevInfoCfgMirrow.h"
 #include "CPacketPTZAbsCoordCfg.h"
 #include "CPacketPtzReplenish_2.h"
 #include "CPacketWorkMode.h"
@@ -74,6 +75,8 @@ const tagAddedPart kAddedParts[] = {
      TCfgCodec<CPacketNetManagerMirrow>::Part(kCfgWholeBlock)},
     {133, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketDeviceCustomMirrow>::Part(kCfgWholeBlock)},
+    {139, {kCfgWholeBlock, nullptr, kCfgPartBoth},
+     TCfgCodec<CPacketSourceDevInfoCfgMirrow>::Part(kCfgWholeBlock)},
     {145, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgCodec<CPacketNXP8850ISPCfgMirrow>::Part(kCfgWholeBlock)},
     {105, {0x200, "UserDefModeCfg", kCfgPartBoth},
