@@ -11,7 +11,8 @@
  *   113 / 114, assist 0x4:      PTZAbsCoordCfgStruct
  *   115 / 116, assist 5:        PtzReplenish2Struct
  *   103 / 104, whole:           MirrowNetManagerStruct
- *   105 / 106, assist 0x200:    ImageUserDefModeCfgStruct
+ *   105 / 106, assist 0x200:    ImageUserDefModeCfgStruct; 0x2: OSDUserAllCfgStruct (of whose 16
+ *                               wide user texts the first 8 are exchanged); whole: MirrowPicCfgStruct
  *   115 / 116, assist 1:        MirrowPtzElcStruct; whole: MirrowDecoderCfgStruct
  *   125 / 126, whole:           MirrowDeviceCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
@@ -31,6 +32,84 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The place of an added on-screen text ("AddInfo"). */
+typedef struct OSDAddInfoCfgStruct {
+  uint32_t Valid;
+  int32_t AddInfoLeftX;
+  int32_t AddInfoLeftY;
+} OSDAddInfoCfgStruct;
+
+/* A user-defined on-screen text with its dot-matrix lattice (its bytes in use: LatticeLen, at
+   most 3600): 948 words. */
+typedef struct OSDUserDefStruct {
+  uint32_t Valid;
+  char UserDefInfo[126];
+  uint8_t Padding[2];
+  int32_t CharSet;
+  int32_t Width;
+  int32_t Height;
+  uint8_t Lattice[3600];
+  int32_t LatticeLen;
+  FontInfoStruct FontInfo;
+} OSDUserDefStruct;
+KESTO_API_STATIC_ASSERT(sizeof(OSDUserDefStruct) == 4 * 948, "OSDUserDefStruct is 948 words");
+
+/* The same text in 16-bit units: 979 words. */
+typedef struct OSDUserDef1Struct {
+  uint32_t Valid;
+  uint16_t UserDefInfo[126];
+  int32_t CharSet;
+  int32_t Width;
+  int32_t Height;
+  uint8_t Lattice[3600];
+  int32_t LatticeLen;
+  FontInfoStruct FontInfo;
+} OSDUserDef1Struct;
+KESTO_API_STATIC_ASSERT(sizeof(OSDUserDef1Struct) == 4 * 979, "OSDUserDef1Struct is 979 words");
+
+/* All user on-screen texts ("OsdUserAllCfg"): 8 added-text places, 8 texts, 16 wide texts. */
+typedef struct OSDUserAllCfgStruct {
+  uint32_t Valid;
+  OSDAddInfoCfgStruct OSDCfg[8];
+  OSDUserDefStruct OSDUserDef[8];
+  OSDUserDef1Struct OSDUserDef_1[16];
+} OSDUserAllCfgStruct;
+KESTO_API_STATIC_ASSERT(offsetof(OSDUserAllCfgStruct, OSDUserDef_1) == 4 * 7609,
+                        "the wide user texts from word 7609");
+
+/* One channel's on-screen display with the place of its added text: 9 words. */
+typedef struct MirrowOSDCfgStruct {
+  uint32_t Valid;
+  int32_t ShowOsd;
+  int32_t TimeTopLeftX;
+  int32_t TimeTopLeftY;
+  int32_t NameTopLeftX;
+  int32_t NameTopLeftY;
+  OSDAddInfoCfgStruct AddInfo;
+} MirrowOSDCfgStruct;
+
+/* The picture and channel block ("PicCfg"): the first build's without the image modes and the
+   third name form, with 16 user texts and 16 wide ones: 62995 words. */
+typedef struct MirrowPicCfgStruct {
+  uint32_t Valid;
+  WorkModeStruct WorkMode;
+  MirrowOSDCfgStruct OSDCfg[16];
+  AliasNameStruct ChName[16];
+  OSDUserDefStruct OSDUserDef[16];
+  ChromaStruct Chroma[16];
+  VILostStruct VILost[16];
+  MotionStruct Motion[16];
+  MosaicStruct Mosaic[16];
+  AliasName1Struct ChName_1[16];
+  OSDUserDef1Struct OSDUserDef_1[16];
+} MirrowPicCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowPicCfgStruct) == 4 * 62995, "MirrowPicCfgStruct is 62995 words");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, ChName) == 4 * 147, "ChName from word 147");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, OSDUserDef) == 4 * 3363, "OSDUserDef from word 3363");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, Chroma) == 4 * 18531, "Chroma from word 18531");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, Mosaic) == 4 * 43235, "Mosaic from word 43235");
+KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, OSDUserDef_1) == 4 * 47331, "OSDUserDef_1 from word 47331");
 
 /* The source devices ("SourceDevInfoCfg"): the first build's block whose login items carry no
    protocol type; each entry is one word shorter (91 words), the block 1457 words. */

@@ -724,4 +724,177 @@ TEST(MirrowCfgCatalogueTest, SourceDevicesLoginItemsHaveNoProtocolType) {
   EXPECT_EQ(record, got.record);
 }
 
+// All user texts (105, assist 0x2): text e of the record starts at word 25 + 948 e, wide text w
+// at word 7609 + 979 w.
+class MirrowUserTextsTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kSize = sizeof(OSDUserAllCfgStruct);
+  static constexpr uint32_t Text(uint32_t dwText) { return 25 + 948 * dwText; }
+  static constexpr uint32_t Wide(uint32_t dwText) { return 7609 + 979 * dwText; }
+
+  void Put(uint32_t dwWord, int32_t iValue) { std::memcpy(m_record.data() + 4 * dwWord, &iValue, 4); }
+  int32_t Word(const Bytes& record, uint32_t dwWord) const {
+    int32_t iValue = 0;
+    std::memcpy(&iValue, record.data() + 4 * dwWord, 4);
+    return iValue;
+  }
+  // Text 0 with the lattice bytes given and the length in LatticeLen.
+  void FillText(int32_t nLength, const std::vector<uint8_t>& vecBytes) {
+    Put(0, 1);
+    Put(Text(0), 1);
+    std::memcpy(m_record.data() + 4 * (Text(0) + 1), "Gate 3", 6);
+    Put(Text(0) + 33, 1);
+    Put(Text(0) + 34, 24);
+    Put(Text(0) + 35, 16);
+    std::memcpy(m_record.data() + 4 * (Text(0) + 36), vecBytes.data(), vecBytes.size());
+    Put(Text(0) + 936, nLength);
+  }
+  static std::string LatticeOf(const std::string& strElement) {
+    const std::size_t at = strElement.find("Lattice=\"");
+    if (at == std::string::npos) return "<none>";
+    return strElement.substr(at + 9, strElement.find('"', at + 9) - at - 9);
+  }
+
+  Bytes m_record = Bytes(kSize, 0);
+};
+
+TEST_F(MirrowUserTextsTest, LatticeTravelsAsHexadecimalDigits) {
+  FillText(3, {0x0F, 0xA0, 0x01});
+  CLogCapture log;
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(106, 0x2, m_record);
+  EXPECT_EQ(0, sent.iTranslationResult);
+  EXPECT_EQ("0fa001", LatticeOf(sent.strElement));
+  EXPECT_NE(std::string::npos, sent.strElement.find("<OSDUserDef_0 UserDefInfo=\"Gate 3\" CharSet=\"1\""));
+  EXPECT_EQ(1u, log.Count("m_cOSDUserDefArray[0].m_nLatticeLen:3"));
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(105, 0x2, kSize, sent.strElement);
+  EXPECT_EQ(0, got.iTranslationResult);
+  EXPECT_EQ(0x0F, got.record[4 * (Text(0) + 36)]);
+  EXPECT_EQ(0xA0, got.record[4 * (Text(0) + 36) + 1]);
+  EXPECT_EQ(0x01, got.record[4 * (Text(0) + 36) + 2]);
+  EXPECT_EQ(3, Word(got.record, Text(0) + 936));
+  EXPECT_EQ(1, Word(got.record, Text(0)));
+  EXPECT_EQ(1u, log.Count("struAddInfo[0].nAddInfoLeftX:"));
+}
+
+TEST_F(MirrowUserTextsTest, LatticeLengthsAtTheEdges) {
+  {
+    FillText(0, {0x55});
+    CfgTest::SentSet sent = CfgTest::SetOfRecord(106, 0x2, m_record);
+    EXPECT_EQ("", LatticeOf(sent.strElement));
+    CfgTest::DecodedGet got = CfgTest::GetFromReply(105, 0x2, kSize, sent.strElement);
+    EXPECT_EQ(0, got.record[4 * (Text(0) + 36)]);
+  }
+  {
+    // More than the 3600 bytes there is room for: cut there either way, with a line each.
+    std::vector<uint8_t> vecBytes(3600);
+    for (std::size_t i = 0; i < vecBytes.size(); ++i) vecBytes[i] = static_cast<uint8_t>(i * 7);
+    FillText(4000, vecBytes);
+    CLogCapture log;
+    CfgTest::SentSet sent = CfgTest::SetOfRecord(106, 0x2, m_record);
+    EXPECT_EQ(7200u, LatticeOf(sent.strElement).size());
+    EXPECT_EQ(1u, log.Count("CPacketOSDUserDef::Serialize Write i>=DVR_MAX_UERDEF_LATTICE_BUFSIZE"));
+    CfgTest::DecodedGet got = CfgTest::GetFromReply(105, 0x2, kSize, sent.strElement);
+    EXPECT_EQ(1u, log.Count("CPacketOSDUserDef::Serialize Read i>=DVR_MAX_UERDEF_LATTICE_BUFSIZE"));
+    EXPECT_TRUE(std::equal(vecBytes.begin(), vecBytes.end(), got.record.begin() + 4 * (Text(0) + 36)));
+    EXPECT_EQ(4000, Word(got.record, Text(0) + 936));
+  }
+}
+
+TEST_F(MirrowUserTextsTest, RepliesThatHoldLessThanTheyClaim) {
+  const std::string strReply =
+      "<OsdUserAllCfg>\n    <OSDUserDef>\n"
+      "        <OSDUserDef_0 UserDefInfo=\"" + std::string(200, 'x') +
+      "\" CharSet=\"0\" Width=\"8\" Height=\"8\" LatticeLen=\"4\" Lattice=\"ab1\">\n"
+      "            <FontInfo FontName=\"Sans\" FontStyle=\"0\" FontSize=\"12\" />\n"
+      "        </OSDUserDef_0>\n    </OSDUserDef>\n</OsdUserAllCfg>";
+  CLogCapture log;
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(105, 0x2, kSize, strReply);
+  ASSERT_EQ(0, got.iTranslationResult);
+  EXPECT_EQ(1, Word(got.record, 0));  // the texts alone make the block valid
+  // The 200 characters are cut to the field, ending in a zero.
+  const char* pszText = reinterpret_cast<const char*>(got.record.data() + 4 * (Text(0) + 1));
+  EXPECT_EQ(std::string(125, 'x'), std::string(pszText, strnlen(pszText, 126)));
+  // "ab1" covers one byte and a half: 0xab, then 0x1, then 0 for what it lacks.
+  EXPECT_EQ(0xAB, got.record[4 * (Text(0) + 36)]);
+  EXPECT_EQ(0x01, got.record[4 * (Text(0) + 36) + 1]);
+  EXPECT_EQ(0x00, got.record[4 * (Text(0) + 36) + 2]);
+  EXPECT_EQ(0x00, got.record[4 * (Text(0) + 36) + 3]);
+  EXPECT_EQ(1, Word(got.record, Text(0) + 937));  // its font
+  // Texts 1 to 7 are missing from the array: one line each, and they read as their defaults.
+  EXPECT_EQ(7u, log.Count("Failed"));
+  EXPECT_EQ(0, Word(got.record, Text(1)));
+  EXPECT_EQ(-1, Word(got.record, Text(1) + 33));
+}
+
+// Of the 16 wide texts only the first 8 reach the record: a get leaves the words of the others
+// as they were, a set sends them with their defaults.
+TEST_F(MirrowUserTextsTest, OnlyTheFirstEightWideTextsAreExchanged) {
+  Put(0, 1);
+  for (uint32_t w : {0u, 7u}) {
+    Put(Wide(w), 1);
+    Put(Wide(w) + 1, 0x4E2D | (0x6587 << 16));  // units 0 and 1
+    Put(Wide(w) + 64, 2);
+    Put(Wide(w) + 65, 16);
+    Put(Wide(w) + 66, 16);
+    Put(Wide(w) + 967, 1);
+    m_record[4 * (Wide(w) + 67)] = 0x7E;
+  }
+  Put(Wide(12), 1);  // beyond the eight: not sent
+  Put(Wide(12) + 64, 9);
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(106, 0x2, m_record);
+  EXPECT_NE(std::string::npos, sent.strElement.find("<OSDUserDef_1_7 UserDefInfo0=\"20013\" UserDefInfo1=\"25991\""));
+  EXPECT_EQ(std::string::npos, sent.strElement.find("CharSet=\"9\""));
+  // A reply with all 16 wide texts set: the record keeps nothing past the eighth.
+  std::string strReply = sent.strElement;
+  const std::string strEmpty = "<OSDUserDef_1_12 />";
+  const std::size_t at = strReply.find(strEmpty);
+  ASSERT_NE(std::string::npos, at) << strReply;
+  strReply.replace(at, strEmpty.size(),
+                   "<OSDUserDef_1_12 CharSet=\"3\" Width=\"1\" Height=\"1\" LatticeLen=\"1\" Lattice=\"ff\" />");
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(105, 0x2, kSize, strReply);
+  EXPECT_EQ(1, Word(got.record, Wide(7)));
+  EXPECT_EQ(0x4E2D | (0x6587 << 16), Word(got.record, Wide(7) + 1));
+  EXPECT_EQ(0x7E, got.record[4 * (Wide(7) + 67)]);
+  EXPECT_TRUE(std::all_of(got.record.begin() + 4 * Wide(8), got.record.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// The picture block: a channel's display without its values but with its added-text place counts,
+// its values staying -1; the user texts sit between the names and the colours.
+TEST(MirrowCfgCatalogueTest, PictureBlockCarriesTheUserTextsAndTheAddedTextPlaces) {
+  constexpr uint32_t kSize = sizeof(MirrowPicCfgStruct);
+  EXPECT_EQ(kSize, CCfgInfoTranslation::GetRecordSize(105, kWhole));
+  const std::string strReply =
+      "<PicCfg>\n    <OSDCfg>\n        <OSDCfg_3>\n            <AddInfo AddInfoLeftX=\"40\" AddInfoLeftY=\"60\" />\n"
+      "        </OSDCfg_3>\n    </OSDCfg>\n    <OSDUserDef>\n"
+      "        <OSDUserDef_15 UserDefInfo=\"Dock\" CharSet=\"0\" Width=\"8\" Height=\"8\" LatticeLen=\"1\" Lattice=\"c3\" />\n"
+      "    </OSDUserDef>\n</PicCfg>";
+  CfgTest::DecodedGet got = CfgTest::GetFromReply(105, kWhole, kSize, strReply);
+  ASSERT_EQ(0, got.iTranslationResult);
+  auto Word = [&](uint32_t dwWord) {
+    int32_t iValue = 0;
+    std::memcpy(&iValue, got.record.data() + 4 * dwWord, 4);
+    return iValue;
+  };
+  const uint32_t o = 3 + 9 * 3;
+  EXPECT_EQ(1, Word(0));
+  EXPECT_EQ(1, Word(o));
+  EXPECT_EQ(-1, Word(o + 1));
+  EXPECT_EQ(-1, Word(o + 5));
+  EXPECT_EQ(1, Word(o + 6));
+  EXPECT_EQ(40, Word(o + 7));
+  EXPECT_EQ(60, Word(o + 8));
+  const uint32_t t = 3363 + 948 * 15;
+  EXPECT_EQ(1, Word(t));
+  EXPECT_EQ(0xC3, got.record[4 * (t + 36)]);
+  EXPECT_EQ(1, Word(t + 936));
+  // A set writes them back in the block's order.
+  CfgTest::SentSet sent = CfgTest::SetOfRecord(106, kWhole, got.record);
+  const std::size_t dwNames = sent.strElement.find("<ChName>");
+  const std::size_t dwTexts = sent.strElement.find("<OSDUserDef>");
+  const std::size_t dwColours = sent.strElement.find("<Chroma>");
+  EXPECT_TRUE(dwNames < dwTexts && dwTexts < dwColours) << sent.strElement.substr(0, 2000);
+  EXPECT_NE(std::string::npos, sent.strElement.find("<OSDUserDef_1>"));
+  EXPECT_EQ(std::string::npos, sent.strElement.find("<Mode>"));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "MirrowCfgCatalogue.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "CPacketDiskMark.h"
 #include "CPacketImageUserDefModeCfg.h"
 #include "CPacketNXP8850ISPCfgMirrow.h"
+#include "CPacketOSDUserAllCfg.h"
+#include "CPacketPicCfgMirrow.h"
 #include "CPacketNetManagerMirrow.h"
 #include "CPacketP2PCfg.h"
 #include "CPacketSourceDevInfoCfgMirrow.h"
@@ -25,6 +29,7 @@
 #include "TCfgArrayPart.h"
 #include "TCfgCodec.h"
 #include "TCfgSummaryCodec.h"
+#include "SdkLog.h"
 
 namespace Mirrow {
 
@@ -62,9 +67,82 @@ using DiskArrayPart = TCfgArrayPart<CPacketDiskEX, 32, offsetof(StorageCfgEXStru
 using DiskGroupArrayPart =
     TCfgArrayPart<CPacketDiskGroup, 32, offsetof(StorageCfgEXStruct, DiskGroupArray)>;
 
+constexpr const char* kGetName = "CmdPacket::CCfgInfoTranslation::CfgPacketToStruct";
+constexpr const char* kSetName = "CmdPacket::CCfgInfoTranslation::CfgStructToPacket";
+
+int32_t RecordWord(const uint8_t* pRecord, uint32_t dwWord) {
+  int32_t iValue = 0;
+  std::memcpy(&iValue, pRecord + 4 * dwWord, sizeof iValue);
+  return iValue;
+}
+
+// All user texts (105/106, assist 0x2): of the 16 wide texts the first 8 are exchanged with the
+// record, each beside its added-text place; a set sends the other 8 with their defaults, and a get
+// leaves their words in the record as they were.
+struct tagOSDUserAllPart {
+  static constexpr std::size_t kExchanged =
+      offsetof(OSDUserAllCfgStruct, OSDUserDef_1) + 8 * sizeof(OSDUserDef1Struct);
+
+  static int PacketToStruct(SerializeObject::CSerializeXML& xml, const char* pszElement, uint8_t* pRecord) {
+    auto pElement = std::make_unique<CPacketOSDUserAllCfg>();
+    if (pszElement != nullptr) pElement->SetCaption(pszElement);
+    if (xml.Serialize(*pElement) != 0) pElement->ResetRecord();
+    std::memcpy(pRecord, &pElement->m_record, kExchanged);
+    ::SdkLog("%s,struAddInfo[0].nAddInfoLeftX:%d\n", kGetName, RecordWord(pRecord, 2));
+    return 0;
+  }
+
+  static int StructToPacket(SerializeObject::CSerializeXML& xml, const char* pszElement, const uint8_t* pRecord) {
+    auto pElement = std::make_unique<CPacketOSDUserAllCfg>();
+    pElement->ResetRecord();
+    if (pszElement != nullptr) pElement->SetCaption(pszElement);
+    std::memcpy(&pElement->m_record, pRecord, kExchanged);
+    const OSDUserAllCfgStruct& stRecord = pElement->m_record;
+    ::SdkLog("%s,cOSDUserAllCfg.m_cOSDCfgArray[0].m_struOSDAddInfoCfg.nAddInfoLeftX:%d,"
+             "cOSDUserAllCfg.m_cOSDUserDefArray[0].m_nLatticeLen:%d,"
+             "cOSDUserAllCfg.m_cOSDUserDefArray[0].m_cFontInfo.m_struFontInfoszFontName:%.*s.\n",
+             kSetName, stRecord.OSDCfg[0].AddInfoLeftX, stRecord.OSDUserDef[0].LatticeLen,
+             static_cast<int>(strnlen(stRecord.OSDUserDef[0].FontInfo.FontName,
+                                      sizeof stRecord.OSDUserDef[0].FontInfo.FontName)),
+             stRecord.OSDUserDef[0].FontInfo.FontName);
+    xml.Serialize(*pElement);
+    return 0;
+  }
+
+  static constexpr tagCfgCodecPart Part() {
+    return {0x2, 0, static_cast<uint32_t>(sizeof(OSDUserAllCfgStruct)), &PacketToStruct, &StructToPacket};
+  }
+};
+
+// The user image modes and the compression block with their trace lines.
+int UserModesToStruct(SerializeObject::CSerializeXML& xml, const char* pszElement, uint8_t* pRecord) {
+  const int iResult = TCfgCodec<CPacketImageUserDefModeCfg>::PacketToStruct(xml, pszElement, pRecord);
+  ::SdkLog("%s,struUserDefMode[0].nWhiteBalance:%d\n", kGetName, RecordWord(pRecord, 2));
+  return iResult;
+}
+int UserModesToPacket(SerializeObject::CSerializeXML& xml, const char* pszElement, const uint8_t* pRecord) {
+  ::SdkLog("%s, nWhiteBalance\n", kSetName);
+  return TCfgCodec<CPacketImageUserDefModeCfg>::StructToPacket(xml, pszElement, pRecord);
+}
+constexpr tagCfgCodecPart UserModesPart() {
+  tagCfgCodecPart part = TCfgCodec<CPacketImageUserDefModeCfg>::Part(0x200);
+  part.pfnPacketToStruct = &UserModesToStruct;
+  part.pfnStructToPacket = &UserModesToPacket;
+  return part;
+}
+int CompressToStruct(SerializeObject::CSerializeXML& xml, const char* pszElement, uint8_t* pRecord) {
+  const int iResult = TCfgSummaryCodec<CPacketCompressCfgMirrow>::PacketToStruct(xml, pszElement, pRecord);
+  ::SdkLog("+++++++++++++++dwresolution:%d\n", RecordWord(pRecord, 745));
+  return iResult;
+}
+constexpr tagCfgCodecPart CompressPart() {
+  tagCfgCodecPart part = TCfgSummaryCodec<CPacketCompressCfgMirrow>::Part(kCfgWholeBlock);
+  part.pfnPacketToStruct = &CompressToStruct;
+  return part;
+}
+
 const tagAddedPart kAddedParts[] = {
-    {107, {kCfgWholeBlock, nullptr, kCfgPartBoth},
-     TCfgSummaryCodec<CPacketCompressCfgMirrow>::Part(kCfgWholeBlock)},
+    {107, {kCfgWholeBlock, nullptr, kCfgPartBoth}, CompressPart()},
     {107, {0x8, "RecordROICfg", kCfgPartBoth}, TCfgCodec<CPacketCompressROICfg>::Part(0x8)},
     {115, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgSummaryCodec<CPacketDecoderCfgMirrow>::Part(kCfgWholeBlock)},
@@ -79,8 +157,10 @@ const tagAddedPart kAddedParts[] = {
      TCfgCodec<CPacketSourceDevInfoCfgMirrow>::Part(kCfgWholeBlock)},
     {145, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgCodec<CPacketNXP8850ISPCfgMirrow>::Part(kCfgWholeBlock)},
-    {105, {0x200, "UserDefModeCfg", kCfgPartBoth},
-     TCfgCodec<CPacketImageUserDefModeCfg>::Part(0x200)},
+    {105, {0x200, "UserDefModeCfg", kCfgPartBoth}, UserModesPart()},
+    {105, {0x2, "OsdUserAllCfg", kCfgPartBoth}, tagOSDUserAllPart::Part()},
+    {105, {kCfgWholeBlock, nullptr, kCfgPartBoth},
+     TCfgSummaryCodec<CPacketPicCfgMirrow>::Part(kCfgWholeBlock)},
     {101, {0x100000, "P2PConfig", kCfgPartBoth}, TCfgCodec<CPacketP2PCfg>::Part(0x100000)},
     {113, {0x4, "PTZAbsCfg", kCfgPartBoth}, TCfgCodec<CPacketPTZAbsCoordCfg>::Part(0x4)},
     // Replaces the PTZ coordinate block: Mirrow's 5 is the camera-module supplement.

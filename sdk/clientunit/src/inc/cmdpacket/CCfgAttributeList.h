@@ -25,6 +25,14 @@ class CCfgAttributeList {
     return *this;
   }
 
+  // An attribute read when it is there and written always; its absence neither stops the reading
+  // nor makes the list incomplete (a missing one keeps the member's reset value).
+  template <typename T>
+  CCfgAttributeList& Optional(const char* pszName, T& member) {
+    m_xml.Attribute(pszName, member);
+    return *this;
+  }
+
   // Every bound attribute was read (decode) or written (encode).
   bool IsComplete() const { return m_bComplete; }
   // How many attributes the element binds.
