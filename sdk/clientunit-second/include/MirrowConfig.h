@@ -17,6 +17,7 @@
  *   125 / 126, whole:           MirrowDeviceCfgStruct
  *   133 / 134, whole:           MirrowDeviceCustomStruct
  *   139 / 140, whole:           MirrowSourceDevInfoCfgStruct
+ *   143 / 144, 0x1, 0x2, whole: MirrowVGAParaCfgStruct, MirrowVOOutCfgStruct, MirrowDispDevCfgStruct
  *   145 / 146, whole:           MirrowNXP8850ISPCfgStruct
  *   147, whole (get only):      DecoderChannelStatusCfgStruct
  *   221 / 222, assist 0x1:      WorkModeStruct; 0x8: DiskMarkStruct (get only); 0x2 and 0x4:
@@ -110,6 +111,55 @@ KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, OSDUserDef) == 4 * 3363, "O
 KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, Chroma) == 4 * 18531, "Chroma from word 18531");
 KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, Mosaic) == 4 * 43235, "Mosaic from word 43235");
 KESTO_API_STATIC_ASSERT(offsetof(MirrowPicCfgStruct, OSDUserDef_1) == 4 * 47331, "OSDUserDef_1 from word 47331");
+
+/* The display devices ("DispDevCfg"): the first build's records, whose four reserved words of
+   each VGA and TV output carry the output's picture values. */
+typedef struct MirrowVGAParaStruct {
+  uint32_t Valid;
+  int32_t Resolution;
+  int32_t ResolutionCap;
+  uint32_t DeviceIndex;
+  int32_t Brightness;
+  int32_t Contrast;
+  int32_t Hue;
+  int32_t Saturation;
+} MirrowVGAParaStruct;
+
+typedef struct MirrowVOOutStruct {
+  uint32_t Valid;
+  int32_t VideoFormat;
+  int32_t Leftffset;
+  int32_t Rightffset;
+  int32_t Topffset;
+  int32_t Bottomffset;
+  int32_t ResolutionCap;
+  uint32_t DeviceIndex;
+  int32_t Brightness;
+  int32_t Contrast;
+  int32_t Hue;
+  int32_t Saturation;
+} MirrowVOOutStruct;
+
+typedef struct MirrowVGAParaCfgStruct {
+  uint32_t Valid;
+  int32_t VGACount;
+  MirrowVGAParaStruct VGAPara[8];
+} MirrowVGAParaCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowVGAParaCfgStruct) == sizeof(VGAParaCfgStruct), "same size as the first build's");
+
+typedef struct MirrowVOOutCfgStruct {
+  uint32_t Valid;
+  int32_t TVCount;
+  MirrowVOOutStruct VOOut[8];
+} MirrowVOOutCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowVOOutCfgStruct) == sizeof(VOOutCfgStruct), "same size as the first build's");
+
+typedef struct MirrowDispDevCfgStruct {
+  uint32_t Valid;
+  MirrowVGAParaCfgStruct VGAParaCfg;
+  MirrowVOOutCfgStruct VOOutCfg;
+} MirrowDispDevCfgStruct;
+KESTO_API_STATIC_ASSERT(sizeof(MirrowDispDevCfgStruct) == sizeof(DispDevCfgStruct), "same size as the first build's");
 
 /* The source devices ("SourceDevInfoCfg"): the first build's block whose login items carry no
    protocol type; each entry is one word shorter (91 words), the block 1457 words. */

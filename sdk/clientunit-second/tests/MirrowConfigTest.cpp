@@ -897,4 +897,47 @@ TEST(MirrowCfgCatalogueTest, PictureBlockCarriesTheUserTextsAndTheAddedTextPlace
   EXPECT_EQ(std::string::npos, sent.strElement.find("<Mode>"));
 }
 
+// The display devices: the picture values of each output travel in the words the first build
+// keeps reserved, in the parts and in the whole block alike.
+TEST(MirrowCfgCatalogueTest, DisplayOutputsCarryTheirPictureValues) {
+  auto W = [](uint32_t dwWord, int32_t iValue) { return I32(4 * dwWord, iValue); };
+  // VGA output 2 (from word 2 + 8 * 2) and TV output 7 (from word 2 + 12 * 7).
+  const std::vector<Field> vga = {W(0, 1),      W(1, 3),      W(18, 1),     W(19, 5),
+                                  W(20, 31),    W(21, 2),     W(22, 55),    W(23, 45),
+                                  W(24, -10),   W(25, 60)};
+  const std::vector<Field> tv = {W(0, 1),   W(1, 8),   W(86, 1),  W(87, 1),  W(88, 2),  W(89, 3),
+                                 W(90, 4),  W(91, 5),  W(92, 6),  W(93, 7),  W(94, 51), W(95, 52),
+                                 W(96, 53), W(97, 54)};
+  struct tagCase {
+    uint32_t dwAssist;
+    uint32_t dwSize;
+    uint32_t dwOffset;
+    const std::vector<Field>* pFields;
+    const char* pszEntry;
+  };
+  const tagCase kCases[] = {
+      {0x1, sizeof(MirrowVGAParaCfgStruct), 0, &vga,
+       "<VGAPara_2 Resolution=\"5\" ResolutionCap=\"31\" DeviceIndex=\"2\" Brightness=\"55\" Contrast=\"45\" "
+       "Hue=\"-10\" Saturation=\"60\" />"},
+      {0x2, sizeof(MirrowVOOutCfgStruct), 0, &tv,
+       "<VOOut_7 VideoFormat=\"1\" Leftffset=\"2\" Rightffset=\"3\" Topffset=\"4\" Bottomffset=\"5\" "
+       "ResolutionCap=\"6\" DeviceIndex=\"7\" Brightness=\"51\" Contrast=\"52\" Hue=\"53\" Saturation=\"54\" />"},
+      {kWhole, sizeof(MirrowDispDevCfgStruct), 4, &vga, "<VGAPara_2 Resolution=\"5\""},
+      {kWhole, sizeof(MirrowDispDevCfgStruct), 4 + sizeof(MirrowVGAParaCfgStruct), &tv, "Saturation=\"54\""},
+  };
+  for (const tagCase& test : kCases) {
+    SCOPED_TRACE(test.pszEntry);
+    EXPECT_EQ(test.dwSize, CCfgInfoTranslation::GetRecordSize(143, test.dwAssist));
+    std::vector<Field> fields;
+    for (const Field& field : *test.pFields) fields.push_back(I32(test.dwOffset + field.dwOffset, field.dwValue));
+    if (test.dwAssist == kWhole) fields.push_back(U32(0, 1));
+    Bytes record = RecordImage(test.dwSize, fields);
+    CfgTest::SentSet sent = CfgTest::SetOfRecord(144, test.dwAssist, record);
+    EXPECT_EQ(0, sent.iTranslationResult);
+    EXPECT_NE(std::string::npos, sent.strElement.find(test.pszEntry)) << sent.strElement;
+    CfgTest::DecodedGet got = CfgTest::GetFromReply(143, test.dwAssist, test.dwSize, sent.strElement);
+    EXPECT_EQ(record, got.record);
+  }
+}
+
 }  // namespace

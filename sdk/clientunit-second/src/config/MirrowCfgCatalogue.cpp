@@ -13,6 +13,7 @@
 #include "CPacketDeocderChannelStatusCfg.h"
 #include "CPacketDeviceCfgMirrow.h"
 #include "CPacketDeviceCustomMirrow.h"
+#include "CPacketDispDevCfgMirrow.h"
 #include "CPacketDiskEX.h"
 #include "CPacketDiskGroup.h"
 #include "CPacketDiskMark.h"
@@ -155,6 +156,9 @@ const tagAddedPart kAddedParts[] = {
      TCfgSummaryCodec<CPacketDeviceCustomMirrow>::Part(kCfgWholeBlock)},
     {139, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgCodec<CPacketSourceDevInfoCfgMirrow>::Part(kCfgWholeBlock)},
+    {143, {kCfgWholeBlock, nullptr, kCfgPartBoth}, TCfgCodec<CPacketDispDevCfgMirrow>::Part(kCfgWholeBlock)},
+    {143, {0x1, "VGAParaCfg", kCfgPartBoth}, TCfgCodec<CPacketVGAParaCfgMirrow>::Part(0x1)},
+    {143, {0x2, "VOOutCfg", kCfgPartBoth}, TCfgCodec<CPacketVOOutCfgMirrow>::Part(0x2)},
     {145, {kCfgWholeBlock, nullptr, kCfgPartBoth},
      TCfgCodec<CPacketNXP8850ISPCfgMirrow>::Part(kCfgWholeBlock)},
     {105, {0x200, "UserDefModeCfg", kCfgPartBoth}, UserModesPart()},
