@@ -89,14 +89,15 @@ const char* ReducedListText(int32_t nStored) {
     default: return nullptr;
   }
 }
-std::string Key(const char* pszPrefix, int32_t n) {
+// The key of a numbered list entry: pszFormat holds one %02d.
+std::string Key(const char* pszFormat, int32_t n) {
   char szKey[64];
-  std::snprintf(szKey, sizeof szKey, "%s%02d", pszPrefix, n);
+  std::snprintf(szKey, sizeof szKey, pszFormat, n);
   return szKey;
 }
-std::vector<tagText> Keys(const char* pszPrefix, int32_t nFirst, int32_t nLast) {
+std::vector<tagText> Keys(const char* pszFormat, int32_t nFirst, int32_t nLast) {
   std::vector<tagText> vecKeys;
-  for (int32_t n = nFirst; n <= nLast; ++n) vecKeys.push_back({Key(pszPrefix, n)});
+  for (int32_t n = nFirst; n <= nLast; ++n) vecKeys.push_back({Key(pszFormat, n)});
   return vecKeys;
 }
 
@@ -183,17 +184,14 @@ int32_t EntryToDelay(int32_t nEntry, int32_t nStored) {
 int32_t LimitKbitsOfKey(const std::string& strKey) {
   // WLSX_01..08 and the reduced mode's WLSX_ML_01..08 name 1024..8192 kbit/s; WLSX_10 and WLSX_11
   // are the two lower limits of the smallest resolutions.
-  static const std::string kPrefix = "IDS_RECORD_BASE_PAGE_WLSX_";
-  if (strKey.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
-  std::string strRest = strKey.substr(kPrefix.size());
-  if (strRest.compare(0, 3, "ML_") == 0) strRest = strRest.substr(3);
-  if (strRest.size() != 2 || !std::isdigit(static_cast<unsigned char>(strRest[0])) ||
-      !std::isdigit(static_cast<unsigned char>(strRest[1])))
-    return 0;
-  const int32_t n = std::stoi(strRest);
+  int32_t n = 0;
+  int nEnd = 0;
+  const bool bReduced = std::sscanf(strKey.c_str(), "IDS_RECORD_BASE_PAGE_WLSX_ML_%2d%n", &n, &nEnd) == 1;
+  if (!bReduced && std::sscanf(strKey.c_str(), "IDS_RECORD_BASE_PAGE_WLSX_%2d%n", &n, &nEnd) != 1) return 0;
+  if (static_cast<std::size_t>(nEnd) != strKey.size()) return 0;
   if (n >= 1 && n <= 8) return 1024 * n;
   if (n == 10) return 768;
-  if (n == 11 && strKey.find("ML_") == std::string::npos) return 512;
+  if (n == 11 && !bReduced) return 512;
   return 0;
 }
 
@@ -261,7 +259,7 @@ CRecordStreamModel::tagPreset CRecordStreamModel::PresetOf(int32_t nChannel, int
     // The reduced mode names only some stored values and never rewrites Resolution.
     if (const tagReducedRow* pRow = ReducedRowOf(Record(nChannel)->Resolution)) {
       stPreset.stResolution = {pRow->pszText};
-      setLimit(Key("IDS_RECORD_BASE_PAGE_WLSX_ML_", pRow->anLimit[nQuality]));
+      setLimit(Key("IDS_RECORD_BASE_PAGE_WLSX_ML_%02d", pRow->anLimit[nQuality]));
     }
     if (nQuality == 0) {
       stPreset.nBitrate = -1;
@@ -391,7 +389,7 @@ tagRecordView CRecordStreamModel::View(int32_t nChannel) const {
     stView.bPreRecordEnabled = !bAdvanced;
     stView.bCopyTypeEnabled = bAdvanced;
     stView.bCopyRows = Reduced(nChannel);
-    stView.vecCopyTypes = Keys("IDS_RECORD_BASE_PAGE_FZLXLX_", 2, 4);
+    stView.vecCopyTypes = Keys("IDS_RECORD_BASE_PAGE_FZLXLX_%02d", 2, 4);
   } else {
     stView.vecCopyTypes = m_ePage == eRecordPage::eEvent
                               ? std::vector<tagText>{{"IDS_RECORD_BASE_PAGE_FZLXLX_01"},
@@ -430,12 +428,12 @@ tagRecordView CRecordStreamModel::View(int32_t nChannel) const {
   stView.nBitrateType = stRecord.BitrateType == 1 ? 1 : 0;
   if (stView.nBitrateType == 0) {
     stView.strLimitLabel = kStatic02;
-    stView.vecLimits = Keys("IDS_RECORD_BASE_PAGE_WZ_", 1, 4);
+    stView.vecLimits = Keys("IDS_RECORD_BASE_PAGE_WZ_%02d", 1, 4);
     stView.nLimit = stRecord.Quotiety >= 0 && stRecord.Quotiety <= 3 ? stRecord.Quotiety : 0;
   } else {
     stView.strLimitLabel = kStatic01;
     if (bReduced) {
-      stView.vecLimits = Keys("IDS_RECORD_BASE_PAGE_WLSX_ML_", 1, 8);
+      stView.vecLimits = Keys("IDS_RECORD_BASE_PAGE_WLSX_ML_%02d", 1, 8);
     } else {
       for (int32_t n = 1; n <= 8; ++n) stView.vecLimits.push_back({"IDS_KBITS", 1024 * n});
     }

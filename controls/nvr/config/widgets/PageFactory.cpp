@@ -2,6 +2,7 @@
 
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
+#include "CRecordPageWidget.h"
 
 namespace NvrConfig {
 
@@ -19,6 +20,9 @@ struct tagPageFactory {
 
 const tagPageFactory kFactories[] = {
     {401, &Make<CNetworkPageWidget>},
+    {412, &Make<CRecordBasePage>},
+    {413, &Make<CRecordManualPage>},
+    {414, &Make<CRecordEventPage>},
 };
 
 }  // namespace
