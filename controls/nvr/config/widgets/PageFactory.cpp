@@ -3,6 +3,7 @@
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
 #include "CRecordPageWidget.h"
+#include "CScheduleWidgets.h"
 
 namespace NvrConfig {
 
@@ -23,6 +24,7 @@ const tagPageFactory kFactories[] = {
     {412, &Make<CRecordBasePage>},
     {413, &Make<CRecordManualPage>},
     {414, &Make<CRecordEventPage>},
+    {354, &Make<CRecordSchedulePage>},
 };
 
 }  // namespace
