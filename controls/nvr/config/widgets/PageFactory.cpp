@@ -1,5 +1,6 @@
 // Which window each page of the dialog gets, by dialog number. One line per page.
 
+#include "CAlarmWidgets.h"
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
 #include "CRecordPageWidget.h"
@@ -25,6 +26,9 @@ const tagPageFactory kFactories[] = {
     {413, &Make<CRecordManualPage>},
     {414, &Make<CRecordEventPage>},
     {354, &Make<CRecordSchedulePage>},
+    {361, &Make<CAlarmInPage>},
+    {362, &Make<CAlarmOutPage>},
+    {360, &Make<CExceptionPage>},
 };
 
 }  // namespace
