@@ -5,6 +5,7 @@
 #include "CNetworkPageWidget.h"
 #include "CRecordPageWidget.h"
 #include "CScheduleWidgets.h"
+#include "CSubStreamAndFunctionPages.h"
 
 namespace NvrConfig {
 
@@ -29,6 +30,8 @@ const tagPageFactory kFactories[] = {
     {361, &Make<CAlarmInPage>},
     {362, &Make<CAlarmOutPage>},
     {360, &Make<CExceptionPage>},
+    {415, &Make<CSubStreamPage>},
+    {370, &Make<CCustomFunctionPage>},
 };
 
 }  // namespace
