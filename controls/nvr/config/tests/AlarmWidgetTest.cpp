@@ -14,7 +14,6 @@
 
 #include "CAlarmWidgets.h"
 #include "CConfigFrame.h"
-#include "CProgramFolder.h"
 #include "CScheduleWidgets.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -39,10 +38,7 @@ class AlarmWidgetTest : public ConfigFixture {
   void SetUp() override {
     KestoTest::QtApplication();
     ConfigFixture::SetUp();
-    if (std::getenv("NVRCONFIG_SCREENSHOT_DIR") != nullptr) {
-      ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/" +
-                                                    NvrCommon::GetLanguageFolder() + "/ChinesePRC.xml"));
-    }
+    if (std::getenv("NVRCONFIG_SCREENSHOT_DIR") != nullptr) LoadShippedLanguage();
   }
   void TearDown() override {
     NvrCommon::LanguageDoc::Unload();

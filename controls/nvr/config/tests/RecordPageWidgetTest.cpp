@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 #include "CConfigFrame.h"
-#include "CProgramFolder.h"
 #include "CRecordPageWidget.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -84,8 +83,7 @@ TEST_F(RecordPageWidgetTest, PagesShowCopyAAndSaveOnlyWhatTheUserPicked) {
 
   if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR")) {
     // With the texts of the process's language, as the control shows them.
-    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/" +
-                                                  NvrCommon::GetLanguageFolder() + "/ChinesePRC.xml"));
+    LoadShippedLanguage();
     pBase->LoadPage();
     pFrame->show();
     QApplication::processEvents();

@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 #include "CConfigFrame.h"
-#include "CProgramFolder.h"
 #include "CScheduleWidgets.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -56,10 +55,7 @@ class ScheduleWidgetTest : public ConfigFixture {
   void SetUp() override {
     KestoTest::QtApplication();
     ConfigFixture::SetUp();
-    if (std::getenv("NVRCONFIG_SCREENSHOT_DIR") != nullptr) {
-      ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/" +
-                                                    NvrCommon::GetLanguageFolder() + "/ChinesePRC.xml"));
-    }
+    if (std::getenv("NVRCONFIG_SCREENSHOT_DIR") != nullptr) LoadShippedLanguage();
   }
   void TearDown() override {
     NvrCommon::LanguageDoc::Unload();

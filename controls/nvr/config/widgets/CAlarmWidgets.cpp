@@ -26,17 +26,6 @@ namespace NvrConfig {
 
 namespace {
 
-QString TextOf(const std::map<int32_t, QString>& mapTexts, int32_t nId, const char* pszDefault) {
-  const auto it = mapTexts.find(nId);
-  return it != mapTexts.end() && !it->second.isEmpty() ? it->second : QString::fromUtf8(pszDefault);
-}
-
-void FillKeys(QComboBox* pCombo, const std::vector<std::string>& vecKeys) {
-  const QSignalBlocker blocker(pCombo);
-  pCombo->clear();
-  for (const std::string& strKey : vecKeys) pCombo->addItem(KeyText(strKey));
-}
-
 // The off/on list of a linkage switch: its two keys, pszFormat with one %02d.
 QComboBox* SwitchList(QWidget* pParent, const char* pszFormat) {
   auto* pCombo = new QComboBox(pParent);
@@ -48,16 +37,6 @@ QComboBox* SwitchList(QWidget* pParent, const char* pszFormat) {
   }
   FillKeys(pCombo, vecKeys);
   return pCombo;
-}
-
-void Select(QComboBox* pCombo, int nIndex) {
-  const QSignalBlocker blocker(pCombo);
-  pCombo->setCurrentIndex(nIndex);
-}
-
-void Check(QCheckBox* pBox, bool bChecked) {
-  const QSignalBlocker blocker(pBox);
-  pBox->setChecked(bChecked);
 }
 
 int RunModal(QDialog& dialog) { return dialog.exec(); }
@@ -156,14 +135,14 @@ CMaskBoxesDialog::CMaskBoxesDialog(eKind eWhich, uint32_t dwMask, int32_t nCount
       if (QString::number(nShown) != strText) m_pInterval->setText(QString::number(nShown));
     });
   }
-  m_pOk = OkCancel(this, pLayout, TextOf(mapTexts, stLayout.nOk, "确定"), TextOf(mapTexts, stLayout.nCancel, "取消"));
+  m_pOk = OkCancel(this, pLayout, DialogText(mapTexts, stLayout.nOk, "确定"), DialogText(mapTexts, stLayout.nCancel, "取消"));
   connect(m_pOk, &QPushButton::clicked, this, &CMaskBoxesDialog::Confirm);
   ShowBoxes();
 }
 
 void CMaskBoxesDialog::ShowBoxes() {
-  Check(m_pAll, m_boxes.AllChecked());
-  for (std::size_t n = 0; n < m_vecBoxes.size(); ++n) Check(m_vecBoxes[n], m_boxes.Checked(static_cast<int32_t>(n)));
+  CheckQuietly(m_pAll, m_boxes.AllChecked());
+  for (std::size_t n = 0; n < m_vecBoxes.size(); ++n) CheckQuietly(m_vecBoxes[n], m_boxes.Checked(static_cast<int32_t>(n)));
 }
 
 void CMaskBoxesDialog::Confirm() {
@@ -187,14 +166,14 @@ CScreenDialog::CScreenDialog(uint32_t dwMask, uint32_t dwBoardType, int32_t nSpo
   auto* pRow = new QHBoxLayout;
   for (const tagScreenBox& stBox : m_vecLayout) {
     const char* pszDefault = stBox.nId == 3121 ? "主显" : stBox.nId == 7087 ? "辅显" : "spot";
-    auto* pBox = new QCheckBox(TextOf(mapTexts, stBox.nId, pszDefault), this);
+    auto* pBox = new QCheckBox(DialogText(mapTexts, stBox.nId, pszDefault), this);
     pBox->setChecked((dwMask & stBox.dwBit) != 0);
     pBox->setVisible(stBox.bVisible);
     pRow->addWidget(pBox);
     m_vecBoxes.push_back(pBox);
   }
   pLayout->addLayout(pRow);
-  m_pOk = OkCancel(this, pLayout, TextOf(mapTexts, 3122, "确定"), TextOf(mapTexts, 3123, "取消"));
+  m_pOk = OkCancel(this, pLayout, DialogText(mapTexts, 3122, "确定"), DialogText(mapTexts, 3123, "取消"));
   connect(m_pOk, &QPushButton::clicked, this, [this] {
     std::vector<bool> vecChecked;
     for (QCheckBox* pBox : m_vecBoxes) vecChecked.push_back(pBox->isChecked());
@@ -222,7 +201,7 @@ CPtzDialog::CPtzDialog(const HandleExceptionStruct& stHandle, int32_t nChannels,
     const char* pszDefault;
   } kRadios[] = {{266, "无动作"}, {810, "预置点"}, {811, "巡  航"}, {265, "轨  迹"}};
   for (int32_t a = 0; a < 4; ++a) {
-    m_apRadios[a] = new QRadioButton(TextOf(mapTexts, kRadios[a].nId, kRadios[a].pszDefault), this);
+    m_apRadios[a] = new QRadioButton(DialogText(mapTexts, kRadios[a].nId, kRadios[a].pszDefault), this);
     pGrid->addWidget(m_apRadios[a], a == 0 ? 4 : a, 0);
     connect(m_apRadios[a], &QRadioButton::clicked, this, [this, a] {
       SelectPtzAction(m_stHandle, m_pChannel->currentIndex(), a);
@@ -237,7 +216,7 @@ CPtzDialog::CPtzDialog(const HandleExceptionStruct& stHandle, int32_t nChannels,
     });
   }
   pLayout->addLayout(pGrid);
-  m_pOk = OkCancel(this, pLayout, TextOf(mapTexts, 813, "确定"), TextOf(mapTexts, 812, "取消"));
+  m_pOk = OkCancel(this, pLayout, DialogText(mapTexts, 813, "确定"), DialogText(mapTexts, 812, "取消"));
   connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_pChannel, &QComboBox::activated, this, [this] { ShowChannel(); });
   ShowChannel();
@@ -259,10 +238,10 @@ CAlarmInPage::CAlarmInPage(QWidget* pParent)
   int nRow = 0;
   auto row = [&](int32_t nLabel, const char* pszLabel, QWidget* pField, QPushButton** ppButton = nullptr,
                  int32_t nButton = 0) {
-    pGrid->addWidget(new QLabel(TextOf(mapTexts, nLabel, pszLabel), this), nRow, 0);
+    pGrid->addWidget(new QLabel(DialogText(mapTexts, nLabel, pszLabel), this), nRow, 0);
     pGrid->addWidget(pField, nRow, 1);
     if (ppButton != nullptr) {
-      *ppButton = new QPushButton(TextOf(mapTexts, nButton, "设置"), this);
+      *ppButton = new QPushButton(DialogText(mapTexts, nButton, "设置"), this);
       pGrid->addWidget(*ppButton, nRow, 2);
     }
     ++nRow;
@@ -280,7 +259,7 @@ CAlarmInPage::CAlarmInPage(QWidget* pParent)
   row(7236, "联动E-Mail通知:", m_pEmail = SwitchList(this, "IDS_ALARM_LD_EMAIL_%02d"));
   row(7237, "联动拍照:", m_pSnapshot = SwitchList(this, "IDS_ALARM_LDPZ_%02d"), &m_pSnapshotButton, 601);
   row(7179, "复制到:", m_pCopyTarget = new QComboBox(this), &m_pCopy, 607);
-  m_pCopy->setText(TextOf(mapTexts, 607, "复制"));
+  m_pCopy->setText(DialogText(mapTexts, 607, "复制"));
   pGrid->setRowStretch(nRow, 1);
   pGrid->setColumnStretch(3, 1);
 
@@ -368,8 +347,8 @@ void CAlarmInPage::LoadPage() {
   FillKeys(m_pInput, vecInputs);
   vecInputs.insert(vecInputs.begin(), "IDS_CAMERA_IMAGE_PAGE_FZ_001");
   FillKeys(m_pCopyTarget, vecInputs);
-  Select(m_pInput, nShown < m_pInput->count() ? nShown : 0);
-  Select(m_pCopyTarget, 0);
+  SelectQuietly(m_pInput, nShown < m_pInput->count() ? nShown : 0);
+  SelectQuietly(m_pCopyTarget, 0);
   Render();
 }
 
@@ -380,24 +359,24 @@ void CAlarmInPage::Render() {
   }
   if (!stView.bValid) return;
   m_pName->setText(QString::fromStdU16String(stView.strName));
-  Select(m_pType, stView.nType);
-  Select(m_pArming, stView.nArming);
+  SelectQuietly(m_pType, stView.nType);
+  SelectQuietly(m_pArming, stView.nArming);
   m_pArming->setEnabled(stView.bArmingEnabled);
   m_pSchedule->setEnabled(stView.bScheduleEnabled);
-  Select(m_pScreen, stView.nScreen);
+  SelectQuietly(m_pScreen, stView.nScreen);
   m_pScreenButton->setEnabled(stView.bScreenButton);
-  Select(m_pSound, stView.bSound);
-  Select(m_pRecord, stView.bRecord);
+  SelectQuietly(m_pSound, stView.bSound);
+  SelectQuietly(m_pRecord, stView.bRecord);
   m_pRecordButton->setEnabled(stView.bRecord);
-  Select(m_pAlarmOut, stView.bAlarmOut);
+  SelectQuietly(m_pAlarmOut, stView.bAlarmOut);
   m_pAlarmOutButton->setEnabled(stView.bAlarmOut);
-  Select(m_pCentre, stView.bCentre);
+  SelectQuietly(m_pCentre, stView.bCentre);
   m_pCentre->setEnabled(stView.bCentreEnabled);
-  Select(m_pPtz, stView.bPtz);
+  SelectQuietly(m_pPtz, stView.bPtz);
   m_pPtzButton->setEnabled(stView.bPtz);
-  Select(m_pEmail, stView.bEmail);
+  SelectQuietly(m_pEmail, stView.bEmail);
   m_pEmail->setEnabled(stView.bEmailEnabled);
-  Select(m_pSnapshot, stView.bSnapshot);
+  SelectQuietly(m_pSnapshot, stView.bSnapshot);
   m_pSnapshotButton->setEnabled(stView.bSnapshot);
 }
 
@@ -405,26 +384,26 @@ CAlarmOutPage::CAlarmOutPage(QWidget* pParent)
     : CConfigPage(pParent), m_fnRunDialog(&RunModal), m_fnChooseFont(&ChooseFont), m_model(CConfigStore::Instance()) {
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_ALARM_OUT_PAGE");
   auto* pGrid = new QGridLayout(this);
-  pGrid->addWidget(new QLabel(TextOf(mapTexts, 7238, "报警输出:"), this), 0, 0);
+  pGrid->addWidget(new QLabel(DialogText(mapTexts, 7238, "报警输出:"), this), 0, 0);
   pGrid->addWidget(m_pOutput = new QComboBox(this), 0, 1);
-  pGrid->addWidget(new QLabel(TextOf(mapTexts, 7239, "报警名称:"), this), 1, 0);
+  pGrid->addWidget(new QLabel(DialogText(mapTexts, 7239, "报警名称:"), this), 1, 0);
   pGrid->addWidget(m_pName = new QLineEdit(this), 1, 1);
-  pGrid->addWidget(m_pNameButton = new QPushButton(TextOf(mapTexts, 613, "设置"), this), 1, 2);
-  pGrid->addWidget(new QLabel(TextOf(mapTexts, 7240, "布防时间表:"), this), 2, 0);
+  pGrid->addWidget(m_pNameButton = new QPushButton(DialogText(mapTexts, 613, "设置"), this), 1, 2);
+  pGrid->addWidget(new QLabel(DialogText(mapTexts, 7240, "布防时间表:"), this), 2, 0);
   pGrid->addWidget(m_pArming = SwitchList(this, "IDS_ALARM_DEFEND_TIME_%02d"), 2, 1);
-  pGrid->addWidget(m_pSchedule = new QPushButton(TextOf(mapTexts, 610, "设置"), this), 2, 2);
-  pGrid->addWidget(new QLabel(TextOf(mapTexts, 7241, "输出延时:"), this), 3, 0);
+  pGrid->addWidget(m_pSchedule = new QPushButton(DialogText(mapTexts, 610, "设置"), this), 2, 2);
+  pGrid->addWidget(new QLabel(DialogText(mapTexts, 7241, "输出延时:"), this), 3, 0);
   m_pDelay = new QComboBox(this);
   FillKeys(m_pDelay, {"IDS_ALARM_OUT_DELAY_01", "IDS_ALARM_OUT_DELAY_02", "IDS_ALARM_OUT_DELAY_03", "IDS_ALARM_OUT_DELAY_04"});
   pGrid->addWidget(m_pDelay, 3, 1);
   auto* pMinutes = new QHBoxLayout;
   pMinutes->addWidget(m_pMinutes = new QLineEdit(this));
-  pMinutes->addWidget(m_pMinutesUnit = new QLabel(TextOf(mapTexts, 857, "分钟"), this));
+  pMinutes->addWidget(m_pMinutesUnit = new QLabel(DialogText(mapTexts, 857, "分钟"), this));
   pGrid->addLayout(pMinutes, 3, 2);
-  auto* pCopyLabel = new QLabel(TextOf(mapTexts, 7179, "复制到:"), this);
+  auto* pCopyLabel = new QLabel(DialogText(mapTexts, 7179, "复制到:"), this);
   pGrid->addWidget(pCopyLabel, 4, 0);
   pGrid->addWidget(m_pCopyTarget = new QComboBox(this), 4, 1);
-  pGrid->addWidget(m_pCopy = new QPushButton(TextOf(mapTexts, 612, "复制"), this), 4, 2);
+  pGrid->addWidget(m_pCopy = new QPushButton(DialogText(mapTexts, 612, "复制"), this), 4, 2);
   pGrid->setRowStretch(5, 1);
   pGrid->setColumnStretch(3, 1);
 
@@ -479,8 +458,8 @@ void CAlarmOutPage::LoadPage() {
   FillKeys(m_pOutput, vecOutputs);
   vecOutputs.insert(vecOutputs.begin(), "IDS_CAMERA_IMAGE_PAGE_FZ_001");
   FillKeys(m_pCopyTarget, vecOutputs);
-  Select(m_pOutput, nShown < m_pOutput->count() ? nShown : 0);
-  Select(m_pCopyTarget, 0);
+  SelectQuietly(m_pOutput, nShown < m_pOutput->count() ? nShown : 0);
+  SelectQuietly(m_pCopyTarget, 0);
   Render();
 }
 
@@ -490,10 +469,10 @@ void CAlarmOutPage::Render() {
                            static_cast<QWidget*>(m_pDelay), static_cast<QWidget*>(m_pMinutes)})
     pWidget->setEnabled(stView.bValid);
   m_pName->setText(QString::fromStdU16String(stView.strName));
-  Select(m_pArming, stView.nArming);
+  SelectQuietly(m_pArming, stView.nArming);
   m_pArming->setEnabled(stView.bArmingEnabled);
   m_pSchedule->setEnabled(stView.bScheduleEnabled);
-  Select(m_pDelay, stView.nDelay);
+  SelectQuietly(m_pDelay, stView.nDelay);
   m_pMinutes->setVisible(stView.bMinutes);
   m_pMinutesUnit->setVisible(stView.bMinutes);
   m_pMinutes->setText(QString::number(stView.nMinutes));
@@ -505,14 +484,14 @@ CExceptionPage::CExceptionPage(QWidget* pParent) : CConfigPage(pParent), m_model
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_ALARM_EXCEPTION_PAGE");
   auto* pLayout = new QVBoxLayout(this);
   auto* pTypeRow = new QHBoxLayout;
-  pTypeRow->addWidget(new QLabel(TextOf(mapTexts, 7242, "异常类型:"), this));
+  pTypeRow->addWidget(new QLabel(DialogText(mapTexts, 7242, "异常类型:"), this));
   pTypeRow->addWidget(m_pType = new QComboBox(this));
   pTypeRow->addStretch();
   pLayout->addLayout(pTypeRow);
-  auto* pGroup = new QGroupBox(TextOf(mapTexts, 7243, "联动处理"), this);
+  auto* pGroup = new QGroupBox(DialogText(mapTexts, 7243, "联动处理"), this);
   auto* pGrid = new QGridLayout(pGroup);
   auto box = [&](int32_t nId, const char* pszDefault, int nRow, int nColumn) {
-    auto* pBox = new QCheckBox(TextOf(mapTexts, nId, pszDefault), pGroup);
+    auto* pBox = new QCheckBox(DialogText(mapTexts, nId, pszDefault), pGroup);
     pGrid->addWidget(pBox, nRow, nColumn);
     return pBox;
   };
@@ -522,7 +501,7 @@ CExceptionPage::CExceptionPage(QWidget* pParent) : CConfigPage(pParent), m_model
   m_pEmail = box(617, "E-Mail联动", 1, 1);
   m_pOutputs = box(618, "触发报警输出", 2, 0);
   auto* pOutputRow = new QHBoxLayout;
-  m_pAll = new QCheckBox(TextOf(mapTexts, 619, "全"), pGroup);
+  m_pAll = new QCheckBox(DialogText(mapTexts, 619, "全"), pGroup);
   pOutputRow->addWidget(m_pAll);
   for (int32_t j = 0; j < kMaxAlarmOutputs; ++j) {
     m_apOutputs[j] = new QCheckBox(QString::number(j + 1), pGroup);
@@ -557,7 +536,7 @@ void CExceptionPage::LoadPage() {
   for (int32_t k = 1; k <= CExceptionModel::kTypes; ++k)
     vecTypes.push_back(QStringLiteral("IDS_ALARM_EXCEPTION_%1").arg(k, 2, 10, QLatin1Char('0')).toStdString());
   FillKeys(m_pType, vecTypes);
-  Select(m_pType, nShown);
+  SelectQuietly(m_pType, nShown);
   Render();
 }
 
@@ -565,19 +544,19 @@ void CExceptionPage::Render() {
   const tagExceptionView stView = m_model.View(m_pType->currentIndex());
   m_pCentre->setVisible(stView.bCentreAndEmailShown);
   m_pEmail->setVisible(stView.bCentreAndEmailShown);
-  Check(m_pSound, stView.bSound);
-  Check(m_pPrompt, stView.bPrompt);
-  Check(m_pCentre, stView.bCentre);
-  Check(m_pEmail, stView.bEmail);
+  CheckQuietly(m_pSound, stView.bSound);
+  CheckQuietly(m_pPrompt, stView.bPrompt);
+  CheckQuietly(m_pCentre, stView.bCentre);
+  CheckQuietly(m_pEmail, stView.bEmail);
   m_pEmail->setEnabled(stView.bEmailEnabled);
   m_pCentre->setEnabled(stView.bCentreEnabled);
-  Check(m_pOutputs, stView.bOutputs);
+  CheckQuietly(m_pOutputs, stView.bOutputs);
   for (int32_t j = 0; j < kMaxAlarmOutputs; ++j) {
     m_apOutputs[j]->setVisible(stView.bOutputs && j < stView.nOutputCount);
-    Check(m_apOutputs[j], stView.abOutput[j]);
+    CheckQuietly(m_apOutputs[j], stView.abOutput[j]);
   }
   m_pAll->setVisible(stView.bOutputs);
-  Check(m_pAll, stView.bAll);
+  CheckQuietly(m_pAll, stView.bAll);
 }
 
 }  // namespace NvrConfig

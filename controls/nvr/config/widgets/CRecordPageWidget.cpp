@@ -51,10 +51,7 @@ CRecordValueDialog::CRecordValueDialog(eKind eWhich, int32_t nChannel, int32_t n
   QString strCaption = QString::fromUtf8("自定义");
   const std::map<int32_t, QString> mapTexts =
       DialogTexts(bBitrate ? "IDD_RECORD_SELFBITRATE_DLG" : "IDD_RECORD_DELAYTIME_DLG", &strCaption);
-  auto text = [&](int32_t nId, const char* pszDefault) {
-    const auto it = mapTexts.find(nId);
-    return it != mapTexts.end() && !it->second.isEmpty() ? it->second : QString::fromUtf8(pszDefault);
-  };
+  auto text = [&](int32_t nId, const char* pszDefault) { return DialogText(mapTexts, nId, pszDefault); };
   setWindowTitle(strCaption);
   auto* pGrid = new QGridLayout(this);
   m_pEdit = new QLineEdit(this);
@@ -104,10 +101,7 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, QWidget* pParent)
     : CConfigPage(pParent), m_model(ePage, CConfigStore::Instance()) {
   const tagPageControls stControls = ControlsOf(ePage);
   const std::map<int32_t, QString> mapTexts = DialogTexts(stControls.pszDialogKey);
-  auto text = [&](int32_t nId, const char* pszDefault) {
-    const auto it = mapTexts.find(nId);
-    return it != mapTexts.end() && !it->second.isEmpty() ? it->second : QString::fromUtf8(pszDefault);
-  };
+  auto text = [&](int32_t nId, const char* pszDefault) { return DialogText(mapTexts, nId, pszDefault); };
   auto* pGrid = new QGridLayout(this);
   int nRow = 0;
   auto label = [&](int32_t nId, const char* pszDefault) {

@@ -25,11 +25,6 @@ const QColor kWhite(255, 255, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 255, 0);
 
-QString TextOf(const std::map<int32_t, QString>& mapTexts, int32_t nId, const char* pszDefault) {
-  const auto it = mapTexts.find(nId);
-  return it != mapTexts.end() && !it->second.isEmpty() ? it->second : QString::fromUtf8(pszDefault);
-}
-
 // Room for the day names at the left and the hours above the grid.
 constexpr int kDayMargin = 52;
 constexpr int kHourMargin = 18;
@@ -147,8 +142,8 @@ CArmingScheduleDialog::CArmingScheduleDialog(QWidget* pParent) : QDialog(pParent
   auto* pButtons = new QHBoxLayout;
   pButtons->addWidget(m_pLegend);
   pButtons->addStretch();
-  m_pOk = new QPushButton(TextOf(mapTexts, 756, "确定"), this);
-  auto* pCancel = new QPushButton(TextOf(mapTexts, 757, "取消"), this);
+  m_pOk = new QPushButton(DialogText(mapTexts, 756, "确定"), this);
+  auto* pCancel = new QPushButton(DialogText(mapTexts, 757, "取消"), this);
   pButtons->addWidget(m_pOk);
   pButtons->addWidget(pCancel);
   pLayout->addLayout(pButtons);
@@ -168,7 +163,7 @@ CRecordSchedulePage::CRecordSchedulePage(QWidget* pParent) : CConfigPage(pParent
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_RECORDSCHEDULE_EX");
   auto* pLayout = new QVBoxLayout(this);
   auto* pChannelRow = new QHBoxLayout;
-  pChannelRow->addWidget(new QLabel(TextOf(mapTexts, 7138, "通道"), this));
+  pChannelRow->addWidget(new QLabel(DialogText(mapTexts, 7138, "通道"), this));
   m_pChannel = new QComboBox(this);
   pChannelRow->addWidget(m_pChannel);
   pChannelRow->addStretch();
@@ -176,20 +171,20 @@ CRecordSchedulePage::CRecordSchedulePage(QWidget* pParent) : CConfigPage(pParent
 
   std::vector<QString> vecDays;
   const char* const kDays[] = {"日", "一", "二", "三", "四", "五", "六"};
-  for (int32_t n = 0; n < kScheduleDays; ++n) vecDays.push_back(TextOf(mapTexts, 7187 + n, kDays[n]));
+  for (int32_t n = 0; n < kScheduleDays; ++n) vecDays.push_back(DialogText(mapTexts, 7187 + n, kDays[n]));
   m_pGrid = new CScheduleGridWidget(eGridDivision::eWholePixels, {kWhite, kBlue, kGreen}, QColor(), vecDays, this);
   pLayout->addWidget(m_pGrid, 1);
 
-  m_pLegend = new CScheduleLegend({{1, kBlue, TextOf(mapTexts, 7195, "定时录像")},
-                                   {2, kGreen, TextOf(mapTexts, 7196, "移动录像")},
-                                   {0, kWhite, TextOf(mapTexts, 7194, "无录像")}},
+  m_pLegend = new CScheduleLegend({{1, kBlue, DialogText(mapTexts, 7195, "定时录像")},
+                                   {2, kGreen, DialogText(mapTexts, 7196, "移动录像")},
+                                   {0, kWhite, DialogText(mapTexts, 7194, "无录像")}},
                                   this);
   pLayout->addWidget(m_pLegend);
   auto* pCopyRow = new QHBoxLayout;
-  pCopyRow->addWidget(new QLabel(TextOf(mapTexts, 7197, "复制该设置到"), this));
+  pCopyRow->addWidget(new QLabel(DialogText(mapTexts, 7197, "复制该设置到"), this));
   m_pCopyTarget = new QComboBox(this);
   pCopyRow->addWidget(m_pCopyTarget);
-  m_pCopy = new QPushButton(TextOf(mapTexts, 301, "复制"), this);
+  m_pCopy = new QPushButton(DialogText(mapTexts, 301, "复制"), this);
   pCopyRow->addWidget(m_pCopy);
   pCopyRow->addStretch();
   pLayout->addLayout(pCopyRow);

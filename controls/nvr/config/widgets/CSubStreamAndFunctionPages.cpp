@@ -18,23 +18,6 @@ namespace NvrConfig {
 
 namespace {
 
-QString TextOf(const std::map<int32_t, QString>& mapTexts, int32_t nId, const char* pszDefault) {
-  const auto it = mapTexts.find(nId);
-  return it != mapTexts.end() && !it->second.isEmpty() ? it->second : QString::fromUtf8(pszDefault);
-}
-
-void FillKeys(QComboBox* pCombo, const std::vector<std::string>& vecKeys, int nSelected) {
-  const QSignalBlocker blocker(pCombo);
-  pCombo->clear();
-  for (const std::string& strKey : vecKeys) pCombo->addItem(KeyText(strKey));
-  pCombo->setCurrentIndex(nSelected < pCombo->count() ? nSelected : -1);
-}
-
-void Select(QComboBox* pCombo, int nIndex) {
-  const QSignalBlocker blocker(pCombo);
-  pCombo->setCurrentIndex(nIndex);
-}
-
 // The frame the page is shown in, for the tab control's refresh after a switch.
 CConfigFrame* FrameOf(QWidget* pWidget) {
   for (QWidget* pParent = pWidget->parentWidget(); pParent != nullptr; pParent = pParent->parentWidget())
@@ -51,20 +34,20 @@ CSubStreamPage::CSubStreamPage(QWidget* pParent) : CConfigPage(pParent), m_model
     pWidget->setParent(this);
     pWidget->setGeometry(nX, nY, nWidth, 24);
   };
-  place(new QLabel(TextOf(mapTexts, 7138, "通道:")), 10, 12, 110);
+  place(new QLabel(DialogText(mapTexts, 7138, "通道:")), 10, 12, 110);
   place(m_pChannel = new QComboBox, 130, 12, 200);
-  place(m_pBitrateLabel = new QLabel(TextOf(mapTexts, 1306, "视频码率:")), 10, 42, 110);
+  place(m_pBitrateLabel = new QLabel(DialogText(mapTexts, 1306, "视频码率:")), 10, 42, 110);
   place(m_pBitrate = new QComboBox, 130, 42, 200);
-  place(m_pFrameRateLabel = new QLabel(TextOf(mapTexts, 1307, "视频帧率:")), 10, 72, 110);
+  place(m_pFrameRateLabel = new QLabel(DialogText(mapTexts, 1307, "视频帧率:")), 10, 72, 110);
   place(m_pFrameRate = new QComboBox, 130, 72, 200);
   m_pCopyRow = new QWidget(this);
   auto* pCopyLayout = new QHBoxLayout(m_pCopyRow);
   pCopyLayout->setContentsMargins(0, 0, 0, 0);
-  auto* pCopyLabel = new QLabel(TextOf(mapTexts, 1308, "复制到通道:"), m_pCopyRow);
+  auto* pCopyLabel = new QLabel(DialogText(mapTexts, 1308, "复制到通道:"), m_pCopyRow);
   pCopyLabel->setFixedWidth(120);
   pCopyLayout->addWidget(pCopyLabel);
   pCopyLayout->addWidget(m_pCopyTarget = new QComboBox(m_pCopyRow), 1);
-  pCopyLayout->addWidget(m_pCopy = new QPushButton(TextOf(mapTexts, 650, "复制"), m_pCopyRow));
+  pCopyLayout->addWidget(m_pCopy = new QPushButton(DialogText(mapTexts, 650, "复制"), m_pCopyRow));
   m_copyRowPlace = QPoint(10, 112);
   m_pCopyRow->setGeometry(m_copyRowPlace.x(), m_copyRowPlace.y(), 400, 28);
   setMinimumSize(420, 160);
@@ -107,15 +90,15 @@ void CSubStreamPage::Render() {
                            static_cast<QWidget*>(m_pFrameRateLabel), static_cast<QWidget*>(m_pFrameRate)})
     pWidget->setVisible(bOn);
   m_pCopyRow->move(m_copyRowPlace.x(), m_copyRowPlace.y() - (bOn ? 0 : kSubStreamRowShift));
-  Select(m_pBitrate, stView.nBitrate);
-  Select(m_pFrameRate, stView.nFrameRate);
+  SelectQuietly(m_pBitrate, stView.nBitrate);
+  SelectQuietly(m_pFrameRate, stView.nFrameRate);
 }
 
 CCustomFunctionPage::CCustomFunctionPage(QWidget* pParent) : CConfigPage(pParent), m_model(CConfigStore::Instance()) {
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_DEVICE_CUSTOM_PAGE");
   auto* pLayout = new QVBoxLayout(this);
   for (const tagCustomSwitch& stSwitch : CustomSwitches()) {
-    auto* pBox = new QCheckBox(TextOf(mapTexts, stSwitch.nControl, stSwitch.pszDefault), this);
+    auto* pBox = new QCheckBox(DialogText(mapTexts, stSwitch.nControl, stSwitch.pszDefault), this);
     pLayout->addWidget(pBox);
     m_vecBoxes.emplace_back(stSwitch.nControl, pBox);
     connect(pBox, &QCheckBox::clicked, this, [this, nControl = stSwitch.nControl](bool bChecked) {
