@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -139,6 +140,10 @@ TEST_F(ScheduleWidgetTest, ArmingDialogPaintsWithItsTools) {
   EXPECT_FALSE(dialog.Legend()->Button(1)->isChecked());
   Stroke(grid, 2, 20, 2, 21);
   Screenshot(&dialog, "config-arming-schedule.png");
+  // Escape does not end it; only OK and Cancel do.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&dialog, &escape);
+  EXPECT_TRUE(dialog.isVisible());
   dialog.OkButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const TimeSchedule& stResult = dialog.Schedule();

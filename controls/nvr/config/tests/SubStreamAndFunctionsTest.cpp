@@ -143,6 +143,22 @@ TEST_F(SubStreamAndFunctionWidgetTest, SwitchesRefreshTheTabsAndTheSubStreamRows
   EXPECT_EQ(frame.TabBar()->count(), 4);
   ASSERT_NE(frame.PageWidget(413), nullptr);
 
+  // Maintenance joins the device group, the storage switch the disk group's two pages.
+  auto listed = [&](int32_t nButton, int32_t nDialog) {
+    frame.Button(nButton)->click();
+    for (const NvrConfig::tagPageEntry* pPage : frame.Pages().Tabs())
+      if (pPage->nDialog == nDialog) return true;
+    return false;
+  };
+  EXPECT_FALSE(listed(9, 379));
+  EXPECT_FALSE(listed(7, 376));
+  frame.Button(10)->click();
+  pCustom->Box(662)->click();
+  pCustom->Box(661)->click();
+  EXPECT_TRUE(listed(9, 379));
+  EXPECT_TRUE(listed(7, 376));
+  EXPECT_TRUE(listed(7, 377));
+
   frame.Button(3)->click();
   auto* pSub = dynamic_cast<NvrConfig::CSubStreamPage*>(frame.PageWidget(415));
   ASSERT_NE(pSub, nullptr);

@@ -82,7 +82,7 @@ QPushButton* OkCancel(QDialog* pDialog, QBoxLayout* pLayout, const QString& strO
 
 CMaskBoxesDialog::CMaskBoxesDialog(eKind eWhich, uint32_t dwMask, int32_t nCount, const AlarmCapturePicStruct* pCapture,
                                    QWidget* pParent)
-    : QDialog(pParent),
+    : CButtonOnlyDialog(pParent),
       m_boxes(dwMask, nCount, eWhich == eKind::eAlarmOutputs ? kMaxAlarmOutputs : kMaxChannels,
               eWhich == eKind::eAlarmOutputs) {
   struct tagLayout {
@@ -158,7 +158,7 @@ void CMaskBoxesDialog::Confirm() {
 }
 
 CScreenDialog::CScreenDialog(uint32_t dwMask, uint32_t dwBoardType, int32_t nSpotOutputs, QWidget* pParent)
-    : QDialog(pParent), m_vecLayout(ScreenBoxes(dwBoardType, nSpotOutputs)), m_dwMask(dwMask) {
+    : CButtonOnlyDialog(pParent), m_vecLayout(ScreenBoxes(dwBoardType, nSpotOutputs)), m_dwMask(dwMask) {
   QString strCaption = QString::fromUtf8("联动屏幕显示");
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_ALARMIN_LTXS_DLG", &strCaption);
   setWindowTitle(strCaption);
@@ -183,7 +183,7 @@ CScreenDialog::CScreenDialog(uint32_t dwMask, uint32_t dwBoardType, int32_t nSpo
 }
 
 CPtzDialog::CPtzDialog(const HandleExceptionStruct& stHandle, int32_t nChannels, QWidget* pParent)
-    : QDialog(pParent), m_stHandle(stHandle) {
+    : CButtonOnlyDialog(pParent), m_stHandle(stHandle) {
   QString strCaption = QString::fromUtf8("联动PTZ");
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_LINKAGE_PTZ_DLG", &strCaption);
   setWindowTitle(strCaption);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AlarmPages.h"
+#include "CButtonOnlyDialog.h"
 #include "CConfigPage.h"
 
 class QCheckBox;
@@ -23,7 +24,7 @@ class QRadioButton;
 namespace NvrConfig {
 
 // The alarm output (392), record channel (394) and snapshot channel (395) dialogs.
-class CMaskBoxesDialog : public QDialog {
+class CMaskBoxesDialog : public CButtonOnlyDialog {
   Q_OBJECT
 
  public:
@@ -55,7 +56,7 @@ class CMaskBoxesDialog : public QDialog {
 };
 
 // The screen display dialog (453).
-class CScreenDialog : public QDialog {
+class CScreenDialog : public CButtonOnlyDialog {
   Q_OBJECT
 
  public:
@@ -72,7 +73,7 @@ class CScreenDialog : public QDialog {
 };
 
 // The PTZ dialog (393) over a copy of a linkage record.
-class CPtzDialog : public QDialog {
+class CPtzDialog : public CButtonOnlyDialog {
   Q_OBJECT
 
  public:

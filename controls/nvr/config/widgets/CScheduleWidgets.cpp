@@ -124,12 +124,10 @@ void CScheduleLegend::Choose(int32_t nValue) {
   for (const auto& [nEntry, pButton] : m_vecButtons) pButton->setChecked(nEntry == nValue);
 }
 
-CArmingScheduleDialog::CArmingScheduleDialog(QWidget* pParent) : QDialog(pParent) {
+CArmingScheduleDialog::CArmingScheduleDialog(QWidget* pParent) : CButtonOnlyDialog(pParent) {
   QString strCaption = QString::fromUtf8("布防时间");
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_DISPOSE_TIME_DLG", &strCaption);
   setWindowTitle(strCaption);
-  // No close box: only OK and Cancel end it.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   m_pGrid = new CScheduleGridWidget(eGridDivision::eFractional, {kWhite}, kBlue,
                                     {QString::fromUtf8("星期日"), QString::fromUtf8("星期一"), QString::fromUtf8("星期二"),
                                      QString::fromUtf8("星期三"), QString::fromUtf8("星期四"), QString::fromUtf8("星期五"),

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "CButtonOnlyDialog.h"
 #include "CConfigPage.h"
 #include "ScheduleGrid.h"
 
@@ -69,7 +70,7 @@ class CScheduleLegend : public QWidget {
 
 // The arming schedule of one alarm input, output, motion or video-loss record: the caller hands
 // in the record, runs the dialog and takes Schedule() back after OK.
-class CArmingScheduleDialog : public QDialog {
+class CArmingScheduleDialog : public CButtonOnlyDialog {
   Q_OBJECT
 
  public:
