@@ -400,8 +400,8 @@ CAlarmOutPage::CAlarmOutPage(QWidget* pParent)
   pMinutes->addWidget(m_pMinutes = new QLineEdit(this));
   pMinutes->addWidget(m_pMinutesUnit = new QLabel(DialogText(mapTexts, 857, "分钟"), this));
   pGrid->addLayout(pMinutes, 3, 2);
-  auto* pCopyLabel = new QLabel(DialogText(mapTexts, 7179, "复制到:"), this);
-  pGrid->addWidget(pCopyLabel, 4, 0);
+  m_pCopyLabel = new QLabel(DialogText(mapTexts, 7179, "复制到:"), this);
+  pGrid->addWidget(m_pCopyLabel, 4, 0);
   pGrid->addWidget(m_pCopyTarget = new QComboBox(this), 4, 1);
   pGrid->addWidget(m_pCopy = new QPushButton(DialogText(mapTexts, 612, "复制"), this), 4, 2);
   pGrid->setRowStretch(5, 1);
@@ -476,6 +476,7 @@ void CAlarmOutPage::Render() {
   m_pMinutes->setVisible(stView.bMinutes);
   m_pMinutesUnit->setVisible(stView.bMinutes);
   m_pMinutes->setText(QString::number(stView.nMinutes));
+  m_pCopyLabel->setVisible(stView.bCopyRow);
   m_pCopyTarget->setVisible(stView.bCopyRow);
   m_pCopy->setVisible(stView.bCopyRow);
 }

@@ -157,6 +157,7 @@ class CAlarmOutPage : public CConfigPage {
   QComboBox* m_pDelay = nullptr;
   QLineEdit* m_pMinutes = nullptr;
   QLabel* m_pMinutesUnit = nullptr;
+  QLabel* m_pCopyLabel = nullptr;
   QComboBox* m_pCopyTarget = nullptr;
   QPushButton* m_pCopy = nullptr;
 
