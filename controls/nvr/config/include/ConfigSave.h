@@ -6,9 +6,11 @@
 // block goes out, so a bad address or port never leaves the device half saved.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
+#include "ConfigStore.h"
 #include "ICiu.h"
 
 namespace NvrConfig {
@@ -59,5 +61,20 @@ bool IsValidHostAddress(const char* pszText);
 bool IsValidSubnetMask(uint32_t dwMask);
 // An edit's text as a decimal integer; a text that is no number is 0.
 int32_t DecimalOf(const std::string& strText);
+
+// Sends a whole block with its set command through the store's transfer buffer; the unit's result.
+template <typename TBlock>
+int32_t SendBlock(NCL::ICiu& ciu, int32_t hUser, uint32_t dwSetCommand, const TBlock& stData) {
+  CfgInfoBuffer& stBuffer = CConfigStore::Instance().Transfer();
+  std::memset(&stBuffer, 0, sizeof stBuffer);
+  stBuffer.m_dwMainCommand = dwSetCommand;
+  stBuffer.m_dwAssistCommand = kWholeBlock;
+  // The whole record as the client library defines it: a shorter length would cut off the
+  // parts at its end (the decoder block's PTZ replenish part, the last custom switches).
+  stBuffer.m_dwConfigLen = sizeof(TBlock);
+  static_assert(sizeof(TBlock) <= sizeof stBuffer.m_acConfig);
+  std::memcpy(stBuffer.m_acConfig, &stData, sizeof(TBlock));
+  return ciu.SetConfig(hUser, &stBuffer);
+}
 
 }  // namespace NvrConfig

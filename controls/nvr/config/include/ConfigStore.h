@@ -91,6 +91,9 @@ class CConfigStore {
   // records, replaced by the pages after a rendering, read by the save).
   LatticeFont m_astChannelFonts[kMaxChannels]{};
 
+  // Bit c: the record pages may show channel c resolutions above CIF (set after every load).
+  uint32_t m_dwHighResolutionChannelMask = 0xFFFFFFFF;
+
   // Set by a load that read every block; the save runs only then.
   bool m_bLoaded = false;
 

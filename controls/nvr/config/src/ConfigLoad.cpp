@@ -7,6 +7,7 @@
 #include "ConfigStore.h"
 #include "ControlText.h"
 #include "DebugLogMessage.h"
+#include "RecordStream.h"
 
 namespace NvrConfig {
 
@@ -163,6 +164,8 @@ int32_t LoadAllConfig(NCL::ICiu& ciu, const tagLoadContext& stContext) {
 
   // After the snapshot, so a corrected value counts as a change at the next save.
   CorrectCompressLimits(store.m_stCompress.stWorking, nChannels);
+  store.m_dwHighResolutionChannelMask =
+      HighResolutionChannelMaskOf(store.m_stCompress.stWorking, store.m_stCustom.stWorking);
   store.m_bLoaded = true;
   return 0;
 }

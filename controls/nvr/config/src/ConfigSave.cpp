@@ -91,20 +91,6 @@ bool RenderTitle(NCL::ICiu& ciu, const LatticeFont& stFont, TName& stSend) {
 }
 
 template <typename TBlock>
-int32_t SendBlock(NCL::ICiu& ciu, int32_t hUser, uint32_t dwSetCommand, const TBlock& stData) {
-  CfgInfoBuffer& stBuffer = CConfigStore::Instance().Transfer();
-  std::memset(&stBuffer, 0, sizeof stBuffer);
-  stBuffer.m_dwMainCommand = dwSetCommand;
-  stBuffer.m_dwAssistCommand = kWholeBlock;
-  // The whole record as the client library defines it: a shorter length would cut off the
-  // parts at its end (the decoder block's PTZ replenish part, the last custom switches).
-  stBuffer.m_dwConfigLen = sizeof(TBlock);
-  static_assert(sizeof(TBlock) <= sizeof stBuffer.m_acConfig);
-  std::memcpy(stBuffer.m_acConfig, &stData, sizeof(TBlock));
-  return ciu.SetConfig(hUser, &stBuffer);
-}
-
-template <typename TBlock>
 bool Changed(const NCL::TBlockCopies<TBlock>& stCopies) {
   return !SamePart(stCopies.stWorking, stCopies.stSnapshot);
 }

@@ -39,6 +39,7 @@ void CConfigStore::Reset() {
   Wipe(m_astChannelFonts);
   // The mirror's blocks (network with the PPPoE and DDNS passwords, users) and the buffer.
   Mirror().Reset();
+  m_dwHighResolutionChannelMask = 0xFFFFFFFF;
   m_bLoaded = false;
 }
 

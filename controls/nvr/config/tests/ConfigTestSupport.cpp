@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "ActiveDeviceContext.h"
+#include "CProgramFolder.h"
 #include "ConfigLoad.h"
 #include "ConfigStore.h"
+#include "LanguageDoc.h"
 
 namespace NvrConfigTest {
 
@@ -154,6 +156,11 @@ std::vector<int64_t> ConfigFixture::SetCommands() const {
   std::vector<int64_t> vecCommands;
   for (const NCL::tagCiuCall& call : fake.CallsOf("KestoCIU_SetConfig")) vecCommands.push_back(call.vecArguments.at(1));
   return vecCommands;
+}
+
+void LoadShippedLanguage() {
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/" +
+                                                NvrCommon::GetLanguageFolder() + "/ChinesePRC.xml"));
 }
 
 }  // namespace NvrConfigTest

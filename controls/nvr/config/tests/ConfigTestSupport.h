@@ -57,6 +57,9 @@ class CRecordingSink : public NvrConfig::ISaveSink {
 // What the login leaves for the dialog: channel count, 16-bit names, the 221 disk layout.
 void LeaveLogin(const tagDeviceBlocks& stBlocks);
 
+// The texts of the process's language as the control ships them (screenshots); Unload after.
+void LoadShippedLanguage();
+
 // The network page's controls for the blocks above: passes every check.
 NvrConfig::tagNetworkInput GoodNetworkInput();
 

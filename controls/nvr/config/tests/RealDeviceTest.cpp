@@ -10,13 +10,17 @@
 #include <string>
 
 #include "ActiveDeviceContext.h"
+#include "AlarmPages.h"
 #include "CKestoCiuLibrary.h"
 #include "CVirtualDevice.h"
 #include "ConfigLoad.h"
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
+#include "CustomFunctions.h"
 #include "DVSADevice.h"
+#include "RecordStream.h"
+#include "ScheduleGrid.h"
 
 #if defined(NVRCONFIG_HAVE_KESTOCIU)
 #define CONFIG_REAL_TEST(name) TEST_F(ConfigRealDeviceTest, name)
@@ -176,6 +180,73 @@ CONFIG_REAL_TEST(RefusedLoadKeepsTheSaveDisabled) {
   EXPECT_EQ(-1, LoadAll());
   CConfigStore::Instance().DeviceSettings().stWorking.GUI.AutoLockScreenTime += 1;
   EXPECT_FALSE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::tagSaveInput{}, sink));
+}
+
+CONFIG_REAL_TEST(PageEditsReachTheDeviceAndNothingElseChanges) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  // The load's own corrections go out first, so the blocks below compare against what the device
+  // holds after a plain save.
+  ASSERT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), {}, sink));
+  const CompressCfgStruct stCompressBefore = DeviceBlock<CompressCfgStruct>(107);
+  const AlarmCfgStruct stAlarmBefore = DeviceBlock<AlarmCfgStruct>(117);
+  const DeviceCustomStruct stCustomBefore = DeviceBlock<DeviceCustomStruct>(133);
+  CConfigStore& store = CConfigStore::Instance();
+
+  NvrConfig::CRecordStreamModel manual(NvrConfig::eRecordPage::eManual, store);
+  manual.SelectQuality(1, 3);
+  manual.SelectBitrateType(1, 1);
+  manual.SelectLimit(1, 4);
+  NvrConfig::CAlarmInModel inputs(store);
+  ASSERT_GT(inputs.InputCount(), 1);
+  const bool bSound = (store.m_stAlarm.stWorking.AlarmIn[1].HandleException.HandleType & NvrConfig::kLinkSound) != 0;
+  inputs.SetLink(1, NvrConfig::kLinkSound, !bSound);
+  NvrConfig::CCustomFunctionModel functions(store);
+  const bool bNtp = store.m_stCustom.stWorking.NTP.WorkMode != 0;
+  functions.Click(660, !bNtp);
+  ASSERT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), {}, sink))
+      << (sink.vecErrors.empty() ? "" : sink.vecErrors[0]);
+
+  const CompressCfgStruct stCompress = DeviceBlock<CompressCfgStruct>(107);
+  EXPECT_EQ(stCompress.CompressChannel[1].RecordPara[1].VideoBitrateH, 5120);
+  EXPECT_EQ(stCompress.CompressChannel[1].RecordPara[1].PicQuality, 3);
+  EXPECT_EQ(stCompress.CompressChannel[1].RecordPara[1].BitrateType, 1);
+  EXPECT_TRUE(NvrConfig::SamePart(stCompress.CompressChannel[1].RecordPara[0], stCompressBefore.CompressChannel[1].RecordPara[0]));
+  EXPECT_TRUE(NvrConfig::SamePart(stCompress.CompressChannel[0], stCompressBefore.CompressChannel[0]));
+  const AlarmCfgStruct stAlarm = DeviceBlock<AlarmCfgStruct>(117);
+  EXPECT_EQ((stAlarm.AlarmIn[1].HandleException.HandleType & NvrConfig::kLinkSound) != 0, !bSound);
+  EXPECT_TRUE(NvrConfig::SamePart(stAlarm.AlarmIn[0], stAlarmBefore.AlarmIn[0]));
+  EXPECT_TRUE(NvrConfig::SamePart(stAlarm.AlarmOut, stAlarmBefore.AlarmOut));
+  const DeviceCustomStruct stCustom = DeviceBlock<DeviceCustomStruct>(133);
+  EXPECT_EQ(stCustom.NTP.WorkMode != 0, !bNtp);
+  EXPECT_EQ(stCustom.Record.WorkMode, stCustomBefore.Record.WorkMode);
+  EXPECT_EQ(stCustom.Alarm.WorkMode, stCustomBefore.Alarm.WorkMode);
+  EXPECT_TRUE(NvrConfig::SamePart(stCustom.VdResMode, stCustomBefore.VdResMode));
+}
+
+CONFIG_REAL_TEST(RecordScheduleCopyGoesOutAtOnce) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  CConfigStore& store = CConfigStore::Instance();
+  const RecordScheduleStruct stBefore = DeviceBlock<RecordScheduleStruct>(109);
+  NvrConfig::CScheduleGrid grid(NvrConfig::eGridDivision::eWholePixels, {0, 0, 480, 70});
+  grid.SetSchedule(&store.m_stSchedule.stWorking.RecordTime[0]);
+  grid.SetTool(2);
+  grid.Press(165, 15);
+  ASSERT_EQ(store.m_stSchedule.stWorking.RecordTime[0].Schedule[1][96], 2);
+  EXPECT_EQ(NvrConfig::CopyRecordSchedule(NCL::Ciu(), m_pLogin->GetHandle(), store, 0, 2), nullptr);
+  const RecordScheduleStruct stAfter = DeviceBlock<RecordScheduleStruct>(109);
+  for (int32_t s = 96; s < 102; ++s) EXPECT_EQ(stAfter.RecordTime[2].Schedule[1][s], 2) << s;
+  EXPECT_TRUE(NvrConfig::SamePart(stAfter.RecordTime[1].Schedule, stBefore.RecordTime[1].Schedule));
+  EXPECT_TRUE(NvrConfig::SamePart(stAfter.RecordTime[3].Schedule, stBefore.RecordTime[3].Schedule));
+
+  // A set the unit refuses (the login has ended): the message, and copy A as it was.
+  const int32_t hUser = m_pLogin->GetHandle();
+  m_pLogin->Logout();
+  m_pLogin.reset();
+  const RecordScheduleStruct stWorking = store.m_stSchedule.stWorking;
+  EXPECT_STREQ(NvrConfig::CopyRecordSchedule(NCL::Ciu(), hUser, store, 0, -1), "IDS_ERROR");
+  EXPECT_TRUE(NvrConfig::SamePart(store.m_stSchedule.stWorking, stWorking));
 }
 
 }  // namespace

@@ -169,6 +169,16 @@ void CConfigFrame::RefreshTabs() {
   if (pPage != nullptr) m_pStack->setCurrentWidget(pPage);
 }
 
+void CConfigFrame::RefreshPages(uint32_t dwMessage) {
+  m_pages.OnRefreshPage(
+      dwMessage, [this](const tagPageEntry& stPage) { VisitPage(stPage); },
+      [this](int32_t nDialog) {
+        auto it = m_mapConfigPages.find(nDialog);
+        if (it != m_mapConfigPages.end()) it->second->LoadPage();
+      });
+  RefreshTabs();
+}
+
 void CConfigFrame::SelectNavButton(int32_t nButton) {
   m_navigation.SelectNavButton(nButton, [this](int32_t nGroup) { ShowGroup(nGroup); });
   UpdateButtonLooks();

@@ -34,6 +34,9 @@ class CConfigFrame : public QDialog {
   int32_t LoadAll();
   void SelectNavButton(int32_t nButton);
   void Save();
+  // A page changed a switch other pages read: the tab control's refresh for its message (reloads
+  // the pages that depend on it, or rebuilds the page list), without a load from the device.
+  void RefreshPages(uint32_t dwMessage);
 
   // Where the save's error messages go (a message box by default; tests record them).
   void SetErrorHandler(std::function<void(const std::string& strKey)> fnShowError);

@@ -1,7 +1,11 @@
 // Which window each page of the dialog gets, by dialog number. One line per page.
 
+#include "CAlarmWidgets.h"
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
+#include "CRecordPageWidget.h"
+#include "CScheduleWidgets.h"
+#include "CSubStreamAndFunctionPages.h"
 
 namespace NvrConfig {
 
@@ -19,6 +23,15 @@ struct tagPageFactory {
 
 const tagPageFactory kFactories[] = {
     {401, &Make<CNetworkPageWidget>},
+    {412, &Make<CRecordBasePage>},
+    {413, &Make<CRecordManualPage>},
+    {414, &Make<CRecordEventPage>},
+    {354, &Make<CRecordSchedulePage>},
+    {361, &Make<CAlarmInPage>},
+    {362, &Make<CAlarmOutPage>},
+    {360, &Make<CExceptionPage>},
+    {415, &Make<CSubStreamPage>},
+    {370, &Make<CCustomFunctionPage>},
 };
 
 }  // namespace

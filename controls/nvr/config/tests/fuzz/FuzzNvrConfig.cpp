@@ -7,11 +7,16 @@
 #include <cstring>
 
 #include "ActiveDeviceContext.h"
+#include "AlarmPages.h"
 #include "CFakeCiu.h"
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "ControlText.h"
+#include "CustomFunctions.h"
 #include "PageTabModel.h"
+#include "RecordStream.h"
+#include "ScheduleGrid.h"
+#include "SubStream.h"
 
 namespace {
 
@@ -72,6 +77,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   pages.CreatePages(1, {});
   pages.ShowTabGroup(pData[0] % 14);
   pages.SelectTab(pData[0] % 5);
+
+  // The page models over the random blocks: what each shows, and a user's choice on each.
+  store.m_dwHighResolutionChannelMask = NvrConfig::HighResolutionChannelMaskOf(store.m_stCompress.stWorking,
+                                                                             store.m_stCustom.stWorking);
+  const int32_t nChoice = pData[size - 1] % 10;
+  for (NvrConfig::eRecordPage ePage :
+       {NvrConfig::eRecordPage::eBase, NvrConfig::eRecordPage::eManual, NvrConfig::eRecordPage::eEvent}) {
+    NvrConfig::CRecordStreamModel record(ePage, store);
+    for (int32_t c = 0; c < NvrConfig::kMaxChannels; ++c) record.View(c);
+    record.SelectQuality(nChoice % 17, nChoice % 4);
+    record.SelectResolution(nChoice % 17, nChoice);
+    record.View(nChoice % 17);
+  }
+  NvrConfig::CAlarmInModel inputs(store);
+  NvrConfig::CAlarmOutModel outputs(store);
+  NvrConfig::CExceptionModel exceptions(store);
+  NvrConfig::CSubStreamModel subStreams(store);
+  for (int32_t n = 0; n < NvrConfig::kMaxChannels; ++n) {
+    inputs.View(n);
+    outputs.View(n);
+    exceptions.View(n);
+    subStreams.View(n);
+    NvrConfig::PtzViewOf(store.m_stAlarm.stWorking.AlarmIn[n].HandleException, n);
+  }
+  inputs.Copy(nChoice, nChoice % 3);
+  outputs.Copy(nChoice % 8, nChoice % 3);
+  subStreams.Copy(nChoice, nChoice % 3);
+  NvrConfig::CCustomFunctionModel(store).View();
+  NvrConfig::CScheduleGrid grid(NvrConfig::eGridDivision::eFractional, {0, 0, 330, 112});
+  grid.SetSchedule(&store.m_stSchedule.stWorking.RecordTime[nChoice % NvrConfig::kMaxChannels]);
+  grid.SetTool(pData[0] % 3);
+  grid.Press(pData[0] % 340, pData[1 % size] % 120);
+  grid.Drag(pData[2 % size] % 340, pData[3 % size] % 120);
+  NvrConfig::CopyRecordSchedule(*s_pFake, 1, store, nChoice % 17, nChoice % 3 - 1);
 
   const NetCfgStruct& stNet = store.Network().stWorking;
   NvrConfig::tagSaveInput stInput;
