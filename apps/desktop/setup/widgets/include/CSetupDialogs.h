@@ -50,6 +50,8 @@ class CSetupDialogs : public OrvaneUi::IDialogFactory, private ILoginShell {
   OrvaneUi::IDialogFactory& m_others;
   LoginHooks m_stHooks;
   KestoPlatform::CStatvfsFreeSpace m_freeSpace;
+  CCoreMotionAlarms m_alarms;
+  CBrevanPictureConfig m_pictureConfig;
   SetupServices m_services;
   QPointer<QWidget> m_pOwner;
 };
