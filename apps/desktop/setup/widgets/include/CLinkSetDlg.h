@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "CLinkageController.h"
+#include "CTitleDlg.h"
 #include "SetupServices.h"
 
 class QComboBox;
@@ -60,9 +61,12 @@ class CLinkSetDlg : public QWidget {
   PendingLinkage m_stPending;
 };
 
+// Both steps are the shell's popups (a title band, moved by a press anywhere off the controls,
+// centred at every showing); their controls lie below the band.
+//
 // The editor's first step: the source window (1115, one at most), automatic (1117) or timed
 // (1118) end with the seconds (1116), enable at once (1120); Next (1111), Cancel (1039).
-class CAddLinkRecordDlg : public QDialog {
+class CAddLinkRecordDlg : public OrvaneUi::CTitleDlg {
  public:
   static constexpr int32_t kTemplateId = 170;
   CAddLinkRecordDlg(const SetupServices& services, CLinkSetDlg& page);
@@ -71,9 +75,6 @@ class CAddLinkRecordDlg : public QDialog {
   // The controls afresh from the step.
   void ShowStep();
   void OnNext();
-
- protected:
-  void showEvent(QShowEvent* pEvent) override;
 
  private:
   const SetupServices& m_services;
@@ -88,7 +89,7 @@ class CAddLinkRecordDlg : public QDialog {
 
 // The editor's second step: the sensitivity (1113), the preview frame (1114) with the area grid
 // over it while the preview runs; Previous (1073), OK (1074), Cancel (1039).
-class CAddLinkConfigDlg : public QDialog {
+class CAddLinkConfigDlg : public OrvaneUi::CTitleDlg {
  public:
   static constexpr int32_t kTemplateId = 169;
   CAddLinkConfigDlg(const SetupServices& services, CLinkSetDlg& page);

@@ -2,31 +2,16 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 
 #include "CMoveAreaDlg.h"
 #include "SetupPageKit.h"
 #include "WindowKit.h"
 
 namespace OrvaneSetup {
-
-namespace {
-
-// A step is centred on the desktop at every showing.
-void CentreOnDesktop(QWidget* pStep) {
-  const QScreen* pScreen = QGuiApplication::primaryScreen();
-  if (pScreen == nullptr) return;
-  const QRect desktop = pScreen->availableGeometry();
-  pStep->move(desktop.x() + (desktop.width() - pStep->width()) / 2,
-              desktop.y() + (desktop.height() - pStep->height()) / 2);
-}
-
-}  // namespace
 
 CLinkSetDlg::CLinkSetDlg(const SetupServices& services, QWidget* pParent)
     : QWidget(pParent), m_services(services) {
@@ -125,30 +110,33 @@ void CLinkSetDlg::SaveLinkage() {
 }
 
 CAddLinkRecordDlg::CAddLinkRecordDlg(const SetupServices& services, CLinkSetDlg& page)
-    : QDialog(&page, Qt::Dialog), m_services(services), m_page(page), m_step(*services.pSlots) {
-  WindowKit::SetControlId(this, kTemplateId);
+    : CTitleDlg(kTemplateId, QString(), &page),
+      m_services(services),
+      m_page(page),
+      m_step(*services.pSlots) {
+  const int nTop = BandHeight();
   m_step.Fill();
   m_pTree = new CWindowTree(this, 1115, services.Text("IDS_ALL_DEVICE"), m_step.Tree());
-  m_pTree->setGeometry(20, 20, 500, 300);
+  m_pTree->setGeometry(20, nTop + 20, 500, 300);
   m_pTree->Rebuild();
 
   m_pAuto = new QRadioButton("End after the record file length", this);
   WindowKit::SetControlId(m_pAuto, 1117);
-  m_pAuto->setGeometry(20, 335, 240, 23);
+  m_pAuto->setGeometry(20, nTop + 335, 240, 23);
   m_pTimed = new QRadioButton("End after", this);
   WindowKit::SetControlId(m_pTimed, 1118);
-  m_pTimed->setGeometry(20, 365, 160, 23);
+  m_pTimed->setGeometry(20, nTop + 365, 160, 23);
   m_pSeconds = new QLineEdit(this);
   WindowKit::SetControlId(m_pSeconds, 1116);
-  m_pSeconds->setGeometry(185, 365, 70, 23);
+  m_pSeconds->setGeometry(185, nTop + 365, 70, 23);
   m_pSeconds->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_pSeconds));
   auto* pUnit = new QLabel("seconds", this);
   WindowKit::SetControlId(pUnit, 1164);
-  pUnit->setGeometry(262, 365, 60, 23);
+  pUnit->setGeometry(262, nTop + 365, 60, 23);
   m_pEnable = new QCheckBox("Enable at once", this);
   WindowKit::SetControlId(m_pEnable, 1120);
-  m_pEnable->setGeometry(20, 395, 240, 23);
+  m_pEnable->setGeometry(20, nTop + 395, 240, 23);
 
   connect(m_pAuto, &QRadioButton::clicked, this, [this] {
     m_step.SetAutoEnd(true);
@@ -162,28 +150,23 @@ CAddLinkRecordDlg::CAddLinkRecordDlg(const SetupServices& services, CLinkSetDlg&
           [this](const QString& strText) { m_step.SetSecondsText(strText.toStdString()); });
   connect(m_pEnable, &QCheckBox::toggled, this, [this](bool bOn) { m_step.SetEnabled(bOn); });
 
-  auto* pPrev = SkinButton(this, services, 1073, "IDS_PREV", {270, 440, 72, 23});
+  auto* pPrev = SkinButton(this, services, 1073, "IDS_PREV", {270, nTop + 440, 72, 23});
   pPrev->hide();
   connect(pPrev, &WindowKit::CImageButton::clicked, this, [this] { done(1); });
-  connect(SkinButton(this, services, 1111, "IDS_NEXT", {360, 440, 72, 23}),
+  connect(SkinButton(this, services, 1111, "IDS_NEXT", {360, nTop + 440, 72, 23}),
           &WindowKit::CImageButton::clicked, this, [this] { OnNext(); });
-  connect(SkinButton(this, services, 1039, "IDS_CANCEL", {450, 440, 72, 23}),
+  connect(SkinButton(this, services, 1039, "IDS_CANCEL", {450, nTop + 440, 72, 23}),
           &WindowKit::CImageButton::clicked, this, [this] { done(0); });
   services.ApplyTexts(this, "IDD_ADD_LINK_RECORD_DLG");
-  setFixedSize(540, 475);
+  setFixedSize(540, nTop + 475);
   ShowStep();
 }
 
 void CAddLinkRecordDlg::ShowWithTitle(const QString& strTitle) {
-  setWindowTitle(strTitle);
+  SetTitle(strTitle);
   ShowStep();
   show();
   raise();
-}
-
-void CAddLinkRecordDlg::showEvent(QShowEvent* pEvent) {
-  QDialog::showEvent(pEvent);
-  CentreOnDesktop(this);
 }
 
 void CAddLinkRecordDlg::ShowStep() {
@@ -209,18 +192,18 @@ void CAddLinkRecordDlg::OnNext() {
 }
 
 CAddLinkConfigDlg::CAddLinkConfigDlg(const SetupServices& services, CLinkSetDlg& page)
-    : QDialog(&page, Qt::Dialog),
+    : CTitleDlg(kTemplateId, QString(), &page),
       m_services(services),
       m_page(page),
       m_step(*services.pSlots, *services.pPictureConfig) {
-  WindowKit::SetControlId(this, kTemplateId);
+  const int nTop = BandHeight();
   // This template's label keeps its own text (it is not in the language table).
   auto* pLabel = new QLabel(QString::fromUtf8("移动侦测："), this);
   WindowKit::SetControlId(pLabel, 1012);
-  pLabel->setGeometry(20, 18, 90, 23);
+  pLabel->setGeometry(20, nTop + 18, 90, 23);
   m_pSensitivity = new QComboBox(this);
   WindowKit::SetControlId(m_pSensitivity, 1113);
-  m_pSensitivity->setGeometry(110, 18, 160, 23);
+  m_pSensitivity->setGeometry(110, nTop + 18, 160, 23);
   for (const char* pszId : {"IDS_SENSITIVITY_DISABLE", "IDS_SENSITIVITY_LOW",
                             "IDS_SENSITIVITY_MIDDLE", "IDS_SENSITIVITY_HIGH"}) {
     m_pSensitivity->addItem(services.Text(pszId));
@@ -231,27 +214,26 @@ CAddLinkConfigDlg::CAddLinkConfigDlg(const SetupServices& services, CLinkSetDlg&
           [this](int nIndex) { m_step.SetSensitivity(nIndex); });
   m_pFrame = new QFrame(this);
   WindowKit::SetControlId(m_pFrame, 1114);
-  m_pFrame->setGeometry(20, 52, 500, 375);
+  m_pFrame->setGeometry(20, nTop + 52, 500, 375);
   m_pFrame->setStyleSheet("background: black;");
   m_pFrame->setAttribute(Qt::WA_NativeWindow);
   m_pArea = new CMoveAreaDlg(m_step.Area(), this);
   m_pArea->hide();
 
-  connect(SkinButton(this, services, 1073, "IDS_PREV", {260, 440, 72, 23}),
+  connect(SkinButton(this, services, 1073, "IDS_PREV", {260, nTop + 440, 72, 23}),
           &WindowKit::CImageButton::clicked, this, [this] { OnPrev(); });
-  connect(SkinButton(this, services, 1074, "IDS_OK", {350, 440, 72, 23}),
+  connect(SkinButton(this, services, 1074, "IDS_OK", {350, nTop + 440, 72, 23}),
           &WindowKit::CImageButton::clicked, this, [this] { OnOK(); });
-  connect(SkinButton(this, services, 1039, "IDS_CANCEL", {440, 440, 72, 23}),
+  connect(SkinButton(this, services, 1039, "IDS_CANCEL", {440, nTop + 440, 72, 23}),
           &WindowKit::CImageButton::clicked, this, [this] { OnCancel(); });
-  setFixedSize(540, 475);
+  setFixedSize(540, nTop + 475);
 }
 
 CAddLinkConfigDlg::~CAddLinkConfigDlg() { StopPreview(); }
 
 void CAddLinkConfigDlg::ShowWithTitle(const QString& strTitle, int32_t nWindow) {
-  setWindowTitle(strTitle);
+  SetTitle(strTitle);
   show();
-  CentreOnDesktop(this);
   raise();
   m_services.MessageIfAny(this, m_step.Show(nWindow));
   {
@@ -288,12 +270,12 @@ void CAddLinkConfigDlg::PlaceArea() {
 }
 
 void CAddLinkConfigDlg::moveEvent(QMoveEvent* pEvent) {
-  QDialog::moveEvent(pEvent);
+  CTitleDlg::moveEvent(pEvent);
   if (m_pArea->isVisible()) PlaceArea();
 }
 
 void CAddLinkConfigDlg::resizeEvent(QResizeEvent* pEvent) {
-  QDialog::resizeEvent(pEvent);
+  CTitleDlg::resizeEvent(pEvent);
   if (m_pArea->isVisible()) PlaceArea();
 }
 
@@ -318,7 +300,7 @@ void CAddLinkConfigDlg::OnCancel() {
 
 void CAddLinkConfigDlg::closeEvent(QCloseEvent* pEvent) {
   StopPreview();
-  QDialog::closeEvent(pEvent);
+  CTitleDlg::closeEvent(pEvent);
 }
 
 }  // namespace OrvaneSetup

@@ -44,7 +44,7 @@ void CRecordSetDlg::resizeEvent(QResizeEvent* pEvent) {
   const int nTop = BandHeight() + 8;
   const int nBottom = height() - 52;
   m_pTreeGroup->setGeometry(8, nTop, 200, nBottom - nTop);
-  m_pTree->setGeometry(6, 8, 188, nBottom - nTop - 14);
+  m_pTree->setGeometry(6, 22, 188, nBottom - nTop - 28);
   m_pGridGroup->setGeometry(216, nTop, width() - 224, nBottom - nTop);
   m_pPanel->setGeometry(6, 20, width() - 236, nBottom - nTop - 26);
   // OK and Cancel by the template's proportions (465 x 255 units, 1.5 x 1.625 pixels a unit).

@@ -26,6 +26,7 @@ CSetupDialogs::CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguag
     : m_others(others),
       m_alarms(core.Alarms()),
       m_pictureConfig(core.Slots()),
+      m_preview(core.Slots(), core.Player()),
       m_services(ServicesOf(core, texts, m_freeSpace)) {
   // The plan and linkage pages: the window bindings, the plan thread's reload flag, the alarm
   // recording's subscriptions and the devices' picture blocks.
@@ -33,6 +34,10 @@ CSetupDialogs::CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguag
   m_services.pPlanChanged = &core.Plans().PlanChanged();
   m_services.pAlarms = &m_alarms;
   m_services.pPictureConfig = &m_pictureConfig;
+  m_services.fnStartPreview = [this](int32_t nWindow, QWidget* pFrame) {
+    return m_preview.Start(nWindow, pFrame);
+  };
+  m_services.fnStopPreview = [this] { m_preview.Stop(); };
 }
 
 int32_t CSetupDialogs::UserCheck() {
