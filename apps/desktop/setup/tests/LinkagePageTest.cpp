@@ -15,18 +15,7 @@ using OrvaneSetup::CLinkageController;
 using OrvaneSetup::CLinkRecordStep;
 using OrvaneSetup::PendingLinkage;
 
-class CRecordedAlarms : public OrvaneSetup::IMotionAlarms {
- public:
-  void SubscribeMotionAlarm(const std::string& strMAC, int32_t nDevChannel) override {
-    m_vecCalls.push_back("+" + strMAC + "/" + std::to_string(nDevChannel));
-  }
-  void UnsubscribeMotionAlarm(const std::string& strMAC, int32_t nDevChannel) override {
-    m_vecCalls.push_back("-" + strMAC + "/" + std::to_string(nDevChannel));
-  }
-  std::vector<std::string> Take() { return std::exchange(m_vecCalls, {}); }
-  std::vector<std::string> m_vecCalls;
-};
-
+using SetupTest::CRecordedAlarms;
 using Calls = std::vector<std::string>;
 using LogPairs = std::vector<std::pair<int32_t, std::string>>;
 

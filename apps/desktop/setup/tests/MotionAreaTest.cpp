@@ -92,28 +92,7 @@ TEST_F(MotionAreaTest, CountsAreHeldToTheGridAndMarkedBytesBecomeOne) {
   EXPECT_FALSE(m_area.Press(0, 0, true));
 }
 
-class CFakePictureConfig : public OrvaneSetup::IPictureConfig {
- public:
-  CFakePictureConfig() : m_pDevice(std::make_unique<PicCfgStruct>()) {
-    // Every byte of the device's block is set, so that any byte the step changes shows.
-    std::memset(m_pDevice.get(), 0x5A, sizeof(PicCfgStruct));
-  }
-  int32_t Read(int32_t nWindow, PicCfgStruct& stConfig) override {
-    m_vecReads.push_back(nWindow);
-    if (m_nReadResult == 0) std::memcpy(&stConfig, m_pDevice.get(), sizeof(PicCfgStruct));
-    return m_nReadResult;
-  }
-  int32_t Write(int32_t nWindow, const PicCfgStruct& stConfig) override {
-    m_vecWrites.push_back(nWindow);
-    m_pWritten = std::make_unique<PicCfgStruct>(stConfig);
-    return 0;
-  }
-  std::unique_ptr<PicCfgStruct> m_pDevice;
-  std::unique_ptr<PicCfgStruct> m_pWritten;
-  int32_t m_nReadResult = 0;
-  std::vector<int32_t> m_vecReads;
-  std::vector<int32_t> m_vecWrites;
-};
+using SetupTest::CFakePictureConfig;
 
 class LinkAreaStepTest : public ::testing::Test, public SetupTest::CPageFixture {
  protected:

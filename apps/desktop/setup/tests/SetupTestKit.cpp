@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace SetupTest {
 
 CPageFixture::CPageFixture()
@@ -29,6 +31,32 @@ std::vector<std::pair<int32_t, std::string>> CPageFixture::LogRows() const {
     vecPairs.emplace_back(row.nOption, row.strOptionInfo);
   }
   return vecPairs;
+}
+
+void CRecordedAlarms::SubscribeMotionAlarm(const std::string& strMAC, int32_t nDevChannel) {
+  m_vecCalls.push_back("+" + strMAC + "/" + std::to_string(nDevChannel));
+}
+
+void CRecordedAlarms::UnsubscribeMotionAlarm(const std::string& strMAC, int32_t nDevChannel) {
+  m_vecCalls.push_back("-" + strMAC + "/" + std::to_string(nDevChannel));
+}
+
+std::vector<std::string> CRecordedAlarms::Take() { return std::exchange(m_vecCalls, {}); }
+
+CFakePictureConfig::CFakePictureConfig() : m_pDevice(std::make_unique<PicCfgStruct>()) {
+  std::memset(m_pDevice.get(), 0x5A, sizeof(PicCfgStruct));
+}
+
+int32_t CFakePictureConfig::Read(int32_t nWindow, PicCfgStruct& stConfig) {
+  m_vecReads.push_back(nWindow);
+  if (m_nReadResult == 0) std::memcpy(&stConfig, m_pDevice.get(), sizeof(PicCfgStruct));
+  return m_nReadResult;
+}
+
+int32_t CFakePictureConfig::Write(int32_t nWindow, const PicCfgStruct& stConfig) {
+  m_vecWrites.push_back(nWindow);
+  m_pWritten = std::make_unique<PicCfgStruct>(stConfig);
+  return 0;
 }
 
 }  // namespace SetupTest

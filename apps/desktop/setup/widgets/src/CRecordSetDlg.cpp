@@ -16,7 +16,9 @@ CRecordSetDlg::CRecordSetDlg(const SetupServices& services, const QString& strTi
   WindowKit::SetControlId(m_pGridGroup, 1016);
   m_pTree = new CWindowTree(m_pTreeGroup, 1091, services.Text("IDS_ALL_DEVICE"), m_choice);
   m_pPanel = new CWeekGridPanel(m_pGridGroup, services, CWeekGridPanel::kEditorIds, true);
+  // The template's rows: the group captions here, the day and legend captions in the panel.
   services.ApplyTexts(this, "IDD_RECORD_SET_DLG");
+  services.ApplyTexts(m_pPanel, "IDD_RECORD_SET_DLG");
 
   auto* pOk = SkinButton(this, services, 1090, "IDS_OK", {});
   connect(pOk, &WindowKit::CImageButton::clicked, this, [this] {
