@@ -3,6 +3,7 @@
 // What the record plan and linkage pages and editors share: the skinned command buttons, the
 // check-box list, the window tree with check boxes over a CWindowChoice, and the legend swatch.
 
+#include <QCheckBox>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,19 @@ namespace OrvaneSetup {
 // A skinned button (config/bmp/mouse_1..3.bmp) with a caption from the language table.
 WindowKit::CImageButton* SkinButton(QWidget* pParent, const SetupServices& services, int32_t nId,
                                     const char* pszTextId, const QRect& rect);
+
+// The command row of the plan and linkage pages: Edit (1067), Delete (1095), Start (1096), Stop
+// (1006) and the select-all box (1097, its state to fnSelectAll). Start and Stop show the
+// message their command returns; every command but Edit and Delete is followed by fnRefill.
+struct PageCommands {
+  std::function<void()> fnEdit;
+  std::function<void()> fnDelete;
+  std::function<std::string()> fnStart;
+  std::function<std::string()> fnStop;
+  std::function<void(bool)> fnSelectAll;
+  std::function<void()> fnRefill;
+};
+QCheckBox* CommandRow(QWidget* pPage, const SetupServices& services, const PageCommands& commands);
 
 // A list with a check box on each row, full-row selection and grid lines.
 QTreeWidget* CheckList(QWidget* pParent, int32_t nId, const QStringList& listHeaders,

@@ -13,28 +13,12 @@ CRecordConfigDlg::CRecordConfigDlg(const SetupServices& services, QWidget* pPare
       *services.pSettings, *services.pOperationLog, *services.pClock, *services.pSlots,
       services.strConfigFolder + "/RecordTimeInfo.xml", services.pPlanChanged);
 
-  connect(SkinButton(this, services, 1067, "IDS_EDIT", {2, 2, 72, 23}),
-          &WindowKit::CImageButton::clicked, this, [this] { OnEdit(); });
-  connect(SkinButton(this, services, 1095, "IDS_DELETE", {82, 2, 72, 23}),
-          &WindowKit::CImageButton::clicked, this, [this] { OnDelete(); });
-  connect(SkinButton(this, services, 1096, "IDS_START_OVER", {162, 2, 72, 23}),
-          &WindowKit::CImageButton::clicked, this, [this] {
-            m_services.MessageIfAny(this, m_pController->Start());
-            Refill();
-          });
-  connect(SkinButton(this, services, 1006, "IDS_STOP", {242, 2, 72, 23}),
-          &WindowKit::CImageButton::clicked, this, [this] {
-            m_services.MessageIfAny(this, m_pController->Stop());
-            Refill();
-          });
-  m_pSelectAll = new QCheckBox(services.Text("IDS_SELECT_ALL"), this);
-  WindowKit::SetControlId(m_pSelectAll, 1097);
-  m_pSelectAll->setGeometry(325, 7, 80, 13);
-  connect(m_pSelectAll, &QCheckBox::clicked, this, [this](bool bChecked) {
-    m_pController->SelectAll(bChecked);
-    Refill();
-  });
-
+  m_pSelectAll = CommandRow(this, services,
+                            {[this] { OnEdit(); }, [this] { OnDelete(); },
+                             [this] { return m_pController->Start(); },
+                             [this] { return m_pController->Stop(); },
+                             [this](bool bChecked) { m_pController->SelectAll(bChecked); },
+                             [this] { Refill(); }});
   m_pList = CheckList(this, 1092,
                       {services.Text("IDS_OPTIONS"), services.Text("IDS_PLAN_CHANNEL"),
                        services.Text("IDS_PLAN_STATE")},

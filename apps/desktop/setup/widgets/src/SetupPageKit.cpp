@@ -19,6 +19,33 @@ WindowKit::CImageButton* SkinButton(QWidget* pParent, const SetupServices& servi
   return pButton;
 }
 
+QCheckBox* CommandRow(QWidget* pPage, const SetupServices& services, const PageCommands& commands) {
+  QObject::connect(SkinButton(pPage, services, 1067, "IDS_EDIT", {2, 2, 72, 23}),
+                   &WindowKit::CImageButton::clicked, pPage, commands.fnEdit);
+  QObject::connect(SkinButton(pPage, services, 1095, "IDS_DELETE", {82, 2, 72, 23}),
+                   &WindowKit::CImageButton::clicked, pPage, commands.fnDelete);
+  const std::pair<int32_t, const char*> aSwitches[] = {{1096, "IDS_START_OVER"}, {1006, "IDS_STOP"}};
+  for (int i = 0; i < 2; ++i) {
+    const std::function<std::string()> fnCommand = i == 0 ? commands.fnStart : commands.fnStop;
+    QObject::connect(SkinButton(pPage, services, aSwitches[i].first, aSwitches[i].second,
+                                {162 + 80 * i, 2, 72, 23}),
+                     &WindowKit::CImageButton::clicked, pPage,
+                     [pPage, &services, fnCommand, fnRefill = commands.fnRefill] {
+                       services.MessageIfAny(pPage, fnCommand());
+                       fnRefill();
+                     });
+  }
+  auto* pSelectAll = new QCheckBox(services.Text("IDS_SELECT_ALL"), pPage);
+  WindowKit::SetControlId(pSelectAll, 1097);
+  pSelectAll->setGeometry(325, 7, 80, 13);
+  QObject::connect(pSelectAll, &QCheckBox::clicked, pPage,
+                   [fnSelectAll = commands.fnSelectAll, fnRefill = commands.fnRefill](bool bChecked) {
+                     fnSelectAll(bChecked);
+                     fnRefill();
+                   });
+  return pSelectAll;
+}
+
 QTreeWidget* CheckList(QWidget* pParent, int32_t nId, const QStringList& listHeaders,
                        const std::vector<int>& vecWidths) {
   auto* pList = new QTreeWidget(pParent);
