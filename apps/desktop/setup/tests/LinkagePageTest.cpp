@@ -127,10 +127,19 @@ TEST_F(LinkagePageTest, StartStopAndDeleteActOnTickedRows) {
   EXPECT_EQ((std::vector<std::string>{"m1:0:60"}), Enables());
 }
 
-TEST_F(LinkagePageTest, AnUnreadableFileIsReported) {
-  WriteFile("<MotionRecord srcMAC=\"m0\"");
-  EXPECT_TRUE(m_page.Rows().empty());
+TEST_F(LinkagePageTest, AFileThatCannotBeChangedIsReportedAndTheListKept) {
+  WriteFile(kTwoRows);
+  m_alarms.Take();
+  // The file turns unreadable after the list was filled.
+  ASSERT_TRUE(PlatformTest::WriteFile(LinkPath(), "<MotionRecord srcMAC=\"m0\""));
+  m_page.SetChecked(1, true);
   EXPECT_EQ("IDS_TIP_SAVE_FAILED", m_page.Start());
+  EXPECT_FALSE(m_page.Rows()[1].bEnabled);
+  EXPECT_EQ("IDS_TIP_SAVE_FAILED", m_page.Delete());
+  EXPECT_EQ(3u, m_page.Rows().size());
+  EXPECT_TRUE(m_alarms.Take().empty());
+  // The log rows come before the change and stay.
+  EXPECT_EQ((LogPairs{{20, "Hall"}, {19, "Hall"}}), LogRows());
 }
 
 TEST_F(LinkagePageTest, EditOpensEmptyOrWithTheOneTickedRow) {

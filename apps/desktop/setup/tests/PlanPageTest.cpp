@@ -199,12 +199,24 @@ TEST_F(PlanPageTest, StartAndStopSwitchTickedRowsAndAlwaysRewriteTheFile) {
   EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{16, "Hall"}}), LogRows());
 }
 
-TEST_F(PlanPageTest, AFileThatCannotBeWrittenIsReported) {
-  m_page.Load();
+// The command is undone: the page keeps showing what the plan thread records by.
+TEST_F(PlanPageTest, AFileThatCannotBeWrittenIsReportedAndChangesNothing) {
+  WriteFile({Entry("Gate", "00:11:22:33:44:55", 0, false, GridOf({1}))});
+  m_bReload = false;
   // A folder where the file should be: the write fails.
+  ASSERT_EQ(0, std::remove(PlanPath().c_str()));
   ASSERT_EQ(0, mkdir(PlanPath().c_str(), 0755));
-  EXPECT_EQ("IDS_TIP_SAVE_FAILED", m_page.ApplyEdit({0}, GridOf({1})));
+  EXPECT_EQ("IDS_TIP_SAVE_FAILED", m_page.ApplyEdit({1}, GridOf({2})));
+  EXPECT_EQ((std::vector<std::string>{"Gate"}), Names());
+  EXPECT_EQ(GridOf({1}), m_page.Preview());
+  m_page.SetChecked(0, true);
+  EXPECT_EQ("IDS_TIP_SAVE_FAILED", m_page.Start());
+  EXPECT_FALSE(m_page.Rows()[0].bActive);
+  EXPECT_TRUE(m_page.Rows()[0].bChecked);
+  EXPECT_EQ("IDS_TIP_SAVE_FAILED", m_page.Delete());
+  EXPECT_EQ(1u, m_page.Rows().size());
   EXPECT_FALSE(m_bReload.load());
+  EXPECT_TRUE(LogRows().empty());
 }
 
 // The editor's tree: the windows with a device, the preselected one checked; the root's box

@@ -9,7 +9,8 @@
 // list's enabled rows, a saved linkage that is new or was stored as "0" and is saved enabled, a
 // started row that changed (subscribed), a stopped or deleted row that changed (dropped).
 //
-// Unlike the page this replaces, a file that exists but cannot be read or written is reported.
+// Unlike the page this replaces, a file that exists but cannot be read or written is reported,
+// and the list goes back to what the file holds.
 
 #include <cstdint>
 #include <string>
@@ -89,7 +90,7 @@ class CLinkageController {
  private:
   std::string Switch(bool bEnabled);
   std::vector<Orvane::LinkageSource> TickedSources(int32_t nCode);
-  std::string FailureUnlessMissing(bool bDone) const;
+  std::string FailureUnlessMissing(bool bDone, const std::vector<LinkRow>& vecBefore);
 
   Orvane::CRuntimeSettings& m_settings;
   Orvane::CLogStore& m_operationLog;

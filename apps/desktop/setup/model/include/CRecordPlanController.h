@@ -8,12 +8,14 @@
 // flag and writes its operation-log rows (13 added, 14 replaced, 15 deleted, 16 started,
 // 17 stopped; detail: the device name).
 //
-// Unlike the page this replaces, a file that cannot be written is reported (the plan thread would
-// otherwise keep recording by the old plans while the page shows the new ones).
+// Unlike the page this replaces, a file that cannot be written is reported and the command is
+// undone (rows, preview), with no log row: the plan thread would otherwise keep recording by the
+// old plans while the page shows the new ones.
 
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CLogStore.h"
@@ -67,9 +69,16 @@ class CRecordPlanController {
   void SelectRow(std::size_t nRow);
 
  private:
+  struct Snapshot {
+    std::vector<PlanRow> vecRows;
+    CPlanGrid::Grid preview{};
+  };
   std::string Switch(bool bActive);
   void PreviewFirstRow();
-  std::string Save();
+  Snapshot Take() const;
+  // Writes the file; the command's log rows follow a write that succeeded, a failed one puts the
+  // rows and the preview back.
+  std::string Save(const Snapshot& stBefore);
   void Log(int32_t nCode, const std::string& strDetail);
 
   Orvane::CRuntimeSettings& m_settings;
@@ -80,6 +89,7 @@ class CRecordPlanController {
   std::atomic<bool>* m_pPlanChanged;
   std::vector<PlanRow> m_vecRows;
   CPlanGrid::Grid m_preview{};
+  std::vector<std::pair<int32_t, std::string>> m_vecPendingLog;
 };
 
 }  // namespace OrvaneSetup

@@ -56,6 +56,7 @@ LinkEditStart CLinkageController::BeginEdit() const {
 }
 
 std::string CLinkageController::SaveLinkage(const PendingLinkage& stPending) {
+  const std::vector<LinkRow> vecBefore = m_vecRows;
   LinkRow* pRow = nullptr;
   for (LinkRow& row : m_vecRows) {
     if (row.source == stPending.source) {
@@ -71,7 +72,10 @@ std::string CLinkageController::SaveLinkage(const PendingLinkage& stPending) {
 
   const Orvane::LinkageSaveResult stResult = Orvane::CMotionLinkageFile::SaveLinkage(
       m_strLinkagePath, stPending.source, stPending.nSeconds, stPending.bEnabled);
-  if (!stResult.bSaved) return "IDS_TIP_SAVE_FAILED";
+  if (!stResult.bSaved) {
+    m_vecRows = vecBefore;
+    return "IDS_TIP_SAVE_FAILED";
+  }
   if (stPending.bEnabled && (stResult.bNewRow || stResult.strPreviousEnable == "0")) {
     m_alarms.SubscribeMotionAlarm(stPending.source.strSrcMAC, stPending.source.nSrcDevChannel);
   }
@@ -88,13 +92,17 @@ std::vector<Orvane::LinkageSource> CLinkageController::TickedSources(int32_t nCo
   return vecSources;
 }
 
-std::string CLinkageController::FailureUnlessMissing(bool bDone) const {
+std::string CLinkageController::FailureUnlessMissing(bool bDone,
+                                                     const std::vector<LinkRow>& vecBefore) {
   // No file yet: there is nothing to change (the first save creates it).
   if (bDone || access(m_strLinkagePath.c_str(), F_OK) != 0) return "";
+  // The list goes back to what the file holds (the log rows stay, as written before the change).
+  m_vecRows = vecBefore;
   return "IDS_TIP_SAVE_FAILED";
 }
 
 std::string CLinkageController::Delete() {
+  const std::vector<LinkRow> vecBefore = m_vecRows;
   // The log rows go from the last row to the first, as the rows are taken out.
   std::vector<Orvane::LinkageSource> vecSources;
   for (std::size_t nRow = m_vecRows.size(); nRow-- > 0;) {
@@ -109,10 +117,11 @@ std::string CLinkageController::Delete() {
   for (const Orvane::LinkageSource& source : vecRemoved) {
     m_alarms.UnsubscribeMotionAlarm(source.strSrcMAC, source.nSrcDevChannel);
   }
-  return FailureUnlessMissing(bDone);
+  return FailureUnlessMissing(bDone, vecBefore);
 }
 
 std::string CLinkageController::Switch(bool bEnabled) {
+  const std::vector<LinkRow> vecBefore = m_vecRows;
   const std::vector<Orvane::LinkageSource> vecSources =
       TickedSources(bEnabled ? Orvane::eLogLinkageStarted : Orvane::eLogLinkageStopped);
   for (LinkRow& row : m_vecRows) {
@@ -128,7 +137,7 @@ std::string CLinkageController::Switch(bool bEnabled) {
       m_alarms.UnsubscribeMotionAlarm(source.strSrcMAC, source.nSrcDevChannel);
     }
   }
-  return FailureUnlessMissing(bDone);
+  return FailureUnlessMissing(bDone, vecBefore);
 }
 
 }  // namespace OrvaneSetup

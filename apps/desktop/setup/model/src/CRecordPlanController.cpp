@@ -65,6 +65,7 @@ PlanEditStart CRecordPlanController::BeginEdit() const {
 
 std::string CRecordPlanController::ApplyEdit(const std::vector<int32_t>& vecWindows,
                                              const CPlanGrid::Grid& grid) {
+  const Snapshot stBefore = Take();
   for (const int32_t nWindow : vecWindows) {
     const Orvane::ChannelRecord stSlot = m_slots.Get(nWindow);
     PlanRow* pRow = nullptr;
@@ -82,7 +83,7 @@ std::string CRecordPlanController::ApplyEdit(const std::vector<int32_t>& vecWind
     Log(bAdded ? Orvane::eLogPlanAdded : Orvane::eLogPlanChanged, stSlot.m_strName);
   }
   PreviewFirstRow();
-  return Save();
+  return Save(stBefore);
 }
 
 std::string CRecordPlanController::Delete() {
@@ -90,30 +91,36 @@ std::string CRecordPlanController::Delete() {
     // A plan that records is stopped first, so that no plan recording is cut off unseen.
     if (row.bChecked && row.bActive) return "IDS_LINK_DELETE_TIP";
   }
+  const Snapshot stBefore = Take();
   for (std::size_t nRow = m_vecRows.size(); nRow-- > 0;) {
     if (!m_vecRows[nRow].bChecked) continue;
     Log(Orvane::eLogPlanDeleted, m_vecRows[nRow].strName);
     m_vecRows.erase(m_vecRows.begin() + static_cast<std::ptrdiff_t>(nRow));
   }
   PreviewFirstRow();
-  return Save();
+  return Save(stBefore);
 }
 
 std::string CRecordPlanController::Switch(bool bActive) {
+  const Snapshot stBefore = Take();
   for (PlanRow& row : m_vecRows) {
     if (!row.bChecked) continue;
     row.bActive = bActive;
     row.bChecked = false;
     Log(bActive ? Orvane::eLogPlanStarted : Orvane::eLogPlanStopped, row.strName);
   }
-  return Save();
+  return Save(stBefore);
 }
 
 void CRecordPlanController::PreviewFirstRow() {
   if (!m_vecRows.empty()) m_preview = m_vecRows[0].grid;
 }
 
-std::string CRecordPlanController::Save() {
+CRecordPlanController::Snapshot CRecordPlanController::Take() const {
+  return {m_vecRows, m_preview};
+}
+
+std::string CRecordPlanController::Save(const Snapshot& stBefore) {
   std::vector<Orvane::RecordPlanEntry> vecPlans;
   for (const PlanRow& row : m_vecRows) {
     Orvane::RecordPlanEntry entry;
@@ -124,13 +131,23 @@ std::string CRecordPlanController::Save() {
     entry.abyGrid = row.grid;
     vecPlans.push_back(std::move(entry));
   }
-  if (!Orvane::CRecordPlanFile::Save(m_strPlanPath, vecPlans)) return "IDS_TIP_SAVE_FAILED";
+  if (!Orvane::CRecordPlanFile::Save(m_strPlanPath, vecPlans)) {
+    // The page goes back to what the file holds: no row, log row or preview of the command.
+    m_vecRows = stBefore.vecRows;
+    m_preview = stBefore.preview;
+    m_vecPendingLog.clear();
+    return "IDS_TIP_SAVE_FAILED";
+  }
   if (m_pPlanChanged != nullptr) m_pPlanChanged->store(true);
+  for (const auto& [nCode, strDetail] : m_vecPendingLog) {
+    m_operationLog.Write(m_settings.CurrentUser(), m_clock.Now(), nCode, strDetail);
+  }
+  m_vecPendingLog.clear();
   return "";
 }
 
 void CRecordPlanController::Log(int32_t nCode, const std::string& strDetail) {
-  m_operationLog.Write(m_settings.CurrentUser(), m_clock.Now(), nCode, strDetail);
+  m_vecPendingLog.emplace_back(nCode, strDetail);
 }
 
 }  // namespace OrvaneSetup
