@@ -451,6 +451,45 @@ TEST_F(SetupWidgetTest, AreaStepWithoutPreviewKeepsTheGridHidden) {
   EXPECT_EQ("900", page.List()->topLevelItem(0)->text(2).toStdString());
 }
 
+// Detection off on the device: no preview, no grid; Previous brings the record step back as it
+// was left, Next again reads the block afresh; a sensitivity chosen then enables detection with
+// the area read from the device.
+TEST_F(SetupWidgetTest, AreaStepOfADisabledChannelAndPreviousThenNext) {
+  MotionStruct& stMotion = m_picture.m_pDevice->Motion[3];
+  stMotion.Enable = 0;
+  stMotion.Senstive = 1;
+  stMotion.XScope = 8;
+  stMotion.YScope = 6;
+  std::memset(stMotion.MotionScope, 0, sizeof(stMotion.MotionScope));
+  stMotion.MotionScope[5] = 1;
+  OrvaneSetup::CLinkSetDlg page(m_services);
+  page.show();
+  Click(WindowKit::FindControl(&page, 1067));
+  OrvaneSetup::CAddLinkRecordDlg* pRecord = page.RecordStep();
+  pRecord->Step().Tree().ClickBox(2);  // window 3
+  pRecord->ShowStep();
+  Click(WindowKit::FindControl(pRecord, 1111));
+  OrvaneSetup::CAddLinkConfigDlg* pArea = page.AreaStep();
+  EXPECT_EQ(0, pArea->Sensitivity()->currentIndex());
+  EXPECT_FALSE(pArea->AreaPopup()->isVisible());
+  EXPECT_TRUE(m_vecPreviews.empty());
+  Click(WindowKit::FindControl(pArea, 1073));  // Previous
+  EXPECT_FALSE(pArea->isVisible());
+  EXPECT_TRUE(pRecord->isVisible());
+  EXPECT_EQ((std::vector<int32_t>{3}), pRecord->Step().Tree().Chosen());
+  Click(WindowKit::FindControl(pRecord, 1111));
+  EXPECT_EQ((std::vector<int32_t>{3, 3}), m_picture.m_vecReads);
+  pArea->Sensitivity()->setCurrentIndex(2);
+  Click(WindowKit::FindControl(pArea, 1074));
+  ASSERT_EQ((std::vector<int32_t>{3}), m_picture.m_vecWrites);
+  const MotionStruct& stSent = m_picture.m_pWritten->Motion[3];
+  EXPECT_EQ(1, stSent.Enable);
+  EXPECT_EQ(1, stSent.Senstive);  // middle
+  EXPECT_EQ(1, stSent.MotionScope[5]);
+  EXPECT_EQ(0, stSent.MotionScope[4]);
+  EXPECT_EQ(1, page.List()->topLevelItemCount());
+}
+
 class CShellEvents : public OrvaneSetup::ILoginShell {
  public:
   void Unlock() override { strEvents += "unlock;"; }
