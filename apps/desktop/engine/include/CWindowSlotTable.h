@@ -30,6 +30,8 @@ class CWindowSlotTable {
 
   // A copy of a slot (a default record for an index outside 0..107).
   ChannelRecord Get(int32_t nWindow) const;
+  // The first window, in window order, bound to that device channel (MAC as exact text), or -1.
+  int32_t FirstWindowOf(const std::string& strMAC, int32_t nDevChannel) const;
   // Changes a slot under its lock; the function must not call back into the table.
   void Update(int32_t nWindow, const std::function<void(ChannelRecord&)>& fnChange);
   // Replaces a slot's record whole (device management binds a device).

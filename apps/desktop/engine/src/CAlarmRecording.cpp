@@ -10,11 +10,7 @@ CAlarmRecording::CAlarmRecording(CLocalRecording& recording, CWindowSlotTable& s
     : m_recording(recording), m_slots(slots), m_strLinkageFile(std::move(strLinkageFile)) {}
 
 int32_t CAlarmRecording::FirstWindowOf(const std::string& strMAC, int32_t nDevChannel) const {
-  for (int32_t i = 0; i < kWindowCount; ++i) {
-    const ChannelRecord stSlot = m_slots.Get(i);
-    if (stSlot.m_strMAC == strMAC && stSlot.m_nDevChannel == nDevChannel) return i;
-  }
-  return -1;
+  return m_slots.FirstWindowOf(strMAC, nDevChannel);
 }
 
 bool CAlarmRecording::IsEnabledSource(int32_t nWindow) const {

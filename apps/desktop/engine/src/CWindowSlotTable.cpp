@@ -16,6 +16,14 @@ ChannelRecord CWindowSlotTable::Get(int32_t nWindow) const {
   return m_aRecords[Index(nWindow)];
 }
 
+int32_t CWindowSlotTable::FirstWindowOf(const std::string& strMAC, int32_t nDevChannel) const {
+  for (int32_t i = 0; i < kWindowCount; ++i) {
+    const ChannelRecord stSlot = Get(i);
+    if (stSlot.m_strMAC == strMAC && stSlot.m_nDevChannel == nDevChannel) return i;
+  }
+  return -1;
+}
+
 void CWindowSlotTable::Update(int32_t nWindow,
                               const std::function<void(ChannelRecord&)>& fnChange) {
   if (!IsWindow(nWindow)) return;

@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <QTimer>
 #include <map>
 
+#include "Base64Text.h"
+#include "CLinkSetDlg.h"
 #include "CLoginDlg.h"
+#include "CMotionLinkageFile.h"
+#include "CMoveAreaDlg.h"
+#include "CRecordConfigDlg.h"
+#include "CRecordPlanFile.h"
+#include "CRecordSetDlg.h"
 #include "CPasswordHash.h"
 #include "CPlanGridWidget.h"
 #include "CRecordDiskMapFile.h"
@@ -21,6 +30,7 @@
 #include "CSystemParamDlg.h"
 #include "DesktopTestSupport.h"
 #include "KestoQtTestApp.h"
+#include "SetupTestKit.h"
 #include "WindowKit.h"
 
 namespace {
@@ -65,11 +75,58 @@ class SetupWidgetTest : public ::testing::Test {
     m_services.pTexts = &m_texts;
     m_services.fnMessage = [this](QWidget*, const std::string& strId) { m_vecMessages.push_back(strId); };
     m_services.fnChooseFolder = [](QWidget*, const std::string&) { return std::string("/media/shots/"); };
+    m_services.fnAsk = [this](QWidget*, const std::string& strId) {
+      m_vecMessages.push_back("ask:" + strId);
+      return m_bAnswer;
+    };
+    m_services.pSlots = &m_slots;
+    m_services.pPlanChanged = &m_bPlanChanged;
+    m_services.pAlarms = &m_alarms;
+    m_services.pPictureConfig = &m_picture;
+    m_services.fnStartPreview = [this](int32_t nWindow, QWidget*) {
+      m_vecPreviews.push_back(nWindow);
+      return m_bPreviewStarts;
+    };
+    m_services.fnStopPreview = [this] { m_vecPreviews.push_back(-1); };
+    for (int32_t i : {0, 1, 3}) {
+      m_slots.Update(i, [i](Orvane::ChannelRecord& stSlot) {
+        stSlot.m_strIp = "10.0.0.9";
+        stSlot.m_strName = "Cam " + std::to_string(i);
+        stSlot.m_strMAC = "mac";
+        stSlot.m_nDevChannel = i;
+      });
+    }
+  }
+  // A press, one move with the button held, and the release.
+  static void Drag(QWidget* pWidget, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(pWidget, button, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), pWidget->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     button, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &move);
+    QTest::mouseRelease(pWidget, button, {}, to);
+  }
+  // Runs fnAct on the modal dialog of type T as soon as it is shown (exec does not return
+  // before it closes).
+  template <typename T>
+  void OnModal(std::function<void(T&)> fnAct) {
+    QTimer::singleShot(0, [fnAct] {
+      auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      T* pTyped = dynamic_cast<T*>(pDialog);
+      ASSERT_NE(nullptr, pTyped);
+      fnAct(*pTyped);
+    });
   }
   std::string ConfigPath() const { return m_folder.Sub("config/Config.xml"); }
   template <typename T>
   T* Control(QWidget* pPage, int32_t nId) {
     T* pControl = qobject_cast<T*>(WindowKit::FindChildControl(pPage, nId));
+    EXPECT_NE(nullptr, pControl) << nId;
+    return pControl;
+  }
+  // A control at any depth (the editors nest theirs in group boxes and panels).
+  template <typename T>
+  T* Deep(QWidget* pRoot, int32_t nId) {
+    T* pControl = qobject_cast<T*>(WindowKit::FindControl(pRoot, nId));
     EXPECT_NE(nullptr, pControl) << nId;
     return pControl;
   }
@@ -86,6 +143,13 @@ class SetupWidgetTest : public ::testing::Test {
   CFixedFreeSpace m_space;
   CTableTexts m_texts;
   std::atomic<bool> m_bReload{false};
+  Orvane::CWindowSlotTable m_slots;
+  std::atomic<bool> m_bPlanChanged{false};
+  SetupTest::CRecordedAlarms m_alarms;
+  SetupTest::CFakePictureConfig m_picture;
+  bool m_bAnswer = true;
+  bool m_bPreviewStarts = true;
+  std::vector<int32_t> m_vecPreviews;
   OrvaneSetup::SetupServices m_services;
   std::vector<std::string> m_vecMessages;
 };
@@ -204,6 +268,226 @@ TEST_F(SetupWidgetTest, PlanGridDragPaintsTheCellsUnderIt) {
   EXPECT_EQ(0, widget.Grid().Cells()[3 * 48 + 16]);
   // The painted grid as an image, for a look at it.
   if (const char* pszOut = std::getenv("ORVANE_PLAN_GRID_PNG")) widget.grab().save(pszOut);
+}
+
+// The plan page's Edit: the editor's tree and a QTest drag over its grid (the whole grid cleared
+// with the no-recording legend, then Sunday 00:00 to Monday 01:59 with the record legend), OK,
+// and the file's grid as Base64.
+TEST_F(SetupWidgetTest, PlanEditorDragReachesThePlanFile) {
+  OrvaneSetup::CRecordConfigDlg page(m_services);
+  page.resize(700, 420);
+  page.show();
+  EXPECT_EQ(0, page.List()->topLevelItemCount());
+  OnModal<OrvaneSetup::CRecordSetDlg>([this](OrvaneSetup::CRecordSetDlg& editor) {
+    QTreeWidget* pTree = Deep<QTreeWidget>(&editor, 1091);
+    QTreeWidgetItem* pRoot = pTree->topLevelItem(0);
+    ASSERT_EQ(3, pRoot->childCount());  // the windows with a device
+    EXPECT_EQ("text:IDS_ALL_DEVICE", pRoot->text(0).toStdString());
+    pRoot->child(2)->setCheckState(0, Qt::Checked);
+    OrvaneSetup::CPlanGridWidget* pGrid = editor.Panel()->GridWidget();
+    const QRectF rect = pGrid->GridRect();
+    const double dW = rect.width() / 48;
+    const double dH = rect.height() / 7;
+    auto At = [&](double dColumn, double dRow) {
+      return QPoint(static_cast<int>(rect.left() + dW * dColumn), static_cast<int>(rect.top() + dH * dRow));
+    };
+    QTest::mouseClick(WindowKit::FindControl(&editor, 1093), Qt::LeftButton);
+    Drag(pGrid, At(0.3, 0.3), At(47.7, 6.7));
+    QTest::mouseClick(WindowKit::FindControl(&editor, 1094), Qt::LeftButton);
+    EXPECT_TRUE(editor.Panel()->Legend(1)->Selected());
+    Drag(pGrid, At(0.2, 0.2), At(3.8, 1.8));
+    Click(WindowKit::FindControl(&editor, 1090));
+  });
+  Click(WindowKit::FindControl(&page, 1067));
+  ASSERT_EQ(1, page.List()->topLevelItemCount());
+  EXPECT_EQ("Cam 3", page.List()->topLevelItem(0)->text(1).toStdString());
+  EXPECT_EQ("text:IDS_ENABLE", page.List()->topLevelItem(0)->text(2).toStdString());
+  EXPECT_TRUE(m_bPlanChanged.load());
+  const auto vecRows = DesktopTest::Rows(m_folder.Sub("config/RecordTimeInfo.xml"));
+  ASSERT_EQ(1u, vecRows.size());
+  std::string strTime;
+  for (const auto& [strName, strValue] : vecRows[0]) {
+    if (strName == "time") strTime = strValue;
+  }
+  uint8_t abyGrid[400] = {};
+  ASSERT_EQ(336, Orvane::Base64Decode(strTime.c_str(), abyGrid, sizeof(abyGrid)));
+  std::vector<int> vecSet;
+  for (int i = 0; i < 336; ++i) {
+    if (abyGrid[i] == 1) vecSet.push_back(i);
+  }
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 48, 49, 50, 51}), vecSet);
+  // The preview shows the row's grid.
+  EXPECT_EQ(1, page.Preview()->Grid().Cells()[49]);
+  EXPECT_EQ(0, page.Preview()->Grid().Cells()[4]);
+
+  // The row is on: Delete refuses; Cancel in the editor changes nothing.
+  page.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  Click(WindowKit::FindControl(&page, 1095));
+  ASSERT_EQ(1u, m_vecMessages.size());
+  EXPECT_EQ("IDS_LINK_DELETE_TIP", m_vecMessages[0]);
+  OnModal<OrvaneSetup::CRecordSetDlg>([](OrvaneSetup::CRecordSetDlg& editor) {
+    // The ticked row's window and grid.
+    EXPECT_EQ(Qt::Checked, editor.Tree()->topLevelItem(0)->child(2)->checkState(0));
+    EXPECT_EQ(1, editor.Grid()[51]);
+    Click(WindowKit::FindControl(&editor, 1039));
+  });
+  Click(WindowKit::FindControl(&page, 1067));
+  EXPECT_EQ(1, page.List()->topLevelItemCount());
+  // Stop, then Delete removes it.
+  Click(WindowKit::FindControl(&page, 1006));
+  EXPECT_EQ("text:IDS_DISABLE", page.List()->topLevelItem(0)->text(2).toStdString());
+  page.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  Click(WindowKit::FindControl(&page, 1095));
+  EXPECT_EQ(0, page.List()->topLevelItemCount());
+  EXPECT_TRUE(Orvane::CRecordPlanFile::Load(m_folder.Sub("config/RecordTimeInfo.xml")).empty());
+}
+
+// The linkage page's Edit through both steps: the record step's root box checks the first
+// window, timed end with typed seconds, Next; the area step reads the block, starts the preview
+// with the area popup over the frame (translucent), a QTest drag marks cells, OK saves the row
+// and sends the block.
+TEST_F(SetupWidgetTest, LinkageEditorStepsSaveTheRowAndSendTheArea) {
+  MotionStruct& stMotion = m_picture.m_pDevice->Motion[0];
+  stMotion.Enable = 1;
+  stMotion.Senstive = 0;
+  stMotion.XScope = 10;
+  stMotion.YScope = 5;
+  std::memset(stMotion.MotionScope, 0, sizeof(stMotion.MotionScope));
+  OrvaneSetup::CLinkSetDlg page(m_services);
+  page.resize(700, 420);
+  page.show();
+  Click(WindowKit::FindControl(&page, 1067));
+  OrvaneSetup::CAddLinkRecordDlg* pRecord = page.RecordStep();
+  ASSERT_NE(nullptr, pRecord);
+  EXPECT_TRUE(pRecord->isVisible());
+  EXPECT_EQ("text:IDS_DEVICE_LINKAGE_CONFIG", pRecord->Title().toStdString());
+  // Next with nothing checked is refused.
+  Click(WindowKit::FindControl(pRecord, 1111));
+  ASSERT_EQ(1u, m_vecMessages.size());
+  EXPECT_EQ("IDS_TIP_LINK_CHANNEL", m_vecMessages[0]);
+  QTreeWidget* pTree = Deep<QTreeWidget>(pRecord, 1115);
+  pTree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(Qt::Unchecked, pTree->topLevelItem(0)->checkState(0));
+  EXPECT_EQ(Qt::Checked, pTree->topLevelItem(0)->child(0)->checkState(0));
+  QLineEdit* pSeconds = Deep<QLineEdit>(pRecord, 1116);
+  EXPECT_FALSE(pSeconds->isEnabled());
+  ClickMark(Deep<QRadioButton>(pRecord, 1118));
+  ASSERT_TRUE(pSeconds->isEnabled());
+  pSeconds->clear();
+  QTest::keyClicks(pSeconds, "4x5");
+  Click(WindowKit::FindControl(pRecord, 1111));
+  EXPECT_FALSE(pRecord->isVisible());
+
+  OrvaneSetup::CAddLinkConfigDlg* pArea = page.AreaStep();
+  ASSERT_NE(nullptr, pArea);
+  EXPECT_TRUE(pArea->isVisible());
+  EXPECT_EQ(3, pArea->Sensitivity()->currentIndex());  // enable 1, sensitivity 0: high
+  EXPECT_EQ((std::vector<int32_t>{0}), m_vecPreviews);
+  OrvaneSetup::CMoveAreaDlg* pPopup = pArea->AreaPopup();
+  ASSERT_TRUE(pPopup->isVisible());
+  EXPECT_EQ(OrvaneSetup::CMoveAreaDlg::kOpacity, WindowKit::Opacity(pPopup));
+  EXPECT_EQ(QRect(pArea->Frame()->mapToGlobal(QPoint(0, 0)), pArea->Frame()->size()),
+            pPopup->geometry());
+  // 10 x 5 cells of 50 x 75 pixels: a drag from (0, 0) to (1, 1) marks four.
+  Drag(pPopup, QPoint(10, 10), QPoint(60, 80));
+  pArea->Sensitivity()->setCurrentIndex(1);
+  Click(WindowKit::FindControl(pArea, 1074));
+  EXPECT_FALSE(pArea->isVisible());
+  EXPECT_FALSE(pPopup->isVisible());
+  EXPECT_EQ((std::vector<int32_t>{0, -1}), m_vecPreviews);
+
+  ASSERT_EQ(1, page.List()->topLevelItemCount());
+  EXPECT_EQ("Cam 0", page.List()->topLevelItem(0)->text(1).toStdString());
+  EXPECT_EQ("45", page.List()->topLevelItem(0)->text(2).toStdString());
+  std::vector<Orvane::MotionLinkage> vecRows;
+  ASSERT_TRUE(Orvane::CMotionLinkageFile::Load(m_folder.Sub("config/MotionRecordInfo.xml"), vecRows));
+  ASSERT_EQ(1u, vecRows.size());
+  EXPECT_EQ(45, vecRows[0].nEndTimeSeconds);
+  EXPECT_EQ((std::vector<std::string>{"+mac/0"}), m_alarms.Take());
+  ASSERT_EQ((std::vector<int32_t>{0}), m_picture.m_vecWrites);
+  const MotionStruct& stSent = m_picture.m_pWritten->Motion[0];
+  EXPECT_EQ(1, stSent.Enable);
+  EXPECT_EQ(2, stSent.Senstive);  // low
+  for (const int nCell : {0, 1, 32, 33}) EXPECT_EQ(1, stSent.MotionScope[nCell]) << nCell;
+  EXPECT_EQ(0, stSent.MotionScope[2]);
+  EXPECT_EQ(0x5A5A5A5A, m_picture.m_pWritten->Motion[1].Enable);
+
+  // Edit of the row: the record step comes back timed with the stored seconds; with more than
+  // one row ticked the page refuses.
+  page.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  Click(WindowKit::FindControl(&page, 1067));
+  EXPECT_TRUE(pRecord->isVisible());
+  EXPECT_EQ("45", pSeconds->text().toStdString());
+  EXPECT_TRUE(Deep<QRadioButton>(pRecord, 1118)->isChecked());
+  Click(WindowKit::FindControl(pRecord, 1039));
+  EXPECT_FALSE(pRecord->isVisible());
+
+  // Delete asks first: No keeps the row, Yes deletes it (code 19) and drops the subscription.
+  m_bAnswer = false;
+  Click(WindowKit::FindControl(&page, 1095));
+  EXPECT_EQ(1, page.List()->topLevelItemCount());
+  m_bAnswer = true;
+  Click(WindowKit::FindControl(&page, 1095));
+  EXPECT_EQ(0, page.List()->topLevelItemCount());
+  EXPECT_EQ((std::vector<std::string>{"-mac/0"}), m_alarms.Take());
+  EXPECT_EQ("ask:IDS_TIP_WHETHER_OR_NOT_DELETE", m_vecMessages.back());
+}
+
+// A preview that does not start leaves the area popup hidden; OK still saves.
+TEST_F(SetupWidgetTest, AreaStepWithoutPreviewKeepsTheGridHidden) {
+  m_picture.m_pDevice->Motion[1].Enable = 1;
+  m_picture.m_pDevice->Motion[1].XScope = 4;
+  m_picture.m_pDevice->Motion[1].YScope = 4;
+  m_bPreviewStarts = false;
+  OrvaneSetup::CLinkSetDlg page(m_services);
+  page.show();
+  page.Pending() = {"Cam 1", {"mac", 1}, 900, true};
+  page.ShowAreaStep(1);
+  OrvaneSetup::CAddLinkConfigDlg* pArea = page.AreaStep();
+  EXPECT_TRUE(pArea->isVisible());
+  EXPECT_FALSE(pArea->AreaPopup()->isVisible());
+  Click(WindowKit::FindControl(pArea, 1074));
+  EXPECT_EQ(1, page.List()->topLevelItemCount());
+  EXPECT_EQ("900", page.List()->topLevelItem(0)->text(2).toStdString());
+}
+
+// Detection off on the device: no preview, no grid; Previous brings the record step back as it
+// was left, Next again reads the block afresh; a sensitivity chosen then enables detection with
+// the area read from the device.
+TEST_F(SetupWidgetTest, AreaStepOfADisabledChannelAndPreviousThenNext) {
+  MotionStruct& stMotion = m_picture.m_pDevice->Motion[3];
+  stMotion.Enable = 0;
+  stMotion.Senstive = 1;
+  stMotion.XScope = 8;
+  stMotion.YScope = 6;
+  std::memset(stMotion.MotionScope, 0, sizeof(stMotion.MotionScope));
+  stMotion.MotionScope[5] = 1;
+  OrvaneSetup::CLinkSetDlg page(m_services);
+  page.show();
+  Click(WindowKit::FindControl(&page, 1067));
+  OrvaneSetup::CAddLinkRecordDlg* pRecord = page.RecordStep();
+  pRecord->Step().Tree().ClickBox(2);  // window 3
+  pRecord->ShowStep();
+  Click(WindowKit::FindControl(pRecord, 1111));
+  OrvaneSetup::CAddLinkConfigDlg* pArea = page.AreaStep();
+  EXPECT_EQ(0, pArea->Sensitivity()->currentIndex());
+  EXPECT_FALSE(pArea->AreaPopup()->isVisible());
+  EXPECT_TRUE(m_vecPreviews.empty());
+  Click(WindowKit::FindControl(pArea, 1073));  // Previous
+  EXPECT_FALSE(pArea->isVisible());
+  EXPECT_TRUE(pRecord->isVisible());
+  EXPECT_EQ((std::vector<int32_t>{3}), pRecord->Step().Tree().Chosen());
+  Click(WindowKit::FindControl(pRecord, 1111));
+  EXPECT_EQ((std::vector<int32_t>{3, 3}), m_picture.m_vecReads);
+  pArea->Sensitivity()->setCurrentIndex(2);
+  Click(WindowKit::FindControl(pArea, 1074));
+  ASSERT_EQ((std::vector<int32_t>{3}), m_picture.m_vecWrites);
+  const MotionStruct& stSent = m_picture.m_pWritten->Motion[3];
+  EXPECT_EQ(1, stSent.Enable);
+  EXPECT_EQ(1, stSent.Senstive);  // middle
+  EXPECT_EQ(1, stSent.MotionScope[5]);
+  EXPECT_EQ(0, stSent.MotionScope[4]);
+  EXPECT_EQ(1, page.List()->topLevelItemCount());
 }
 
 class CShellEvents : public OrvaneSetup::ILoginShell {

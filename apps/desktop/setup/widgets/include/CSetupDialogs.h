@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "CLanguageTexts.h"
+#include "CLinkPreview.h"
 #include "COrvaneCore.h"
 #include "CStatvfsFreeSpace.h"
 #include "CLoginController.h"
@@ -50,6 +51,9 @@ class CSetupDialogs : public OrvaneUi::IDialogFactory, private ILoginShell {
   OrvaneUi::IDialogFactory& m_others;
   LoginHooks m_stHooks;
   KestoPlatform::CStatvfsFreeSpace m_freeSpace;
+  CCoreMotionAlarms m_alarms;
+  CBrevanPictureConfig m_pictureConfig;
+  CLinkPreview m_preview;
   SetupServices m_services;
   QPointer<QWidget> m_pOwner;
 };

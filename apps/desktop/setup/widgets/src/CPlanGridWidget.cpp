@@ -46,7 +46,12 @@ void CPlanGridWidget::paintEvent(QPaintEvent*) {
 }
 
 void CPlanGridWidget::mousePressEvent(QMouseEvent* pEvent) {
-  if (m_bReadOnly || pEvent->button() != Qt::LeftButton) return QWidget::mousePressEvent(pEvent);
+  // A press beside the grid goes on to the dialog, which moves as by its title band.
+  if (m_bReadOnly || pEvent->button() != Qt::LeftButton ||
+      !GridRect().contains(pEvent->position())) {
+    m_grid.Release();
+    return QWidget::mousePressEvent(pEvent);
+  }
   if (m_grid.Press(pEvent->position().x(), pEvent->position().y()) > 0) update();
 }
 

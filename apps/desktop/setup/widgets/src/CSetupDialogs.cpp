@@ -23,7 +23,22 @@ SetupServices ServicesOf(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTex
 
 CSetupDialogs::CSetupDialogs(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTexts& texts,
                              OrvaneUi::IDialogFactory& others)
-    : m_others(others), m_services(ServicesOf(core, texts, m_freeSpace)) {}
+    : m_others(others),
+      m_alarms(core.Alarms()),
+      m_pictureConfig(core.Slots()),
+      m_preview(core.Slots(), core.Player()),
+      m_services(ServicesOf(core, texts, m_freeSpace)) {
+  // The plan and linkage pages: the window bindings, the plan thread's reload flag, the alarm
+  // recording's subscriptions and the devices' picture blocks.
+  m_services.pSlots = &core.Slots();
+  m_services.pPlanChanged = &core.Plans().PlanChanged();
+  m_services.pAlarms = &m_alarms;
+  m_services.pPictureConfig = &m_pictureConfig;
+  m_services.fnStartPreview = [this](int32_t nWindow, QWidget* pFrame) {
+    return m_preview.Start(nWindow, pFrame);
+  };
+  m_services.fnStopPreview = [this] { m_preview.Stop(); };
+}
 
 int32_t CSetupDialogs::UserCheck() {
   CLoginDlg dialog(m_services, *this, m_services.Text("IDS_SYSTEM_USER_CHECK"),

@@ -3,6 +3,8 @@
 #include <QLabel>
 
 #include "CImageButton.h"
+#include "CLinkSetDlg.h"
+#include "CRecordConfigDlg.h"
 #include "CStorageConfigDlg.h"
 #include "CSystemParamDlg.h"
 #include "ShellPaths.h"
@@ -25,16 +27,12 @@ CSystemConfigDlg::CSystemConfigDlg(const SetupServices& services, const QString&
   m_pTabs->AppendPage(services.Text("IDS_PARAM_SET"),
                       [this](QWidget* pParent) { return new CSystemParamDlg(m_services, pParent); },
                       CSystemParamDlg::kTemplateId);
-  // The record plan and linkage pages are not built yet: their tabs show an empty page.
-  for (const auto& [pszTitle, nTemplate] :
-       {std::pair<const char*, int32_t>{"IDS_RECORD_SET", 166}, {"IDS_LINK_SET", 157}}) {
-    const int32_t nId = nTemplate;
-    m_pTabs->AppendPage(services.Text(pszTitle), [nId](QWidget* pParent) {
-      auto* pPage = new QWidget(pParent);
-      WindowKit::SetControlId(pPage, nId);
-      return pPage;
-    }, nTemplate);
-  }
+  m_pTabs->AppendPage(services.Text("IDS_RECORD_SET"),
+                      [this](QWidget* pParent) { return new CRecordConfigDlg(m_services, pParent); },
+                      CRecordConfigDlg::kTemplateId);
+  m_pTabs->AppendPage(services.Text("IDS_LINK_SET"),
+                      [this](QWidget* pParent) { return new CLinkSetDlg(m_services, pParent); },
+                      CLinkSetDlg::kTemplateId);
   m_pTabs->AppendPage(services.Text("IDS_STORAGE_SET"),
                       [this](QWidget* pParent) { return new CStorageConfigDlg(m_services, pParent); },
                       CStorageConfigDlg::kTemplateId);

@@ -20,6 +20,18 @@ void SetupServices::Message(QWidget* pOver, const std::string& strMessageId) con
   QMessageBox::information(pOver, Text("IDS_PROMPT"), Text(strMessageId));
 }
 
+void SetupServices::MessageIfAny(QWidget* pOver, const std::string& strMessageId) const {
+  if (!strMessageId.empty()) Message(pOver, strMessageId);
+}
+
+bool SetupServices::Ask(QWidget* pOver, const std::string& strMessageId) const {
+  if (fnAsk) return fnAsk(pOver, strMessageId);
+  QMessageBox box(QMessageBox::Question, Text("IDS_PROMPT"), Text(strMessageId),
+                  QMessageBox::Yes | QMessageBox::No, pOver);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::string SetupServices::ChooseFolder(QWidget* pOver, const std::string& strTitle) const {
   if (fnChooseFolder) return fnChooseFolder(pOver, strTitle);
   return QFileDialog::getExistingDirectory(pOver, Text(strTitle), QString(),

@@ -1,0 +1,31 @@
+#pragma once
+
+// The motion area grid (template 171) over CMotionArea: a popup without a frame, translucent by
+// its window opacity (160 of 255) so that the preview under it shows through; marked cells
+// RGB(40, 121, 49), lines RGB(240, 247, 157); the left button marks, the right one clears.
+
+#include <QWidget>
+
+#include "CMotionArea.h"
+
+namespace OrvaneSetup {
+
+class CMoveAreaDlg : public QWidget {
+ public:
+  static constexpr int32_t kTemplateId = 171;
+  static constexpr int32_t kOpacity = 160;
+  explicit CMoveAreaDlg(CMotionArea& area, QWidget* pParent = nullptr);
+  CMotionArea& Area() { return m_area; }
+
+ protected:
+  void paintEvent(QPaintEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseMoveEvent(QMouseEvent* pEvent) override;
+  void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+ private:
+  CMotionArea& m_area;
+};
+
+}  // namespace OrvaneSetup
