@@ -83,8 +83,8 @@ tagRightsBoxes AdvancedRightsBoxes(const UserRightStruct& stRights, int32_t nCha
 void StoreAdvancedRights(const tagRightsBoxes& stBoxes, int32_t nChannels, UserRightStruct& stRights);
 tagRightsBoxes NormalRightsBoxes(const UserRightStruct& stRights);
 void StoreNormalRights(const tagRightsBoxes& stBoxes, UserRightStruct& stRights);
-// The advanced dialog is used while the device's user function switch is on.
-bool AdvancedRightsOffered();
+// The device's user function switch: the advanced rights dialog and the MAC binding.
+bool UserFunctionsOffered();
 
 // The operations, each one set 122 at once. null on success; the key of the message otherwise.
 class CUserPageModel {

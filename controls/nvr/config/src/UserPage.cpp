@@ -217,7 +217,7 @@ void StoreNormalRights(const tagRightsBoxes& stBoxes, UserRightStruct& stRights)
   for (int32_t r = 0; r < 8; ++r) stRights.ChannelRight[r] = stBoxes.abAllChannels[r] ? 0xFFFF : 0;
 }
 
-bool AdvancedRightsOffered() { return CConfigStore::Instance().m_stCustom.stWorking.User.WorkMode == 1; }
+bool UserFunctionsOffered() { return CConfigStore::Instance().m_stCustom.stWorking.User.WorkMode == 1; }
 
 int32_t CUserPageModel::FreeSlot() {
   for (int32_t n = 0; n < kMaxUsers; ++n)

@@ -1,7 +1,10 @@
 // Which window each page of the dialog gets, by dialog number. One line per page.
 
+#include "CCameraImagePageWidget.h"
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
+#include "CPtzPageWidget.h"
+#include "CUserPageWidget.h"
 
 namespace NvrConfig {
 
@@ -19,6 +22,9 @@ struct tagPageFactory {
 
 const tagPageFactory kFactories[] = {
     {401, &Make<CNetworkPageWidget>},
+    {365, &Make<CCameraImagePageWidget>},
+    {369, &Make<CPtzPageWidget>},
+    {407, &Make<CUserPageWidget>},
 };
 
 }  // namespace
