@@ -34,7 +34,7 @@ bool IsValidUserName(const std::string& strName);
 // An empty password, or digits only.
 bool IsDigitPassword(const std::string& strPassword);
 
-// The slots of the account list, in slot order (slots whose Present is not 0).
+// The slots of the account list, in slot order (slots present with a name).
 std::vector<int32_t> UserSlots();
 std::string UserNameOf(const UserStruct& stUser);
 

@@ -25,7 +25,11 @@ void StoreText(char* pField, std::size_t fieldSize, const std::string& strText) 
 
 UserCfgStruct& Users() { return CConfigStore::Instance().Users().stWorking; }
 
-bool IsSlot(int32_t nSlot) { return nSlot >= 0 && nSlot < kMaxUsers && Users().User[nSlot].Valid != 0; }
+// A slot holds an account when it is present and named: a device may deliver its unused slots
+// present with an empty name, and no account can have an empty name.
+bool InUse(const UserStruct& stUser) { return stUser.Valid != 0 && stUser.UserName[0] != '\0'; }
+
+bool IsSlot(int32_t nSlot) { return nSlot >= 0 && nSlot < kMaxUsers && InUse(Users().User[nSlot]); }
 
 // An account record that held a password: overwritten before its memory goes.
 struct tagRecordCopy {
@@ -91,7 +95,7 @@ std::string UserNameOf(const UserStruct& stUser) { return NvrCommon::BoundedText
 std::vector<int32_t> UserSlots() {
   std::vector<int32_t> vecSlots;
   for (int32_t n = 0; n < kMaxUsers; ++n)
-    if (Users().User[n].Valid != 0) vecSlots.push_back(n);
+    if (InUse(Users().User[n])) vecSlots.push_back(n);
   return vecSlots;
 }
 
@@ -221,7 +225,7 @@ bool UserFunctionsOffered() { return CConfigStore::Instance().m_stCustom.stWorki
 
 int32_t CUserPageModel::FreeSlot() {
   for (int32_t n = 0; n < kMaxUsers; ++n)
-    if (Users().User[n].Valid == 0) return n;
+    if (!InUse(Users().User[n])) return n;
   return -1;
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,10 +16,14 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <cstring>
 
 #include "CCameraImagePageWidget.h"
+#include "CChannelBindDialog.h"
 #include "CConfigFrame.h"
 #include "CDisplayParamDialog.h"
 #include "CMaskAreaDialog.h"
@@ -392,6 +397,64 @@ TEST_F(PageWidgetsTest, FrameShowsTheCameraPage) {
   EXPECT_NE(dynamic_cast<CPtzPageWidget*>(frame.CurrentPage()), nullptr);
   frame.SelectNavButton(1);
   Screenshot(&frame, "config-frame-camera.png");
+}
+
+TEST_F(PageWidgetsTest, ChannelBindingDialogBindsAndPreviews) {
+  for (int d : {0, 2}) {
+    SourceDevInfoStruct& stSlot = m_stBlocks.stSources.SourceDevInfo[d];
+    stSlot.Valid = stSlot.Enable = 1;
+    std::snprintf(stSlot.UserLoginInfo.ServerIP, sizeof stSlot.UserLoginInfo.ServerIP, "10.0.0.%d", d + 1);
+    stSlot.UserLoginInfo.CommandPort = 5000;
+    stSlot.VideoInNumber = 2;
+  }
+  ASSERT_EQ(0, Load(m_stBlocks));
+  fake.QueueResult("KestoCIU_UserLogin", 22);
+  CChannelBindDialog dialog(fake);
+  ASSERT_EQ(dialog.m_pTree->topLevelItemCount(), 2);
+  ASSERT_EQ(dialog.m_pSource->count(), 5);
+  ASSERT_EQ(dialog.m_pDecoder->count(), 4);
+  // A double click on the second channel of 10.0.0.3 binds decoder channel 1 and previews it.
+  dialog.m_pDecoder->setCurrentIndex(1);
+  emit dialog.m_pDecoder->activated(1);
+  QTreeWidgetItem* pChannel = dialog.m_pTree->topLevelItem(1)->child(1);
+  dialog.TreeDoubleClicked(pChannel);
+  const DecoderChannelInfo& stRecord = CConfigStore::Instance().m_stDecoderChannels.astWorking[1];
+  EXPECT_EQ(stRecord.m_stPrivateServer.m_dwEnable, 1u);
+  EXPECT_STREQ(stRecord.m_stPrivateServer.m_stUserLogin.ServerIP, "10.0.0.3");
+  EXPECT_EQ(stRecord.m_stPrivateServer.m_stRealStream.m_dwChannel, 1u);
+  EXPECT_EQ(dialog.m_pSource->currentData().toInt(), SourceKey(2, 1));
+  // The refused password shows its text; the retry then plays.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (fake.CallsOf("KestoCIU_StreamPlay").empty() && std::chrono::steady_clock::now() < deadline) {
+    QApplication::processEvents();
+    if (dialog.m_pState->text().isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(fake.CallsOf("KestoCIU_StreamPlay").size(), 1u);
+  ASSERT_EQ(fake.CallsOf("KestoCIU_UserLogin").size(), 2u);
+  for (int i = 0; i < 20 && !dialog.m_pState->text().isEmpty(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(dialog.m_pState->text().isEmpty());
+
+  // "Not bound" clears the binding; deleting a source drops the bindings to it.
+  dialog.m_pSource->setCurrentIndex(0);
+  emit dialog.m_pSource->activated(0);
+  EXPECT_EQ(stRecord.m_stPrivateServer.m_dwEnable, 0u);
+  CChannelBindModel::StoreBinding(3, SourceKey(0, 0));
+  dialog.m_pTree->setCurrentItem(dialog.m_pTree->topLevelItem(1)->child(0));
+  dialog.DeleteSource();  // a channel item: nothing
+  EXPECT_EQ(dialog.m_pTree->topLevelItemCount(), 2);
+  dialog.m_pTree->setCurrentItem(dialog.m_pTree->topLevelItem(0));
+  dialog.DeleteSource();
+  EXPECT_EQ(dialog.m_pTree->topLevelItemCount(), 1);
+  EXPECT_EQ(CConfigStore::Instance().m_stDecoderChannels.astWorking[3].m_stPrivateServer.m_dwEnable, 0u);
+  // A full source list cannot take another device.
+  for (SourceDevInfoStruct& stSlot : CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo) stSlot.Enable = 1;
+  dialog.AddSource();
+  ASSERT_EQ(m_vecErrors.size(), 1u);
+  Screenshot(&dialog, "channel-bind.png");
+  dialog.reject();
 }
 
 }  // namespace

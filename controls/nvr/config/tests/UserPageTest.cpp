@@ -197,6 +197,7 @@ TEST(UserRightsTest, AdvancedAndNormalDialogs) {
 }
 
 TEST_F(UserPageTest, AddEditRightsToggleAndDeleteGoOutAtOnce) {
+  m_stBlocks.stUsers.User[0].Valid = 1;  // present without a name: a free slot
   ASSERT_EQ(0, Load(m_stBlocks));
   EXPECT_EQ(UserSlots(), (std::vector<int32_t>{1, 4, 9}));
   CUserPageModel model(fake, kUser);
@@ -287,7 +288,8 @@ TEST_F(UserPageTest, RefusedOperationsChangeNothingAndSaySo) {
   EXPECT_STREQ(model.Remove(4, "admin"), "IDS_USER_DEL_ERROR_0001");
   EXPECT_TRUE(SamePart(UsersA(), stBefore));
   // With all 16 slots in use, add does nothing.
-  for (UserStruct& stUser : UsersA().User) stUser.Valid = 1;
+  for (int n = 0; n < 16; ++n)
+    if (UsersA().User[n].Valid == 0) Account(UsersA().User[n], ("u" + std::to_string(n)).c_str());
   fake.ClearCalls();
   EXPECT_EQ(CUserPageModel::FreeSlot(), -1);
   EXPECT_EQ(model.Add(stNew, nSlot), nullptr);
