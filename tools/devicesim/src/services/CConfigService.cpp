@@ -90,7 +90,7 @@ std::map<std::string, std::string> BlockAccounts(CDeviceState& state) {
 // The store's answer to a whole request body; a body it cannot read is answered as not served.
 template <typename TRequest>
 void Answer(CDeviceRequest& request, TRequest& packet, uint32_t dwReplyID,
-            const char* pszReplyElement, const char* pszVerdict) {
+            const char* pszReplyElement, const char* pszVerdict, void (*pfnBeforeReply)(CDeviceRequest&) = nullptr) {
   std::string strReplyBody;
   std::unique_ptr<CXmlTreePacket> pReply;
   if (!packet.m_strBody.empty() &&
@@ -103,6 +103,7 @@ void Answer(CDeviceRequest& request, TRequest& packet, uint32_t dwReplyID,
     refusal.SetAttribute(pszVerdict, static_cast<int>(CDeviceConfigStore::kReplyNotServed));
     pReply = std::make_unique<CXmlTreePacket>(dwReplyID, refusal);
   }
+  if (pfnBeforeReply != nullptr) pfnBeforeReply(request);
   request.Reply(*pReply);
 }
 
@@ -113,10 +114,11 @@ void CConfigService::RegisterPackets(CDevicePacketTable& table) {
     Answer(request, packet, NWCommunicationEngine::eCommandGetCfgReply, "GetCfgReply", "CmdReply");
   });
   table.Add<CSetCfgRequest>([](CDeviceRequest& request, CSetCfgRequest& packet) {
-    // The logins follow the accounts that clients create, change and remove in the user block.
-    request.State().FollowUserBlock(BlockAccounts(request.State()));
-    Answer(request, packet, NWCommunicationEngine::eCommandSetCfgReply, "SetCfgReply", "ReplyMsg");
-    request.State().FollowUserBlock(BlockAccounts(request.State()));
+    // The logins follow the accounts that clients create, change and remove in the user block,
+    // before the client hears that the set is done.
+    auto follow = [](CDeviceRequest& rRequest) { rRequest.State().FollowUserBlock(BlockAccounts(rRequest.State())); };
+    follow(request);
+    Answer(request, packet, NWCommunicationEngine::eCommandSetCfgReply, "SetCfgReply", "ReplyMsg", +follow);
   });
 }
 
