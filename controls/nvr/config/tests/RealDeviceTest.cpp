@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "CChannelBindDialog.h"
+#include "CMaskAreaDialog.h"
+#include "CMotionDialogs.h"
 #include "CVideoSurface.h"
 #include "ConfigText.h"
 #include "CameraImagePage.h"
@@ -334,6 +337,32 @@ CONFIG_REAL_TEST(ChannelBindingPreviewsASecondDeviceAndTheSaveConnectsIt) {
   EXPECT_STREQ(stInfo.m_stPrivateServer.m_stUserLogin.ServerIP, "127.0.0.1");
   EXPECT_EQ(stInfo.m_stPrivateServer.m_stRealStream.m_dwChannel, 1u);
   source.Stop();
+}
+
+CONFIG_REAL_TEST(MaskAndMotionAreasAreDrawnOverTheLivePicture) {
+  KestoTest::QtApplication();
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  MosaicStruct stMosaic{};
+  stMosaic.MosaicInfo[0] = {1, 1, 132, 96, 264, 240};
+  {
+    NvrConfig::CMaskAreaDialog dialog(m_pLogin->GetChannel(0), stMosaic);
+    dialog.show();
+    ASSERT_TRUE(dialog.Window()->IsStarted());
+    EXPECT_TRUE(ProcessUntil([&] { return dialog.Window()->DrawnPictures() > 3 && dialog.Window()->shownFrameCount() > 3; }));
+    if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+      dialog.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/mask-areas-live.png"));
+  }
+  MotionStruct stMotion{};
+  stMotion.XScope = 22;
+  stMotion.YScope = 18;
+  std::memset(stMotion.MotionScope + 32 * 4, 1, 8);
+  NvrConfig::CMotionAreaDialog dialog(m_pLogin->GetChannel(1), stMotion);
+  dialog.show();
+  ASSERT_TRUE(dialog.Window()->IsStarted());
+  EXPECT_TRUE(ProcessUntil([&] { return dialog.Window()->DrawnPictures() > 3 && dialog.Window()->shownFrameCount() > 3; }));
+  if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+    dialog.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/motion-grid-live.png"));
 }
 
 }  // namespace

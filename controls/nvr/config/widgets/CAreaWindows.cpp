@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 #include "Channel.h"
 #include "Kesto_MP4Play.h"
 #include "Preview.h"
@@ -55,12 +57,18 @@ int32_t CLivePictureWindow::DrawCallback(int32_t /*hStream*/, void* pDrawContext
     return 0;
   QImage image(pContext->pPixels, pContext->nWidth, pContext->nHeight, pContext->nStride, QImage::Format_RGB32);
   QPainter painter(&image);
-  // The overlay is laid out in window pixels; the picture may be scaled.
+  // The overlay is laid out in window pixels, where the mouse works; the window shows the
+  // picture centred with its aspect kept, so window pixels map onto the picture through that.
   const QSize windowSize = pWindow->size();
-  if (windowSize.width() > 0 && windowSize.height() > 0)
-    painter.scale(static_cast<double>(pContext->nWidth) / windowSize.width(),
-                  static_cast<double>(pContext->nHeight) / windowSize.height());
+  if (windowSize.width() > 0 && windowSize.height() > 0) {
+    const double dScale = std::min(static_cast<double>(windowSize.width()) / pContext->nWidth,
+                                   static_cast<double>(windowSize.height()) / pContext->nHeight);
+    painter.scale(1.0 / dScale, 1.0 / dScale);
+    painter.translate(-(windowSize.width() - pContext->nWidth * dScale) / 2.0,
+                      -(windowSize.height() - pContext->nHeight * dScale) / 2.0);
+  }
   pWindow->DrawOverlay(painter);
+  ++pWindow->m_u64Drawn;
   return 0;
 }
 

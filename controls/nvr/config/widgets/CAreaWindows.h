@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <atomic>
 #include <memory>
 
 #include "CVideoSurface.h"
@@ -29,6 +30,8 @@ class CLivePictureWindow : public Platform::CVideoSurface {
   // as the live view shows it): the started flag.
   bool StartPreview(NCL::Channel* pChannel);
   bool IsStarted() const { return m_bStarted; }
+  // Pictures of the live stream the overlay was painted on so far.
+  uint64_t DrawnPictures() const { return m_u64Drawn.load(); }
   // Paints the overlay in window coordinates (the painter is scaled to the target).
   virtual void DrawOverlay(QPainter& painter) const = 0;
 
@@ -40,6 +43,7 @@ class CLivePictureWindow : public Platform::CVideoSurface {
 
   std::unique_ptr<NCL::Preview> m_pPreview;
   bool m_bStarted = false;
+  std::atomic<uint64_t> m_u64Drawn{0};
 };
 
 class CMotionAreaWindow : public CLivePictureWindow {

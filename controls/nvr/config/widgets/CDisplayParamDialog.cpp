@@ -1,7 +1,6 @@
 #include "CDisplayParamDialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
@@ -62,10 +61,7 @@ CDisplayParamDialog::CDisplayParamDialog(const ChromaStruct& stChroma, QWidget* 
         SetChromaValue(*pSection, kValues[i], nValue);
     });
   }
-  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  pGrid->addWidget(pButtons, 5, 0, 1, 5);
-  connect(pButtons, &QDialogButtonBox::accepted, this, &CDisplayParamDialog::accept);
-  connect(pButtons, &QDialogButtonBox::rejected, this, &CDisplayParamDialog::reject);
+  pGrid->addWidget(OkCancelButtons(this), 5, 0, 1, 5);
   connect(m_pSection, &QComboBox::currentIndexChanged, this, [this] { ShowSection(); });
   connect(m_pStart, &QTimeEdit::timeChanged, this, [this](QTime stTime) {
     ChromaSecStruct* pSection = Section();

@@ -1,6 +1,5 @@
 #include "CMaskAreaDialog.h"
 
-#include <QDialogButtonBox>
 #include <QVBoxLayout>
 
 #include "ConfigText.h"
@@ -15,10 +14,7 @@ CMaskAreaDialog::CMaskAreaDialog(NCL::Channel* pChannel, MosaicStruct& stMosaic,
   m_pWindow = new CMaskAreaWindow(this);
   m_pWindow->Areas().Load(m_stMosaic);
   pLayout->addWidget(m_pWindow);
-  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  pLayout->addWidget(pButtons);
+  pLayout->addWidget(OkCancelButtons(this));
   m_pWindow->StartPreview(pChannel);
 }
 

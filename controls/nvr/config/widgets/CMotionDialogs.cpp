@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,16 +17,17 @@ namespace NvrConfig {
 
 namespace {
 
-void FillArming(QComboBox* pList) {
-  pList->addItem(LanguageText("IDS_ALARM_DEFEND_TIME_01", QString::fromUtf8("全天布防")));
-  pList->addItem(LanguageText("IDS_ALARM_DEFEND_TIME_02", QString::fromUtf8("按时间布防")));
-}
-
-QDialogButtonBox* OkCancel(QDialog* pDialog) {
-  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
-  QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
-  QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
-  return pButtons;
+// The arming row: its label, the arming mode list and the schedule button.
+QHBoxLayout* ArmingRow(QWidget* pParent, QComboBox*& pArming, QPushButton*& pSchedule) {
+  auto* pRow = new QHBoxLayout();
+  pArming = new QComboBox(pParent);
+  pArming->addItem(LanguageText("IDS_ALARM_DEFEND_TIME_01", QString::fromUtf8("全天布防")));
+  pArming->addItem(LanguageText("IDS_ALARM_DEFEND_TIME_02", QString::fromUtf8("按时间布防")));
+  pSchedule = new QPushButton(QString::fromUtf8("设置"), pParent);
+  pRow->addWidget(new QLabel(QString::fromUtf8("布防时间:"), pParent));
+  pRow->addWidget(pArming);
+  pRow->addWidget(pSchedule);
+  return pRow;
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ CMotionAreaDialog::CMotionAreaDialog(NCL::Channel* pChannel, const MotionStruct&
   // The cells fill the window; the dialog's buttons sit in the 36 pixels below.
   m_pWindow->Grid().Load(stMotion, kWidth, kHeight);
   pLayout->addWidget(m_pWindow);
-  pLayout->addWidget(OkCancel(this));
+  pLayout->addWidget(OkCancelButtons(this));
   m_pWindow->StartPreview(pChannel);
 }
 
@@ -106,15 +106,9 @@ CMotionSetDialog::CMotionSetDialog(NCL::Channel* pChannel, MotionStruct& stMotio
     : QDialog(pParent), m_pChannel(pChannel), m_stMotion(stMotion) {
   ApplyDialogCaption(*this, "IDD_CAMERA_MOVE_SET_DLG", QString::fromUtf8("移动侦测处理"));
   auto* pLayout = new QVBoxLayout(this);
-  auto* pTop = new QHBoxLayout();
+  QHBoxLayout* pTop = ArmingRow(this, m_pArming, m_pSchedule);
   m_pArea = new QPushButton(QString::fromUtf8("区域设置"), this);
-  m_pArming = new QComboBox(this);
-  FillArming(m_pArming);
-  m_pSchedule = new QPushButton(QString::fromUtf8("设置"), this);
-  pTop->addWidget(m_pArea);
-  pTop->addWidget(new QLabel(QString::fromUtf8("布防时间:"), this));
-  pTop->addWidget(m_pArming);
-  pTop->addWidget(m_pSchedule);
+  pTop->insertWidget(0, m_pArea);
   pLayout->addLayout(pTop);
   auto* pGroup = new QGroupBox(QString::fromUtf8("联动处理方式"), this);
   auto* pGroupLayout = new QVBoxLayout(pGroup);
@@ -130,7 +124,7 @@ CMotionSetDialog::CMotionSetDialog(NCL::Channel* pChannel, MotionStruct& stMotio
   for (QPushButton* pButton : {m_pMonitor, m_pRecord, m_pPtz}) pLinkage->addWidget(pButton);
   pGroupLayout->addLayout(pLinkage);
   pLayout->addWidget(pGroup);
-  pLayout->addWidget(OkCancel(this));
+  pLayout->addWidget(OkCancelButtons(this));
 
   m_pArming->setCurrentIndex(ArmingPosition(m_stMotion.MotionTime));
   m_pSchedule->setEnabled(m_pArming->currentIndex() != 0);
@@ -191,14 +185,7 @@ void CMotionSetDialog::accept() {
 CVideoLossDialog::CVideoLossDialog(VILostStruct& stLoss, QWidget* pParent) : QDialog(pParent), m_stLoss(stLoss) {
   ApplyDialogCaption(*this, "IDD_CAMERA_LOSE_SET_LOG", QString::fromUtf8("视频丢失处理"));
   auto* pLayout = new QVBoxLayout(this);
-  auto* pTop = new QHBoxLayout();
-  m_pArming = new QComboBox(this);
-  FillArming(m_pArming);
-  m_pSchedule = new QPushButton(QString::fromUtf8("设置"), this);
-  pTop->addWidget(new QLabel(QString::fromUtf8("布防时间:"), this));
-  pTop->addWidget(m_pArming);
-  pTop->addWidget(m_pSchedule);
-  pLayout->addLayout(pTop);
+  pLayout->addLayout(ArmingRow(this, m_pArming, m_pSchedule));
   auto* pGroup = new QGroupBox(QString::fromUtf8("联动处理方式"), this);
   auto* pGroupLayout = new QVBoxLayout(pGroup);
   m_pActions = new CActionBoxes(m_stLoss.HandleException,
@@ -209,7 +196,7 @@ CVideoLossDialog::CVideoLossDialog(VILostStruct& stLoss, QWidget* pParent) : QDi
   m_pPtz = new QPushButton(QStringLiteral("PTZ"), pGroup);
   pGroupLayout->addWidget(m_pPtz);
   pLayout->addWidget(pGroup);
-  pLayout->addWidget(OkCancel(this));
+  pLayout->addWidget(OkCancelButtons(this));
 
   // The list shows the State read from the device; it is written only when the user chooses.
   m_pArming->setCurrentIndex(ArmingPosition(m_stLoss.VILostTime));

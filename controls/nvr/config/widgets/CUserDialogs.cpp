@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,13 +17,6 @@
 namespace NvrConfig {
 
 namespace {
-
-QDialogButtonBox* OkCancel(QDialog* pDialog) {
-  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
-  QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
-  QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
-  return pButtons;
-}
 
 void OffOn(QComboBox* pList) {
   pList->addItem(LanguageText("IDS_ALARM_LDSYGJ_01", QString::fromUtf8("否")));
@@ -73,7 +65,7 @@ CUserAddDialog::CUserAddDialog(const UserStruct* pUser, const std::string& strLo
   pForm->addRow(QString::fromUtf8("MAC绑定:"), m_pBinding);
   pForm->addRow(QString::fromUtf8("MAC地址:"), m_pMac);
   pForm->addRow(QString::fromUtf8("启用:"), m_pEnabled);
-  pForm->addRow(OkCancel(this));
+  pForm->addRow(OkCancelButtons(this));
   m_pMac->setEnabled(false);
 
   if (!m_bAddMode) {
@@ -162,7 +154,7 @@ CUserRightsDialog::CUserRightsDialog(const UserRightStruct& stRights, bool bAdva
     });
   }
   pLayout->addLayout(pGrid);
-  pLayout->addWidget(OkCancel(this));
+  pLayout->addWidget(OkCancelButtons(this));
 
   const tagRightsBoxes stBoxes = bAdvanced ? AdvancedRightsBoxes(m_stRights, m_nChannels) : NormalRightsBoxes(m_stRights);
   for (int32_t i = 0; i < 5; ++i) m_apLocal[i]->setChecked(stBoxes.abLocal[i]);

@@ -1,6 +1,7 @@
 #include "ConfigText.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 
 #include "CDialogTextMap.h"
@@ -30,6 +31,14 @@ void ApplyDialogCaption(QWidget& window, const char* pszDialogKey, const QString
   window.setWindowTitle(bTexts && stDialog.Caption() && !stDialog.Caption()->empty()
                             ? QString::fromStdString(*stDialog.Caption())
                             : strDefault);
+}
+
+QWidget* OkCancelButtons(QDialog* pDialog) {
+  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
+  // accept and reject are virtual: a dialog's own check at OK runs.
+  QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
+  QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+  return pButtons;
 }
 
 int RunConfigDialog(QDialog& dialog) {

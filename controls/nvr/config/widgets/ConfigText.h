@@ -17,6 +17,9 @@ QString LanguageText(const char* pszKey, const QString& strDefault);
 // The dialog's caption and control texts from its dialog key, where the language file has them.
 void ApplyDialogCaption(QWidget& window, const char* pszDialogKey, const QString& strDefault);
 
+// OK and Cancel of a dialog, tied to its accept and reject.
+QWidget* OkCancelButtons(QDialog* pDialog);
+
 // Runs a modal dialog: QDialog::Accepted or Rejected.
 int RunConfigDialog(QDialog& dialog);
 // An error (caption "IDS_ERROR") with the text of a key.
