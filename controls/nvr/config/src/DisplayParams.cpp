@@ -42,9 +42,10 @@ void SetChromaValue(ChromaSecStruct& stSection, eChromaValue eValue, int32_t nVa
 }
 
 const char* CheckChromaSections(const ChromaStruct& stChroma) {
-  const ChromaSecStruct* apAccepted[std::size(stChroma.ChromaSec)] = {};
+  constexpr std::size_t kSections = sizeof(ChromaStruct::ChromaSec) / sizeof(ChromaSecStruct);
+  const ChromaSecStruct* apAccepted[kSections] = {};
   std::size_t accepted = 0;
-  for (std::size_t s = 1; s < std::size(stChroma.ChromaSec); ++s) {
+  for (std::size_t s = 1; s < kSections; ++s) {
     const ChromaSecStruct& stSection = stChroma.ChromaSec[s];
     if (stSection.StartTime == 0 && stSection.StopTime == 0) continue;
     if (stSection.StartTime > stSection.StopTime) return "IDS_INVALIDTIMERANGE";

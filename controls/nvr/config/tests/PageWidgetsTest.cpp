@@ -397,6 +397,18 @@ TEST_F(PageWidgetsTest, FrameShowsTheCameraPage) {
   EXPECT_NE(dynamic_cast<CPtzPageWidget*>(frame.CurrentPage()), nullptr);
   frame.SelectNavButton(1);
   Screenshot(&frame, "config-frame-camera.png");
+  // An edit on the page goes out with the frame's save, as its part of block 106 only.
+  emit pPage->m_pMotion->activated(2);
+  std::vector<std::string> vecSaveErrors;
+  frame.SetErrorHandler([&](const std::string& strKey) { vecSaveErrors.push_back(strKey); });
+  fake.ClearCalls();
+  frame.Save();
+  EXPECT_TRUE(vecSaveErrors.empty());
+  ASSERT_EQ(SetCommands(), std::vector<int64_t>{106});
+  const PicCfgStruct stSent = SentBlock<PicCfgStruct>(106);
+  EXPECT_EQ(stSent.Motion[0].Valid, 1u);
+  EXPECT_EQ(stSent.Motion[0].Senstive, 1);
+  EXPECT_EQ(stSent.Motion[1].Valid, 0u);
 }
 
 TEST_F(PageWidgetsTest, ChannelBindingDialogBindsAndPreviews) {
