@@ -128,15 +128,19 @@ void CUserPageWidget::SetRights() {
 void CUserPageWidget::DeleteUser() {
   const int32_t nSlot = SelectedSlot();
   if (nSlot < 0) return;
+  // One's own account cannot go; a refused removal says the same.
+  const QString strRefused = LanguageText("IDS_USER_DEL_ERROR_0001", QStringLiteral("IDS_USER_DEL_ERROR_0001"));
   if (CUserPageModel::IsOwnAccount(nSlot, m_strLogin)) {
-    ShowError("IDS_USER_DEL_ERROR_0001");
+    ShowConfigError(this, strRefused, "IDS_PROMPT");
     return;
   }
   if (!AskConfigQuestion(this, LanguageText("IDS_USER_DEL_SURE", QString::fromUtf8("确定删除该用户吗?")))) return;
   CUserPageModel model(NCL::Ciu(), NvrCommon::ActiveDeviceContext().nLoginHandle);
-  const char* pszError = model.Remove(nSlot, m_strLogin);
-  ShowError(pszError);
-  if (pszError == nullptr) LoadPage();
+  if (model.Remove(nSlot, m_strLogin) != nullptr) {
+    ShowConfigError(this, strRefused, "IDS_PROMPT");
+    return;
+  }
+  LoadPage();
 }
 
 void CUserPageWidget::ToggleEnable() {

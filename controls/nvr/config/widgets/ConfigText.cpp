@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 
+#include <string_view>
+
 #include "CDialogTextMap.h"
 #include "LanguageDoc.h"
 
@@ -46,12 +48,16 @@ int RunConfigDialog(QDialog& dialog) {
   return dialog.exec();
 }
 
-void ShowConfigError(QWidget* pParent, const QString& strText) {
+void ShowConfigError(QWidget* pParent, const QString& strText, const char* pszCaptionKey) {
   if (Hooks().fnError) {
     Hooks().fnError(strText);
     return;
   }
-  QMessageBox::critical(pParent, LanguageText("IDS_ERROR", QStringLiteral("Error")), strText);
+  const QString strCaption = LanguageText(pszCaptionKey, QString::fromLatin1(pszCaptionKey));
+  if (std::string_view(pszCaptionKey) == "IDS_ERROR")
+    QMessageBox::critical(pParent, strCaption, strText);
+  else
+    QMessageBox::information(pParent, strCaption, strText);
 }
 
 bool AskConfigQuestion(QWidget* pParent, const QString& strText) {

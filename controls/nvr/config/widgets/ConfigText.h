@@ -22,8 +22,9 @@ QWidget* OkCancelButtons(QDialog* pDialog);
 
 // Runs a modal dialog: QDialog::Accepted or Rejected.
 int RunConfigDialog(QDialog& dialog);
-// An error (caption "IDS_ERROR") with the text of a key.
-void ShowConfigError(QWidget* pParent, const QString& strText);
+// A message with its text, under the caption of a key ("IDS_ERROR" for errors, "IDS_PROMPT" for
+// notices).
+void ShowConfigError(QWidget* pParent, const QString& strText, const char* pszCaptionKey = "IDS_ERROR");
 // A question (caption "IDS_PROMPT", OK and Cancel): true on OK.
 bool AskConfigQuestion(QWidget* pParent, const QString& strText);
 
