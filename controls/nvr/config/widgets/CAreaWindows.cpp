@@ -21,6 +21,7 @@ const QColor kAreaBrush(128, 128, 128);
 
 CLivePictureWindow::CLivePictureWindow(QWidget* pParent) : Platform::CVideoSurface(pParent) {
   setMouseTracking(false);
+  m_u64Size = (static_cast<uint64_t>(width()) << 32) | static_cast<uint64_t>(height());
 }
 
 CLivePictureWindow::~CLivePictureWindow() {
@@ -59,7 +60,8 @@ int32_t CLivePictureWindow::DrawCallback(int32_t /*hStream*/, void* pDrawContext
   QPainter painter(&image);
   // The overlay is laid out in window pixels, where the mouse works; the window shows the
   // picture centred with its aspect kept, so window pixels map onto the picture through that.
-  const QSize windowSize = pWindow->size();
+  const uint64_t u64Size = pWindow->m_u64Size.load();
+  const QSize windowSize(static_cast<int>(u64Size >> 32), static_cast<int>(u64Size & 0xFFFFFFFFu));
   if (windowSize.width() > 0 && windowSize.height() > 0) {
     const double dScale = std::min(static_cast<double>(windowSize.width()) / pContext->nWidth,
                                    static_cast<double>(windowSize.height()) / pContext->nHeight);
@@ -70,6 +72,11 @@ int32_t CLivePictureWindow::DrawCallback(int32_t /*hStream*/, void* pDrawContext
   pWindow->DrawOverlay(painter);
   ++pWindow->m_u64Drawn;
   return 0;
+}
+
+void CLivePictureWindow::resizeEvent(QResizeEvent* pEvent) {
+  Platform::CVideoSurface::resizeEvent(pEvent);
+  m_u64Size = (static_cast<uint64_t>(std::max(width(), 0)) << 32) | static_cast<uint64_t>(std::max(height(), 0));
 }
 
 void CLivePictureWindow::paintEvent(QPaintEvent* pEvent) {

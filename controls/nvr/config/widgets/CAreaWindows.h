@@ -37,6 +37,7 @@ class CLivePictureWindow : public Platform::CVideoSurface {
 
  protected:
   void paintEvent(QPaintEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
 
  private:
   static int32_t DrawCallback(int32_t hStream, void* pDrawContext, void* pUser);
@@ -44,6 +45,8 @@ class CLivePictureWindow : public Platform::CVideoSurface {
   std::unique_ptr<NCL::Preview> m_pPreview;
   bool m_bStarted = false;
   std::atomic<uint64_t> m_u64Drawn{0};
+  // The window's size for the player's thread: width in the high, height in the low half.
+  std::atomic<uint64_t> m_u64Size{0};
 };
 
 class CMotionAreaWindow : public CLivePictureWindow {
