@@ -92,8 +92,10 @@ class CChannelBindWorker {
   int32_t Start();
   // The preview asked for (a kNoSource request leaves the preview playing); wakes the worker.
   void Request(const tagPreviewRequest& stRequest);
-  // Ends the worker after the step under way and closes the preview.
-  void Stop();
+  // Ends the worker after the step under way and closes the preview: true. Nothing is reported
+  // after it began. false when the step under way outlasted the kit's stop time-out: the thread
+  // still runs in this object, so its owner must leave the object alive (release, not delete).
+  bool Stop();
   int32_t ShownKey() const { return m_nShownKey.load(); }
 
   // The thread's cycle (System::TThread).
@@ -102,11 +104,13 @@ class CChannelBindWorker {
  private:
   // true when the preview plays the request (or the worker is stopping).
   bool Attempt(const tagPreviewRequest& stRequest);
+  void Report(int32_t nResult);
   void StopPreview();
 
   NCL::ICiu& m_ciu;
   const uintptr_t m_hWindow;
-  std::function<void(int32_t)> m_fnReport;
+  std::mutex m_reportLock;
+  std::function<void(int32_t)> m_fnReport;  // under m_reportLock
   std::mutex m_lock;
   tagPreviewRequest m_stPending;
   std::atomic<bool> m_bRunning{false};

@@ -183,15 +183,26 @@ void CChannelBindWorker::Request(const tagPreviewRequest& stRequest) {
   if (m_wake.IsCreated()) m_wake.signal();
 }
 
-void CChannelBindWorker::Stop() {
+bool CChannelBindWorker::Stop() {
+  {
+    // Whoever is told of results may go once Stop returns.
+    std::lock_guard<std::mutex> guard(m_reportLock);
+    m_fnReport = nullptr;
+  }
   const bool bWasRunning = m_bRunning.exchange(false);
   if (m_wake.IsCreated()) m_wake.signal();
-  if (bWasRunning) m_thread.Stop();
+  if (bWasRunning && m_thread.Stop() != 0) return false;  // the signal and handles stay the thread's
   m_wake.destroy();
   // The worker has ended (or never ran): its handles are this thread's now.
   StopPreview();
   std::lock_guard<std::mutex> guard(m_lock);
   m_stPending = tagPreviewRequest{};
+  return true;
+}
+
+void CChannelBindWorker::Report(int32_t nResult) {
+  std::lock_guard<std::mutex> guard(m_reportLock);
+  if (m_fnReport) m_fnReport(nResult);
 }
 
 int CChannelBindWorker::Run() {
@@ -214,7 +225,7 @@ int CChannelBindWorker::Run() {
 bool CChannelBindWorker::Attempt(const tagPreviewRequest& stRequest) {
   StopPreview();
   auto fail = [this](int32_t nResult) {
-    if (m_bRunning && m_fnReport) m_fnReport(nResult);
+    if (m_bRunning) Report(nResult);
     return !m_bRunning;
   };
   int32_t nResult = m_ciu.DeviceIsOnline(stRequest.strAddress.c_str(), stRequest.dwPort, kSourceOnlineTimeoutMs);
@@ -250,7 +261,7 @@ bool CChannelBindWorker::Attempt(const tagPreviewRequest& stRequest) {
     return fail(nResult);
   }
   m_nShownKey = stRequest.nKey;
-  if (m_fnReport) m_fnReport(0);
+  Report(0);
   return true;
 }
 

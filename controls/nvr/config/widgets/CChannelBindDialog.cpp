@@ -84,14 +84,20 @@ CChannelBindDialog::CChannelBindDialog(NCL::ICiu& ciu, QWidget* pParent) : QDial
   WakeWorker();
 }
 
-CChannelBindDialog::~CChannelBindDialog() {
-  if (m_pWorker) m_pWorker->Stop();
-}
+CChannelBindDialog::~CChannelBindDialog() { StopWorker(); }
 
 void CChannelBindDialog::done(int nResult) {
   // The preview ends with the dialog, before its window goes.
-  if (m_pWorker) m_pWorker->Stop();
+  StopWorker();
   QDialog::done(nResult);
+}
+
+void CChannelBindDialog::StopWorker() {
+  if (m_pWorker && !m_pWorker->Stop()) {
+    // A step outlasted the stop time-out: the worker's thread still runs in it, so the object is
+    // left to that thread rather than freed under it. It reports nothing any more.
+    (void)m_pWorker.release();
+  }
 }
 
 void CChannelBindDialog::FillTree(bool bSelectFirst) {

@@ -62,6 +62,7 @@ class CChannelBindDialog : public QDialog {
   void ShowBinding();
   void StoreBinding();
   void WakeWorker();
+  void StopWorker();
   int32_t SelectedSlot() const;
 
   int32_t m_nRequestedKey = kNoSource;
