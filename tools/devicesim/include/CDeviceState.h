@@ -48,6 +48,10 @@ class CDeviceState {
   bool FindPassword(const std::string& strUser, std::string& strPassword) const;
   void SetUser(const std::string& strUser, const std::string& strPassword);
   void RemoveUser(const std::string& strUser);
+  // The accounts of the user block (name -> password) after a client's set: an account the block
+  // gained or whose password changed there logs in with that password, one it lost no longer
+  // logs in. The first call only takes the block as it was seeded.
+  void FollowUserBlock(const std::map<std::string, std::string>& mapAccounts);
 
   // The version of a feature the device reports at login (the library's own by default).
   ApplicationLayer::tagFunctionVersion FeatureVersion(uint32_t dwIndex) const;
@@ -74,6 +78,8 @@ class CDeviceState {
   mutable std::mutex m_lock;
   std::condition_variable m_cvOpened;
   std::map<std::string, std::string> m_mapUsers;
+  std::map<std::string, std::string> m_mapBlockAccounts;
+  bool m_bBlockAccountsKnown = false;
   ApplicationLayer::tagFunctionVersion m_astFeature[kFeatureCount] = {};
   std::map<uint32_t, tagSession> m_mapSessions;
   uint32_t m_dwSessionsOpened = 0;

@@ -31,6 +31,20 @@ void CDeviceState::RemoveUser(const std::string& strUser) {
   m_mapUsers.erase(strUser);
 }
 
+void CDeviceState::FollowUserBlock(const std::map<std::string, std::string>& mapAccounts) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_bBlockAccountsKnown) {
+    for (const auto& [strName, strPassword] : m_mapBlockAccounts)
+      if (mapAccounts.count(strName) == 0) m_mapUsers.erase(strName);
+    for (const auto& [strName, strPassword] : mapAccounts) {
+      auto it = m_mapBlockAccounts.find(strName);
+      if (it == m_mapBlockAccounts.end() || it->second != strPassword) m_mapUsers[strName] = strPassword;
+    }
+  }
+  m_mapBlockAccounts = mapAccounts;
+  m_bBlockAccountsKnown = true;
+}
+
 ApplicationLayer::tagFunctionVersion CDeviceState::FeatureVersion(uint32_t dwIndex) const {
   std::lock_guard<std::mutex> guard(m_lock);
   return dwIndex < kFeatureCount ? m_astFeature[dwIndex] : ApplicationLayer::tagFunctionVersion{};

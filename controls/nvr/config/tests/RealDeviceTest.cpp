@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,16 +18,25 @@
 
 #include "ActiveDeviceContext.h"
 #include "AlarmPages.h"
+#include "CChannelBindDialog.h"
 #include "CKestoCiuLibrary.h"
+#include "CMaskAreaDialog.h"
+#include "CMotionDialogs.h"
+#include "CVideoSurface.h"
 #include "CVirtualDevice.h"
+#include "CameraImagePage.h"
 #include "ConfigLoad.h"
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
+#include "ConfigText.h"
 #include "CustomFunctions.h"
 #include "DVSADevice.h"
+#include "KestoQtTestApplication.h"
+#include "PtzPage.h"
 #include "RecordStream.h"
 #include "ScheduleGrid.h"
+#include "UserPage.h"
 
 #if defined(NVRCONFIG_HAVE_KESTOCIU)
 #define CONFIG_REAL_TEST(name) TEST_F(ConfigRealDeviceTest, name)
@@ -247,6 +263,175 @@ CONFIG_REAL_TEST(RecordScheduleCopyGoesOutAtOnce) {
   const RecordScheduleStruct stWorking = store.m_stSchedule.stWorking;
   EXPECT_STREQ(NvrConfig::CopyRecordSchedule(NCL::Ciu(), hUser, store, 0, -1), "IDS_ERROR");
   EXPECT_TRUE(NvrConfig::SamePart(store.m_stSchedule.stWorking, stWorking));
+CONFIG_REAL_TEST(ImageTitleAndPtzCopyReachTheDevice) {
+  ASSERT_EQ(0, LogIn());
+  const PicCfgStruct stPictureBefore = DeviceBlock<PicCfgStruct>(105);
+  ASSERT_EQ(0, LoadAll());
+  LatticeFont stFont = CConfigStore::Instance().m_astChannelFonts[1];
+  stFont.m_nHeight = 16;
+  ASSERT_EQ(NvrConfig::CCameraImageModel::RenameWithFont(NCL::Ciu(), 1, "Gate", stFont), nullptr);
+  EXPECT_GT(CConfigStore::Instance().Picture().stWorking.ChName_1[1].Width, 0);
+  ASSERT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::tagSaveInput{}, sink))
+      << (sink.vecErrors.empty() ? "" : sink.vecErrors[0]);
+  ASSERT_EQ(sink.vecPosts.size(), 1u);
+  EXPECT_EQ(sink.vecPosts[0], (std::pair<uint32_t, uintptr_t>{NvrConfig::kMsgChannelRenamed, 1}));
+  const PicCfgStruct stPictureAfter = DeviceBlock<PicCfgStruct>(105);
+  EXPECT_EQ(stPictureAfter.ChName_1[1].Name[0], u'G');
+  EXPECT_EQ(stPictureAfter.ChName_1[1].Name[4], u'\0');
+  EXPECT_TRUE(NvrConfig::SamePart(stPictureAfter.ChName_1[0].Name, stPictureBefore.ChName_1[0].Name));
+  EXPECT_TRUE(NvrConfig::SamePart(stPictureAfter.Motion[1], stPictureBefore.Motion[1]));
+  EXPECT_TRUE(NvrConfig::SamePart(stPictureAfter.OSDCfg[2], stPictureBefore.OSDCfg[2]));
+
+  // The PTZ copy goes out at once: every channel of the device holds channel 0's record.
+  DecoderCfgStruct& stDecoder = CConfigStore::Instance().m_stDecoder.stWorking;
+  stDecoder.Decoder[0].Serial.nDecoderAddress = 9;
+  ASSERT_EQ(NvrConfig::CPtzPageModel::CopyToChannels(NCL::Ciu(), m_pLogin->GetHandle(), 0, 0), nullptr);
+  const DecoderCfgStruct stDecoderAfter = DeviceBlock<DecoderCfgStruct>(115);
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(stDecoderAfter.Decoder[k].Serial.nDecoderAddress, 9) << k;
+}
+
+CONFIG_REAL_TEST(AccountsAddedEditedAndRemovedLogInOrNot) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  NvrConfig::CUserPageModel model(NCL::Ciu(), m_pLogin->GetHandle());
+  NvrConfig::tagUserInput stInput;
+  stInput.strName = "night";
+  stInput.strPassword = stInput.strConfirm = "5555";
+  stInput.bEnabled = true;
+  UserStruct stRecord{};
+  ASSERT_EQ(NvrConfig::CheckUserInput(stInput, true, stRecord).pszKey, nullptr);
+  int32_t nSlot = -1;
+  ASSERT_EQ(model.Add(stRecord, nSlot), nullptr);
+  ASSERT_GE(nSlot, 0);
+  auto logIn = [this](const char* pszUser, const char* pszPassword) {
+    NCL::DVSADevice device("127.0.0.1");
+    const int32_t nResult = device.Login(pszUser, pszPassword, m_pDevice->GetPort());
+    if (nResult == 0) device.Logout();
+    return nResult;
+  };
+  EXPECT_EQ(0, logIn("night", "5555"));
+
+  UserRightStruct stRights = CConfigStore::Instance().Users().stWorking.User[nSlot].UserRight;
+  stRights.RemoteRight[1] = 1;
+  ASSERT_EQ(model.SetRights(nSlot, stRights), nullptr);
+  stInput.strPassword = stInput.strConfirm = "777777";
+  ASSERT_EQ(NvrConfig::CheckUserInput(stInput, false, stRecord).pszKey, nullptr);
+  ASSERT_EQ(model.Edit(nSlot, stRecord), nullptr);
+  EXPECT_NE(0, logIn("night", "5555"));
+  EXPECT_EQ(0, logIn("night", "777777"));
+  // What the device holds now: the rights and the new password of the account.
+  const UserCfgStruct stUsers = DeviceBlock<UserCfgStruct>(121);
+  bool bFound = false;
+  for (const UserStruct& stUser : stUsers.User)
+    if (std::strcmp(stUser.UserName, "night") == 0) {
+      bFound = true;
+      EXPECT_EQ(stUser.UserRight.RemoteRight[1], 1);
+    }
+  EXPECT_TRUE(bFound);
+
+  ASSERT_EQ(model.Remove(nSlot, "admin"), nullptr);
+  EXPECT_NE(0, logIn("night", "777777"));
+  EXPECT_EQ(0, logIn("admin", kPassword));
+}
+
+// Runs the UI thread's events until the condition holds (false after the bound).
+bool ProcessUntil(const std::function<bool()>& fnDone, std::chrono::seconds bound = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!fnDone()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+CONFIG_REAL_TEST(ChannelBindingPreviewsASecondDeviceAndTheSaveConnectsIt) {
+  KestoTest::QtApplication();
+  DeviceSim::tagDeviceSettings stSource;
+  stSource.eType = DeviceSim::eDeviceType::eNvr;
+  stSource.dwChannels = 2;
+  stSource.vecUsers = {{"admin", "source1"}};
+  DeviceSim::CVirtualDevice source(stSource);
+  ASSERT_EQ(0, source.Start());
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  SourceDevInfoStruct& stSlot = CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo[0];
+  stSlot.Valid = stSlot.Enable = stSlot.UserLoginInfo.Valid = 1;
+  std::strcpy(stSlot.UserLoginInfo.ServerIP, "127.0.0.1");
+  stSlot.UserLoginInfo.CommandPort = source.GetPort();
+  std::strcpy(stSlot.UserLoginInfo.UName, "admin");
+  std::strcpy(stSlot.UserLoginInfo.UPass, "wrong");
+  stSlot.VideoInNumber = 2;
+  CConfigStore::Instance().m_stSourceDevices.stWorking.Valid = 1;
+  // The source-device dialog stands in: it puts the right password into the slot.
+  NvrConfig::SourceDeviceDialog() = [&](QWidget*, int32_t nSlot) {
+    std::strcpy(CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo[nSlot].UserLoginInfo.UPass, "source1");
+    return true;
+  };
+  {
+    NvrConfig::CChannelBindDialog dialog(NCL::Ciu());
+    dialog.show();
+    dialog.TreeDoubleClicked(dialog.m_pTree->topLevelItem(0)->child(1));
+    const QString strRefused = NvrConfig::LanguageText("IDS_STATE_CONT_PASS_ERR", QStringLiteral("IDS_STATE_CONT_PASS_ERR"));
+    EXPECT_TRUE(ProcessUntil([&] { return dialog.m_pState->text() == strRefused; })) << dialog.m_pState->text().toStdString();
+    dialog.m_pTree->setCurrentItem(dialog.m_pTree->topLevelItem(0));
+    dialog.ModifySource();
+    // The source's frames reach the preview.
+    EXPECT_TRUE(ProcessUntil([&] { return dialog.m_pPreview->shownFrameCount() > 0; }))
+        << dialog.m_pState->text().toStdString();
+    EXPECT_TRUE(dialog.m_pState->text().isEmpty());
+    if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+      dialog.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/channel-bind-live.png"));
+
+    // Closing while an attempt waits for a source that does not answer returns soon.
+    std::strcpy(CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo[0].UserLoginInfo.ServerIP, "10.255.255.1");
+    dialog.ModifySource();
+    dialog.TreeDoubleClicked(dialog.m_pTree->topLevelItem(0)->child(0));
+    const auto start = std::chrono::steady_clock::now();
+    dialog.accept();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  NvrConfig::SourceDeviceDialog() = nullptr;
+  // Back to the answering source, bound to decoder channel 0 by the dialog; the save sends the
+  // source block and connects the decoder channel, which the device then reports.
+  std::strcpy(CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo[0].UserLoginInfo.ServerIP, "127.0.0.1");
+  NvrConfig::CChannelBindModel::StoreBinding(0, NvrConfig::SourceKey(0, 1));
+  ASSERT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::tagSaveInput{}, sink))
+      << (sink.vecErrors.empty() ? "" : sink.vecErrors[0]);
+  const SourceDevInfoCfgStruct stSources = DeviceBlock<SourceDevInfoCfgStruct>(139);
+  EXPECT_EQ(stSources.SourceDevInfo[0].Enable, 1);
+  EXPECT_EQ(stSources.SourceDevInfo[0].UserLoginInfo.CommandPort, source.GetPort());
+  DecoderChannelInfo stInfo{};
+  ASSERT_EQ(0, NCL::Ciu().DecoderGetChannelInformation(m_pLogin->GetHandle(), 0, &stInfo));
+  EXPECT_EQ(stInfo.m_dwGetStreamMode, 1u);
+  EXPECT_STREQ(stInfo.m_stPrivateServer.m_stUserLogin.ServerIP, "127.0.0.1");
+  EXPECT_EQ(stInfo.m_stPrivateServer.m_stRealStream.m_dwChannel, 1u);
+  source.Stop();
+}
+
+CONFIG_REAL_TEST(MaskAndMotionAreasAreDrawnOverTheLivePicture) {
+  KestoTest::QtApplication();
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  MosaicStruct stMosaic{};
+  stMosaic.MosaicInfo[0] = {1, 1, 132, 96, 264, 240};
+  {
+    NvrConfig::CMaskAreaDialog dialog(m_pLogin->GetChannel(0), stMosaic);
+    dialog.show();
+    ASSERT_TRUE(dialog.Window()->IsStarted());
+    EXPECT_TRUE(ProcessUntil([&] { return dialog.Window()->DrawnPictures() > 3 && dialog.Window()->shownFrameCount() > 3; }));
+    if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+      dialog.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/mask-areas-live.png"));
+  }
+  MotionStruct stMotion{};
+  stMotion.XScope = 22;
+  stMotion.YScope = 18;
+  std::memset(stMotion.MotionScope + 32 * 4, 1, 8);
+  NvrConfig::CMotionAreaDialog dialog(m_pLogin->GetChannel(1), stMotion);
+  dialog.show();
+  ASSERT_TRUE(dialog.Window()->IsStarted());
+  EXPECT_TRUE(ProcessUntil([&] { return dialog.Window()->DrawnPictures() > 3 && dialog.Window()->shownFrameCount() > 3; }));
+  if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+    dialog.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/motion-grid-live.png"));
 }
 
 }  // namespace

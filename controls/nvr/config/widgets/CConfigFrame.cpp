@@ -9,17 +9,15 @@
 #include <QVBoxLayout>
 
 #include "CConfigPage.h"
-#include "CDialogTextMap.h"
 #include "CNetworkPageWidget.h"
 #include "ConfigLoad.h"
 #include "ConfigStore.h"
-#include "LanguageDoc.h"
+#include "ConfigText.h"
 
 namespace NvrConfig {
 
 namespace {
 
-constexpr const char* kModule = "ZEZezuvar";
 constexpr int32_t kNetworkPage = 401;
 
 struct tagButton {
@@ -33,11 +31,6 @@ const tagButton kButtons[CNavigationModel::kButtons] = {
     {"IDS_TABS_NAME_10", "Device"},   {"IDS_TABS_NAME_11", "Functions"},  {"IDS_TABS_NAME_12", "Information"},
     {"IDS_TABS_09", "Save"},
 };
-
-QString LanguageText(const char* pszKey, const QString& strDefault) {
-  const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, kModule);
-  return strText.empty() ? strDefault : QString::fromStdString(strText);
-}
 
 class CFrameSink : public ISaveSink {
  public:
@@ -57,11 +50,7 @@ class CFrameSink : public ISaveSink {
 
 CConfigFrame::CConfigFrame(NCL::ICiu& ciu, int32_t hUser, std::string strUserName, QWidget* pParent)
     : QDialog(pParent), m_ciu(ciu), m_hUser(hUser), m_strUserName(std::move(strUserName)) {
-  NvrCommon::CDialogTextMap stDialog;
-  const bool bTexts = NvrCommon::LanguageDoc().ApplyDialogTexts(kModule, "IDD_DEVICE_CONFIG_DLG", stDialog);
-  setWindowTitle(bTexts && stDialog.Caption() && !stDialog.Caption()->empty()
-                     ? QString::fromStdString(*stDialog.Caption())
-                     : QString::fromUtf8("系统配置"));
+  ApplyDialogCaption(*this, "IDD_DEVICE_CONFIG_DLG", QString::fromUtf8("系统配置"));
   auto* pLayout = new QHBoxLayout(this);
   auto* pColumn = new QVBoxLayout();
   for (int32_t n = 0; n < CNavigationModel::kButtons; ++n) {

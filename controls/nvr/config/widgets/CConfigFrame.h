@@ -50,6 +50,8 @@ class CConfigFrame : public QDialog {
   QWidget* PageWidget(int32_t nDialog) const;
   QWidget* CurrentPage() const;
   CNetworkPageWidget* NetworkPage() const { return m_pNetworkPage; }
+  // The user name of the control's login (the user page compares accounts with it).
+  const std::string& UserName() const { return m_strUserName; }
 
  private:
   void VisitPage(const tagPageEntry& stPage);

@@ -1,11 +1,14 @@
 // Which window each page of the dialog gets, by dialog number. One line per page.
 
 #include "CAlarmWidgets.h"
+#include "CCameraImagePageWidget.h"
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
+#include "CPtzPageWidget.h"
 #include "CRecordPageWidget.h"
 #include "CScheduleWidgets.h"
 #include "CSubStreamAndFunctionPages.h"
+#include "CUserPageWidget.h"
 
 namespace NvrConfig {
 
@@ -32,6 +35,9 @@ const tagPageFactory kFactories[] = {
     {360, &Make<CExceptionPage>},
     {415, &Make<CSubStreamPage>},
     {370, &Make<CCustomFunctionPage>},
+    {365, &Make<CCameraImagePageWidget>},
+    {369, &Make<CPtzPageWidget>},
+    {407, &Make<CUserPageWidget>},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "CConfigService.h"
 
 #include <ctime>
+#include <map>
 #include <string>
 
 #include "CDevicePacketTable.h"
@@ -64,10 +65,32 @@ std::string TimeBlock() {
          "\" />";
 }
 
+constexpr uint32_t kUserBlock = 121;
+
+// The named accounts of the stored user block with their passwords.
+std::map<std::string, std::string> BlockAccounts(CDeviceState& state) {
+  std::map<std::string, std::string> mapAccounts;
+  std::string strXml;
+  if (state.ConfigStore().GetBlock(kUserBlock, strXml) != 0) return mapAccounts;
+  TiXmlDocument document;
+  document.Parse(strXml.c_str());
+  const TiXmlElement* pRoot = document.RootElement();
+  const TiXmlElement* pArray = pRoot != nullptr ? pRoot->FirstChildElement("UserArray") : nullptr;
+  for (const TiXmlElement* pEntry = pArray != nullptr ? pArray->FirstChildElement() : nullptr; pEntry != nullptr;
+       pEntry = pEntry->NextSiblingElement()) {
+    const char* pszName = pEntry->Attribute("UserName");
+    if (pszName == nullptr || *pszName == '\0') continue;
+    const TiXmlElement* pInfo = pEntry->FirstChildElement("UserInfo");
+    const char* pszPassword = pInfo != nullptr ? pInfo->Attribute("Password") : nullptr;
+    mapAccounts[pszName] = pszPassword != nullptr ? pszPassword : "";
+  }
+  return mapAccounts;
+}
+
 // The store's answer to a whole request body; a body it cannot read is answered as not served.
 template <typename TRequest>
 void Answer(CDeviceRequest& request, TRequest& packet, uint32_t dwReplyID,
-            const char* pszReplyElement, const char* pszVerdict) {
+            const char* pszReplyElement, const char* pszVerdict, void (*pfnBeforeReply)(CDeviceRequest&) = nullptr) {
   std::string strReplyBody;
   std::unique_ptr<CXmlTreePacket> pReply;
   if (!packet.m_strBody.empty() &&
@@ -80,6 +103,7 @@ void Answer(CDeviceRequest& request, TRequest& packet, uint32_t dwReplyID,
     refusal.SetAttribute(pszVerdict, static_cast<int>(CDeviceConfigStore::kReplyNotServed));
     pReply = std::make_unique<CXmlTreePacket>(dwReplyID, refusal);
   }
+  if (pfnBeforeReply != nullptr) pfnBeforeReply(request);
   request.Reply(*pReply);
 }
 
@@ -90,7 +114,11 @@ void CConfigService::RegisterPackets(CDevicePacketTable& table) {
     Answer(request, packet, NWCommunicationEngine::eCommandGetCfgReply, "GetCfgReply", "CmdReply");
   });
   table.Add<CSetCfgRequest>([](CDeviceRequest& request, CSetCfgRequest& packet) {
-    Answer(request, packet, NWCommunicationEngine::eCommandSetCfgReply, "SetCfgReply", "ReplyMsg");
+    // The logins follow the accounts that clients create, change and remove in the user block,
+    // before the client hears that the set is done.
+    auto follow = [](CDeviceRequest& rRequest) { rRequest.State().FollowUserBlock(BlockAccounts(rRequest.State())); };
+    follow(request);
+    Answer(request, packet, NWCommunicationEngine::eCommandSetCfgReply, "SetCfgReply", "ReplyMsg", +follow);
   });
 }
 

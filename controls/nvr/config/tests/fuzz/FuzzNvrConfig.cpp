@@ -4,19 +4,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ActiveDeviceContext.h"
 #include "AlarmPages.h"
 #include "CFakeCiu.h"
+#include "CameraImagePage.h"
+#include "ChannelBind.h"
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "ControlText.h"
 #include "CustomFunctions.h"
+#include "MotionDetection.h"
 #include "PageTabModel.h"
+#include "PrivacyMask.h"
+#include "PtzPage.h"
 #include "RecordStream.h"
 #include "ScheduleGrid.h"
 #include "SubStream.h"
+#include "UserPage.h"
 
 namespace {
 
@@ -69,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   Randomise(store.m_stCustom, pData, size);
   Randomise(store.m_stNetManager, pData, size);
   Randomise(store.m_stSourceDevices, pData, size);
+  Randomise(store.Users(), pData, size);
   Fill(store.m_stDecoderChannels.astWorking, pData, size);
   Fill(store.m_astChannelFonts, pData, size);
   store.m_bLoaded = true;
@@ -111,6 +121,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   grid.Press(pData[0] % 340, pData[1 % size] % 120);
   grid.Drag(pData[2 % size] % 340, pData[3 % size] % 120);
   NvrConfig::CopyRecordSchedule(*s_pFake, 1, store, nChoice % 17, nChoice % 3 - 1);
+  // The camera, PTZ, user and channel-binding pages read the same copies, channels out of range
+  // included.
+  const std::vector<std::string> vecProtocols = NvrConfig::PtzProtocolNames();
+  for (int32_t n = -1; n <= NvrConfig::kMaxChannels; ++n) {
+    NvrConfig::CCameraImageModel::Fill(n);
+    NvrConfig::CPtzPageModel::Fill(n, vecProtocols);
+    NvrConfig::CChannelBindModel::BoundKey(n);
+  }
+  for (int32_t n = 0; n < NvrConfig::kMaxChannels; ++n) {
+    MotionStruct& stMotion = store.Picture().stWorking.Motion[n];
+    NvrConfig::CMotionGrid grid;
+    grid.Load(stMotion, 660, 576);
+    grid.Press(pData[0], pData[size - 1], true);
+    grid.Move(pData[size / 2] * 3, pData[0] * 2);
+    grid.StoreInto(stMotion);
+    NvrConfig::CMaskAreas areas;
+    areas.Load(store.Picture().stWorking.Mosaic[n]);
+    areas.LeftDown(pData[0] * 3, pData[size - 1] * 2);
+    areas.MouseMove(pData[size / 2] * 3, pData[0] * 2);
+    areas.LeftUp(pData[size / 2] * 3, pData[0] * 2);
+    areas.StoreInto(store.Picture().stWorking.Mosaic[n]);
+  }
+  for (int32_t nSlot : NvrConfig::UserSlots()) {
+    NvrConfig::tagUserInput stUser;
+    NvrConfig::FillUserInput(store.Users().stWorking.User[nSlot], stUser);
+    stUser.strConfirm = stUser.strPassword;
+    UserStruct stRecord{};
+    NvrConfig::CheckUserInput(stUser, (pData[0] & 8) != 0, stRecord);
+    NvrConfig::NameInUseText(stUser.strEmail, stUser.strName);
+  }
+  const std::string strText(reinterpret_cast<const char*>(pData), std::min<std::size_t>(size, 300));
+  uint8_t abyMac[6] = {};
+  NvrConfig::IsValidEmailAddress(strText.c_str());
+  NvrConfig::ParseMacAddress(strText.c_str(), abyMac);
+  NvrConfig::CChannelBindModel::SourceEntries();
+  NvrConfig::CChannelBindModel::StoreBinding(pData[0] % 17, static_cast<int32_t>(pData[size - 1]) << 16);
+  NvrConfig::CChannelBindModel::DropStaleBindings();
+  NvrConfig::CChannelBindModel::Request(NvrConfig::SourceKey(pData[0] % 17, pData[size - 1]));
 
   const NetCfgStruct& stNet = store.Network().stWorking;
   NvrConfig::tagSaveInput stInput;

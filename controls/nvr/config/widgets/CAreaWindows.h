@@ -1,0 +1,82 @@
+#pragma once
+
+// The two windows drawn over a channel's live picture: the motion grid and the privacy mask
+// areas. Each plays the channel's stream into itself; the player calls the draw callback on its
+// own thread for every shown picture, and the callback paints a copy of the grid or the areas
+// onto the picture's pixels. Without a live picture the window paints the same over black, so
+// the areas stay visible and editable.
+
+#include <QPainter>
+
+#include <atomic>
+#include <memory>
+
+#include "CVideoSurface.h"
+#include "MotionDetection.h"
+#include "PrivacyMask.h"
+
+namespace NCL {
+class Channel;
+class Preview;
+}  // namespace NCL
+
+namespace NvrConfig {
+
+class CLivePictureWindow : public Platform::CVideoSurface {
+ public:
+  explicit CLivePictureWindow(QWidget* pParent = nullptr);
+  ~CLivePictureWindow() override;
+  // Starts the channel's live stream in this window with the draw callback (main or sub stream
+  // as the live view shows it): the started flag.
+  bool StartPreview(NCL::Channel* pChannel);
+  bool IsStarted() const { return m_bStarted; }
+  // Pictures of the live stream the overlay was painted on so far.
+  uint64_t DrawnPictures() const { return m_u64Drawn.load(); }
+  // Paints the overlay in window coordinates (the painter is scaled to the target).
+  virtual void DrawOverlay(QPainter& painter) const = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  static int32_t DrawCallback(int32_t hStream, void* pDrawContext, void* pUser);
+
+  std::unique_ptr<NCL::Preview> m_pPreview;
+  bool m_bStarted = false;
+  std::atomic<uint64_t> m_u64Drawn{0};
+  // The window's size for the player's thread: width in the high, height in the low half.
+  std::atomic<uint64_t> m_u64Size{0};
+};
+
+class CMotionAreaWindow : public CLivePictureWindow {
+ public:
+  explicit CMotionAreaWindow(QWidget* pParent = nullptr) : CLivePictureWindow(pParent) {}
+  CMotionGrid& Grid() { return m_grid; }
+  void DrawOverlay(QPainter& painter) const override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseMoveEvent(QMouseEvent* pEvent) override;
+  void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+ private:
+  CMotionGrid m_grid;
+};
+
+class CMaskAreaWindow : public CLivePictureWindow {
+ public:
+  explicit CMaskAreaWindow(QWidget* pParent = nullptr);
+  CMaskAreas& Areas() { return m_areas; }
+  void DrawOverlay(QPainter& painter) const override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseMoveEvent(QMouseEvent* pEvent) override;
+  void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+ private:
+  CMaskAreas m_areas;
+};
+
+}  // namespace NvrConfig

@@ -1,0 +1,75 @@
+#include "ConfigText.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+
+#include <string_view>
+
+#include "CDialogTextMap.h"
+#include "LanguageDoc.h"
+
+namespace NvrConfig {
+
+namespace {
+
+constexpr const char* kModule = "ZEZezuvar";
+
+tagConfigDialogHooks& Hooks() {
+  static tagConfigDialogHooks s_stHooks;
+  return s_stHooks;
+}
+
+}  // namespace
+
+QString LanguageText(const char* pszKey, const QString& strDefault) {
+  const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, kModule);
+  return strText.empty() ? strDefault : QString::fromStdString(strText);
+}
+
+void ApplyDialogCaption(QWidget& window, const char* pszDialogKey, const QString& strDefault) {
+  NvrCommon::CDialogTextMap stDialog;
+  const bool bTexts = NvrCommon::LanguageDoc().ApplyDialogTexts(kModule, pszDialogKey, stDialog);
+  window.setWindowTitle(bTexts && stDialog.Caption() && !stDialog.Caption()->empty()
+                            ? QString::fromStdString(*stDialog.Caption())
+                            : strDefault);
+}
+
+QWidget* OkCancelButtons(QDialog* pDialog) {
+  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
+  // accept and reject are virtual: a dialog's own check at OK runs.
+  QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
+  QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+  return pButtons;
+}
+
+int RunConfigDialog(QDialog& dialog) {
+  if (Hooks().fnRun) return Hooks().fnRun(dialog);
+  return dialog.exec();
+}
+
+void ShowConfigError(QWidget* pParent, const QString& strText, const char* pszCaptionKey) {
+  if (Hooks().fnError) {
+    Hooks().fnError(strText);
+    return;
+  }
+  const QString strCaption = LanguageText(pszCaptionKey, QString::fromLatin1(pszCaptionKey));
+  if (std::string_view(pszCaptionKey) == "IDS_ERROR")
+    QMessageBox::critical(pParent, strCaption, strText);
+  else
+    QMessageBox::information(pParent, strCaption, strText);
+}
+
+bool AskConfigQuestion(QWidget* pParent, const QString& strText) {
+  if (Hooks().fnAsk) return Hooks().fnAsk(strText);
+  return QMessageBox::question(pParent, LanguageText("IDS_PROMPT", QStringLiteral("Prompt")), strText,
+                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+tagConfigDialogHooks SetConfigDialogHooks(tagConfigDialogHooks stHooks) {
+  tagConfigDialogHooks stOld = std::move(Hooks());
+  Hooks() = std::move(stHooks);
+  return stOld;
+}
+
+}  // namespace NvrConfig
