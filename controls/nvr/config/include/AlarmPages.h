@@ -195,13 +195,13 @@ std::vector<tagScreenBox> ScreenBoxes(uint32_t dwBoardType, int32_t nSpotOutputs
 uint32_t ScreenMaskOf(const std::vector<tagScreenBox>& vecBoxes, const std::vector<bool>& vecChecked);
 
 // The PTZ dialog over a channel's PtzAction and PtzIndex.
-struct tagPtzView {
+struct tagPtzLinkageView {
   int32_t nAction = 0;
   // The three numbers of preset, cruise and track; only the action's number is enabled.
   std::array<int32_t, 3> anNumbers{};
   std::array<bool, 3> abEnabled{};
 };
-tagPtzView PtzViewOf(const HandleExceptionStruct& stHandle, int32_t nChannel);
+tagPtzLinkageView PtzViewOf(const HandleExceptionStruct& stHandle, int32_t nChannel);
 // Radio of action 1..3 (preset, cruise, track) or 0 (no action).
 void SelectPtzAction(HandleExceptionStruct& stHandle, int32_t nChannel, int32_t nAction);
 // A typed number, brought into 1..256 (what the edit then shows); PtzIndex := number - 1.

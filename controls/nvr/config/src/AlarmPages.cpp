@@ -407,8 +407,8 @@ uint32_t ScreenMaskOf(const std::vector<tagScreenBox>& vecBoxes, const std::vect
   return dwMask;
 }
 
-tagPtzView PtzViewOf(const HandleExceptionStruct& stHandle, int32_t nChannel) {
-  tagPtzView stView;
+tagPtzLinkageView PtzViewOf(const HandleExceptionStruct& stHandle, int32_t nChannel) {
+  tagPtzLinkageView stView;
   if (nChannel < 0 || nChannel >= kMaxChannels) return stView;
   stView.nAction = stHandle.PtzAction[nChannel];
   if (stView.nAction >= 1 && stView.nAction <= 3) {

@@ -307,7 +307,7 @@ TEST(AlarmLinkageDialogs, PtzNumbersAndActions) {
   HandleExceptionStruct stHandle{};
   stHandle.PtzAction[2] = 2;
   stHandle.PtzIndex[2] = 6;
-  NvrConfig::tagPtzView stView = NvrConfig::PtzViewOf(stHandle, 2);
+  NvrConfig::tagPtzLinkageView stView = NvrConfig::PtzViewOf(stHandle, 2);
   EXPECT_EQ(stView.nAction, 2);
   EXPECT_EQ(stView.anNumbers, (std::array<int32_t, 3>{0, 7, 0}));
   EXPECT_EQ(stView.abEnabled, (std::array<bool, 3>{false, true, false}));

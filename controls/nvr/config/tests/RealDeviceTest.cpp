@@ -2,6 +2,7 @@
 // folder) against a virtual device in this process. The cases run once the unit is part of the
 // build (NVRCONFIG_HAVE_KESTOCIU); until then they are listed as disabled.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -53,6 +54,11 @@ constexpr const char* kPassword = "secret";
 class ConfigRealDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The unit stays mapped until the process ends: the leak checker's walk of the threads at exit
+    // crashes on what the unit's threads left of an unloaded library (its thread-local data).
+    static void* const s_hKeptLoaded =
+        dlopen(NCL::CKestoCiuLibrary::DefaultPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    (void)s_hKeptLoaded;
     m_pLibrary = std::make_unique<NCL::CKestoCiuLibrary>(NCL::CKestoCiuLibrary::DefaultPath());
     ASSERT_TRUE(m_pLibrary->IsLoaded()) << m_pLibrary->Path();
     NCL::SetCiu(m_pLibrary.get());
@@ -263,6 +269,8 @@ CONFIG_REAL_TEST(RecordScheduleCopyGoesOutAtOnce) {
   const RecordScheduleStruct stWorking = store.m_stSchedule.stWorking;
   EXPECT_STREQ(NvrConfig::CopyRecordSchedule(NCL::Ciu(), hUser, store, 0, -1), "IDS_ERROR");
   EXPECT_TRUE(NvrConfig::SamePart(store.m_stSchedule.stWorking, stWorking));
+}
+
 CONFIG_REAL_TEST(ImageTitleAndPtzCopyReachTheDevice) {
   ASSERT_EQ(0, LogIn());
   const PicCfgStruct stPictureBefore = DeviceBlock<PicCfgStruct>(105);

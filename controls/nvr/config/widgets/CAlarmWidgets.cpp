@@ -223,7 +223,7 @@ CPtzDialog::CPtzDialog(const HandleExceptionStruct& stHandle, int32_t nChannels,
 }
 
 void CPtzDialog::ShowChannel() {
-  const tagPtzView stView = PtzViewOf(m_stHandle, m_pChannel->currentIndex());
+  const tagPtzLinkageView stView = PtzViewOf(m_stHandle, m_pChannel->currentIndex());
   if (stView.nAction >= 0 && stView.nAction <= 3) m_apRadios[stView.nAction]->setChecked(true);
   for (int32_t n = 0; n < 3; ++n) {
     m_apNumbers[n]->setText(QString::number(stView.anNumbers[n]));
