@@ -2,6 +2,7 @@
 
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
+#include "CSystemCommonPageWidget.h"
 
 namespace NvrConfig {
 
@@ -19,6 +20,7 @@ struct tagPageFactory {
 
 const tagPageFactory kFactories[] = {
     {401, &Make<CNetworkPageWidget>},
+    {398, &Make<CSystemCommonPageWidget>},
 };
 
 }  // namespace

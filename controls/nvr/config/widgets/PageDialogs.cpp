@@ -1,0 +1,53 @@
+#include "PageDialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include "LanguageDoc.h"
+
+namespace NvrConfig {
+
+namespace {
+
+BoxHook& BoxHookSlot() {
+  static BoxHook s_fnHook;
+  return s_fnHook;
+}
+DialogHook& DialogHookSlot() {
+  static DialogHook s_fnHook;
+  return s_fnHook;
+}
+
+}  // namespace
+
+QString PageText(const char* pszKey, const char* pszDefault) {
+  const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, "ZEZezuvar");
+  return strText.empty() ? QString::fromUtf8(pszDefault) : QString::fromStdString(strText);
+}
+
+bool ShowPageBox(QWidget* pOwner, eBoxIcon icon, const std::string& strCaption, const std::string& strText,
+                 bool bTexts) {
+  // A key missing from the language file gives an empty text; the box is still shown.
+  const QString strShownCaption = bTexts ? QString::fromStdString(strCaption) : PageText(strCaption.c_str());
+  const QString strShownText = bTexts ? QString::fromStdString(strText) : PageText(strText.c_str());
+  if (BoxHookSlot()) return BoxHookSlot()(icon, strShownCaption, strShownText);
+  switch (icon) {
+    case eBoxIcon::eQuestion:
+      return QMessageBox::question(pOwner, strShownCaption, strShownText, QMessageBox::Yes | QMessageBox::No) ==
+             QMessageBox::Yes;
+    case eBoxIcon::eWarning: QMessageBox::warning(pOwner, strShownCaption, strShownText); break;
+    case eBoxIcon::eError: QMessageBox::critical(pOwner, strShownCaption, strShownText); break;
+    case eBoxIcon::eNone: QMessageBox::information(pOwner, strShownCaption, strShownText); break;
+  }
+  return true;
+}
+
+int RunPageDialog(QDialog& dialog) {
+  if (DialogHookSlot()) return DialogHookSlot()(dialog);
+  return dialog.exec();
+}
+
+void SetPageBoxHook(BoxHook fnHook) { BoxHookSlot() = std::move(fnHook); }
+void SetPageDialogHook(DialogHook fnHook) { DialogHookSlot() = std::move(fnHook); }
+
+}  // namespace NvrConfig
