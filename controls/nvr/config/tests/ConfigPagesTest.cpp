@@ -421,12 +421,17 @@ TEST_F(ConfigPagesTest, FontChooserOpensOnTheCallersFace) {
   ASSERT_FALSE(vecBoxes.empty());
 }
 
-TEST_F(ConfigPagesTest, Screenshots) {
+// The frame opens on the system page and every dialog opens filled from copy A. With
+// NVRCONFIG_SCREENSHOT_DIR set (under xvfb-run, QT_QPA_PLATFORM=xcb) each window is saved there.
+TEST_F(ConfigPagesTest, TheFrameOpensOnTheSystemPageAndTheDialogsOpenFilled) {
   const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR");
-  if (pszFolder == nullptr) GTEST_SKIP() << "screenshots only when NVRCONFIG_SCREENSHOT_DIR is set";
-  const QString strFolder = QString::fromUtf8(pszFolder);
+  const QString strFolder = pszFolder != nullptr ? QString::fromUtf8(pszFolder) : QString();
+  const auto save = [&](QWidget& widget, const char* pszFile) {
+    if (strFolder.isEmpty()) return;
+    QApplication::processEvents();
+    widget.grab().save(strFolder + "/" + pszFile);
+  };
   tagDeviceBlocks stBlocks;
-  NvrCommon::ActiveDeviceContext();
   const char16_t* pszName = u"大厅录像机";
   std::memcpy(stBlocks.stDevice.DvrAlias_1.Name, pszName, 10);
   stBlocks.stDevice.GUI.AutoLockScreenTime = 600;
@@ -448,32 +453,46 @@ TEST_F(ConfigPagesTest, Screenshots) {
   frame.show();
   auto* pSystem = dynamic_cast<CSystemCommonPageWidget*>(frame.PageWidget(398));
   ASSERT_NE(pSystem, nullptr);
+  EXPECT_EQ(frame.CurrentPage(), pSystem);
+  EXPECT_EQ(pSystem->m_pName->text().toStdString(), "大厅录像机");
+  EXPECT_EQ(pSystem->m_pLockMinutes->text(), "10");
+  EXPECT_TRUE(pSystem->m_pDstButton->isEnabled());
   pSystem->Tick(std::time(nullptr));
-  QApplication::processEvents();
-  frame.grab().save(strFolder + "/config-system-page.png");
+  EXPECT_EQ(pSystem->m_pClock->text().toStdString(), "2026-12-16 星期三 AM 09:30:15 ");
+  save(frame, "config-system-page.png");
   frame.SelectNavButton(3);
-  QApplication::processEvents();
-  frame.grab().save(strFolder + "/config-network-page.png");
-  const auto grabDialog = [&](QDialog& dialog, const char* pszFile) {
-    dialog.show();
-    QApplication::processEvents();
-    dialog.grab().save(strFolder + "/" + pszFile);
-  };
+  EXPECT_EQ(frame.CurrentPage(), frame.NetworkPage());
+  EXPECT_FALSE(frame.NetworkPage()->m_pUpnp->isHidden());
+  EXPECT_EQ(frame.NetworkPage()->m_pDdns->currentIndex(), 0);
+  save(frame, "config-network-page.png");
+
   CDaylightSavingDialog dst(CConfigStore::Instance().DeviceSettings().stWorking.DST);
-  grabDialog(dst, "config-dst-dialog.png");
+  dst.show();
+  EXPECT_EQ(dst.m_pEndMonth->text(), "10");
+  EXPECT_EQ(dst.m_pMinutes->text(), "60");
+  save(dst, "config-dst-dialog.png");
   std::string strText = "大厅录像机";
   CFontChooserDialog chooser(strText);
   chooser.SetFont(DeviceNameFont());
-  grabDialog(chooser, "config-font-chooser.png");
+  chooser.show();
+  EXPECT_EQ(chooser.m_pSample->text().toStdString(), "大厅录像机");
+  save(chooser, "config-font-chooser.png");
   COsdDialog osd(CConfigStore::Instance().Picture().stWorking.OSDCfg[0]);
-  grabDialog(osd, "config-osd-dialog.png");
+  osd.show();
+  EXPECT_EQ(osd.m_pTimeX->text(), "10");
+  save(osd, "config-osd-dialog.png");
   CDdnsDialog ddns(CConfigStore::Instance().Network().stWorking.DDNSCfg);
-  grabDialog(ddns, "config-ddns-dialog.png");
+  ddns.show();
+  EXPECT_EQ(ddns.m_pServer->currentText(), "dyndns");
+  save(ddns, "config-ddns-dialog.png");
   CPppoeDialog pppoe;
-  grabDialog(pppoe, "config-pppoe-dialog.png");
+  pppoe.show();
+  save(pppoe, "config-pppoe-dialog.png");
   CUpnpDialog upnp;
   upnp.SetPorts(CConfigStore::Instance().Network().stWorking.UPNPConfig);
-  grabDialog(upnp, "config-upnp-dialog.png");
+  upnp.show();
+  EXPECT_EQ(upnp.m_pHttp->text(), "0");
+  save(upnp, "config-upnp-dialog.png");
 }
 
 }  // namespace

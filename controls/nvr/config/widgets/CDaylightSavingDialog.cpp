@@ -26,7 +26,7 @@ const char* const kWeekdayKeys[7][2] = {
 CDaylightSavingDialog::CDaylightSavingDialog(const DSTStruct& stRecord, QWidget* pParent)
     : QDialog(pParent), m_stRecord(stRecord) {
   setObjectName("DaylightSavingDialog");
-  setWindowTitle(PageText("IDD_SYS_COMMON_PARAM_XSZ", "夏时制设置"));
+  setWindowTitle(DialogCaption("IDD_SYS_COMMON_PARAM_XSZ", "夏时制设置"));
   auto* pGrid = new QGridLayout(this);
   auto digits = [this] {
     auto* pEdit = new QLineEdit(this);

@@ -14,7 +14,7 @@ namespace NvrConfig {
 
 CFontChooserDialog::CFontChooserDialog(std::string& strText, QWidget* pParent) : QDialog(pParent), m_model(strText) {
   setObjectName("SelectFontDialog");
-  setWindowTitle(PageText("IDD_SELECTFONT", " 字 体"));
+  setWindowTitle(DialogCaption("IDD_SELECTFONT", " 字 体"));
   auto* pGrid = new QGridLayout(this);
   pGrid->addWidget(new QLabel(PageText("IDS_SELECTFONT_FACE", "字体："), this), 0, 0);
   pGrid->addWidget(new QLabel(PageText("IDS_SELECTFONT_SIZE", "大小："), this), 0, 1);

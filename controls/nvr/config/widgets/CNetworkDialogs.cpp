@@ -38,7 +38,7 @@ constexpr const char* kIntervalKeys[6][2] = {
 
 CDdnsDialog::CDdnsDialog(const DDNSCfgStruct& stRecord, QWidget* pParent) : QDialog(pParent), m_stRecord(stRecord) {
   setObjectName("DdnsDialog");
-  setWindowTitle(PageText("IDD_SYS_DDNS_DLG", "DDNS参数"));
+  setWindowTitle(DialogCaption("IDD_SYS_DDNS_DLG", "DDNS参数"));
   auto* pForm = new QFormLayout(this);
   m_pServer = new QComboBox(this);
   const int32_t nCount = ClampCount(m_stRecord.DdnsProtocolCount, kMaxDdnsEntries);
@@ -96,7 +96,7 @@ void CDdnsDialog::accept() {
 
 CPppoeDialog::CPppoeDialog(QWidget* pParent) : QDialog(pParent) {
   setObjectName("PppoeDialog");
-  setWindowTitle(PageText("IDD_SYS_XDSL_DLG", "XDSL参数"));
+  setWindowTitle(DialogCaption("IDD_SYS_XDSL_DLG", "XDSL参数"));
   const NetCfgStruct& stNet = CConfigStore::Instance().Network().stWorking;
   auto* pForm = new QFormLayout(this);
   m_pUser = new QLineEdit(FieldText(stNet.PPPoECfg.PPPoEUser, sizeof stNet.PPPoECfg.PPPoEUser), this);
@@ -121,7 +121,7 @@ void CPppoeDialog::accept() {
 
 CUpnpDialog::CUpnpDialog(QWidget* pParent) : QDialog(pParent) {
   setObjectName("UpnpDialog");
-  setWindowTitle(PageText("IDD_NET_UPNP_DLG", "UPNP"));
+  setWindowTitle(DialogCaption("IDD_NET_UPNP_DLG", "UPNP"));
   auto* pForm = new QFormLayout(this);
   const auto shown = [this] {
     auto* pEdit = new QLineEdit(this);

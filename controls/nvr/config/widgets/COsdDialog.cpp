@@ -13,7 +13,7 @@ namespace NvrConfig {
 
 COsdDialog::COsdDialog(const OSDCfgStruct& stRecord, QWidget* pParent) : QDialog(pParent), m_stRecord(stRecord) {
   setObjectName("OsdDialog");
-  setWindowTitle(PageText("IDD_CAMERA_OSD_SET_LOG", "OSD"));
+  setWindowTitle(DialogCaption("IDD_CAMERA_OSD_SET_LOG", "OSD"));
   auto* pForm = new QFormLayout(this);
   auto addEdit = [&](const char* pszLabel, int32_t nValue) {
     auto* pEdit = new QLineEdit(QString::number(nValue), this);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "CDialogTextMap.h"
 #include "LanguageDoc.h"
 
 namespace NvrConfig {
@@ -23,6 +24,15 @@ DialogHook& DialogHookSlot() {
 QString PageText(const char* pszKey, const char* pszDefault) {
   const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, "ZEZezuvar");
   return strText.empty() ? QString::fromUtf8(pszDefault) : QString::fromStdString(strText);
+}
+
+QString DialogCaption(const char* pszDialogKey, const char* pszDefault) {
+  NvrCommon::CDialogTextMap stDialog;
+  if (NvrCommon::LanguageDoc().ApplyDialogTexts("ZEZezuvar", pszDialogKey, stDialog) && stDialog.Caption() &&
+      !stDialog.Caption()->empty()) {
+    return QString::fromStdString(*stDialog.Caption());
+  }
+  return QString::fromUtf8(pszDefault);
 }
 
 bool ShowPageBox(QWidget* pOwner, eBoxIcon icon, const std::string& strCaption, const std::string& strText,

@@ -25,6 +25,8 @@ int RunPageDialog(QDialog& dialog);
 
 // The language text of a key, or the default when the file has none.
 QString PageText(const char* pszKey, const char* pszDefault = "");
+// A dialog's caption from its dialog texts in the language file, or the default.
+QString DialogCaption(const char* pszDialogKey, const char* pszDefault);
 
 // Tests: what a box shows (caption and text after the look-up) and what it answers; how a dialog
 // runs. Empty functions bring back the real boxes and modal loops.
