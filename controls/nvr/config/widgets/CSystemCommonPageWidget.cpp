@@ -61,7 +61,7 @@ CSystemCommonPageWidget::CSystemCommonPageWidget(QWidget* pParent)
   m_pLockMinutes = new QLineEdit(this);
   m_pLockMinutes->setAlignment(Qt::AlignCenter);
   m_pLockMinutes->setValidator(new QIntValidator(0, 999999999, m_pLockMinutes));
-  addRow("IDS_SYSCOMMON_LOCKTIME", "自动锁屏时间", m_pLockMinutes, new QLabel(QString::fromUtf8("分钟"), this));
+  addRow("IDS_SYSCOMMON_LOCKTIME", "自动锁屏时间", m_pLockMinutes, new QLabel(PageText("IDS_SYSCOMMON_MINUTES", "分钟"), this));
   m_pLanguage = MakeList(this, MenuLanguageList());
   m_pLanguage->setEnabled(false);
   addRow("IDS_SYSCOMMON_LANGUAGE", "菜单语言", m_pLanguage);
