@@ -1,7 +1,7 @@
 #include "CDaylightSavingDialog.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -74,12 +74,7 @@ CDaylightSavingDialog::CDaylightSavingDialog(const DSTStruct& stRecord, QWidget*
   pGrid->addWidget(m_pMinutes, 3, 3);
   pGrid->addWidget(label("分钟"), 3, 4);
   pGrid->addWidget(label("（不能超过60分钟）"), 3, 5, 1, 4);
-  auto* pButtons = new QDialogButtonBox(this);
-  pButtons->addButton(PageText("IDS_OK", "确定"), QDialogButtonBox::AcceptRole);
-  pButtons->addButton(PageText("IDS_CANCEL", "取消"), QDialogButtonBox::RejectRole);
-  pGrid->addWidget(pButtons, 4, 0, 1, 11);
-  connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  pGrid->addWidget(MakeOkCancel(this), 4, 0, 1, 11);
 
   m_pForm->setCurrentIndex(DstFormOf(m_stRecord));
   ShowInForm(m_pForm->currentIndex());

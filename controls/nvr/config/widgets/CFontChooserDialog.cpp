@@ -32,12 +32,7 @@ CFontChooserDialog::CFontChooserDialog(std::string& strText, QWidget* pParent) :
   m_pText = new QLineEdit(QString::fromStdString(strText), this);
   m_pText->setMaxLength(kChooserTextLimit);
   pGrid->addWidget(m_pText, 5, 0, 1, 2);
-  auto* pButtons = new QDialogButtonBox(this);
-  pButtons->addButton(PageText("IDS_OK", "确定"), QDialogButtonBox::AcceptRole);
-  pButtons->addButton(PageText("IDS_CANCEL", "取消"), QDialogButtonBox::RejectRole);
-  pGrid->addWidget(pButtons, 6, 0, 1, 2);
-  connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  pGrid->addWidget(MakeOkCancel(this), 6, 0, 1, 2);
   connect(m_pFaces, &QListWidget::currentRowChanged, this, [this] { UpdatePreview(); });
   connect(m_pSizes, &QListWidget::currentRowChanged, this, [this] { UpdatePreview(); });
   // Only the user's typing changes the caller's text.

@@ -1,7 +1,7 @@
 #include "CNetworkDialogs.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -20,14 +20,6 @@ QString FieldText(const char* pField, std::size_t size) {
   return QString::fromStdString(NvrCommon::BoundedText(pField, size));
 }
 
-void AddButtons(QDialog* pDialog, QFormLayout* pForm) {
-  auto* pButtons = new QDialogButtonBox(pDialog);
-  pButtons->addButton(PageText("IDS_OK", "确定"), QDialogButtonBox::AcceptRole);
-  pButtons->addButton(PageText("IDS_CANCEL", "取消"), QDialogButtonBox::RejectRole);
-  pForm->addRow(pButtons);
-  QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
-  QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
-}
 
 constexpr const char* kIntervalKeys[6][2] = {
     {"IDS_1MIN", "1分钟"},   {"IDS_5MIN", "5分钟"},   {"IDS_10MIN", "10分钟"},
@@ -61,7 +53,7 @@ CDdnsDialog::CDdnsDialog(const DDNSCfgStruct& stRecord, QWidget* pParent) : QDia
   pForm->addRow(PageText("IDS_DDNS_PASSWORD", "密码"), m_pPassword);
   pForm->addRow(PageText("IDS_DDNS_INTERVAL", "更新间隔"), m_pInterval);
   pForm->addRow(PageText("IDS_SYS_NET_STATE", "状态:"), m_pStatus);
-  AddButtons(this, pForm);
+  pForm->addRow(MakeOkCancel(this));
   const int32_t nFirst = FirstEnabledDdnsEntry(m_stRecord);
   m_pServer->setCurrentIndex(nCount == 0 ? -1 : (nFirst >= 0 ? nFirst : 0));
   ShowEntry(m_pServer->currentIndex());
@@ -109,7 +101,7 @@ CPppoeDialog::CPppoeDialog(QWidget* pParent) : QDialog(pParent) {
   pForm->addRow(PageText("IDS_XDSL_USER", "用户名"), m_pUser);
   pForm->addRow(PageText("IDS_XDSL_PASSWORD", "密码"), m_pPassword);
   pForm->addRow(PageText("IDS_SYS_NET_STATE", "状态:"), m_pStatus);
-  AddButtons(this, pForm);
+  pForm->addRow(MakeOkCancel(this));
 }
 
 void CPppoeDialog::accept() {
@@ -138,7 +130,7 @@ CUpnpDialog::CUpnpDialog(QWidget* pParent) : QDialog(pParent) {
   pForm->addRow(PageText("IDS_SYS_NET_MEDIAPORT", "媒体端口"), m_pMedia);
   pForm->addRow(PageText("IDS_SYS_NET_HTTPPORT", "HTTP端口"), m_pHttp);
   pForm->addRow(PageText("IDS_SYS_NET_MOBILEPORT", "手机端口"), m_pMobile);
-  AddButtons(this, pForm);
+  pForm->addRow(MakeOkCancel(this));
 }
 
 void CUpnpDialog::SetPorts(const UPNPConfigStruct& stRecord) {

@@ -26,12 +26,7 @@ COsdDialog::COsdDialog(const OSDCfgStruct& stRecord, QWidget* pParent) : QDialog
   m_pNameY = addEdit("名称坐标Y", stRecord.NameTopLeftY);
   m_pTimeX = addEdit("时间坐标X", stRecord.TimeTopLeftX);
   m_pTimeY = addEdit("时间坐标Y", stRecord.TimeTopLeftY);
-  auto* pButtons = new QDialogButtonBox(this);
-  pButtons->addButton(PageText("IDS_OK", "确定"), QDialogButtonBox::AcceptRole);
-  pButtons->addButton(PageText("IDS_CANCEL", "取消"), QDialogButtonBox::RejectRole);
-  pForm->addRow(pButtons);
-  connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  pForm->addRow(MakeOkCancel(this));
 }
 
 void COsdDialog::accept() {

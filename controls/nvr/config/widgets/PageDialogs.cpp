@@ -1,6 +1,7 @@
 #include "PageDialogs.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 
 #include "CDialogTextMap.h"
@@ -24,6 +25,15 @@ DialogHook& DialogHookSlot() {
 QString PageText(const char* pszKey, const char* pszDefault) {
   const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, "ZEZezuvar");
   return strText.empty() ? QString::fromUtf8(pszDefault) : QString::fromStdString(strText);
+}
+
+QDialogButtonBox* MakeOkCancel(QDialog* pDialog) {
+  auto* pButtons = new QDialogButtonBox(pDialog);
+  pButtons->addButton(PageText("IDS_OK", "确定"), QDialogButtonBox::AcceptRole);
+  pButtons->addButton(PageText("IDS_CANCEL", "取消"), QDialogButtonBox::RejectRole);
+  QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
+  QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+  return pButtons;
 }
 
 QString DialogCaption(const char* pszDialogKey, const char* pszDefault) {

@@ -10,6 +10,7 @@
 #include <string>
 
 class QDialog;
+class QDialogButtonBox;
 class QWidget;
 
 namespace NvrConfig {
@@ -25,6 +26,8 @@ int RunPageDialog(QDialog& dialog);
 
 // The language text of a key, or the default when the file has none.
 QString PageText(const char* pszKey, const char* pszDefault = "");
+// The OK and Cancel buttons of a dialog, wired to its accept and reject.
+QDialogButtonBox* MakeOkCancel(QDialog* pDialog);
 // A dialog's caption from its dialog texts in the language file, or the default.
 QString DialogCaption(const char* pszDialogKey, const char* pszDefault);
 

@@ -1,6 +1,8 @@
 // Random bytes as copy A of every settings block, over a snapshot of zeros: the page list, the
-// network checks over the block's own texts and the whole save (its part marking, the title
-// rendering and the decoder connects) must stay inside every block.
+// system and network pages' loaders and their dialogs' models (names, fonts, daylight saving, the
+// DDNS entries, the OSD positions), the network checks over the block's own texts and the whole
+// save (its part marking, the title rendering and the decoder connects) must stay inside every
+// block.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,10 @@
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "ControlText.h"
+#include "DaylightSaving.h"
+#include "FontChooser.h"
+#include "NetworkPage.h"
+#include "SystemCommonPage.h"
 #include "PageTabModel.h"
 
 namespace {
@@ -72,6 +78,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   pages.CreatePages(1, {});
   pages.ShowTabGroup(pData[0] % 14);
   pages.SelectTab(pData[0] % 5);
+
+  // What the pages and dialogs read from copy A when they open.
+  const DeviceCfgStruct& stSettings = store.DeviceSettings().stWorking;
+  (void)NvrConfig::DeviceNameText();
+  (void)NvrConfig::LatticeFontOf(NvrConfig::DeviceNameFont());
+  (void)NvrConfig::ShowDstRecord(stSettings.DST, pData[0] & 1);
+  (void)NvrConfig::PositionOfValue(NvrConfig::VideoStandardList(), stSettings.Standard.VideoInStandard);
+  (void)NvrConfig::LatticeAsPbm(stSettings.DvrAlias_1.Lattice, sizeof stSettings.DvrAlias_1.Lattice,
+                                stSettings.DvrAlias_1.Width, stSettings.DvrAlias_1.Height);
+  NetCfgStruct& stNetA = store.Network().stWorking;
+  const int32_t nFirst = NvrConfig::FirstEnabledDdnsEntry(stNetA.DDNSCfg);
+  (void)NvrConfig::DdnsEntryEditable(stNetA.DDNSCfg, nFirst);
+  NvrConfig::SetDdns(stNetA, (pData[0] & 8) != 0);
+  (void)NvrConfig::ApplyConnectionMode(stNetA, NvrConfig::ConnectionModeOf(stNetA));
+  (void)NvrConfig::IntervalPositionOf(stNetA.DDNSCfg.DDNS[0].AutoRegIntervals);
+  std::string strText = NvrCommon::Utf16FieldToUtf8(stSettings.DvrAlias_1.Name, std::size(stSettings.DvrAlias_1.Name));
+  NvrConfig::CFontChooserModel chooser(strText);
+  (void)chooser.CheckText();
 
   const NetCfgStruct& stNet = store.Network().stWorking;
   NvrConfig::tagSaveInput stInput;
