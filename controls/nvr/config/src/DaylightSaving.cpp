@@ -1,5 +1,7 @@
 #include "DaylightSaving.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "ConfigSave.h"
@@ -7,6 +9,12 @@
 namespace NvrConfig {
 
 namespace {
+
+// A device's record may hold any words; a day made from them is held inside 32 bits.
+int32_t DayOfWeekPoint(int32_t nWeek, int32_t nWeekday) {
+  const int64_t nDay = static_cast<int64_t>(nWeek) * 7 + nWeekday;
+  return static_cast<int32_t>(std::clamp<int64_t>(nDay, INT32_MIN, INT32_MAX));
+}
 
 tagDstPoint ShowPoint(const TimeStruct& stPoint, bool bWeekRecord, int32_t nForm) {
   tagDstPoint stShown;
@@ -16,7 +24,7 @@ tagDstPoint ShowPoint(const TimeStruct& stPoint, bool bWeekRecord, int32_t nForm
   const int32_t nMonth = bWeekRecord ? stPoint.Year : stPoint.Month;
   stShown.nMonth = nMonth;
   if (nForm == kDstDateForm) {
-    stShown.nNumber = bWeekRecord ? stPoint.Month * 7 + stPoint.Day : stPoint.Day;
+    stShown.nNumber = bWeekRecord ? DayOfWeekPoint(stPoint.Month, stPoint.Day) : stPoint.Day;
   } else if (bWeekRecord) {
     stShown.nNumber = stPoint.Month;
     stShown.nWeekday = stPoint.Day;

@@ -1,5 +1,6 @@
 #include "SystemCommonPage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -227,8 +228,9 @@ std::optional<std::tm> CDeviceClock::Tick(NCL::ICiu& ciu, int32_t hUser, std::ti
     std::memcpy(&stTime, m_pBuffer->m_acConfig, sizeof stTime);
     m_bReload = false;
     std::tm stDevice{};
-    stDevice.tm_year = stTime.Year - 1900;
-    stDevice.tm_mon = stTime.Month - 1;
+    // The device's words may be anything; the calendar fields stay inside their type.
+    stDevice.tm_year = static_cast<int>(std::clamp<int64_t>(int64_t{stTime.Year} - 1900, INT32_MIN, INT32_MAX));
+    stDevice.tm_mon = static_cast<int>(std::clamp<int64_t>(int64_t{stTime.Month} - 1, INT32_MIN, INT32_MAX));
     stDevice.tm_mday = stTime.Day;
     stDevice.tm_hour = stTime.Hour;
     stDevice.tm_min = stTime.Minute;

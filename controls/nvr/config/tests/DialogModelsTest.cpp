@@ -41,6 +41,11 @@ TEST(DaylightSavingTest, RecordsShowInEitherForm) {
   EXPECT_EQ(stView.stStart.nNumber, 14);  // 2 x 7 + 0
   EXPECT_EQ(stView.stEnd.nNumber, 34);
 
+  // A device's words beyond any calendar: the day shown is held at the 32-bit limit.
+  DSTStruct stWild{};
+  stWild.StartTime = {1, 2147483647, 6, 0, 0, 0};
+  EXPECT_EQ(ShowDstRecord(stWild, kDstDateForm).stStart.nNumber, 2147483647);
+
   DSTStruct stDate{};
   stDate.StartTime = {0, 4, 20, 1, 0, 0};
   EXPECT_EQ(DstFormOf(stDate), kDstDateForm);
