@@ -81,5 +81,9 @@ void StorePppoeAccount(NetCfgStruct& stNet, const std::string& strUser, const st
 
 // The UPnP dialog's OK marks the part delivered.
 void AcceptUpnp(UPNPConfigStruct& stUpnp);
+// A typed external port of a UPnP row: at most 65,535, and a port another row maps already gives
+// way to the row's own. The result becomes the row's local and external port; the dialog shows it.
+enum class eUpnpRow { eCommand, eMedia, eHttp, eMobile };
+int32_t StoreUpnpPort(UPNPConfigStruct& stUpnp, eUpnpRow row, int32_t nTyped);
 
 }  // namespace NvrConfig

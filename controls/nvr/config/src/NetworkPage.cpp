@@ -174,4 +174,23 @@ void StorePppoeAccount(NetCfgStruct& stNet, const std::string& strUser, const st
 
 void AcceptUpnp(UPNPConfigStruct& stUpnp) { stUpnp.Valid = 1; }
 
+int32_t StoreUpnpPort(UPNPConfigStruct& stUpnp, eUpnpRow row, int32_t nTyped) {
+  struct tagRow {
+    int32_t* pnLocal;
+    int32_t* pnExport;
+  };
+  const tagRow astRows[] = {{&stUpnp.LocalCommand, &stUpnp.ExportCommand},
+                            {&stUpnp.LocalMedia, &stUpnp.ExportMedia},
+                            {&stUpnp.LocalHttp, &stUpnp.ExportHttp},
+                            {&stUpnp.LocalMobile, &stUpnp.ExportMobile}};
+  const tagRow& stRow = astRows[static_cast<int>(row)];
+  int32_t nValue = nTyped > 65535 ? 65535 : nTyped;
+  for (const tagRow& stOther : astRows) {
+    if (&stOther != &stRow && *stOther.pnExport == nValue) nValue = *stRow.pnExport;
+  }
+  *stRow.pnLocal = nValue;
+  *stRow.pnExport = nValue;
+  return nValue;
+}
+
 }  // namespace NvrConfig

@@ -338,6 +338,21 @@ TEST(NetworkPageTest, PppoeAccountAndUpnpRow) {
   EXPECT_EQ(stUpnp.Valid, 1u);
 }
 
+TEST(NetworkPageTest, UpnpPortsMapOnceEach) {
+  UPNPConfigStruct stUpnp{};
+  stUpnp.ExportCommand = stUpnp.LocalCommand = 5000;
+  stUpnp.ExportMedia = stUpnp.LocalMedia = 6000;
+  stUpnp.ExportHttp = stUpnp.LocalHttp = 80;
+  stUpnp.ExportMobile = stUpnp.LocalMobile = 7000;
+  EXPECT_EQ(StoreUpnpPort(stUpnp, eUpnpRow::eHttp, 8080), 8080);
+  EXPECT_EQ(stUpnp.LocalHttp, 8080);
+  EXPECT_EQ(StoreUpnpPort(stUpnp, eUpnpRow::eMedia, 70000), 65535);
+  EXPECT_EQ(stUpnp.ExportMedia, 65535);
+  EXPECT_EQ(StoreUpnpPort(stUpnp, eUpnpRow::eMobile, 5000), 7000) << "the signalling row maps 5000";
+  EXPECT_EQ(stUpnp.ExportMobile, 7000);
+  EXPECT_EQ(stUpnp.ExportCommand, 5000);
+}
+
 class NetworkStateTest : public ConfigFixture {
  protected:
   NetCfgStruct& Net() { return CConfigStore::Instance().Network().stWorking; }

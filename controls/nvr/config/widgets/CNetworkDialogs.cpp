@@ -9,6 +9,7 @@
 
 #include "ConfigStore.h"
 #include "ControlText.h"
+#include "ConfigSave.h"
 #include "NetworkPage.h"
 #include "PageDialogs.h"
 
@@ -125,6 +126,16 @@ CUpnpDialog::CUpnpDialog(QWidget* pParent) : QDialog(pParent) {
   m_pMedia = shown();
   m_pHttp = shown();
   m_pMobile = shown();
+  // The port edits are shown read-only; a typed port still follows the mapping rule.
+  const std::pair<QLineEdit*, eUpnpRow> aRows[] = {{m_pCommand, eUpnpRow::eCommand}, {m_pMedia, eUpnpRow::eMedia},
+                                                   {m_pHttp, eUpnpRow::eHttp}, {m_pMobile, eUpnpRow::eMobile}};
+  for (const auto& [pEdit, row] : aRows) {
+    connect(pEdit, &QLineEdit::textEdited, this, [this, pEdit = pEdit, row = row](const QString& strText) {
+      const int32_t nTyped = DecimalOf(strText.toStdString());
+      const int32_t nStored = StoreUpnpPort(m_stRecord, row, nTyped);
+      if (nStored != nTyped) pEdit->setText(QString::number(nStored));
+    });
+  }
   pForm->addRow(PageText("IDS_UPNP_GATEWAY", "网关地址"), m_pGateway);
   pForm->addRow(PageText("IDS_SYS_NET_CMDPORT", "信令端口"), m_pCommand);
   pForm->addRow(PageText("IDS_SYS_NET_MEDIAPORT", "媒体端口"), m_pMedia);
