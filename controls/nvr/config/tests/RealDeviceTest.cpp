@@ -11,8 +11,11 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,9 +37,11 @@
 #include "CustomFunctions.h"
 #include "DVSADevice.h"
 #include "KestoQtTestApplication.h"
+#include "KestoTestEnvironment.h"
 #include "PtzPage.h"
 #include "RecordStream.h"
 #include "ScheduleGrid.h"
+#include "SystemCommonPage.h"
 #include "UserPage.h"
 
 #if defined(NVRCONFIG_HAVE_KESTOCIU)
@@ -194,6 +199,62 @@ CONFIG_REAL_TEST(LoadClampsAndSaveSendsOnlyTheChangedParts) {
   // Saved once: a second save finds nothing to send and the device stays as it is.
   EXPECT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), stInput, sink));
   EXPECT_EQ(DeviceBlock<DeviceCfgStruct>(125).GUI.AutoLockScreenTime, stSettingsBefore.GUI.AutoLockScreenTime + 3);
+}
+
+// What ImageMagick reads from a picture file: "width height", empty when it cannot.
+std::string PictureSize(const std::string& strPath) {
+  const std::string strCommand = "identify -format '%w %h' '" + strPath + "' 2>/dev/null";
+  std::FILE* pPipe = popen(strCommand.c_str(), "r");
+  if (pPipe == nullptr) return {};
+  char acLine[64] = {};
+  const bool bRead = std::fgets(acLine, sizeof acLine, pPipe) != nullptr;
+  pclose(pPipe);
+  return bRead ? acLine : "";
+}
+
+CONFIG_REAL_TEST(DeviceNameIsRenderedSavedAndItsLatticeIsAPicture) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  NvrConfig::tagFontRecord stFont = NvrConfig::DeviceNameFont();
+  NvrConfig::SetFaceName(stFont, "DejaVu Sans");
+  stFont.nHeight = 20;
+  stFont.nWeight = 400;
+  NvrConfig::StoreDeviceName("Hall 7");
+  ASSERT_EQ(0, NvrConfig::RenderDeviceName(NCL::Ciu(), "Hall 7", stFont));
+  const AliasName1Struct& stName = CConfigStore::Instance().DeviceSettings().stWorking.DvrAlias_1;
+  ASSERT_GT(stName.Width, 0);
+  ASSERT_GT(stName.Height, 0);
+  const std::string strPbm = NvrConfig::LatticeAsPbm(stName.Lattice, sizeof stName.Lattice, stName.Width, stName.Height);
+  ASSERT_FALSE(strPbm.empty());
+  const std::string strPath = ::testing::TempDir() + "nvrconfig-name.pbm";
+  std::ofstream(strPath, std::ios::binary) << strPbm;
+  KESTO_NEEDS(std::system("command -v identify >/dev/null 2>&1") == 0, "ImageMagick (identify)");
+  EXPECT_EQ(PictureSize(strPath), std::to_string(stName.Width) + " " + std::to_string(stName.Height));
+  std::remove(strPath.c_str());
+
+  ASSERT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::tagSaveInput{}, sink));
+  EXPECT_EQ(sink.vecPosts, (std::vector<std::pair<uint32_t, uintptr_t>>{{NvrConfig::kMsgDeviceNameChanged, 0}}));
+  const DeviceCfgStruct stStored = DeviceBlock<DeviceCfgStruct>(125);
+  EXPECT_EQ(NvrConfig::DeviceNameText(), "Hall 7");
+  EXPECT_EQ(std::u16string(stStored.DvrAlias_1.Name), u"Hall 7");
+  EXPECT_EQ(stStored.DvrAlias_1.Width, stName.Width);
+  EXPECT_STREQ(stStored.DvrAlias_1.FontInfo.FontName, "DejaVu Sans");
+}
+
+CONFIG_REAL_TEST(TheClockIsReadAndSetOnTheDevice) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  NvrConfig::CDeviceClock clock;
+  const std::time_t tNow = std::time(nullptr);
+  ASSERT_TRUE(clock.Tick(NCL::Ciu(), m_pLogin->GetHandle(), tNow).has_value());
+  EXPECT_FALSE(clock.ReloadPending());
+  ASSERT_TRUE(clock.SyncToPc(NCL::Ciu(), m_pLogin->GetHandle(), tNow));
+  EXPECT_EQ(clock.Offset(), 0);
+  std::tm stLocal{};
+  localtime_r(&tNow, &stLocal);
+  const TimeStruct stDevice = DeviceBlock<TimeStruct>(111);
+  EXPECT_EQ(stDevice.Year, stLocal.tm_year + 1900);
+  EXPECT_EQ(stDevice.Month, stLocal.tm_mon + 1);
 }
 
 CONFIG_REAL_TEST(RefusedLoadKeepsTheSaveDisabled) {
@@ -444,3 +505,9 @@ CONFIG_REAL_TEST(MaskAndMotionAreasAreDrawnOverTheLivePicture) {
 
 }  // namespace
 }  // namespace NvrConfigTest
+
+// fontconfig keeps a cache block for the process that it never frees (the unit renders names
+// through it, Qt draws texts through it); that is not this code's leak.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -8,6 +8,7 @@
 #include "CRecordPageWidget.h"
 #include "CScheduleWidgets.h"
 #include "CSubStreamAndFunctionPages.h"
+#include "CSystemCommonPageWidget.h"
 #include "CUserPageWidget.h"
 
 namespace NvrConfig {
@@ -38,6 +39,7 @@ const tagPageFactory kFactories[] = {
     {365, &Make<CCameraImagePageWidget>},
     {369, &Make<CPtzPageWidget>},
     {407, &Make<CUserPageWidget>},
+    {398, &Make<CSystemCommonPageWidget>},
 };
 
 }  // namespace

@@ -9,11 +9,8 @@
 #include <string.h>
 
 #include <QApplication>
-#include <QDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <string>
 
@@ -21,6 +18,7 @@
 #include "CLoginForm.h"
 #include "CNetClientCtlWindow.h"
 #include "ComponentTable.h"
+#include "ConfigurationDialog.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
 #include "DebugLogMessage.h"
@@ -50,6 +48,8 @@ void ModuleStop() {
   if (--g_nInstances > 0) return;
   g_nInstances = 0;
   NvrShell::DeviceManager::Instance().LogoutAll();
+  // The configuration copies hold the devices' passwords: wiped when the module stops.
+  NvrShell::ForgetConfiguration();
   if (g_bStartedTheUnit) NCL::CleanUp();
   g_bStartedTheUnit = false;
   // Regular files of the temp folder only; links are not followed.
@@ -116,20 +116,6 @@ constexpr Component::tagClassTable kTable = {Component::kClassTableVersion, kCla
 
 const Component::tagClassInfo& CNetClientCtl::ClassInfo() const { return kClasses[0]; }
 
-// The remote configuration dialog of a logged-in device. It stands in for the configuration
-// dialog, which is built elsewhere: a frame with the device's name and address.
-void RunConfigurationDialog(const NCL::DVSADevice& device) {
-  QDialog dialog(QApplication::activeWindow());
-  dialog.setObjectName("DeviceConfigDialog");
-  dialog.setWindowTitle(NvrShell::ShellText("IDS_DEVICECONFIG", "Remote configuration"));
-  auto* pLayout = new QVBoxLayout(&dialog);
-  pLayout->addWidget(new QLabel(QString("%1  %2").arg(QString::fromStdString(device.GetName()),
-                                                       QString::fromStdString(device.GetAddress())),
-                                &dialog));
-  dialog.resize(480, 320);
-  dialog.exec();
-}
-
 }  // namespace
 
 KESTO_COMPONENT_CLASS_TABLE(kTable)
@@ -154,8 +140,11 @@ extern "C" __attribute__((visibility("default"))) int ShowDialog(const char* psz
         QMessageBox::warning(nullptr, NvrShell::ShellText("IDS_PROMPT", "Prompt"), strText);
       }
     } else {
-      if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) RunConfigurationDialog(device);
+      if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        NvrShell::RunConfigurationDialog(device, QApplication::activeWindow());
+      }
       device.Logout();
+      NvrShell::ForgetConfiguration();
     }
   }
   if (bStarted) NCL::CleanUp();

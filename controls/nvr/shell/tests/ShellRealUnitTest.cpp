@@ -1,10 +1,14 @@
 // The control's windows against the virtual device through the real libKestoCIU.so.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -75,6 +79,38 @@ class CShellRealUnitTest : public StorageTest::CRealUnitTest {
 
   std::unique_ptr<NvrShell::CNetClientCtlWindow> m_pWindow;
 };
+
+// The desktop program's entry as it calls it: the module logs in, runs the configuration dialog
+// modally over the device's blocks and logs out when it is closed.
+NVR_REAL_TEST(CShellRealUnitTest, ShowDialogRunsTheConfigurationDialogOfTheDevice) {
+  void* pModule = dlopen(TARSEL_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, pModule) << dlerror();
+  using ShowDialogFunction = int (*)(const char*, const char*, const char*, int);
+  auto pfnShowDialog = reinterpret_cast<ShowDialogFunction>(dlsym(pModule, "ShowDialog"));
+  ASSERT_NE(nullptr, pfnShowDialog);
+  bool bSawFrame = false;
+  bool bSawSystemPage = false;
+  std::vector<std::string> vecOtherBoxes;
+  // Whatever shows modally is closed from inside its loop; the frame is looked at first.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (pDialog == nullptr) return;
+    if (pDialog->objectName() == "DeviceConfigDialog") {
+      bSawFrame = true;
+      bSawSystemPage = pDialog->findChild<QWidget*>("page398") != nullptr;
+    } else {
+      vecOtherBoxes.push_back(pDialog->windowTitle().toStdString());
+    }
+    pDialog->reject();
+  });
+  closer.start(20);
+  EXPECT_EQ(0, pfnShowDialog("127.0.0.1", "admin", kPassword, static_cast<int>(m_pDevice->GetPort())));
+  closer.stop();
+  EXPECT_TRUE(bSawFrame);
+  EXPECT_TRUE(bSawSystemPage) << "the blocks were read and the pages made";
+  EXPECT_TRUE(vecOtherBoxes.empty()) << vecOtherBoxes.front();
+}
 
 NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevice) {
   LogInThroughTheForm();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -16,10 +17,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "ActiveDeviceContext.h"
+#include "CConfigFrame.h"
 #include "CConfigMirror.h"
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
@@ -27,6 +30,9 @@
 #include "CNetClientCtlWindow.h"
 #include "CPtzPanelWidget.h"
 #include "CVideoSurface.h"
+#include "ConfigStore.h"
+#include "ConfigTestSupport.h"
+#include "ConfigurationDialog.h"
 #include "ControlUtilities.h"
 #include "DVSAChannel.h"
 #include "DVSADevice.h"
@@ -373,6 +379,98 @@ TEST_F(CShellWidgetsTest, NameChangesOfThePagesReachTheTree) {
   fnWide(mirror.m_stDeviceSettings.stWorking.DvrAlias_1.Name, u"\u5927\u5385");
   pView->OnDeviceNameChanged();
   EXPECT_EQ("\u5927\u5385", pRoot->text(0).toStdString());
+}
+
+// The gets of every settings block since the last ClearCalls.
+std::vector<int64_t> GetCommands(const NCL::CFakeCiu& fake) {
+  std::vector<int64_t> vecCommands;
+  for (const NCL::tagCiuCall& call : fake.CallsOf("KestoCIU_GetConfig")) vecCommands.push_back(call.vecArguments.at(1));
+  return vecCommands;
+}
+
+TEST_F(CShellWidgetsTest, TheDeviceParametersButtonOpensTheConfigurationDialogAndLogoutWipesItsCopies) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  std::vector<QString> vecShown;
+  pView->SetMessageSink([&](const QString&, const QString& strText) { vecShown.push_back(strText); });
+  auto* pButton = pView->findChild<QPushButton*>("Tool1000");
+  ASSERT_NE(nullptr, pButton);
+  NvrConfigTest::tagDeviceBlocks stBlocks(8);
+  stBlocks.stUsers.User[1].UserRight.RemoteRight[0] = 1;  // the load reads the user's rights again
+  stBlocks.ScriptInto(m_fake);
+
+  // Without right 0 the button only says so.
+  NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.RemoteRight[0] = 0;
+  m_fake.ClearCalls();
+  pButton->click();
+  EXPECT_EQ(nullptr, pView->ConfigurationDialog());
+  ASSERT_EQ(1u, vecShown.size());
+  EXPECT_TRUE(GetCommands(m_fake).empty());
+
+  NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.RemoteRight[0] = 1;
+  pButton->click();
+  QPointer<NvrConfig::CConfigFrame> pFrame = pView->ConfigurationDialog();
+  ASSERT_NE(nullptr, pFrame);
+  EXPECT_TRUE(pFrame->isVisible());
+  EXPECT_FALSE(pFrame->isModal());
+  const std::vector<int64_t> vecGets = GetCommands(m_fake);
+  ASSERT_GE(vecGets.size(), 17u);
+  EXPECT_EQ(125, vecGets.front()) << "the frame read the device's blocks";
+  EXPECT_TRUE(NvrConfig::CConfigStore::Instance().m_bLoaded);
+  EXPECT_EQ(1u, vecShown.size()) << "no box beyond the missing right: " << vecShown.back().toStdString();
+
+  // A second click keeps the dialog, shows its first page and reads the blocks again.
+  pFrame->SelectNavButton(3);
+  m_fake.ClearCalls();
+  pButton->click();
+  EXPECT_EQ(pFrame, pView->ConfigurationDialog());
+  EXPECT_TRUE(pFrame->Button(0)->isChecked());
+  EXPECT_EQ(vecGets, GetCommands(m_fake));
+
+  // Closing deletes it; the next click makes a new one.
+  pFrame->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nullptr, pFrame);
+  EXPECT_EQ(nullptr, pView->ConfigurationDialog());
+  pButton->click();
+  pFrame = pView->ConfigurationDialog();
+  ASSERT_NE(nullptr, pFrame);
+
+  // The logout closes the dialog and wipes every copy it read.
+  NvrConfig::CConfigStore& store = NvrConfig::CConfigStore::Instance();
+  std::strcpy(store.Network().stWorking.PPPoECfg.PPPoEPassword, "secret");
+  store.m_stCompress.stWorking.CompressChannel[0].Valid = 1;
+  m_pWindow->findChild<QPushButton*>("LogoutLink")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(nullptr, m_pWindow->MainView());
+  EXPECT_EQ(nullptr, pFrame);
+  EXPECT_EQ('\0', store.Network().stWorking.PPPoECfg.PPPoEPassword[0]);
+  EXPECT_EQ(0u, store.m_stCompress.stWorking.CompressChannel[0].Valid);
+  EXPECT_FALSE(store.m_bLoaded);
+}
+
+TEST_F(CShellWidgetsTest, TheModalConfigurationDialogReadsTheDeviceAndReturnsWhenClosed) {
+  ASSERT_NE(nullptr, LogInAsAdmin());
+  NCL::DVSADevice* pDevice = NvrShell::DeviceManager::Instance().GetDevice(1);
+  ASSERT_NE(nullptr, pDevice);
+  NvrConfigTest::tagDeviceBlocks(8).ScriptInto(m_fake);
+  m_fake.ClearCalls();
+  bool bWasModal = false;
+  // The dialog (or any box it shows) is closed from inside its own loop, once it shows.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      bWasModal = bWasModal || pDialog->objectName() == "DeviceConfigDialog";
+      pDialog->reject();
+    }
+  });
+  closer.start(10);
+  NvrShell::RunConfigurationDialog(*pDevice, m_pWindow.get());
+  EXPECT_TRUE(bWasModal);
+  ASSERT_GE(GetCommands(m_fake).size(), 17u);
+  EXPECT_EQ(125, GetCommands(m_fake).front());
+  NvrShell::ForgetConfiguration();
+  EXPECT_FALSE(NvrConfig::CConfigStore::Instance().m_bLoaded);
 }
 
 TEST_F(CShellWidgetsTest, ThePreviewDrawsBmpAndJpegFilesByTheirExactExtension) {

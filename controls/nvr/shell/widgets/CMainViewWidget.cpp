@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "ActiveDeviceContext.h"
+#include "CConfigFrame.h"
 #include "CLiveGridWidget.h"
 #include "CPtzPanelWidget.h"
 #include "CStatusBarController.h"
@@ -26,6 +27,9 @@
 #include "DebugLogMessage.h"
 #include "DeviceManager.h"
 #include "ChannelSource.h"
+#include "ConfigSave.h"
+#include "ConfigurationDialog.h"
+#include "ICiu.h"
 #include "ShellRules.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
@@ -64,6 +68,10 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   m_pToolBar->setObjectName("ToolBar");
   auto* pTools = new QHBoxLayout(m_pToolBar);
   pTools->setContentsMargins(4, 2, 4, 2);
+  auto* pConfig = new QPushButton(ShellText("IDS_DEVPARAMDLG", "Device parameters"), m_pToolBar);
+  pConfig->setObjectName("Tool1000");
+  connect(pConfig, &QPushButton::clicked, this, &CMainViewWidget::OpenConfiguration);
+  pTools->addWidget(pConfig);
   m_pTalk = new QPushButton(ShellText("IDS_VOICESPEAK", "Talk"), m_pToolBar);
   m_pTalk->setObjectName("Tool1001");
   m_pTalk->setCheckable(true);
@@ -132,6 +140,10 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 }
 
 CMainViewWidget::~CMainViewWidget() {
+  // The configuration dialog goes with the session, and the copies it read (passwords among
+  // them) are wiped at the logout.
+  delete m_pConfigDialog.data();
+  ForgetConfiguration();
   m_pBlink->stop();
   NvrStorage::StorageManager::Instance().Stop();
   // No event reaches the bar once the view goes; then the device may go.
@@ -208,6 +220,11 @@ void CMainViewWidget::OnReconnected() {
   m_pPtzPanel->setEnabled(m_pPtzPanel->Controller().IsEnabled());
   m_pAlarmLabel->setText(QString::fromStdString(m_pStatus->RefreshAlarmLine(1).strText));
   m_pGrid->RestartAll();
+  // An open configuration dialog returns to its first page with the blocks read again.
+  if (NvrConfig::CConfigFrame* pConfig = ConfigurationDialog()) {
+    pConfig->SelectNavButton(0);
+    pConfig->LoadAll();
+  }
   if (m_pDevice != nullptr) {
     const std::string strName = m_pDevice->GetName();
     m_pDevice->RefreshInfo();
@@ -302,6 +319,45 @@ QString CMainViewWidget::DeviceItemText() const {
 QString CMainViewWidget::ChannelItemText(const std::string& strName, int32_t nChannel) {
   return strName.empty() ? QString("%1 %2").arg(ShellText("IDS_CHANNEL", "Channel")).arg(nChannel + 1)
                          : QString::fromStdString(strName);
+}
+
+NvrConfig::CConfigFrame* CMainViewWidget::ConfigurationDialog() const {
+  return static_cast<NvrConfig::CConfigFrame*>(m_pConfigDialog.data());
+}
+
+void CMainViewWidget::OpenConfiguration() {
+  if (m_pDevice == nullptr) return;
+  if (!NvrCommon::UserRights::Instance().HasRight(0, 0, false)) {
+    ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
+    return;
+  }
+  NvrConfig::CConfigFrame* pConfig = ConfigurationDialog();
+  if (pConfig != nullptr) {
+    pConfig->SelectNavButton(0);
+    pConfig->LoadAll();
+  } else {
+    pConfig = new NvrConfig::CConfigFrame(NCL::Ciu(), m_pDevice->GetHandle(), m_pDevice->GetUserName(), this);
+    m_pConfigDialog = pConfig;
+    pConfig->setObjectName("DeviceConfigDialog");
+    pConfig->setAttribute(Qt::WA_DeleteOnClose);
+    // The save's messages as the main view shows its own; the name changes reach the tree
+    // after the save is done.
+    pConfig->SetErrorHandler([this](const std::string& strKey) {
+      m_fnMessage(ShellText("IDS_ERROR", "Error"), LanguageText(strKey.c_str()));
+    });
+    pConfig->SetMainViewPoster([this](uint32_t dwMessage, uintptr_t wParam) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, dwMessage, wParam] {
+            if (dwMessage == NvrConfig::kMsgDeviceNameChanged) OnDeviceNameChanged();
+            if (dwMessage == NvrConfig::kMsgChannelRenamed) OnChannelNameChanged(static_cast<int32_t>(wParam));
+          },
+          Qt::QueuedConnection);
+    });
+    pConfig->LoadAll();
+  }
+  pConfig->show();
+  pConfig->raise();
 }
 
 void CMainViewWidget::ToggleTalk() {

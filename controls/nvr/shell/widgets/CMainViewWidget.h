@@ -4,6 +4,8 @@
 // with open-all and close-all, the live-view grid and the PTZ area, laid out as the control's
 // main view lays them out. It starts the local store for the device and stops it when it goes.
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +20,10 @@ class QTreeWidgetItem;
 
 namespace NCL {
 class DVSADevice;
+}
+
+namespace NvrConfig {
+class CConfigFrame;
 }
 
 namespace NvrShell {
@@ -47,6 +53,11 @@ class CMainViewWidget : public QWidget {
   // Opens the channel of the tree item at that position (rights and state checked).
   void OpenChannelFromTree(int32_t nChannel);
   void OpenAll();
+  // The tool bar's device-parameters button (right 0): opens the remote configuration dialog
+  // modeless, or brings the open one back to its first page with the blocks read again.
+  void OpenConfiguration();
+  // The configuration dialog the tool bar opened (null before, and after it was closed).
+  NvrConfig::CConfigFrame* ConfigurationDialog() const;
   // The tool bar's talk-back button (right 1).
   void ToggleTalk();
   void CloseAll();
@@ -96,6 +107,7 @@ class CMainViewWidget : public QWidget {
   MessageSink m_fnMessage;
   QWidget* m_pToolBar = nullptr;
   QPushButton* m_pTalk = nullptr;
+  QPointer<QDialog> m_pConfigDialog;  // the configuration frame
   std::vector<QPushButton*> m_vecLayoutButtons;
   QWidget* m_pStatusBar = nullptr;
   QLabel* m_pUserLabel = nullptr;

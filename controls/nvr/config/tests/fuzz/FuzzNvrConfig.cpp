@@ -1,10 +1,12 @@
 // Random bytes as copy A of every settings block, over a snapshot of zeros: the page list, the
-// network checks over the block's own texts and the whole save (its part marking, the title
-// rendering and the decoder connects) must stay inside every block.
+// system and network pages' loaders and their dialogs' models (names, fonts, daylight saving, the
+// DDNS entries, the OSD positions), the network checks over the block's own texts and the whole
+// save (its part marking, the title rendering and the decoder connects) must stay inside every
+// block.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,13 +20,17 @@
 #include "ConfigStore.h"
 #include "ControlText.h"
 #include "CustomFunctions.h"
+#include "DaylightSaving.h"
+#include "FontChooser.h"
 #include "MotionDetection.h"
+#include "NetworkPage.h"
 #include "PageTabModel.h"
 #include "PrivacyMask.h"
 #include "PtzPage.h"
 #include "RecordStream.h"
 #include "ScheduleGrid.h"
 #include "SubStream.h"
+#include "SystemCommonPage.h"
 #include "UserPage.h"
 
 namespace {
@@ -159,6 +165,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   NvrConfig::CChannelBindModel::StoreBinding(pData[0] % 17, static_cast<int32_t>(pData[size - 1]) << 16);
   NvrConfig::CChannelBindModel::DropStaleBindings();
   NvrConfig::CChannelBindModel::Request(NvrConfig::SourceKey(pData[0] % 17, pData[size - 1]));
+  // What the pages and dialogs read from copy A when they open.
+  const DeviceCfgStruct& stSettings = store.DeviceSettings().stWorking;
+  (void)NvrConfig::DeviceNameText();
+  (void)NvrConfig::LatticeFontOf(NvrConfig::DeviceNameFont());
+  (void)NvrConfig::ShowDstRecord(stSettings.DST, pData[0] & 1);
+  (void)NvrConfig::PositionOfValue(NvrConfig::VideoStandardList(), stSettings.Standard.VideoInStandard);
+  (void)NvrConfig::LatticeAsPbm(stSettings.DvrAlias_1.Lattice, sizeof stSettings.DvrAlias_1.Lattice,
+                                stSettings.DvrAlias_1.Width, stSettings.DvrAlias_1.Height);
+  NetCfgStruct& stNetA = store.Network().stWorking;
+  const int32_t nFirst = NvrConfig::FirstEnabledDdnsEntry(stNetA.DDNSCfg);
+  (void)NvrConfig::DdnsEntryEditable(stNetA.DDNSCfg, nFirst);
+  NvrConfig::SetDdns(stNetA, (pData[0] & 8) != 0);
+  (void)NvrConfig::ApplyConnectionMode(stNetA, NvrConfig::ConnectionModeOf(stNetA));
+  (void)NvrConfig::IntervalPositionOf(stNetA.DDNSCfg.DDNS[0].AutoRegIntervals);
+  std::string strText = NvrCommon::Utf16FieldToUtf8(stSettings.DvrAlias_1.Name, std::size(stSettings.DvrAlias_1.Name));
+  NvrConfig::CFontChooserModel chooser(strText);
+  (void)chooser.CheckText();
 
   const NetCfgStruct& stNet = store.Network().stWorking;
   NvrConfig::tagSaveInput stInput;

@@ -1,0 +1,36 @@
+#pragma once
+
+// The OSD dialog: where the channel name and the clock stand in the 704 x 576 picture. It edits a
+// copy of the channel's OSD record; the caller copies it back after OK.
+
+#include <QDialog>
+
+#include "ClientConfigTypes.h"
+
+class QLineEdit;
+
+namespace NvrConfig {
+
+class COsdDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit COsdDialog(const OSDCfgStruct& stRecord, QWidget* pParent = nullptr);
+  const OSDCfgStruct& Record() const { return m_stRecord; }
+
+  QLineEdit* m_pNameX = nullptr;
+  QLineEdit* m_pNameY = nullptr;
+  QLineEdit* m_pTimeX = nullptr;
+  QLineEdit* m_pTimeY = nullptr;
+
+  void accept() override;
+
+ private:
+  OSDCfgStruct m_stRecord;
+};
+
+// Opens the OSD dialog on channel's record of copy A of the picture block and copies it back after
+// OK. The camera image page's OSD button calls it. true after OK.
+bool EditOsdPositions(int32_t nChannel, QWidget* pOwner);
+
+}  // namespace NvrConfig
