@@ -1,11 +1,15 @@
 #include "COstrelDlg.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
 
+#include "BitmapFiles.h"
 #include "CMonthDateDlg.h"
 #include "CFileEditDlg.h"
 #include "CReplySnapshotUi.h"
@@ -15,6 +19,7 @@
 #include "CTimebar.h"
 #include "CVideoSurface.h"
 #include "DeviceNames.h"
+#include "WindowKit.h"
 
 namespace OstrelUi {
 
@@ -22,18 +27,25 @@ namespace {
 
 const QColor kBackground(28, 69, 108);
 
+// The program's own texts (string resources, not the language table): 101, the system menu's
+// About item, and the About box's name line.
+constexpr const char* kAboutItemText = "&About Ostrel...";
+constexpr const char* kAboutName = "Ostrel Version 1.0";
+
 }  // namespace
 
 COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
                        const std::string& strProgramFolder, QWidget* pParent)
-    : QWidget(pParent), m_texts(strProgramFolder), m_strDataRoot(strDataRoot) {
+    : QWidget(pParent), m_texts(strProgramFolder), m_strDataRoot(strDataRoot), m_strProgramFolder(strProgramFolder) {
   setWindowTitle("Ostrel");
+  m_icon = QPixmap::fromImage(WindowKit::LoadBitmap(m_texts.Picture("ostrel_icon")));
+  if (!m_icon.isNull()) setWindowIcon(QIcon(m_icon));
   const std::string strIndex = strDataRoot + "/config/db/record";
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
       player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
-  m_pSnapshotUi = std::make_unique<CReplySnapshotUi>(this, strDataRoot);
+  m_pSnapshotUi = std::make_unique<CReplySnapshotUi>(this, strDataRoot, m_texts);
   m_pScreen = new CScreenWnd(this, &m_texts.Language(), strProgramFolder + "/config/bmp/background.bmp");
-  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, strProgramFolder);
+  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, m_texts);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, m_texts, this);
   m_pMonthDlg = new CMonthDateDlg(strIndex, m_texts, this);
   m_pTip = new QLabel(this);
@@ -56,7 +68,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
     if (!stSpans.m_bDayFound) ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
   });
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
-    m_pTray = new QSystemTrayIcon(this);
+    m_pTray = new QSystemTrayIcon(windowIcon(), this);
     m_pTray->setToolTip(TrayTip());
     QObject::connect(m_pTray, &QSystemTrayIcon::activated, this,
                      [this](QSystemTrayIcon::ActivationReason eReason) {
@@ -133,6 +145,47 @@ void COstrelDlg::SeekFromBar(const Ostrel::BarTime& stTime) {
   m_pEngine->SeekToClock();
 }
 
+QMenu& COstrelDlg::SystemMenu() {
+  if (m_pSystemMenu == nullptr) {
+    m_pSystemMenu = new QMenu(this);
+    // An empty item text leaves the menu without the About item.
+    const QString strAbout = QString::fromLatin1(kAboutItemText);
+    if (!strAbout.isEmpty()) {
+      m_pSystemMenu->addSeparator();
+      QAction* pAbout = WindowKit::AddMenuCommand(m_pSystemMenu, kAboutCommand, strAbout);
+      QObject::connect(pAbout, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
+    }
+  }
+  return *m_pSystemMenu;
+}
+
+void COstrelDlg::ShowSystemMenu(const QPoint& stGlobal) { SystemMenu().popup(stGlobal); }
+
+void COstrelDlg::OnSysCommand(int nCommand) {
+  if (nCommand < 16 || nCommand > 31) return;
+  if (m_pAbout.isNull()) {
+    // The About box: the icon, the program's name with its version, OK.
+    m_pAbout = new QDialog(this);
+    m_pAbout->setAttribute(Qt::WA_DeleteOnClose);
+    m_pAbout->setWindowTitle(QString::fromLatin1(kAboutItemText).remove('&').remove("..."));
+    auto* pIcon = new QLabel(m_pAbout);
+    pIcon->setPixmap(m_icon);
+    auto* pName = new QLabel(QString::fromLatin1(kAboutName), m_pAbout);
+    pName->setObjectName("name");
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, m_pAbout);
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, m_pAbout.data(), &QDialog::accept);
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(pIcon);
+    pRow->addSpacing(12);
+    pRow->addWidget(pName, 1);
+    auto* pLayout = new QVBoxLayout(m_pAbout);
+    pLayout->addLayout(pRow);
+    pLayout->addWidget(pButtons);
+  }
+  m_pAbout->show();
+  m_pAbout->raise();
+}
+
 void COstrelDlg::SetSoundWindow(int nWindow) { m_pEngine->SetSoundWindow(nWindow); }
 
 CFileEditDlg* COstrelDlg::OpenExportDialog(Ostrel::eExportMode eMode) {
@@ -140,7 +193,7 @@ CFileEditDlg* COstrelDlg::OpenExportDialog(Ostrel::eExportMode eMode) {
   for (QPointer<CFileEditDlg>& pSlot : arrSlots) {
     if (!pSlot.isNull()) continue;
     // The dialog frees its slot by going away when it is closed.
-    pSlot = new CFileEditDlg(m_strDataRoot, m_pEngine->Day(), eMode, this);
+    pSlot = new CFileEditDlg(m_strDataRoot, m_strProgramFolder, m_pEngine->Day(), eMode, this);
     pSlot->setAttribute(Qt::WA_DeleteOnClose);
     pSlot->show();
     return pSlot.data();
@@ -194,6 +247,10 @@ void COstrelDlg::keyPressEvent(QKeyEvent* pEvent) {
   if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter ||
       pEvent->key() == Qt::Key_Escape) {
     pEvent->accept();
+    return;
+  }
+  if (pEvent->key() == Qt::Key_Space && (pEvent->modifiers() & Qt::AltModifier)) {
+    ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
     return;
   }
   QWidget::keyPressEvent(pEvent);
