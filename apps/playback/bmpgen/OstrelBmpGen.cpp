@@ -43,13 +43,26 @@ Look LookOf(const QColor& face, int nState) {
   }
 }
 
+QImage Band(int nWidth, int nHeight, const QColor& top, const QColor& bottom) {
+  QImage image(nWidth, nHeight, QImage::Format_RGB32);
+  QPainter p(&image);
+  QLinearGradient gradient(0, 0, 0, nHeight);
+  gradient.setColorAt(0, top);
+  gradient.setColorAt(1, bottom);
+  p.fillRect(image.rect(), gradient);
+  p.setPen(QColor(70, 100, 130));
+  p.drawLine(0, 0, nWidth - 1, 0);
+  return image;
+}
+
+// The control bar's background; a button's corners show the same band, so they blend in.
+QImage BarBand(int nWidth) { return Band(nWidth, 24, QColor(36, 54, 74), QColor(20, 32, 46)); }
+
 // A glyph drawn into a 24 x 24 box (pen and brush set to the glyph colour).
 using GlyphFn = void (*)(QPainter&);
 
 QImage Button(const QColor& face, eShape eFace, int nState, GlyphFn fnGlyph) {
-  QImage image(24, 24, QImage::Format_RGB32);
-  // The corners show the bar behind the button.
-  image.fill(QColor(28, 43, 60));
+  QImage image = BarBand(24);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const Look look = LookOf(face, nState);
@@ -130,18 +143,6 @@ void ScissorsGlyph(QPainter& p) {
   p.drawEllipse(QPointF(15.5, 16), 2.2, 2.2);
 }
 
-QImage Band(int nWidth, int nHeight, const QColor& top, const QColor& bottom) {
-  QImage image(nWidth, nHeight, QImage::Format_RGB32);
-  QPainter p(&image);
-  QLinearGradient gradient(0, 0, 0, nHeight);
-  gradient.setColorAt(0, top);
-  gradient.setColorAt(1, bottom);
-  p.fillRect(image.rect(), gradient);
-  p.setPen(QColor(70, 100, 130));
-  p.drawLine(0, 0, nWidth - 1, 0);
-  return image;
-}
-
 // The legend swatches: the span colour of each record type in a light frame.
 void Swatches() {
   const QColor kColours[4] = {QColor(0, 0, 255), QColor(0, 255, 0), QColor(128, 128, 0), QColor(255, 128, 128)};
@@ -187,7 +188,7 @@ void DrawAll() {
   Buttons("capture_", 3, tool, eShape::eSquare, CameraGlyph);
   Buttons("load_", 3, tool, eShape::eSquare, DownloadGlyph);
   Buttons("edit_", 3, tool, eShape::eSquare, ScissorsGlyph);
-  Write(Band(1024, 24, QColor(36, 54, 74), QColor(20, 32, 46)), "replystatebar");
+  Write(BarBand(1024), "replystatebar");
   Write(Band(1024, 120, QColor(32, 76, 118), QColor(24, 60, 96)), "replytimebar");
   Swatches();
   Icon();

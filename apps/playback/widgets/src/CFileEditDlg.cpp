@@ -155,6 +155,7 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
   pGrid->addWidget(m_pStartButton, 7, 1);
   pGrid->addWidget(m_pStopButton, 7, 1);
   pGrid->addWidget(m_pBackButton, 7, 2);
+  pGrid->setRowStretch(8, 1);  // the rows keep their heights; the room left stays below
   resize(562, 343);
   WindowKit::ApplyDialogTexts(this, m_texts.Text(bCut ? "IDS_RECORD_CUT" : "IDS_RECORD_DOWNLOAD").toStdString(),
                               m_texts.Language().GetDialogTexts(COstrelTexts::kModule, "IDD_FILE_EDIT_DLG").vecControls);
