@@ -7,25 +7,18 @@
 // (lighter), _4 disabled (grey, the glyph faint). The step button's files have no underscore
 // (screen_step1 .. screen_step4).
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <cstdio>
 #include <string>
+
+#include "PictureGenerator.h"
 
 namespace {
 
-QString g_strFolder;
-bool g_bFailed = false;
+WindowKit::CPictureFolder* g_pFolder = nullptr;
 
-void Write(const QImage& image, const std::string& strName) {
-  const QString strPath = g_strFolder + "/" + QString::fromStdString(strName) + ".bmp";
-  if (image.save(strPath, "BMP")) return;
-  std::fprintf(stderr, "OstrelBmpGen: cannot write %s\n", strPath.toLocal8Bit().constData());
-  g_bFailed = true;
-}
+void Write(const QImage& image, const std::string& strName) { g_pFolder->Write(image, strName + ".bmp"); }
 
 enum class eShape { eRound, eSquare };
 
@@ -44,12 +37,8 @@ Look LookOf(const QColor& face, int nState) {
 }
 
 QImage Band(int nWidth, int nHeight, const QColor& top, const QColor& bottom) {
-  QImage image(nWidth, nHeight, QImage::Format_RGB32);
+  QImage image = WindowKit::VerticalGradient(nWidth, nHeight, top, bottom);
   QPainter p(&image);
-  QLinearGradient gradient(0, 0, 0, nHeight);
-  gradient.setColorAt(0, top);
-  gradient.setColorAt(1, bottom);
-  p.fillRect(image.rect(), gradient);
   p.setPen(QColor(70, 100, 130));
   p.drawLine(0, 0, nWidth - 1, 0);
   return image;
@@ -197,16 +186,8 @@ void DrawAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  QGuiApplication application(argc, argv);
-  g_strFolder = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(g_strFolder)) {
-    std::fprintf(stderr, "OstrelBmpGen: cannot make %s\n", argv[1]);
-    return 1;
-  }
-  DrawAll();
-  return g_bFailed ? 1 : 0;
+  return WindowKit::RunPictureGenerator(argc, argv, "OstrelBmpGen", [](WindowKit::CPictureFolder& folder) {
+    g_pFolder = &folder;
+    DrawAll();
+  });
 }

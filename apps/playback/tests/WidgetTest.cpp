@@ -460,16 +460,25 @@ TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
   EXPECT_EQ(vecIds, (std::vector<int32_t>{1026, 1027, 1028, 1029, 1034, 1041}));
 }
 
-// With the pictures the build draws (beside the tests): every control bar button and legend
+// Ostrel with the shipped language table and the pictures the build draws (beside the tests).
+class ShippedDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApp();
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), ".");
+    m_pDialog->resize(1280, 800);
+    m_pDialog->show();
+  }
+  OstrelTest::CTestDay m_day;
+  CMP4PlaybackPlayer m_player;
+  std::unique_ptr<OstrelUi::COstrelDlg> m_pDialog;
+};
+
+// Every control bar button and legend
 // swatch shows its picture, no caption, and says what it is in its tool tip; a swatch has no
 // mouse-over or pressed picture, so the mouse leaves its picture on show.
-TEST(ShippedPicturesTest, ControlBarAndLegendShowTheirPictures) {
-  KestoTest::QtApp();
-  OstrelTest::CTestDay day;
-  CMP4PlaybackPlayer player;
-  OstrelUi::COstrelDlg dialog(player, day.Root(), ".");
-  dialog.resize(1280, 800);
-  dialog.show();
+TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
+  OstrelUi::COstrelDlg& dialog = *m_pDialog;
   const Orvane::CLanguageRes language(".");
   for (int nId : {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1016, 1017, 1018,
                   1019, 1020, 1021}) {
@@ -505,13 +514,8 @@ TEST(ShippedPicturesTest, ControlBarAndLegendShowTheirPictures) {
 
 // The system menu's About item (command 16) opens the About box: the icon, the name with the
 // version, OK; a right click on the control bar opens the menu.
-TEST(AboutTest, TheSystemMenuOpensTheAboutBox) {
-  KestoTest::QtApp();
-  OstrelTest::CTestDay day;
-  CMP4PlaybackPlayer player;
-  OstrelUi::COstrelDlg dialog(player, day.Root(), ".");
-  dialog.resize(1280, 800);
-  dialog.show();
+TEST_F(ShippedDataTest, TheSystemMenuOpensTheAboutBox) {
+  OstrelUi::COstrelDlg& dialog = *m_pDialog;
   QAction* pAbout = WindowKit::FindMenuCommand(&dialog.SystemMenu(), OstrelUi::COstrelDlg::kAboutCommand);
   ASSERT_NE(pAbout, nullptr);
   EXPECT_EQ(pAbout->text(), "&About Ostrel...");
