@@ -34,6 +34,7 @@
 #include "CReplyTimeDlg.h"
 #include "CScreenWnd.h"
 #include "CTimebar.h"
+#include "CTipDlg.h"
 #include "CVideoSurface.h"
 #include "KestoQtTestApp.h"
 #include "Kesto_MP4Play.h"
@@ -176,6 +177,29 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   EXPECT_EQ(ePlayState::eStopped, m_pDialog->Engine().State());
   EXPECT_TRUE(m_pDialog->TimeDialog().Bar().Spans(1).empty());
   EXPECT_EQ("Day not in the index", m_pDialog->TipText().toStdString());
+}
+
+// The tip is the shell kit's fading tip (Ostrel's template 132), made once and reused: opaque
+// for 3 s, then it fades and hides; a click on a pane lets it fade at once.
+TEST_F(WidgetTest, TheTipFadesAndIsReused) {
+  m_pDialog->ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
+  OrvaneUi::CTipDlg* pTip = m_pDialog->Tip();
+  ASSERT_NE(pTip, nullptr);
+  EXPECT_TRUE(pTip->isVisible());
+  EXPECT_EQ(pTip->Text(), "Day not in the index");
+  EXPECT_EQ(WindowKit::ControlId(pTip), 132);
+  for (int i = 0; i < 30; ++i) pTip->OnFadeTick();  // 3 s
+  EXPECT_TRUE(pTip->isVisible());
+  EXPECT_EQ(pTip->Fade().Opacity(), 255);
+  for (int i = 0; i < 10 && pTip->isVisible(); ++i) pTip->OnFadeTick();
+  EXPECT_FALSE(pTip->isVisible());
+  m_pDialog->ShowTip("IDS_ALL_PLAY");
+  EXPECT_EQ(m_pDialog->Tip(), pTip);
+  EXPECT_TRUE(pTip->isVisible());
+  EXPECT_EQ(pTip->Text(), "Every channel");
+  EXPECT_EQ(pTip->Fade().ShownMs(), 0);
+  m_pDialog->Screen().ItemPressed(2);
+  EXPECT_EQ(pTip->Fade().ShownMs(), 4000);
 }
 
 TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {

@@ -25,6 +25,10 @@
 #include "ClipExport.h"
 #include "DaySpans.h"
 
+namespace OrvaneUi {
+class CTipDlg;
+}
+
 namespace OstrelUi {
 
 class CScreenWnd;
@@ -61,6 +65,8 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void SeekFromBar(const Ostrel::BarTime& stTime);
   void SetSoundWindow(int nWindow);
   const QString& TipText() const { return m_strTip; }
+  // The shell kit's fading tip (made on first use; null before), centred on the screen.
+  OrvaneUi::CTipDlg* Tip() const { return m_pTip; }
   // The snapshot of the selected pane (the control bar's snapshot button).
   void TakeSnapshot();
   CReplySnapshotUi& SnapshotUi() { return *m_pSnapshotUi; }
@@ -104,9 +110,8 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   CReplyStateDlg* m_pControlBar = nullptr;
   CReplyTimeDlg* m_pTimeDlg = nullptr;
   CMonthDateDlg* m_pMonthDlg = nullptr;
-  QLabel* m_pTip = nullptr;
+  OrvaneUi::CTipDlg* m_pTip = nullptr;
   QTimer m_clockTimer;
-  QTimer m_tipTimer;
   QString m_strTip;
   QSystemTrayIcon* m_pTray = nullptr;
   QMenu* m_pSystemMenu = nullptr;

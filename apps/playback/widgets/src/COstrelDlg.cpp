@@ -17,6 +17,7 @@
 #include "CReplyTimeDlg.h"
 #include "CScreenWnd.h"
 #include "CTimebar.h"
+#include "CTipDlg.h"
 #include "CVideoSurface.h"
 #include "DeviceNames.h"
 #include "WindowKit.h"
@@ -31,6 +32,8 @@ const QColor kBackground(28, 69, 108);
 // About item, and the About box's name line.
 constexpr const char* kAboutItemText = "&About Ostrel...";
 constexpr const char* kAboutName = "Ostrel Version 1.0";
+// Ostrel's tip window template.
+constexpr int kTipTemplate = 132;
 
 }  // namespace
 
@@ -48,16 +51,10 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
   m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, m_texts);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, m_texts, this);
   m_pMonthDlg = new CMonthDateDlg(strIndex, m_texts, this);
-  m_pTip = new QLabel(this);
-  m_pTip->setStyleSheet("background: rgb(255, 255, 225); color: black; border: 1px solid black;"
-                        " padding: 6px");
-  m_pTip->hide();
-  m_tipTimer.setSingleShot(true);
-  QObject::connect(&m_tipTimer, &QTimer::timeout, m_pTip, &QWidget::hide);
   m_clockTimer.setInterval(1000);
   QObject::connect(&m_clockTimer, &QTimer::timeout, this, [this] { m_pEngine->OnClockTimer(); });
   m_pScreen->OnSelect([this](int nItem) {
-    if (!m_strTip.isEmpty()) m_tipTimer.start(0);  // a click lets the tip go at once
+    if (m_pTip != nullptr && m_pTip->isVisible()) m_pTip->FadeNow();  // a click lets the tip fade at once
     SetSoundWindow(nItem);
   });
   m_pTimeDlg->Bar().OnSeek([this](const Ostrel::BarTime& stTime) { SeekFromBar(stTime); });
@@ -223,12 +220,16 @@ void COstrelDlg::TimerChanged(bool bRunning) {
 
 void COstrelDlg::ShowTip(const std::string& strTextId) {
   m_strTip = m_texts.Text(strTextId);
-  m_pTip->setText(m_strTip);
-  m_pTip->adjustSize();
-  m_pTip->move((width() - m_pTip->width()) / 2, (height() - m_pTip->height()) / 2);
-  m_pTip->show();
-  m_pTip->raise();
-  m_tipTimer.start(3000);
+  // Made once and reused: hidden, given the new text, shown again from full opacity; it stays
+  // opaque for 3 s and then fades out by itself.
+  if (m_pTip == nullptr) {
+    m_pTip = new OrvaneUi::CTipDlg(m_strTip, m_pControlBar);
+    WindowKit::SetControlId(m_pTip, kTipTemplate);
+  } else {
+    m_pTip->hide();
+    m_pTip->SetText(m_strTip);
+  }
+  m_pTip->ShowTip();
 }
 
 uintptr_t COstrelDlg::SurfaceOf(int nWindow) { return m_pScreen->Surface(nWindow)->handle(); }
