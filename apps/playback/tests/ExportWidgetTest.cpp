@@ -152,6 +152,21 @@ TEST_F(ExportWidgetTest, TextsComeFromTheLanguageTable) {
   EXPECT_EQ(LabelText(CFileEditDlg::kDeviceLabel), "Kamera");
   EXPECT_EQ(LabelText(CFileEditDlg::kFormatLabel), "Typ");
   EXPECT_EQ(LabelText(CFileEditDlg::kDateLabel), "");
+  EXPECT_EQ(pDownload->Title(), "Herunterladen");  // the title band's text
+
+  // On the design area at its own size; the close button 28 px from the right edge. An idle
+  // dialog closes without a question and frees its slot.
+  ASSERT_EQ(pDownload->size(), QSize(562, 343));
+  EXPECT_EQ(pDownload->StartButton()->geometry(), QRect(350, 307, 82, 23));
+  EXPECT_EQ(pDownload->BackgroundButton()->geometry(), QRect(450, 307, 82, 23));
+  auto* pClose = qobject_cast<QAbstractButton*>(WindowKit::FindChildControl(pDownload, CFileEditDlg::kClose));
+  ASSERT_NE(pClose, nullptr);
+  EXPECT_EQ(pClose->geometry(), QRect(562 - 28, 4, 24, 24));
+  QPointer<CFileEditDlg> pGone = pDownload;
+  pClose->click();
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pGone.isNull(); }));
+  EXPECT_EQ(m_nQuestions, 0);
+  EXPECT_EQ(m_pDialog->ExportDialog(eExportMode::eDownload, 0), nullptr);
 }
 
 // A record file gone from the store before its turn: the end message names it, never "complete".

@@ -32,11 +32,11 @@ sleep 0.5
 xdotool mousemove 1476 948 click 1     # download
 sleep 1.5
 import -window root "$OUT/ostrel-export-dialog.png"
-xdotool mousemove 1188 457 click 1     # "..." of the centred dialog
+xdotool mousemove 1177 544 click 1     # "..." of the centred dialog
 sleep 1.5
 xdotool type --delay 20 "$DEST"; xdotool key Return
 sleep 1
-xdotool mousemove 1178 542 click 1     # background
+xdotool mousemove 1170 686 click 1     # background
 sleep 2
 import -window root "$OUT/ostrel-export-badge.png"
 xdotool key Return                     # the completion message

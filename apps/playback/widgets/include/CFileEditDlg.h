@@ -7,9 +7,12 @@
 // worker with a bound while the window keeps running. The badge (CSuspendDlg) stands in for the
 // hidden dialog; a double click on it brings the dialog back. Texts come from the language table
 // (the strings by name, the labels from the dialog entry IDD_FILE_EDIT_DLG by control id); the
-// caption buttons are picture buttons over config/bmp/mouse_1..3 of the program folder.
+// caption buttons are picture buttons over config/bmp/mouse_1..3 of the program folder. The
+// dialog is the shell kit's title dialog (no frame, title band, moved by a press, centred when
+// shown) with its close button (config/bmp/close_1..3); the controls sit on a 562 x 343 design
+// area scaled to the client size.
 
-#include <QDialog>
+#include <QRect>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include "CMonthCalendar.h"
 #include "COstrelTexts.h"
+#include "CTitleDlg.h"
 #include "ClipExport.h"
 
 class QComboBox;
@@ -55,14 +59,15 @@ class CSuspendDlg : public QWidget {
   QPoint m_pointDrag;
 };
 
-class CFileEditDlg : public QDialog {
+class CFileEditDlg : public OrvaneUi::CTitleDlg {
  public:
   // Control ids of the dialog's buttons and labels (the language table's dialog rows name them).
   enum eControl {
     kStart = 1030, kBackground = 1031, kStop = 1040, kBrowse = 1037, kCounter = 1038,
     kDeviceLabel = 1026, kDateLabel = 1027, kStartLabel = 1028, kEndLabel = 1029, kFolderLabel = 1034,
-    kFormatLabel = 1041,
+    kFormatLabel = 1041, kClose = 1004,
   };
+  static constexpr int kTemplateId = 136;
 
   // strDataRoot: the folder holding config/ (index, device list); strProgramFolder: the folder of
   // the language table and the pictures.
@@ -97,6 +102,7 @@ class CFileEditDlg : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
 
  private:
   void ShowIdle();
@@ -123,6 +129,9 @@ class CFileEditDlg : public QDialog {
   WindowKit::CImageButton* m_pStartButton;
   WindowKit::CImageButton* m_pStopButton;
   WindowKit::CImageButton* m_pBackButton;
+  WindowKit::CImageButton* m_pBrowse;
+  WindowKit::CImageButton* m_pClose;
+  std::vector<std::pair<QWidget*, QRect>> m_vecPlaces;
   QLabel* m_pCounter;
   QProgressBar* m_pProgress;
   QTimer m_timer;

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QGridLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -78,13 +78,12 @@ WindowKit::CImageButton* CFileEditDlg::CaptionButton(int nId, const QString& str
   pButton->SetBitmaps(strPictures + "1.bmp", strPictures + "2.bmp", strPictures + "3.bmp");
   pButton->SetChineseLanguage(Orvane::CLanguageRes::IsChineseLanguage());
   pButton->SetButtonText(strCaption);
-  pButton->setMinimumSize(82, 23);
   return pButton;
 }
 
 CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& strProgramFolder,
                            const Ostrel::CalendarDate& stDay, Ostrel::eExportMode eMode, QWidget* pParent)
-    : QDialog(pParent),
+    : OrvaneUi::CTitleDlg(kTemplateId, {}, pParent),
       m_strDataRoot(strDataRoot),
       m_strProgramFolder(strProgramFolder),
       m_texts(strProgramFolder),
@@ -118,8 +117,7 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
   m_pEnd->setDisplayFormat("HH:mm:ss");
   m_pFolder = new QLineEdit(this);
   m_pFolder->setReadOnly(true);
-  WindowKit::CImageButton* pBrowse = CaptionButton(kBrowse, "...");
-  pBrowse->setMinimumSize(32, 23);
+  m_pBrowse = CaptionButton(kBrowse, "...");
   m_pFormat = new QComboBox(this);
   m_pFormat->addItems({"mp4(*.mp4)", "avi(*.avi)"});
   m_pStartButton = CaptionButton(kStart, m_texts.Text(bCut ? "IDS_CUT_START" : "IDS_DOWNLOAD_START"));
@@ -136,31 +134,30 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
     WindowKit::SetControlId(pLabel, nId);
     return pLabel;
   };
-  auto* pGrid = new QGridLayout(this);
-  pGrid->addWidget(Label(kDeviceLabel), 0, 0);
-  pGrid->addWidget(m_pDevices, 0, 1, 1, 2);
-  pGrid->addWidget(Label(kDateLabel), 1, 0);
-  pGrid->addWidget(pDate, 1, 1, 1, 2);
-  pGrid->addWidget(Label(kStartLabel), 2, 0);
-  pGrid->addWidget(m_pStart, 2, 1, 1, 2);
-  pGrid->addWidget(Label(kEndLabel), 3, 0);
-  pGrid->addWidget(m_pEnd, 3, 1, 1, 2);
-  pGrid->addWidget(Label(kFolderLabel), 4, 0);
-  pGrid->addWidget(m_pFolder, 4, 1);
-  pGrid->addWidget(pBrowse, 4, 2);
-  pGrid->addWidget(Label(kFormatLabel), 5, 0);
-  pGrid->addWidget(m_pFormat, 5, 1, 1, 2);
-  pGrid->addWidget(m_pCounter, 6, 0);
-  pGrid->addWidget(m_pProgress, 6, 1, 1, 2);
-  pGrid->addWidget(m_pStartButton, 7, 1);
-  pGrid->addWidget(m_pStopButton, 7, 1);
-  pGrid->addWidget(m_pBackButton, 7, 2);
-  pGrid->setRowStretch(8, 1);  // the rows keep their heights; the room left stays below
+  // The places on the 562 x 343 design area (scaled to the client size in resizeEvent), in the
+  // order of the rows: device, date, start and end, folder with "...", type, counter with the
+  // progress bar, then start (stop in its place) and background.
+  m_vecPlaces = {
+      {Label(kDeviceLabel), QRect(30, 60, 110, 23)},  {m_pDevices, QRect(150, 60, 364, 23)},
+      {Label(kDateLabel), QRect(30, 95, 110, 23)},    {pDate, QRect(150, 95, 364, 23)},
+      {Label(kStartLabel), QRect(30, 130, 110, 23)},  {m_pStart, QRect(150, 130, 120, 23)},
+      {Label(kEndLabel), QRect(290, 130, 70, 23)},    {m_pEnd, QRect(364, 130, 150, 23)},
+      {Label(kFolderLabel), QRect(30, 165, 110, 23)}, {m_pFolder, QRect(150, 165, 326, 23)},
+      {m_pBrowse, QRect(482, 165, 32, 23)},           {Label(kFormatLabel), QRect(30, 200, 110, 23)},
+      {m_pFormat, QRect(150, 200, 364, 23)},          {m_pCounter, QRect(30, 240, 110, 23)},
+      {m_pProgress, QRect(150, 240, 364, 23)},        {m_pStartButton, QRect(350, 307, 82, 23)},
+      {m_pStopButton, QRect(350, 307, 82, 23)},       {m_pBackButton, QRect(450, 307, 82, 23)},
+  };
+  m_pClose = new WindowKit::CImageButton(this, kClose);
+  m_pClose->SetBitmaps(m_texts.Picture("close_1"), m_texts.Picture("close_2"), m_texts.Picture("close_3"));
+  connect(m_pClose, &QAbstractButton::clicked, this, [this] { close(); });
   resize(562, 343);
-  WindowKit::ApplyDialogTexts(this, m_texts.Text(bCut ? "IDS_RECORD_CUT" : "IDS_RECORD_DOWNLOAD").toStdString(),
+  const QString strTitle = m_texts.Text(bCut ? "IDS_RECORD_CUT" : "IDS_RECORD_DOWNLOAD");
+  SetTitle(strTitle);
+  WindowKit::ApplyDialogTexts(this, strTitle.toStdString(),
                               m_texts.Language().GetDialogTexts(COstrelTexts::kModule, "IDD_FILE_EDIT_DLG").vecControls);
 
-  connect(pBrowse, &QAbstractButton::clicked, this, [this] {
+  connect(m_pBrowse, &QAbstractButton::clicked, this, [this] {
     const QString strFolder =
         QFileDialog::getExistingDirectory(this, m_texts.Text("IDS_FILE_STORAGE_PATH"), m_pFolder->text());
     if (!strFolder.isEmpty()) m_pFolder->setText(strFolder);
@@ -275,6 +272,16 @@ void CFileEditDlg::OnFinished(const Ostrel::ExportOutcome& outcome) {
   QString strMessage = m_texts.Text("IDS_TIP_DOWNLOAD_FILE_FAILED");
   for (const std::string& strFile : outcome.m_vecFailed) strMessage += "\n" + QString::fromStdString(strFile);
   Tell(strMessage);
+}
+
+void CFileEditDlg::resizeEvent(QResizeEvent*) {
+  const double dX = width() / 562.0;
+  const double dY = height() / 343.0;
+  for (const auto& [pWidget, rect] : m_vecPlaces) {
+    pWidget->setGeometry(QRect(static_cast<int>(rect.x() * dX), static_cast<int>(rect.y() * dY),
+                               static_cast<int>(rect.width() * dX), static_cast<int>(rect.height() * dY)));
+  }
+  m_pClose->setGeometry(width() - 28, 4, 24, 24);
 }
 
 void CFileEditDlg::closeEvent(QCloseEvent* pEvent) {
