@@ -222,3 +222,27 @@ TEST(SnapshotTargetTest, OnlyAPaneWithAnOpenActiveEntryIsSnapped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The index files byte for byte against golden files (the data root's path written as @ROOT@):
+// the first snapshot of a day, a second of that channel, then the first of another channel.
+TEST_F(ReplySnapshotTest, TheIndexFilesMatchTheGoldenFiles) {
+  ASSERT_TRUE(m_snapshot.Take(5, "00-11-22-33-44-55"));
+  m_clock.m_qwMs += 300;
+  ASSERT_TRUE(m_snapshot.Take(5, "00-11-22-33-44-55"));
+  m_clock.m_qwMs += 61000;
+  ASSERT_TRUE(m_snapshot.Take(9, "00-11-22-33-44-66"));
+  auto Golden = [this](const std::string& strName) {
+    std::string strText = PlatformTest::ReadFile(std::string(OSTREL_GOLDEN_DIR) + "/replysnap/" + strName);
+    for (std::size_t n; (n = strText.find("@ROOT@")) != std::string::npos;) strText.replace(n, 6, m_folder.Path());
+    return strText;
+  };
+  for (const char* pszName : {"SnapFileInfo.xml", "20240710/master.xml", "20240710/5.xml", "20240710/9.xml"}) {
+    const std::string strGolden = Golden(pszName);
+    ASSERT_FALSE(strGolden.empty()) << pszName;
+    EXPECT_EQ(PlatformTest::ReadFile(IndexFile(pszName)), strGolden) << pszName;
+  }
+}
+
+}  // namespace
