@@ -6,11 +6,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "AviTestSupport.h"
 #include "CReplySnapshot.h"
 #include "FolderHelpers.h"
+#include "KestoTestEnvironment.h"
 #include "CSnapViewerModel.h"
 #include "OstrelTestSupport.h"
 #include "PlatformTestFolder.h"
@@ -96,6 +98,12 @@ TEST_F(ReplySnapshotTest, ThePictureIsWrittenUnderItsDayAndMacAndReadsAsBmp) {
   const std::string strProbe = CiuTest::RunProgram(
       "ffprobe -v error -show_entries stream=codec_name,width,height -of csv=p=0 '" + taken->strPath + "'");
   EXPECT_EQ(strProbe, "bmp,64,48\n");
+  // PIL reads it too (the system's Python, where the package installs it).
+  KESTO_NEEDS(std::system("/usr/bin/python3 -c 'import PIL' 2> /dev/null") == 0, "python3-pil");
+  const std::string strPil = CiuTest::RunProgram(
+      "/usr/bin/python3 -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+      "print(im.format, im.size[0], im.size[1], im.mode, im.getpixel((1, 47)))' '" + taken->strPath + "'");
+  EXPECT_EQ(strPil, "BMP 64 48 RGB (5, 4, 3)\n");  // bottom row first, blue green red: bytes 3, 4, 5
 }
 
 TEST_F(ReplySnapshotTest, TheIndexGrowsInItsThreeLevels) {
