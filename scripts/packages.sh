@@ -27,6 +27,8 @@ PACKAGES=(
   xvfb
   # the AAC decoder program that checks talk-back audio beside ffmpeg
   faad
+  # the record player's snapshot test reads its BMP with PIL beside ffprobe
+  python3-pil
   # a private session bus for the snapshot viewer's file-manager call
   dbus-daemon
   # xmllint checks the NVR control's language files

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -478,6 +481,48 @@ TEST_F(ExportTest, AStopDuringACopyEndsTheExportAndGivesEveryIndexBack) {
   EXPECT_EQ(avi.m_vecClosed, std::vector<int32_t>{1});
   EXPECT_EQ(indexes.FreeCount(), 49);
   EXPECT_EQ(exporter.Percent(), 4096 * 100 / 50000);
+}
+
+}  // namespace
+
+namespace {
+
+// A stop while a record file is being copied ends the export and leaves the part copied so far
+// in its output file. The record file is a pipe, so the test says when the copy has a block out.
+TEST_F(ExportTest, AStopDuringAnMp4CopyLeavesThePartialOutput) {
+  const std::string strSource = m_day.AddFile(0, At(9, 50, 0), At(10, 5, 0), 100);
+  ASSERT_EQ(::unlink(strSource.c_str()), 0);
+  ASSERT_EQ(::mkfifo(strSource.c_str(), 0644), 0);
+  CScriptedKeyFrames keyFrames;
+  CNumberPool ports(108, 127);
+  CNumberPool indexes(1, 49);
+  CClipExporter exporter(keyFrames, m_avi, ports, indexes);
+  std::mutex mutex;
+  ExportOutcome outcome;
+  exporter.m_fnFinished = [&](const ExportOutcome& o) {
+    std::lock_guard<std::mutex> lock(mutex);
+    outcome = o;
+  };
+  ASSERT_EQ(exporter.Start(ExportJob{Plan(eExportMode::eDownload, {10, 0, 0}, {11, 0, 0}), m_out.Path(), "Gate", false,
+                                     At(12, 0, 0)}),
+            eStartResult::eStarted);
+  const int fdPipe = ::open(strSource.c_str(), O_WRONLY | O_CLOEXEC);  // until the worker opens it
+  ASSERT_GE(fdPipe, 0);
+  const std::string strFirst(4096, 'a');
+  ASSERT_EQ(::write(fdPipe, strFirst.data(), strFirst.size()), 4096);
+  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (exporter.BytesDone() < 4096 && std::chrono::steady_clock::now() < tEnd) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(exporter.BytesDone(), 4096);
+  EXPECT_FALSE(exporter.Stop(0));  // asked to stop; the worker waits in its read
+  ASSERT_EQ(::write(fdPipe, "bbbb", 4), 4);
+  ::close(fdPipe);
+  ASSERT_TRUE(exporter.Stop(30000));
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_TRUE(outcome.m_bCancelled);
+  ASSERT_EQ(outcome.m_vecOutputs.size(), 1u);
+  EXPECT_EQ(Bytes(outcome.m_vecOutputs[0]), strFirst);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The export dialog offscreen: opened from the control bar into its slot; a download of the
 // chosen device's range ends with the completion message and the files; background hides the
 // dialog behind the badge and a double click on the badge brings it back; a running cut (held
-// waiting for a cut port) makes close ask: no keeps it running, yes stops it and closes.
+// waiting for a cut port) makes close ask: no keeps it running, yes stops it and closes. Every
+// text comes from a language table of the test's own wording; a file that cannot be exported is
+// named in the end message.
 
 #include <gtest/gtest.h>
 
@@ -9,22 +11,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QTimeEdit>
+#include <unistd.h>
 
 #include "CFileEditDlg.h"
+#include "CImageButton.h"
 #include "COstrelDlg.h"
 #include "CReplyStateDlg.h"
 #include "KestoQtTestApp.h"
 #include "OstrelTestSupport.h"
 #include "PlatformTestFolder.h"
+#include "WindowKit.h"
 
 using namespace Ostrel;
 using OstrelTest::At;
+using OstrelTest::Row;
 using OstrelUi::CFileEditDlg;
 using OstrelUi::CReplyStateDlg;
 
 namespace {
+
+const char* const kTexts[][2] = {
+    {"IDS_RECORD_DOWNLOAD", "Herunterladen"},
+    {"IDS_RECORD_CUT", "Schneiden"},
+    {"IDS_DOWNLOAD_START", "Los"},
+    {"IDS_DOWNLOAD_STOP", "Halt"},
+    {"IDS_DOWNLOAD_BACK", "Hinten"},
+    {"IDS_CUT_START", "Schnitt los"},
+    {"IDS_TIP_FILE_STORAGE_PATH_NOT_SET", "Kein Ordner"},
+    {"IDS_TIP_DOWNLOAD_FILE_NOT_FIND", "Nichts gefunden"},
+    {"IDS_TIP_DOWNLOAD_FILE_COMPLETE", "Fertig"},
+    {"IDS_TIP_DOWNLOAD_FILE_FAILED", "Fehlgeschlagen:"},
+};
 
 class ExportWidgetTest : public ::testing::Test {
  protected:
@@ -35,8 +53,14 @@ class ExportWidgetTest : public ::testing::Test {
                                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DeviceInfo>"
                                         "<Device channel=\"1\" name=\"Gate\" /><Device channel=\"2\" name=\"\" />"
                                         "</DeviceInfo>\r\n"));
+    std::string strRows;
+    for (const auto& arrText : kTexts) strRows += Row(arrText[0], arrText[1]);
+    OstrelTest::WriteLanguageTable(m_day.Root(), strRows,
+                                   "<DialogRS name=\"IDD_FILE_EDIT_DLG\" title=\"\">"
+                                   "<LanguageID did=\"1026\" memo=\"Kamera\" />"
+                                   "<LanguageID did=\"1041\" memo=\"Typ\" /></DialogRS>");
     m_strSource = m_day.AddFile(0, At(9, 50, 0), At(10, 5, 0), 30000);
-    m_day.AddFile(0, At(10, 5, 0), At(10, 55, 0), 20000);
+    m_strSecond = m_day.AddFile(0, At(10, 5, 0), At(10, 55, 0), 20000);
     m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root());
     m_pDialog->Engine().SetDay(CalendarDate{2024, 7, 10});
   }
@@ -62,6 +86,7 @@ class ExportWidgetTest : public ::testing::Test {
   PlatformTest::CTempFolder m_out;
   std::unique_ptr<OstrelUi::COstrelDlg> m_pDialog;
   std::string m_strSource;
+  std::string m_strSecond;
   std::vector<QString> m_vecMessages;
   int m_nQuestions = 0;
   bool m_bAnswer = false;
@@ -80,7 +105,7 @@ TEST_F(ExportWidgetTest, ADownloadInTheBackgroundEndsWithTheMessageAndTheFiles) 
   EXPECT_TRUE(pExport->Badge()->isVisible());
   EXPECT_FALSE(pExport->isVisible());
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !m_vecMessages.empty(); }));
-  EXPECT_EQ(m_vecMessages, std::vector<QString>{"The export is complete."});
+  EXPECT_EQ(m_vecMessages, std::vector<QString>{"Fertig"});
   ASSERT_EQ(pExport->LastOutcome().m_vecOutputs.size(), 2u);
   EXPECT_EQ(PlatformTest::ReadFile(pExport->LastOutcome().m_vecOutputs[0]), PlatformTest::ReadFile(m_strSource));
   EXPECT_EQ(pExport->LastOutcome().m_strFolder.rfind(m_out.Path() + "/RecordDownload/Gate/", 0), 0u);
@@ -103,8 +128,57 @@ TEST_F(ExportWidgetTest, ADownloadInTheBackgroundEndsWithTheMessageAndTheFiles) 
   pExport->StartTime()->setTime(QTime(13, 0, 0));
   pExport->EndTime()->setTime(QTime(14, 0, 0));
   pExport->OnStart();
-  EXPECT_EQ(m_vecMessages, (std::vector<QString>{"The file storage path is not set.", "No record file was found."}));
+  EXPECT_EQ(m_vecMessages, (std::vector<QString>{"Kein Ordner", "Nichts gefunden"}));
   EXPECT_FALSE(pExport->Exporter().Running());
+}
+
+TEST_F(ExportWidgetTest, TextsComeFromTheLanguageTable) {
+  CFileEditDlg* pDownload = Open(CReplyStateDlg::kDownload);
+  CFileEditDlg* pCut = Open(CReplyStateDlg::kCut);
+  ASSERT_NE(pDownload, nullptr);
+  ASSERT_NE(pCut, nullptr);
+  EXPECT_EQ(pDownload->windowTitle(), "Herunterladen");
+  EXPECT_EQ(pCut->windowTitle(), "Schneiden");
+  EXPECT_EQ(pDownload->StartButton()->text(), "Los");
+  EXPECT_EQ(pDownload->StopButton()->text(), "Halt");
+  EXPECT_EQ(pDownload->BackgroundButton()->text(), "Hinten");
+  EXPECT_EQ(pCut->StartButton()->text(), "Schnitt los");
+  EXPECT_TRUE(pDownload->StartButton()->HasCaption());
+  // The labels take the dialog entry's rows by control id; a label without a row stays empty.
+  auto LabelText = [pDownload](int nId) {
+    auto* pLabel = qobject_cast<QLabel*>(WindowKit::FindChildControl(pDownload, nId));
+    return pLabel == nullptr ? QString("(none)") : pLabel->text();
+  };
+  EXPECT_EQ(LabelText(CFileEditDlg::kDeviceLabel), "Kamera");
+  EXPECT_EQ(LabelText(CFileEditDlg::kFormatLabel), "Typ");
+  EXPECT_EQ(LabelText(CFileEditDlg::kDateLabel), "");
+  EXPECT_EQ(pDownload->Title(), "Herunterladen");  // the title band's text
+
+  // On the design area at its own size; the close button 28 px from the right edge. An idle
+  // dialog closes without a question and frees its slot.
+  ASSERT_EQ(pDownload->size(), QSize(562, 343));
+  EXPECT_EQ(pDownload->StartButton()->geometry(), QRect(350, 307, 82, 23));
+  EXPECT_EQ(pDownload->BackgroundButton()->geometry(), QRect(450, 307, 82, 23));
+  auto* pClose = qobject_cast<QAbstractButton*>(WindowKit::FindChildControl(pDownload, CFileEditDlg::kClose));
+  ASSERT_NE(pClose, nullptr);
+  EXPECT_EQ(pClose->geometry(), QRect(562 - 28, 4, 24, 24));
+  QPointer<CFileEditDlg> pGone = pDownload;
+  pClose->click();
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pGone.isNull(); }));
+  EXPECT_EQ(m_nQuestions, 0);
+  EXPECT_EQ(m_pDialog->ExportDialog(eExportMode::eDownload, 0), nullptr);
+}
+
+// A record file gone from the store before its turn: the end message names it, never "complete".
+TEST_F(ExportWidgetTest, TheEndMessageNamesTheFilesThatFailed) {
+  CFileEditDlg* pExport = Open(CReplyStateDlg::kDownload);
+  ASSERT_NE(pExport, nullptr);
+  ASSERT_EQ(::unlink(m_strSecond.c_str()), 0);
+  ASSERT_TRUE(pExport->OnStart());
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !m_vecMessages.empty(); }));
+  ASSERT_EQ(m_vecMessages.size(), 1u);
+  EXPECT_EQ(m_vecMessages[0], "Fehlgeschlagen:\n" + QString::fromStdString(m_strSecond));
+  EXPECT_TRUE(pExport->StartButton()->isVisibleTo(pExport));
 }
 
 TEST_F(ExportWidgetTest, ClosingARunningCutAsksAndYesStopsIt) {

@@ -1,7 +1,9 @@
 #!/bin/bash
 # By hand: Ostrel under Xvfb on a recorded day of 4 channels, driven by xdotool: play, a snapshot
-# of pane 0 (the tip at the bottom right), the download dialog, its folder typed into the folder
-# browser, then the background badge and the completion message. Screenshots in <build>/screens.
+# of pane 0 (the tip at the bottom right), a click on the tip's picture (the viewer), the
+# download dialog, its folder typed into the folder browser, then the background badge and the
+# completion message; last the system menu of a right click on the control bar and its About box.
+# Screenshots in <build>/screens.
 # Run as: xvfb-run -a -s "-screen 0 1920x1080x24" OstrelSnapExportScreens.sh <build>
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
@@ -22,16 +24,30 @@ sleep 4
 xdotool mousemove 1446 948 click 1     # snapshot
 sleep 1.5
 import -window root "$OUT/ostrel-snap-tip.png"
+xdotool mousemove 1740 916 click 1     # the tip's picture: the viewer
+sleep 1.5
+import -window root "$OUT/ostrel-snap-viewer.png"
+xdotool mousemove 1304 815 click 1     # the viewer's close button
+sleep 0.5
 xdotool mousemove 1476 948 click 1     # download
 sleep 1.5
 import -window root "$OUT/ostrel-export-dialog.png"
-xdotool mousemove 1179 566 click 1     # "..." of the centred dialog
+xdotool mousemove 1177 544 click 1     # "..." of the centred dialog
 sleep 1.5
 xdotool type --delay 20 "$DEST"; xdotool key Return
 sleep 1
-xdotool mousemove 1179 649 click 1     # background
+xdotool mousemove 1170 686 click 1     # background
 sleep 2
 import -window root "$OUT/ostrel-export-badge.png"
+xdotool key Return                     # the completion message
+sleep 0.5
+xdotool mousemove 1000 948 click 3     # an empty place of the control bar: the system menu
+sleep 1
+import -window root "$OUT/ostrel-system-menu.png"
+xdotool key Down Return                # About
+sleep 1
+import -window root "$OUT/ostrel-about.png"
+xdotool key Return
 find "$ROOT/config/replysnap" "$DEST" -type f >> "$OUT/ostrel-snap-export.log"
 kill "$PID"; wait "$PID" 2> /dev/null
 rm -rf "$ROOT"

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
+#include "CLanguageRes.h"
 #include "CRecordingGenerator.h"
 #include "PlayClock.h"
 #include "RecordFileWriter.h"
@@ -16,6 +19,19 @@ void PinTimeZone() {
 
 int64_t At(int nHour, int nMinute, int nSecond, int nDay) {
   return Ostrel::ClockTime(2024, 7, nDay, Ostrel::BarTime{nHour, nMinute, nSecond, 0});
+}
+
+void WriteLanguageTable(const std::string& strProgramFolder, const std::string& strRows,
+                        const std::string& strSections) {
+  const std::string strFolder = strProgramFolder + "/config/language/" + Orvane::CLanguageRes::GetLanguageId();
+  std::filesystem::create_directories(strFolder);
+  std::ofstream(strFolder + "/Language.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentConfig><ModuleName name=\"Orvane\"><StringRS>"
+      << strRows << "</StringRS>" << strSections << "</ModuleName></ContentConfig>\n";
+}
+
+std::string Row(const std::string& strId, const std::string& strText) {
+  return "<LanguageID id=\"" + strId + "\" memo=\"" + strText + "\" />";
 }
 
 std::vector<uint8_t> FileBytes(int64_t qwOffset, int nCount) {

@@ -25,6 +25,12 @@ void PinTimeZone();
 // Seconds since 1970 of a local time on 2024-07-10 (CEST) or the day after.
 int64_t At(int nHour, int nMinute, int nSecond, int nDay = 10);
 
+// A language table of the test's own wording in the program folder (module "Orvane"), so that a
+// shown text proves it came from the table: string rows, then whole DialogRS/MenuRS sections.
+void WriteLanguageTable(const std::string& strProgramFolder, const std::string& strRows,
+                        const std::string& strSections = {});
+std::string Row(const std::string& strId, const std::string& strText);
+
 class CTestDay {
  public:
   CTestDay();

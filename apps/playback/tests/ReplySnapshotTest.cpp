@@ -6,11 +6,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "AviTestSupport.h"
 #include "CReplySnapshot.h"
 #include "FolderHelpers.h"
+#include "KestoTestEnvironment.h"
 #include "CSnapViewerModel.h"
 #include "OstrelTestSupport.h"
 #include "PlatformTestFolder.h"
@@ -96,6 +98,12 @@ TEST_F(ReplySnapshotTest, ThePictureIsWrittenUnderItsDayAndMacAndReadsAsBmp) {
   const std::string strProbe = CiuTest::RunProgram(
       "ffprobe -v error -show_entries stream=codec_name,width,height -of csv=p=0 '" + taken->strPath + "'");
   EXPECT_EQ(strProbe, "bmp,64,48\n");
+  // PIL reads it too (the system's Python, where the package installs it).
+  KESTO_NEEDS(std::system("/usr/bin/python3 -c 'import PIL' 2> /dev/null") == 0, "python3-pil");
+  const std::string strPil = CiuTest::RunProgram(
+      "/usr/bin/python3 -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+      "print(im.format, im.size[0], im.size[1], im.mode, im.getpixel((1, 47)))' '" + taken->strPath + "'");
+  EXPECT_EQ(strPil, "BMP 64 48 RGB (5, 4, 3)\n");  // bottom row first, blue green red: bytes 3, 4, 5
 }
 
 TEST_F(ReplySnapshotTest, TheIndexGrowsInItsThreeLevels) {
@@ -219,6 +227,30 @@ TEST(SnapshotTargetTest, OnlyAPaneWithAnOpenActiveEntryIsSnapped) {
   EXPECT_FALSE(SnapshotTargetOf(engine, -1));
   engine.StopAll();
   EXPECT_FALSE(SnapshotTargetOf(engine, nWindow));
+}
+
+}  // namespace
+
+namespace {
+
+// The index files byte for byte against golden files (the data root's path written as @ROOT@):
+// the first snapshot of a day, a second of that channel, then the first of another channel.
+TEST_F(ReplySnapshotTest, TheIndexFilesMatchTheGoldenFiles) {
+  ASSERT_TRUE(m_snapshot.Take(5, "00-11-22-33-44-55"));
+  m_clock.m_qwMs += 300;
+  ASSERT_TRUE(m_snapshot.Take(5, "00-11-22-33-44-55"));
+  m_clock.m_qwMs += 61000;
+  ASSERT_TRUE(m_snapshot.Take(9, "00-11-22-33-44-66"));
+  auto Golden = [this](const std::string& strName) {
+    std::string strText = PlatformTest::ReadFile(std::string(OSTREL_GOLDEN_DIR) + "/replysnap/" + strName);
+    for (std::size_t n; (n = strText.find("@ROOT@")) != std::string::npos;) strText.replace(n, 6, m_folder.Path());
+    return strText;
+  };
+  for (const char* pszName : {"SnapFileInfo.xml", "20240710/master.xml", "20240710/5.xml", "20240710/9.xml"}) {
+    const std::string strGolden = Golden(pszName);
+    ASSERT_FALSE(strGolden.empty()) << pszName;
+    EXPECT_EQ(PlatformTest::ReadFile(IndexFile(pszName)), strGolden) << pszName;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <atomic>
 #include <csignal>
@@ -29,9 +34,11 @@
 #include "CReplyTimeDlg.h"
 #include "CScreenWnd.h"
 #include "CTimebar.h"
+#include "CTipDlg.h"
 #include "CVideoSurface.h"
 #include "KestoQtTestApp.h"
 #include "Kesto_MP4Play.h"
+#include "WindowKit.h"
 #include "MediaStreamFormat.h"
 #include "OstrelTestSupport.h"
 
@@ -74,17 +81,8 @@ const char* const kTestTexts[][2] = {
     {"IDS_RECORD_LINKING", "Swatch four"},
 };
 
-void WriteLanguageTable(const std::string& strProgramFolder, const std::string& strRows) {
-  const std::string strFolder = strProgramFolder + "/config/language/" + Orvane::CLanguageRes::GetLanguageId();
-  std::filesystem::create_directories(strFolder);
-  std::ofstream(strFolder + "/Language.xml")
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentConfig><ModuleName name=\"Orvane\"><StringRS>"
-      << strRows << "</StringRS></ModuleName></ContentConfig>\n";
-}
-
-std::string Row(const std::string& strId, const std::string& strText) {
-  return "<LanguageID id=\"" + strId + "\" memo=\"" + strText + "\" />";
-}
+using OstrelTest::Row;
+using OstrelTest::WriteLanguageTable;
 
 class WidgetTest : public ::testing::Test {
  protected:
@@ -179,6 +177,29 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   EXPECT_EQ(ePlayState::eStopped, m_pDialog->Engine().State());
   EXPECT_TRUE(m_pDialog->TimeDialog().Bar().Spans(1).empty());
   EXPECT_EQ("Day not in the index", m_pDialog->TipText().toStdString());
+}
+
+// The tip is the shell kit's fading tip (Ostrel's template 132), made once and reused: opaque
+// for 3 s, then it fades and hides; a click on a pane lets it fade at once.
+TEST_F(WidgetTest, TheTipFadesAndIsReused) {
+  m_pDialog->ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
+  OrvaneUi::CTipDlg* pTip = m_pDialog->Tip();
+  ASSERT_NE(pTip, nullptr);
+  EXPECT_TRUE(pTip->isVisible());
+  EXPECT_EQ(pTip->Text(), "Day not in the index");
+  EXPECT_EQ(WindowKit::ControlId(pTip), 132);
+  for (int i = 0; i < 30; ++i) pTip->OnFadeTick();  // 3 s
+  EXPECT_TRUE(pTip->isVisible());
+  EXPECT_EQ(pTip->Fade().Opacity(), 255);
+  for (int i = 0; i < 10 && pTip->isVisible(); ++i) pTip->OnFadeTick();
+  EXPECT_FALSE(pTip->isVisible());
+  m_pDialog->ShowTip("IDS_ALL_PLAY");
+  EXPECT_EQ(m_pDialog->Tip(), pTip);
+  EXPECT_TRUE(pTip->isVisible());
+  EXPECT_EQ(pTip->Text(), "Every channel");
+  EXPECT_EQ(pTip->Fade().ShownMs(), 0);
+  m_pDialog->Screen().ItemPressed(2);
+  EXPECT_EQ(pTip->Fade().ShownMs(), 4000);
 }
 
 TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {
@@ -442,9 +463,106 @@ TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
        {"IDS_SYSTEM_RECORD_NAME", "IDS_TIP_RECORD_FILE_CAN_NOT_PLAY", "IDS_TIP_RECORD_FILE_NOT_FIND",
         "IDS_DAYOFWEEK1", "IDS_DAYOFWEEK2", "IDS_DAYOFWEEK3", "IDS_DAYOFWEEK4", "IDS_DAYOFWEEK5",
         "IDS_DAYOFWEEK6", "IDS_DAYOFWEEK7", "IDS_ALL_PLAY", "IDS_CHANNEL", "IDS_RECORD_NO",
-        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING"}) {
+        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING", "IDS_REPLY_SNAP", "IDS_PIC_INFO",
+        "IDS_RECORD_DOWNLOAD", "IDS_RECORD_CUT", "IDS_DOWNLOAD_START", "IDS_CUT_START", "IDS_DOWNLOAD_STOP",
+        "IDS_CUT_STOP", "IDS_DOWNLOAD_BACK", "IDS_CUT_BACK", "IDS_FILE_STORAGE_PATH", "IDS_PROMPT",
+        "IDS_TIP_FILE_STORAGE_PATH_NOT_SET", "IDS_TIP_DOWNLOAD_FILE_NOT_FIND", "IDS_TIP_DOWNLOAD_FILE_COMPLETE",
+        "IDS_TIP_DOWNLOAD_FILE_FAILED", "IDS_TIP_AVI_EXPORT_BUSY", "IDS_TIP_REALLY_INTERRUPT_DOWNLOAD",
+        "IDS_SREEN_NUM4", "IDS_SREEN_NUM9", "IDS_SREEN_NUM12", "IDS_SREEN_NUM16", "IDS_SREEN_NUM25",
+        "IDS_SREEN_NUM36", "IDS_REPLY_TIP_PLAY", "IDS_REPLY_TIP_PAUSE", "IDS_REPLY_TIP_STOP", "IDS_REPLY_TIP_STEP",
+        "IDS_REPLY_TIP_SLOWER", "IDS_REPLY_TIP_FASTER", "IDS_REPLY_TIP_SNAPSHOT", "IDS_REPLY_TIP_DOWNLOAD",
+        "IDS_REPLY_TIP_CUT", "IDS_REPLY_TIP_HIDE_PANEL", "IDS_REPLY_TIP_SHOW_PANEL", "IDS_REPLY_TIP_MINIMISE",
+        "IDS_REPLY_TIP_CLOSE"}) {
     EXPECT_FALSE(language.GetString("Orvane", pszId).empty()) << pszId;
   }
+  // The export dialog's labels, by control id.
+  const Orvane::CLanguageRes::DialogTexts stDialog = language.GetDialogTexts("Orvane", "IDD_FILE_EDIT_DLG");
+  std::vector<int32_t> vecIds;
+  for (const auto& [nId, strText] : stDialog.vecControls) {
+    if (!strText.empty()) vecIds.push_back(nId);
+  }
+  EXPECT_EQ(vecIds, (std::vector<int32_t>{1026, 1027, 1028, 1029, 1034, 1041}));
+}
+
+// Ostrel with the shipped language table and the pictures the build draws (beside the tests).
+class ShippedDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApp();
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), ".");
+    m_pDialog->resize(1280, 800);
+    m_pDialog->show();
+  }
+  OstrelTest::CTestDay m_day;
+  CMP4PlaybackPlayer m_player;
+  std::unique_ptr<OstrelUi::COstrelDlg> m_pDialog;
+};
+
+// Every control bar button and legend
+// swatch shows its picture, no caption, and says what it is in its tool tip; a swatch has no
+// mouse-over or pressed picture, so the mouse leaves its picture on show.
+TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
+  OstrelUi::COstrelDlg& dialog = *m_pDialog;
+  const Orvane::CLanguageRes language(".");
+  for (int nId : {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1016, 1017, 1018,
+                  1019, 1020, 1021}) {
+    WindowKit::CImageButton* pButton = dialog.ControlBar().Button(nId);
+    ASSERT_NE(pButton, nullptr) << nId;
+    EXPECT_FALSE(pButton->HasCaption()) << nId;
+    EXPECT_FALSE(pButton->toolTip().isEmpty()) << nId;
+  }
+  EXPECT_EQ(dialog.ControlBar().Button(CReplyStateDlg::kPlay)->toolTip().toStdString(),
+            language.GetString("Orvane", "IDS_REPLY_TIP_PLAY"));
+  EXPECT_EQ(dialog.ControlBar().Button(1019)->toolTip().toStdString(), language.GetString("Orvane", "IDS_SREEN_NUM16"));
+  // The speed label keeps its caption.
+  EXPECT_EQ(dialog.ControlBar().SpeedText(), "1X");
+  // Every picture the bar names exists: the build drew them.
+  for (const char* pszName : {"play_4", "pause_4", "stop_4", "screen_step4", "hint_3", "show_3", "min_3",
+                              "reply_close_3", "capture_3", "load_3", "edit_3", "replystatebar", "replytimebar",
+                              "record_color1", "record_color4", "ostrel_icon"}) {
+    EXPECT_TRUE(std::filesystem::exists(std::string("./config/bmp/") + pszName + ".bmp")) << pszName;
+  }
+  WindowKit::CImageButton* pSwatch = dialog.TimeDialog().Swatch(2);
+  ASSERT_NE(pSwatch, nullptr);
+  EXPECT_EQ(pSwatch->geometry(), QRect(15, 35, 20, 20));
+  const QPointF stInside(5, 5);
+  QEnterEvent enter(stInside, stInside, pSwatch->mapToGlobal(stInside));
+  QApplication::sendEvent(pSwatch, &enter);
+  QMouseEvent press(QEvent::MouseButtonPress, stInside, pSwatch->mapToGlobal(stInside), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(pSwatch, &press);
+  EXPECT_EQ(pSwatch->CurrentImage(), 1);
+  EXPECT_EQ(dialog.TimeDialog().LegendTip(pSwatch->geometry().center()).toStdString(),
+            language.GetString("Orvane", "IDS_RECORD_TIMEING"));
+}
+
+// The system menu's About item (command 16) opens the About box: the icon, the name with the
+// version, OK; a right click on the control bar opens the menu.
+TEST_F(ShippedDataTest, TheSystemMenuOpensTheAboutBox) {
+  OstrelUi::COstrelDlg& dialog = *m_pDialog;
+  QAction* pAbout = WindowKit::FindMenuCommand(&dialog.SystemMenu(), OstrelUi::COstrelDlg::kAboutCommand);
+  ASSERT_NE(pAbout, nullptr);
+  EXPECT_EQ(pAbout->text(), "&About Ostrel...");
+  EXPECT_EQ(dialog.AboutBox(), nullptr);
+  dialog.OnSysCommand(32);  // outside 16..31: nothing
+  EXPECT_EQ(dialog.AboutBox(), nullptr);
+  pAbout->trigger();
+  QPointer<QDialog> pBox = dialog.AboutBox();
+  ASSERT_FALSE(pBox.isNull());
+  EXPECT_TRUE(pBox->isVisible());
+  auto* pName = pBox->findChild<QLabel*>("name");
+  ASSERT_NE(pName, nullptr);
+  EXPECT_EQ(pName->text(), "Ostrel Version 1.0");
+  bool bIcon = false;
+  for (QLabel* pLabel : pBox->findChildren<QLabel*>()) bIcon = bIcon || !pLabel->pixmap().isNull();
+  EXPECT_TRUE(bIcon);
+  auto* pOk = pBox->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  pOk->click();
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pBox.isNull(); }));
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(600, 10), dialog.ControlBar().mapToGlobal(QPoint(600, 10)));
+  QApplication::sendEvent(&dialog.ControlBar(), &rightClick);
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return dialog.SystemMenu().isVisible(); }));
+  dialog.SystemMenu().hide();
 }
 
 TEST(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {

@@ -15,22 +15,15 @@
 #include <functional>
 #include <string>
 
+#include "PictureGenerator.h"
+
 namespace {
 
 using Glyph = std::function<void(QPainter&, const QRectF&)>;
 
-QString g_strFolder;
-int g_nWritten = 0;
-bool g_bFailed = false;
+WindowKit::CPictureFolder* g_pFolder = nullptr;
 
-void Save(const QImage& image, const std::string& strName) {
-  const QString strPath = g_strFolder + "/" + QString::fromStdString(strName);
-  if (!image.save(strPath, "BMP")) {
-    std::fprintf(stderr, "OrvaneBmpGen: cannot write %s\n", strPath.toLocal8Bit().constData());
-    g_bFailed = true;
-  }
-  ++g_nWritten;
-}
+void Save(const QImage& image, const std::string& strName) { g_pFolder->Write(image, strName); }
 
 // State 0 normal, 1 pressed, 2 mouse over.
 QColor Shade(const QColor& colour, int nState) {
@@ -38,13 +31,7 @@ QColor Shade(const QColor& colour, int nState) {
 }
 
 QImage Gradient(int nWidth, int nHeight, const QColor& top, const QColor& bottom) {
-  QImage image(nWidth, nHeight, QImage::Format_RGB32);
-  QPainter painter(&image);
-  QLinearGradient gradient(0, 0, 0, nHeight);
-  gradient.setColorAt(0, top);
-  gradient.setColorAt(1, bottom);
-  painter.fillRect(image.rect(), gradient);
-  return image;
+  return WindowKit::VerticalGradient(nWidth, nHeight, top, bottom);
 }
 
 // A rounded button face with a glyph in the middle.
@@ -264,16 +251,8 @@ void DrawAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  QGuiApplication application(argc, argv);
-  g_strFolder = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(g_strFolder)) {
-    std::fprintf(stderr, "OrvaneBmpGen: cannot make %s\n", argv[1]);
-    return 1;
-  }
-  DrawAll();
-  return g_bFailed ? 1 : 0;
+  return WindowKit::RunPictureGenerator(argc, argv, "OrvaneBmpGen", [](WindowKit::CPictureFolder& folder) {
+    g_pFolder = &folder;
+    DrawAll();
+  });
 }

@@ -5,9 +5,14 @@
 // stop and background; the file counter and the current file's percent every 300 ms. The worker's
 // counter and end reach the window by queued calls. Stop and close ask first, then wait for the
 // worker with a bound while the window keeps running. The badge (CSuspendDlg) stands in for the
-// hidden dialog; a double click on it brings the dialog back.
+// hidden dialog; a double click on it brings the dialog back. Texts come from the language table
+// (the strings by name, the labels from the dialog entry IDD_FILE_EDIT_DLG by control id); the
+// caption buttons are picture buttons over config/bmp/mouse_1..3 of the program folder. The
+// dialog is the shell kit's title dialog (no frame, title band, moved by a press, centred when
+// shown) with its close button (config/bmp/close_1..3); the controls sit on a 562 x 343 design
+// area scaled to the client size.
 
-#include <QDialog>
+#include <QRect>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -15,14 +20,19 @@
 #include <vector>
 
 #include "CMonthCalendar.h"
+#include "COstrelTexts.h"
+#include "CTitleDlg.h"
 #include "ClipExport.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
 class QTimeEdit;
+
+namespace WindowKit {
+class CImageButton;
+}
 
 namespace OstrelUi {
 
@@ -49,10 +59,20 @@ class CSuspendDlg : public QWidget {
   QPoint m_pointDrag;
 };
 
-class CFileEditDlg : public QDialog {
+class CFileEditDlg : public OrvaneUi::CTitleDlg {
  public:
-  CFileEditDlg(const std::string& strDataRoot, const Ostrel::CalendarDate& stDay, Ostrel::eExportMode eMode,
-               QWidget* pParent = nullptr);
+  // Control ids of the dialog's buttons and labels (the language table's dialog rows name them).
+  enum eControl {
+    kStart = 1030, kBackground = 1031, kStop = 1040, kBrowse = 1037, kCounter = 1038,
+    kDeviceLabel = 1026, kDateLabel = 1027, kStartLabel = 1028, kEndLabel = 1029, kFolderLabel = 1034,
+    kFormatLabel = 1041, kClose = 1004,
+  };
+  static constexpr int kTemplateId = 136;
+
+  // strDataRoot: the folder holding config/ (index, device list); strProgramFolder: the folder of
+  // the language table and the pictures.
+  CFileEditDlg(const std::string& strDataRoot, const std::string& strProgramFolder, const Ostrel::CalendarDate& stDay,
+               Ostrel::eExportMode eMode, QWidget* pParent = nullptr);
   ~CFileEditDlg() override;
 
   // True when an export started.
@@ -71,8 +91,9 @@ class CFileEditDlg : public QDialog {
   QTimeEdit* EndTime() const { return m_pEnd; }
   QLineEdit* Folder() const { return m_pFolder; }
   QComboBox* Format() const { return m_pFormat; }
-  QPushButton* StartButton() const { return m_pStartButton; }
-  QPushButton* StopButton() const { return m_pStopButton; }
+  WindowKit::CImageButton* StartButton() const { return m_pStartButton; }
+  WindowKit::CImageButton* StopButton() const { return m_pStopButton; }
+  WindowKit::CImageButton* BackgroundButton() const { return m_pBackButton; }
   QLabel* Counter() const { return m_pCounter; }
   QProgressBar* Progress() const { return m_pProgress; }
   CSuspendDlg* Badge() const { return m_pBadge; }
@@ -81,14 +102,18 @@ class CFileEditDlg : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
 
  private:
   void ShowIdle();
   void OnFinished(const Ostrel::ExportOutcome& outcome);
   bool Ask(const QString& strQuestion);
   void Tell(const QString& strMessage);
+  WindowKit::CImageButton* CaptionButton(int nId, const QString& strCaption);
 
   std::string m_strDataRoot;
+  std::string m_strProgramFolder;
+  COstrelTexts m_texts;
   Ostrel::CalendarDate m_stDay;
   Ostrel::eExportMode m_eMode;
   std::vector<std::pair<std::string, std::string>> m_vecDevices;  // channel text, name
@@ -101,9 +126,12 @@ class CFileEditDlg : public QDialog {
   QTimeEdit* m_pEnd;
   QLineEdit* m_pFolder;
   QComboBox* m_pFormat;
-  QPushButton* m_pStartButton;
-  QPushButton* m_pStopButton;
-  QPushButton* m_pBackButton;
+  WindowKit::CImageButton* m_pStartButton;
+  WindowKit::CImageButton* m_pStopButton;
+  WindowKit::CImageButton* m_pBackButton;
+  WindowKit::CImageButton* m_pBrowse;
+  WindowKit::CImageButton* m_pClose;
+  std::vector<std::pair<QWidget*, QRect>> m_vecPlaces;
   QLabel* m_pCounter;
   QProgressBar* m_pProgress;
   QTimer m_timer;

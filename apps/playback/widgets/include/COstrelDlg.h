@@ -4,9 +4,13 @@
 // (calendar) and the time dialog (time bar and channel rows). It is the engine's view: clock,
 // looks, tips and busy windows reach the widgets here, on the UI thread. Enter and Escape never
 // close it; minimising goes to the notification area when there is one, else the window is
-// minimised as usual and stays reachable.
+// minimised as usual and stays reachable. The window system gives such a window no system menu of
+// the program's own, so the control bar's right click (and Alt+Space) opens it: the About item
+// (command 16) when the program's text for it is not empty.
 
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -20,6 +24,10 @@
 #include "CWakeUpListener.h"
 #include "ClipExport.h"
 #include "DaySpans.h"
+
+namespace OrvaneUi {
+class CTipDlg;
+}
 
 namespace OstrelUi {
 
@@ -57,6 +65,8 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   void SeekFromBar(const Ostrel::BarTime& stTime);
   void SetSoundWindow(int nWindow);
   const QString& TipText() const { return m_strTip; }
+  // The shell kit's fading tip (made on first use; null before), centred on the screen.
+  OrvaneUi::CTipDlg* Tip() const { return m_pTip; }
   // The snapshot of the selected pane (the control bar's snapshot button).
   void TakeSnapshot();
   CReplySnapshotUi& SnapshotUi() { return *m_pSnapshotUi; }
@@ -64,6 +74,13 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   CFileEditDlg* OpenExportDialog(Ostrel::eExportMode eMode);
   CFileEditDlg* ExportDialog(Ostrel::eExportMode eMode, int nSlot) const;
   QString TrayTip() const;
+  // The system menu's own items: a separator and About (command 16).
+  static constexpr int kAboutCommand = 16;
+  QMenu& SystemMenu();
+  void ShowSystemMenu(const QPoint& stGlobal);
+  // Commands 16 to 31 open the About box; others do nothing here.
+  void OnSysCommand(int nCommand);
+  QDialog* AboutBox() const { return m_pAbout.data(); }
 
   // IPlaybackView
   void ClockChanged(const Ostrel::BarTime& stClock, bool bCursorShown) override;
@@ -87,16 +104,19 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   std::unique_ptr<Ostrel::CPlaybackEngine> m_pEngine;
   std::unique_ptr<CReplySnapshotUi> m_pSnapshotUi;
   std::string m_strDataRoot;
+  std::string m_strProgramFolder;
   std::array<std::array<QPointer<CFileEditDlg>, 108>, 2> m_arrExportDialogs;  // download, cut
   CScreenWnd* m_pScreen = nullptr;
   CReplyStateDlg* m_pControlBar = nullptr;
   CReplyTimeDlg* m_pTimeDlg = nullptr;
   CMonthDateDlg* m_pMonthDlg = nullptr;
-  QLabel* m_pTip = nullptr;
+  OrvaneUi::CTipDlg* m_pTip = nullptr;
   QTimer m_clockTimer;
-  QTimer m_tipTimer;
   QString m_strTip;
   QSystemTrayIcon* m_pTray = nullptr;
+  QMenu* m_pSystemMenu = nullptr;
+  QPointer<QDialog> m_pAbout;
+  QPixmap m_icon;
   bool m_bPanel = true;
   int m_nWakeUps = 0;
 };

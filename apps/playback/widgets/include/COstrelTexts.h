@@ -14,13 +14,19 @@ namespace OstrelUi {
 class COstrelTexts {
  public:
   static constexpr const char* kModule = "Orvane";
-  explicit COstrelTexts(std::string strProgramFolder) : m_language(std::move(strProgramFolder)) {}
+  explicit COstrelTexts(std::string strProgramFolder)
+      : m_strProgramFolder(strProgramFolder), m_language(std::move(strProgramFolder)) {}
   const Orvane::CLanguageRes& Language() const { return m_language; }
   QString Text(const std::string& strId) const {
     return QString::fromStdString(m_language.GetString(kModule, strId));
   }
+  // config/bmp/<name>.bmp of the program folder.
+  std::string Picture(const std::string& strName) const {
+    return m_strProgramFolder + "/config/bmp/" + strName + ".bmp";
+  }
 
  private:
+  std::string m_strProgramFolder;
   Orvane::CLanguageRes m_language;
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "COstrelTexts.h"
 #include "CReplySnapshot.h"
 #include "CSnapViewerModel.h"
 
@@ -23,8 +24,10 @@ namespace OstrelUi {
 
 class CReplySnapshotUi {
  public:
-  // fnSnap: the player's MP4Play_SnapBMP unless a test gives another.
-  CReplySnapshotUi(QWidget* pOwner, const std::string& strProgramFolder,
+  // strDataRoot: the folder holding config/ (snapshot root, index); texts: the language table for
+  // the tip's and the viewer's titles. fnSnap: the player's MP4Play_SnapBMP unless a test gives
+  // another.
+  CReplySnapshotUi(QWidget* pOwner, const std::string& strDataRoot, COstrelTexts texts,
                    Ostrel::CReplySnapshot::SnapFunction fnSnap = {});
   ~CReplySnapshotUi();
 
@@ -36,6 +39,7 @@ class CReplySnapshotUi {
 
  private:
   QWidget* m_pOwner;
+  COstrelTexts m_texts;
   Ostrel::CReplySnapshot m_snapshot;
   Orvane::CSnapViewerModel m_viewer;
   OrvaneUi::CSnapTipsDlg* m_pTip = nullptr;

@@ -2,9 +2,13 @@
 
 // The time dialog: the time bar, the all-channels check box and four channel rows with check
 // boxes (rows count from 0, their labels from 1), a scroll bar over the 108 rows. The check boxes
-// write the engine's play flags and open or close the channels.
+// write the engine's play flags and open or close the channels. The record type legend is four
+// picture buttons (config/bmp/record_color1..4, normal picture only, so the mouse leaves them as
+// they are) whose tool tips come from the language table when they are shown; the background is
+// config/bmp/replytimebar.bmp, stretched.
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QWidget>
@@ -12,6 +16,10 @@
 
 #include "COstrelTexts.h"
 #include "CPlaybackEngine.h"
+
+namespace WindowKit {
+class CImageButton;
+}
 
 namespace OstrelUi {
 
@@ -28,9 +36,12 @@ class CReplyTimeDlg : public QWidget {
   QString RowLabel(int nRow) const { return m_arrLabels[nRow]->text(); }
   // The tool tip of the record type legend swatch under the point; empty off the swatches.
   QString LegendTip(const QPoint& stPoint) const;
+  // The legend swatch of record type 1..4.
+  WindowKit::CImageButton* Swatch(int nType) const { return m_arrSwatches[nType - 1]; }
 
  protected:
   bool event(QEvent* pEvent) override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
   void paintEvent(QPaintEvent* pEvent) override;
   void resizeEvent(QResizeEvent* pEvent) override;
 
@@ -45,6 +56,8 @@ class CReplyTimeDlg : public QWidget {
   QCheckBox* m_pAll = nullptr;
   std::array<QCheckBox*, 4> m_arrRows{};
   std::array<QLabel*, 4> m_arrLabels{};
+  std::array<WindowKit::CImageButton*, 4> m_arrSwatches{};
+  QImage m_background;
   bool m_bSetting = false;
 };
 

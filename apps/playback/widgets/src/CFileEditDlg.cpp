@@ -5,18 +5,20 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QGridLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimeEdit>
 #include <ctime>
 
+#include "CImageButton.h"
+#include "CLanguageRes.h"
 #include "DeviceNames.h"
+#include "WindowKit.h"
 
 namespace OstrelUi {
 
@@ -70,11 +72,24 @@ void CSuspendDlg::mouseDoubleClickEvent(QMouseEvent*) {
   hide();
 }
 
-CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const Ostrel::CalendarDate& stDay,
-                           Ostrel::eExportMode eMode, QWidget* pParent)
-    : QDialog(pParent), m_strDataRoot(strDataRoot), m_stDay(stDay), m_eMode(eMode) {
+WindowKit::CImageButton* CFileEditDlg::CaptionButton(int nId, const QString& strCaption) {
+  const std::string strPictures = m_strProgramFolder + "/config/bmp/mouse_";
+  auto* pButton = new WindowKit::CImageButton(this, nId);
+  pButton->SetBitmaps(strPictures + "1.bmp", strPictures + "2.bmp", strPictures + "3.bmp");
+  pButton->SetChineseLanguage(Orvane::CLanguageRes::IsChineseLanguage());
+  pButton->SetButtonText(strCaption);
+  return pButton;
+}
+
+CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& strProgramFolder,
+                           const Ostrel::CalendarDate& stDay, Ostrel::eExportMode eMode, QWidget* pParent)
+    : OrvaneUi::CTitleDlg(kTemplateId, {}, pParent),
+      m_strDataRoot(strDataRoot),
+      m_strProgramFolder(strProgramFolder),
+      m_texts(strProgramFolder),
+      m_stDay(stDay),
+      m_eMode(eMode) {
   const bool bCut = eMode == Ostrel::eExportMode::eCut;
-  setWindowTitle(bCut ? tr("Record cut") : tr("Record download"));
   m_pExporter = std::make_unique<Ostrel::CClipExporter>(m_keyFrames, m_avi, Ostrel::CNumberPool::CutPorts(),
                                                         Ostrel::CNumberPool::AviIndexes());
   // The worker's reports come back to the window's thread.
@@ -102,44 +117,54 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const Ostrel::Calenda
   m_pEnd->setDisplayFormat("HH:mm:ss");
   m_pFolder = new QLineEdit(this);
   m_pFolder->setReadOnly(true);
-  auto* pBrowse = new QPushButton("...", this);
+  m_pBrowse = CaptionButton(kBrowse, "...");
   m_pFormat = new QComboBox(this);
   m_pFormat->addItems({"mp4(*.mp4)", "avi(*.avi)"});
-  m_pStartButton = new QPushButton(bCut ? tr("Start cut") : tr("Start download"), this);
-  m_pStopButton = new QPushButton(bCut ? tr("Stop cut") : tr("Stop download"), this);
-  m_pBackButton = new QPushButton(tr("Background"), this);
+  m_pStartButton = CaptionButton(kStart, m_texts.Text(bCut ? "IDS_CUT_START" : "IDS_DOWNLOAD_START"));
+  m_pStopButton = CaptionButton(kStop, m_texts.Text(bCut ? "IDS_CUT_STOP" : "IDS_DOWNLOAD_STOP"));
+  m_pBackButton = CaptionButton(kBackground, m_texts.Text(bCut ? "IDS_CUT_BACK" : "IDS_DOWNLOAD_BACK"));
   m_pCounter = new QLabel("--/--", this);
+  WindowKit::SetControlId(m_pCounter, kCounter);
   m_pProgress = new QProgressBar(this);
   m_pProgress->setRange(0, 100);
 
-  auto* pGrid = new QGridLayout(this);
-  pGrid->addWidget(new QLabel(tr("Device"), this), 0, 0);
-  pGrid->addWidget(m_pDevices, 0, 1, 1, 2);
-  pGrid->addWidget(new QLabel(tr("Date"), this), 1, 0);
-  pGrid->addWidget(pDate, 1, 1, 1, 2);
-  pGrid->addWidget(new QLabel(tr("Start time"), this), 2, 0);
-  pGrid->addWidget(m_pStart, 2, 1, 1, 2);
-  pGrid->addWidget(new QLabel(tr("End time"), this), 3, 0);
-  pGrid->addWidget(m_pEnd, 3, 1, 1, 2);
-  pGrid->addWidget(new QLabel(tr("Storage folder"), this), 4, 0);
-  pGrid->addWidget(m_pFolder, 4, 1);
-  pGrid->addWidget(pBrowse, 4, 2);
-  pGrid->addWidget(new QLabel(tr("File type"), this), 5, 0);
-  pGrid->addWidget(m_pFormat, 5, 1, 1, 2);
-  pGrid->addWidget(m_pCounter, 6, 0);
-  pGrid->addWidget(m_pProgress, 6, 1, 1, 2);
-  pGrid->addWidget(m_pStartButton, 7, 1);
-  pGrid->addWidget(m_pStopButton, 7, 1);
-  pGrid->addWidget(m_pBackButton, 7, 2);
+  // The labels carry their control ids; the dialog entry of the language table gives their texts.
+  auto Label = [this](int nId) {
+    auto* pLabel = new QLabel(this);
+    WindowKit::SetControlId(pLabel, nId);
+    return pLabel;
+  };
+  // The places on the 562 x 343 design area (scaled to the client size in resizeEvent), in the
+  // order of the rows: device, date, start and end, folder with "...", type, counter with the
+  // progress bar, then start (stop in its place) and background.
+  m_vecPlaces = {
+      {Label(kDeviceLabel), QRect(30, 60, 110, 23)},  {m_pDevices, QRect(150, 60, 364, 23)},
+      {Label(kDateLabel), QRect(30, 95, 110, 23)},    {pDate, QRect(150, 95, 364, 23)},
+      {Label(kStartLabel), QRect(30, 130, 110, 23)},  {m_pStart, QRect(150, 130, 120, 23)},
+      {Label(kEndLabel), QRect(290, 130, 70, 23)},    {m_pEnd, QRect(364, 130, 150, 23)},
+      {Label(kFolderLabel), QRect(30, 165, 110, 23)}, {m_pFolder, QRect(150, 165, 326, 23)},
+      {m_pBrowse, QRect(482, 165, 32, 23)},           {Label(kFormatLabel), QRect(30, 200, 110, 23)},
+      {m_pFormat, QRect(150, 200, 364, 23)},          {m_pCounter, QRect(30, 240, 110, 23)},
+      {m_pProgress, QRect(150, 240, 364, 23)},        {m_pStartButton, QRect(350, 307, 82, 23)},
+      {m_pStopButton, QRect(350, 307, 82, 23)},       {m_pBackButton, QRect(450, 307, 82, 23)},
+  };
+  m_pClose = new WindowKit::CImageButton(this, kClose);
+  m_pClose->SetBitmaps(m_texts.Picture("close_1"), m_texts.Picture("close_2"), m_texts.Picture("close_3"));
+  connect(m_pClose, &QAbstractButton::clicked, this, [this] { close(); });
   resize(562, 343);
+  const QString strTitle = m_texts.Text(bCut ? "IDS_RECORD_CUT" : "IDS_RECORD_DOWNLOAD");
+  SetTitle(strTitle);
+  WindowKit::ApplyDialogTexts(this, strTitle.toStdString(),
+                              m_texts.Language().GetDialogTexts(COstrelTexts::kModule, "IDD_FILE_EDIT_DLG").vecControls);
 
-  connect(pBrowse, &QPushButton::clicked, this, [this] {
-    const QString strFolder = QFileDialog::getExistingDirectory(this, tr("Storage folder"), m_pFolder->text());
+  connect(m_pBrowse, &QAbstractButton::clicked, this, [this] {
+    const QString strFolder =
+        QFileDialog::getExistingDirectory(this, m_texts.Text("IDS_FILE_STORAGE_PATH"), m_pFolder->text());
     if (!strFolder.isEmpty()) m_pFolder->setText(strFolder);
   });
-  connect(m_pStartButton, &QPushButton::clicked, this, [this] { OnStart(); });
-  connect(m_pStopButton, &QPushButton::clicked, this, [this] { OnStop(); });
-  connect(m_pBackButton, &QPushButton::clicked, this, [this] { OnBackground(); });
+  connect(m_pStartButton, &QAbstractButton::clicked, this, [this] { OnStart(); });
+  connect(m_pStopButton, &QAbstractButton::clicked, this, [this] { OnStop(); });
+  connect(m_pBackButton, &QAbstractButton::clicked, this, [this] { OnBackground(); });
   m_timer.setInterval(kProgressMs);
   connect(&m_timer, &QTimer::timeout, this, [this] { OnProgressTimer(); });
   m_timer.start();
@@ -155,7 +180,7 @@ CFileEditDlg::~CFileEditDlg() {
 
 bool CFileEditDlg::Ask(const QString& strQuestion) {
   if (m_fnAsk) return m_fnAsk(strQuestion);
-  return QMessageBox::question(this, tr("Prompt"), strQuestion) == QMessageBox::Yes;
+  return QMessageBox::question(this, m_texts.Text("IDS_PROMPT"), strQuestion) == QMessageBox::Yes;
 }
 
 void CFileEditDlg::Tell(const QString& strMessage) {
@@ -163,7 +188,7 @@ void CFileEditDlg::Tell(const QString& strMessage) {
     m_fnTell(strMessage);
     return;
   }
-  QMessageBox::information(this, tr("Prompt"), strMessage);
+  QMessageBox::information(this, m_texts.Text("IDS_PROMPT"), strMessage);
 }
 
 void CFileEditDlg::ShowIdle() {
@@ -178,7 +203,7 @@ bool CFileEditDlg::OnStart() {
   const std::string strFolder = m_pFolder->text().toStdString();
   const int nDevice = m_pDevices->currentIndex();
   if (strFolder.empty()) {
-    Tell(tr("The file storage path is not set."));
+    Tell(m_texts.Text("IDS_TIP_FILE_STORAGE_PATH_NOT_SET"));
     return false;
   }
   std::vector<Ostrel::ExportItem> vecItems;
@@ -188,7 +213,7 @@ bool CFileEditDlg::OnStart() {
   // Without a device there is nothing to export.
   if (nDevice < 0 || Ostrel::PlanExport(index, strFolder, m_vecDevices[nDevice].first, stRange, m_eMode, &vecItems) !=
                          Ostrel::ePlanResult::eOk) {
-    Tell(tr("No record file was found."));
+    Tell(m_texts.Text("IDS_TIP_DOWNLOAD_FILE_NOT_FIND"));
     return false;
   }
   // Everything the worker needs is copied now: it never reads the window.
@@ -196,7 +221,7 @@ bool CFileEditDlg::OnStart() {
                         m_pFormat->currentIndex() == 1, static_cast<int64_t>(std::time(nullptr))};
   const Ostrel::eStartResult eResult = m_pExporter->Start(std::move(job));
   if (eResult == Ostrel::eStartResult::eNoAviIndex) {
-    Tell(tr("Too many AVI exports are running; try again when one has ended."));
+    Tell(m_texts.Text("IDS_TIP_AVI_EXPORT_BUSY"));
     return false;
   }
   if (eResult != Ostrel::eStartResult::eStarted) return false;
@@ -206,7 +231,7 @@ bool CFileEditDlg::OnStart() {
 }
 
 bool CFileEditDlg::OnStop() {
-  if (!Ask(tr("Really interrupt the export?"))) return false;
+  if (!Ask(m_texts.Text("IDS_TIP_REALLY_INTERRUPT_DOWNLOAD"))) return false;
   QElapsedTimer elapsed;
   elapsed.start();
   bool bEnded = m_pExporter->Stop(0);
@@ -240,13 +265,23 @@ void CFileEditDlg::OnFinished(const Ostrel::ExportOutcome& outcome) {
   if (outcome.m_bCancelled) return;
   ShowIdle();
   if (outcome.m_vecFailed.empty()) {
-    Tell(tr("The export is complete."));
+    Tell(m_texts.Text("IDS_TIP_DOWNLOAD_FILE_COMPLETE"));
     return;
   }
   // Failures are named, never reported as a success.
-  QString strMessage = tr("The export ended; these files could not be exported:");
+  QString strMessage = m_texts.Text("IDS_TIP_DOWNLOAD_FILE_FAILED");
   for (const std::string& strFile : outcome.m_vecFailed) strMessage += "\n" + QString::fromStdString(strFile);
   Tell(strMessage);
+}
+
+void CFileEditDlg::resizeEvent(QResizeEvent*) {
+  const double dX = width() / 562.0;
+  const double dY = height() / 343.0;
+  for (const auto& [pWidget, rect] : m_vecPlaces) {
+    pWidget->setGeometry(QRect(static_cast<int>(rect.x() * dX), static_cast<int>(rect.y() * dY),
+                               static_cast<int>(rect.width() * dX), static_cast<int>(rect.height() * dY)));
+  }
+  m_pClose->setGeometry(width() - 28, 4, 24, 24);
 }
 
 void CFileEditDlg::closeEvent(QCloseEvent* pEvent) {

@@ -1,11 +1,15 @@
 #include "COstrelDlg.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
 
+#include "BitmapFiles.h"
 #include "CMonthDateDlg.h"
 #include "CFileEditDlg.h"
 #include "CReplySnapshotUi.h"
@@ -13,8 +17,10 @@
 #include "CReplyTimeDlg.h"
 #include "CScreenWnd.h"
 #include "CTimebar.h"
+#include "CTipDlg.h"
 #include "CVideoSurface.h"
 #include "DeviceNames.h"
+#include "WindowKit.h"
 
 namespace OstrelUi {
 
@@ -22,30 +28,33 @@ namespace {
 
 const QColor kBackground(28, 69, 108);
 
+// The program's own texts (string resources, not the language table): 101, the system menu's
+// About item, and the About box's name line.
+constexpr const char* kAboutItemText = "&About Ostrel...";
+constexpr const char* kAboutName = "Ostrel Version 1.0";
+// Ostrel's tip window template.
+constexpr int kTipTemplate = 132;
+
 }  // namespace
 
 COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
                        const std::string& strProgramFolder, QWidget* pParent)
-    : QWidget(pParent), m_texts(strProgramFolder), m_strDataRoot(strDataRoot) {
+    : QWidget(pParent), m_texts(strProgramFolder), m_strDataRoot(strDataRoot), m_strProgramFolder(strProgramFolder) {
   setWindowTitle("Ostrel");
+  m_icon = QPixmap::fromImage(WindowKit::LoadBitmap(m_texts.Picture("ostrel_icon")));
+  if (!m_icon.isNull()) setWindowIcon(QIcon(m_icon));
   const std::string strIndex = strDataRoot + "/config/db/record";
   m_pEngine = std::make_unique<Ostrel::CPlaybackEngine>(
       player, *this, strIndex, Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml"));
-  m_pSnapshotUi = std::make_unique<CReplySnapshotUi>(this, strDataRoot);
+  m_pSnapshotUi = std::make_unique<CReplySnapshotUi>(this, strDataRoot, m_texts);
   m_pScreen = new CScreenWnd(this, &m_texts.Language(), strProgramFolder + "/config/bmp/background.bmp");
-  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, strProgramFolder);
+  m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, m_texts);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, m_texts, this);
   m_pMonthDlg = new CMonthDateDlg(strIndex, m_texts, this);
-  m_pTip = new QLabel(this);
-  m_pTip->setStyleSheet("background: rgb(255, 255, 225); color: black; border: 1px solid black;"
-                        " padding: 6px");
-  m_pTip->hide();
-  m_tipTimer.setSingleShot(true);
-  QObject::connect(&m_tipTimer, &QTimer::timeout, m_pTip, &QWidget::hide);
   m_clockTimer.setInterval(1000);
   QObject::connect(&m_clockTimer, &QTimer::timeout, this, [this] { m_pEngine->OnClockTimer(); });
   m_pScreen->OnSelect([this](int nItem) {
-    if (!m_strTip.isEmpty()) m_tipTimer.start(0);  // a click lets the tip go at once
+    if (m_pTip != nullptr && m_pTip->isVisible()) m_pTip->FadeNow();  // a click lets the tip fade at once
     SetSoundWindow(nItem);
   });
   m_pTimeDlg->Bar().OnSeek([this](const Ostrel::BarTime& stTime) { SeekFromBar(stTime); });
@@ -56,7 +65,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
     if (!stSpans.m_bDayFound) ShowTip("IDS_TIP_RECORD_FILE_NOT_FIND");
   });
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
-    m_pTray = new QSystemTrayIcon(this);
+    m_pTray = new QSystemTrayIcon(windowIcon(), this);
     m_pTray->setToolTip(TrayTip());
     QObject::connect(m_pTray, &QSystemTrayIcon::activated, this,
                      [this](QSystemTrayIcon::ActivationReason eReason) {
@@ -133,6 +142,47 @@ void COstrelDlg::SeekFromBar(const Ostrel::BarTime& stTime) {
   m_pEngine->SeekToClock();
 }
 
+QMenu& COstrelDlg::SystemMenu() {
+  if (m_pSystemMenu == nullptr) {
+    m_pSystemMenu = new QMenu(this);
+    // An empty item text leaves the menu without the About item.
+    const QString strAbout = QString::fromLatin1(kAboutItemText);
+    if (!strAbout.isEmpty()) {
+      m_pSystemMenu->addSeparator();
+      QAction* pAbout = WindowKit::AddMenuCommand(m_pSystemMenu, kAboutCommand, strAbout);
+      QObject::connect(pAbout, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
+    }
+  }
+  return *m_pSystemMenu;
+}
+
+void COstrelDlg::ShowSystemMenu(const QPoint& stGlobal) { SystemMenu().popup(stGlobal); }
+
+void COstrelDlg::OnSysCommand(int nCommand) {
+  if (nCommand < 16 || nCommand > 31) return;
+  if (m_pAbout.isNull()) {
+    // The About box: the icon, the program's name with its version, OK.
+    m_pAbout = new QDialog(this);
+    m_pAbout->setAttribute(Qt::WA_DeleteOnClose);
+    m_pAbout->setWindowTitle(QString::fromLatin1(kAboutItemText).remove('&').remove("..."));
+    auto* pIcon = new QLabel(m_pAbout);
+    pIcon->setPixmap(m_icon);
+    auto* pName = new QLabel(QString::fromLatin1(kAboutName), m_pAbout);
+    pName->setObjectName("name");
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, m_pAbout);
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, m_pAbout.data(), &QDialog::accept);
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(pIcon);
+    pRow->addSpacing(12);
+    pRow->addWidget(pName, 1);
+    auto* pLayout = new QVBoxLayout(m_pAbout);
+    pLayout->addLayout(pRow);
+    pLayout->addWidget(pButtons);
+  }
+  m_pAbout->show();
+  m_pAbout->raise();
+}
+
 void COstrelDlg::SetSoundWindow(int nWindow) { m_pEngine->SetSoundWindow(nWindow); }
 
 CFileEditDlg* COstrelDlg::OpenExportDialog(Ostrel::eExportMode eMode) {
@@ -140,7 +190,7 @@ CFileEditDlg* COstrelDlg::OpenExportDialog(Ostrel::eExportMode eMode) {
   for (QPointer<CFileEditDlg>& pSlot : arrSlots) {
     if (!pSlot.isNull()) continue;
     // The dialog frees its slot by going away when it is closed.
-    pSlot = new CFileEditDlg(m_strDataRoot, m_pEngine->Day(), eMode, this);
+    pSlot = new CFileEditDlg(m_strDataRoot, m_strProgramFolder, m_pEngine->Day(), eMode, this);
     pSlot->setAttribute(Qt::WA_DeleteOnClose);
     pSlot->show();
     return pSlot.data();
@@ -170,12 +220,16 @@ void COstrelDlg::TimerChanged(bool bRunning) {
 
 void COstrelDlg::ShowTip(const std::string& strTextId) {
   m_strTip = m_texts.Text(strTextId);
-  m_pTip->setText(m_strTip);
-  m_pTip->adjustSize();
-  m_pTip->move((width() - m_pTip->width()) / 2, (height() - m_pTip->height()) / 2);
-  m_pTip->show();
-  m_pTip->raise();
-  m_tipTimer.start(3000);
+  // Made once and reused: hidden, given the new text, shown again from full opacity; it stays
+  // opaque for 3 s and then fades out by itself.
+  if (m_pTip == nullptr) {
+    m_pTip = new OrvaneUi::CTipDlg(m_strTip, m_pControlBar);
+    WindowKit::SetControlId(m_pTip, kTipTemplate);
+  } else {
+    m_pTip->hide();
+    m_pTip->SetText(m_strTip);
+  }
+  m_pTip->ShowTip();
 }
 
 uintptr_t COstrelDlg::SurfaceOf(int nWindow) { return m_pScreen->Surface(nWindow)->handle(); }
@@ -194,6 +248,10 @@ void COstrelDlg::keyPressEvent(QKeyEvent* pEvent) {
   if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter ||
       pEvent->key() == Qt::Key_Escape) {
     pEvent->accept();
+    return;
+  }
+  if (pEvent->key() == Qt::Key_Space && (pEvent->modifiers() & Qt::AltModifier)) {
+    ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
     return;
   }
   QWidget::keyPressEvent(pEvent);

@@ -8,10 +8,11 @@
 
 namespace OstrelUi {
 
-CReplySnapshotUi::CReplySnapshotUi(QWidget* pOwner, const std::string& strProgramFolder,
+CReplySnapshotUi::CReplySnapshotUi(QWidget* pOwner, const std::string& strDataRoot, COstrelTexts texts,
                                    Ostrel::CReplySnapshot::SnapFunction fnSnap)
     : m_pOwner(pOwner),
-      m_snapshot(strProgramFolder, fnSnap ? std::move(fnSnap) : Ostrel::CReplySnapshot::SnapFunction(MP4Play_SnapBMP),
+      m_texts(std::move(texts)),
+      m_snapshot(strDataRoot, fnSnap ? std::move(fnSnap) : Ostrel::CReplySnapshot::SnapFunction(MP4Play_SnapBMP),
                  Orvane::CSystemClock::Instance()),
       m_viewer(m_snapshot.Index(), Orvane::CSystemClock::Instance()) {}
 
@@ -25,8 +26,8 @@ std::optional<Ostrel::ReplySnapshotTaken> CReplySnapshotUi::Take(const Ostrel::C
   if (!taken) return std::nullopt;
   if (m_pTip == nullptr) {
     m_pTip = new OrvaneUi::CSnapTipsDlg(
-        QObject::tr("Snapshot"),
-        [this](QWidget* pOwner) { return new OrvaneUi::CSnapDlg(QObject::tr("Picture"), m_viewer, pOwner); },
+        m_texts.Text("IDS_REPLY_SNAP"),
+        [this](QWidget* pOwner) { return new OrvaneUi::CSnapDlg(m_texts.Text("IDS_PIC_INFO"), m_viewer, pOwner); },
         m_pOwner);
   }
   m_pTip->Show(taken->strPath, taken->strChannel);

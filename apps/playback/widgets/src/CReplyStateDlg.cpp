@@ -1,8 +1,10 @@
 #include "CReplyStateDlg.h"
 
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QScreen>
 
+#include "BitmapFiles.h"
 #include "COstrelDlg.h"
 #include "CImageButton.h"
 #include "CLanguageRes.h"
@@ -15,30 +17,31 @@ namespace {
 
 struct ButtonRow {
   int nId;
-  const char* pszCaption;
+  const char* pszCaption;     // shown only when the button has no picture
+  const char* pszTipId;       // the tool tip's text in the language table
   const char* apszPictures[4];  // normal, pressed, mouse over, disabled
 };
 
 const ButtonRow kButtons[] = {
-    {CReplyStateDlg::kHidePanel, "v", {"hint_1", "hint_2", "hint_3"}},
-    {CReplyStateDlg::kShowPanel, "^", {"show_1", "show_2", "show_3"}},
-    {CReplyStateDlg::kMinimise, "_", {"min_1", "min_2", "min_3"}},
-    {CReplyStateDlg::kClose, "X", {"reply_close_1", "reply_close_2", "reply_close_3"}},
-    {CReplyStateDlg::kPlay, ">", {"play_1", "play_2", "play_3", "play_4"}},
-    {CReplyStateDlg::kPause, "||", {"pause_1", "pause_2", "pause_3", "pause_4"}},
-    {CReplyStateDlg::kStop, "[]", {"stop_1", "stop_2", "stop_3", "stop_4"}},
-    {CReplyStateDlg::kStep, "|>", {"screen_step1", "screen_step2", "screen_step3", "screen_step4"}},
-    {CReplyStateDlg::kSlower, "<<", {"prev_1", "prev_3", "prev_3"}},
-    {CReplyStateDlg::kFaster, ">>", {"next_1", "next_2", "next_3"}},
-    {1016, "4", {"screen4_1", "screen4_2", "screen4_3"}},
-    {1017, "9", {"screen9_1", "screen9_2", "screen9_3"}},
-    {1018, "12", {"screen12_1", "screen12_2", "screen12_3"}},
-    {1019, "16", {"screen16_1", "screen16_2", "screen16_3"}},
-    {1020, "25", {"screen25_1", "screen25_2", "screen25_3"}},
-    {1021, "36", {"screen36_1", "screen36_2", "screen36_3"}},
-    {CReplyStateDlg::kSnapshot, "Pic", {}},
-    {CReplyStateDlg::kDownload, "Get", {}},
-    {CReplyStateDlg::kCut, "Cut", {}},
+    {CReplyStateDlg::kHidePanel, "v", "IDS_REPLY_TIP_HIDE_PANEL", {"hint_1", "hint_2", "hint_3"}},
+    {CReplyStateDlg::kShowPanel, "^", "IDS_REPLY_TIP_SHOW_PANEL", {"show_1", "show_2", "show_3"}},
+    {CReplyStateDlg::kMinimise, "_", "IDS_REPLY_TIP_MINIMISE", {"min_1", "min_2", "min_3"}},
+    {CReplyStateDlg::kClose, "X", "IDS_REPLY_TIP_CLOSE", {"reply_close_1", "reply_close_2", "reply_close_3"}},
+    {CReplyStateDlg::kPlay, ">", "IDS_REPLY_TIP_PLAY", {"play_1", "play_2", "play_3", "play_4"}},
+    {CReplyStateDlg::kPause, "||", "IDS_REPLY_TIP_PAUSE", {"pause_1", "pause_2", "pause_3", "pause_4"}},
+    {CReplyStateDlg::kStop, "[]", "IDS_REPLY_TIP_STOP", {"stop_1", "stop_2", "stop_3", "stop_4"}},
+    {CReplyStateDlg::kStep, "|>", "IDS_REPLY_TIP_STEP", {"screen_step1", "screen_step2", "screen_step3", "screen_step4"}},
+    {CReplyStateDlg::kSlower, "<<", "IDS_REPLY_TIP_SLOWER", {"prev_1", "prev_3", "prev_3"}},
+    {CReplyStateDlg::kFaster, ">>", "IDS_REPLY_TIP_FASTER", {"next_1", "next_2", "next_3"}},
+    {1016, "4", "IDS_SREEN_NUM4", {"screen4_1", "screen4_2", "screen4_3"}},
+    {1017, "9", "IDS_SREEN_NUM9", {"screen9_1", "screen9_2", "screen9_3"}},
+    {1018, "12", "IDS_SREEN_NUM12", {"screen12_1", "screen12_2", "screen12_3"}},
+    {1019, "16", "IDS_SREEN_NUM16", {"screen16_1", "screen16_2", "screen16_3"}},
+    {1020, "25", "IDS_SREEN_NUM25", {"screen25_1", "screen25_2", "screen25_3"}},
+    {1021, "36", "IDS_SREEN_NUM36", {"screen36_1", "screen36_2", "screen36_3"}},
+    {CReplyStateDlg::kSnapshot, "Pic", "IDS_REPLY_TIP_SNAPSHOT", {"capture_1", "capture_2", "capture_3"}},
+    {CReplyStateDlg::kDownload, "Get", "IDS_REPLY_TIP_DOWNLOAD", {"load_1", "load_2", "load_3"}},
+    {CReplyStateDlg::kCut, "Cut", "IDS_REPLY_TIP_CUT", {"edit_1", "edit_2", "edit_3"}},
 };
 
 // Captions counted 6 pixels a character on a Chinese system too.
@@ -47,12 +50,11 @@ const std::vector<std::string> kNarrowCaptions = {"1/16X", "1/8X", "1/4X", "1/2X
 
 }  // namespace
 
-CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine,
-                               const std::string& strProgramFolder)
+CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engine, const COstrelTexts& texts)
     : QWidget(&owner), m_owner(owner), m_engine(engine) {
   const bool bChinese = Orvane::CLanguageRes::IsChineseLanguage();
-  auto Picture = [&strProgramFolder](const char* pszName) {
-    return pszName == nullptr ? std::string() : strProgramFolder + "/config/bmp/" + pszName + ".bmp";
+  auto Picture = [&texts](const char* pszName) {
+    return pszName == nullptr ? std::string() : texts.Picture(pszName);
   };
   auto Make = [&](int nId, const ButtonRow& stRow) {
     auto* pButton = new WindowKit::CImageButton(this, nId);
@@ -60,19 +62,24 @@ CReplyStateDlg::CReplyStateDlg(COstrelDlg& owner, Ostrel::CPlaybackEngine& engin
                         Picture(stRow.apszPictures[2]), Picture(stRow.apszPictures[3]));
     pButton->SetChineseLanguage(bChinese);
     pButton->SetNarrowCaptions(kNarrowCaptions);
-    pButton->SetButtonText(QString::fromLatin1(stRow.pszCaption));
     return pButton;
   };
   for (const ButtonRow& stRow : kButtons) {
     WindowKit::CImageButton* pButton = Make(stRow.nId, stRow);
+    // The picture says what the button does and the tool tip names it; without its picture the
+    // button falls back to a short caption.
+    if (WindowKit::LoadBitmap(Picture(stRow.apszPictures[0])).isNull()) {
+      pButton->SetButtonText(QString::fromLatin1(stRow.pszCaption));
+    }
+    pButton->setToolTip(texts.Text(stRow.pszTipId));
     pButton->resize(24, 24);
     const int nId = stRow.nId;
     QObject::connect(pButton, &QAbstractButton::clicked, this, [this, nId] { Click(nId); });
     m_mapButtons[nId] = pButton;
   }
-  m_pSpeed = Make(kSpeed, ButtonRow{kSpeed, "1X", {"mouse_1", "mouse_2", "mouse_3"}});
+  m_pSpeed = Make(kSpeed, ButtonRow{kSpeed, "1X", nullptr, {"mouse_1", "mouse_2", "mouse_3"}});
   m_pSpeed->SetButtonText(Ostrel::SpeedText(Ostrel::kNormalSpeed));
-  for (const int nId : {kSnapshot, kDownload, kCut}) m_mapButtons[nId]->resize(30, 24);  // room for captions
+  m_background = WindowKit::LoadBitmap(texts.Picture("replystatebar"));
   m_mapButtons[kShowPanel]->hide();
   ShowLook(Ostrel::ePlayState::eStopped);
   Place();
@@ -172,8 +179,11 @@ void CReplyStateDlg::Place() {
 void CReplyStateDlg::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(196, 204, 214));
+  WindowKit::DrawStretched(painter, rect(), m_background);
 }
 
 void CReplyStateDlg::resizeEvent(QResizeEvent*) { Place(); }
+
+void CReplyStateDlg::contextMenuEvent(QContextMenuEvent* pEvent) { m_owner.ShowSystemMenu(pEvent->globalPos()); }
 
 }  // namespace OstrelUi

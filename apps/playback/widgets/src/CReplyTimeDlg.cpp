@@ -4,9 +4,17 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "BitmapFiles.h"
+#include "CImageButton.h"
 #include "CTimebar.h"
 
 namespace OstrelUi {
+
+namespace {
+
+QRect LegendRect(int nIndex) { return QRect(15, 5 + 30 * nIndex, 20, 20); }
+
+}  // namespace
 
 CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts& texts, QWidget* pParent)
     : QWidget(pParent), m_engine(engine), m_texts(texts) {
@@ -24,6 +32,13 @@ CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts
     QObject::connect(m_arrRows[i], &QCheckBox::toggled, this, [this, i](bool b) { RowToggled(i, b); });
   }
   m_pAll->setStyleSheet("color: white");
+  for (int i = 0; i < 4; ++i) {
+    m_arrSwatches[i] = new WindowKit::CImageButton(this, 1045 + i);
+    m_arrSwatches[i]->SetBitmaps(m_texts.Picture("record_color" + std::to_string(i + 1)));
+    m_arrSwatches[i]->setGeometry(LegendRect(i));
+    m_arrSwatches[i]->installEventFilter(this);
+  }
+  m_background = WindowKit::LoadBitmap(m_texts.Picture("replytimebar"));
   SetFirstRow(0);
 }
 
@@ -74,7 +89,7 @@ QString CReplyTimeDlg::LegendTip(const QPoint& stPoint) const {
   static const char* const kTipIds[4] = {"IDS_RECORD_NO", "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL",
                                          "IDS_RECORD_LINKING"};
   for (int i = 0; i < 4; ++i) {
-    if (QRect(15, 5 + 30 * i, 20, 20).contains(stPoint)) return m_texts.Text(kTipIds[i]);
+    if (LegendRect(i).contains(stPoint)) return m_texts.Text(kTipIds[i]);
   }
   return {};
 }
@@ -89,16 +104,27 @@ bool CReplyTimeDlg::event(QEvent* pEvent) {
   return QWidget::event(pEvent);
 }
 
+// A swatch's tool tip is looked up when it is to be shown, so a replaced table takes effect.
+bool CReplyTimeDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (pEvent->type() == QEvent::ToolTip) {
+    for (WindowKit::CImageButton* pSwatch : m_arrSwatches) {
+      if (pSwatch != pWatched) continue;
+      auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+      QToolTip::showText(pHelp->globalPos(), LegendTip(pSwatch->geometry().center()), pSwatch);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(pWatched, pEvent);
+}
+
 void CReplyTimeDlg::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(28, 69, 108));
+  WindowKit::DrawStretched(painter, rect(), m_background);
   painter.setPen(QPen(Qt::black, 2));
   painter.drawLine(50, 38, 140, 38);
   painter.setPen(QPen(QColor(0, 0, 255), 2));
   for (int y : {58, 78, 98, 118}) painter.drawLine(50, y, 140, y);
-  static const QColor kLegend[4] = {QColor(0, 0, 255), QColor(0, 255, 0), QColor(128, 128, 0),
-                                    QColor(255, 128, 128)};
-  for (int i = 0; i < 4; ++i) painter.fillRect(15, 5 + 30 * i, 20, 20, kLegend[i]);
 }
 
 void CReplyTimeDlg::resizeEvent(QResizeEvent*) {

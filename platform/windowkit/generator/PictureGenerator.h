@@ -1,0 +1,67 @@
+#pragma once
+
+// What the programs that draw the shipped pictures at build time share: the run (one argument,
+// the folder, made when missing; exit code 1 when a picture could not be written, 2 on a wrong
+// call) and the vertical two-colour gradient most bars and faces start from. Qt Gui only, so a
+// generator needs no widgets.
+
+#include <QColor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace WindowKit {
+
+// Writes BMP files into one folder and remembers whether any failed.
+class CPictureFolder {
+ public:
+  CPictureFolder(QString strFolder, const char* pszTool) : m_strFolder(std::move(strFolder)), m_pszTool(pszTool) {}
+  // strFile: the file name with its extension.
+  void Write(const QImage& image, const std::string& strFile) {
+    const QString strPath = m_strFolder + "/" + QString::fromStdString(strFile);
+    if (image.save(strPath, "BMP")) return;
+    std::fprintf(stderr, "%s: cannot write %s\n", m_pszTool, strPath.toLocal8Bit().constData());
+    m_bFailed = true;
+  }
+  bool Failed() const { return m_bFailed; }
+
+ private:
+  QString m_strFolder;
+  const char* m_pszTool;
+  bool m_bFailed = false;
+};
+
+inline QImage VerticalGradient(int nWidth, int nHeight, const QColor& top, const QColor& bottom) {
+  QImage image(nWidth, nHeight, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, 0, nHeight);
+  gradient.setColorAt(0, top);
+  gradient.setColorAt(1, bottom);
+  painter.fillRect(image.rect(), gradient);
+  return image;
+}
+
+// main() of a generator: `<tool> <folder>`.
+inline int RunPictureGenerator(int argc, char** argv, const char* pszTool,
+                               const std::function<void(CPictureFolder&)>& fnDraw) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  QGuiApplication application(argc, argv);
+  const QString strFolder = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(strFolder)) {
+    std::fprintf(stderr, "%s: cannot make %s\n", pszTool, argv[1]);
+    return 1;
+  }
+  CPictureFolder folder(strFolder, pszTool);
+  fnDraw(folder);
+  return folder.Failed() ? 1 : 0;
+}
+
+}  // namespace WindowKit
