@@ -233,7 +233,7 @@ CDeviceListPage::CDeviceListPage(QWidget* pParent, const Orvane::CLanguageRes& l
   for (const char* pszId : {"IDS_ORDER_ID", "IDS_DEVICE_CLOUDID", "IDS_DEVICE_NAME", "IDS_CHANNEL_NUM"})
     titles << Q(m_language.GetString("Orvane", pszId));
   m_pList->setHorizontalHeaderLabels(titles);
-  const int aiWidths[4] = {60, 110, 150, 60};
+  const int aiWidths[4] = {60, 110, 150, 80};
   for (int i = 0; i < 4; ++i) m_pList->setColumnWidth(i, aiWidths[i]);
   m_pList->setGeometry(21, 23, 522, 375);
   QObject::connect(m_pList, &QTableWidget::itemSelectionChanged, this, [this] { OnDeviceListClick(); });
@@ -330,21 +330,22 @@ void CDeviceListPage::OnDeviceListClick() {
 CFoldersPage::CFoldersPage(QWidget* pParent, CScopewellDlg& shell, const Orvane::CLanguageRes& language)
     : QWidget(pParent), m_shell(shell) {
   setObjectName("Folders");
-  resize(537, 154);
+  resize(537, 170);
+  // Each label stands above its field: the language table's texts are longer than a label column.
   auto row = [&](const char* pszId, int y, QLineEdit*& pEdit, const char* pszButton, std::function<void()> action) {
     auto* pLabel = new QLabel(Q(language.GetString("Orvane", pszId)), this);
     pLabel->setStyleSheet("color: white;");
-    pLabel->setGeometry(30, y, 80, 24);
+    pLabel->setGeometry(30, y, 470, 20);
     pEdit = new QLineEdit(this);
     pEdit->setReadOnly(true);
-    pEdit->setGeometry(110, y, 350, 24);
+    pEdit->setGeometry(30, y + 24, 430, 24);
     auto* pBrowse = new QPushButton("...", this);
     pBrowse->setObjectName(pszButton);
-    pBrowse->setGeometry(468, y, 32, 23);
+    pBrowse->setGeometry(468, y + 24, 32, 23);
     QObject::connect(pBrowse, &QPushButton::clicked, this, std::move(action));
   };
-  row("IDS_RECORD_PATH", 30, m_pRecord, "recordBrowse", [this] { OnRecordPathBrowse(); });
-  row("IDS_SNAP_PATH", 78, m_pSnapshot, "snapshotBrowse", [this] { OnSnapshotPathBrowse(); });
+  row("IDS_RECORD_PATH", 24, m_pRecord, "recordBrowse", [this] { OnRecordPathBrowse(); });
+  row("IDS_SNAP_PATH", 96, m_pSnapshot, "snapshotBrowse", [this] { OnSnapshotPathBrowse(); });
 }
 
 void CFoldersPage::showEvent(QShowEvent* pEvent) {
