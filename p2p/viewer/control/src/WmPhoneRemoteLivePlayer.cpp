@@ -16,6 +16,25 @@ constexpr uint32_t kH264ReversedWord = 0x48323634;  // the same four characters 
 constexpr int32_t kCodecH264 = 1;
 constexpr int32_t kCodecNone = 255;
 constexpr int32_t kThreadNotStarted = -62;
+// The description both frame records take from a received frame and the stream format: the
+// decoding path's MediaSample and the recording path's AVData.
+template <class TRecord>
+void describeFrame(TRecord& record, const VexoMediaFrameInfo& frame, const StreamFormatRecord& stFormat,
+                   const char* pszDeviceId, int32_t iCodec) {
+  bool bAudio = frame.mediaKind != 0;
+  record.setSourceId(pszDeviceId);
+  record.sourceWord = frame.frameIndex;
+  record.sourceChannel = frame.channel;
+  record.payloadKind = kPayloadElementary;
+  record.frameKind = frame.frameType == 1 ? kFrameKey : kFramePredicted;
+  record.mediaType = bAudio ? kMediaAudio : kMediaVideo;
+  record.codecId = iCodec;
+  record.formatRate = bAudio ? stFormat.audioRateWord() : stFormat.videoRateWord();
+  record.frameRate = stFormat.frameRate();
+  record.width = stFormat.width();
+  record.height = stFormat.height();
+}
+
 }  // namespace
 
 int32_t audioCodecForDecoding(uint16_t wTag) {
@@ -225,17 +244,7 @@ void WmPhoneRemoteLivePlayer::decodingPath(const VexoMediaFrameInfo& frame) {
   if ((bAudio && !m_bSoundOn) || iCodec == kCodecNone || frame.data == nullptr || frame.length == 0) return;
   MediaSample sample;
   if (!sample.allocate(frame.length)) return;
-  sample.setSourceId(m_login.szDeviceId);
-  sample.sourceWord = frame.frameIndex;
-  sample.sourceChannel = frame.channel;
-  sample.payloadKind = kPayloadElementary;
-  sample.frameKind = frame.frameType == 1 ? kFrameKey : kFramePredicted;
-  sample.mediaType = bAudio ? kMediaAudio : kMediaVideo;
-  sample.codecId = iCodec;
-  sample.formatRate = bAudio ? stFormat.audioRateWord() : stFormat.videoRateWord();
-  sample.frameRate = iFrameRate;
-  sample.width = stFormat.width();
-  sample.height = stFormat.height();
+  describeFrame(sample, frame, stFormat, m_login.szDeviceId, iCodec);
   sample.liveSession = 1;
   sample.timestamp = m_qwRunningTimestamp;
   sample.copyData(frame.data, frame.length);
@@ -262,17 +271,7 @@ void WmPhoneRemoteLivePlayer::recordingPath(const VexoMediaFrameInfo& frame) {
   if (frame.data == nullptr || frame.length == 0) return;
   AVData record;
   if (!record.allocate(frame.length) || !record.copyData(frame.data, frame.length)) return;
-  record.setSourceId(m_login.szDeviceId);
-  record.sourceWord = frame.frameIndex;
-  record.sourceChannel = frame.channel;
-  record.payloadKind = kPayloadElementary;
-  record.frameKind = frame.frameType == 1 ? kFrameKey : kFramePredicted;
-  record.mediaType = bAudio ? kMediaAudio : kMediaVideo;
-  record.codecId = iCodec;
-  record.formatRate = bAudio ? stFormat.audioRateWord() : stFormat.videoRateWord();
-  record.frameRate = stFormat.frameRate();
-  record.width = stFormat.width();
-  record.height = stFormat.height();
+  describeFrame(record, frame, stFormat, m_login.szDeviceId, iCodec);
   record.auxB = 1;
   record.timestamp = m_qwRunningTimestamp;
   std::lock_guard<std::mutex> lock(m_recordLock);
