@@ -85,6 +85,18 @@ extern "C" __attribute__((visibility("default"))) uint32_t DllRegisterServer() {
   }
 }
 
+/// Registers the native state callback of an in-process host on a control this library made: 0,
+/// or -1 for an object of another class (or none) and for a control serving untrusted callers.
+extern "C" __attribute__((visibility("default"))) int LumiraView_SetNativeStateCallBack(
+    Component::IComponentObject* pObject, LumiraView::LumiraStateCallBack callback) {
+  try {
+    if (pObject == nullptr || &pObject->ClassInfo() != &LumiraView::kClasses[0]) return -1;
+    return static_cast<LumiraView::CLumiraViewCtrl*>(pObject)->setNativeStateCallback(callback) ? 0 : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
 /// Removes the category marks and the class registrations; 0 or the failing step's HRESULT.
 extern "C" __attribute__((visibility("default"))) uint32_t DllUnregisterServer() {
   try {

@@ -13,9 +13,6 @@ namespace Scopewell {
 
 namespace {
 
-constexpr Component::tagClassId kLumiraViewClassId =
-    Component::ClassIdFromText("{28B6AEE4-EA70-4C29-AB05-2A9DA0202A46}");
-
 QString Q(const std::string& strText) { return QString::fromStdString(strText); }
 
 // The pictures of the live view's buttons lie in NetworkConfig/bmp of the program folder.
@@ -63,29 +60,6 @@ const tagToolButton kToolButtons[] = {
 };
 
 }  // namespace
-
-bool CLumiraviewctrl1::Create(QWidget* pParent, std::string& strError) {
-  std::shared_ptr<Component::CComponentLibrary> pLibrary;
-  if (Component::CComponentLibrary::Load(KestoPlatform::CProgramFolder::Path() + "/libLumiraView.so", pLibrary,
-                                         &strError) != Component::eComponentResult::eOk)
-    return false;
-  if (pLibrary->CreateInstance(kLumiraViewClassId, m_instance, &strError) != Component::eComponentResult::eOk)
-    return false;
-  m_pWindow = m_instance.Object()->CreateControlWindow(pParent);
-  return m_pWindow != nullptr;
-}
-
-Component::CVariant CLumiraviewctrl1::Call(int32_t nDispatchId, std::vector<Component::CVariant> vecArguments) {
-  Component::CVariant result;
-  if (m_instance.Object() != nullptr)
-    Component::Invoke(*m_instance.Object(), nDispatchId, Component::eMemberKind::eMethod, vecArguments, result);
-  return result;
-}
-
-std::string CLumiraviewctrl1::Text(int32_t nDispatchId) {
-  Component::CVariant result = Call(nDispatchId);
-  return result.Kind() == Component::eVariantKind::eText ? result.GetText() : std::string();
-}
 
 CLiveViewPage::CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const Orvane::CLanguageRes& language)
     : QWidget(pParent), m_control(control), m_language(language) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "CComponentLibrary.h"
+#include "CLumiraViewHost.h"
 #include "CLanguageRes.h"
 #include "CScopewellShell.h"
 #include "CSecretBox.h"
@@ -26,18 +26,7 @@
 namespace Scopewell {
 
 // The viewer control in its window, called by dispatch id.
-class CLumiraviewctrl1 {
- public:
-  // Loads libLumiraView.so from the program folder and makes the control inside the parent.
-  bool Create(QWidget* pParent, std::string& strError);
-  QWidget* Window() const { return m_pWindow; }
-  Component::CVariant Call(int32_t nDispatchId, std::vector<Component::CVariant> vecArguments = {});
-  std::string Text(int32_t nDispatchId);
-
- private:
-  Component::CComponentInstance m_instance;
-  QWidget* m_pWindow = nullptr;
-};
+using CLumiraviewctrl1 = LumiraView::CLumiraViewHost;
 
 using MessageFunction = std::function<void(const std::string& strId)>;
 
