@@ -17,6 +17,7 @@
 #include <functional>
 #include <set>
 
+#include "CNpBrowser.h"
 #include "ControlTestKit.h"
 #include "KestoQtTestApp.h"
 #include "NpMethodTable.h"
@@ -95,111 +96,9 @@ TEST(NpMethodTable, TheFiftyOneNamesWithTheirCounts) {
   EXPECT_EQ(strError, kIncompleteUtf8);
 }
 
-// A small browser: identifiers are their names, memory is malloc'd, async calls wait in a queue.
-struct CTestBrowser {
-  static CTestBrowser* s_pBrowser;
-  NPNetscapeFuncs stFuncs{};
-  NPPluginFuncs stPlugin{};
-  void* hLibrary = nullptr;
-  std::deque<std::pair<void (*)(void*), void*>> queue;
-  std::set<std::string> setNames;
-  std::string strLastException;
-
-  CTestBrowser() {
-    s_pBrowser = this;
-    stFuncs.size = sizeof(stFuncs);
-    stFuncs.version = 27;
-    stFuncs.utf8fromidentifier = [](NPIdentifier id) { return strdup(static_cast<const char*>(id)); };
-    stFuncs.createobject = [](NPP npp, NPClass* pClass) {
-      NPObject* pObject = pClass->allocate(npp, pClass);
-      pObject->_class = pClass;
-      pObject->referenceCount = 1;
-      return pObject;
-    };
-    stFuncs.retainobject = [](NPObject* pObject) {
-      ++pObject->referenceCount;
-      return pObject;
-    };
-    stFuncs.releaseobject = [](NPObject* pObject) {
-      if (--pObject->referenceCount == 0) pObject->_class->deallocate(pObject);
-    };
-    stFuncs.invokeDefault = [](NPP, NPObject* pObject, const NPVariant* pArgs, uint32_t dwCount, NPVariant* pResult) {
-      return pObject->_class->invokeDefault(pObject, pArgs, dwCount, pResult);
-    };
-    stFuncs.releasevariantvalue = [](NPVariant* pValue) {
-      if (pValue->type == NPVariantType_String) std::free(const_cast<char*>(pValue->value.stringValue.UTF8Characters));
-      pValue->type = NPVariantType_Void;
-    };
-    stFuncs.memalloc = [](uint32_t size) { return std::malloc(size); };
-    stFuncs.memfree = [](void* p) { std::free(p); };
-    stFuncs.pluginthreadasynccall = [](NPP, void (*fn)(void*), void* pUser) { s_pBrowser->queue.emplace_back(fn, pUser); };
-    stFuncs.setexception = [](NPObject*, const char* pszMessage) { s_pBrowser->strLastException = pszMessage; };
-  }
-  ~CTestBrowser() {
-    if (hLibrary != nullptr) dlclose(hLibrary);
-  }
-  bool Load() {
-    std::string strPath = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/libnpLumiraView.so";
-    hLibrary = dlopen(strPath.c_str(), RTLD_NOW);
-    if (hLibrary == nullptr) return false;
-    auto pfnEntry = reinterpret_cast<NPError (*)(NPPluginFuncs*)>(dlsym(hLibrary, "NP_GetEntryPoints"));
-    auto pfnInit = reinterpret_cast<NPError (*)(NPNetscapeFuncs*)>(dlsym(hLibrary, "NP_Initialize"));
-    stPlugin.size = sizeof(stPlugin);
-    return pfnEntry != nullptr && pfnInit != nullptr && pfnEntry(&stPlugin) == 0 && pfnInit(&stFuncs) == 0;
-  }
-  template <class T>
-  T Symbol(const char* pszName) {
-    return reinterpret_cast<T>(dlsym(hLibrary, pszName));
-  }
-  void RunQueue() {
-    while (!queue.empty()) {
-      auto [fn, pUser] = queue.front();
-      queue.pop_front();
-      fn(pUser);
-    }
-  }
-  NPObject* Scriptable(NPP npp) {
-    NPObject* pObject = nullptr;
-    EXPECT_EQ(stPlugin.getvalue(npp, NPPVpluginScriptableNPObject, &pObject), 0);
-    return pObject;
-  }
-  bool Invoke(NPObject* pObject, const char* pszName, std::vector<NPVariant> vecArgs, NPVariant& result) {
-    return pObject->_class->invoke(pObject, const_cast<char*>(pszName), vecArgs.data(), uint32_t(vecArgs.size()), &result);
-  }
-};
-CTestBrowser* CTestBrowser::s_pBrowser = nullptr;
-
-NPVariant Text(const char* pszText) {
-  NPVariant value{};
-  value.type = NPVariantType_String;
-  value.value.stringValue = {pszText, uint32_t(std::strlen(pszText))};
-  return value;
-}
-NPVariant Number(int32_t iValue) {
-  NPVariant value{};
-  value.type = NPVariantType_Int32;
-  value.value.intValue = iValue;
-  return value;
-}
-
-// The page's state function: a browser object whose default call records its six arguments.
-struct CPageFunction : NPObject {
-  std::vector<std::vector<std::string>> vecCalls;
-};
-NPClass g_pageClass = {3, [](NPP, NPClass*) -> NPObject* { return new CPageFunction{}; },
-                       [](NPObject* p) { delete static_cast<CPageFunction*>(p); }, nullptr, nullptr, nullptr,
-                       [](NPObject* p, const NPVariant* pArgs, uint32_t dwCount, NPVariant* pResult) {
-                         std::vector<std::string> vecArgs;
-                         for (uint32_t i = 0; i < dwCount; ++i)
-                           vecArgs.push_back(pArgs[i].type == NPVariantType_String
-                                                 ? std::string(pArgs[i].value.stringValue.UTF8Characters,
-                                                               pArgs[i].value.stringValue.UTF8Length)
-                                                 : std::to_string(pArgs[i].value.intValue));
-                         static_cast<CPageFunction*>(p)->vecCalls.push_back(vecArgs);
-                         pResult->type = NPVariantType_Void;
-                         return true;
-                       },
-                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+using KestoNpapi::CNpBrowser;
+NPVariant Text(const char* pszText) { return CNpBrowser::Text(pszText); }
+NPVariant Number(int32_t iValue) { return CNpBrowser::Number(iValue); }
 
 class NpPlugin : public ControlTest::CCameraFixture {
  protected:
@@ -207,18 +106,22 @@ class NpPlugin : public ControlTest::CCameraFixture {
     KestoTest::QtApp();
     CCameraFixture::SetUp();
     setenv("XDG_DATA_HOME", (m_folder.Path() + "/data").c_str(), 1);
-    ASSERT_TRUE(m_browser.Load()) << dlerror();
+    std::string strError;
+    ASSERT_TRUE(m_browser.Load(std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
+                                   "/libnpLumiraView.so",
+                               strError))
+        << strError;
   }
   void TearDown() override {
     unsetenv("XDG_DATA_HOME");
     CCameraFixture::TearDown();
   }
-  CTestBrowser m_browser;
+  CNpBrowser m_browser;
 };
 
 TEST_F(NpPlugin, EntryPointsAndCallbacksAsTables) {
-  auto pfnEntry = m_browser.Symbol<NPError (*)(NPPluginFuncs*)>("NP_GetEntryPoints");
-  auto pfnInit = m_browser.Symbol<NPError (*)(NPNetscapeFuncs*)>("NP_Initialize");
+  auto pfnEntry = reinterpret_cast<NPError (*)(NPPluginFuncs*)>(m_browser.Symbol("NP_GetEntryPoints"));
+  auto pfnInit = reinterpret_cast<NPError (*)(NPNetscapeFuncs*)>(m_browser.Symbol("NP_Initialize"));
   NPPluginFuncs small{};
   small.size = 76;
   EXPECT_EQ(pfnEntry(&small), 3);
@@ -226,16 +129,16 @@ TEST_F(NpPlugin, EntryPointsAndCallbacksAsTables) {
   EXPECT_EQ(pfnEntry(&small), 0);
   EXPECT_EQ(small.version, 27);
   EXPECT_EQ(pfnEntry(nullptr), 3);
-  NPNetscapeFuncs browser = m_browser.stFuncs;
+  NPNetscapeFuncs browser = m_browser.Functions();
   browser.version = 0x0100;
   EXPECT_EQ(pfnInit(&browser), 8);
   browser.version = 27;
   browser.size = 220;
   EXPECT_EQ(pfnInit(&browser), 3);
   EXPECT_EQ(pfnInit(nullptr), 3);
-  EXPECT_EQ(m_browser.Symbol<NPError (*)()>("NP_Shutdown")(), 0);
+  EXPECT_EQ(reinterpret_cast<NPError (*)()>(m_browser.Symbol("NP_Shutdown"))(), 0);
 
-  NPPluginFuncs& plugin = m_browser.stPlugin;
+  NPPluginFuncs& plugin = m_browser.Plugin();
   EXPECT_EQ(plugin.newp(nullptr, nullptr, 1, 0, nullptr, nullptr, nullptr), 2);
   NPP_t npp{};
   ASSERT_EQ(plugin.newp(nullptr, &npp, 1, 0, nullptr, nullptr, nullptr), 0);
@@ -255,14 +158,14 @@ TEST_F(NpPlugin, EntryPointsAndCallbacksAsTables) {
   NPVariant result{};
   EXPECT_TRUE(m_browser.Invoke(pObject, "GetPlayWndModel", {}, result)) << "accepted before the window";
   EXPECT_EQ(result.type, NPVariantType_Void);
-  m_browser.stFuncs.releaseobject(pObject);
+  m_browser.Functions().releaseobject(pObject);
   EXPECT_EQ(plugin.destroy(&npp, nullptr), 0);
   EXPECT_EQ(plugin.destroy(nullptr, nullptr), 2);
 }
 
 TEST_F(NpPlugin, APageStartsVideoByNameAndAClickDeliversTheState) {
   StartDevice();
-  NPPluginFuncs& plugin = m_browser.stPlugin;
+  NPPluginFuncs& plugin = m_browser.Plugin();
   NPP_t first{}, second{};
   ASSERT_EQ(plugin.newp(nullptr, &first, 1, 0, nullptr, nullptr, nullptr), 0);
   ASSERT_EQ(plugin.newp(nullptr, &second, 1, 0, nullptr, nullptr, nullptr), 0);
@@ -289,9 +192,10 @@ TEST_F(NpPlugin, APageStartsVideoByNameAndAClickDeliversTheState) {
   ASSERT_TRUE(m_browser.Invoke(pA, "StopVideo", {Number(1)}, result));
   EXPECT_EQ(result.type, NPVariantType_Void) << "a wrong argument count does nothing";
   EXPECT_FALSE(m_browser.Invoke(pA, "DownloadRecFile", {Text("\xF0\x9F\x98")}, result));
-  EXPECT_EQ(m_browser.strLastException, kIncompleteUtf8);
+  EXPECT_EQ(m_browser.LastException(), kIncompleteUtf8);
 
-  CPageFunction* pFunction = static_cast<CPageFunction*>(m_browser.stFuncs.createobject(&first, &g_pageClass));
+  std::vector<std::vector<std::string>> vecCalls;
+  NPObject* pFunction = m_browser.MakeFunction(&first, [&](const std::vector<std::string>& vecArgs) { vecCalls.push_back(vecArgs); });
   NPVariant function{};
   function.type = NPVariantType_Object;
   function.value.objectValue = pFunction;
@@ -312,7 +216,7 @@ TEST_F(NpPlugin, APageStartsVideoByNameAndAClickDeliversTheState) {
   ASSERT_EQ(result.type, NPVariantType_String);
   EXPECT_EQ(std::string(result.value.stringValue.UTF8Characters, result.value.stringValue.UTF8Length),
             m_folder.Path() + "/data/LumiraView/Rec");
-  m_browser.stFuncs.releasevariantvalue(&result);
+  m_browser.Functions().releasevariantvalue(&result);
 
   QWidget* pPane = nullptr;
   for (QWidget* pWidget : QApplication::allWidgets())
@@ -325,16 +229,16 @@ TEST_F(NpPlugin, APageStartsVideoByNameAndAClickDeliversTheState) {
   QMouseEvent release(QEvent::MouseButtonRelease, point, pPane->mapToGlobal(point), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(pPane, &press);
   QApplication::sendEvent(pPane, &release);
-  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !m_browser.queue.empty(); })) << "the state waits for the plug-in thread";
-  EXPECT_TRUE(pFunction->vecCalls.empty()) << "nothing is delivered outside the plug-in thread's turn";
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_browser.HasQueued(); })) << "the state waits for the plug-in thread";
+  EXPECT_TRUE(vecCalls.empty()) << "nothing is delivered outside the plug-in thread's turn";
   m_browser.RunQueue();
-  ASSERT_EQ(pFunction->vecCalls.size(), 1u);
-  EXPECT_EQ(pFunction->vecCalls[0], (std::vector<std::string>{"1", "0", "0", "1", ControlTest::kDeviceId, "1"}));
+  ASSERT_EQ(vecCalls.size(), 1u);
+  EXPECT_EQ(vecCalls[0], (std::vector<std::string>{"1", "0", "0", "1", ControlTest::kDeviceId, "1"}));
 
   m_browser.Invoke(pA, "StopAllVideo", {}, result);
-  m_browser.stFuncs.releaseobject(pFunction);
-  m_browser.stFuncs.releaseobject(pA);
-  m_browser.stFuncs.releaseobject(pB);
+  m_browser.Functions().releaseobject(pFunction);
+  m_browser.Functions().releaseobject(pA);
+  m_browser.Functions().releaseobject(pB);
   EXPECT_EQ(plugin.destroy(&first, nullptr), 0);
   EXPECT_EQ(plugin.destroy(&second, nullptr), 0);
   m_browser.RunQueue();
