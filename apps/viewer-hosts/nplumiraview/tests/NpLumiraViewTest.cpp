@@ -249,3 +249,12 @@ TEST_F(NpPlugin, APageStartsVideoByNameAndAClickDeliversTheState) {
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
+
+namespace {
+
+TEST(NpLumiraViewLibrary, ExportsOnlyTheEntryPoints) {
+  EXPECT_EQ(ControlTest::ExportedSymbols("libnpLumiraView.so"),
+            (std::set<std::string>{"NP_GetEntryPoints", "NP_Initialize", "NP_Shutdown", "NP_GetMIMEDescription"}));
+}
+
+}  // namespace

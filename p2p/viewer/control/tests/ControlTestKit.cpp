@@ -55,6 +55,24 @@ bool HaveProgram(const char* pszName) {
   return iExit == 0;
 }
 
+std::set<std::string> ExportedSymbols(const std::string& strLibrary) {
+  std::string strFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  std::string strOutput = RunCommand("nm -D --defined-only '" + strFolder + "/" + strLibrary + "'");
+  std::set<std::string> setSymbols;
+  std::size_t start = 0;
+  while (start < strOutput.size()) {
+    std::size_t end = strOutput.find('\n', start);
+    if (end == std::string::npos) end = strOutput.size();
+    std::string strLine = strOutput.substr(start, end - start);
+    start = end + 1;
+    // "address type name"; only code and data symbols count.
+    if (strLine.size() < 20) continue;
+    char cType = strLine[17];
+    if (cType == 'T' || cType == 'D' || cType == 'B' || cType == 'R') setSymbols.insert(strLine.substr(19));
+  }
+  return setSymbols;
+}
+
 LumiraView::ViewerClock CManualClock::Clock() {
   LumiraView::ViewerClock clock;
   clock.tickMs = [this] { return llTickMs.load(); };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class CTempFolder {
 // Runs a command line and gives its standard output; iExitCode receives the exit status.
 std::string RunCommand(const std::string& strCommand, int* piExitCode = nullptr);
 bool HaveProgram(const char* pszName);
+// The code and data symbols a shared library in the program folder exports (nm -D).
+std::set<std::string> ExportedSymbols(const std::string& strLibrary);
 
 // A clock the test moves by hand, starting at 2015-01-02 03:04:05 local time.
 class CManualClock {

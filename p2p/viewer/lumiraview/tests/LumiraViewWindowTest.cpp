@@ -171,3 +171,13 @@ TEST_F(LumiraViewWindow, RegistrationMarksBothCategoriesAndRemovesThem) {
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
+
+namespace {
+
+TEST(LumiraViewLibrary, ExportsOnlyItsEntryPoints) {
+  EXPECT_EQ(ControlTest::ExportedSymbols("libLumiraView.so"),
+            (std::set<std::string>{"KestoComponent_GetClassTable", "DllRegisterServer", "DllUnregisterServer",
+                                   "LumiraView_SetNativeStateCallBack"}));
+}
+
+}  // namespace
