@@ -139,6 +139,20 @@ TEST_F(Dispatch, StartVideoPlaysAndAClickDeliversTheState) {
   ASSERT_TRUE(WaitFor([&] { return pPane->ptz() != nullptr && pPane->ptz()->isReady(); })) << "status 1 makes the PTZ controller";
   EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(1)), CVariant("lumira-cam-1"), CVariant(int32_t(1))}), CVariant(int32_t(1)));
   EXPECT_EQ(Call("StartSound"), CVariant(int32_t(0)));
+  // A snapshot of the current pane lands in the snapshot folder under the pane's name.
+  ASSERT_TRUE(WaitFor([&] { return Call("Snapshot") == CVariant(int32_t(0)); })) << "once a picture was decoded";
+  EXPECT_TRUE(pPane->isNoticeVisible());
+  int iJpegs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Call("GetSnapshotPath").GetText()))
+    if (entry.path().filename().string().rfind("LUMIRA-CAM-1_cam_Cam01_", 0) == 0 && entry.path().extension() == ".jpg") ++iJpegs;
+  EXPECT_EQ(iJpegs, 1);
+  EXPECT_EQ(Call("StartRecord"), CVariant(int32_t(0)));
+  EXPECT_EQ(Call("StartRecord"), CVariant(int32_t(-1))) << "already recording";
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(2)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))}),
+            CVariant(int32_t(1)));
+  Call("StopRecord");
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(2)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))}),
+            CVariant(int32_t(0)));
   Call("SetStreamType", {CVariant(int32_t(0))});
   // A second device id goes to the next free pane.
   EXPECT_EQ(Call("StartVideo", VideoArguments("OTHER-CAM")), CVariant(int32_t(0)));
