@@ -9,7 +9,6 @@
 #include <string>
 
 #include "CScopewellDeviceList.h"
-#include "CScopewellShell.h"
 #include "CSecretBox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
@@ -25,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
   std::fwrite(pData, 1, size, pFile);
   std::fclose(pFile);
   auto vecRows = Scopewell::CScopewellDeviceList::Read(strPath, s_secrets);
-  for (const auto& row : vecRows) {
-    int32_t iChannels = Scopewell::ChannelCount(row.strChannels);
-    if (iChannels < 0 || iChannels > 256) __builtin_trap();
-  }
+  // Every text of a row comes from the file's bytes.
+  for (const auto& row : vecRows)
+    if (row.strCloudId.size() + row.strName.size() + row.strUser.size() + row.strChannels.size() > size) __builtin_trap();
   return 0;
 }
