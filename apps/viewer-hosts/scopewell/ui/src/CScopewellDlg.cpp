@@ -62,7 +62,7 @@ const tagToolButton kToolButtons[] = {
 }  // namespace
 
 CLiveViewPage::CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const Orvane::CLanguageRes& language)
-    : QWidget(pParent), m_control(control), m_language(language) {
+    : CBitmapPanel(pParent), m_control(control), m_language(language) {
   setObjectName("LiveView");
   m_pTree = new QTreeWidget(this);
   m_pTree->setObjectName("DeviceTree");
@@ -193,7 +193,7 @@ void CLiveViewPage::Layout() {
 CDeviceListPage::CDeviceListPage(QWidget* pParent, const Orvane::CLanguageRes& language,
                                  KestoPlatform::CSecretBox& secrets, MessageFunction message,
                                  std::function<bool()> confirmDelete)
-    : QWidget(pParent), m_language(language), m_secrets(secrets), m_message(std::move(message)),
+    : CBitmapPanel(pParent), m_language(language), m_secrets(secrets), m_message(std::move(message)),
       m_confirmDelete(std::move(confirmDelete)) {
   setObjectName("DeviceList");
   resize(564, 512);
@@ -235,10 +235,10 @@ CDeviceListPage::CDeviceListPage(QWidget* pParent, const Orvane::CLanguageRes& l
   const std::function<void()> actions[4] = {[this] { OnAddDevice(); }, [this] { OnModifyDevice(); },
                                             [this] { OnDeleteDevice(); }, [this] { SaveDevices(); }};
   for (int i = 0; i < 4; ++i) {
-    auto* pButton = new QPushButton(Q(m_language.GetString("Orvane", apszButtons[i])), this);
+    auto* pButton = new CButtonST(Q(m_language.GetString("Orvane", apszButtons[i])), this);
     pButton->setObjectName(apszButtons[i]);
     pButton->setGeometry(20 + 150 * i, 480, 72, 23);
-    QObject::connect(pButton, &QPushButton::clicked, this, actions[i]);
+    QObject::connect(pButton, &QAbstractButton::clicked, this, actions[i]);
   }
   m_devices.Load(CScopewellDeviceList::DefaultPath(), m_secrets);
   Refill();
@@ -302,7 +302,7 @@ void CDeviceListPage::OnDeviceListClick() {
 }
 
 CFoldersPage::CFoldersPage(QWidget* pParent, CScopewellDlg& shell, const Orvane::CLanguageRes& language)
-    : QWidget(pParent), m_shell(shell) {
+    : CBitmapPanel(pParent), m_shell(shell) {
   setObjectName("Folders");
   resize(537, 170);
   // Each label stands above its field: the language table's texts are longer than a label column.
@@ -313,10 +313,10 @@ CFoldersPage::CFoldersPage(QWidget* pParent, CScopewellDlg& shell, const Orvane:
     pEdit = new QLineEdit(this);
     pEdit->setReadOnly(true);
     pEdit->setGeometry(30, y + 24, 430, 24);
-    auto* pBrowse = new QPushButton("...", this);
+    auto* pBrowse = new CButtonST("...", this);
     pBrowse->setObjectName(pszButton);
     pBrowse->setGeometry(468, y + 24, 32, 23);
-    QObject::connect(pBrowse, &QPushButton::clicked, this, std::move(action));
+    QObject::connect(pBrowse, &QAbstractButton::clicked, this, std::move(action));
   };
   row("IDS_RECORD_PATH", 24, m_pRecord, "recordBrowse", [this] { OnRecordPathBrowse(); });
   row("IDS_SNAP_PATH", 96, m_pSnapshot, "snapshotBrowse", [this] { OnSnapshotPathBrowse(); });
@@ -342,7 +342,7 @@ void CFoldersPage::OnSnapshotPathBrowse() {
 
 CScopewellDlg::CScopewellDlg(std::string strProgramFolder, MessageFunction message,
                              std::function<bool()> confirmDelete)
-    : m_language(std::move(strProgramFolder)), m_message(std::move(message)) {
+    : CBitmapPanel(nullptr), m_language(std::move(strProgramFolder)), m_message(std::move(message)) {
   setObjectName("Scopewell");
   setWindowTitle("Scopewell");
   setStyleSheet("QWidget#Scopewell { background: rgb(28, 38, 52); }"
@@ -362,21 +362,20 @@ CScopewellDlg::CScopewellDlg(std::string strProgramFolder, MessageFunction messa
     };
   }
   if (screen() != nullptr) m_fDpiScale = float(screen()->logicalDotsPerInchX() / 96.0);
-  m_pBar = new QWidget(this);
+  m_pBar = new CBitmapPanel(this, "buttonbar.bmp");
   m_pBar->setObjectName("ButtonBar");
-  m_pBar->setAttribute(Qt::WA_StyledBackground);
   const char* apszBar[4] = {"IDS_REALTIME_VIDEO", "IDS_DEVICE_MANAGE", "IDS_INFO_MANAGE", "IDS_QUIT"};
   std::vector<tagBarButton> vecPlaces = BarButtons(m_fDpiScale);
   for (int i = 0; i < 4; ++i) {
-    m_apBarButtons[i] = new QPushButton(Q(m_language.GetString("Orvane", apszBar[i])), m_pBar);
+    m_apBarButtons[i] = new CButtonST(Q(m_language.GetString("Orvane", apszBar[i])), m_pBar);
     m_apBarButtons[i]->setObjectName(apszBar[i]);
     m_apBarButtons[i]->setGeometry(vecPlaces[std::size_t(i)].x, vecPlaces[std::size_t(i)].y,
                                    vecPlaces[std::size_t(i)].width, vecPlaces[std::size_t(i)].height);
   }
-  QObject::connect(m_apBarButtons[0], &QPushButton::clicked, this, [this] { ShowPage(kPageLiveView); });
-  QObject::connect(m_apBarButtons[1], &QPushButton::clicked, this, [this] { ShowPage(kPageDevices); });
-  QObject::connect(m_apBarButtons[2], &QPushButton::clicked, this, [this] { ShowPage(kPageFolders); });
-  QObject::connect(m_apBarButtons[3], &QPushButton::clicked, this, [this] { close(); });
+  QObject::connect(m_apBarButtons[0], &QAbstractButton::clicked, this, [this] { ShowPage(kPageLiveView); });
+  QObject::connect(m_apBarButtons[1], &QAbstractButton::clicked, this, [this] { ShowPage(kPageDevices); });
+  QObject::connect(m_apBarButtons[2], &QAbstractButton::clicked, this, [this] { ShowPage(kPageFolders); });
+  QObject::connect(m_apBarButtons[3], &QAbstractButton::clicked, this, [this] { close(); });
   m_pLiveView = new CLiveViewPage(this, m_control, m_language);
   std::string strError;
   if (!m_control.Create(m_pLiveView, strError)) std::fprintf(stderr, "Scopewell: the viewer control: %s\n", strError.c_str());

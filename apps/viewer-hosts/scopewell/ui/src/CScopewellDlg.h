@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CLumiraViewHost.h"
+#include "CScopewellSkin.h"
 #include "CLanguageRes.h"
 #include "CScopewellShell.h"
 #include "CSecretBox.h"
@@ -30,7 +31,7 @@ using CLumiraviewctrl1 = LumiraView::CLumiraViewHost;
 
 using MessageFunction = std::function<void(const std::string& strId)>;
 
-class CLiveViewPage : public QWidget {
+class CLiveViewPage : public CBitmapPanel {
  public:
   CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const Orvane::CLanguageRes& language);
   void FillDeviceTree();
@@ -57,7 +58,7 @@ class CLiveViewPage : public QWidget {
   bool m_bRecording = false, m_bSoundOn = false, m_bTalking = false;
 };
 
-class CDeviceListPage : public QWidget {
+class CDeviceListPage : public CBitmapPanel {
  public:
   CDeviceListPage(QWidget* pParent, const Orvane::CLanguageRes& language, KestoPlatform::CSecretBox& secrets,
                   MessageFunction message, std::function<bool()> confirmDelete);
@@ -84,7 +85,7 @@ class CDeviceListPage : public QWidget {
 
 class CScopewellDlg;
 
-class CFoldersPage : public QWidget {
+class CFoldersPage : public CBitmapPanel {
  public:
   CFoldersPage(QWidget* pParent, CScopewellDlg& shell, const Orvane::CLanguageRes& language);
   void OnRecordPathBrowse();
@@ -98,7 +99,7 @@ class CFoldersPage : public QWidget {
   CScopewellDlg& m_shell;
 };
 
-class CScopewellDlg : public QWidget {
+class CScopewellDlg : public CBitmapPanel {
  public:
   explicit CScopewellDlg(std::string strProgramFolder, MessageFunction message = nullptr,
                          std::function<bool()> confirmDelete = nullptr);
@@ -118,7 +119,7 @@ class CScopewellDlg : public QWidget {
   CLiveViewPage* LiveView() { return m_pLiveView; }
   CDeviceListPage* Devices() { return m_pDevices; }
   CFoldersPage* Folders() { return m_pFolders; }
-  QPushButton* BarButton(int32_t i) { return m_apBarButtons[i]; }
+  QAbstractButton* BarButton(int32_t i) { return m_apBarButtons[i]; }
   void Message(const std::string& strId);
 
  protected:
@@ -130,8 +131,8 @@ class CScopewellDlg : public QWidget {
   KestoPlatform::CSecretBox m_secrets;
   MessageFunction m_message;
   CLumiraviewctrl1 m_control;
-  QWidget* m_pBar;
-  QPushButton* m_apBarButtons[4] = {};
+  CBitmapPanel* m_pBar;
+  QAbstractButton* m_apBarButtons[4] = {};
   CLiveViewPage* m_pLiveView;
   CDeviceListPage* m_pDevices;
   CFoldersPage* m_pFolders;
