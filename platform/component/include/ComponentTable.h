@@ -20,8 +20,8 @@
 //                                                std::size(kClasses)};
 //   KESTO_COMPONENT_CLASS_TABLE(kTable)
 //
-// Members take bool, int32_t and std::string (by value or const reference) and answer void,
-// bool, int32_t or std::string. A member that throws Component::CComponentError fails with its
+// Members take bool, int32_t, float and std::string (by value or const reference) and answer
+// void, bool, int32_t, float or std::string. A member that throws Component::CComponentError fails with its
 // result; any other exception with eFailed. The call functions and the factory are compiled into
 // the library that defines the class, so no exception leaves the library.
 
@@ -111,6 +111,10 @@ template <>
 struct TKindOf<std::string> {
   static constexpr eVariantKind kKind = eVariantKind::eText;
 };
+template <>
+struct TKindOf<float> {
+  static constexpr eVariantKind kKind = eVariantKind::eFloat;
+};
 
 template <typename T>
 using TBare = std::remove_cvref_t<T>;
@@ -121,6 +125,8 @@ decltype(auto) ValueOf(const CVariant& value) {
     return value.GetBool();
   } else if constexpr (std::is_same_v<T, int32_t>) {
     return value.GetInt32();
+  } else if constexpr (std::is_same_v<T, float>) {
+    return value.GetFloat();
   } else {
     static_assert(std::is_same_v<T, std::string>, "members take bool, int32_t or std::string");
     return value.GetText();

@@ -1,6 +1,7 @@
 #include "CVariant.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 
 namespace Component {
@@ -11,6 +12,7 @@ const char* VariantKindName(eVariantKind eKind) {
     case eVariantKind::eBool: return "bool";
     case eVariantKind::eInt32: return "int32";
     case eVariantKind::eText: return "text";
+    case eVariantKind::eFloat: return "float";
   }
   return "unknown";
 }
@@ -21,6 +23,11 @@ std::string CVariant::ToDisplayText() const {
     case eVariantKind::eBool: return GetBool() ? "true" : "false";
     case eVariantKind::eInt32: return std::to_string(GetInt32());
     case eVariantKind::eText: return "\"" + GetText() + "\"";
+    case eVariantKind::eFloat: {
+      char szText[32];
+      std::snprintf(szText, sizeof(szText), "%g", double(GetFloat()));
+      return szText;
+    }
   }
   return {};
 }
@@ -57,6 +64,13 @@ bool CVariant::FromText(eVariantKind eKind, std::string_view text, CVariant& val
     case eVariantKind::eText:
       value = CVariant(std::string(text));
       return true;
+    case eVariantKind::eFloat: {
+      float fNumber = 0.0f;
+      auto [pStop, error] = std::from_chars(text.data(), text.data() + text.size(), fNumber);
+      if (text.empty() || error != std::errc() || pStop != text.data() + text.size()) return false;
+      value = CVariant(fNumber);
+      return true;
+    }
   }
   return false;
 }

@@ -1,0 +1,84 @@
+#include "CScopewellDeviceList.h"
+
+#include <tinyxml.h>
+
+#include "CProgramFolder.h"
+#include "CSecretBox.h"
+#include "CXmlFile.h"
+
+namespace Scopewell {
+
+std::string CScopewellDeviceList::DefaultPath() {
+  return KestoPlatform::CProgramFolder::DataRoot() + "/NetworkConfig/NetworkDeviceInfo.xml";
+}
+
+std::vector<tagDeviceRow> CScopewellDeviceList::Read(const std::string& strPath, KestoPlatform::CSecretBox& secrets) {
+  std::vector<tagDeviceRow> vecRows;
+  TiXmlDocument document;
+  if (!KestoPlatform::CXmlFile::Load(strPath, document)) return vecRows;
+  TiXmlElement* pRoot = KestoPlatform::CXmlFile::Root(document, "DeviceInfo");
+  if (pRoot == nullptr) return vecRows;
+  auto attribute = [](const TiXmlElement& element, const char* pszName) {
+    const char* pszValue = element.Attribute(pszName);
+    return std::string(pszValue != nullptr ? pszValue : "");
+  };
+  for (const TiXmlElement* pDevice = pRoot->FirstChildElement("Device"); pDevice != nullptr;
+       pDevice = pDevice->NextSiblingElement("Device")) {
+    tagDeviceRow stRow;
+    stRow.strCloudId = attribute(*pDevice, "clouldId");
+    stRow.strName = attribute(*pDevice, "deviceName");
+    stRow.strUser = attribute(*pDevice, "userName");
+    stRow.strChannels = attribute(*pDevice, "channelnum");
+    std::string strStored = attribute(*pDevice, "password");
+    // A value that does not open as a sealed one is a password stored as typed.
+    if (secrets.Open(strStored, stRow.strPassword) != KestoPlatform::CSecretBox::eOpenResult::eOpened)
+      stRow.strPassword = strStored;
+    vecRows.push_back(std::move(stRow));
+  }
+  return vecRows;
+}
+
+bool CScopewellDeviceList::Write(const std::string& strPath, const std::vector<tagDeviceRow>& vecRows,
+                                 KestoPlatform::CSecretBox& secrets) {
+  TiXmlDocument document;
+  TiXmlElement* pRoot = KestoPlatform::CXmlFile::Reset(document, "DeviceInfo");
+  for (const tagDeviceRow& stRow : vecRows) {
+    std::string strSealed;
+    if (!secrets.Seal(stRow.strPassword, strSealed)) return false;
+    TiXmlElement device("Device");
+    device.SetAttribute("clouldId", stRow.strCloudId.c_str());
+    device.SetAttribute("deviceName", stRow.strName.c_str());
+    device.SetAttribute("userName", stRow.strUser.c_str());
+    device.SetAttribute("password", strSealed.c_str());
+    device.SetAttribute("channelnum", stRow.strChannels.c_str());
+    pRoot->InsertEndChild(device);
+  }
+  return KestoPlatform::CXmlFile::Save(strPath, document);
+}
+
+std::string CScopewellDeviceList::CheckRow(const tagDeviceRow& stRow) {
+  if (stRow.strCloudId.empty()) return "IDS_TIP_CLOULDID_NOT_EMPTY";
+  if (stRow.strName.empty()) return "IDS_TIP_DEVICE_NAME_NOT_EMPTY";
+  if (stRow.strUser.empty()) return "IDS_TIP_DEVICE_USER_NOT_EMPTY";
+  return {};
+}
+
+std::string CScopewellDeviceList::Add(const tagDeviceRow& stRow) {
+  std::string strMessage = CheckRow(stRow);
+  if (strMessage.empty()) m_vecRows.push_back(stRow);
+  return strMessage;
+}
+
+std::string CScopewellDeviceList::Modify(int32_t iRow, const tagDeviceRow& stRow) {
+  if (iRow < 0 || iRow >= int32_t(m_vecRows.size())) return {};
+  std::string strMessage = CheckRow(stRow);
+  if (strMessage.empty()) m_vecRows[std::size_t(iRow)] = stRow;
+  return strMessage;
+}
+
+void CScopewellDeviceList::Remove(int32_t iRow) {
+  if (iRow < 0 || iRow >= int32_t(m_vecRows.size())) return;
+  m_vecRows.erase(m_vecRows.begin() + iRow);
+}
+
+}  // namespace Scopewell

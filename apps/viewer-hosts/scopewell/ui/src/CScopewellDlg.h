@@ -1,0 +1,144 @@
+#pragma once
+
+// Scopewell's windows: the full-screen main window with its button bar and three pages, the live
+// view (device tree, the viewer control LumiraView, the PTZ and tool buttons), the device list
+// and the folders page. Every video action is one dispatch call on the control by its id.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CLumiraViewHost.h"
+#include "CScopewellSkin.h"
+#include "CLanguageRes.h"
+#include "CScopewellShell.h"
+#include "CSecretBox.h"
+#include "CVariant.h"
+
+namespace Scopewell {
+
+// The viewer control in its window, called by dispatch id.
+using CLumiraviewctrl1 = LumiraView::CLumiraViewHost;
+
+using MessageFunction = std::function<void(const std::string& strId)>;
+
+class CLiveViewPage : public CBitmapPanel {
+ public:
+  CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const Orvane::CLanguageRes& language);
+  void FillDeviceTree();
+  void ClearDeviceTree();
+  QTreeWidget* Tree() { return m_pTree; }
+  // The double click on a tree node (what the tree's signal runs).
+  void OnDeviceTreeDblClick(QTreeWidgetItem* pItem);
+  QPushButton* Button(const std::string& strName);
+
+ protected:
+  void showEvent(QShowEvent* pEvent) override;
+  void hideEvent(QHideEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  void Layout();
+  void UpdateToggles();
+
+  CLumiraviewctrl1& m_control;
+  const Orvane::CLanguageRes& m_language;
+  QTreeWidget* m_pTree;
+  std::vector<tagDeviceRow> m_vecDevices;
+  std::vector<std::pair<std::string, QPushButton*>> m_vecButtons;
+  bool m_bRecording = false, m_bSoundOn = false, m_bTalking = false;
+};
+
+class CDeviceListPage : public CBitmapPanel {
+ public:
+  CDeviceListPage(QWidget* pParent, const Orvane::CLanguageRes& language, KestoPlatform::CSecretBox& secrets,
+                  MessageFunction message, std::function<bool()> confirmDelete);
+  void OnAddDevice();
+  void OnModifyDevice();
+  void OnDeleteDevice();
+  void SaveDevices();
+  void OnDeviceListClick();
+  QTableWidget* List() { return m_pList; }
+  QLineEdit *m_pCloudId, *m_pName, *m_pUser, *m_pPassword;
+  QComboBox* m_pChannels;
+
+ private:
+  void Refill();
+  tagDeviceRow Fields() const;
+
+  const Orvane::CLanguageRes& m_language;
+  KestoPlatform::CSecretBox& m_secrets;
+  MessageFunction m_message;
+  std::function<bool()> m_confirmDelete;
+  CScopewellDeviceList m_devices;
+  QTableWidget* m_pList;
+};
+
+class CScopewellDlg;
+
+class CFoldersPage : public CBitmapPanel {
+ public:
+  CFoldersPage(QWidget* pParent, CScopewellDlg& shell, const Orvane::CLanguageRes& language);
+  void OnRecordPathBrowse();
+  void OnSnapshotPathBrowse();
+  QLineEdit *m_pRecord, *m_pSnapshot;
+
+ protected:
+  void showEvent(QShowEvent* pEvent) override;
+
+ private:
+  CScopewellDlg& m_shell;
+};
+
+class CScopewellDlg : public CBitmapPanel {
+ public:
+  explicit CScopewellDlg(std::string strProgramFolder, MessageFunction message = nullptr,
+                         std::function<bool()> confirmDelete = nullptr);
+  ~CScopewellDlg() override;
+
+  void ShowPage(ePage eRequested);
+  void RefreshPaths();
+  void LayOut(const QRect& screen);
+  // The live view's control (null when libLumiraView.so could not be loaded).
+  CLumiraviewctrl1& Control() { return m_control; }
+  int32_t PathFlags() const { return m_iMissingPathFlags; }
+  void SetPathFlag(int32_t iBit, bool bMissing);
+  std::string RecordFolder() const { return m_strRecordFolder; }
+  std::string SnapshotFolder() const { return m_strSnapshotFolder; }
+  void ReReadRecordFolder();
+  void ReReadSnapshotFolder();
+  CLiveViewPage* LiveView() { return m_pLiveView; }
+  CDeviceListPage* Devices() { return m_pDevices; }
+  CFoldersPage* Folders() { return m_pFolders; }
+  QAbstractButton* BarButton(int32_t i) { return m_apBarButtons[i]; }
+  void Message(const std::string& strId);
+
+ protected:
+  void keyPressEvent(QKeyEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  Orvane::CLanguageRes m_language;
+  KestoPlatform::CSecretBox m_secrets;
+  MessageFunction m_message;
+  CLumiraviewctrl1 m_control;
+  CBitmapPanel* m_pBar;
+  QAbstractButton* m_apBarButtons[4] = {};
+  CLiveViewPage* m_pLiveView;
+  CDeviceListPage* m_pDevices;
+  CFoldersPage* m_pFolders;
+  std::string m_strRecordFolder, m_strSnapshotFolder;
+  int32_t m_iMissingPathFlags = 0;
+  float m_fDpiScale = 1.0f;
+};
+
+}  // namespace Scopewell

@@ -1,0 +1,112 @@
+#pragma once
+
+// One pane of the grid without its widget: while it shows a camera it owns a live player and,
+// once the player plays, a PTZ controller; it turns the player's status codes into its texts and
+// flags, takes snapshots and starts and stops recordings. Its widget (IPaneView) shows what it
+// says and moves the player's posted statuses onto the pane's thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "PaneLayout.h"
+#include "WmPhoneRemoteLivePlayer.h"
+#include "WmPhoneRemotePTZ.h"
+
+namespace LumiraView {
+
+inline constexpr uint32_t WM_PANE_STATUS = 11024;
+inline constexpr int32_t kNoticeTimerId = 20000;
+inline constexpr int32_t kNoticeTimerMs = 5000;
+
+class IPaneView {
+ public:
+  virtual ~IPaneView() = default;
+  // The video surface handle the pane's player draws into (0: decode without drawing).
+  virtual uintptr_t surface() const = 0;
+  // The pane's client area.
+  virtual PaneRect clientRect() const = 0;
+  virtual void showStatusText(const std::string& strText, bool bVisible) = 0;
+  // The snapshot notice: the plain text, the link text and the folder the link opens.
+  virtual void showNotice(bool bVisible, const std::string& strText, const std::string& strLink,
+                          const std::string& strFolder) = 0;
+  virtual void startTimer(int32_t iId, int32_t iMilliseconds) = 0;
+  virtual void stopTimer(int32_t iId) = 0;
+  // Runs the function on the pane's thread later (a posted message); callable from any thread.
+  virtual void post(std::function<void()> function) = 0;
+  virtual void repaint() = 0;
+};
+
+struct PaneStartRequest {
+  std::string strDeviceId, strUserName, strPassword, strServerAddress, strDeviceName;
+  int32_t iChannel = 0;
+  int32_t iPort = 0;
+  std::optional<std::string> token;
+};
+
+class CPlayerWindow {
+ public:
+  CPlayerWindow(int32_t iIndex, IPaneView& view, ViewerClock clock = ViewerClock::system());
+  ~CPlayerWindow();
+
+  int32_t index() const { return m_iIndex; }
+  void setIndex(int32_t iIndex) { m_iIndex = iIndex; }
+  int32_t controlId() const { return 10000 + m_iIndex; }
+  IPaneView& view() { return m_view; }
+
+  // False when the request names no device, a text does not fit, or the player does not start.
+  bool start(const PaneStartRequest& request);
+  void stop();
+  // A status code of the live player, on the pane's thread.
+  void onStatus(int32_t iStatus);
+  // Lays the player's display rectangle and the children out again (after a move or a start).
+  void layoutChildren();
+  void onTimer(int32_t iId);
+
+  // "%s/%s_%s_Cam%02d_<time>.jpg" in the snapshot folder; the player's result, -1 without one.
+  int32_t snapshot();
+  // 0 started; -1 without player, while recording, or when the recorder does not start.
+  int32_t startRecord();
+  void stopRecord();
+
+  bool isBusy() const { return m_bBusy; }
+  bool isPlaying() const { return m_iPlaying != 0; }
+  const std::string& deviceId() const { return m_strDeviceId; }
+  int32_t channel() const { return m_iChannel; }
+  int32_t ptzSpeed() const { return m_iPtzSpeed; }
+  const std::string& statusText() const { return m_strStatusText; }
+  bool isStatusVisible() const { return m_bStatusVisible; }
+  bool isNoticeVisible() const { return m_bNoticeVisible; }
+  WmPhoneRemoteLivePlayer* player() { return m_pPlayer.get(); }
+  WmPhoneRemotePTZ* ptz();
+  PaneRect videoRect() const;
+
+ private:
+  void setStatusText(const std::string& strEnglish, bool bVisible);
+  void deletePtz();
+
+  int32_t m_iIndex;
+  IPaneView& m_view;
+  ViewerClock m_clock;
+  bool m_bBusy = false;
+  std::string m_strDeviceId;
+  int32_t m_iChannel = 0;
+  int32_t m_iPlaying = 0;
+  bool m_bStatusSeen = false;
+  int32_t m_iPtzSpeed = 5;
+  Technic::DeviceLoginRecord m_login;
+  std::unique_ptr<WmPhoneRemoteLivePlayer> m_pPlayer;
+  std::unique_ptr<WmPhoneRemotePTZ> m_pPtz;
+  std::mutex m_startLock;
+  std::mutex m_ptzLock;
+  // Statuses still queued from a player that was replaced are dropped by their generation.
+  uint64_t m_qwGeneration = 0;
+  std::string m_strStatusText;
+  bool m_bStatusVisible = false;
+  bool m_bNoticeVisible = false;
+};
+
+}  // namespace LumiraView

@@ -1,0 +1,145 @@
+#pragma once
+
+// The live player of one pane: its thread takes the camera session of the pane's device id and
+// channel, connects it and starts its preview, with a limited number of attempts; the session's
+// frames reach it on the SDK's preview thread and go on to the pane's decoding player, and while
+// recording to the AVI recorder. Status codes go to the pane through the notify function, which
+// posts them to the pane's own thread.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "AddressRecord.h"
+#include "GThread.h"
+#include "LiveRecorder.h"
+#include "PanePlayer.h"
+#include "ViewerClock.h"
+#include "WmPhoneCam.h"
+
+namespace LumiraView {
+
+// Posts (message, wParam, lParam) to the pane; runs on the player's thread.
+using PaneNotifyFunction = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+
+enum ePaneStatus : int32_t {
+  kStatusPlaying = 1,
+  kStatusConnectFailed = 3,
+  kStatusUserPasswordError = 7,
+  kStatusDeviceOffline = 11,
+  kStatusTooManyUsers = 14,
+  kStatusAttemptLimit = 20,
+  kStatusLoading = 0xFF01,
+  kStatusLoadingOver = 0xFF02,
+};
+
+// The codec ids of an AudioCodecTag on the decoding and on the recording path.
+int32_t audioCodecForDecoding(uint16_t wTag);
+int32_t audioCodecForRecording(uint16_t wTag);
+// The status of a failed connect or preview start: 7, 14 and 11 end the attempts, 3 counts one.
+int32_t previewFailureStatus(int iResult);
+// 1 (H.264) for the word 0, "H264" or its reverse, else 255.
+int32_t videoCodecOfWord(uint32_t dwWord);
+
+class WmPhoneRemoteLivePlayer : public WmConsumerInterface {
+ public:
+  static constexpr int64_t kLoadingAfterMs = 3000;
+  static constexpr int64_t kSplitSeconds = 300;
+
+  WmPhoneRemoteLivePlayer(const Technic::DeviceLoginRecord& login, int32_t iChannel,
+                          ViewerClock clock = ViewerClock::system());
+  ~WmPhoneRemoteLivePlayer() override;
+
+  const Technic::DeviceLoginRecord& loginRecord() const { return m_login; }
+  int32_t getChannel() const { return m_iChannel; }
+  void setNotify(PaneNotifyFunction notify, uint32_t message, intptr_t lParam);
+  void setStretch(bool bOn);
+  void setWindowAndRect(uintptr_t window, int32_t x, int32_t y, int32_t width, int32_t height);
+  void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height);
+  void setDecodeCallBack(uintptr_t userValue, DecodeCallback callback, const int32_t* pContext);
+  // Clears the token-absent flag; the token travels into a new session's connection record.
+  void setToken(const std::string& strToken);
+
+  // 0, or the pane player's error, or -62 when the thread does not start.
+  int32_t start();
+  int32_t play();
+  int32_t openAndPlay();
+  void stop();
+  // One pass of the player's thread: 0 to go on, -1 when the attempts end.
+  int threadStep();
+
+  int32_t soundOn();
+  int32_t soundOff();
+  bool isSoundOn() const { return m_bSoundOn; }
+  // 1 when the device accepted talk-back; -1 otherwise, with the talk flag cleared.
+  int32_t startTalk();
+  void stopTalk();
+  bool isTalking() const { return m_bTalking; }
+  // The recorder's start result: 0 started; -1 when it does not start (flag stays 0).
+  int32_t startRecording(const std::string& strRecordFolder);
+  void stopRecording();
+  bool isRecording() const { return m_bRecording; }
+  int32_t snapshot(const std::string& strPath, const char* pszFormat);
+  int32_t setStreamType(int32_t iType);
+  int32_t getStreamType() const { return m_iStreamType; }
+  int32_t setBrightness(int32_t iValue);
+  int32_t setContrast(int32_t iValue);
+  int32_t setHue(int32_t iValue);
+  int32_t setSaturation(int32_t iValue);
+
+  int32_t connectAttemptLimit() const { return m_iConnectAttemptLimit; }
+  void setConnectAttemptLimit(int32_t iLimit) { m_iConnectAttemptLimit = iLimit; }
+  int32_t lastStatus() const { return m_iLastStatus; }
+  bool isStarted() const { return m_bStarted; }
+  const std::string& currentRecordFile() const { return m_strRecordFile; }
+  PanePlayer& panePlayer() { return m_panePlayer; }
+
+  int onEvent(IVexoDevice* pDevice, int iEvent, void* pData, int iConnKind) override;
+
+ private:
+  void postStatus(int32_t iStatus);
+  void postStatusWhenChanged(int32_t iStatus);
+  void decodingPath(const VexoMediaFrameInfo& frame);
+  void recordingPath(const VexoMediaFrameInfo& frame);
+  std::string recordFileName() const;
+  bool waitForStop(int64_t llMilliseconds);
+  int32_t forwardPicture(void (IVideoPlayer::*pSetter)(int32_t), int32_t iValue);
+
+  Technic::DeviceLoginRecord m_login;
+  int32_t m_iChannel;
+  ViewerClock m_clock;
+  PaneNotifyFunction m_notify;
+  uint32_t m_dwNotifyMessage = 0;
+  intptr_t m_lNotifyParam = 0;
+  std::atomic<int32_t> m_iLastStatus{0};
+  std::atomic<bool> m_bSoundOn{false};
+  std::atomic<bool> m_bStarted{false};
+  std::atomic<bool> m_bRecording{false};
+  std::atomic<bool> m_bTalking{false};
+  PanePlayer m_panePlayer;
+  LiveRecorder m_recorder{kRecorderAvi};
+  std::mutex m_recordLock;  // the recorder, its file name and start time: UI and preview threads
+  std::string m_strRecordFolder;
+  std::string m_strRecordFile;
+  int64_t m_llFileStartSeconds = 0;
+  uint64_t m_qwRunningTimestamp = 0;
+  std::atomic<int64_t> m_llLastFrameTickMs{0};
+  std::mutex m_formatLock;  // the stream format: written by the preview thread, read by it too
+  StreamFormatRecord m_stStreamFormat;
+  std::atomic<int32_t> m_iConnectAttemptLimit{5};
+  int32_t m_iFailedAttempts = 0;
+  std::string m_strToken;
+  bool m_bTokenAbsent = true;
+  std::atomic<int32_t> m_iStreamType{2};
+
+  std::mutex m_stopLock;
+  std::condition_variable m_stopSignal;
+  bool m_bStopRequested = false;
+  std::unique_ptr<Technic::GThread> m_pThread;
+};
+
+}  // namespace LumiraView

@@ -1,0 +1,273 @@
+// The control's dispatch surface by name and id through the component layer: the 51 names, the
+// answers before the window exists, StartVideo against the P2P simulator camera with the state
+// delivered on a click, the settings in config.dat, the safety options as tables and the
+// refusal of native callbacks for untrusted callers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ComponentDispatch.h"
+#include "ControlTestKit.h"
+#include "FakeViews.h"
+#include "LumiraViewMembers.h"
+#include "WmPhoneManageService.h"
+
+namespace {
+
+using namespace LumiraView;
+using Component::CVariant;
+using ControlTest::WaitFor;
+
+class CTestLumiraView;
+const Component::tagClassInfo& TestClassInfo();
+
+class CTestLumiraView : public CLumiraViewCtrl {
+ public:
+  const Component::tagClassInfo& ClassInfo() const override { return TestClassInfo(); }
+};
+
+constexpr Component::tagClassInfo kTestClass = {
+    kLumiraViewClassId, "LumiraView", kLumiraViewProgId, nullptr, "LumiraView Control", true, nullptr,
+    kLumiraViewMembers, std::size(kLumiraViewMembers)};
+const Component::tagClassInfo& TestClassInfo() { return kTestClass; }
+
+class Dispatch : public ControlTest::CCameraFixture {
+ protected:
+  void SetUp() override {
+    CCameraFixture::SetUp();
+    setenv("XDG_DATA_HOME", (m_folder.Path() + "/data").c_str(), 1);
+    m_pControl = std::make_unique<CTestLumiraView>();
+  }
+  void TearDown() override {
+    m_pControl.reset();
+    m_pGrid.reset();
+    LumiraViewModule::instance().reset();
+    unsetenv("XDG_DATA_HOME");
+    CCameraFixture::TearDown();
+  }
+  void MakeWindow() {
+    m_pGrid = std::make_unique<CDlgVideoShow>(m_view);
+    m_view.m_pGrid = m_pGrid.get();
+    m_pGrid->applyLayout();
+    m_pControl->setGrid(m_pGrid.get());
+  }
+  CVariant Call(const char* pszName, std::vector<CVariant> vecArguments = {}) {
+    CVariant result;
+    std::string strError;
+    Component::eComponentResult eResult =
+        Component::InvokeByName(*m_pControl, pszName, Component::eMemberKind::eMethod, vecArguments, result, &strError);
+    EXPECT_EQ(eResult, Component::eComponentResult::eOk) << pszName << ": " << strError;
+    return result;
+  }
+  std::vector<CVariant> VideoArguments(const char* pszDeviceId) {
+    return {CVariant(pszDeviceId), CVariant(int32_t(1)), CVariant("admin"), CVariant("admin"), CVariant("127.0.0.1"),
+            CVariant(int32_t(1)), CVariant("cam"), CVariant("")};
+  }
+
+  ControlTest::CFakeGridView m_view;
+  std::unique_ptr<CDlgVideoShow> m_pGrid;
+  std::unique_ptr<CTestLumiraView> m_pControl;
+};
+
+TEST_F(Dispatch, TheFiftyOneMethodsAnswerByIdAndName) {
+  const struct {
+    int32_t iId;
+    const char* pszName;
+    uint32_t dwArguments;
+  } kCases[] = {{1, "StartVideo", 8},  {24, "SetCurWndIndex", 1}, {33, "OpenSearch", 7}, {42, "GetDownloadPercent", 0},
+                {47, "SetDeviceConfig", 2}, {49, "GetDeviceState", 3}, {50, "SetStateCallBack", 2}, {51, "StopDownloadRecFile", 0}};
+  for (const auto& c : kCases) {
+    int32_t iId = 0;
+    ASSERT_EQ(Component::GetIdOfName(kTestClass, c.pszName, iId), Component::eComponentResult::eOk) << c.pszName;
+    EXPECT_EQ(iId, c.iId) << c.pszName;
+    const Component::tagMemberInfo* pMember = Component::FindMember(kTestClass, iId, Component::eMemberKind::eMethod);
+    ASSERT_NE(pMember, nullptr);
+    EXPECT_EQ(pMember->dwParameterCount, c.dwArguments) << c.pszName;
+  }
+  for (int32_t i = 1; i <= 51; ++i)
+    EXPECT_NE(Component::FindMember(kTestClass, i, Component::eMemberKind::eMethod), nullptr) << i;
+  EXPECT_EQ(Component::FindMember(kTestClass, "getcurwndindex", Component::eMemberKind::eMethod)->nDispatchId, 25)
+      << "names match without regard to case";
+}
+
+TEST_F(Dispatch, BeforeTheWindowExists) {
+  EXPECT_EQ(Call("StartVideo", VideoArguments(ControlTest::kDeviceId)), CVariant(int32_t(-54)));
+  EXPECT_EQ(Call("GetCurWndIndex"), CVariant(int32_t(-1)));
+  EXPECT_EQ(Call("GetPlayWndModel"), CVariant(int32_t(-1)));
+  EXPECT_EQ(Call("StartSound"), CVariant(int32_t(-54)));
+  EXPECT_EQ(Call("StartInterPhone"), CVariant(int32_t(-54)));
+  EXPECT_EQ(Call("Snapshot"), CVariant(int32_t(-54)));
+  EXPECT_EQ(Call("StartRecord"), CVariant(int32_t(-54)));
+  Call("StopVideo");
+  EXPECT_EQ(Call("GetDownloadPercent"), CVariant(-1.0f)) << "no search session";
+  EXPECT_EQ(Call("StopDownloadRecFile"), CVariant(int32_t(-1)));
+  EXPECT_EQ(Call("GetRecFileList"), CVariant("{\"ret\":-2}"));
+  EXPECT_EQ(Call("CloseSearch", {CVariant(""), CVariant(int32_t(0))}), CVariant(int32_t(-254)));
+}
+
+TEST_F(Dispatch, ConfigTypesAndDeviceStateOfOtherTypes) {
+  MakeWindow();
+  EXPECT_EQ(Call("GetDeviceConfig", {CVariant(int32_t(1)), CVariant(int32_t(0))}), CVariant(""));
+  EXPECT_EQ(Call("GetDeviceConfig", {CVariant(int32_t(7)), CVariant(int32_t(0))}), CVariant(""));
+  EXPECT_EQ(Call("GetDeviceConfig", {CVariant(int32_t(2)), CVariant(int32_t(0))}), CVariant("{\"ret\":1}"));
+  EXPECT_EQ(Call("SetDeviceConfig", {CVariant(int32_t(1)), CVariant("<a/>")}), CVariant(int32_t(-254)));
+  EXPECT_EQ(Call("SetDeviceConfig", {CVariant(int32_t(5)), CVariant("<a/>")}), CVariant(int32_t(-1)));
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(3)), CVariant("x"), CVariant(int32_t(1))}), CVariant(int32_t(-1)));
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(1)), CVariant("x"), CVariant(int32_t(1))}), CVariant(int32_t(-1)));
+  Call("SetPlayWndModel", {CVariant(int32_t(0))});
+  EXPECT_EQ(Call("GetPlayWndModel"), CVariant(int32_t(1)));
+  Call("SetPlayWndModel", {CVariant(int32_t(12))});
+  EXPECT_EQ(Call("GetPlayWndModel"), CVariant(int32_t(7)));
+}
+
+TEST_F(Dispatch, StartVideoPlaysAndAClickDeliversTheState) {
+  StartDevice();
+  MakeWindow();
+  std::vector<StateNotification> vecStates;
+  m_pControl->setScriptStateCallback([&](const StateNotification& state) { vecStates.push_back(state); });
+  EXPECT_EQ(Call("StartVideo", VideoArguments(ControlTest::kDeviceId)), CVariant(int32_t(0)));
+  CPlayerWindow* pPane = m_pGrid->pane(0);
+  ASSERT_TRUE(pPane->isBusy());
+  EXPECT_EQ(pPane->statusText(), "Connecting...");
+  ASSERT_TRUE(WaitFor([&] {
+    m_view.m_queue.Run();
+    return pPane->isPlaying();
+  }));
+  EXPECT_FALSE(pPane->isStatusVisible());
+  ASSERT_TRUE(WaitFor([&] { return pPane->ptz() != nullptr && pPane->ptz()->isReady(); })) << "status 1 makes the PTZ controller";
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(1)), CVariant("lumira-cam-1"), CVariant(int32_t(1))}), CVariant(int32_t(1)));
+  EXPECT_EQ(Call("StartSound"), CVariant(int32_t(0)));
+  // A snapshot of the current pane lands in the snapshot folder under the pane's name.
+  ASSERT_TRUE(WaitFor([&] { return Call("Snapshot") == CVariant(int32_t(0)); })) << "once a picture was decoded";
+  EXPECT_TRUE(pPane->isNoticeVisible());
+  int iJpegs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Call("GetSnapshotPath").GetText()))
+    if (entry.path().filename().string().rfind("LUMIRA-CAM-1_cam_Cam01_", 0) == 0 && entry.path().extension() == ".jpg") ++iJpegs;
+  EXPECT_EQ(iJpegs, 1);
+  EXPECT_EQ(Call("StartRecord"), CVariant(int32_t(0)));
+  EXPECT_EQ(Call("StartRecord"), CVariant(int32_t(-1))) << "already recording";
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(2)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))}),
+            CVariant(int32_t(1)));
+  Call("StopRecord");
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(2)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))}),
+            CVariant(int32_t(0)));
+  Call("SetStreamType", {CVariant(int32_t(0))});
+  // A second device id goes to the next free pane.
+  EXPECT_EQ(Call("StartVideo", VideoArguments("OTHER-CAM")), CVariant(int32_t(0)));
+  EXPECT_TRUE(m_pGrid->pane(1)->isBusy());
+  EXPECT_EQ(Call("SetConnectMaxCount", {CVariant(int32_t(3))}), CVariant());
+  EXPECT_EQ(pPane->player()->connectAttemptLimit(), 5) << "below 5 is ignored";
+  Call("SetConnectMaxCount", {CVariant(int32_t(8))});
+  EXPECT_EQ(pPane->player()->connectAttemptLimit(), 8);
+
+  m_pGrid->select(100, 100);
+  m_pGrid->release(100, 100);
+  m_view.m_queue.Run();
+  ASSERT_EQ(vecStates.size(), 1u);
+  EXPECT_EQ(vecStates[0], (StateNotification{1, 0, 1, 0, ControlTest::kDeviceId, 1}));
+
+  // A null registration through dispatch stops the calls.
+  EXPECT_EQ(Call("SetStateCallBack", {CVariant(int32_t(0)), CVariant(int32_t(0))}), CVariant(int32_t(0)));
+  m_pGrid->release(100, 100);
+  m_view.m_queue.Run();
+  EXPECT_EQ(vecStates.size(), 1u);
+
+  Call("StopVideoEx", {CVariant("LUMIRA-cam-1"), CVariant(int32_t(1))});
+  EXPECT_FALSE(pPane->isBusy());
+  EXPECT_EQ(pPane->deviceId(), ControlTest::kDeviceId) << "the device id stays after a stop";
+  Call("StopAllVideo");
+  EXPECT_FALSE(m_pGrid->pane(1)->isBusy());
+}
+
+TEST_F(Dispatch, LongTextsAreRefusedNeverCut) {
+  StartDevice();
+  MakeWindow();
+  std::vector<CVariant> vecArguments = VideoArguments(ControlTest::kDeviceId);
+  vecArguments[3] = CVariant(std::string(16, 'p'));
+  EXPECT_EQ(Call("StartVideo", vecArguments), CVariant(int32_t(-1))) << "a 16-byte password";
+  vecArguments = VideoArguments(std::string(38, 'd').c_str());
+  EXPECT_EQ(Call("StartVideo", vecArguments), CVariant(int32_t(-1))) << "a 38-byte device id";
+  vecArguments = VideoArguments(ControlTest::kDeviceId);
+  vecArguments[7] = CVariant(std::string(128, 't'));
+  EXPECT_EQ(Call("StartVideo", vecArguments), CVariant(int32_t(-1))) << "a 128-byte token";
+  EXPECT_FALSE(m_pGrid->pane(0)->isBusy());
+  EXPECT_EQ(Call("OpenSearch", {CVariant(ControlTest::kDeviceId), CVariant(int32_t(1)), CVariant("admin"),
+                                CVariant(std::string(16, 'p')), CVariant("127.0.0.1"), CVariant(int32_t(1)), CVariant("")}),
+            CVariant(int32_t(-254)));
+  EXPECT_EQ(Call("OpenDevice", {CVariant(ControlTest::kDeviceId), CVariant(int32_t(1)), CVariant("admin"), CVariant("admin"),
+                                CVariant("127.0.0.1"), CVariant(int32_t(1)), CVariant(std::string(128, 't'))}),
+            CVariant(int32_t(-254)));
+  EXPECT_EQ(WmPhoneManageService::instance().sessionCount(), 0u);
+}
+
+TEST_F(Dispatch, SearchAndDownloadThroughTheMethods) {
+  StartDevice();
+  Device().State().SetRecordings({P2PSim::CP2PSimState::MakeRecording("/rec/d.dat", 1, 50'000)});
+  EXPECT_EQ(Call("OpenSearch", {CVariant(ControlTest::kDeviceId), CVariant(int32_t(1)), CVariant("admin"), CVariant("admin"),
+                                CVariant("127.0.0.1"), CVariant(int32_t(1)), CVariant("")}),
+            CVariant(int32_t(0)));
+  EXPECT_EQ(Call("SearchRecFile", {CVariant("2026-12-01 00:00:00"), CVariant("2026-12-02 00:00:00"), CVariant(int32_t(0xFF))}),
+            CVariant(int32_t(0)));
+  ASSERT_TRUE(WaitFor([&] { return Call("GetRecFileList").GetText().rfind("{\"ret\":1,", 0) == 0; }));
+  EXPECT_EQ(Call("DownloadRecFile", {CVariant("/rec/d.dat")}), CVariant(int32_t(1)));
+  ASSERT_TRUE(WaitFor([&] { return Call("GetDownloadPercent") == CVariant(100.0f); }));
+  const std::string strDownloads = Call("GetDownloadPath").GetText();
+  EXPECT_EQ(strDownloads, m_folder.Path() + "/data/LumiraView/Download");
+  EXPECT_EQ(std::filesystem::file_size(strDownloads + "/d.dat"), 50'000u);
+  EXPECT_EQ(Call("CloseSearch", {CVariant(""), CVariant(int32_t(0))}), CVariant(int32_t(0)));
+  EXPECT_EQ(Call("StopDownloadRecFile"), CVariant(int32_t(-1))) << "after CloseSearch";
+}
+
+TEST_F(Dispatch, FoldersComeFromConfigDatAndThePickerWritesThem) {
+  const std::string strBase = m_folder.Path() + "/data/LumiraView";
+  EXPECT_EQ(Call("GetRecordPath"), CVariant(strBase + "/Rec"));
+  EXPECT_EQ(Call("GetSnapshotPath"), CVariant(strBase + "/SnapshotPath"));
+  EXPECT_TRUE(std::filesystem::is_directory(strBase + "/Rec")) << "made at construction";
+  std::optional<std::string> picked = m_folder.Path() + "/picked";
+  m_pControl->setFolderPicker([&] { return picked; });
+  Call("SetRecordPath");
+  Call("SetDownloadPath");
+  picked.reset();
+  Call("SetSnapshotPath");  // cancelled: nothing changes
+  std::ifstream file(strBase + "/config.dat");
+  std::string strText((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(strText, "[Path]\nRecPath=" + m_folder.Path() + "/picked\nDownload=" + m_folder.Path() + "/picked\n");
+  CTestLumiraView second;
+  EXPECT_EQ(second.GetRecordPath(), m_folder.Path() + "/picked") << "read at the next construction";
+  EXPECT_EQ(second.GetSnapshotPath(), strBase + "/SnapshotPath");
+}
+
+TEST_F(Dispatch, SafetyOptionsAsTables) {
+  const struct {
+    eControlInterface eInterface;
+    uint32_t dwResult, dwEnabled;
+  } kGets[] = {{eControlInterface::eDispatch, kS_OK, 1},           {eControlInterface::ePersistStreamInit, kS_OK, 2},
+               {eControlInterface::ePersistPropertyBag, kS_OK, 2}, {eControlInterface::ePersistStorage, kS_OK, 2},
+               {eControlInterface::ePersistMemory, kS_OK, 2},      {eControlInterface::eOleObject, kE_NOINTERFACE, 0},
+               {eControlInterface::eNotImplemented, kE_NOINTERFACE, 0}};
+  for (const auto& c : kGets) {
+    uint32_t dwSupported = 0, dwEnabled = 9;
+    EXPECT_EQ(m_pControl->getInterfaceSafetyOptions(c.eInterface, &dwSupported, &dwEnabled), c.dwResult);
+    EXPECT_EQ(dwSupported, 3u);
+    EXPECT_EQ(dwEnabled, c.dwEnabled);
+  }
+  uint32_t dwOne = 0;
+  EXPECT_EQ(m_pControl->getInterfaceSafetyOptions(eControlInterface::eDispatch, nullptr, &dwOne), kE_POINTER);
+  EXPECT_EQ(m_pControl->getInterfaceSafetyOptions(eControlInterface::eDispatch, &dwOne, nullptr), kE_POINTER);
+  const struct {
+    eControlInterface eInterface;
+    uint32_t dwMask, dwOptions, dwResult;
+  } kSets[] = {{eControlInterface::eDispatch, 3, 3, kE_FAIL},          {eControlInterface::ePersistPropertyBag, 2, 2, kS_OK},
+               {eControlInterface::ePersistPropertyBag, 1, 1, kE_FAIL}, {eControlInterface::eOleObject, 0, 0, kS_OK},
+               {eControlInterface::eOleObject, 1, 1, kE_FAIL},          {eControlInterface::eDispatch, 1, 1, kS_OK}};
+  EXPECT_TRUE(m_pControl->setNativeStateCallback(nullptr)) << "an in-process host may register";
+  for (const auto& c : kSets)
+    EXPECT_EQ(m_pControl->setInterfaceSafetyOptions(c.eInterface, c.dwMask, c.dwOptions), c.dwResult);
+  EXPECT_TRUE(m_pControl->servesUntrustedCallers());
+  EXPECT_FALSE(m_pControl->setNativeStateCallback([](int32_t, int32_t, int32_t, int32_t, const char16_t*, int32_t) {}))
+      << "no native callback once untrusted callers are served";
+}
+
+}  // namespace

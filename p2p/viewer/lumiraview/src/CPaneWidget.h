@@ -1,0 +1,60 @@
+#pragma once
+
+// The widget of one pane: the video surface its player draws into, the status text over it and
+// the snapshot notice along its bottom. Mouse input goes to the grid widget; the player's
+// statuses arrive as queued calls on the widget's thread.
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+
+#include "CPlayerWindow.h"
+#include "CVideoSurface.h"
+
+namespace LumiraView {
+
+class CVideoGridWidget;
+
+class CPaneWidget : public QWidget, public IPaneView {
+ public:
+  CPaneWidget(int32_t iIndex, CVideoGridWidget* pGrid);
+
+  uintptr_t surface() const override;
+  PaneRect clientRect() const override { return {0, 0, width(), height()}; }
+  void showStatusText(const std::string& strText, bool bVisible) override;
+  void showNotice(bool bVisible, const std::string& strText, const std::string& strLink,
+                  const std::string& strFolder) override;
+  void startTimer(int32_t iId, int32_t iMilliseconds) override;
+  void stopTimer(int32_t iId) override;
+  void post(std::function<void()> function) override;
+  void repaint() override { update(); }
+
+  void setModel(CPlayerWindow* pModel) { m_pModel = pModel; }
+  Platform::CVideoSurface* videoSurface() { return m_pSurface; }
+  QLabel* statusLabel() { return m_pStatus; }
+  QWidget* noticeBar() { return m_pNotice; }
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseReleaseEvent(QMouseEvent* pEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+  void keyPressEvent(QKeyEvent* pEvent) override;
+
+ private:
+  void layoutOverlays();
+
+  CVideoGridWidget* m_pGrid;
+  CPlayerWindow* m_pModel = nullptr;
+  Platform::CVideoSurface* m_pSurface;
+  QLabel* m_pStatus;
+  QWidget* m_pNotice;
+  QLabel* m_pNoticeText;
+  QLabel* m_pNoticeLink;
+  std::map<int32_t, QTimer*> m_timers;
+};
+
+}  // namespace LumiraView
