@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "CCameraConfigDlg.h"
+#include "CCommonPageWidget.h"
+#include "CFakeCamera.h"
+#include "KestoQtTestApplication.h"
+
+namespace CameraConfigTest {
+namespace {
+
+using namespace CameraConfig;
+
+class WidgetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    CCameraFrameModel::ResetForTests();
+    tagCameraBlocks::Typical().ScriptInto(camera);
+  }
+  void TearDown() override { CCameraFrameModel::ResetForTests(); }
+  std::unique_ptr<CCameraConfigDlg> Open(const tagCameraDevice& stDevice) {
+    auto pDialog = std::make_unique<CCameraConfigDlg>(camera, stDevice, nullptr, [] { return std::time_t{1773493509}; });
+    pDialog->SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+    pDialog->SetMainViewPoster([this](uint32_t dwMessage, uintptr_t) { vecPosts.push_back(dwMessage); });
+    return pDialog;
+  }
+  CFakeCamera camera;
+  std::vector<std::string> vecMessages;
+  std::vector<uint32_t> vecPosts;
+};
+
+TEST_F(WidgetsTest, TheFrameOpensOnTheSystemGroupAndSwitchesGroupsAndTabs) {
+  auto pDialog = Open(CameraOfType(113, 0, false));
+  EXPECT_EQ(pDialog->Button(2), nullptr);  // no alarm inputs
+  EXPECT_EQ(pDialog->Button(5), nullptr);  // no storage
+  ASSERT_NE(pDialog->Button(8), nullptr);
+  EXPECT_TRUE(pDialog->Button(0)->isChecked());
+  ASSERT_EQ(pDialog->TabBar()->count(), 2);
+  EXPECT_EQ(pDialog->TabBar()->tabText(1), QStringLiteral("Network"));
+  ASSERT_NE(pDialog->CommonPage(), nullptr);
+  EXPECT_EQ(pDialog->CurrentPage(), pDialog->CommonPage());
+  EXPECT_EQ(pDialog->CommonPage()->m_pName->text(), QStringLiteral("Gate camera"));
+
+  pDialog->Button(6)->click();
+  EXPECT_TRUE(pDialog->Button(6)->isChecked());
+  EXPECT_FALSE(pDialog->Button(0)->isChecked());
+  ASSERT_EQ(pDialog->TabBar()->count(), 2);
+  pDialog->TabBar()->setCurrentIndex(1);
+  EXPECT_EQ(pDialog->Tabs().CurrentPageId(), PageId::kOnlineUsers);
+  EXPECT_EQ(pDialog->CurrentPage(), pDialog->PageWidget(PageId::kOnlineUsers));
+  EXPECT_EQ(pDialog->CurrentPage()->objectName(), QStringLiteral("CUserOnline"));
+}
+
+TEST_F(WidgetsTest, ANameTypedOnTheCommonPageIsSavedWithItsLattice) {
+  auto pDialog = Open(CameraOfType(113));
+  camera.ClearCalls();
+  QLineEdit* pName = pDialog->CommonPage()->m_pName;
+  pName->selectAll();
+  pName->insert(QStringLiteral("Yard"));  // as typed: textEdited
+  pDialog->Button(8)->click();
+  EXPECT_EQ(camera.SetCommands(), (std::vector<uint32_t>{126}));
+  EXPECT_EQ(vecPosts, (std::vector<uint32_t>{kMsgDeviceNameChanged}));
+  EXPECT_TRUE(pDialog->Button(0)->isChecked());
+  EXPECT_FALSE(pDialog->Button(8)->isChecked());
+  EXPECT_TRUE(vecMessages.empty());
+}
+
+TEST_F(WidgetsTest, TheCommonPageShowsTheClockAndTheFontChooserRendersTheName) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  auto pDialog = Open(CameraOfType(113));
+  CCommonPageWidget* pPage = pDialog->CommonPage();
+  pPage->Tick();
+  EXPECT_EQ(pPage->m_pClock->text(), QStringLiteral("2026-03-14 Saturday  13:05:09"));
+  pPage->Combo(CommonControl::kDateFormat)->setCurrentIndex(1);
+  emit pPage->Combo(CommonControl::kDateFormat)->activated(1);
+  pPage->Tick();
+  EXPECT_EQ(pPage->m_pClock->text(), QStringLiteral("2026-03-14  13:05:09"));
+  pPage->SetFontChooser([](const std::string&, const LatticeFont& stFont) {
+    LatticeFont stChosen = stFont;
+    stChosen.m_nHeight = 24;
+    return std::optional<LatticeFont>(stChosen);
+  });
+  camera.ClearCalls();
+  pPage->m_pName->setText(QStringLiteral("Back door"));
+  pPage->m_pSetName->click();
+  EXPECT_EQ(camera.LatticeTexts(), (std::vector<std::string>{"Back door"}));
+  EXPECT_FALSE(pPage->m_pNtpServer->isHidden());
+}
+
+TEST_F(WidgetsTest, AGroupThatCannotBeReadShowsTheLoginError) {
+  camera.QueueGetResult(121, kWholeBlock, 20);
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->Button(6)->click();
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_LOGIN_ERROR_09"}));
+  EXPECT_EQ(pDialog->TabBar()->count(), 0);
+  pDialog->Button(3)->click();
+  pDialog->Button(6)->click();
+  EXPECT_EQ(pDialog->TabBar()->count(), 2);
+}
+
+}  // namespace
+}  // namespace CameraConfigTest
