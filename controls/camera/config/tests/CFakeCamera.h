@@ -27,6 +27,10 @@ class CFakeCamera : public CameraConfig::IConfigLink {
  public:
   void SetBlock(CameraConfig::eBlock eId, const std::vector<uint8_t>& vecData);
   void RemoveBlock(CameraConfig::eBlock eId);
+  // A sub-item that no block of the table names (the polled parts of block 101).
+  void SetPart(uint32_t dwCommand, uint32_t dwAssist, const std::vector<uint8_t>& vecData) {
+    m_mapBlocks[{dwCommand, dwAssist}] = vecData;
+  }
   // The next get or set of that command and assist answers nResult (in order).
   void QueueGetResult(uint32_t dwCommand, uint32_t dwAssist, int32_t nResult);
   void QueueSetResult(uint32_t dwCommand, uint32_t dwAssist, int32_t nResult);

@@ -7,6 +7,7 @@
 
 #include "CCameraConfigDlg.h"
 #include "CCommonPageWidget.h"
+#include "CNetworkPageWidget.h"
 #include "CFakeCamera.h"
 #include "KestoQtTestApplication.h"
 
@@ -102,6 +103,37 @@ TEST_F(WidgetsTest, AGroupThatCannotBeReadShowsTheLoginError) {
   pDialog->Button(3)->click();
   pDialog->Button(6)->click();
   EXPECT_EQ(pDialog->TabBar()->count(), 2);
+}
+
+TEST_F(WidgetsTest, TheNetworkPageFeedsTheSaveAndCorrectsItsPorts) {
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->TabBar()->setCurrentIndex(1);
+  CNetworkPageWidget* pPage = pDialog->NetworkPage();
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_EQ(pDialog->CurrentPage(), pPage);
+  EXPECT_EQ(pPage->m_apAddresses[0]->text(), QStringLiteral("192.168.1.64"));
+  EXPECT_EQ(pPage->m_apPorts[1]->text(), QStringLiteral("5050"));
+  EXPECT_TRUE(pPage->m_pModeSet->isHidden());
+  // An HTTP port equal to the signalling port puts the old one back into the edit.
+  pPage->m_apPorts[0]->selectAll();
+  pPage->m_apPorts[0]->insert(QStringLiteral("5050"));
+  EXPECT_EQ(pPage->m_apPorts[0]->text(), QStringLiteral("80"));
+  // A mobile port equal to the media port passes the page and stops the save.
+  pPage->m_apPorts[3]->selectAll();
+  pPage->m_apPorts[3]->insert(QStringLiteral("5051"));
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 0);
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_PORTSAME_ERROR"}));
+  pPage->m_apPorts[3]->selectAll();
+  pPage->m_apPorts[3]->insert(QStringLiteral("5060"));
+  vecMessages.clear();
+  EXPECT_EQ(pDialog->Save(), 1);
+  EXPECT_EQ(camera.SetCommands(), (std::vector<uint32_t>{102}));
+  // DHCP mode: the address edits lock and the apply button shows.
+  pPage->m_pMode->setCurrentIndex(1);
+  emit pPage->m_pMode->activated(1);
+  EXPECT_FALSE(pPage->m_apAddresses[0]->isEnabled());
+  EXPECT_FALSE(pPage->m_pModeSet->isHidden());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "CCommonPageWidget.h"
+#include "CNetworkPageWidget.h"
 #include "CameraConfigTexts.h"
 
 namespace CameraConfig {
@@ -98,8 +99,7 @@ int32_t CCameraConfigDlg::Save() {
   m_frame.OnSave([this](int32_t nGroup) { ShowGroup(nGroup); },
                  [&] {
                    tagSaveInput stInput;
-                   // The pages of the network, Wi-Fi and server settings are not part of this
-                   // window yet: their checks run once they are.
+                   if (m_pNetworkPage) stInput.stNetwork = m_pNetworkPage->Model().Controls();
                    nResult = SaveAllConfig(m_tabs, stInput);
                  });
   UpdateButtonLooks();
@@ -111,6 +111,7 @@ void CCameraConfigDlg::PostRefresh(uint32_t dwMessage) {
       dwMessage, [this](const tagCameraPage& stPage, bool bCreate) { VisitPage(stPage, bCreate); },
       [this](int32_t nPageId) {
         if (nPageId == PageId::kCommon && m_pCommonPage) m_pCommonPage->Refresh();
+        if (nPageId == PageId::kNetwork && m_pNetworkPage) m_pNetworkPage->Refresh();
       });
   ShowTabs();
 }
@@ -118,12 +119,16 @@ void CCameraConfigDlg::PostRefresh(uint32_t dwMessage) {
 void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
   if (!bCreate) {
     if (stPage.nPageId == PageId::kCommon && m_pCommonPage) m_pCommonPage->Refresh();
+    if (stPage.nPageId == PageId::kNetwork && m_pNetworkPage) m_pNetworkPage->Refresh();
     return;
   }
   QWidget* pPage = nullptr;
   if (stPage.nPageId == PageId::kCommon) {
     m_pCommonPage = new CCommonPageWidget(m_tabs, m_fnNow, m_pStack);
     pPage = m_pCommonPage;
+  } else if (stPage.nPageId == PageId::kNetwork) {
+    m_pNetworkPage = new CNetworkPageWidget(m_tabs, m_pStack);
+    pPage = m_pNetworkPage;
   } else {
     pPage = PlaceholderPage(stPage, m_pStack);
   }

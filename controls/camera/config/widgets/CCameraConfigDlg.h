@@ -23,6 +23,7 @@ class QTabBar;
 namespace CameraConfig {
 
 class CCommonPageWidget;
+class CNetworkPageWidget;
 
 class CCameraConfigDlg : public QDialog, public IConfigView {
   Q_OBJECT
@@ -54,6 +55,7 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   QWidget* PageWidget(int32_t nPageId) const;
   QWidget* CurrentPage() const;
   CCommonPageWidget* CommonPage() const { return m_pCommonPage; }
+  CNetworkPageWidget* NetworkPage() const { return m_pNetworkPage; }
 
  private:
   void VisitPage(const tagCameraPage& stPage, bool bCreate);
@@ -70,6 +72,7 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   QStackedWidget* m_pStack = nullptr;
   std::map<int32_t, QWidget*> m_mapPages;  // page id -> window (owned by the stack)
   CCommonPageWidget* m_pCommonPage = nullptr;
+  CNetworkPageWidget* m_pNetworkPage = nullptr;
   bool m_bFillingTabs = false;
   std::function<void(const std::string&, const std::string&)> m_fnMessage;
   std::function<void(uint32_t, uintptr_t)> m_fnPost;
