@@ -90,7 +90,8 @@ int32_t CFakeCamera::SetConfig(int32_t, CfgInfoBuffer* pBuffer) {
 int32_t CFakeCamera::SetConfigV2(int32_t, tagCfgInfoBufferV2* pBuffer) {
   const Key key{pBuffer->stHead.m_dwMainCommand, pBuffer->stHead.m_dwAssistCommand};
   // The length word stays 0: the record is as long as the block of that command and assist.
-  std::size_t size = 0;
+  // The Wi-Fi parts of block 101 that are sent one by one.
+  std::size_t size = key == Key{102, 0x10000} ? 836 : key == Key{102, 0x1000} ? 8 : key == Key{102, 0x800} ? 72 : 0;
   for (int32_t i = 0; i < kBlockCount; ++i) {
     const auto& stInfo = BlockInfo(static_cast<eBlock>(i));
     if (stInfo.bV2 && stInfo.dwGet + 1 == key.first && stInfo.dwAssist == key.second) size = stInfo.dwSize;
