@@ -46,6 +46,8 @@ tagCameraDevice CameraDeviceOf(int32_t hUser, const std::vector<uint8_t>& vecDev
   stDevice.hUser = hUser;
   stDevice.nDeviceType = Get32(vecDeviceInfo, DeviceInfo::kType);
   stDevice.byAlarmInputs = vecDeviceInfo.size() > DeviceInfo::kAlarmInputs ? vecDeviceInfo[DeviceInfo::kAlarmInputs] : 0;
+  stDevice.byAlarmOutputs = static_cast<uint8_t>(
+      std::min<int32_t>(vecDeviceInfo.size() > 143 ? vecDeviceInfo[143] : 0, 8));
   stDevice.nChannelCount =
       ClampChannelCount(vecDeviceInfo.size() > DeviceInfo::kChannels ? vecDeviceInfo[DeviceInfo::kChannels] : 16);
   stDevice.strModel = GetText(vecDeviceInfo, DeviceInfo::kModel, 32);
