@@ -74,6 +74,7 @@ class CCommonPageModel {
   int32_t SetNameAndFont(const std::string& strName, const LatticeFont& stFont);
   // The font the font dialog starts with: height and face of the stored title.
   LatticeFont NameFont() const;
+  int32_t DeviceType() const { return m_tabs.Device().nDeviceType; }
 
   // ----- Clock
   // The sync button: the device clock := the PC's local time. The result; a failure is shown.

@@ -4,10 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 
 #include "CCameraConfigDlg.h"
 #include "CCommonPageWidget.h"
+#include "CAlarmPagesWidgets.h"
 #include "CNetworkPageWidget.h"
+#include "CUserPagesWidgets.h"
+#include "CWifiPageWidget.h"
 #include "CFakeCamera.h"
 #include "KestoQtTestApplication.h"
 
@@ -134,6 +138,74 @@ TEST_F(WidgetsTest, TheNetworkPageFeedsTheSaveAndCorrectsItsPorts) {
   emit pPage->m_pMode->activated(1);
   EXPECT_FALSE(pPage->m_apAddresses[0]->isEnabled());
   EXPECT_FALSE(pPage->m_pModeSet->isHidden());
+}
+
+TEST_F(WidgetsTest, AlarmPagesEditTheAlarmBlockThatTheSaveSends) {
+  auto pDialog = Open(CameraOfType(113, 1));
+  pDialog->Button(2)->click();
+  ASSERT_EQ(pDialog->TabBar()->count(), 3);
+  auto* pInput = dynamic_cast<CAlarmInPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pInput, nullptr);
+  pInput->m_pRecord->setCurrentIndex(1);
+  emit pInput->m_pRecord->activated(1);
+  pInput->SetNameChooser([](const std::string&, const LatticeFont& stFont) {
+    return std::optional<tagChosenName>(tagChosenName{"Gate", stFont});
+  });
+  pInput->m_pNameSet->click();
+  EXPECT_EQ(pInput->m_pName->text(), QStringLiteral("Gate"));
+  pDialog->TabBar()->setCurrentIndex(1);
+  auto* pOutput = dynamic_cast<CAlarmOutPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pOutput, nullptr);
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 1);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{118}));
+  const auto& vecSent = camera.Sets()[0].vecData;
+  EXPECT_EQ(Get32(vecSent, 24 + 12) & 0x04, 0x04);
+  EXPECT_EQ(Utf8Of(GetWideText(vecSent, 71832 + 4, 21)), "Gate");
+}
+
+TEST_F(WidgetsTest, UserPagesListAccountsAndSessions) {
+  auto stBlocks = tagCameraBlocks::Typical();
+  auto& vecUsers = stBlocks[eBlock::eUsers];
+  for (int32_t k = 0; k < 2; ++k) {
+    Set32(vecUsers, 12 + 812 * k, 1);
+    SetText(vecUsers, 12 + 812 * k + 4, 64, k == 0 ? "admin" : "guard");
+  }
+  Set32(vecUsers, 13008, 1);
+  SetText(vecUsers, 13008 + 20, 64, "guard");
+  camera.SetBlock(eBlock::eUsers, vecUsers);
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->Button(6)->click();
+  auto* pUsers = dynamic_cast<CUserPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pUsers, nullptr);
+  ASSERT_EQ(pUsers->m_pList->rowCount(), 2);
+  pUsers->m_pList->selectRow(1);
+  EXPECT_TRUE(pUsers->m_pDelete->isEnabled());
+  pUsers->m_pList->selectRow(0);
+  EXPECT_FALSE(pUsers->m_pDelete->isEnabled());
+  EXPECT_TRUE(pUsers->m_pEdit->isEnabled());
+  pDialog->TabBar()->setCurrentIndex(1);
+  auto* pOnline = dynamic_cast<COnlineUsersWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pOnline, nullptr);
+  ASSERT_EQ(pOnline->m_pList->rowCount(), 1);
+  EXPECT_EQ(pOnline->m_pList->item(0, 1)->text(), QStringLiteral("guard"));
+  EXPECT_EQ(pOnline->m_pList->item(0, 2)->text(), QStringLiteral("Local"));
+}
+
+TEST_F(WidgetsTest, TheWifiPageShowsWhenTheCameraHasItAndFeedsTheSave) {
+  auto stBlocks = tagCameraBlocks::Typical();
+  Set32(stBlocks[eBlock::eNetwork], 20040, 1);
+  camera.SetBlock(eBlock::eNetwork, stBlocks[eBlock::eNetwork]);
+  auto pDialog = Open(CameraOfType(113));
+  ASSERT_EQ(pDialog->TabBar()->count(), 3);
+  pDialog->TabBar()->setCurrentIndex(2);
+  auto* pWifi = dynamic_cast<CWifiPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pWifi, nullptr);
+  pWifi->m_apAddresses[3]->setText(QStringLiteral("9.9.9.9"));
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 1);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{102}));
+  EXPECT_EQ(GetText(camera.Sets()[0].vecData, 17488, 16), "9.9.9.9");
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include "CCommonPageWidget.h"
+#include "CAlarmPagesWidgets.h"
 #include "CNetworkPageWidget.h"
+#include "CUserPagesWidgets.h"
+#include "CWifiPageWidget.h"
 #include "CameraConfigTexts.h"
 
 namespace CameraConfig {
@@ -43,6 +46,8 @@ CCameraConfigDlg::CCameraConfigDlg(IConfigLink& link, const tagCameraDevice& stD
     auto* pButton = new QPushButton(ConfigText(stButton.pszTextKey), this);
     pButton->setObjectName(QString::fromUtf8(stButton.pszBitmapKey));
     pButton->setCheckable(true);
+    // The highlight alone says which group is shown.
+    pButton->setFocusPolicy(Qt::NoFocus);
     pButton->setFixedSize(126, CCameraFrameModel::kButtonHeight);
     const int32_t nIndex = stButton.nIndex;
     connect(pButton, &QPushButton::clicked, this, [this, nIndex] {
@@ -100,6 +105,7 @@ int32_t CCameraConfigDlg::Save() {
                  [&] {
                    tagSaveInput stInput;
                    if (m_pNetworkPage) stInput.stNetwork = m_pNetworkPage->Model().Controls();
+                   if (m_pWifiPage) stInput.stWifi = m_pWifiPage->Controls();
                    nResult = SaveAllConfig(m_tabs, stInput);
                  });
   UpdateButtonLooks();
@@ -110,27 +116,44 @@ void CCameraConfigDlg::PostRefresh(uint32_t dwMessage) {
   m_tabs.OnRefreshPage(
       dwMessage, [this](const tagCameraPage& stPage, bool bCreate) { VisitPage(stPage, bCreate); },
       [this](int32_t nPageId) {
-        if (nPageId == PageId::kCommon && m_pCommonPage) m_pCommonPage->Refresh();
-        if (nPageId == PageId::kNetwork && m_pNetworkPage) m_pNetworkPage->Refresh();
+        auto it = m_mapRefresh.find(nPageId);
+        if (it != m_mapRefresh.end()) it->second();
       });
   ShowTabs();
 }
 
 void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
   if (!bCreate) {
-    if (stPage.nPageId == PageId::kCommon && m_pCommonPage) m_pCommonPage->Refresh();
-    if (stPage.nPageId == PageId::kNetwork && m_pNetworkPage) m_pNetworkPage->Refresh();
+    auto it = m_mapRefresh.find(stPage.nPageId);
+    if (it != m_mapRefresh.end()) it->second();
     return;
   }
   QWidget* pPage = nullptr;
-  if (stPage.nPageId == PageId::kCommon) {
-    m_pCommonPage = new CCommonPageWidget(m_tabs, m_fnNow, m_pStack);
-    pPage = m_pCommonPage;
-  } else if (stPage.nPageId == PageId::kNetwork) {
-    m_pNetworkPage = new CNetworkPageWidget(m_tabs, m_pStack);
-    pPage = m_pNetworkPage;
-  } else {
-    pPage = PlaceholderPage(stPage, m_pStack);
+  // Each built page with its refresh; the pages of the other parts of the dialog show their
+  // caption until they are built.
+  const auto add = [&](auto* pWidget) {
+    pPage = pWidget;
+    m_mapRefresh[stPage.nPageId] = [pWidget] { pWidget->Refresh(); };
+  };
+  switch (stPage.nPageId) {
+    case PageId::kCommon:
+      m_pCommonPage = new CCommonPageWidget(m_tabs, m_fnNow, m_pStack);
+      add(m_pCommonPage);
+      break;
+    case PageId::kNetwork:
+      m_pNetworkPage = new CNetworkPageWidget(m_tabs, m_pStack);
+      add(m_pNetworkPage);
+      break;
+    case PageId::kWifi:
+      m_pWifiPage = new CWifiPageWidget(m_tabs, m_pStack);
+      add(m_pWifiPage);
+      break;
+    case PageId::kAlarmIn: add(new CAlarmInPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kAlarmOut: add(new CAlarmOutPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kException: add(new CExceptionPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kUsers: add(new CUserPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kOnlineUsers: add(new COnlineUsersWidget(m_tabs, m_pStack)); break;
+    default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);
   m_mapPages[stPage.nPageId] = pPage;

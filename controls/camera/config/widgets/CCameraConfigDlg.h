@@ -24,6 +24,7 @@ namespace CameraConfig {
 
 class CCommonPageWidget;
 class CNetworkPageWidget;
+class CWifiPageWidget;
 
 class CCameraConfigDlg : public QDialog, public IConfigView {
   Q_OBJECT
@@ -71,8 +72,10 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   QTabBar* m_pTabBar = nullptr;
   QStackedWidget* m_pStack = nullptr;
   std::map<int32_t, QWidget*> m_mapPages;  // page id -> window (owned by the stack)
+  std::map<int32_t, std::function<void()>> m_mapRefresh;  // page id -> its refresh
   CCommonPageWidget* m_pCommonPage = nullptr;
   CNetworkPageWidget* m_pNetworkPage = nullptr;
+  CWifiPageWidget* m_pWifiPage = nullptr;
   bool m_bFillingTabs = false;
   std::function<void(const std::string&, const std::string&)> m_fnMessage;
   std::function<void(uint32_t, uintptr_t)> m_fnPost;

@@ -1,7 +1,6 @@
 #include "CCommonPageWidget.h"
 
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "CSelectFontDlg.h"
 #include "CameraConfigTexts.h"
 
 namespace CameraConfig {
@@ -20,22 +20,6 @@ QString ItemText(int32_t nControl, const tagComboItem& stItem) {
   if (nControl == CommonControl::kTimeZone)
     return stItem.nValue == 0 ? QStringLiteral("GMT") : QStringLiteral("GMT%1%2").arg(stItem.nValue > 0 ? "+" : "").arg(stItem.nValue);
   return ConfigText(stItem.pszKey);
-}
-
-std::optional<LatticeFont> ChooseWithFontDialog(QWidget* pParent, const LatticeFont& stFont) {
-  bool bOk = false;
-  QFont font(QString::fromUtf8(stFont.m_szFaceName));
-  if (stFont.m_nHeight > 0) font.setPixelSize(stFont.m_nHeight);
-  const QFont chosen = QFontDialog::getFont(&bOk, font, pParent);
-  if (!bOk) return std::nullopt;
-  LatticeFont stResult = stFont;
-  // Sizes of 8 to 48 pixels, as the camera overlays them.
-  stResult.m_nHeight = std::clamp(chosen.pixelSize() > 0 ? chosen.pixelSize() : chosen.pointSize(), 8, 48);
-  stResult.m_nWeight = chosen.bold() ? 700 : 400;
-  const QByteArray face = chosen.family().toUtf8().left(sizeof stResult.m_szFaceName - 1);
-  std::fill(std::begin(stResult.m_szFaceName), std::end(stResult.m_szFaceName), '\0');
-  std::copy(face.begin(), face.end(), stResult.m_szFaceName);
-  return stResult;
 }
 
 }  // namespace
@@ -166,9 +150,12 @@ void CCommonPageWidget::ShowModel() {
 void CCommonPageWidget::OnSetName() {
   const std::string strName = m_pName->text().toStdString();
   const LatticeFont stFont = m_pModel->NameFont();
-  const auto stChosen = m_fnChooseFont ? m_fnChooseFont(strName, stFont) : ChooseWithFontDialog(this, stFont);
-  if (!stChosen) return;
-  m_pModel->SetNameAndFont(strName, *stChosen);
+  if (m_fnChooseFont) {
+    const auto stChosen = m_fnChooseFont(strName, stFont);
+    if (stChosen) m_pModel->SetNameAndFont(strName, *stChosen);
+  } else if (const auto stChosen = ChooseNameAndFont(this, strName, stFont, m_pModel->DeviceType())) {
+    m_pModel->SetNameAndFont(stChosen->strText, stChosen->stFont);
+  }
   ShowModel();
 }
 
