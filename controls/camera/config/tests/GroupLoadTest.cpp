@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFakeCamera.h"
+#include "CFakeCiu.h"
 #include "CameraTabModel.h"
 
 namespace CameraConfigTest {
@@ -283,6 +284,28 @@ TEST_F(GroupLoadTest, ClosingWipesTheMirrorSoTheNextFrameReadsAgain) {
   tabs.SetDevice(CameraOfType(113));
   ShownIds(1);
   EXPECT_EQ(camera.Reads(eBlock::eDevice), 2);
+}
+
+TEST(CiuConfigLinkTest, FirstEnvelopeCallsGoThroughTheControlsUnit) {
+  NCL::CFakeCiu ciu;
+  const auto stBlocks = tagCameraBlocks::Typical();
+  for (eBlock eId : {eBlock::eDevice, eBlock::eTime, eBlock::eNetwork, eBlock::eP2P, eBlock::eCustom}) {
+    const auto& vecBlock = stBlocks.mapBlocks.at(eId);
+    ciu.SetConfigBlock(BlockInfo(eId).dwGet, BlockInfo(eId).dwAssist, vecBlock.data(), vecBlock.size());
+  }
+  CCiuConfigLink link(ciu, {}, {});
+  CCameraMirror mirror;
+  const tagCameraDevice stDevice = CameraOfType(113);
+  ASSERT_EQ(LoadGroupConfig(mirror, link, stDevice, 1), 0);
+  EXPECT_EQ(mirror.Working(eBlock::eNetwork), stBlocks.mapBlocks.at(eBlock::eNetwork));
+  const auto vecCalls = ciu.CallsOf("KestoCIU_GetConfig");
+  ASSERT_EQ(vecCalls.size(), 5u);
+  EXPECT_EQ(vecCalls[0].vecArguments, (std::vector<int64_t>{7, 125, kWholeBlock}));
+  EXPECT_EQ(vecCalls[3].vecArguments, (std::vector<int64_t>{7, 101, 0x100000}));
+  // Without second-envelope functions the camera group cannot load.
+  EXPECT_EQ(LoadGroupConfig(mirror, link, stDevice, 2), -1);
+  auto pBuffer = std::make_unique<tagCfgInfoBufferV2>();
+  EXPECT_EQ(link.GetConfigV2(7, pBuffer.get()), NCL::kCiuFunctionMissing);
 }
 
 }  // namespace
