@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CameraMirror.h"
+#include "DVSADevice.h"
 #include "ConfigLink.h"
 
 namespace CameraConfig {
@@ -30,6 +31,9 @@ struct tagCameraDevice {
 };
 // The view from a device information block (148 bytes) as the login read it.
 tagCameraDevice CameraDeviceOf(int32_t hUser, const std::vector<uint8_t>& vecDeviceInfo, std::string strUserName);
+// The view of a logged-in device of the control's device model; fnHasStorage is the model's
+// storage check.
+tagCameraDevice CameraDeviceOf(const NCL::DVSADevice& device, std::function<bool()> fnHasStorage);
 
 // How a message box looks.
 enum class eIcon { eWarning, eError, eInformation };

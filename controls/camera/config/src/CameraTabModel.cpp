@@ -55,6 +55,19 @@ tagCameraDevice CameraDeviceOf(int32_t hUser, const std::vector<uint8_t>& vecDev
   return stDevice;
 }
 
+tagCameraDevice CameraDeviceOf(const NCL::DVSADevice& device, std::function<bool()> fnHasStorage) {
+  const DeviceInfoStruct& stInfo = device.GetDeviceInfo();
+  std::vector<uint8_t> vecInfo(148, 0);
+  Set32(vecInfo, DeviceInfo::kType, static_cast<int32_t>(stInfo.BoardType));
+  SetText(vecInfo, DeviceInfo::kModel, 32, GetText(std::vector<uint8_t>(stInfo.TypeName, stInfo.TypeName + 32), 0, 31));
+  vecInfo[DeviceInfo::kChannels] = stInfo.VideoInChannels;
+  vecInfo[DeviceInfo::kAlarmInputs] = stInfo.AlarmInChannels;
+  vecInfo[143] = stInfo.AlarmOutChannels;
+  tagCameraDevice stDevice = CameraDeviceOf(device.GetHandle(), vecInfo, device.GetUserName());
+  stDevice.fnHasStorage = std::move(fnHasStorage);
+  return stDevice;
+}
+
 const std::vector<tagCameraPage>& CameraPageTable() { return kPages; }
 
 const tagCameraPage* CameraPageById(int32_t nPageId) {

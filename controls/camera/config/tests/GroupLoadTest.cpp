@@ -2,6 +2,8 @@
 
 #include "CFakeCamera.h"
 #include "CFakeCiu.h"
+
+#include <cstdio>
 #include "CameraTabModel.h"
 
 namespace CameraConfigTest {
@@ -306,6 +308,31 @@ TEST(CiuConfigLinkTest, FirstEnvelopeCallsGoThroughTheControlsUnit) {
   EXPECT_EQ(LoadGroupConfig(mirror, link, stDevice, 2), -1);
   auto pBuffer = std::make_unique<tagCfgInfoBufferV2>();
   EXPECT_EQ(link.GetConfigV2(7, pBuffer.get()), NCL::kCiuFunctionMissing);
+}
+
+}  // namespace
+}  // namespace CameraConfigTest
+
+namespace CameraConfigTest {
+namespace {
+
+TEST(CameraDeviceTest, TheViewOfTheDeviceModelsLoginCopy) {
+  NCL::DVSADevice device("127.0.0.1");
+  DeviceInfoStruct stInfo{};
+  stInfo.BoardType = 114;
+  std::snprintf(stInfo.TypeName, sizeof stInfo.TypeName, "%s", "PTZ-2000");
+  stInfo.VideoInChannels = 0;  // brought to one channel
+  stInfo.AlarmInChannels = 2;
+  stInfo.AlarmOutChannels = 12;  // at most 8
+  device.SetDeviceInfo(stInfo);
+  const auto stDevice = CameraConfig::CameraDeviceOf(device, [] { return true; });
+  EXPECT_EQ(stDevice.nDeviceType, 114);
+  EXPECT_EQ(stDevice.strModel, "PTZ-2000");
+  EXPECT_EQ(stDevice.nChannelCount, 1);
+  EXPECT_EQ(stDevice.byAlarmInputs, 2);
+  EXPECT_EQ(stDevice.byAlarmOutputs, 8);
+  EXPECT_TRUE(stDevice.HasStorage());
+  EXPECT_EQ(stDevice.hUser, -1);
 }
 
 }  // namespace

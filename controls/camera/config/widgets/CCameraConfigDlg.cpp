@@ -194,4 +194,17 @@ void CCameraConfigDlg::PostToMainView(uint32_t dwMessage, uintptr_t wParam) {
   if (m_fnPost) m_fnPost(dwMessage, wParam);
 }
 
+CCameraConfigDlg* OpenCameraConfigDialog(const NCL::DVSADevice& device, std::function<bool()> fnHasStorage,
+                                         QWidget* pParent, bool bModal) {
+  auto* pDialog = new CCameraConfigDlg(CCiuConfigLink::Real(), CameraDeviceOf(device, std::move(fnHasStorage)), pParent);
+  if (bModal) {
+    pDialog->exec();
+    delete pDialog;
+    return nullptr;
+  }
+  pDialog->setAttribute(Qt::WA_DeleteOnClose);
+  pDialog->show();
+  return pDialog;
+}
+
 }  // namespace CameraConfig

@@ -81,4 +81,10 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   std::function<void(uint32_t, uintptr_t)> m_fnPost;
 };
 
+// The dialog of a logged-in device of the control's device model through the control's unit:
+// run modally (ShowDialog) or, with bModal false, shown modeless and deleted when it closes
+// (the tool bar). fnHasStorage is the device model's storage check.
+CCameraConfigDlg* OpenCameraConfigDialog(const NCL::DVSADevice& device, std::function<bool()> fnHasStorage,
+                                         QWidget* pParent, bool bModal);
+
 }  // namespace CameraConfig
