@@ -4,6 +4,7 @@
 // dialogs they open (screen display, arming schedule, PTZ, record and snapshot linkage). All of
 // them edit the working copy of block 117 (or a private copy that the caller takes back on OK).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,6 +94,27 @@ class CPtzLinkageModel {
  private:
   std::vector<uint8_t> m_vecRecord;
   int32_t m_anRemembered[3] = {};
+};
+
+// The record linkage dialog: the channels a linkage records (bit c = channel c + 1).
+class CRecordLinkageModel {
+ public:
+  CRecordLinkageModel(uint32_t dwChannels, int32_t nChannelCount)
+      : m_dwChannels(dwChannels), m_nChannelCount(std::clamp(nChannelCount, 0, 16)) {}
+  // Boxes of channels from the count up are hidden.
+  bool Shown(int32_t nChannel) const { return nChannel >= 0 && nChannel < m_nChannelCount; }
+  bool Checked(int32_t nChannel) const { return nChannel >= 0 && nChannel < 16 && (m_dwChannels >> nChannel & 1); }
+  // The all box at start: every shown channel checked (also with no channel at all).
+  bool AllCheckedAtStart() const;
+  // A channel box: its bit; the all box is not updated.
+  void SetChannel(int32_t nChannel, bool bOn);
+  // The all box: the bits of the shown channels.
+  void SetAll(bool bOn);
+  uint32_t Channels() const { return m_dwChannels; }
+
+ private:
+  uint32_t m_dwChannels;
+  int32_t m_nChannelCount;
 };
 
 class CSnapLinkageModel {

@@ -181,6 +181,23 @@ int32_t CPtzLinkageModel::OnNumber(int32_t nAction, const std::string& strText) 
   return nValue;
 }
 
+// ----- Record linkage --------------------------------------------------------------------------
+
+bool CRecordLinkageModel::AllCheckedAtStart() const {
+  int32_t nChecked = 0;
+  for (int32_t c = 0; c < m_nChannelCount; ++c) nChecked += Checked(c) ? 1 : 0;
+  return nChecked == m_nChannelCount;
+}
+
+void CRecordLinkageModel::SetChannel(int32_t nChannel, bool bOn) {
+  if (nChannel < 0 || nChannel >= 16) return;
+  m_dwChannels = bOn ? m_dwChannels | (1u << nChannel) : m_dwChannels & ~(1u << nChannel);
+}
+
+void CRecordLinkageModel::SetAll(bool bOn) {
+  for (int32_t c = 0; c < m_nChannelCount; ++c) SetChannel(c, bOn);
+}
+
 // ----- Snapshot linkage ------------------------------------------------------------------------
 
 bool CSnapLinkageModel::OnCount(int64_t nCount) {

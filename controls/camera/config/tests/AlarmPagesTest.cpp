@@ -67,6 +67,21 @@ TEST(LinkageDialogsTest, PtzNumbersStayWithinTheirLimits) {
   EXPECT_EQ(second.Action(), 0);
 }
 
+TEST(LinkageDialogsTest, RecordChannelsOfAOneChannelCamera) {
+  CRecordLinkageModel dialog(0x0, 1);
+  EXPECT_TRUE(dialog.Shown(0));
+  EXPECT_FALSE(dialog.Shown(1));
+  EXPECT_FALSE(dialog.AllCheckedAtStart());
+  dialog.SetChannel(0, true);
+  EXPECT_EQ(dialog.Channels(), 0x1u);
+  CRecordLinkageModel four(0x6, 4);
+  four.SetAll(true);
+  EXPECT_EQ(four.Channels(), 0xFu);
+  four.SetAll(false);
+  EXPECT_EQ(four.Channels(), 0x0u);
+  EXPECT_TRUE(CRecordLinkageModel(0x0, 0).AllCheckedAtStart());  // no channel: all of none
+}
+
 TEST(LinkageDialogsTest, SnapshotCountAndInterval) {
   CSnapLinkageModel dialog(3, 10, 0x4);
   EXPECT_FALSE(dialog.OnCount(61));
