@@ -20,6 +20,11 @@ class CNullView : public IConfigView {
   int nMessages = 0;
 };
 
+// The blocks a save can send (the clock, the users and the read-only blocks go their own ways).
+bool SavedBlock(eBlock eId) {
+  return eId != eBlock::eTime && eId != eBlock::eStorage && eId != eBlock::eUsers && eId != eBlock::eDeviceState;
+}
+
 struct tagRig {
   tagRig() { CameraConfigTest::tagCameraBlocks::Typical().ScriptInto(camera); }
   CameraConfigTest::CFakeCamera camera;
@@ -76,9 +81,7 @@ void BM_SaveEveryStep(benchmark::State& state) {
   for (auto _ : state) {
     ++nValue;
     for (int32_t i = 0; i < kBlockCount; ++i) {
-      const auto eId = static_cast<eBlock>(i);
-      if (eId != eBlock::eTime && eId != eBlock::eStorage && eId != eBlock::eUsers && eId != eBlock::eDeviceState)
-        Set32(mirror.Working(eId), 8, nValue);
+      if (SavedBlock(static_cast<eBlock>(i))) Set32(mirror.Working(static_cast<eBlock>(i)), 8, nValue);
     }
     benchmark::DoNotOptimize(SaveAllConfig(tabs, tagSaveInput{}));
     rig.camera.ClearCalls();
@@ -94,8 +97,7 @@ void BM_BareSetConfig(benchmark::State& state) {
   for (auto _ : state) {
     for (int32_t i = 0; i < kBlockCount; ++i) {
       const auto& stInfo = BlockInfo(static_cast<eBlock>(i));
-      const auto eId = stInfo.eId;
-      if (eId == eBlock::eTime || eId == eBlock::eStorage || eId == eBlock::eUsers || eId == eBlock::eDeviceState) continue;
+      if (!SavedBlock(stInfo.eId)) continue;
       if (stInfo.bV2) {
         pV2->stHead = {stInfo.dwGet + 1, stInfo.dwAssist, 0, {}};
         benchmark::DoNotOptimize(rig.camera.SetConfigV2(7, pV2.get()));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AlarmPagesModel.h"
-#include "CFakeCamera.h"
+#include "CameraFixture.h"
 #include "CameraSave.h"
 
 namespace CameraConfigTest {
@@ -95,10 +95,9 @@ TEST(LinkageDialogsTest, SnapshotCountAndInterval) {
   EXPECT_FALSE(dialog.OnInterval(31));
 }
 
-class AlarmPagesTest : public ::testing::Test {
+class AlarmPagesTest : public CameraFixture {
  protected:
   void SetUp() override {
-    blocks = tagCameraBlocks::Typical();
     auto& vecAlarm = blocks[eBlock::eAlarm];
     Set32(vecAlarm, 24 + 12, 0x04);  // input 1: record linkage
     Set32(vecAlarm, 24 + 16, 6);
@@ -107,21 +106,12 @@ class AlarmPagesTest : public ::testing::Test {
     Set32(vecAlarm, 34968 + 4, 900);
     Set32(vecAlarm, 34968 + 2032, 1);
     Set32(blocks[eBlock::eCustom], 16, 1);
-    blocks.ScriptInto(camera);
     auto stDevice = CameraOfType(113, 2);
     stDevice.byAlarmOutputs = 2;
-    tabs.SetDevice(stDevice);
-    tabs.ShowGroup(1, {});
-    tabs.ShowGroup(3, {});
-    camera.ClearCalls();
+    OpenGroups(stDevice, {1, 3});
   }
   std::vector<uint8_t>& Alarm() { return mirror.Working(eBlock::eAlarm); }
 
-  tagCameraBlocks blocks;
-  CFakeCamera camera;
-  CRecordingView view;
-  CCameraMirror mirror;
-  CCameraTabModel tabs{mirror, camera, view};
 };
 
 TEST_F(AlarmPagesTest, InputLinkagesSwitchBitsAndKeepTheirMasks) {

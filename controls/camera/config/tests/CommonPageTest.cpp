@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "CFakeCamera.h"
+#include "CameraFixture.h"
 #include "CameraSave.h"
 #include "CommonPageModel.h"
 
@@ -12,16 +12,12 @@ namespace {
 using namespace CameraConfig;
 
 // Local time is UTC in these tests, so the clock texts do not depend on the machine.
-class CommonPageTest : public ::testing::Test {
+class CommonPageTest : public CameraFixture {
  protected:
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    blocks = tagCameraBlocks::Typical();
-    blocks.ScriptInto(camera);
-    tabs.SetDevice(CameraOfType(113));
-    tabs.ShowGroup(1, {});
-    camera.ClearCalls();
+    OpenGroups(CameraOfType(113), {1});
   }
   std::unique_ptr<CCommonPageModel> Page(std::string strWarnedModel = {}) {
     return std::make_unique<CCommonPageModel>(
@@ -30,11 +26,6 @@ class CommonPageTest : public ::testing::Test {
   }
   std::vector<uint8_t>& Block() { return mirror.Working(eBlock::eDevice); }
   std::time_t tNow = 1773493509;  // 2026-03-14 13:05:09 UTC, a Saturday
-  tagCameraBlocks blocks;
-  CFakeCamera camera;
-  CRecordingView view;
-  CCameraMirror mirror;
-  CCameraTabModel tabs{mirror, camera, view};
 };
 
 TEST_F(CommonPageTest, TheClockFollowsTheFormatsAndCountsOnFromOneReading) {

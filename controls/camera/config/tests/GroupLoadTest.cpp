@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CFakeCamera.h"
+#include "CameraFixture.h"
 #include "CFakeCiu.h"
 
 #include <cstdio>
@@ -11,8 +11,9 @@ namespace {
 
 using namespace CameraConfig;
 
-class GroupLoadTest : public ::testing::Test {
+class GroupLoadTest : public CameraFixture {
  protected:
+  // The camera as the test scripted it (no blocks scripted again).
   void Open(const tagCameraDevice& stDevice) {
     tabs.SetDevice(stDevice);
     camera.ClearCalls();
@@ -25,15 +26,7 @@ class GroupLoadTest : public ::testing::Test {
     for (const auto* pPage : tabs.Tabs()) vecIds.push_back(pPage->nPageId);
     return vecIds;
   }
-  void SetUp() override {
-    blocks = tagCameraBlocks::Typical();
-    blocks.ScriptInto(camera);
-  }
-  tagCameraBlocks blocks;
-  CFakeCamera camera;
-  CRecordingView view;
-  CCameraMirror mirror;
-  CCameraTabModel tabs{mirror, camera, view};
+  void SetUp() override { blocks.ScriptInto(camera); }
   std::vector<std::pair<int32_t, bool>> vecVisits;
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CFakeCamera.h"
+#include "CameraFixture.h"
 #include "NetworkPageModel.h"
 
 namespace CameraConfigTest {
@@ -8,28 +8,19 @@ namespace {
 
 using namespace CameraConfig;
 
-class NetworkPageTest : public ::testing::Test {
+class NetworkPageTest : public CameraFixture {
  protected:
   void SetUp() override {
-    blocks = tagCameraBlocks::Typical();
     auto& vecNet = blocks[eBlock::eNetwork];
     SetText(vecNet, 236, 16, "10.0.0.9");  // the PPPoE addresses
     SetText(vecNet, 252, 16, "255.0.0.0");
     SetText(vecNet, 268, 16, "10.0.0.1");
     Set32(vecNet, 324, 3);  // three DDNS entries counted
-    blocks.ScriptInto(camera);
-    tabs.SetDevice(CameraOfType(113));
-    tabs.ShowGroup(1, {});
-    camera.ClearCalls();
+    OpenGroups(CameraOfType(113), {1});
   }
   std::vector<uint8_t>& Net() { return mirror.Working(eBlock::eNetwork); }
   int32_t DdnsEnable(int32_t nEntry) { return Get32(Net(), 328 + 532 * nEntry + 4); }
 
-  tagCameraBlocks blocks;
-  CFakeCamera camera;
-  CRecordingView view;
-  CCameraMirror mirror;
-  CCameraTabModel tabs{mirror, camera, view};
 };
 
 TEST_F(NetworkPageTest, TheModeDecidesFlagsAddressesAndWhatCanBeEdited) {

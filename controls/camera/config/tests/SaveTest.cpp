@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CFakeCamera.h"
+#include "CameraFixture.h"
 #include "CameraSave.h"
 #include "TitleLattice.h"
 
@@ -23,20 +23,16 @@ tagNetworkControls TypicalNetwork() {
   return stNet;
 }
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public CameraFixture {
  protected:
   void SetUp() override {
-    blocks = tagCameraBlocks::Typical();
-    blocks.ScriptInto(camera);
-    tabs.SetDevice(CameraOfType(kTypePtzCamera));
-    for (int32_t nGroup = 1; nGroup <= 8; ++nGroup) tabs.ShowGroup(nGroup, {});
+    OpenGroups(CameraOfType(kTypePtzCamera), {1, 2, 3, 4, 5, 6, 7, 8});
     // The network page's controls show what the camera holds, so a plain save changes nothing.
     input.stNetwork = TypicalNetwork();
     input.stNetwork->strPrimaryDns = "";
     // The PTZ camera has no image-sensor block; the save of one is tested as for a camera that
     // has it.
     mirror.Working(eBlock::eIsp) = mirror.Snapshot(eBlock::eIsp) = blocks[eBlock::eIsp];
-    camera.ClearCalls();
     ASSERT_TRUE(view.vecMessages.empty());
   }
   int32_t Save() { return SaveAllConfig(tabs, input); }
@@ -47,11 +43,6 @@ class SaveTest : public ::testing::Test {
     return nullptr;
   }
 
-  tagCameraBlocks blocks;
-  CFakeCamera camera;
-  CRecordingView view;
-  CCameraMirror mirror;
-  CCameraTabModel tabs{mirror, camera, view};
   tagSaveInput input;
 };
 

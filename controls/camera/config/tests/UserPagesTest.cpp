@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CFakeCamera.h"
+#include "CameraFixture.h"
 #include "CameraSave.h"
 #include "UserPagesModel.h"
 
@@ -41,25 +41,20 @@ TEST(UserChecksTest, MacAddressesNamesAndPasswords) {
   EXPECT_FALSE(IsDigitsOnly("08a5"));
 }
 
-class UserPagesTest : public ::testing::Test {
+class UserPagesTest : public CameraFixture {
  protected:
   void SetUp() override {
-    blocks = tagCameraBlocks::Typical();
     auto& vecUsers = blocks[eBlock::eUsers];
     AddUser(vecUsers, 0, "admin", 1);
     AddUser(vecUsers, 1, "Default", 1);
     AddUser(vecUsers, 3, "guard", 0);
     SetText(vecUsers, 12 + 812 * 3 + 150, 16, "10.0.0.0");  // the address limit the dialog does not show
     Set32(blocks[eBlock::eCustom], 8, 1);  // advanced user management: MAC binding offered
-    blocks.ScriptInto(camera);
   }
   void Login(const char* pszUser) {
     auto stDevice = CameraOfType(113);
     stDevice.strUserName = pszUser;
-    tabs.SetDevice(stDevice);
-    tabs.ShowGroup(1, {});
-    tabs.ShowGroup(7, {});
-    camera.ClearCalls();
+    OpenGroups(stDevice, {1, 7});
   }
   static void AddUser(std::vector<uint8_t>& vecUsers, int32_t k, const char* pszName, int32_t nEnable) {
     const std::size_t record = 12 + 812 * k;
@@ -71,11 +66,6 @@ class UserPagesTest : public ::testing::Test {
   }
   std::vector<uint8_t>& Users() { return mirror.Working(eBlock::eUsers); }
 
-  tagCameraBlocks blocks;
-  CFakeCamera camera;
-  CRecordingView view;
-  CCameraMirror mirror;
-  CCameraTabModel tabs{mirror, camera, view};
 };
 
 TEST_F(UserPagesTest, ButtonsFollowTheLoginAndTheSelectedAccount) {

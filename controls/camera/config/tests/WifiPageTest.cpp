@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CFakeCamera.h"
+#include "CameraFixture.h"
 #include "WifiPageModel.h"
 
 namespace CameraConfigTest {
@@ -8,10 +8,9 @@ namespace {
 
 using namespace CameraConfig;
 
-class WifiPageTest : public ::testing::Test {
+class WifiPageTest : public CameraFixture {
  protected:
   void SetUp() override {
-    blocks = tagCameraBlocks::Typical();
     auto& vecNet = blocks[eBlock::eNetwork];
     Set32(vecNet, Wifi::kStatus, 1);
     Set32(vecNet, Wifi::kStatusEnable, 1);
@@ -27,10 +26,7 @@ class WifiPageTest : public ::testing::Test {
     Set32(vecNet, Wifi::kConnect + Wifi::kConnectEncryption, 3);
     Set32(vecNet, Wifi::kConnect + Wifi::kKeyValid, 1);
     SetText(vecNet, Wifi::kConnect + Wifi::kPassphrase + 4, 128, "office-passphrase");
-    blocks.ScriptInto(camera);
-    tabs.SetDevice(CameraOfType(113));
-    tabs.ShowGroup(1, {});
-    camera.ClearCalls();
+    OpenGroups(CameraOfType(113), {1});
   }
   static void AddHotspot(std::vector<uint8_t>& vecNet, int32_t k, const char* pszSsid, int32_t nSignal, int32_t nAuth,
                          int32_t nEncryption) {
@@ -44,11 +40,6 @@ class WifiPageTest : public ::testing::Test {
   }
   std::vector<uint8_t>& Net() { return mirror.Working(eBlock::eNetwork); }
 
-  tagCameraBlocks blocks;
-  CFakeCamera camera;
-  CRecordingView view;
-  CCameraMirror mirror;
-  CCameraTabModel tabs{mirror, camera, view};
 };
 
 TEST_F(WifiPageTest, TheListShowsValidHotspotsWithTheConnectedOneMarked) {

@@ -29,10 +29,16 @@ QHBoxLayout* Row(QWidget* pFirst, QWidget* pSecond) {
   return pRow;
 }
 
-LatticeFont StoredFont(const std::vector<uint8_t>& vecBlock, std::size_t entry) {
+// The name button of the input and output pages: the font dialog starts from the stored font of
+// the name entry (of the names from firstEntry); an accepted name goes to fnTake.
+void ChooseAndRender(QWidget* pParent, CCameraTabModel& tabs, const FnChooseName& fnChoose, int32_t nSelected,
+                     std::size_t firstEntry, const std::string& strName,
+                     const std::function<void(const tagChosenName&)>& fnTake) {
+  if (nSelected < 0) return;
   LatticeFont stFont{};
-  FontFromTitle(vecBlock, entry, stFont);
-  return stFont;
+  FontFromTitle(tabs.Mirror().Working(eBlock::eAlarm), firstEntry + Title::kSize * static_cast<std::size_t>(nSelected), stFont);
+  const auto stChosen = fnChoose ? fnChoose(strName, stFont) : ChooseNameAndFont(pParent, strName, stFont, tabs.Device().nDeviceType);
+  if (stChosen) fnTake(*stChosen);
 }
 
 // The snapshot linkage dialog (395): count and interval.
@@ -167,12 +173,8 @@ CAlarmInPageWidget::CAlarmInPageWidget(CCameraTabModel& tabs, QWidget* pParent)
     if (RunPtzDialog(this, model)) m_pModel->TakePtzDialogRecord(model.Record());
   });
   connect(m_pNameSet, &QPushButton::clicked, this, [this] {
-    const int32_t nInput = m_pModel->View().nSelected;
-    if (nInput < 0) return;
-    const LatticeFont stFont = StoredFont(m_tabs.Mirror().Working(eBlock::eAlarm), 71832 + Title::kSize * nInput);
-    const auto stChosen = m_fnChoose ? m_fnChoose(m_pModel->View().strName, stFont)
-                                     : ChooseNameAndFont(this, m_pModel->View().strName, stFont, m_tabs.Device().nDeviceType);
-    if (stChosen) m_pModel->SetNameAndFont(stChosen->strText, stChosen->stFont);
+    ChooseAndRender(this, m_tabs, m_fnChoose, m_pModel->View().nSelected, 71832, m_pModel->View().strName,
+                    [this](const tagChosenName& stChosen) { m_pModel->SetNameAndFont(stChosen.strText, stChosen.stFont); });
     ShowModel();
   });
   ShowModel();
@@ -240,12 +242,8 @@ CAlarmOutPageWidget::CAlarmOutPageWidget(CCameraTabModel& tabs, QWidget* pParent
     if (dialog.exec() == QDialog::Accepted) m_pModel->SetSchedule(dialog.Model().Record());
   });
   connect(m_pNameSet, &QPushButton::clicked, this, [this] {
-    const int32_t nOutput = m_pModel->View().nSelected;
-    if (nOutput < 0) return;
-    const LatticeFont stFont = StoredFont(m_tabs.Mirror().Working(eBlock::eAlarm), 85016 + Title::kSize * nOutput);
-    const auto stChosen = m_fnChoose ? m_fnChoose(m_pModel->View().strName, stFont)
-                                     : ChooseNameAndFont(this, m_pModel->View().strName, stFont, m_tabs.Device().nDeviceType);
-    if (stChosen) m_pModel->SetNameAndFont(stChosen->strText, stChosen->stFont);
+    ChooseAndRender(this, m_tabs, m_fnChoose, m_pModel->View().nSelected, 85016, m_pModel->View().strName,
+                    [this](const tagChosenName& stChosen) { m_pModel->SetNameAndFont(stChosen.strText, stChosen.stFont); });
     ShowModel();
   });
   ShowModel();
