@@ -2,6 +2,7 @@
 // second-envelope exports found beside the first, and titles rendered by the unit's lattice
 // (FreeType, one bit per pixel). The cases run once the unit is part of the build.
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,16 @@ namespace CameraConfigTest {
 namespace {
 
 using namespace CameraConfig;
+
+// fontconfig keeps its configuration and font caches for the life of the process; the unit's
+// lattice loads them, and they are released once the tests are done so that the leak check sees
+// only what the code keeps.
+class CFontconfigRelease : public ::testing::Environment {
+ public:
+  void TearDown() override { FcFini(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_pFontconfigRelease =
+    ::testing::AddGlobalTestEnvironment(new CFontconfigRelease);
 
 CAMERA_REAL_TEST(SecondEnvelopeCallsReachTheUnit) {
   auto pBuffer = std::make_unique<tagCfgInfoBufferV2>();
