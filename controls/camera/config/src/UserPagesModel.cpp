@@ -18,6 +18,14 @@ tagBlockInfo UserSet(uint32_t dwAssist, uint32_t dwSize) {
 
 std::size_t RecordOffset(int32_t nRecord) { return User::kRecords + User::kRecordSize * static_cast<std::size_t>(nRecord); }
 
+// A slot holds an account when it is valid and named: a valid slot without a name (the client
+// library reports every slot of the table) can be neither listed nor deleted by name, so it
+// counts as free.
+bool HoldsAccount(const std::vector<uint8_t>& vecUsers, int32_t nRecord) {
+  return Get32(vecUsers, RecordOffset(nRecord)) == 1 && vecUsers.size() > RecordOffset(nRecord) + User::kName &&
+         vecUsers[RecordOffset(nRecord) + User::kName] != 0;
+}
+
 }  // namespace
 
 bool IsValidEmail(const std::string& strText) {
@@ -210,7 +218,7 @@ std::vector<uint8_t> CUserPageModel::RightsPart(int32_t nRecord) const {
 std::vector<tagUserRow> CUserPageModel::Rows() const {
   std::vector<tagUserRow> vecRows;
   for (int32_t i = 0; i < User::kCount; ++i) {
-    if (Get32(Users(), RecordOffset(i)) != 1) continue;
+    if (!HoldsAccount(Users(), i)) continue;
     vecRows.push_back({i, std::to_string(vecRows.size() + 1), NameOf(i),
                        Get32(Users(), RecordOffset(i) + User::kEnable) != 0 ? "IDS_ALARM_LD_PTZ_02" : "IDS_ALARM_LD_PTZ_01"});
   }
@@ -283,14 +291,14 @@ int32_t CUserPageModel::SetRights(int32_t nRecord, const std::vector<uint8_t>& v
 
 bool CUserPageModel::HasFreeRecord() const {
   for (int32_t i = 0; i < User::kCount; ++i)
-    if (Get32(Users(), RecordOffset(i)) != 1) return true;
+    if (!HoldsAccount(Users(), i)) return true;
   return false;
 }
 
 int32_t CUserPageModel::AddUser(const std::vector<uint8_t>& vecDialogRecord) {
   int32_t nFree = -1;
   for (int32_t i = 0; i < User::kCount && nFree < 0; ++i)
-    if (Get32(Users(), RecordOffset(i)) != 1) nFree = i;
+    if (!HoldsAccount(Users(), i)) nFree = i;
   if (nFree < 0) return -1;
   std::vector<uint8_t> vecRecord = vecDialogRecord;
   vecRecord.resize(User::kRecordSize, 0);

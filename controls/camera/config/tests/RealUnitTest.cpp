@@ -8,7 +8,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include "BlockIo.h"
 #include "CKestoCiuLibrary.h"
+#include "CVirtualDevice.h"
+#include "CameraTabModel.h"
+#include "DVSADevice.h"
+#include "CFakeCamera.h"
+#include "UserPagesModel.h"
 #include "ConfigLink.h"
 #include "OsdFontModel.h"
 #include "TitleLattice.h"
@@ -81,6 +87,56 @@ CAMERA_REAL_TEST(TitlesAreRenderedByTheUnitsLattice) {
   const std::vector<uint8_t> vecTyped = vecEntry;
   EXPECT_NE(RenderEntry(CCiuConfigLink::Real(), FontOf("DejaVu Sans", 48), vecEntry, 0, kTitleLayout), 0);
   EXPECT_EQ(vecEntry, vecTyped);
+}
+
+// A camera of the virtual device in this process, logged in through the control's device model.
+CAMERA_REAL_TEST(UsersAndStatusLoadFromTheVirtualCameraAndAToggleReachesIt) {
+  DeviceSim::tagDeviceSettings stSettings;
+  stSettings.eType = DeviceSim::eDeviceType::eIpc;
+  stSettings.dwChannels = 1;
+  stSettings.vecUsers = {{"admin", "secret"}, {"guard", "1234"}};
+  DeviceSim::CVirtualDevice device(stSettings);
+  ASSERT_EQ(device.Start(), 0);
+  const int32_t nStart = NCL::Ciu().StartUp();
+  ASSERT_TRUE(nStart == 0 || nStart == 13) << nStart;
+  {
+    NCL::DVSADevice login("127.0.0.1");
+    ASSERT_EQ(login.Login("admin", "secret", device.GetPort()), 0);
+    CRecordingView view;
+    CCameraMirror mirror;
+    CCameraTabModel tabs(mirror, CCiuConfigLink::Real(), view);
+    tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
+    tabs.ShowGroup(7, {});
+    tabs.ShowGroup(8, {});
+    EXPECT_TRUE(view.vecMessages.empty());
+    ASSERT_TRUE(mirror.SnapshotLoaded(eBlock::eUsers));
+    CUserPageModel page(tabs);
+    ASSERT_FALSE(page.Rows().empty());
+    EXPECT_EQ(page.Rows()[0].strName, "admin");
+    // A new account through the user dialog goes to the camera (122 assist 2), then is switched
+    // off (assist 1); a fresh read of the block shows both.
+    CUserDialogModel dialog(tabs, {});
+    ASSERT_EQ(dialog.Confirm({"guard", "1234", "1234", "", "", false, true}), nullptr);
+    ASSERT_EQ(page.AddUser(dialog.Record()), 0);
+    const auto fnFind = [](const std::vector<uint8_t>& vecUsers) {
+      for (int32_t k = 0; k < User::kCount; ++k)
+        if (GetText(vecUsers, User::kRecords + User::kRecordSize * k + User::kName, User::kNameBytes) == "guard") return k;
+      return -1;
+    };
+    std::vector<uint8_t> vecUsers;
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eUsers), vecUsers), 0);
+    const int32_t nOnCamera = fnFind(vecUsers);
+    ASSERT_GE(nOnCamera, 0);
+    EXPECT_EQ(Get32(vecUsers, User::kRecords + User::kRecordSize * nOnCamera + User::kEnable), 1);
+    const int32_t nLocal = fnFind(mirror.Working(eBlock::eUsers));
+    ASSERT_GE(nLocal, 0);
+    ASSERT_EQ(page.ToggleEnable(nLocal), 0);
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eUsers), vecUsers), 0);
+    EXPECT_EQ(Get32(vecUsers, User::kRecords + User::kRecordSize * fnFind(vecUsers) + User::kEnable), 0);
+    login.Logout();
+  }
+  NCL::Ciu().CleanUp();
+  device.Stop();
 }
 
 }  // namespace

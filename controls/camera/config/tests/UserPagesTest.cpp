@@ -174,6 +174,18 @@ TEST_F(UserPagesTest, TheUserDialogChecksInOrder) {
   EXPECT_EQ(GetText(Users(), 12 + 812 * 2 + 4, 64), "new1");  // the first free record
 }
 
+TEST_F(UserPagesTest, AValidSlotWithoutANameIsFree) {
+  for (int32_t k : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) Set32(blocks[eBlock::eUsers], 12 + 812 * k, 1);
+  Login("admin");
+  CUserPageModel page(tabs);
+  EXPECT_EQ(page.Rows().size(), 3u);
+  EXPECT_TRUE(page.HasFreeRecord());
+  CUserDialogModel dialog(tabs, {});
+  ASSERT_EQ(dialog.Confirm({"new1", "", "", "", "", false, true}), nullptr);
+  EXPECT_EQ(page.AddUser(dialog.Record()), 0);
+  EXPECT_EQ(GetText(Users(), 12 + 812 * 2 + 4, 64), "new1");
+}
+
 TEST_F(UserPagesTest, AdminCannotBeRenamedDisabledOrBoundAndOthersCannotChangeBindings) {
   Login("admin");
   CUserPageModel page(tabs);
