@@ -133,6 +133,11 @@ CAMERA_REAL_TEST(UsersAndStatusLoadFromTheVirtualCameraAndAToggleReachesIt) {
     ASSERT_EQ(page.ToggleEnable(nLocal), 0);
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eUsers), vecUsers), 0);
     EXPECT_EQ(Get32(vecUsers, User::kRecords + User::kRecordSize * fnFind(vecUsers) + User::kEnable), 0);
+
+    // The restriction switch goes to the camera at once (122 assist 32).
+    COnlineUsersModel online(tabs, {});
+    EXPECT_EQ(online.SetRestriction(true), 0);
+    EXPECT_EQ(online.Restriction(), 1);
     login.Logout();
   }
   NCL::Ciu().CleanUp();
