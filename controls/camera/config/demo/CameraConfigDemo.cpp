@@ -1,6 +1,8 @@
 // The camera configuration dialog over a scripted camera, to look at it:
-//   cameraconfigdemo [--type N] [--screenshots FOLDER]
-// With --screenshots it saves the system, alarm and users groups as PNG files and exits.
+//   cameraconfigdemo [--type N] [--virtual] [--screenshots FOLDER]
+// --virtual: a virtual camera in this process, logged in through the device model and reached
+// through the real libKestoCIU.so, as the control opens it. With --screenshots it saves the
+// system, alarm and users groups as PNG files and exits.
 
 #include <QApplication>
 #include <QDir>
@@ -9,10 +11,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "CCameraConfigDlg.h"
 #include "CFakeCamera.h"
+#include "CVirtualDevice.h"
+#include "DVSADevice.h"
+#include "ICiu.h"
 
 namespace {
 
@@ -56,27 +62,44 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int32_t nType = 113;
   std::string strFolder;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--type") == 0) nType = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--screenshots") == 0) strFolder = argv[++i];
+  bool bVirtual = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--virtual") == 0) bVirtual = true;
+    else if (i + 1 < argc && std::strcmp(argv[i], "--type") == 0) nType = std::atoi(argv[++i]);
+    else if (i + 1 < argc && std::strcmp(argv[i], "--screenshots") == 0) strFolder = argv[++i];
   }
   CameraConfigTest::CFakeCamera camera;
   DemoBlocks().ScriptInto(camera);
-  auto stDevice = CameraConfigTest::CameraOfType(nType, 1);
-  stDevice.byAlarmOutputs = 1;
-  CCameraConfigDlg dialog(camera, stDevice);
+  std::unique_ptr<DeviceSim::CVirtualDevice> pVirtual;
+  std::unique_ptr<NCL::DVSADevice> pLogin;
+  std::unique_ptr<CCameraConfigDlg> pDialog;
+  if (bVirtual) {
+    DeviceSim::tagDeviceSettings stSettings;
+    stSettings.eType = DeviceSim::eDeviceType::eIpc;
+    stSettings.dwChannels = 1;
+    stSettings.vecUsers = {{"admin", "demo"}};
+    pVirtual = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
+    if (pVirtual->Start() != 0) return 1;
+    NCL::Ciu().StartUp();
+    pLogin = std::make_unique<NCL::DVSADevice>("127.0.0.1");
+    if (pLogin->Login("admin", "demo", pVirtual->GetPort()) != 0) return 2;
+    pDialog = std::make_unique<CCameraConfigDlg>(CCiuConfigLink::Real(), CameraDeviceOf(*pLogin, [] { return false; }));
+  } else {
+    auto stDevice = CameraConfigTest::CameraOfType(nType, 1);
+    stDevice.byAlarmOutputs = 1;
+    pDialog = std::make_unique<CCameraConfigDlg>(camera, stDevice);
+  }
+  CCameraConfigDlg& dialog = *pDialog;
   dialog.show();
-  if (strFolder.empty()) return app.exec();
-
-  QDir().mkpath(QString::fromStdString(strFolder));
-  QTimer::singleShot(300, [&] {
+  if (!strFolder.empty()) QDir().mkpath(QString::fromStdString(strFolder));
+  if (!strFolder.empty()) QTimer::singleShot(300, [&] {
     for (int32_t nButton : {0, 2, 6}) {
       dialog.SelectNavButton(nButton);
       QApplication::processEvents();
       dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/group%1.png").arg(nButton + 1));
     }
     dialog.SelectNavButton(0);
-    dialog.TabBar()->setCurrentIndex(2);
+    dialog.TabBar()->setCurrentIndex(dialog.TabBar()->count() - 1);
     QApplication::processEvents();
     dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/wifi.png"));
     dialog.SelectNavButton(6);
@@ -85,5 +108,14 @@ int main(int argc, char** argv) {
     dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/online.png"));
     app.quit();
   });
-  return app.exec();
+  const int nResult = app.exec();
+  // The dialog goes before the login it belongs to, the login before the unit stops.
+  pDialog.reset();
+  if (pLogin) pLogin->Logout();
+  pLogin.reset();
+  if (pVirtual) {
+    NCL::Ciu().CleanUp();
+    pVirtual->Stop();
+  }
+  return nResult;
 }

@@ -90,7 +90,7 @@ CAMERA_REAL_TEST(TitlesAreRenderedByTheUnitsLattice) {
 }
 
 // A camera of the virtual device in this process, logged in through the control's device model.
-CAMERA_REAL_TEST(UsersAndStatusLoadFromTheVirtualCameraAndAToggleReachesIt) {
+CAMERA_REAL_TEST(GroupsLoadFromTheVirtualCameraAndAccountChangesReachIt) {
   DeviceSim::tagDeviceSettings stSettings;
   stSettings.eType = DeviceSim::eDeviceType::eIpc;
   stSettings.dwChannels = 1;
@@ -106,6 +106,11 @@ CAMERA_REAL_TEST(UsersAndStatusLoadFromTheVirtualCameraAndAToggleReachesIt) {
     CCameraMirror mirror;
     CCameraTabModel tabs(mirror, CCiuConfigLink::Real(), view);
     tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
+    // The groups whose blocks the client library carries in the camera's sizes load; the
+    // picture (105 V2) and record (107/8) groups wait for the library's camera forms.
+    for (int32_t nGroup : {1, 3, 5, 6}) EXPECT_EQ(LoadGroupConfig(mirror, CCiuConfigLink::Real(), tabs.Device(), nGroup), 0) << nGroup;
+    EXPECT_EQ(GetText(mirror.Working(eBlock::eNetwork), Network::kAddress, 16), "127.0.0.1");
+    EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::eAlarm));
     tabs.ShowGroup(7, {});
     tabs.ShowGroup(8, {});
     EXPECT_TRUE(view.vecMessages.empty());
