@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -9,7 +10,10 @@
 #include "CCameraConfigDlg.h"
 #include "CCommonPageWidget.h"
 #include "CAlarmPagesWidgets.h"
+#include "OsdFontModel.h"
 #include "CNetworkPageWidget.h"
+#include "COsdDialogs.h"
+#include "CSelectFontDlg.h"
 #include "CUserPagesWidgets.h"
 #include "CWifiPageWidget.h"
 #include "CFakeCamera.h"
@@ -206,6 +210,44 @@ TEST_F(WidgetsTest, TheWifiPageShowsWhenTheCameraHasItAndFeedsTheSave) {
   EXPECT_EQ(pDialog->Save(), 1);
   ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{102}));
   EXPECT_EQ(GetText(camera.Sets()[0].vecData, 17488, 16), "9.9.9.9");
+}
+
+TEST_F(WidgetsTest, OsdAndFontDialogsRefuseWhatDoesNotFit) {
+  std::vector<std::string> vecRefusals;
+  const auto fnRecord = [&](const std::string& strKey) { vecRefusals.push_back(strKey); };
+  COsdPositionDlg osd(std::vector<uint8_t>(36, 0), std::vector<uint8_t>(96, 0));
+  osd.SetMessageHandler(fnRecord);
+  osd.m_apValues[0]->setText(QStringLiteral("704"));
+  osd.accept();
+  EXPECT_EQ(vecRefusals, (std::vector<std::string>{"IDS_CAMERA_OSD_SET_LOG_001"}));
+  EXPECT_NE(osd.result(), QDialog::Accepted);
+  osd.m_apValues[0]->setText(QStringLiteral("703"));
+  osd.accept();
+  EXPECT_EQ(osd.result(), QDialog::Accepted);
+  EXPECT_EQ(Get32(osd.Record(), 16), 703);
+  EXPECT_EQ(Get32(osd.OptionBlock(), 0), 1);
+
+  // The text edit holds 20 characters; at 48 pixels three letters are already too many.
+  CSelectFontDlg font("", FontOf("DejaVu Sans", 48), 113);
+  font.SetMessageHandler(fnRecord);
+  EXPECT_EQ(font.m_pText->maxLength(), 20);
+  font.m_pText->setText(QStringLiteral("abc"));
+  font.accept();
+  EXPECT_EQ(vecRefusals.back(), "IDS_FONT_SELECT_ERROR_02");
+  font.m_pText->setText(QStringLiteral("ab"));
+  font.accept();
+  EXPECT_EQ(font.result(), QDialog::Accepted);
+  EXPECT_EQ(font.Font().m_nHeight, 48);
+  EXPECT_STREQ(font.Font().m_szFaceName, "DejaVu Sans");
+
+  CCustomTextDlg custom("1234567890", FontOf("DejaVu Sans", 24), 116);
+  custom.SetMessageHandler(fnRecord);
+  EXPECT_EQ(custom.m_pSizes->count(), 17);
+  custom.accept();
+  EXPECT_EQ(vecRefusals.back(), "IDS_FONT_SELECT_USERDEF_ERROR_LINE_SUM");
+  custom.m_pText->setPlainText(QStringLiteral("123456789\n\nabc"));
+  custom.accept();
+  EXPECT_EQ(custom.Lines(), (std::vector<std::string>{"123456789", " ", "abc"}));
 }
 
 }  // namespace
