@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "BlockIo.h"
@@ -89,6 +90,34 @@ CAMERA_REAL_TEST(TitlesAreRenderedByTheUnitsLattice) {
   EXPECT_EQ(vecEntry, vecTyped);
 }
 
+// The real link with every read counted by command and assist.
+class CCountingLink : public IConfigLink {
+ public:
+  int32_t GetConfig(int32_t hUser, CfgInfoBuffer* pBuffer) override {
+    ++m_mapReads[{pBuffer->m_dwMainCommand, pBuffer->m_dwAssistCommand}];
+    return CCiuConfigLink::Real().GetConfig(hUser, pBuffer);
+  }
+  int32_t SetConfig(int32_t hUser, CfgInfoBuffer* pBuffer) override { return CCiuConfigLink::Real().SetConfig(hUser, pBuffer); }
+  int32_t GetConfigV2(int32_t hUser, tagCfgInfoBufferV2* pBuffer) override {
+    ++m_mapReads[{pBuffer->stHead.m_dwMainCommand, pBuffer->stHead.m_dwAssistCommand}];
+    return CCiuConfigLink::Real().GetConfigV2(hUser, pBuffer);
+  }
+  int32_t SetConfigV2(int32_t hUser, tagCfgInfoBufferV2* pBuffer) override {
+    return CCiuConfigLink::Real().SetConfigV2(hUser, pBuffer);
+  }
+  int32_t StringToLattice(const char* pszText, const LatticeFont* pFont, uint8_t* pbyBuffer, uint32_t* pdwLength,
+                          uint32_t* pdwWidth, uint32_t* pdwHeight) override {
+    return CCiuConfigLink::Real().StringToLattice(pszText, pFont, pbyBuffer, pdwLength, pdwWidth, pdwHeight);
+  }
+  int32_t Reads(eBlock eId) const {
+    auto it = m_mapReads.find({BlockInfo(eId).dwGet, BlockInfo(eId).dwAssist});
+    return it != m_mapReads.end() ? it->second : 0;
+  }
+
+ private:
+  std::map<std::pair<uint32_t, uint32_t>, int32_t> m_mapReads;
+};
+
 // A camera of the virtual device in this process, logged in through the control's device model.
 CAMERA_REAL_TEST(GroupsLoadFromTheVirtualCameraAndAccountChangesReachIt) {
   DeviceSim::tagDeviceSettings stSettings;
@@ -104,11 +133,17 @@ CAMERA_REAL_TEST(GroupsLoadFromTheVirtualCameraAndAccountChangesReachIt) {
     ASSERT_EQ(login.Login("admin", "secret", device.GetPort()), 0);
     CRecordingView view;
     CCameraMirror mirror;
-    CCameraTabModel tabs(mirror, CCiuConfigLink::Real(), view);
+    CCountingLink link;
+    CCameraTabModel tabs(mirror, link, view);
     tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
     // The groups whose blocks the client library carries in the camera's sizes load; the
     // picture (105 V2) and record (107/8) groups wait for the library's camera forms.
-    for (int32_t nGroup : {1, 3, 5, 6}) EXPECT_EQ(LoadGroupConfig(mirror, CCiuConfigLink::Real(), tabs.Device(), nGroup), 0) << nGroup;
+    for (int32_t nGroup : {1, 3, 5, 6, 1, 3, 6}) tabs.ShowGroup(nGroup, {});
+    EXPECT_TRUE(view.vecMessages.empty());
+    for (eBlock eId : {eBlock::eDevice, eBlock::eTime, eBlock::eNetwork, eBlock::eP2P, eBlock::eCustom, eBlock::eAlarm,
+                       eBlock::eNetManager})
+      EXPECT_EQ(link.Reads(eId), 1) << BlockInfo(eId).pszName;
+    EXPECT_EQ(link.Reads(eBlock::eStorage), 2);  // read at every build of its group
     EXPECT_EQ(GetText(mirror.Working(eBlock::eNetwork), Network::kAddress, 16), "127.0.0.1");
     EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::eAlarm));
     tabs.ShowGroup(7, {});
