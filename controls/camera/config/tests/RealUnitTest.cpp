@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <numeric>
 
 #include "BlockIo.h"
@@ -15,6 +16,8 @@
 #include "CameraTabModel.h"
 #include "DVSADevice.h"
 #include "CFakeCamera.h"
+#include "CameraSave.h"
+#include "NetworkPageModel.h"
 #include "UserPagesModel.h"
 #include "ConfigLink.h"
 #include "OsdFontModel.h"
@@ -146,6 +149,26 @@ CAMERA_REAL_TEST(GroupsLoadFromTheVirtualCameraAndAccountChangesReachIt) {
     EXPECT_EQ(link.Reads(eBlock::eStorage), 2);  // read at every build of its group
     EXPECT_EQ(GetText(mirror.Working(eBlock::eNetwork), Network::kAddress, 16), "127.0.0.1");
     EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::eAlarm));
+
+    // Addresses typed on the network page go out with the save (102, their parts flagged) and
+    // the camera holds them. (The camera's own loopback address would be refused by the host
+    // check of the save.)
+    CNetworkPageModel network(tabs);
+    ASSERT_TRUE(network.OnAddressChanged(eNetAddress::eAddress, "192.168.7.20"));
+    ASSERT_TRUE(network.OnAddressChanged(eNetAddress::ePrimaryDns, "10.9.8.7"));
+    // The virtual camera serves commands and media on one port, which the save refuses as equal
+    // ports; the media port is moved one up.
+    const int32_t nMediaPort = std::stoi(network.View().astrPorts[1]) + 1;
+    network.OnPortChanged(eNetPort::eMedia, std::to_string(nMediaPort));
+    tagSaveInput stInput;
+    stInput.stNetwork = network.Controls();
+    EXPECT_EQ(SaveAllConfig(tabs, stInput), 1) << (view.vecMessages.empty() ? "" : view.vecMessages.front());
+    std::vector<uint8_t> vecNet;
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eNetwork), vecNet), 0);
+    EXPECT_EQ(GetText(vecNet, Network::kPrimaryDns, 16), "10.9.8.7");
+    EXPECT_EQ(GetText(vecNet, Network::kAddress, 16), "192.168.7.20");
+    EXPECT_EQ(Get16(vecNet, Network::kMediaPort), nMediaPort);
+    EXPECT_FALSE(mirror.Changed(eBlock::eNetwork));
     tabs.ShowGroup(7, {});
     tabs.ShowGroup(8, {});
     EXPECT_TRUE(view.vecMessages.empty());
