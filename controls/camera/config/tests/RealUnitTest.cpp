@@ -24,9 +24,9 @@
 #include "TitleLattice.h"
 
 #if defined(CAMERACONFIG_HAVE_KESTOCIU)
-#define CAMERA_REAL_TEST(name) TEST(CameraRealUnitTest, name)
+#define CAMERA_REAL_TEST(suite, name) TEST(suite, name)
 #else
-#define CAMERA_REAL_TEST(name) TEST(CameraRealUnitTest, DISABLED_##name)
+#define CAMERA_REAL_TEST(suite, name) TEST(suite, DISABLED_##name)
 #endif
 
 namespace CameraConfigTest {
@@ -44,7 +44,7 @@ class CFontconfigRelease : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const g_pFontconfigRelease =
     ::testing::AddGlobalTestEnvironment(new CFontconfigRelease);
 
-CAMERA_REAL_TEST(SecondEnvelopeCallsReachTheUnit) {
+CAMERA_REAL_TEST(CameraRealUnitTest, SecondEnvelopeCallsReachTheUnit) {
   auto pBuffer = std::make_unique<tagCfgInfoBufferV2>();
   pBuffer->stHead.m_dwMainCommand = 105;
   pBuffer->stHead.m_dwAssistCommand = 2;
@@ -56,7 +56,7 @@ CAMERA_REAL_TEST(SecondEnvelopeCallsReachTheUnit) {
   EXPECT_NE(CCiuConfigLink::Real().SetConfigV2(-1, pBuffer.get()), NCL::kCiuFunctionMissing);
 }
 
-CAMERA_REAL_TEST(TitlesAreRenderedByTheUnitsLattice) {
+CAMERA_REAL_TEST(CameraRealUnitTest, TitlesAreRenderedByTheUnitsLattice) {
   const LatticeFont stFont = FontOf("DejaVu Sans", 16);
   std::vector<uint8_t> vecLattice;
   uint32_t dwWidth = 0, dwHeight = 0;
@@ -122,7 +122,7 @@ class CCountingLink : public IConfigLink {
 };
 
 // A camera of the virtual device in this process, logged in through the control's device model.
-CAMERA_REAL_TEST(GroupsLoadFromTheVirtualCameraAndAccountChangesReachIt) {
+CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccountChangesReachIt) {
   DeviceSim::tagDeviceSettings stSettings;
   stSettings.eType = DeviceSim::eDeviceType::eIpc;
   stSettings.dwChannels = 1;
