@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "CAlarmPagesWidgets.h"
 #include "OsdFontModel.h"
 #include "CNetworkPageWidget.h"
+#include "CLinkageDialogs.h"
 #include "COsdDialogs.h"
 #include "CSelectFontDlg.h"
 #include "CUserPagesWidgets.h"
@@ -248,6 +250,27 @@ TEST_F(WidgetsTest, OsdAndFontDialogsRefuseWhatDoesNotFit) {
   custom.m_pText->setPlainText(QStringLiteral("123456789\n\nabc"));
   custom.accept();
   EXPECT_EQ(custom.Lines(), (std::vector<std::string>{"123456789", " ", "abc"}));
+}
+
+TEST_F(WidgetsTest, ScreenDisplayAndRecordLinkageDialogs) {
+  CScreenDisplayDlg spots(0x1F, 148);
+  ASSERT_NE(spots.Box(307), nullptr);
+  EXPECT_TRUE(spots.Box(307)->isChecked());
+  spots.Box(307)->setChecked(false);
+  EXPECT_EQ(spots.Flags(), 0x17);
+  CScreenDisplayDlg camera113(0xFF, 113);
+  EXPECT_EQ(camera113.Box(306), nullptr);
+  EXPECT_EQ(camera113.Flags(), 0x23);
+
+  CRecordLinkageDlg one(0x0, 1);
+  EXPECT_FALSE(one.m_apChannels[0]->isHidden());
+  EXPECT_TRUE(one.m_apChannels[1]->isHidden());
+  one.m_apChannels[0]->click();
+  EXPECT_EQ(one.Channels(), 0x1u);
+  EXPECT_FALSE(one.m_pAll->isChecked());  // a channel box leaves the all box as it was
+  CRecordLinkageDlg four(0x2, 4);
+  four.m_pAll->click();
+  EXPECT_EQ(four.Channels(), 0xFu);
 }
 
 }  // namespace
