@@ -1,0 +1,237 @@
+#pragma once
+
+// The settings blocks of the camera edition as the configuration dialog keeps them: byte images of
+// the sizes the camera asks for and sends, addressed by offset (little-endian words), with the
+// offsets the load and the save rely on. The client library's own records have other sizes for
+// several of these blocks, so the dialog keeps raw images and never a library struct.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace CameraConfig {
+
+constexpr uint32_t kWholeBlock = 0xFFFFFFFF;
+// The device's answer for a sub-block it does not have; not an error for the optional reads.
+constexpr int32_t kResultNotSupported = 16002;
+// The device's refusal of set 106 that asks for the OSD positions to be taken back.
+constexpr int32_t kResultOsdRefused = 16009;
+
+enum class eBlock : int32_t {
+  eDevice,         // 125 / 126
+  eTime,           // 111 / 112
+  eNetwork,        // 101 / 102
+  eP2P,            // 101 / 102 assist 0x100000
+  eCustom,         // 133 / 134
+  ePicture,        // 105 / 106 V2
+  ePictureOsd,     // 105 / 106 V2 assist 2
+  eImageModeTime,  // 207 / 208
+  eIsp,            // 145 / 146
+  eDecoder,        // 115 / 116
+  ePtzProtocols,   // 113 / 114
+  eImageMode,      // 105 / 106 V2 assist 0x200
+  eAlarm,          // 117 / 118
+  eCompress,       // 107 / 108
+  eRoi,            // 107 / 108 assist 8
+  eSchedule,       // 109 / 110
+  eNetManager,     // 103 / 104
+  eVedo,           // 135 / 136
+  eGB28181,        // 203 / 204
+  eMaintenance,    // 131 / 132
+  eStorage,        // 127
+  eUsers,          // 121 / 122
+  eDeviceState,    // 129
+  eCount
+};
+
+struct tagBlockInfo {
+  eBlock eId;
+  uint32_t dwGet;     // the set id is dwGet + 1
+  uint32_t dwAssist;  // kWholeBlock for the whole block
+  bool bV2;           // the second envelope (data behind a 24-byte head)
+  uint32_t dwSize;    // bytes the camera asks for and sends
+  const char* pszName;
+};
+
+const tagBlockInfo& BlockInfo(eBlock eId);
+constexpr int32_t kBlockCount = static_cast<int32_t>(eBlock::eCount);
+
+// ----- Little-endian access to a block image; reads outside the image give 0, writes outside
+// ----- the image are dropped, so a wrong offset can never pass the block's end.
+int32_t Get32(const std::vector<uint8_t>& vecBlock, std::size_t offset);
+void Set32(std::vector<uint8_t>& vecBlock, std::size_t offset, int32_t nValue);
+uint16_t Get16(const std::vector<uint8_t>& vecBlock, std::size_t offset);
+void Set16(std::vector<uint8_t>& vecBlock, std::size_t offset, uint16_t wValue);
+bool SameBytes(const std::vector<uint8_t>& vecA, const std::vector<uint8_t>& vecB, std::size_t offset,
+               std::size_t length);
+// A NUL-terminated text of a fixed field (UTF-8), at most capacity bytes read.
+std::string GetText(const std::vector<uint8_t>& vecBlock, std::size_t offset, std::size_t capacity);
+// Stores the text with its NUL into a field of capacity bytes, zeroed first. A text that does not
+// fit (with its NUL) is refused and the field left as it was: false.
+bool SetText(std::vector<uint8_t>& vecBlock, std::size_t offset, std::size_t capacity, const std::string& strText);
+// A UTF-16 text of a fixed field of nChars characters.
+std::u16string GetWideText(const std::vector<uint8_t>& vecBlock, std::size_t offset, std::size_t nChars);
+// Stores at most nMaxChars characters (the field of nFieldChars cleared first; surrogate pairs are
+// not split).
+void SetWideText(std::vector<uint8_t>& vecBlock, std::size_t offset, std::size_t nFieldChars,
+                 std::size_t nMaxChars, const std::u16string& strText);
+// UTF-8 <-> UTF-16 for titles (invalid input bytes and lone surrogates become U+FFFD).
+std::u16string Utf16Of(const std::string& strUtf8);
+std::string Utf8Of(const std::u16string& strUtf16);
+
+// ----- The title entry with its rendered lattice (wide form), inside 125, 105 and 117.
+namespace Title {
+constexpr std::size_t kSize = 824;
+constexpr std::size_t kNarrowSize = 804;
+constexpr std::size_t kFlag = 0;
+constexpr std::size_t kText = 4;  // 21 UTF-16 characters, at most 20 used
+constexpr std::size_t kTextChars = 21;
+constexpr std::size_t kMaxChars = 20;
+constexpr std::size_t kCharset = 48;
+constexpr std::size_t kWidth = 52;
+constexpr std::size_t kHeight = 56;
+constexpr std::size_t kLattice = 60;
+constexpr std::size_t kLatticeBytes = 720;
+constexpr std::size_t kFace = 784;  // 32 narrow characters
+constexpr std::size_t kFaceBytes = 32;
+constexpr std::size_t kWeight = 816;
+constexpr std::size_t kFontHeight = 820;
+}  // namespace Title
+
+// ----- The custom OSD text entry (wide form, 3,916 bytes).
+namespace OsdText {
+constexpr std::size_t kSize = 3916;
+constexpr std::size_t kNarrowSize = 3792;
+constexpr std::size_t kText = 4;  // 126 UTF-16 characters
+constexpr std::size_t kTextChars = 126;
+constexpr std::size_t kCharset = 256;
+constexpr std::size_t kWidth = 260;
+constexpr std::size_t kHeight = 264;
+constexpr std::size_t kLattice = 268;
+constexpr std::size_t kLatticeBytes = 720;  // what one render is given
+constexpr std::size_t kFace = 3876;
+constexpr std::size_t kWeight = 3908;
+constexpr std::size_t kFontHeight = 3912;
+}  // namespace OsdText
+
+// ----- DeviceCfgStruct, 125 / 126 (1,828 bytes).
+namespace Device {
+constexpr std::size_t kDeviceNumber = 8;
+constexpr std::size_t kScreenLockSeconds = 16;
+constexpr std::size_t kLanguage = 20;
+constexpr std::size_t kDateFormat = 24;
+constexpr std::size_t kTimeFormat = 28;  // 0 12-hour, 1 24-hour
+constexpr std::size_t kTimeZone = 36;
+constexpr std::size_t kDaylight = 40;  // 60 bytes
+constexpr std::size_t kDaylightBytes = 60;
+constexpr std::size_t kDaylightOn = 44;
+constexpr std::size_t kNarrowTitle = 100;
+constexpr std::size_t kVideoStandard = 908;
+constexpr std::size_t kVideoStandardCopy = 912;
+constexpr std::size_t kProfileSupported = 916;
+constexpr std::size_t kProfile = 920;
+constexpr std::size_t kTitle = 924;
+constexpr std::size_t kNtpSupported = 1748;
+constexpr std::size_t kNtpOn = 1752;
+constexpr std::size_t kNtpServer = 1756;  // 64 bytes
+constexpr std::size_t kNtpServerBytes = 64;
+constexpr std::size_t kNtpIntervalSupported = 1820;
+constexpr std::size_t kNtpInterval = 1824;
+}  // namespace Device
+
+// ----- PicCfgV2Struct, 105 / 106 V2 (251,980 bytes), per-channel tables of 16.
+namespace Picture {
+constexpr std::size_t kOsdFlags = 12;  // 36-byte records
+constexpr std::size_t kOsdFlagsSize = 36;
+constexpr std::size_t kNarrowTitles = 588;
+constexpr std::size_t kNarrowOsdTexts = 13452;
+constexpr std::size_t kColor = 74124;
+constexpr std::size_t kColorSize = 772;
+constexpr std::size_t kVideoLoss = 86476;
+constexpr std::size_t kVideoLossSize = 2184;
+constexpr std::size_t kMotion = 121420;
+constexpr std::size_t kMotionSize = 3220;
+constexpr std::size_t kCover = 172940;
+constexpr std::size_t kCoverSize = 200;
+constexpr std::size_t kTitles = 176140;
+constexpr std::size_t kOsdTexts = 189324;
+constexpr uint32_t kFlagStreamInfo = 0x08;
+constexpr uint32_t kFlagOsdText1 = 0x10;
+constexpr uint32_t kFlagOsdText2 = 0x20;
+}  // namespace Picture
+
+namespace PictureOsd {
+constexpr std::size_t kOptions = 4;  // 8 entries of 12 bytes
+constexpr std::size_t kNarrowTexts = 100;
+constexpr std::size_t kTexts = 30436;
+constexpr int32_t kRecords = 8;
+}  // namespace PictureOsd
+
+// ----- NetCfgStruct, 101 / 102 (20,152 bytes).
+namespace Network {
+constexpr std::size_t kDhcpEnable = 8;
+constexpr std::size_t kDhcpState = 16;
+constexpr std::size_t kAddress = 24;
+constexpr std::size_t kMask = 40;
+constexpr std::size_t kGateway = 56;
+constexpr std::size_t kMac = 72;
+constexpr std::size_t kPppoeEnable = 96;
+constexpr std::size_t kPppoeUser = 100;
+constexpr std::size_t kPppoePassword = 164;
+constexpr std::size_t kPrimaryDns = 288;
+constexpr std::size_t kSecondaryDns = 304;
+constexpr std::size_t kHttpPort = 17360;
+constexpr std::size_t kCommandPort = 17368;
+constexpr std::size_t kMediaPort = 17370;
+constexpr std::size_t kMobilePort = 17384;
+constexpr std::size_t kWifiPresent = 20040;
+constexpr std::size_t kAddressBytes = 16;
+}  // namespace Network
+
+// ----- AlarmCfgStruct, 117 / 118 (91,608 bytes).
+namespace Alarm {
+constexpr std::size_t kInputs = 24;  // 16 records of 2,184 bytes
+constexpr std::size_t kInputSize = 2184;
+constexpr std::size_t kOutputs = 34968;  // 8 records of 2,032 bytes
+constexpr std::size_t kOutputSize = 2032;
+constexpr std::size_t kExceptions = 51224;  // 8 records of 164 bytes
+constexpr std::size_t kExceptionSize = 164;
+constexpr std::size_t kNarrowInputNames = 52536;
+constexpr std::size_t kNarrowOutputNames = 65400;
+constexpr std::size_t kInputNames = 71832;
+constexpr std::size_t kOutputNames = 85016;
+}  // namespace Alarm
+
+namespace Compress {
+constexpr std::size_t kChannels = 12;  // 184-byte entries
+constexpr std::size_t kChannelSize = 184;
+constexpr std::size_t kHdNetValid = 2956;
+constexpr std::size_t kHdNet = 2960;  // 44-byte records
+constexpr std::size_t kHdNetSize = 44;
+}  // namespace Compress
+
+namespace NetManager {
+constexpr std::size_t kCentreServer = 12;
+constexpr std::size_t kAlarmServer = 284;
+constexpr std::size_t kServerBytes = 256;
+}  // namespace NetManager
+
+namespace DeviceInfo {
+constexpr std::size_t kType = 4;
+constexpr std::size_t kModel = 8;
+constexpr std::size_t kChannels = 140;
+constexpr std::size_t kAlarmInputs = 142;
+}  // namespace DeviceInfo
+
+// Device types that change the pages.
+constexpr int32_t kTypePtzCamera = 114;
+constexpr int32_t kTypeBoxCamera116 = 116;
+
+constexpr std::size_t kMaxChannels = 16;
+// The channel count as the per-channel loops use it: brought into 1..16.
+int32_t ClampChannelCount(int64_t nCount);
+
+}  // namespace CameraConfig

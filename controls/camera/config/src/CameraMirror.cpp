@@ -1,0 +1,50 @@
+#include "CameraMirror.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace CameraConfig {
+
+CCameraMirror::CCameraMirror() {
+  for (int32_t i = 0; i < kBlockCount; ++i) {
+    const uint32_t dwSize = BlockInfo(static_cast<eBlock>(i)).dwSize;
+    m_aCopies[i].vecWorking.assign(dwSize, 0);
+    m_aCopies[i].vecSnapshot.assign(dwSize, 0);
+  }
+}
+
+void CCameraMirror::Bind(int32_t hUser) {
+  if (hUser != m_hUser) Wipe();
+  m_hUser = hUser;
+}
+
+void CCameraMirror::Wipe() {
+  for (auto& stCopies : m_aCopies) {
+    // Overwritten in place (volatile stores the compiler keeps), since the copies hold passwords.
+    for (auto* pvecCopy : {&stCopies.vecWorking, &stCopies.vecSnapshot}) {
+      volatile uint8_t* p = pvecCopy->data();
+      for (std::size_t i = 0; i < pvecCopy->size(); ++i) p[i] = 0;
+    }
+  }
+  m_stDeviceTitleFont = {};
+  for (auto* pastFonts : {m_astChannelFonts, m_astOsdText1Fonts, m_astOsdText2Fonts, m_astAlarmInFonts,
+                          m_astAlarmOutFonts})
+    std::fill_n(pastFonts, kMaxChannels, LatticeFont{});
+  m_hUser = -1;
+}
+
+void FontFromTitle(const std::vector<uint8_t>& vecBlock, std::size_t entryOffset, LatticeFont& stFont) {
+  if (Get32(vecBlock, entryOffset + Title::kFlag) == 0) return;
+  stFont = {};
+  stFont.m_nHeight = Get32(vecBlock, entryOffset + Title::kFontHeight);
+  stFont.m_nWeight = Get32(vecBlock, entryOffset + Title::kWeight);
+  stFont.m_byCharSet = static_cast<uint8_t>(Get32(vecBlock, entryOffset + Title::kCharset));
+  stFont.m_byOutPrecision = 3;
+  stFont.m_byClipPrecision = 2;
+  stFont.m_byQuality = 1;
+  stFont.m_byPitchAndFamily = 2;
+  const std::string strFace = GetText(vecBlock, entryOffset + Title::kFace, Title::kFaceBytes);
+  std::memcpy(stFont.m_szFaceName, strFace.data(), std::min(strFace.size(), sizeof stFont.m_szFaceName - 1));
+}
+
+}  // namespace CameraConfig

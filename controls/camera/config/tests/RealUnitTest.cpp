@@ -1,0 +1,211 @@
+// The link through the real client interface unit (libKestoCIU.so of the program folder): the
+// second-envelope exports found beside the first, and titles rendered by the unit's lattice
+// (FreeType, one bit per pixel). The cases run once the unit is part of the build.
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <numeric>
+
+#include "BlockIo.h"
+#include "CKestoCiuLibrary.h"
+#include "CVirtualDevice.h"
+#include "CameraTabModel.h"
+#include "DVSADevice.h"
+#include "CFakeCamera.h"
+#include "CameraSave.h"
+#include "NetworkPageModel.h"
+#include "UserPagesModel.h"
+#include "ConfigLink.h"
+#include "OsdFontModel.h"
+#include "TitleLattice.h"
+
+#if defined(CAMERACONFIG_HAVE_KESTOCIU)
+#define CAMERA_REAL_TEST(suite, name) TEST(suite, name)
+#else
+#define CAMERA_REAL_TEST(suite, name) TEST(suite, DISABLED_##name)
+#endif
+
+namespace CameraConfigTest {
+namespace {
+
+using namespace CameraConfig;
+
+// fontconfig keeps its configuration and font caches for the life of the process; the unit's
+// lattice loads them, and they are released once the tests are done so that the leak check sees
+// only what the code keeps.
+class CFontconfigRelease : public ::testing::Environment {
+ public:
+  void TearDown() override { FcFini(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_pFontconfigRelease =
+    ::testing::AddGlobalTestEnvironment(new CFontconfigRelease);
+
+CAMERA_REAL_TEST(CameraRealUnitTest, SecondEnvelopeCallsReachTheUnit) {
+  auto pBuffer = std::make_unique<tagCfgInfoBufferV2>();
+  pBuffer->stHead.m_dwMainCommand = 105;
+  pBuffer->stHead.m_dwAssistCommand = 2;
+  pBuffer->stHead.m_dwConfigLen = 61764;
+  // No login: the unit itself answers (not started, or no such handle), never "function missing".
+  const int32_t nResult = CCiuConfigLink::Real().GetConfigV2(-1, pBuffer.get());
+  EXPECT_NE(nResult, NCL::kCiuFunctionMissing);
+  EXPECT_NE(nResult, 0);
+  EXPECT_NE(CCiuConfigLink::Real().SetConfigV2(-1, pBuffer.get()), NCL::kCiuFunctionMissing);
+}
+
+CAMERA_REAL_TEST(CameraRealUnitTest, TitlesAreRenderedByTheUnitsLattice) {
+  const LatticeFont stFont = FontOf("DejaVu Sans", 16);
+  std::vector<uint8_t> vecLattice;
+  uint32_t dwWidth = 0, dwHeight = 0;
+  ASSERT_EQ(RenderText(CCiuConfigLink::Real(), "AB", stFont, vecLattice, dwWidth, dwHeight), 0);
+  EXPECT_EQ(dwHeight, 16u);
+  ASSERT_GT(dwWidth, 8u);
+  ASSERT_LE((dwWidth + 7) / 8 * dwHeight, 720u);
+  // Every row of the letters has ink somewhere, and nothing lies beyond the rows.
+  const std::size_t rowBytes = (dwWidth + 7) / 8;
+  const std::size_t used = rowBytes * dwHeight;
+  EXPECT_TRUE(std::all_of(vecLattice.begin() + static_cast<std::ptrdiff_t>(used), vecLattice.end(), [](uint8_t b) { return b == 0; }));
+  const int nInk = std::accumulate(vecLattice.begin(), vecLattice.end(), 0,
+                                   [](int n, uint8_t b) { return n + __builtin_popcount(b); });
+  EXPECT_GT(nInk, 40);
+  uint32_t dwHash = 2166136261u;  // FNV-1a over the used bytes
+  for (std::size_t i = 0; i < used; ++i) dwHash = (dwHash ^ vecLattice[i]) * 16777619u;
+  // "AB" in DejaVu Sans at 16 pixels, one bit per pixel without smoothing.
+  EXPECT_EQ(dwWidth, 20u);
+  EXPECT_EQ(nInk, 110);
+  EXPECT_EQ(dwHash, 118773196u);
+  // The same text and font give the same lattice; a title entry takes it with its size and font.
+  std::vector<uint8_t> vecEntry(Title::kSize, 0);
+  SetWideText(vecEntry, Title::kText, Title::kTextChars, Title::kMaxChars, u"AB");
+  ASSERT_EQ(RenderEntry(CCiuConfigLink::Real(), stFont, vecEntry, 0, kTitleLayout), 0);
+  EXPECT_TRUE(std::equal(vecLattice.begin(), vecLattice.end(), vecEntry.begin() + Title::kLattice));
+  EXPECT_EQ(static_cast<uint32_t>(Get32(vecEntry, Title::kWidth)), dwWidth);
+  EXPECT_EQ(Get32(vecEntry, Title::kFontHeight), 16);
+  EXPECT_EQ(GetText(vecEntry, Title::kFace, 32), "DejaVu Sans");
+  // A text that does not fit the 720 bytes is refused by the unit, and the entry stays.
+  const std::vector<uint8_t> vecBefore = vecEntry;
+  SetWideText(vecEntry, Title::kText, Title::kTextChars, Title::kMaxChars, u"WWWWWWWWWWWWWWWWWWWW");
+  const std::vector<uint8_t> vecTyped = vecEntry;
+  EXPECT_NE(RenderEntry(CCiuConfigLink::Real(), FontOf("DejaVu Sans", 48), vecEntry, 0, kTitleLayout), 0);
+  EXPECT_EQ(vecEntry, vecTyped);
+}
+
+// The real link with every read counted by command and assist.
+class CCountingLink : public IConfigLink {
+ public:
+  int32_t GetConfig(int32_t hUser, CfgInfoBuffer* pBuffer) override {
+    ++m_mapReads[{pBuffer->m_dwMainCommand, pBuffer->m_dwAssistCommand}];
+    return CCiuConfigLink::Real().GetConfig(hUser, pBuffer);
+  }
+  int32_t SetConfig(int32_t hUser, CfgInfoBuffer* pBuffer) override { return CCiuConfigLink::Real().SetConfig(hUser, pBuffer); }
+  int32_t GetConfigV2(int32_t hUser, tagCfgInfoBufferV2* pBuffer) override {
+    ++m_mapReads[{pBuffer->stHead.m_dwMainCommand, pBuffer->stHead.m_dwAssistCommand}];
+    return CCiuConfigLink::Real().GetConfigV2(hUser, pBuffer);
+  }
+  int32_t SetConfigV2(int32_t hUser, tagCfgInfoBufferV2* pBuffer) override {
+    return CCiuConfigLink::Real().SetConfigV2(hUser, pBuffer);
+  }
+  int32_t StringToLattice(const char* pszText, const LatticeFont* pFont, uint8_t* pbyBuffer, uint32_t* pdwLength,
+                          uint32_t* pdwWidth, uint32_t* pdwHeight) override {
+    return CCiuConfigLink::Real().StringToLattice(pszText, pFont, pbyBuffer, pdwLength, pdwWidth, pdwHeight);
+  }
+  int32_t Reads(eBlock eId) const {
+    auto it = m_mapReads.find({BlockInfo(eId).dwGet, BlockInfo(eId).dwAssist});
+    return it != m_mapReads.end() ? it->second : 0;
+  }
+
+ private:
+  std::map<std::pair<uint32_t, uint32_t>, int32_t> m_mapReads;
+};
+
+// A camera of the virtual device in this process, logged in through the control's device model.
+CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccountChangesReachIt) {
+  DeviceSim::tagDeviceSettings stSettings;
+  stSettings.eType = DeviceSim::eDeviceType::eIpc;
+  stSettings.dwChannels = 1;
+  stSettings.vecUsers = {{"admin", "secret"}, {"guard", "1234"}};
+  DeviceSim::CVirtualDevice device(stSettings);
+  ASSERT_EQ(device.Start(), 0);
+  const int32_t nStart = NCL::Ciu().StartUp();
+  ASSERT_TRUE(nStart == 0 || nStart == 13) << nStart;
+  {
+    NCL::DVSADevice login("127.0.0.1");
+    ASSERT_EQ(login.Login("admin", "secret", device.GetPort()), 0);
+    CRecordingView view;
+    CCameraMirror mirror;
+    CCountingLink link;
+    CCameraTabModel tabs(mirror, link, view);
+    tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
+    // The groups whose blocks the client library carries in the camera's sizes load; the
+    // picture (105 V2) and record (107/8) groups wait for the library's camera forms.
+    for (int32_t nGroup : {1, 3, 5, 6, 1, 3, 6}) tabs.ShowGroup(nGroup, {});
+    EXPECT_TRUE(view.vecMessages.empty());
+    for (eBlock eId : {eBlock::eDevice, eBlock::eTime, eBlock::eNetwork, eBlock::eP2P, eBlock::eCustom, eBlock::eAlarm,
+                       eBlock::eNetManager})
+      EXPECT_EQ(link.Reads(eId), 1) << BlockInfo(eId).pszName;
+    EXPECT_EQ(link.Reads(eBlock::eStorage), 2);  // read at every build of its group
+    EXPECT_EQ(GetText(mirror.Working(eBlock::eNetwork), Network::kAddress, 16), "127.0.0.1");
+    EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::eAlarm));
+
+    // Addresses typed on the network page go out with the save (102, their parts flagged) and
+    // the camera holds them. (The camera's own loopback address would be refused by the host
+    // check of the save.)
+    CNetworkPageModel network(tabs);
+    ASSERT_TRUE(network.OnAddressChanged(eNetAddress::eAddress, "192.168.7.20"));
+    ASSERT_TRUE(network.OnAddressChanged(eNetAddress::ePrimaryDns, "10.9.8.7"));
+    // The virtual camera serves commands and media on one port, which the save refuses as equal
+    // ports; the media port is moved one up.
+    const int32_t nMediaPort = std::stoi(network.View().astrPorts[1]) + 1;
+    network.OnPortChanged(eNetPort::eMedia, std::to_string(nMediaPort));
+    tagSaveInput stInput;
+    stInput.stNetwork = network.Controls();
+    EXPECT_EQ(SaveAllConfig(tabs, stInput), 1) << (view.vecMessages.empty() ? "" : view.vecMessages.front());
+    std::vector<uint8_t> vecNet;
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eNetwork), vecNet), 0);
+    EXPECT_EQ(GetText(vecNet, Network::kPrimaryDns, 16), "10.9.8.7");
+    EXPECT_EQ(GetText(vecNet, Network::kAddress, 16), "192.168.7.20");
+    EXPECT_EQ(Get16(vecNet, Network::kMediaPort), nMediaPort);
+    EXPECT_FALSE(mirror.Changed(eBlock::eNetwork));
+    tabs.ShowGroup(7, {});
+    tabs.ShowGroup(8, {});
+    EXPECT_TRUE(view.vecMessages.empty());
+    ASSERT_TRUE(mirror.SnapshotLoaded(eBlock::eUsers));
+    CUserPageModel page(tabs);
+    ASSERT_FALSE(page.Rows().empty());
+    EXPECT_EQ(page.Rows()[0].strName, "admin");
+    // A new account through the user dialog goes to the camera (122 assist 2), then is switched
+    // off (assist 1); a fresh read of the block shows both.
+    CUserDialogModel dialog(tabs, {});
+    ASSERT_EQ(dialog.Confirm({"guard", "1234", "1234", "", "", false, true}), nullptr);
+    ASSERT_EQ(page.AddUser(dialog.Record()), 0);
+    const auto fnFind = [](const std::vector<uint8_t>& vecUsers) {
+      for (int32_t k = 0; k < User::kCount; ++k)
+        if (GetText(vecUsers, User::kRecords + User::kRecordSize * k + User::kName, User::kNameBytes) == "guard") return k;
+      return -1;
+    };
+    std::vector<uint8_t> vecUsers;
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eUsers), vecUsers), 0);
+    const int32_t nOnCamera = fnFind(vecUsers);
+    ASSERT_GE(nOnCamera, 0);
+    EXPECT_EQ(Get32(vecUsers, User::kRecords + User::kRecordSize * nOnCamera + User::kEnable), 1);
+    const int32_t nLocal = fnFind(mirror.Working(eBlock::eUsers));
+    ASSERT_GE(nLocal, 0);
+    ASSERT_EQ(page.ToggleEnable(nLocal), 0);
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eUsers), vecUsers), 0);
+    EXPECT_EQ(Get32(vecUsers, User::kRecords + User::kRecordSize * fnFind(vecUsers) + User::kEnable), 0);
+
+    // The restriction switch goes to the camera at once (122 assist 32).
+    COnlineUsersModel online(tabs, {});
+    EXPECT_EQ(online.SetRestriction(true), 0);
+    EXPECT_EQ(online.Restriction(), 1);
+    login.Logout();
+  }
+  NCL::Ciu().CleanUp();
+  device.Stop();
+}
+
+}  // namespace
+}  // namespace CameraConfigTest

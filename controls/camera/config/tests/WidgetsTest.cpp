@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include "CCameraConfigDlg.h"
+#include "CCommonPageWidget.h"
+#include "CAlarmPagesWidgets.h"
+#include "OsdFontModel.h"
+#include "CNetworkPageWidget.h"
+#include "CLinkageDialogs.h"
+#include "COsdDialogs.h"
+#include "CSelectFontDlg.h"
+#include "CUserPagesWidgets.h"
+#include "CWifiPageWidget.h"
+#include "CFakeCamera.h"
+#include "KestoQtTestApplication.h"
+
+namespace CameraConfigTest {
+namespace {
+
+using namespace CameraConfig;
+
+class WidgetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    CCameraFrameModel::ResetForTests();
+    tagCameraBlocks::Typical().ScriptInto(camera);
+  }
+  void TearDown() override { CCameraFrameModel::ResetForTests(); }
+  std::unique_ptr<CCameraConfigDlg> Open(const tagCameraDevice& stDevice) {
+    auto pDialog = std::make_unique<CCameraConfigDlg>(camera, stDevice, nullptr, [] { return std::time_t{1773493509}; });
+    pDialog->SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+    pDialog->SetMainViewPoster([this](uint32_t dwMessage, uintptr_t) { vecPosts.push_back(dwMessage); });
+    return pDialog;
+  }
+  CFakeCamera camera;
+  std::vector<std::string> vecMessages;
+  std::vector<uint32_t> vecPosts;
+};
+
+TEST_F(WidgetsTest, TheFrameOpensOnTheSystemGroupAndSwitchesGroupsAndTabs) {
+  auto pDialog = Open(CameraOfType(113, 0, false));
+  EXPECT_EQ(pDialog->Button(2), nullptr);  // no alarm inputs
+  EXPECT_EQ(pDialog->Button(5), nullptr);  // no storage
+  ASSERT_NE(pDialog->Button(8), nullptr);
+  EXPECT_TRUE(pDialog->Button(0)->isChecked());
+  ASSERT_EQ(pDialog->TabBar()->count(), 2);
+  EXPECT_EQ(pDialog->TabBar()->tabText(1), QStringLiteral("Network"));
+  ASSERT_NE(pDialog->CommonPage(), nullptr);
+  EXPECT_EQ(pDialog->CurrentPage(), pDialog->CommonPage());
+  EXPECT_EQ(pDialog->CommonPage()->m_pName->text(), QStringLiteral("Gate camera"));
+
+  pDialog->Button(6)->click();
+  EXPECT_TRUE(pDialog->Button(6)->isChecked());
+  EXPECT_FALSE(pDialog->Button(0)->isChecked());
+  ASSERT_EQ(pDialog->TabBar()->count(), 2);
+  pDialog->TabBar()->setCurrentIndex(1);
+  EXPECT_EQ(pDialog->Tabs().CurrentPageId(), PageId::kOnlineUsers);
+  EXPECT_EQ(pDialog->CurrentPage(), pDialog->PageWidget(PageId::kOnlineUsers));
+  EXPECT_EQ(pDialog->CurrentPage()->objectName(), QStringLiteral("CUserOnline"));
+}
+
+TEST_F(WidgetsTest, ANameTypedOnTheCommonPageIsSavedWithItsLattice) {
+  auto pDialog = Open(CameraOfType(113));
+  camera.ClearCalls();
+  QLineEdit* pName = pDialog->CommonPage()->m_pName;
+  pName->selectAll();
+  pName->insert(QStringLiteral("Yard"));  // as typed: textEdited
+  pDialog->Button(8)->click();
+  EXPECT_EQ(camera.SetCommands(), (std::vector<uint32_t>{126}));
+  EXPECT_EQ(vecPosts, (std::vector<uint32_t>{kMsgDeviceNameChanged}));
+  EXPECT_TRUE(pDialog->Button(0)->isChecked());
+  EXPECT_FALSE(pDialog->Button(8)->isChecked());
+  EXPECT_TRUE(vecMessages.empty());
+}
+
+TEST_F(WidgetsTest, TheCommonPageShowsTheClockAndTheFontChooserRendersTheName) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  auto pDialog = Open(CameraOfType(113));
+  CCommonPageWidget* pPage = pDialog->CommonPage();
+  pPage->Tick();
+  EXPECT_EQ(pPage->m_pClock->text(), QStringLiteral("2026-03-14 Saturday  13:05:09"));
+  pPage->Combo(CommonControl::kDateFormat)->setCurrentIndex(1);
+  emit pPage->Combo(CommonControl::kDateFormat)->activated(1);
+  pPage->Tick();
+  EXPECT_EQ(pPage->m_pClock->text(), QStringLiteral("2026-03-14  13:05:09"));
+  pPage->SetFontChooser([](const std::string&, const LatticeFont& stFont) {
+    LatticeFont stChosen = stFont;
+    stChosen.m_nHeight = 24;
+    return std::optional<LatticeFont>(stChosen);
+  });
+  camera.ClearCalls();
+  pPage->m_pName->setText(QStringLiteral("Back door"));
+  pPage->m_pSetName->click();
+  EXPECT_EQ(camera.LatticeTexts(), (std::vector<std::string>{"Back door"}));
+  EXPECT_FALSE(pPage->m_pNtpServer->isHidden());
+}
+
+TEST_F(WidgetsTest, AGroupThatCannotBeReadShowsTheLoginError) {
+  camera.QueueGetResult(121, kWholeBlock, 20);
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->Button(6)->click();
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_LOGIN_ERROR_09"}));
+  EXPECT_EQ(pDialog->TabBar()->count(), 0);
+  pDialog->Button(3)->click();
+  pDialog->Button(6)->click();
+  EXPECT_EQ(pDialog->TabBar()->count(), 2);
+}
+
+TEST_F(WidgetsTest, TheNetworkPageFeedsTheSaveAndCorrectsItsPorts) {
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->TabBar()->setCurrentIndex(1);
+  CNetworkPageWidget* pPage = pDialog->NetworkPage();
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_EQ(pDialog->CurrentPage(), pPage);
+  EXPECT_EQ(pPage->m_apAddresses[0]->text(), QStringLiteral("192.168.1.64"));
+  EXPECT_EQ(pPage->m_apPorts[1]->text(), QStringLiteral("5050"));
+  EXPECT_TRUE(pPage->m_pModeSet->isHidden());
+  // An HTTP port equal to the signalling port puts the old one back into the edit.
+  pPage->m_apPorts[0]->selectAll();
+  pPage->m_apPorts[0]->insert(QStringLiteral("5050"));
+  EXPECT_EQ(pPage->m_apPorts[0]->text(), QStringLiteral("80"));
+  // A mobile port equal to the media port passes the page and stops the save.
+  pPage->m_apPorts[3]->selectAll();
+  pPage->m_apPorts[3]->insert(QStringLiteral("5051"));
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 0);
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_PORTSAME_ERROR"}));
+  pPage->m_apPorts[3]->selectAll();
+  pPage->m_apPorts[3]->insert(QStringLiteral("5060"));
+  vecMessages.clear();
+  EXPECT_EQ(pDialog->Save(), 1);
+  EXPECT_EQ(camera.SetCommands(), (std::vector<uint32_t>{102}));
+  // DHCP mode: the address edits lock and the apply button shows.
+  pPage->m_pMode->setCurrentIndex(1);
+  emit pPage->m_pMode->activated(1);
+  EXPECT_FALSE(pPage->m_apAddresses[0]->isEnabled());
+  EXPECT_FALSE(pPage->m_pModeSet->isHidden());
+}
+
+TEST_F(WidgetsTest, AlarmPagesEditTheAlarmBlockThatTheSaveSends) {
+  auto pDialog = Open(CameraOfType(113, 1));
+  pDialog->Button(2)->click();
+  ASSERT_EQ(pDialog->TabBar()->count(), 3);
+  auto* pInput = dynamic_cast<CAlarmInPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pInput, nullptr);
+  pInput->m_pRecord->setCurrentIndex(1);
+  emit pInput->m_pRecord->activated(1);
+  pInput->SetNameChooser([](const std::string&, const LatticeFont& stFont) {
+    return std::optional<tagChosenName>(tagChosenName{"Gate", stFont});
+  });
+  pInput->m_pNameSet->click();
+  EXPECT_EQ(pInput->m_pName->text(), QStringLiteral("Gate"));
+  pDialog->TabBar()->setCurrentIndex(1);
+  auto* pOutput = dynamic_cast<CAlarmOutPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pOutput, nullptr);
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 1);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{118}));
+  const auto& vecSent = camera.Sets()[0].vecData;
+  EXPECT_EQ(Get32(vecSent, 24 + 12) & 0x04, 0x04);
+  EXPECT_EQ(Utf8Of(GetWideText(vecSent, 71832 + 4, 21)), "Gate");
+}
+
+TEST_F(WidgetsTest, UserPagesListAccountsAndSessions) {
+  auto stBlocks = tagCameraBlocks::Typical();
+  auto& vecUsers = stBlocks[eBlock::eUsers];
+  for (int32_t k = 0; k < 2; ++k) {
+    Set32(vecUsers, 12 + 812 * k, 1);
+    SetText(vecUsers, 12 + 812 * k + 4, 64, k == 0 ? "admin" : "guard");
+  }
+  Set32(vecUsers, 13008, 1);
+  SetText(vecUsers, 13008 + 20, 64, "guard");
+  camera.SetBlock(eBlock::eUsers, vecUsers);
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->Button(6)->click();
+  auto* pUsers = dynamic_cast<CUserPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pUsers, nullptr);
+  ASSERT_EQ(pUsers->m_pList->rowCount(), 2);
+  pUsers->m_pList->selectRow(1);
+  EXPECT_TRUE(pUsers->m_pDelete->isEnabled());
+  pUsers->m_pList->selectRow(0);
+  EXPECT_FALSE(pUsers->m_pDelete->isEnabled());
+  EXPECT_TRUE(pUsers->m_pEdit->isEnabled());
+  pDialog->TabBar()->setCurrentIndex(1);
+  auto* pOnline = dynamic_cast<COnlineUsersWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pOnline, nullptr);
+  ASSERT_EQ(pOnline->m_pList->rowCount(), 1);
+  EXPECT_EQ(pOnline->m_pList->item(0, 1)->text(), QStringLiteral("guard"));
+  EXPECT_EQ(pOnline->m_pList->item(0, 2)->text(), QStringLiteral("Local"));
+}
+
+TEST_F(WidgetsTest, TheWifiPageShowsWhenTheCameraHasItAndFeedsTheSave) {
+  auto stBlocks = tagCameraBlocks::Typical();
+  Set32(stBlocks[eBlock::eNetwork], 20040, 1);
+  camera.SetBlock(eBlock::eNetwork, stBlocks[eBlock::eNetwork]);
+  auto pDialog = Open(CameraOfType(113));
+  ASSERT_EQ(pDialog->TabBar()->count(), 3);
+  pDialog->TabBar()->setCurrentIndex(2);
+  auto* pWifi = dynamic_cast<CWifiPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pWifi, nullptr);
+  pWifi->m_apAddresses[3]->setText(QStringLiteral("9.9.9.9"));
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 1);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{102}));
+  EXPECT_EQ(GetText(camera.Sets()[0].vecData, 17488, 16), "9.9.9.9");
+}
+
+TEST_F(WidgetsTest, OsdAndFontDialogsRefuseWhatDoesNotFit) {
+  std::vector<std::string> vecRefusals;
+  const auto fnRecord = [&](const std::string& strKey) { vecRefusals.push_back(strKey); };
+  COsdPositionDlg osd(std::vector<uint8_t>(36, 0), std::vector<uint8_t>(96, 0));
+  osd.SetMessageHandler(fnRecord);
+  osd.m_apValues[0]->setText(QStringLiteral("704"));
+  osd.accept();
+  EXPECT_EQ(vecRefusals, (std::vector<std::string>{"IDS_CAMERA_OSD_SET_LOG_001"}));
+  EXPECT_NE(osd.result(), QDialog::Accepted);
+  osd.m_apValues[0]->setText(QStringLiteral("703"));
+  osd.accept();
+  EXPECT_EQ(osd.result(), QDialog::Accepted);
+  EXPECT_EQ(Get32(osd.Record(), 16), 703);
+  EXPECT_EQ(Get32(osd.OptionBlock(), 0), 1);
+
+  // The text edit holds 20 characters; at 48 pixels three letters are already too many.
+  CSelectFontDlg font("", FontOf("DejaVu Sans", 48), 113);
+  font.SetMessageHandler(fnRecord);
+  EXPECT_EQ(font.m_pText->maxLength(), 20);
+  font.m_pText->setText(QStringLiteral("abc"));
+  font.accept();
+  EXPECT_EQ(vecRefusals.back(), "IDS_FONT_SELECT_ERROR_02");
+  font.m_pText->setText(QStringLiteral("ab"));
+  font.accept();
+  EXPECT_EQ(font.result(), QDialog::Accepted);
+  EXPECT_EQ(font.Font().m_nHeight, 48);
+  EXPECT_STREQ(font.Font().m_szFaceName, "DejaVu Sans");
+
+  CCustomTextDlg custom("1234567890", FontOf("DejaVu Sans", 24), 116);
+  custom.SetMessageHandler(fnRecord);
+  EXPECT_EQ(custom.m_pSizes->count(), 17);
+  custom.accept();
+  EXPECT_EQ(vecRefusals.back(), "IDS_FONT_SELECT_USERDEF_ERROR_LINE_SUM");
+  custom.m_pText->setPlainText(QStringLiteral("123456789\n\nabc"));
+  custom.accept();
+  EXPECT_EQ(custom.Lines(), (std::vector<std::string>{"123456789", " ", "abc"}));
+}
+
+TEST_F(WidgetsTest, ScreenDisplayAndRecordLinkageDialogs) {
+  CScreenDisplayDlg spots(0x1F, 148);
+  ASSERT_NE(spots.Box(307), nullptr);
+  EXPECT_TRUE(spots.Box(307)->isChecked());
+  spots.Box(307)->setChecked(false);
+  EXPECT_EQ(spots.Flags(), 0x17);
+  CScreenDisplayDlg camera113(0xFF, 113);
+  EXPECT_EQ(camera113.Box(306), nullptr);
+  EXPECT_EQ(camera113.Flags(), 0x23);
+
+  CRecordLinkageDlg one(0x0, 1);
+  EXPECT_FALSE(one.m_apChannels[0]->isHidden());
+  EXPECT_TRUE(one.m_apChannels[1]->isHidden());
+  one.m_apChannels[0]->click();
+  EXPECT_EQ(one.Channels(), 0x1u);
+  EXPECT_FALSE(one.m_pAll->isChecked());  // a channel box leaves the all box as it was
+  CRecordLinkageDlg four(0x2, 4);
+  four.m_pAll->click();
+  EXPECT_EQ(four.Channels(), 0xFu);
+}
+
+}  // namespace
+}  // namespace CameraConfigTest

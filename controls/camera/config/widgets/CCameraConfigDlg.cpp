@@ -1,0 +1,210 @@
+#include "CCameraConfigDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "CCommonPageWidget.h"
+#include "CAlarmPagesWidgets.h"
+#include "CNetworkPageWidget.h"
+#include "CUserPagesWidgets.h"
+#include "CWifiPageWidget.h"
+#include "CameraConfigTexts.h"
+
+namespace CameraConfig {
+
+namespace {
+
+// The pages of the other parts of the dialog show their caption until they are built.
+QWidget* PlaceholderPage(const tagCameraPage& stPage, QWidget* pParent) {
+  auto* pPage = new QWidget(pParent);
+  pPage->setObjectName(QString::fromUtf8(stPage.pszClass));
+  auto* pLayout = new QVBoxLayout(pPage);
+  auto* pLabel = new QLabel(ConfigText(stPage.pszTitleKey), pPage);
+  pLabel->setAlignment(Qt::AlignCenter);
+  pLayout->addWidget(pLabel);
+  return pPage;
+}
+
+}  // namespace
+
+CCameraConfigDlg::CCameraConfigDlg(IConfigLink& link, const tagCameraDevice& stDevice, QWidget* pParent,
+                                   CCommonPageModel::FnNow fnNow)
+    : QDialog(pParent), m_tabs(m_mirror, link, *this), m_fnNow(fnNow ? std::move(fnNow) : [] { return std::time(nullptr); }) {
+  setWindowTitle(ConfigText("IDD_DEVICE_CONFIG_DLG"));
+  resize(928, 632);
+  m_tabs.SetDevice(stDevice);
+
+  auto* pLayout = new QHBoxLayout(this);
+  auto* pColumn = new QVBoxLayout;
+  pColumn->setSpacing(0);
+  for (const auto& stButton : CCameraFrameModel::Buttons(stDevice.byAlarmInputs != 0, stDevice.HasStorage())) {
+    auto* pButton = new QPushButton(ConfigText(stButton.pszTextKey), this);
+    pButton->setObjectName(QString::fromUtf8(stButton.pszBitmapKey));
+    pButton->setCheckable(true);
+    // The highlight alone says which group is shown.
+    pButton->setFocusPolicy(Qt::NoFocus);
+    pButton->setFixedSize(126, CCameraFrameModel::kButtonHeight);
+    const int32_t nIndex = stButton.nIndex;
+    connect(pButton, &QPushButton::clicked, this, [this, nIndex] {
+      if (nIndex == CCameraFrameModel::kSaveButton) {
+        Save();
+      } else {
+        SelectNavButton(nIndex);
+      }
+    });
+    m_mapButtons[nIndex] = pButton;
+    pColumn->addWidget(pButton);
+  }
+  pColumn->addStretch(1);
+  pLayout->addLayout(pColumn);
+
+  auto* pRight = new QVBoxLayout;
+  m_pTabBar = new QTabBar(this);
+  m_pTabBar->setExpanding(false);
+  m_pStack = new QStackedWidget(this);
+  pRight->addWidget(m_pTabBar);
+  pRight->addWidget(m_pStack, 1);
+  pLayout->addLayout(pRight, 1);
+  connect(m_pTabBar, &QTabBar::currentChanged, this, [this](int nIndex) {
+    if (m_bFillingTabs) return;
+    m_tabs.ClickTab(nIndex);
+    ShowTabs();
+  });
+
+  SelectNavButton(0);
+}
+
+// The frame goes with its window: the pages are forgotten and the mirror of this login wiped.
+CCameraConfigDlg::~CCameraConfigDlg() { m_tabs.DestroyPages(); }
+
+QPushButton* CCameraConfigDlg::Button(int32_t nIndex) const {
+  auto it = m_mapButtons.find(nIndex);
+  return it != m_mapButtons.end() ? it->second : nullptr;
+}
+
+QWidget* CCameraConfigDlg::PageWidget(int32_t nPageId) const {
+  auto it = m_mapPages.find(nPageId);
+  return it != m_mapPages.end() ? it->second : nullptr;
+}
+
+QWidget* CCameraConfigDlg::CurrentPage() const { return m_pStack->currentWidget(); }
+
+void CCameraConfigDlg::SelectNavButton(int32_t nIndex) {
+  m_frame.SelectNavButton(nIndex, [this](int32_t nGroup) { ShowGroup(nGroup); });
+  UpdateButtonLooks();
+}
+
+int32_t CCameraConfigDlg::Save() {
+  int32_t nResult = 0;
+  m_frame.OnSave([this](int32_t nGroup) { ShowGroup(nGroup); },
+                 [&] {
+                   tagSaveInput stInput;
+                   if (m_pNetworkPage) stInput.stNetwork = m_pNetworkPage->Model().Controls();
+                   if (m_pWifiPage) stInput.stWifi = m_pWifiPage->Controls();
+                   nResult = SaveAllConfig(m_tabs, stInput);
+                 });
+  UpdateButtonLooks();
+  return nResult;
+}
+
+void CCameraConfigDlg::PostRefresh(uint32_t dwMessage) {
+  m_tabs.OnRefreshPage(
+      dwMessage, [this](const tagCameraPage& stPage, bool bCreate) { VisitPage(stPage, bCreate); },
+      [this](int32_t nPageId) {
+        auto it = m_mapRefresh.find(nPageId);
+        if (it != m_mapRefresh.end()) it->second();
+      });
+  ShowTabs();
+}
+
+void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
+  if (!bCreate) {
+    auto it = m_mapRefresh.find(stPage.nPageId);
+    if (it != m_mapRefresh.end()) it->second();
+    return;
+  }
+  QWidget* pPage = nullptr;
+  // Each built page with its refresh; the pages of the other parts of the dialog show their
+  // caption until they are built.
+  const auto add = [&](auto* pWidget) {
+    pPage = pWidget;
+    m_mapRefresh[stPage.nPageId] = [pWidget] { pWidget->Refresh(); };
+  };
+  switch (stPage.nPageId) {
+    case PageId::kCommon:
+      m_pCommonPage = new CCommonPageWidget(m_tabs, m_fnNow, m_pStack);
+      add(m_pCommonPage);
+      break;
+    case PageId::kNetwork:
+      m_pNetworkPage = new CNetworkPageWidget(m_tabs, m_pStack);
+      add(m_pNetworkPage);
+      break;
+    case PageId::kWifi:
+      m_pWifiPage = new CWifiPageWidget(m_tabs, m_pStack);
+      add(m_pWifiPage);
+      break;
+    case PageId::kAlarmIn: add(new CAlarmInPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kAlarmOut: add(new CAlarmOutPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kException: add(new CExceptionPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kUsers: add(new CUserPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kOnlineUsers: add(new COnlineUsersWidget(m_tabs, m_pStack)); break;
+    default: pPage = PlaceholderPage(stPage, m_pStack); break;
+  }
+  m_pStack->addWidget(pPage);
+  m_mapPages[stPage.nPageId] = pPage;
+}
+
+void CCameraConfigDlg::ShowGroup(int32_t nGroup) {
+  m_tabs.ShowGroup(nGroup, [this](const tagCameraPage& stPage, bool bCreate) { VisitPage(stPage, bCreate); });
+  ShowTabs();
+}
+
+void CCameraConfigDlg::ShowTabs() {
+  m_bFillingTabs = true;
+  while (m_pTabBar->count() > 0) m_pTabBar->removeTab(0);
+  for (const tagCameraPage* pPage : m_tabs.Tabs()) m_pTabBar->addTab(ConfigText(TitleKeyOf(*pPage, m_tabs.Device())));
+  const int32_t nCurrent = m_tabs.CurrentTabIndex();
+  if (nCurrent >= 0) m_pTabBar->setCurrentIndex(nCurrent);
+  m_bFillingTabs = false;
+  if (QWidget* pPage = nCurrent >= 0 ? PageWidget(m_tabs.CurrentPageId()) : nullptr) m_pStack->setCurrentWidget(pPage);
+}
+
+void CCameraConfigDlg::UpdateButtonLooks() {
+  for (const auto& [nIndex, pButton] : m_mapButtons) pButton->setChecked(nIndex == CCameraFrameModel::Current());
+}
+
+void CCameraConfigDlg::ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, eIcon eKind) {
+  if (m_fnMessage) {
+    m_fnMessage(strTextKey, strCaptionKey);
+    return;
+  }
+  const QMessageBox::Icon eIconKind = eKind == eIcon::eError     ? QMessageBox::Critical
+                                      : eKind == eIcon::eWarning ? QMessageBox::Warning
+                                                                 : QMessageBox::Information;
+  QMessageBox box(eIconKind, ConfigText(strCaptionKey), ConfigText(strTextKey), QMessageBox::Ok, this);
+  box.exec();
+}
+
+void CCameraConfigDlg::PostToMainView(uint32_t dwMessage, uintptr_t wParam) {
+  if (m_fnPost) m_fnPost(dwMessage, wParam);
+}
+
+CCameraConfigDlg* OpenCameraConfigDialog(const NCL::DVSADevice& device, std::function<bool()> fnHasStorage,
+                                         QWidget* pParent, bool bModal) {
+  auto* pDialog = new CCameraConfigDlg(CCiuConfigLink::Real(), CameraDeviceOf(device, std::move(fnHasStorage)), pParent);
+  if (bModal) {
+    pDialog->exec();
+    delete pDialog;
+    return nullptr;
+  }
+  pDialog->setAttribute(Qt::WA_DeleteOnClose);
+  pDialog->show();
+  return pDialog;
+}
+
+}  // namespace CameraConfig

@@ -1,0 +1,318 @@
+#include "CUserPagesWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
+
+namespace CameraConfig {
+
+namespace {
+
+QTableWidget* ReportList(QWidget* pParent, std::initializer_list<std::pair<const char*, int>> listColumns) {
+  auto* pList = new QTableWidget(0, static_cast<int>(listColumns.size()), pParent);
+  int nColumn = 0;
+  for (const auto& [pszKey, nWidth] : listColumns) {
+    pList->setHorizontalHeaderItem(nColumn, new QTableWidgetItem(ConfigText(pszKey)));
+    pList->setColumnWidth(nColumn++, nWidth);
+  }
+  pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  pList->setSelectionMode(QAbstractItemView::SingleSelection);
+  pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  pList->verticalHeader()->hide();
+  pList->setShowGrid(true);
+  return pList;
+}
+
+void SetRow(QTableWidget* pList, int nRow, const std::vector<QString>& vecTexts, int nData) {
+  for (int c = 0; c < static_cast<int>(vecTexts.size()); ++c) {
+    auto* pItem = new QTableWidgetItem(vecTexts[c]);
+    pItem->setData(Qt::UserRole, nData);
+    pList->setItem(nRow, c, pItem);
+  }
+}
+
+// The user dialog (403).
+bool RunUserDialogOn(QWidget* pParent, CUserDialogModel& model) {
+  QDialog dialog(pParent);
+  dialog.setWindowTitle(ConfigText("IDD_USER_ADV_INFO_DLG"));
+  auto* pForm = new QFormLayout(&dialog);
+  const auto& stView = model.View();
+  auto* pName = new QLineEdit(QString::fromStdString(stView.strName), &dialog);
+  auto* pPassword = new QLineEdit(QString::fromStdString(stView.strPassword), &dialog);
+  auto* pConfirm = new QLineEdit(QString::fromStdString(stView.strPassword), &dialog);
+  auto* pEmail = new QLineEdit(QString::fromStdString(stView.strEmail), &dialog);
+  auto* pBinding = KeyedCombo(&dialog, {"IDS_ALARM_LDSYGJ_01", "IDS_ALARM_LDSYGJ_02"});
+  auto* pMac = new QLineEdit(QString::fromStdString(stView.strMac), &dialog);
+  auto* pEnabled = KeyedCombo(&dialog, {"IDS_ALARM_LDSYGJ_01", "IDS_ALARM_LDSYGJ_02"});
+  pName->setMaxLength(16);
+  pPassword->setMaxLength(16);
+  pConfirm->setMaxLength(16);
+  pEmail->setMaxLength(255);
+  pMac->setMaxLength(17);
+  pPassword->setEchoMode(QLineEdit::Password);
+  pConfirm->setEchoMode(QLineEdit::Password);
+  pName->setEnabled(stView.bNameEnabled);
+  pBinding->setCurrentIndex(stView.bBinding ? 1 : 0);
+  pBinding->setEnabled(stView.bBindingEnabled);
+  pMac->setEnabled(stView.bMacEnabled);
+  pEnabled->setCurrentIndex(stView.bEnabled ? 1 : 0);
+  pEnabled->setEnabled(stView.bEnableEnabled);
+  QObject::connect(pBinding, &QComboBox::activated, &dialog, [&, pMac](int nIndex) {
+    model.OnBindingChanged(nIndex == 1);
+    pMac->setEnabled(model.View().bMacEnabled);
+  });
+  pForm->addRow(QStringLiteral("User name"), pName);
+  pForm->addRow(QStringLiteral("Password"), pPassword);
+  pForm->addRow(QStringLiteral("Confirm"), pConfirm);
+  pForm->addRow(QStringLiteral("E-mail"), pEmail);
+  pForm->addRow(QStringLiteral("MAC binding"), pBinding);
+  pForm->addRow(QStringLiteral("MAC address"), pMac);
+  pForm->addRow(QStringLiteral("Apply"), pEnabled);
+  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, [&] {
+    const CUserDialogModel::tagInput stInput{pName->text().toStdString(),   pPassword->text().toStdString(),
+                                             pConfirm->text().toStdString(), pEmail->text().toStdString(),
+                                             pMac->text().toStdString(),     pBinding->currentIndex() == 1,
+                                             pEnabled->currentIndex() == 1};
+    if (model.Confirm(stInput) == nullptr) dialog.accept();
+  });
+  QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  pForm->addRow(pButtons);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+// The rights dialog (406): the shown boxes of the table.
+bool RunRightsDialog(QWidget* pParent, CRightsModel& model) {
+  static const std::map<int32_t, const char*> s_mapTexts = {
+      {884, "Send Email"},      {885, "System Settings"}, {886, "Voice Talk"},       {265, "Serial Output"},
+      {263, "Alarm Output"},    {276, "Remote Upgrade"},  {277, "System Shutdown"},  {273, "Remote Playback"},
+      {274, "Remote Preview"},  {275, "PTZ control"},     {301, "Manual Record"}};
+  QDialog dialog(pParent);
+  dialog.setWindowTitle(QStringLiteral("User Authority"));
+  auto* pGrid = new QGridLayout(&dialog);
+  std::map<int32_t, QCheckBox*> mapBoxes;
+  int nIndex = 0;
+  for (const auto& stBox : CRightsModel::Boxes()) {
+    if (!stBox.bShown) continue;
+    auto* pBox = new QCheckBox(QString::fromUtf8(s_mapTexts.at(stBox.nControl)), &dialog);
+    pBox->setChecked(model.Checked(stBox.nControl));
+    pBox->setEnabled(model.Changeable(stBox.nControl));
+    pGrid->addWidget(pBox, nIndex / 2, nIndex % 2);
+    ++nIndex;
+    mapBoxes[stBox.nControl] = pBox;
+  }
+  for (auto& [nControl, pBox] : mapBoxes)
+    QObject::connect(pBox, &QCheckBox::clicked, &dialog, [&model, &mapBoxes, nControl = nControl](bool bChecked) {
+      model.SetChecked(nControl, bChecked);
+      for (auto& [nOther, pOther] : mapBoxes) pOther->setChecked(model.Checked(nOther));
+    });
+  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  pGrid->addWidget(pButtons, nIndex / 2 + 1, 0, 1, 2);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+// The answer-IP dialog (6621).
+void RunAnswerIpDialog(QWidget* pParent, CCameraTabModel& tabs) {
+  CAnswerIpModel model(tabs);
+  QDialog dialog(pParent);
+  dialog.setWindowTitle(ConfigText("IDD_USER_WHITEIP"));
+  auto* pLayout = new QVBoxLayout(&dialog);
+  auto* pList = ReportList(&dialog, {{"IDS_USERONLINE_NO", 60}, {"IDS_USER_WHITE_IP", 120}});
+  auto* pAddress = new QLineEdit(&dialog);
+  auto* pRow = new QHBoxLayout;
+  auto* pAdd = new QPushButton(QStringLiteral("Add"), &dialog);
+  auto* pDelete = new QPushButton(QStringLiteral("Delete"), &dialog);
+  auto* pDeleteAll = new QPushButton(QStringLiteral("Delete all"), &dialog);
+  auto* pExit = new QPushButton(QStringLiteral("Exit"), &dialog);
+  for (QWidget* pWidget : {static_cast<QWidget*>(pAddress), static_cast<QWidget*>(pAdd), static_cast<QWidget*>(pDelete),
+                           static_cast<QWidget*>(pDeleteAll), static_cast<QWidget*>(pExit)})
+    pRow->addWidget(pWidget);
+  pLayout->addWidget(pList);
+  pLayout->addLayout(pRow);
+  const auto fill = [&] {
+    pList->setRowCount(0);
+    for (std::size_t i = 0; i < model.Addresses().size(); ++i) {
+      pList->insertRow(static_cast<int>(i));
+      SetRow(pList, static_cast<int>(i),
+             {QString::number(i + 1), QString::fromStdString(CAnswerIpModel::AddressText(model.Addresses()[i]))},
+             static_cast<int>(i));
+    }
+  };
+  fill();
+  QObject::connect(pAdd, &QPushButton::clicked, &dialog, [&] {
+    model.Add(pAddress->text().toStdString());
+    fill();
+  });
+  QObject::connect(pDelete, &QPushButton::clicked, &dialog, [&] {
+    model.Delete(pList->currentRow());
+    fill();
+  });
+  QObject::connect(pDeleteAll, &QPushButton::clicked, &dialog, [&] {
+    model.DeleteAll();
+    fill();
+  });
+  QObject::connect(pExit, &QPushButton::clicked, &dialog, &QDialog::reject);
+  dialog.exec();
+}
+
+}  // namespace
+
+// ----- User accounts ---------------------------------------------------------------------------
+
+CUserPageWidget::CUserPageWidget(CCameraTabModel& tabs, QWidget* pParent)
+    : QWidget(pParent), m_tabs(tabs), m_model(tabs) {
+  setObjectName(QStringLiteral("CUserPage"));
+  auto* pLayout = new QVBoxLayout(this);
+  m_pList = ReportList(this, {{"IDS_USER_PAGE_LISTCOLUMN_BH", 60}, {"IDS_USER_PAGE_LISTCOLUMN_USERNAME", 160},
+                              {"IDS_USER_PAGE_LISTCOLUMN_SN", 100}});
+  pLayout->addWidget(m_pList);
+  auto* pRow = new QHBoxLayout;
+  m_pAdd = new QPushButton(QStringLiteral("Add"), this);
+  m_pDelete = new QPushButton(QStringLiteral("Delete"), this);
+  m_pEdit = new QPushButton(QStringLiteral("Edit"), this);
+  m_pRights = new QPushButton(QStringLiteral("Rights"), this);
+  for (QPushButton* pButton : {m_pAdd, m_pDelete, m_pEdit, m_pRights}) pRow->addWidget(pButton);
+  pRow->addStretch(1);
+  pLayout->addLayout(pRow);
+  connect(m_pList, &QTableWidget::itemSelectionChanged, this, &CUserPageWidget::UpdateButtons);
+  connect(m_pList, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (m_model.ToggleEnable(SelectedRecord()) == 0) Refresh();
+  });
+  connect(m_pAdd, &QPushButton::clicked, this, [this] { RunUserDialog(-1); });
+  connect(m_pEdit, &QPushButton::clicked, this, [this] { RunUserDialog(SelectedRecord()); });
+  connect(m_pDelete, &QPushButton::clicked, this, [this] {
+    m_model.DeleteUser(SelectedRecord(), [this](const std::string& strText, const std::string& strCaption) {
+      return AskQuestion(this, strText, strCaption);
+    });
+    Refresh();
+  });
+  connect(m_pRights, &QPushButton::clicked, this, [this] {
+    const int32_t nRecord = SelectedRecord();
+    if (nRecord < 0) return;
+    CRightsModel rights(m_model.RightsPart(nRecord), m_model.IsDefaultAccount(nRecord));
+    if (RunRightsDialog(this, rights)) m_model.SetRights(nRecord, rights.Result());
+  });
+  Refresh();
+  // The buttons keep their template state until the first click in the list.
+}
+
+int32_t CUserPageWidget::SelectedRecord() const {
+  const auto* pItem = m_pList->currentRow() >= 0 ? m_pList->item(m_pList->currentRow(), 0) : nullptr;
+  return pItem && !m_pList->selectedItems().isEmpty() ? pItem->data(Qt::UserRole).toInt() : -1;
+}
+
+void CUserPageWidget::Refresh() {
+  const int32_t nSelected = SelectedRecord();
+  m_pList->setRowCount(0);
+  for (const tagUserRow& stRow : m_model.Rows()) {
+    const int nRow = m_pList->rowCount();
+    m_pList->insertRow(nRow);
+    SetRow(m_pList, nRow,
+           {QString::fromStdString(stRow.strNumber), QString::fromStdString(stRow.strName), ConfigText(stRow.pszState)},
+           stRow.nRecord);
+    if (stRow.nRecord == nSelected) m_pList->selectRow(nRow);
+  }
+  UpdateButtons();
+}
+
+void CUserPageWidget::UpdateButtons() {
+  const tagUserButtons stButtons = m_model.Buttons(SelectedRecord());
+  m_pAdd->setEnabled(stButtons.bAdd && m_model.HasFreeRecord());
+  m_pDelete->setEnabled(stButtons.bDelete);
+  m_pEdit->setEnabled(stButtons.bEdit);
+  m_pRights->setEnabled(stButtons.bRights);
+}
+
+void CUserPageWidget::RunUserDialog(int32_t nRecord) {
+  CUserDialogModel dialog(m_tabs, nRecord >= 0 ? m_model.StoredRecord(nRecord) : std::vector<uint8_t>{});
+  if (!RunUserDialogOn(this, dialog)) return;
+  if (nRecord >= 0) m_model.EditUser(nRecord, dialog.Record());
+  else m_model.AddUser(dialog.Record());
+  Refresh();
+}
+
+// ----- Online users ----------------------------------------------------------------------------
+
+COnlineUsersWidget::COnlineUsersWidget(CCameraTabModel& tabs, QWidget* pParent)
+    : QWidget(pParent), m_tabs(tabs), m_model(tabs, [](const std::string& strKey) { return ConfigText(strKey).toStdString(); }) {
+  setObjectName(QStringLiteral("CUserOnline"));
+  auto* pLayout = new QVBoxLayout(this);
+  m_pList = ReportList(this, {{"IDS_USERONLINE_NO", 50}, {"IDS_USERONLINE_NAME", 80}, {"IDS_USERONLINE_LOGIN", 170},
+                              {"IDS_USERONLINE_TIME", 150}, {"IDS_USERONLINE_FLOW", 70}});
+  pLayout->addWidget(m_pList);
+  auto* pRow = new QHBoxLayout;
+  m_pDisconnect = new QPushButton(QStringLiteral("Disconnect"), this);
+  m_pIpManagement = new QPushButton(QStringLiteral("IP management"), this);
+  m_pRestriction = new QCheckBox(QStringLiteral("Enable IP restriction"), this);
+  pRow->addWidget(m_pDisconnect);
+  pRow->addWidget(m_pIpManagement);
+  pRow->addWidget(m_pRestriction);
+  pRow->addStretch(1);
+  pLayout->addLayout(pRow);
+  connect(m_pDisconnect, &QPushButton::clicked, this, [this] {
+    const auto* pItem = m_pList->currentRow() >= 0 ? m_pList->item(m_pList->currentRow(), 0) : nullptr;
+    if (pItem == nullptr) return;
+    m_model.Disconnect(pItem->data(Qt::UserRole).toInt());
+    Refresh();
+  });
+  connect(m_pRestriction, &QCheckBox::clicked, this, [this](bool bChecked) {
+    if (m_model.SetRestriction(bChecked) == 0) m_pIpManagement->setEnabled(bChecked);
+  });
+  connect(m_pIpManagement, &QPushButton::clicked, this, [this] { RunAnswerIpDialog(this, m_tabs); });
+  const int32_t nRestriction = m_model.Restriction();
+  if (nRestriction >= 0) {
+    m_pRestriction->setChecked(nRestriction == 1);
+    m_pIpManagement->setEnabled(nRestriction == 1);
+  }
+  m_pTimer = new QTimer(this);
+  m_pTimer->setInterval(3000);
+  connect(m_pTimer, &QTimer::timeout, this, &COnlineUsersWidget::PollTick);
+  Refresh();
+}
+
+void COnlineUsersWidget::Refresh() {
+  m_pList->setRowCount(0);
+  for (const tagOnlineRow& stRow : m_model.Rows()) {
+    const int nRow = m_pList->rowCount();
+    m_pList->insertRow(nRow);
+    SetRow(m_pList, nRow,
+           {QString::fromStdString(stRow.strNumber), QString::fromStdString(stRow.strName),
+            QString::fromStdString(stRow.strLogin), QString::fromStdString(stRow.strTime),
+            QString::fromStdString(stRow.strRate)},
+           stRow.nEntry);
+  }
+}
+
+void COnlineUsersWidget::PollTick() {
+  if (isEnabled() && isVisible() && m_model.Poll()) Refresh();
+}
+
+void COnlineUsersWidget::showEvent(QShowEvent* pEvent) {
+  QWidget::showEvent(pEvent);
+  m_pTimer->start();
+}
+
+void COnlineUsersWidget::hideEvent(QHideEvent* pEvent) {
+  m_pTimer->stop();
+  QWidget::hideEvent(pEvent);
+}
+
+}  // namespace CameraConfig

@@ -1,0 +1,16 @@
+#pragma once
+
+// The texts of the camera dialog's language keys. The camera control's language file supplies
+// them where it is installed; this table gives the dialog readable texts without it.
+
+#include <QString>
+
+#include <string>
+
+namespace CameraConfig {
+
+// The text of a language key ("IDS_..."), or of a string-table number ("#4629"); an unknown key
+// comes back as it is.
+QString ConfigText(const std::string& strKey);
+
+}  // namespace CameraConfig

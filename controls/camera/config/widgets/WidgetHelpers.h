@@ -1,0 +1,26 @@
+#pragma once
+
+// Small pieces the camera dialog's pages share: two-entry lists by language key, and a dialog
+// that answers a question with the dialog's texts.
+
+#include <QComboBox>
+#include <QMessageBox>
+
+#include <initializer_list>
+#include <string>
+
+#include "CameraConfigTexts.h"
+
+namespace CameraConfig {
+
+inline QComboBox* KeyedCombo(QWidget* pParent, std::initializer_list<const char*> listKeys) {
+  auto* pCombo = new QComboBox(pParent);
+  for (const char* pszKey : listKeys) pCombo->addItem(ConfigText(pszKey));
+  return pCombo;
+}
+
+inline bool AskQuestion(QWidget* pParent, const std::string& strText, const std::string& strCaption) {
+  return QMessageBox::question(pParent, ConfigText(strCaption), ConfigText(strText)) == QMessageBox::Yes;
+}
+
+}  // namespace CameraConfig
