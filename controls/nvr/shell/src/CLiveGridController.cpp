@@ -71,6 +71,7 @@ bool CLiveGridController::StartPreview(tagCell& cell) {
   NCL::PreviewStartParams stParams;
   stParams.nMediaType = (m_fnSubStream && m_fnSubStream(cell.nChannel)) ? 5 : 1;
   stParams.hWindow = cell.hSurface;
+  if (m_fnStartHook) m_fnStartHook(static_cast<int32_t>(&cell - m_aCells.data()), stParams);
   if (!cell.pPreview->Start(stParams)) return false;
   cell.strStatusKey = "IDS_MSGPREVIEWING";
   return true;
@@ -216,7 +217,7 @@ std::string CLiveGridController::TakeSnapshot(int32_t nCell, const std::string& 
   if (!IsPreviewing(nCell) || strPath.empty()) return {};
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
-  const std::string strUnique = UniqueSnapshotPath(strPath, FileExists);
+  const std::string strUnique = UniqueSnapshotPath(strPath, FileExists, m_nFirstSnapshotNumber);
   if (!m_aCells[nCell].pPreview->SnapShot(strUnique.c_str())) return {};
   return strUnique;
 }
