@@ -68,6 +68,11 @@ bool PtzCommand(NCL::Ptz& ptz, uint32_t dwCode, int32_t n1, int32_t n2 = 0, int3
 // The absolute commands 71-73 of click-to-position: the value less the 65535 marker.
 bool PtzPosition(NCL::Ptz& ptz, uint32_t dwCode, int32_t nMarkedValue, int32_t nSpeed);
 
+// The proportions class (0 4:3, 1 16:9, 2 other) of the stream last opened in the grid, from the
+// compression block (107), read once per process when it is valid; 2 when it cannot be read.
+int32_t StreamAspectClassOf(eStreamKind eKind, int32_t nChannel);
+void ForgetCompressionBlock();  // tests
+
 // The lens and sensor block of the logged-in camera; false when the read failed.
 struct ElcSensorBlock;
 bool ReadElcSensorBlock(ElcSensorBlock& stBlock);

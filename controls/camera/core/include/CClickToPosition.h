@@ -67,6 +67,11 @@ class CPositionDrag {
   bool IsDragging() const;
   // What the drawing thread frames: the rectangle while dragging, else empty.
   tagRect OverlayRect() const;
+  // The player window's size, for the drawing thread's scaling to the shown picture.
+  void SetViewSize(int32_t nWidth, int32_t nHeight);
+  // The frame in a picture of w x h pixels (the rectangle scaled from the window); empty when not
+  // dragging or the window size is unknown.
+  tagRect OverlayRectIn(int32_t nWidth, int32_t nHeight) const;
 
  private:
   mutable std::mutex m_lock;
@@ -75,6 +80,12 @@ class CPositionDrag {
   int32_t m_nStartX = 0;
   int32_t m_nStartY = 0;
   tagRect m_stRect;
+  int32_t m_nViewWidth = 0;
+  int32_t m_nViewHeight = 0;
 };
+
+// Draws a one-pixel black frame into 32-bit pixels (B, G, R, X rows of nStride bytes), clipped
+// to the picture.
+void DrawFrame(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nStride, const tagRect& stRect);
 
 }  // namespace CameraCore

@@ -142,6 +142,38 @@ bool PtzPosition(NCL::Ptz& ptz, uint32_t dwCode, int32_t nMarkedValue, int32_t n
   return ptz.SendCode(dwCode, nMarkedValue - 65535, nSpeed, 0, 0) == 0;
 }
 
+namespace {
+std::unique_ptr<CompressCfgStruct>& CompressionCache() {
+  static std::unique_ptr<CompressCfgStruct> pCache;
+  return pCache;
+}
+}  // namespace
+
+int32_t StreamAspectClassOf(eStreamKind eKind, int32_t nChannel) {
+  std::unique_ptr<CompressCfgStruct>& pCache = CompressionCache();
+  if (!pCache) {
+    auto pBuffer = std::make_unique<CfgInfoBuffer>();
+    auto pBlock = std::make_unique<CompressCfgStruct>();
+    if (NCL::DVSADevice::ReadConfigBlock(NvrCommon::ActiveDeviceContext().nLoginHandle, *pBuffer, 107,
+                                         kWholeBlock, pBlock.get(), sizeof *pBlock) != 0 ||
+        pBlock->Valid == 0) {
+      return 2;
+    }
+    pCache = std::move(pBlock);
+  }
+  if (nChannel < 0 || nChannel >= static_cast<int32_t>(std::size(pCache->CompressChannel))) return 2;
+  const std::size_t i = static_cast<std::size_t>(nChannel);
+  int32_t nResolution = 0;
+  if (eKind == eStreamKind::eMain) {
+    nResolution = pCache->CompressChannel[i].RecordPara[0].Resolution;
+  } else {
+    nResolution = pCache->VGANetCfg.VGANet[i].Resolution == 7 ? 7 : 1;
+  }
+  return StreamAspectClass(StreamAspectOfResolution(nResolution));
+}
+
+void ForgetCompressionBlock() { CompressionCache().reset(); }
+
 bool ReadElcSensorBlock(ElcSensorBlock& stBlock) {
   auto pBuffer = std::make_unique<CfgInfoBuffer>();
   return NCL::DVSADevice::ReadConfigBlock(NvrCommon::ActiveDeviceContext().nLoginHandle, *pBuffer,

@@ -98,4 +98,41 @@ tagRect CPositionDrag::OverlayRect() const {
   return m_bDragging ? m_stRect : tagRect{};
 }
 
+void CPositionDrag::SetViewSize(int32_t nWidth, int32_t nHeight) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_nViewWidth = nWidth;
+  m_nViewHeight = nHeight;
+}
+
+tagRect CPositionDrag::OverlayRectIn(int32_t nWidth, int32_t nHeight) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_bDragging || m_stRect.IsEmpty() || m_nViewWidth <= 0 || m_nViewHeight <= 0) return {};
+  const int64_t W = m_nViewWidth;
+  const int64_t H = m_nViewHeight;
+  return {static_cast<int32_t>(m_stRect.x * int64_t{nWidth} / W), static_cast<int32_t>(m_stRect.y * int64_t{nHeight} / H),
+          static_cast<int32_t>(m_stRect.nWidth * int64_t{nWidth} / W),
+          static_cast<int32_t>(m_stRect.nHeight * int64_t{nHeight} / H)};
+}
+
+void DrawFrame(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nStride, const tagRect& stRect) {
+  if (pPixels == nullptr || stRect.IsEmpty() || nWidth <= 0 || nHeight <= 0 || nStride < nWidth * 4) return;
+  auto Put = [&](int64_t x, int64_t y) {
+    if (x < 0 || y < 0 || x >= nWidth || y >= nHeight) return;
+    uint8_t* p = pPixels + y * nStride + x * 4;
+    p[0] = p[1] = p[2] = 0;
+  };
+  const int64_t x0 = stRect.x;
+  const int64_t y0 = stRect.y;
+  const int64_t x1 = x0 + stRect.nWidth - 1;
+  const int64_t y1 = y0 + stRect.nHeight - 1;
+  for (int64_t x = std::max<int64_t>(x0, 0); x <= std::min<int64_t>(x1, nWidth - 1); ++x) {
+    Put(x, y0);
+    Put(x, y1);
+  }
+  for (int64_t y = std::max<int64_t>(y0, 0); y <= std::min<int64_t>(y1, nHeight - 1); ++y) {
+    Put(x0, y);
+    Put(x1, y);
+  }
+}
+
 }  // namespace CameraCore

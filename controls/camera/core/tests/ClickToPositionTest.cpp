@@ -73,3 +73,25 @@ TEST(PositionDragTest, SmallDragsSendNothingAndLargeOnesTheirRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PositionDragTest, TheFrameIsScaledToThePictureAndClipped) {
+  CameraCore::CPositionDrag drag;
+  drag.SetViewSize(200, 100);
+  drag.Press(10, 10);
+  drag.Move(60, 40);
+  EXPECT_EQ((tagRect{20, 20, 100, 60}), drag.OverlayRectIn(400, 200));
+  std::vector<uint8_t> vecPixels(8 * 6 * 4, 0xFF);
+  CameraCore::DrawFrame(vecPixels.data(), 8, 6, 32, {5, 1, 10, 3});
+  auto Black = [&](int x, int y) { return vecPixels[static_cast<std::size_t>(y * 32 + x * 4)] == 0; };
+  EXPECT_TRUE(Black(5, 1));
+  EXPECT_TRUE(Black(7, 3));   // the bottom edge, clipped at the right border
+  EXPECT_TRUE(Black(5, 2));   // the left edge
+  EXPECT_FALSE(Black(6, 2));  // inside stays
+  EXPECT_FALSE(Black(4, 1));
+  drag.Release();
+  EXPECT_TRUE(drag.OverlayRectIn(400, 200).IsEmpty());
+}
+
+}  // namespace

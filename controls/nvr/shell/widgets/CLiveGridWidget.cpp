@@ -209,6 +209,7 @@ void CLiveGridWidget::PtzEdge(int32_t /*nCell*/, int32_t nMessage, bool bStart) 
 }
 
 void CLiveGridWidget::CellButton(int32_t nCell, int nId) {
+  if (m_fnButtonFilter && m_fnButtonFilter(nCell, nId)) return;
   const CLiveGridController::tagCell& cell = m_controller.Cell(nCell);
   switch (nId) {
     case 1100: case 1101: m_controller.StepLevel(nCell, true, nId == 1100); break;

@@ -61,6 +61,9 @@ class CLiveGridWidget : public QWidget {
   using PlayerMouseHook = std::function<bool(int32_t nCell, QWidget* pPlayer, QMouseEvent* pEvent)>;
   using DoubleClickHook = std::function<void(int32_t nCell)>;
   using ArrangeHook = std::function<void(tagGridArrangement& stGrid)>;
+  // Asked before a cell button runs; true: the click is swallowed.
+  using CellButtonFilter = std::function<bool(int32_t nCell, int nId)>;
+  void SetCellButtonFilter(CellButtonFilter fnFilter) { m_fnButtonFilter = std::move(fnFilter); }
 
   explicit CLiveGridWidget(QWidget* pParent = nullptr);
   CLiveGridController& Controller() { return m_controller; }
@@ -107,6 +110,7 @@ class CLiveGridWidget : public QWidget {
   PlayerMouseHook m_fnPlayerMouse;
   DoubleClickHook m_fnDoubleClick;
   ArrangeHook m_fnArrange;
+  CellButtonFilter m_fnButtonFilter;
 };
 
 }  // namespace NvrShell

@@ -24,6 +24,7 @@ namespace NvrShell {
 
 class CLiveGridWidget;
 class CStatusBarController;
+class CStatusBarWidget;
 class CPtzPanelWidget;
 
 class CMainViewWidget : public QWidget {
@@ -51,8 +52,8 @@ class CMainViewWidget : public QWidget {
   void ToggleTalk();
   void CloseAll();
   // The status bar's controller (events, alarm line, links).
-  CStatusBarController* Status() const { return m_pStatus.get(); }
-  QLabel* AlarmLabel() const { return m_pAlarmLabel; }
+  CStatusBarController* Status() const;
+  QLabel* AlarmLabel() const;
   // One blink step of the alarm line (the timer's; tests call it directly).
   void Blink();
   // The connection was lost (the status bar saw it) or is back (the unit said so).
@@ -78,7 +79,6 @@ class CMainViewWidget : public QWidget {
   static constexpr int kPreviewWidth = 352;
   static constexpr int kPreviewHeight = 288;
 
-  void BuildStatusBar();
   QString DeviceItemText() const;
   static QString ChannelItemText(const std::string& strName, int32_t nChannel);
   void FillChannelTree();
@@ -97,12 +97,7 @@ class CMainViewWidget : public QWidget {
   QWidget* m_pToolBar = nullptr;
   QPushButton* m_pTalk = nullptr;
   std::vector<QPushButton*> m_vecLayoutButtons;
-  QWidget* m_pStatusBar = nullptr;
-  QLabel* m_pUserLabel = nullptr;
-  QLabel* m_pAlarmLabel = nullptr;
-  std::unique_ptr<CStatusBarController> m_pStatus;
-  QTimer* m_pBlink = nullptr;
-  int32_t m_nBlinkPhase = 0;
+  CStatusBarWidget* m_pStatusBar = nullptr;
   QTreeWidget* m_pTree = nullptr;
   QPushButton* m_pOpenAll = nullptr;
   QPushButton* m_pCloseAll = nullptr;
