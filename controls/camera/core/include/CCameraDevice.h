@@ -29,6 +29,9 @@ class CCameraDevice : public NCL::DVSADevice {
   int32_t GetCameraKind() const { return m_nCameraKind; }
   int32_t GetVoiceTalkFlag() const { return GetDeviceInfo().VoiceInChannels; }
   bool IsPositioningCamera() const { return CameraCore::IsPositioningCamera(GetModel()); }
+  // The user table (121) and the login user's rights, read after the login as the control takes
+  // the device over; false (no rights) when the read failed or the user has no enabled entry.
+  bool LoadUserRights();
   // The storage block the login read (the tool bar's buttons follow it).
   const StorageCfgStruct& LoginStorageBlock() const { return *m_pStorage; }
 

@@ -84,6 +84,11 @@ int32_t CCameraDevice::ReadPictureBlock(int32_t hUser, CfgInfoBuffer& /*stBuffer
   return nResult;
 }
 
+bool CCameraDevice::LoadUserRights() {
+  if (!IsLoggedIn()) return false;
+  return ReadUserRights(GetHandle(), NCL::CConfigMirror::Instance().m_stTransfer) == 0;
+}
+
 std::unique_ptr<NCL::DVSADevice> MakeCameraDevice(const std::string& strAddress) {
   return std::make_unique<CCameraDevice>(strAddress);
 }

@@ -192,3 +192,23 @@ TEST_F(CCameraDeviceTest, SensorBlockIsReadWithAssistFour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CCameraDeviceTest, RightsAreReadAfterTheLoginForTheUsersEntry) {
+  m_blocks.SetUsers({{"guest", true, true}, {"admin", true, false}, {"admin", true, true}});
+  m_blocks.Script(m_fake);
+  CameraCore::CCameraDevice device("192.0.2.7");
+  ASSERT_EQ(0, device.Login("admin", "pw", 5050));
+  EXPECT_EQ(nullptr, NvrCommon::ActiveDeviceContext().gpUserRight);
+  ASSERT_TRUE(device.LoadUserRights());
+  ASSERT_NE(nullptr, NvrCommon::ActiveDeviceContext().gpUserRight);
+  EXPECT_EQ(&NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[2], NvrCommon::ActiveDeviceContext().gpUserRight);
+  // Without an enabled entry of the user's name there are no rights.
+  m_blocks.SetUsers({{"guest", true, true}, {"admin", true, false}});
+  m_blocks.Script(m_fake);
+  EXPECT_FALSE(device.LoadUserRights());
+  EXPECT_EQ(nullptr, NvrCommon::ActiveDeviceContext().gpUserRight);
+}
+
+}  // namespace

@@ -49,7 +49,10 @@ void CCameraCtlWindow::SetConfigAddress(const QString& strAddress) { m_pLogin->Q
 void CCameraCtlWindow::OnLoggedIn(int nDeviceId) {
   NvrCommon::SetDeviceOnline(true);
   NCL::DVSADevice* pDevice = NvrShell::DeviceManager::Instance().GetDevice(nDeviceId);
-  if (pDevice != nullptr) NvrCommon::UserRights::Instance().SetUser(pDevice, pDevice->GetUserName());
+  if (pDevice != nullptr) {
+    NvrCommon::UserRights::Instance().SetUser(pDevice, pDevice->GetUserName());
+    if (auto* pCamera = dynamic_cast<CameraCore::CCameraDevice*>(pDevice)) pCamera->LoadUserRights();
+  }
   const bool bAutoOpen = m_pLogin->Controller().GetAutoOpenAllChannels();
   NvrShell::WriteAutoOpenAllChannel(bAutoOpen);
   WriteAutoAdjustTimeState(m_pLogin->IsTimeAdjustChosen());

@@ -106,6 +106,9 @@ class DVSADevice : public Device {
   // The device information block (123) into the mirror and the device context (channel count,
   // firmware numbers): 0, the read's result, or -1 for a block that is not valid.
   int32_t ReadDeviceInformation(int32_t hUser, CfgInfoBuffer& stBuffer);
+  // The user block (121) into the mirror, and the login user's entry (in use, enabled, of exactly
+  // that name) into the device context: 0, the read's result, or -1 without such an entry.
+  int32_t ReadUserRights(int32_t hUser, CfgInfoBuffer& stBuffer);
   // The voice mode word of the talk-back request.
   virtual int32_t TalkVoiceMode() const { return 1; }
 

@@ -175,7 +175,13 @@ int32_t DVSADevice::ReadLoginBlocks(int32_t hUser) {
   if (FirstWord(mirror.m_stPicture.stOutgoing) == 0) return -1;
   mirror.m_stPicture.stWorking = mirror.m_stPicture.stOutgoing;
 
-  nResult = ReadBlock(hUser, stBuffer, 121, kWholeBlock, mirror.m_stUsers.stWorking);
+  return ReadUserRights(hUser, stBuffer);
+}
+
+int32_t DVSADevice::ReadUserRights(int32_t hUser, CfgInfoBuffer& stBuffer) {
+  CConfigMirror& mirror = CConfigMirror::Instance();
+  NvrCommon::tagActiveDeviceContext& context = NvrCommon::ActiveDeviceContext();
+  const int32_t nResult = ReadBlock(hUser, stBuffer, 121, kWholeBlock, mirror.m_stUsers.stWorking);
   if (nResult != 0) return nResult;
   mirror.m_stUsers.stSnapshot = mirror.m_stUsers.stWorking;
 
@@ -194,6 +200,7 @@ int32_t DVSADevice::ReadLoginBlocks(int32_t hUser) {
   }
   return 0;
 }
+
 
 int32_t DVSADevice::ReadDeviceInformation(int32_t hUser, CfgInfoBuffer& stBuffer) {
   DeviceInfoStruct stStaging{};
