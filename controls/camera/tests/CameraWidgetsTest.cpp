@@ -356,3 +356,17 @@ TEST_F(CCameraWidgetsTest, TheStatusBarNamesDiskAlarmsWithoutANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CCameraWidgetsTest, TabAndEscFromTheHookSwitchFullScreen) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  QTest::keyClick(pView->Tree(), Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pView->IsFullScreen(); }, 5000));
+  // Esc in the detached grid's window leaves full screen.
+  QTest::keyClick(pView->Grid(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pView->IsFullScreen(); }, 5000));
+}
+
+}  // namespace

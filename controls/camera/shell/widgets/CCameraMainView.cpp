@@ -1,5 +1,7 @@
 #include "CCameraMainView.h"
 
+#include <dlfcn.h>
+
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include "DVSAChannel.h"
 #include "DebugLogMessage.h"
 #include "DeviceManager.h"
+#include "KestoHook.h"
 #include "Kesto_MP4Play.h"
 #include "Preview.h"
 #include "ShellTexts.h"
@@ -66,6 +69,16 @@ int32_t DrawPositionFrame(int32_t /*hStream*/, void* pDrawContext, void* pUser) 
   const CameraCore::tagRect stRect = drag.OverlayRectIn(pContext->nWidth, pContext->nHeight);
   CameraCore::DrawFrame(pContext->pPixels, pContext->nWidth, pContext->nHeight, pContext->nStride, stRect);
   return 0;
+}
+
+// The hook library's removal, from the hook library itself: another library of the process (the
+// desktop program's screen-lock hook) exports a function of the same name.
+void UninstallViewHook() {
+  static void* pfnUninstall = [] {
+    void* hHook = dlopen("libHOOK.so", RTLD_NOW | RTLD_NOLOAD);
+    return hHook != nullptr ? dlsym(hHook, "UninstallHook") : nullptr;
+  }();
+  if (pfnUninstall != nullptr) reinterpret_cast<void (*)()>(pfnUninstall)();
 }
 
 const char* ToolTextKey(int32_t nId) {
@@ -206,12 +219,17 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     m_fnMessage(ShellText("IDS_PROMPT", "Prompt"), strPath);
   });
 
+  // The full-screen grid is a window of this view's for the hook.
+  m_pGrid->setProperty("kestoHookView", QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+  KestoHook_Install(reinterpret_cast<uintptr_t>(this));
+  NVR_DEBUG_LOG << "\r\nCDevMainDlg::OnInitDialog()";
   FillChannelTree();
   if (m_pDevice != nullptr) NvrStorage::StorageManager::Instance().Start(m_pDevice);
   if (m_bAutoOpenAll) QTimer::singleShot(0, this, &CCameraMainView::OpenAll);
 }
 
 CCameraMainView::~CCameraMainView() {
+  UninstallViewHook();
   if (m_bFullScreen) LeaveFullScreen();
   NvrStorage::StorageManager::Instance().Stop();
   m_pStatusBar->Stop();
@@ -563,6 +581,15 @@ void CCameraMainView::LayOut() {
   if (!m_bFullScreen) {
     m_pGrid->setGeometry(nTree + 1, kTop, W - nTree - (bTab ? kSideTabWidth : 1) - 1, H - kTop - 1);
   }
+}
+
+bool CCameraMainView::event(QEvent* pEvent) {
+  if (pEvent->type() == KestoHook::kMessageEventType) {
+    const auto* pMessage = static_cast<const KestoHook::HookMessageEvent*>(pEvent);
+    OnOutsideKey(pMessage->Message(), pMessage->LParam());
+    return true;
+  }
+  return QWidget::event(pEvent);
 }
 
 void CCameraMainView::resizeEvent(QResizeEvent* pEvent) {

@@ -85,6 +85,8 @@ class CCameraMainView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
+  // The outside hook's messages 2035 and 2036.
+  bool event(QEvent* pEvent) override;
 
  private:
   void BuildToolBar();
