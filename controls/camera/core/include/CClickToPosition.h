@@ -87,5 +87,8 @@ class CPositionDrag {
 // Draws a one-pixel black frame into 32-bit pixels (B, G, R, X rows of nStride bytes), clipped
 // to the picture.
 void DrawFrame(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nStride, const tagRect& stRect);
+// What a live cell's draw callback does with each shown picture: the drag's frame, scaled to the
+// picture, drawn into it (nothing while no drag runs). Any thread.
+void DrawDragOnPicture(const CPositionDrag& drag, uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nStride);
 
 }  // namespace CameraCore

@@ -135,4 +135,8 @@ void DrawFrame(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nStrid
   }
 }
 
+void DrawDragOnPicture(const CPositionDrag& drag, uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nStride) {
+  DrawFrame(pPixels, nWidth, nHeight, nStride, drag.OverlayRectIn(nWidth, nHeight));
+}
+
 }  // namespace CameraCore

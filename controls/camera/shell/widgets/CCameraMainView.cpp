@@ -65,9 +65,8 @@ std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
 int32_t DrawPositionFrame(int32_t /*hStream*/, void* pDrawContext, void* pUser) {
   if (pDrawContext == nullptr || pUser == nullptr) return 0;
   auto* pContext = static_cast<MP4PlayDrawContext*>(pDrawContext);
-  const auto& drag = *static_cast<const CameraCore::CPositionDrag*>(pUser);
-  const CameraCore::tagRect stRect = drag.OverlayRectIn(pContext->nWidth, pContext->nHeight);
-  CameraCore::DrawFrame(pContext->pPixels, pContext->nWidth, pContext->nHeight, pContext->nStride, stRect);
+  CameraCore::DrawDragOnPicture(*static_cast<const CameraCore::CPositionDrag*>(pUser), pContext->pPixels,
+                                 pContext->nWidth, pContext->nHeight, pContext->nStride);
   return 0;
 }
 
