@@ -21,6 +21,7 @@
 #include "CCameraPtzPanelWidget.h"
 #include "CClickToPosition.h"
 #include "CLiveGridWidget.h"
+#include "CConfigMirror.h"
 #include "CLoginForm.h"
 #include "CStatusBarController.h"
 #include "CVideoSurface.h"
@@ -367,6 +368,53 @@ TEST_F(CCameraWidgetsTest, TabAndEscFromTheHookSwitchFullScreen) {
   // Esc in the detached grid's window leaves full screen.
   QTest::keyClick(pView->Grid(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !pView->IsFullScreen(); }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CCameraWidgetsTest, CellsThatDoNotStartAfterAReconnectAreRetriedEveryTenSeconds) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  pView->OpenAll();
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.Controller().IsPreviewing(1));
+  // After the reconnect channel 2 does not start: the cell keeps it and tries again.
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 19);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  pView->OnReconnected();
+  EXPECT_FALSE(grid.Controller().IsPreviewing(1));
+  EXPECT_EQ("IDS_STARTINGPREVIEW", grid.Controller().Cell(1).strStatusKey);
+  ASSERT_TRUE(pView->IsRetryPending());
+  m_fake.ClearCalls();
+  // Not before ten seconds: at the view's clock's start nothing is due.
+  pView->RetryStarts(0);
+  EXPECT_FALSE(grid.Controller().IsPreviewing(1));
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_RealStreamConnect").empty());
+  // Far later, by a clock of the test's: the cell starts.
+  const int64_t nBase = 1000000000;
+  pView->RetryStarts(nBase);
+  EXPECT_TRUE(grid.Controller().IsPreviewing(1));
+  EXPECT_FALSE(pView->IsRetryPending());
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size());
+}
+
+TEST_F(CCameraWidgetsTest, NameChangesReachTheTreeWithTheSubStreamItems) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 1});
+  ASSERT_NE(nullptr, pView);
+  NCL::CConfigMirror& mirror = NCL::CConfigMirror::Instance();
+  NclTest::SetUnits(mirror.m_stPicture.stWorking.ChName_1[0].Name, u"Gate");
+  pView->OnChannelNameChanged(0);
+  QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
+  EXPECT_EQ("Gate", pRoot->child(0)->text(0));
+  EXPECT_TRUE(pRoot->child(1)->text(0).startsWith("Gate_CIF_"));
+  EXPECT_TRUE(pRoot->child(2)->text(0).startsWith("Gate_"));
+  EXPECT_EQ(101, pRoot->child(2)->data(0, Qt::UserRole).toInt());
+  pView->OnChannelNameChanged(5);  // no such channel: nothing changes
+  EXPECT_EQ(3, pRoot->childCount());
 }
 
 }  // namespace

@@ -126,4 +126,20 @@ class CLiveAudioMute {
   int32_t m_nRemembered = -1;
 };
 
+// The retry of live cells whose stream did not start: every 10 s from the failure, until it
+// starts or the cell is emptied. The clock is the caller's (milliseconds).
+class CStartRetry {
+ public:
+  static constexpr int64_t kRetryMs = 10000;
+  // The cells that failed at that time (cells not named keep their own schedule).
+  void Failed(const std::vector<int32_t>& vecCells, int64_t nNowMs);
+  // The cells due at that time; they leave the schedule until they fail again.
+  std::vector<int32_t> Due(int64_t nNowMs);
+  void Forget(int32_t nCell);
+  bool IsPending() const { return !m_vecPending.empty(); }
+
+ private:
+  std::vector<std::pair<int32_t, int64_t>> m_vecPending;  // cell, due time
+};
+
 }  // namespace CameraCore

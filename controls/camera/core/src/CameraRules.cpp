@@ -218,4 +218,28 @@ void CLiveAudioMute::UserSwitchedOff(int32_t nCell) {
   if (nCell == m_nRemembered) m_nRemembered = -1;
 }
 
+void CStartRetry::Failed(const std::vector<int32_t>& vecCells, int64_t nNowMs) {
+  for (int32_t nCell : vecCells) {
+    Forget(nCell);
+    m_vecPending.emplace_back(nCell, nNowMs + kRetryMs);
+  }
+}
+
+std::vector<int32_t> CStartRetry::Due(int64_t nNowMs) {
+  std::vector<int32_t> vecDue;
+  for (auto it = m_vecPending.begin(); it != m_vecPending.end();) {
+    if (it->second <= nNowMs) {
+      vecDue.push_back(it->first);
+      it = m_vecPending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return vecDue;
+}
+
+void CStartRetry::Forget(int32_t nCell) {
+  std::erase_if(m_vecPending, [nCell](const std::pair<int32_t, int64_t>& p) { return p.first == nCell; });
+}
+
 }  // namespace CameraCore

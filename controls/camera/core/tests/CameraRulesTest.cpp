@@ -206,3 +206,25 @@ TEST(SnapshotNameTest, TheCameraCountsFromOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartRetryTest, CellsComeDueTenSecondsAfterTheirFailure) {
+  CameraCore::CStartRetry retry;
+  retry.Failed({2, 5}, 1000);
+  EXPECT_TRUE(retry.Due(10999).empty());
+  retry.Failed({7}, 4000);
+  EXPECT_EQ((std::vector<int32_t>{2, 5}), retry.Due(11000));
+  EXPECT_TRUE(retry.IsPending());
+  // A cell emptied meanwhile is not tried again.
+  retry.Forget(7);
+  EXPECT_TRUE(retry.Due(20000).empty());
+  EXPECT_FALSE(retry.IsPending());
+  // A cell failing again starts its ten seconds anew.
+  retry.Failed({3}, 0);
+  retry.Failed({3}, 9000);
+  EXPECT_TRUE(retry.Due(10000).empty());
+  EXPECT_EQ(std::vector<int32_t>{3}, retry.Due(19000));
+}
+
+}  // namespace

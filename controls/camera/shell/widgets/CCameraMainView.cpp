@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "CCameraPtzPanelWidget.h"
 #include "CLiveGridWidget.h"
 #include "CStatusBarWidget.h"
+#include "ChannelSource.h"
 #include "CameraDialogs.h"
 #include "ControlUtilities.h"
 #include "DVSAChannel.h"
@@ -203,6 +205,7 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
       if (m_pGrid->Controller().Cell(nCell).bSound) m_mute.UserSwitchedOff(nCell);
     }
     if (nId == 1107) {
+      m_retry.Forget(nCell);
       // The player's drawing resources of ports that no longer play are freed with the stop.
       QTimer::singleShot(0, this, [] { MP4Play_RealeseDDraw(); });
     }
@@ -218,6 +221,9 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     m_fnMessage(ShellText("IDS_PROMPT", "Prompt"), strPath);
   });
 
+  m_pRetryTimer = new QTimer(this);
+  m_pRetryTimer->setInterval(1000);
+  connect(m_pRetryTimer, &QTimer::timeout, this, [this] { RetryStarts(NowMs()); });
   // The full-screen grid is a window of this view's for the hook.
   m_pGrid->setProperty("kestoHookView", QVariant::fromValue(reinterpret_cast<quintptr>(this)));
   KestoHook_Install(reinterpret_cast<uintptr_t>(this));
@@ -333,21 +339,33 @@ void CCameraMainView::FillChannelTree() {
   const std::string strDevice = m_pDevice->GetName().empty() ? m_pDevice->GetAddress() : m_pDevice->GetName();
   m_pDeviceItem = new QTreeWidgetItem(m_pTree, QStringList(QString::fromStdString(strDevice)));
   m_pDeviceItem->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
-  std::vector<std::string> vecNames;
-  for (int32_t i = 0; i < nCount; ++i) vecNames.push_back(m_pDevice->GetChannel(i)->GetName());
-  const CameraCore::tagTreeTexts stTexts{ShellText("IDS_CHANNEL", "Channel").toStdString(),
-                                         ShellText("IDS_SUBS", "SubStream").toStdString(),
-                                         ShellText("IDS_HDNET", "HD").toStdString()};
-  for (const CameraCore::tagTreeItem& stItem : CameraCore::ChannelTreeItems(m_nModel, vecNames, stTexts)) {
-    auto* pItem = new QTreeWidgetItem(m_pDeviceItem, QStringList(QString::fromStdString(stItem.strText)));
-    pItem->setData(0, kItemDataRole, stItem.nData);
-    pItem->setData(0, kChannelRole, stItem.nChannel);
-  }
+  SetTreeTexts();
   m_pTree->expandItem(m_pDeviceItem);
   const bool bSingle = nCount == 1;
   m_pOpenAll->setVisible(!bSingle);
   m_pCloseAll->setVisible(!bSingle);
   MarkChannels();
+}
+
+// The channel and sub-stream items from the device's names: made at the first call, their texts
+// renewed at the later ones (the items stay, with their data).
+void CCameraMainView::SetTreeTexts() {
+  if (m_pDeviceItem == nullptr) return;
+  std::vector<std::string> vecNames;
+  for (int32_t i = 0; i < m_pDevice->GetChannelCount(); ++i) vecNames.push_back(m_pDevice->GetChannel(i)->GetName());
+  const CameraCore::tagTreeTexts stTexts{ShellText("IDS_CHANNEL", "Channel").toStdString(),
+                                         ShellText("IDS_SUBS", "SubStream").toStdString(),
+                                         ShellText("IDS_HDNET", "HD").toStdString()};
+  const std::vector<CameraCore::tagTreeItem> vecItems = CameraCore::ChannelTreeItems(m_nModel, vecNames, stTexts);
+  for (std::size_t i = 0; i < vecItems.size(); ++i) {
+    const CameraCore::tagTreeItem& stItem = vecItems[i];
+    QTreeWidgetItem* pItem = static_cast<int>(i) < m_pDeviceItem->childCount() ? m_pDeviceItem->child(static_cast<int>(i))
+                                                                              : new QTreeWidgetItem(m_pDeviceItem);
+    pItem->setText(0, QString::fromStdString(stItem.strText));
+    pItem->setToolTip(0, pItem->text(0));
+    pItem->setData(0, kItemDataRole, stItem.nData);
+    pItem->setData(0, kChannelRole, stItem.nChannel);
+  }
 }
 
 void CCameraMainView::MarkChannels() {
@@ -550,12 +568,47 @@ void CCameraMainView::OnReconnected() {
   NvrCommon::SetDeviceOnline(true);
   m_pPtzPanel->setEnabled(m_pPtzPanel->Panel().GetPtz() != nullptr);
   m_pStatusBar->AlarmLabel()->setText(QString::fromStdString(m_pStatusBar->Controller()->RefreshAlarmLine(1).strText));
-  m_pGrid->RestartAll();
+  const std::set<int32_t> setFailed = m_pGrid->Controller().RestartAll();
+  m_pGrid->RefreshCells();
+  m_retry.Failed(std::vector<int32_t>(setFailed.begin(), setFailed.end()), NowMs());
+  if (m_retry.IsPending()) m_pRetryTimer->start();
   if (m_pDevice != nullptr && m_pDeviceItem != nullptr) {
     m_pDevice->RefreshInfo();
     m_pDeviceItem->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
                                                                                   : m_pDevice->GetName()));
   }
+}
+
+int64_t CCameraMainView::NowMs() {
+  static QElapsedTimer* pClock = [] {
+    auto* p = new QElapsedTimer();
+    p->start();
+    return p;
+  }();
+  return pClock->elapsed();
+}
+
+void CCameraMainView::RetryStarts(int64_t nNowMs) {
+  if (!m_retry.Due(nNowMs).empty()) {
+    const std::set<int32_t> setFailed = m_pGrid->Controller().StartStopped();
+    m_retry.Failed(std::vector<int32_t>(setFailed.begin(), setFailed.end()), nNowMs);
+    m_pGrid->RefreshCells();
+    MarkChannels();
+  }
+  if (!m_retry.IsPending()) m_pRetryTimer->stop();
+}
+
+void CCameraMainView::OnChannelNameChanged(int32_t nChannel) {
+  if (m_pDevice == nullptr || nChannel < 0 || nChannel >= m_pDevice->GetChannelCount() || nChannel >= 16) return;
+  m_pDevice->GetChannel(nChannel)->SetName(NvrShell::ChannelNameFromMirror(nChannel));
+  SetTreeTexts();
+}
+
+void CCameraMainView::OnDeviceNameChanged() {
+  if (m_pDevice == nullptr || m_pDeviceItem == nullptr) return;
+  m_pDevice->SetName(NvrShell::DeviceNameFromMirror());
+  m_pDeviceItem->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
+                                                                                : m_pDevice->GetName()));
 }
 
 void CCameraMainView::Blink() { m_pStatusBar->Blink(); }

@@ -78,6 +78,13 @@ class CCameraMainView : public QWidget {
                            const CameraCore::tagRect& stRect);
   void OnReconnectStart();
   void OnReconnected();
+  // 1151 / 1156: the configuration dialog changed a channel's or the device's name; the name is
+  // taken from the configuration mirror into the device model and the tree.
+  void OnChannelNameChanged(int32_t nChannel);
+  void OnDeviceNameChanged();
+  // One step of the start retry (the timer's; tests call it with their own clock).
+  void RetryStarts(int64_t nNowMs);
+  bool IsRetryPending() const { return m_retry.IsPending(); }
   void Blink();
 
  signals:
@@ -92,6 +99,8 @@ class CCameraMainView : public QWidget {
   void BuildToolBar();
   void BuildStatusBar();
   void FillChannelTree();
+  void SetTreeTexts();
+  static int64_t NowMs();
   void MarkChannels();
   void LayOut();
   void ShowMessage(const QString& strText);
@@ -108,6 +117,8 @@ class CCameraMainView : public QWidget {
   bool m_bHasStorage = false;
   MessageSink m_fnMessage;
   CameraCore::CLiveAudioMute m_mute;
+  CameraCore::CStartRetry m_retry;
+  QTimer* m_pRetryTimer = nullptr;
   QWidget* m_pToolBar = nullptr;
   std::vector<QPushButton*> m_vecToolButtons;
   NvrShell::CStatusBarWidget* m_pStatusBar = nullptr;

@@ -76,6 +76,8 @@ class CLiveGridController {
   bool StopCell(int32_t nCell);
   // Starts every bound cell's stream again (after a reconnect); answers the cells that failed.
   std::set<int32_t> RestartAll();
+  // Starts the bound cells whose stream does not run (a retry); answers the cells that failed.
+  std::set<int32_t> StartStopped();
   // Turns the cell's sound on (every other cell off) or off. False when the stream refused.
   bool SetSound(int32_t nCell, bool bOn);
   // Starts or stops the local recording of a previewing cell. False when nothing changed.

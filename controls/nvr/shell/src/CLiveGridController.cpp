@@ -175,6 +175,21 @@ std::set<int32_t> CLiveGridController::RestartAll() {
   return setFailed;
 }
 
+std::set<int32_t> CLiveGridController::StartStopped() {
+  std::set<int32_t> setFailed;
+  for (int32_t k = 0; k < kCellCount; ++k) {
+    tagCell& cell = m_aCells[k];
+    if (cell.pPreview == nullptr || cell.pPreview->IsStarted()) continue;
+    if (!StartPreview(cell)) {
+      cell.strStatusKey = "IDS_STARTINGPREVIEW";
+      setFailed.insert(k);
+      continue;
+    }
+    if (cell.bSound && !cell.pPreview->EnableSound(true)) cell.bSound = false;
+  }
+  return setFailed;
+}
+
 bool CLiveGridController::SetSound(int32_t nCell, bool bOn) {
   tagCell& cell = m_aCells.at(nCell);
   if (cell.pPreview == nullptr) return false;
