@@ -73,4 +73,40 @@ TEST(CameraLanguageFiles, EachShippedFileIsWellFormedAndHoldsEveryKey) {
   NvrCommon::LanguageDoc::Unload();
 }
 
+// Every "IDB_..." key the camera's code looks up is in the skin table beside each language file,
+// and its bitmap is a picture identify reads.
+TEST(CameraLanguageFiles, TheSkinTableNamesABitmapForEveryKey) {
+  std::set<std::string> setKeys;
+  const std::regex key("\"(IDB_[A-Za-z0-9_]+)\"");
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(CAMERA_CONTROLS_SOURCE_DIR) / "camera")) {
+    const std::string strPath = entry.path().string();
+    if (!entry.is_regular_file() || entry.path().extension() != ".cpp" || strPath.find("/tests/") != std::string::npos ||
+        strPath.find("/camera/config/") != std::string::npos) {
+      continue;
+    }
+    const std::string strText = std::regex_replace(ReadFile(entry.path()), std::regex("//[^\n]*"), "");
+    for (std::sregex_iterator it(strText.begin(), strText.end(), key), end; it != end; ++it) setKeys.insert((*it)[1].str());
+  }
+  ASSERT_TRUE(setKeys.count("IDB_DEVICE") != 0);
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    EXPECT_TRUE(fs::exists(ModuleFolder() / pszFolder / "BMPPRC.xml")) << pszFolder;
+  }
+  const std::string strSkins = ReadFile(ModuleFolder() / "Config_EN" / "BMPPRC.xml");
+  for (const std::string& strKey : setKeys) {
+    SCOPED_TRACE(strKey);
+    EXPECT_NE(std::string::npos, strSkins.find("id=\"" + strKey + "\"")) << strKey;
+  }
+  for (const auto& entry : fs::directory_iterator(ModuleFolder() / "BMP")) {
+    std::string strOutput;
+    std::unique_ptr<FILE, int (*)(FILE*)> pPipe(popen(("identify '" + entry.path().string() + "' 2>&1").c_str(), "r"),
+                                                &pclose);
+    ASSERT_NE(nullptr, pPipe);
+    char acBuffer[256];
+    while (std::fgets(acBuffer, sizeof acBuffer, pPipe.get()) != nullptr) strOutput += acBuffer;
+    const int iStatus = pclose(pPipe.release());
+    KESTO_NEEDS(WEXITSTATUS(iStatus) != 127, "identify (imagemagick)");
+    EXPECT_EQ(0, iStatus) << entry.path() << ": " << strOutput;
+  }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QLineEdit>
+#include <QThreadPool>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -13,6 +15,7 @@
 #include "CCameraPtzPanelWidget.h"
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
+#include "CVideoSurface.h"
 #include "CVirtualDevice.h"
 #include "DeviceManager.h"
 #include "LanguageDoc.h"
@@ -39,6 +42,9 @@ class CCameraRealUnitTest : public StorageTest::CRealUnitTest {
     m_pWindow.reset();
     NvrShell::DeviceManager::Instance().LogoutAll();
     CRealUnitTest::TearDown();
+    // The pictures were scaled on Qt's pool threads, which idle for 30 s before they end: they
+    // end here, before the process does.
+    QThreadPool::globalInstance()->waitForDone();
   }
 
   std::unique_ptr<CameraShell::CCameraCtlWindow> m_pWindow;
@@ -69,6 +75,13 @@ NVR_REAL_TEST(CCameraRealUnitTest, LoginLiveCellsAndPtzOnTheVirtualCamera) {
   view.OpenAll();
   NvrShell::CLiveGridWidget& grid = *view.Grid();
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(i, grid.Controller().CellOfChannel(i)) << i;
+  // Pictures reach every cell's player window.
+  EXPECT_TRUE(StorageTest::WaitUntil([&] {
+    for (int32_t i = 0; i < 4; ++i) {
+      if (grid.Cell(i)->Player()->shownFrameCount() == 0) return false;
+    }
+    return true;
+  }));
 
   // The panel steers the selected cell's channel; each code reaches the device.
   CameraShell::CCameraPtzPanelWidget& panel = *view.PtzPanel();

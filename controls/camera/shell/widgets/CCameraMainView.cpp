@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QBitmap>
+#include <QPixmap>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include "DebugLogMessage.h"
 #include "DeviceManager.h"
 #include "KestoHook.h"
+#include "LanguageDoc.h"
 #include "Kesto_MP4Play.h"
 #include "Preview.h"
 #include "ShellTexts.h"
@@ -72,6 +75,13 @@ int32_t DrawPositionFrame(int32_t /*hStream*/, void* pDrawContext, void* pUser) 
   return 0;
 }
 
+// Frees the player library's drawing resources of ports that no longer play: the library the
+// process runs (the control module links it; the unit plays through it).
+void ReleasePlayerDrawing() {
+  static void* pfnRelease = dlsym(RTLD_DEFAULT, "MP4Play_RealeseDDraw");
+  if (pfnRelease != nullptr) reinterpret_cast<int32_t (*)()>(pfnRelease)();
+}
+
 // The hook library's removal, from the hook library itself: another library of the process (the
 // desktop program's screen-lock hook) exports a function of the same name.
 void UninstallViewHook() {
@@ -93,6 +103,24 @@ const char* ToolTextKey(int32_t nId) {
     default: return "IDS_LAYOUT";
   }
 }
+
+// The tree's images from the skin "IDB_DEVICE": 13-pixel pictures side by side (device, channel
+// closed, channel open), white as the mask; the style's icons where the skin has none.
+std::array<QIcon, 3> TreeIcons(const QStyle& style) {
+  std::array<QIcon, 3> aIcons{style.standardIcon(QStyle::SP_DriveNetIcon), style.standardIcon(QStyle::SP_MediaStop),
+                              style.standardIcon(QStyle::SP_MediaPlay)};
+  std::string strPath;
+  if (!NvrCommon::LanguageDoc().GetBitmapPath("IDB_DEVICE", NvrCommon::kNvrTextModule, strPath)) return aIcons;
+  QPixmap strip(QString::fromStdString(strPath));
+  if (strip.isNull()) return aIcons;
+  strip.setMask(strip.createMaskFromColor(Qt::white));
+  constexpr int kImageWidth = 13;
+  for (int i = 0; i < 3 && (i + 1) * kImageWidth <= strip.width(); ++i) {
+    aIcons[static_cast<std::size_t>(i)] = QIcon(strip.copy(i * kImageWidth, 0, kImageWidth, strip.height()));
+  }
+  return aIcons;
+}
+
 }  // namespace
 
 CameraCore::CPositionDrag& CellDrag(int32_t nCell) {
@@ -207,7 +235,7 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     if (nId == 1107) {
       m_retry.Forget(nCell);
       // The player's drawing resources of ports that no longer play are freed with the stop.
-      QTimer::singleShot(0, this, [] { MP4Play_RealeseDDraw(); });
+      QTimer::singleShot(0, this, [] { ReleasePlayerDrawing(); });
     }
     return false;
   });
@@ -239,7 +267,7 @@ CCameraMainView::~CCameraMainView() {
   NvrStorage::StorageManager::Instance().Stop();
   m_pStatusBar->Stop();
   m_pGrid->CloseAllChannels();
-  MP4Play_RealeseDDraw();
+  ReleasePlayerDrawing();
   NVR_DEBUG_LOG << "\r\nCDevMainDlg::OnDestroy()";
   NvrShell::DeviceManager::Instance().LogoutDevice(m_nDeviceId);
 }
@@ -338,7 +366,8 @@ void CCameraMainView::FillChannelTree() {
   m_pStatusBar->SetDevice(m_pDevice);
   const std::string strDevice = m_pDevice->GetName().empty() ? m_pDevice->GetAddress() : m_pDevice->GetName();
   m_pDeviceItem = new QTreeWidgetItem(m_pTree, QStringList(QString::fromStdString(strDevice)));
-  m_pDeviceItem->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
+  m_aIcons = TreeIcons(*style());
+  m_pDeviceItem->setIcon(0, m_aIcons[0]);
   SetTreeTexts();
   m_pTree->expandItem(m_pDeviceItem);
   const bool bSingle = nCount == 1;
@@ -382,7 +411,7 @@ void CCameraMainView::MarkChannels() {
                                               : nData < 16 ? CameraCore::eStreamKind::eCifSub
                                                            : CameraCore::eStreamKind::eHighDefinitionSub;
     const bool bShown = m_pGrid->Controller().CellOfChannel(nChannel) >= 0 && eKind == eItemKind;
-    pItem->setIcon(0, style()->standardIcon(bShown ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop));
+    pItem->setIcon(0, m_aIcons[bShown ? 2 : 1]);
     pItem->setData(0, Qt::UserRole + 2, bShown);
   }
 }

@@ -7,6 +7,7 @@
 // click-to-position, and the side tab with the PTZ panel. It starts the local store for the
 // device and stops it when it goes; the device is logged out with the view.
 
+#include <QIcon>
 #include <QWidget>
 
 #include <array>
@@ -124,6 +125,7 @@ class CCameraMainView : public QWidget {
   NvrShell::CStatusBarWidget* m_pStatusBar = nullptr;
   QTreeWidget* m_pTree = nullptr;
   QTreeWidgetItem* m_pDeviceItem = nullptr;
+  std::array<QIcon, 3> m_aIcons;
   QPushButton* m_pOpenAll = nullptr;
   QPushButton* m_pCloseAll = nullptr;
   QTabWidget* m_pSideTab = nullptr;
