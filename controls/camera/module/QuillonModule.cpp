@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "CLoginForm.h"
 #include "CameraDialogs.h"
 #include "ComponentTable.h"
+#include "NetClientCtlComponent.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
 #include "DebugLogMessage.h"
@@ -74,47 +74,15 @@ void ModuleStop() {
   NvrCommon::DeleteTempJpegs();
 }
 
-class CNetClientCtl : public Component::IComponentObject {
+class CNetClientCtl : public NvrShell::TNetClientCtl<CameraShell::CCameraCtlWindow> {
  public:
-  ~CNetClientCtl() override {
-    if (m_bStarted) {
-      delete m_pWindow.data();
-      ModuleStop();
-    }
-  }
+  ~CNetClientCtl() override { Shutdown(); }
   const Component::tagClassInfo& ClassInfo() const override;
 
-  QWidget* CreateControlWindow(QWidget* pParent) override {
-    if (m_pWindow) return m_pWindow;
-    if (!m_bStarted) {
-      ModuleStart();
-      m_bStarted = true;
-    }
-    m_pWindow = new CameraShell::CCameraCtlWindow(pParent);
-    m_pWindow->SetDeviceAddress(QString::fromStdString(m_strDevice));
-    // Only the caller's addresses reach the login: the page's URL is asked for the port.
-    if (!m_strUrl.empty()) m_pWindow->SetConfigAddress(QString::fromStdString(m_strUrl));
-    return m_pWindow;
-  }
-
-  void SetDevice(const std::string& strAddress) {
-    m_strDevice = strAddress;
-    if (m_pWindow && m_pWindow->MainView() == nullptr) m_pWindow->SetDeviceAddress(QString::fromStdString(strAddress));
-  }
-  void Logout() {
-    if (m_pWindow && m_pWindow->MainView() != nullptr) m_pWindow->LogoutAndShowLogin();
-  }
-  void SetURL(const std::string& strUrl) {
-    m_strUrl = strUrl;
-    if (m_pWindow && m_pWindow->MainView() == nullptr) m_pWindow->SetConfigAddress(QString::fromStdString(strUrl));
-  }
-  std::string GetVersion() const { return std::string(QUILLON_VERSION) + ".0"; }
-
- private:
-  std::string m_strDevice;
-  std::string m_strUrl;
-  bool m_bStarted = false;
-  QPointer<CameraShell::CCameraCtlWindow> m_pWindow;
+ protected:
+  void ModuleStart() override { ::ModuleStart(); }
+  void ModuleStop() override { ::ModuleStop(); }
+  std::string VersionText() const override { return std::string(QUILLON_VERSION) + ".0"; }
 };
 
 constexpr Component::tagMemberInfo kMembers[] = {

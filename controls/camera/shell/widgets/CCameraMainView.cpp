@@ -22,6 +22,7 @@
 #include "CCameraDevice.h"
 #include "CCameraPtzPanelWidget.h"
 #include "CLiveGridWidget.h"
+#include "CMainViewWidget.h"
 #include "CStatusBarWidget.h"
 #include "ChannelSource.h"
 #include "CameraDialogs.h"
@@ -54,17 +55,6 @@ constexpr int kChannelRole = Qt::UserRole + 1;
 constexpr uint32_t kToggleKeyLParam = 0x000F0001;
 constexpr uint32_t kLeaveKeyLParam = 0x00010001;
 constexpr int kPositionPauseMs = 1000;
-
-std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
-  if (pDevice == nullptr) return {};
-  const NCL::DVSAChannel* pChannel = pDevice->GetChannel(nChannel);
-  std::string strPath = NvrStorage::StorageManager::Instance().MakeSnapshotPath(pDevice, pChannel);
-  if (!strPath.empty()) return strPath;
-  char acName[64];
-  std::snprintf(acName, sizeof acName, "/channel%02d/", nChannel + 1);
-  return NvrCommon::GetImagesFolder() + acName +
-         QDateTime::currentDateTime().toString("yyyyMMddhhmmss").toStdString() + ".bmp";
-}
 
 // The player's drawing thread: the rectangle being dragged is framed on the shown picture.
 int32_t DrawPositionFrame(int32_t /*hStream*/, void* pDrawContext, void* pUser) {
@@ -208,7 +198,7 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
                       return true;
                     },
                     [](NCL::Preview& preview) { NvrStorage::StorageManager::Instance().StopRecord(&preview); }});
-  m_pGrid->SetSnapshotPathMaker([this](int32_t nChannel) { return SnapshotPathFor(m_pDevice, nChannel); });
+  m_pGrid->SetSnapshotPathMaker([this](int32_t nChannel) { return NvrShell::SnapshotPathFor(m_pDevice, nChannel); });
   m_pGrid->SetDoubleClickHook([this](int32_t nCell) {
     m_pGrid->SelectCell(nCell);
     ToggleFullScreen();

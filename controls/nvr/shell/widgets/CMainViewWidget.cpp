@@ -36,9 +36,8 @@ namespace NvrShell {
 
 namespace {
 constexpr int32_t kLiveViewRight = 7;
+}  // namespace
 
-// Where a snapshot of the channel goes: the store's images folder of the current disk, or the
-// control's own images folder while no recording disk is chosen.
 std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
   if (pDevice == nullptr) return {};
   const NCL::DVSAChannel* pChannel = pDevice->GetChannel(nChannel);
@@ -49,7 +48,6 @@ std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
   return NvrCommon::GetImagesFolder() + acName +
          QDateTime::currentDateTime().toString("yyyyMMddhhmmss").toStdString() + ".bmp";
 }
-}  // namespace
 
 CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* pParent)
     : QWidget(pParent), m_nDeviceId(nDeviceId), m_pDevice(DeviceManager::Instance().GetDevice(nDeviceId)),

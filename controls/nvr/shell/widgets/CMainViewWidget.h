@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -21,6 +22,10 @@ class DVSADevice;
 }
 
 namespace NvrShell {
+
+// Where a snapshot of the channel goes: the store's images folder of the current disk, or the
+// control's own images folder while no recording disk is chosen.
+std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel);
 
 class CLiveGridWidget;
 class CStatusBarController;
