@@ -22,7 +22,9 @@
 #include "CClickToPosition.h"
 #include "CLiveGridWidget.h"
 #include "CConfigMirror.h"
+#include "CKeyStore.h"
 #include "CLoginForm.h"
+#include "CSecretBox.h"
 #include "CStatusBarController.h"
 #include "CVideoSurface.h"
 #include "ControlUtilities.h"
@@ -415,6 +417,30 @@ TEST_F(CCameraWidgetsTest, NameChangesReachTheTreeWithTheSubStreamItems) {
   EXPECT_EQ(101, pRoot->child(2)->data(0, Qt::UserRole).toInt());
   pView->OnChannelNameChanged(5);  // no such channel: nothing changes
   EXPECT_EQ(3, pRoot->childCount());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CCameraWidgetsTest, AStoredLoginPasswordPresetsTheFormAndIsSealedOnItsFirstRead) {
+  Settings::CKeyStore& store = Settings::CKeyStore::User();
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.CreateKey("SOFTWARE/Corvix/Quillon"));
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.SetText("SOFTWARE/Corvix/Quillon", "LoginUser", "operator"));
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.SetText("SOFTWARE/Corvix/Quillon", "LoginPassword", "s3cret"));
+  Script({});
+  MakeWindow();
+  EXPECT_EQ("operator", m_pWindow->findChild<QLineEdit*>("User")->text());
+  EXPECT_EQ("s3cret", m_pWindow->findChild<QLineEdit*>("Password")->text());
+  std::string strStored;
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.GetText("SOFTWARE/Corvix/Quillon", "LoginPassword", strStored));
+  EXPECT_NE("s3cret", strStored);
+  EXPECT_TRUE(KestoPlatform::CSecretBox::IsSealed(strStored));
+  // Read again, sealed: the same preset.
+  m_pWindow.reset();
+  MakeWindow();
+  EXPECT_EQ("s3cret", m_pWindow->findChild<QLineEdit*>("Password")->text());
+  store.DeleteKey("SOFTWARE/Corvix/Quillon");
 }
 
 }  // namespace
