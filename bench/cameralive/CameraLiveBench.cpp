@@ -8,6 +8,15 @@
 // cpu_ms_cell_s: process CPU milliseconds per cell and second of stream; drops: pictures a port
 // did not show, per 1000; ratio = overlay / bare. Run it pinned (taskset -c 4-7) on a machine as
 // quiet as can be had; CI builds it and does not run it.
+//
+// Figures on a machine shared with other builds (load average 16-26 on 8 cores), taskset -c 4-7,
+// medians of the 3 alternating rounds, two runs:
+//
+//   run | overlay cpu_ms_cell_s | bare cpu_ms_cell_s | ratio | drops (both)
+//     A |                  30.0 |               31.0 |  0.97 | 0
+//     B |                  33.2 |               30.7 |  1.08 | 0
+//
+// The frame costs less than the rounds differ: the callback adds no measurable load per cell.
 
 #include <benchmark/benchmark.h>
 
