@@ -1,4 +1,4 @@
-// devicesim [--port N] [--channels N] [--user name:password]... [--type dvr|nvr|ipc] [--model N]
+// devicesim [--port N] [--channels N] [--user name:password]... [--type dvr|nvr|ipc]
 //           [--heartbeat-ms N] [--event-ms N] [--discovery] [--protocol new|classic]
 //
 // Runs one virtual device on 127.0.0.1 until SIGINT or SIGTERM. Prints "LISTENING <port>" once
@@ -7,9 +7,8 @@
 // alarm input event (0x8, channel 1) to the sessions subscribed to it. --discovery answers the
 // library's LAN probes as well (port 8060, every interface). --protocol classic makes it speak
 // the classic binary protocol (its media port beside the command port); its periodic event is
-// then an alarm notice of type 3 with parameter 1 to every logged-in session. --model N makes it
-// a camera of that model (word 1 of the device information) with --channels video inputs.
-// Exits 0 after a clean stop, 1 when it could not start, 2 for a bad option.
+// then an alarm notice of type 3 with parameter 1 to every logged-in session. Exits 0 after a
+// clean stop, 1 when it could not start, 2 for a bad option.
 
 #include <signal.h>
 #include <unistd.h>
@@ -40,7 +39,7 @@ bool ParseNumber(const char* pszText, uint32_t dwMax, uint32_t& dwValue) {
 int Usage(const char* pszProgram) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--channels N] [--user name:password]... "
-               "[--type dvr|nvr|ipc] [--model N] [--heartbeat-ms N] [--event-ms N] [--discovery] "
+               "[--type dvr|nvr|ipc] [--heartbeat-ms N] [--event-ms N] [--discovery] "
                "[--protocol new|classic]\n",
                pszProgram);
   return 2;
@@ -64,6 +63,10 @@ int main(int argc, char** argv) {
     } else if (strOption == "--channels" && bHasValue) {
       if (!ParseNumber(argv[++i], 256, stSettings.dwChannels) || stSettings.dwChannels == 0)
         return Usage(argv[0]);
+    } else if (strOption == "--model" && bHasValue) {
+      // --model N: a camera of that model (word 1 of the device information) with --channels
+      // video inputs.
+      if (!ParseNumber(argv[++i], 0xFFFF, stSettings.dwModel)) return Usage(argv[0]);
     } else if (strOption == "--heartbeat-ms" && bHasValue) {
       if (!ParseNumber(argv[++i], 600000, stSettings.dwHeartBeatIntervalMs) ||
           stSettings.dwHeartBeatIntervalMs == 0)
@@ -72,8 +75,6 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], 600000, dwEventMs)) return Usage(argv[0]);
     } else if (strOption == "--protocol" && bHasValue) {
       if (!DeviceSim::ParseDeviceProtocol(argv[++i], stSettings.eProtocol)) return Usage(argv[0]);
-    } else if (strOption == "--model" && bHasValue) {
-      if (!ParseNumber(argv[++i], 0xFFFF, stSettings.dwModel)) return Usage(argv[0]);
     } else if (strOption == "--type" && bHasValue) {
       if (!DeviceSim::ParseDeviceType(argv[++i], stSettings.eType)) return Usage(argv[0]);
     } else if (strOption == "--user" && bHasValue) {
