@@ -68,7 +68,12 @@ int32_t DrawPositionFrame(int32_t /*hStream*/, void* pDrawContext, void* pUser) 
 // Frees the player library's drawing resources of ports that no longer play: the library the
 // process runs (the control module links it; the unit plays through it).
 void ReleasePlayerDrawing() {
-  static void* pfnRelease = dlsym(RTLD_DEFAULT, "MP4Play_RealeseDDraw");
+  static void* pfnRelease = [] {
+    void* hPlayer = dlopen("libKesto_MP4Play.so", RTLD_NOW | RTLD_NOLOAD);
+    void* pfn = hPlayer != nullptr ? dlsym(hPlayer, "MP4Play_RealeseDDraw") : nullptr;
+    if (pfn == nullptr) NVR_DEBUG_LOG << "the player library is not loaded: its drawing resources stay";
+    return pfn;
+  }();
   if (pfnRelease != nullptr) reinterpret_cast<int32_t (*)()>(pfnRelease)();
 }
 
