@@ -31,6 +31,9 @@ struct tagDeviceSettings {
   uint32_t dwHeartBeatIntervalMs = 5000;
   // The "Version" of the configuration answers.
   uint32_t dwConfigVersion = 1;
+  // A camera model (word 1 of the device information, e.g. 113 or 114) and then the channel
+  // count as its video inputs; 0 keeps the recorder's information.
+  uint32_t dwModel = 0;
 };
 
 // "dvr", "nvr" or "ipc"; false for any other text.

@@ -36,6 +36,8 @@ constexpr const char* kPromptCaptionKey = "IDS_PROMPT";
 constexpr const char* kErrorCaptionKey = "IDS_ERROR";
 
 constexpr const char* kLanguageFileName = "ChinesePRC.xml";
+// The skin table that may lie beside it (BMPRS entries only), added to the same table.
+constexpr const char* kSkinFileName = "BMPPRC.xml";
 
 // The language folder of a locale name ("zh_TW.UTF-8", "ru_RU", "en_US", "C"): Config_TC for
 // Chinese of Taiwan, Hong Kong and Macau, Config_RU for Russian, Config for other Chinese,
@@ -46,8 +48,9 @@ std::string GetLanguageFolder();
 
 class LanguageDoc {
  public:
-  // Reads <control module folder>/<GetLanguageFolder()>/ChinesePRC.xml. True when it was read and
-  // parsed; it is then the process's table.
+  // Reads <control module folder>/<GetLanguageFolder()>/ChinesePRC.xml, and the skin table
+  // BMPPRC.xml beside it when there is one. True when the texts were read and parsed; they are
+  // then the process's table.
   bool Load();
   // The same with the file given.
   bool LoadFile(const std::string& strPath);

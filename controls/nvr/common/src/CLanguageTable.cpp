@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "tinyxml.h"
 
@@ -72,6 +73,28 @@ bool CLanguageTable::Replace(const std::string& strXml, const std::string& strBa
   std::lock_guard<std::mutex> guard(m_lock);
   m_mapModules.swap(mapModules);
   m_strBaseFolder = strBaseFolder;
+  return true;
+}
+
+bool CLanguageTable::AddBitmaps(const std::string& strXml) {
+  TiXmlDocument document;
+  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  const TiXmlElement* pRoot = document.RootElement();
+  if (document.Error() || pRoot == nullptr || std::strcmp(pRoot->Value(), "ContentConfig") != 0) return false;
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::set<std::string> setSeen;
+  for (const TiXmlElement* pModule = pRoot->FirstChildElement("ModuleName"); pModule != nullptr;
+       pModule = pModule->NextSiblingElement("ModuleName")) {
+    const std::string strName = AttributeOf(pModule, "name");
+    if (!setSeen.insert(strName).second) continue;
+    const TiXmlElement* pBitmaps = pModule->FirstChildElement("BMPRS");
+    if (pBitmaps == nullptr) continue;
+    tagModule& module = m_mapModules[strName];
+    for (const TiXmlElement* pItem = pBitmaps->FirstChildElement("LanguageID"); pItem != nullptr;
+         pItem = pItem->NextSiblingElement("LanguageID")) {
+      module.mapBitmaps.emplace(AttributeOf(pItem, "id"), AttributeOf(pItem, "path"));
+    }
+  }
   return true;
 }
 

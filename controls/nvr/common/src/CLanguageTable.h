@@ -23,6 +23,9 @@ class CLanguageTable {
   // Parses the XML text and, when it is a ContentConfig document, makes it the table; relative
   // bitmap paths are then taken from strBaseFolder. False leaves the table as it was.
   bool Replace(const std::string& strXml, const std::string& strBaseFolder);
+  // Adds the skin entries (BMPRS) of a second file of the same form; an entry the table holds
+  // already keeps its path. False when the text is no such file.
+  bool AddBitmaps(const std::string& strXml);
   void Clear();
 
   bool FindString(const std::string& strModule, const std::string& strKey, std::string& strText) const;

@@ -38,7 +38,16 @@ std::string LanguageDoc::ModuleFolder() {
 bool LanguageDoc::Load() {
   const std::string strFolder = ModuleFolder();
   if (strFolder.empty()) return false;
-  return LoadFile(strFolder + "/" + GetLanguageFolder() + "/" + kLanguageFileName);
+  const std::string strLanguageFolder = strFolder + "/" + GetLanguageFolder();
+  if (!LoadFile(strLanguageFolder + "/" + kLanguageFileName)) return false;
+  // A skin table beside the texts (the camera control's) adds its bitmaps, read once as well.
+  std::ifstream skins(strLanguageFolder + "/" + kSkinFileName, std::ios::binary);
+  if (skins) {
+    std::stringstream text;
+    text << skins.rdbuf();
+    CLanguageTable::Instance().AddBitmaps(text.str());
+  }
+  return true;
 }
 
 bool LanguageDoc::LoadFile(const std::string& strPath) {

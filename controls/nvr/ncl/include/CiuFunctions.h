@@ -38,6 +38,7 @@ using RecordDownloadCB = int32_t (*)(int32_t hStream, int32_t nStatus, char* psz
   /* Configuration */                                                                              \
   X(GetConfig, (int32_t hUser, CfgInfoBuffer* pBuffer), (hUser, pBuffer))                          \
   X(SetConfig, (int32_t hUser, CfgInfoBuffer* pBuffer), (hUser, pBuffer))                          \
+  X(GetConfigV2, (int32_t hUser, CfgInfoBufferV2* pBuffer), (hUser, pBuffer))                      \
   X(StringToLattice, (const char* pszText, const LatticeFont* pFont, uint8_t* pbyBuffer,           \
                       uint32_t* pdwLength, uint32_t* pdwWidth, uint32_t* pdwHeight),               \
     (pszText, pFont, pbyBuffer, pdwLength, pdwWidth, pdwHeight))                                   \

@@ -57,7 +57,7 @@ class DVSADevice : public Device {
   const DeviceInfoStruct& GetDeviceInfo() const { return m_stDeviceInfo; }
   // Takes the record into the device and into the mirror's working copy, with the device type
   // and the alarm counts.
-  void SetDeviceInfo(const DeviceInfoStruct& stInfo);
+  virtual void SetDeviceInfo(const DeviceInfoStruct& stInfo);
   int32_t GetHandle() const override { return m_nLoginHandle; }
   int32_t GetDeviceType() const override { return m_nDeviceType; }
   int32_t GetAlarmInputCount() const { return m_nAlarmInputs; }
@@ -88,11 +88,31 @@ class DVSADevice : public Device {
   bool DestroyPlayback(Playback* pPlayback);
   const std::vector<std::unique_ptr<Playback>>& GetPlaybacks() const { return m_vecPlaybacks; }
 
+  // One whole block or part through the transfer buffer: cleared, command and assist set, the
+  // bytes copied out on success. The unit's result.
+  static int32_t ReadConfigBlock(int32_t hUser, CfgInfoBuffer& stBuffer, uint32_t dwCommand,
+                                 uint32_t dwAssist, void* pBlock, std::size_t size);
+
   // There is no file download through the device object: -1, nothing started.
   int32_t DownloadFile(const PlaybackFileItem& stRow, const std::string& strLocalPath);
 
+ protected:
+  // The blocks the login reads after the unit's login, into the configuration mirror and the
+  // device context: 0, or the failed read's result (-1 for a block that is not valid). The
+  // editions of the control read different sets.
+  virtual int32_t ReadLoginBlocks(int32_t hUser);
+  // The picture block with the 16-bit channel names (login and refresh).
+  virtual int32_t ReadPictureBlock(int32_t hUser, CfgInfoBuffer& stBuffer, PicCfgStruct& stPicture);
+  // The device information block (123) into the mirror and the device context (channel count,
+  // firmware numbers): 0, the read's result, or -1 for a block that is not valid.
+  int32_t ReadDeviceInformation(int32_t hUser, CfgInfoBuffer& stBuffer);
+  // The user block (121) into the mirror, and the login user's entry (in use, enabled, of exactly
+  // that name) into the device context: 0, the read's result, or -1 without such an entry.
+  int32_t ReadUserRights(int32_t hUser, CfgInfoBuffer& stBuffer);
+  // The voice mode word of the talk-back request.
+  virtual int32_t TalkVoiceMode() const { return 1; }
+
  private:
-  int32_t ReadLoginBlocks(int32_t hUser);
   void BuildChannels();
 
   const std::string m_strAddress;

@@ -42,6 +42,11 @@ class Ptz {
   bool Command63(int32_t nValue);              // 63
   bool Command64(int32_t nValue);              // 64
 
+  // Logs "PTZ channel <c>, command <code>, <a1>, <a2>, <a3>, <a4>" and sends any code with its
+  // four arguments; the unit's result.
+  int32_t SendCode(uint32_t dwCode, int32_t nArgument1, int32_t nArgument2, int32_t nArgument3,
+                   int32_t nArgument4);
+
  private:
   // Logs "PTZ channel <c>, command <code>, <a1>, <a2>, 0, 0" and sends the command.
   bool Send(uint32_t dwCode, int32_t nArgument1, int32_t nArgument2);

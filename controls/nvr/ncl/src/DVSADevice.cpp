@@ -165,28 +165,23 @@ int32_t DVSADevice::ReadLoginBlocks(int32_t hUser) {
     if (FirstWord(mirror.m_stStorage.stWorking) == 0) return -1;
   }
 
-  DeviceInfoStruct stStaging{};
-  nResult = ReadBlock(hUser, stBuffer, 123, kWholeBlock, stStaging);
-  if (nResult != 0) return nResult;
-  if (FirstWord(stStaging) == 0) return -1;
-  mirror.m_stDeviceInfo.stWorking = stStaging;
-  const tagDeviceInfoFields stFields = DecodeDeviceInfo(stStaging);
-  context.wChannelCount = stFields.wChannelCount;
-  context.nFirmwareMajor = stFields.nFirmwareMajor;
-  context.nFirmwareMinor = stFields.nFirmwareMinor;
-  context.nFirmwareBuild = stFields.nFirmwareBuild;
-  std::memcpy(context.szFirmwareSuffix, stFields.szFirmwareSuffix, sizeof context.szFirmwareSuffix);
-  context.bWideText = true;
+  if ((nResult = ReadDeviceInformation(hUser, stBuffer)) != 0) return nResult;
 
   if ((nResult = ReadSentBlock(hUser, stBuffer, 101, kWholeBlock, mirror.m_stNetwork)) != 0) return nResult;
   if ((nResult = ReadSentBlock(hUser, stBuffer, 125, kWholeBlock, mirror.m_stDeviceSettings)) != 0) {
     return nResult;
   }
-  if ((nResult = ReadSentBlock(hUser, stBuffer, 105, kWideChannelNames, mirror.m_stPicture)) != 0) {
-    return nResult;
-  }
+  if ((nResult = ReadPictureBlock(hUser, stBuffer, mirror.m_stPicture.stOutgoing)) != 0) return nResult;
+  if (FirstWord(mirror.m_stPicture.stOutgoing) == 0) return -1;
+  mirror.m_stPicture.stWorking = mirror.m_stPicture.stOutgoing;
 
-  nResult = ReadBlock(hUser, stBuffer, 121, kWholeBlock, mirror.m_stUsers.stWorking);
+  return ReadUserRights(hUser, stBuffer);
+}
+
+int32_t DVSADevice::ReadUserRights(int32_t hUser, CfgInfoBuffer& stBuffer) {
+  CConfigMirror& mirror = CConfigMirror::Instance();
+  NvrCommon::tagActiveDeviceContext& context = NvrCommon::ActiveDeviceContext();
+  const int32_t nResult = ReadBlock(hUser, stBuffer, 121, kWholeBlock, mirror.m_stUsers.stWorking);
   if (nResult != 0) return nResult;
   mirror.m_stUsers.stSnapshot = mirror.m_stUsers.stWorking;
 
@@ -204,6 +199,40 @@ int32_t DVSADevice::ReadLoginBlocks(int32_t hUser) {
     return -1;
   }
   return 0;
+}
+
+
+int32_t DVSADevice::ReadDeviceInformation(int32_t hUser, CfgInfoBuffer& stBuffer) {
+  DeviceInfoStruct stStaging{};
+  const int32_t nResult = ReadBlock(hUser, stBuffer, 123, kWholeBlock, stStaging);
+  if (nResult != 0) return nResult;
+  if (FirstWord(stStaging) == 0) return -1;
+  CConfigMirror::Instance().m_stDeviceInfo.stWorking = stStaging;
+  NvrCommon::tagActiveDeviceContext& context = NvrCommon::ActiveDeviceContext();
+  const tagDeviceInfoFields stFields = DecodeDeviceInfo(stStaging);
+  context.wChannelCount = stFields.wChannelCount;
+  context.nFirmwareMajor = stFields.nFirmwareMajor;
+  context.nFirmwareMinor = stFields.nFirmwareMinor;
+  context.nFirmwareBuild = stFields.nFirmwareBuild;
+  std::memcpy(context.szFirmwareSuffix, stFields.szFirmwareSuffix, sizeof context.szFirmwareSuffix);
+  context.bWideText = true;
+  return 0;
+}
+
+int32_t DVSADevice::ReadConfigBlock(int32_t hUser, CfgInfoBuffer& stBuffer, uint32_t dwCommand,
+                                    uint32_t dwAssist, void* pBlock, std::size_t size) {
+  if (size > sizeof stBuffer.m_acConfig) return kResultBadArgument;
+  std::memset(&stBuffer, 0, sizeof stBuffer);
+  stBuffer.m_dwMainCommand = dwCommand;
+  stBuffer.m_dwAssistCommand = dwAssist;
+  stBuffer.m_dwConfigLen = static_cast<uint32_t>(size);
+  const int32_t nResult = Ciu().GetConfig(hUser, &stBuffer);
+  if (nResult == 0) std::memcpy(pBlock, stBuffer.m_acConfig, size);
+  return nResult;
+}
+
+int32_t DVSADevice::ReadPictureBlock(int32_t hUser, CfgInfoBuffer& stBuffer, PicCfgStruct& stPicture) {
+  return ReadBlock(hUser, stBuffer, 105, kWideChannelNames, stPicture);
 }
 
 void DVSADevice::BuildChannels() {
@@ -243,7 +272,7 @@ bool DVSADevice::RefreshInfo() {
   }
   const AliasName1Struct& stDeviceName = mirror.m_stDeviceSettings.stOutgoing.DvrAlias_1;
   SetName(NvrCommon::Utf16FieldToUtf8(stDeviceName.Name, std::size(stDeviceName.Name)));
-  if (ReadBlock(hUser, *pBuffer, 105, kWideChannelNames, mirror.m_stPicture.stOutgoing) != 0 ||
+  if (ReadPictureBlock(hUser, *pBuffer, mirror.m_stPicture.stOutgoing) != 0 ||
       FirstWord(mirror.m_stPicture.stOutgoing) == 0) {
     return false;
   }
@@ -272,7 +301,7 @@ bool DVSADevice::StartTalk() {
   VoiceStreamConnectPara stVoice{};
   // Channel 0 and the two words 1, 1 of the talk-back record.
   stVoice.m_nChannel = 0;
-  stVoice.m_nVoiceMode = 1;
+  stVoice.m_nVoiceMode = TalkVoiceMode();
   stVoice.m_nTransferMode = 1;
   int32_t hVoice = -1;
   if (Ciu().VoiceStreamConnect(&hVoice, static_cast<uint32_t>(m_nLoginHandle), &stVoice) != 0) {

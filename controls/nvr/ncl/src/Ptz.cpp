@@ -12,13 +12,18 @@ int32_t Ptz::GetDeviceHandle() const {
   return m_pChannel->GetDevice()->GetHandle();
 }
 
-bool Ptz::Send(uint32_t dwCode, int32_t nArgument1, int32_t nArgument2) {
+int32_t Ptz::SendCode(uint32_t dwCode, int32_t nArgument1, int32_t nArgument2, int32_t nArgument3,
+                     int32_t nArgument4) {
   const int32_t nChannel = m_pChannel != nullptr ? m_pChannel->GetIndex() : 0;
   NVR_DEBUG_LOG << "PTZ channel " << nChannel << ", command " << dwCode << ", " << nArgument1
-                << ", " << nArgument2 << ", 0, 0";
+                << ", " << nArgument2 << ", " << nArgument3 << ", " << nArgument4;
   return Ciu().PtzControl(GetDeviceHandle(), static_cast<uint32_t>(nChannel), dwCode,
-                          static_cast<uint32_t>(nArgument1), static_cast<uint32_t>(nArgument2), 0,
-                          0) != 0;
+                          static_cast<uint32_t>(nArgument1), static_cast<uint32_t>(nArgument2),
+                          static_cast<uint32_t>(nArgument3), static_cast<uint32_t>(nArgument4));
+}
+
+bool Ptz::Send(uint32_t dwCode, int32_t nArgument1, int32_t nArgument2) {
+  return SendCode(dwCode, nArgument1, nArgument2, 0, 0) != 0;
 }
 
 bool Ptz::Osd(bool bOn) { return Send(1, bOn ? 1 : 0, 0); }

@@ -294,6 +294,25 @@ int32_t CFakeCiu::GetConfig(int32_t hUser, CfgInfoBuffer* pBuffer) {
   return nResult;
 }
 
+// The second form: the block behind the 24-byte head, at most the caller's length.
+int32_t CFakeCiu::GetConfigV2(int32_t hUser, CfgInfoBufferV2* pBuffer) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  const uint32_t dwCommand = pBuffer ? pBuffer->m_dwMainCommand : 0;
+  const uint32_t dwAssist = pBuffer ? pBuffer->m_dwAssistCommand : 0;
+  auto itBlock = m_mapBlocks.find({dwCommand, dwAssist});
+  const bool bScripted = (m_mapQueued.count("KestoCIU_GetConfigV2") != 0 &&
+                          !m_mapQueued["KestoCIU_GetConfigV2"].empty()) ||
+                         m_mapDefaults.count("KestoCIU_GetConfigV2") != 0;
+  int32_t nResult = RecordLocked("KestoCIU_GetConfigV2", {hUser, dwCommand, dwAssist});
+  if (!bScripted && itBlock == m_mapBlocks.end()) nResult = kNoBlock;
+  if (nResult == 0 && pBuffer != nullptr && itBlock != m_mapBlocks.end()) {
+    const std::size_t size = std::min<std::size_t>(itBlock->second.size(), pBuffer->m_dwConfigLen);
+    std::memcpy(CfgInfoBufferV2Data(pBuffer), itBlock->second.data(), size);
+    pBuffer->m_dwConfigLen = static_cast<uint32_t>(size);
+  }
+  return nResult;
+}
+
 int32_t CFakeCiu::SetConfig(int32_t hUser, CfgInfoBuffer* pBuffer) {
   if (pBuffer == nullptr) return Record("KestoCIU_SetConfig", {hUser});
   const std::size_t length = std::min<std::size_t>(pBuffer->m_dwConfigLen, sizeof pBuffer->m_acConfig);

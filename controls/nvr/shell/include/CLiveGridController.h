@@ -14,6 +14,7 @@
 #include "ShellRules.h"
 
 namespace NCL {
+struct PreviewStartParams;
 class DVSADevice;
 class Preview;
 class Ptz;
@@ -40,6 +41,11 @@ class CLiveGridController {
   void SetSurface(int32_t nCell, uintptr_t hSurface) { m_aCells.at(nCell).hSurface = hSurface; }
   void SetNoticeSink(NoticeSink fnSink) { m_fnNotice = std::move(fnSink); }
   void SetSubStreamQuery(SubStreamQuery fnQuery) { m_fnSubStream = std::move(fnQuery); }
+  // Changes a cell's stream start (another edition's stream kinds and draw callback).
+  using StartHook = std::function<void(int32_t nCell, NCL::PreviewStartParams& stParams)>;
+  void SetStartHook(StartHook fnHook) { m_fnStartHook = std::move(fnHook); }
+  // The number the first renamed snapshot carries: name(2).bmp, or name(1).bmp from 1.
+  void SetFirstSnapshotNumber(int32_t nNumber) { m_nFirstSnapshotNumber = nNumber; }
   // The local recording of a stream (the store's StartRecord and StopRecord).
   struct tagRecorder {
     std::function<bool(NCL::Preview&)> fnStart;
@@ -70,6 +76,8 @@ class CLiveGridController {
   bool StopCell(int32_t nCell);
   // Starts every bound cell's stream again (after a reconnect); answers the cells that failed.
   std::set<int32_t> RestartAll();
+  // Starts the bound cells whose stream does not run (a retry); answers the cells that failed.
+  std::set<int32_t> StartStopped();
   // Turns the cell's sound on (every other cell off) or off. False when the stream refused.
   bool SetSound(int32_t nCell, bool bOn);
   // Starts or stops the local recording of a previewing cell. False when nothing changed.
@@ -95,6 +103,8 @@ class CLiveGridController {
   int32_t m_nSelected = 0;
   NoticeSink m_fnNotice;
   SubStreamQuery m_fnSubStream;
+  StartHook m_fnStartHook;
+  int32_t m_nFirstSnapshotNumber = 2;
   tagRecorder m_stRecorder;
 };
 

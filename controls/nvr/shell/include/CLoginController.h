@@ -26,6 +26,9 @@ class CLoginController {
   // the port box stays hidden. Else the box shows 5050. Only http:// addresses are asked.
   bool QueryDevicePort(std::string strConfigAddress);
   bool IsPortBoxShown() const { return m_bPortBoxShown; }
+  // Whether a login needs the web server's answer (the camera edition): without one the login
+  // ends with error 14 before the device is asked.
+  void SetPortAnswerRequired(bool bRequired) { m_bPortAnswerRequired = bRequired; }
   int32_t Port() const { return m_nPort; }
 
   // Checks the input, asks the web server again (its port wins over the typed one) and logs in.
@@ -48,6 +51,7 @@ class CLoginController {
   std::string m_strConfigAddress;
   bool m_bPortBoxShown = true;
   int32_t m_nPort = 5050;
+  bool m_bPortAnswerRequired = false;
   bool m_bAutoOpen = false;
   bool m_bCommittedAutoOpen = false;
 };

@@ -43,6 +43,8 @@ class CStatusBarController {
   // What the unit's callback does with an event (any thread).
   void OnUserEvent(uint32_t dwEvent, uint32_t dwParam1, uint32_t dwParam2);
   void ShowLocalAlarm(int32_t nKind);
+  // The camera edition also names the disk-error (3) and disk-full (4) alarms, without a number.
+  void SetDiskAlarmsShown(bool bShown) { m_bDiskAlarms = bShown; }
 
   struct tagLine {
     std::string strText;
@@ -69,6 +71,7 @@ class CStatusBarController {
   RecoveredSink m_fnRecovered;
   NCL::DVSADevice* m_pDevice = nullptr;
   bool m_bSubscribed = false;
+  bool m_bDiskAlarms = false;
   mutable std::mutex m_lock;  // the pending alarms and the connection state
   std::deque<std::string> m_deqPending;
   bool m_bConnectionLost = false;

@@ -5,6 +5,7 @@
 // (never from a static destructor, which runs after the client interface unit is gone).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,11 @@ class DeviceManager {
  public:
   static DeviceManager& Instance();
 
+  // Makes the device object of a new login (the camera edition makes its own kind); none given:
+  // the NVR device.
+  using DeviceFactory = std::function<std::unique_ptr<NCL::DVSADevice>(const std::string& strAddress)>;
+  void SetDeviceFactory(DeviceFactory fnFactory);
+
   // -1 when a device is registered already; 0 when the login failed (nError = its result);
   // else the new device's id.
   int32_t AddDevice(const std::string& strAddress, const std::string& strUser,
@@ -32,6 +38,7 @@ class DeviceManager {
 
  private:
   mutable std::mutex m_lock;
+  DeviceFactory m_fnFactory;
   std::map<int32_t, std::unique_ptr<NCL::DVSADevice>> m_mapDevices;
 };
 

@@ -92,9 +92,10 @@ int32_t ToolLayoutCode(int32_t nButton);
 bool IsToolLayoutButtonShown(int32_t nButton, int32_t nLevel);
 
 // The first free name of a snapshot: the path itself, else "(2)", "(3)", ... before the last dot
-// of its file name (name.bmp, name(2).bmp).
+// of its file name (name.bmp, name(2).bmp); the camera edition counts from 1 (name(1).bmp).
 std::string UniqueSnapshotPath(const std::string& strPath,
-                               const std::function<bool(const std::string&)>& fnExists);
+                               const std::function<bool(const std::string&)>& fnExists,
+                               int32_t nFirstNumber = 2);
 
 // The size of a BMP picture from its first 54 bytes: the 14-byte file header must start with
 // "BM"; the width and height are the signed 32-bit little-endian fields at bytes 4 and 8 of the

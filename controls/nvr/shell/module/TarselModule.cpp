@@ -19,6 +19,7 @@
 #include "CNetClientCtlWindow.h"
 #include "ComponentTable.h"
 #include "ConfigurationDialog.h"
+#include "NetClientCtlComponent.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
 #include "DebugLogMessage.h"
@@ -56,48 +57,15 @@ void ModuleStop() {
   NvrCommon::DeleteTempJpegs();
 }
 
-class CNetClientCtl : public Component::IComponentObject {
+class CNetClientCtl : public NvrShell::TNetClientCtl<NvrShell::CNetClientCtlWindow> {
  public:
-  ~CNetClientCtl() override {
-    if (m_bStarted) {
-      delete m_pWindow.data();
-      ModuleStop();
-    }
-  }
+  ~CNetClientCtl() override { Shutdown(); }
   const Component::tagClassInfo& ClassInfo() const override;
 
-  QWidget* CreateControlWindow(QWidget* pParent) override {
-    if (m_pWindow) return m_pWindow;
-    if (!m_bStarted) {
-      ModuleStart();
-      m_bStarted = true;
-    }
-    m_pWindow = new NvrShell::CNetClientCtlWindow(pParent);
-    m_pWindow->SetDeviceAddress(QString::fromStdString(m_strDevice));
-    m_pWindow->SetConfigAddress(QString::fromStdString(m_strUrl));
-    return m_pWindow;
-  }
-
-  // The addresses reach the login form when the window is made (as with a page, which sets them
-  // before the control starts); later ones wait for the next login form.
-  void SetDevice(const std::string& strAddress) {
-    m_strDevice = strAddress;
-    if (m_pWindow && m_pWindow->MainView() == nullptr) m_pWindow->SetDeviceAddress(QString::fromStdString(strAddress));
-  }
-  void Logout() {
-    if (m_pWindow && m_pWindow->MainView() != nullptr) m_pWindow->LogoutAndShowLogin();
-  }
-  void SetURL(const std::string& strUrl) {
-    m_strUrl = strUrl;
-    if (m_pWindow && m_pWindow->MainView() == nullptr) m_pWindow->SetConfigAddress(QString::fromStdString(strUrl));
-  }
-  std::string GetVersion() const { return std::string(TARSEL_VERSION) + ".0"; }
-
- private:
-  std::string m_strDevice;
-  std::string m_strUrl;
-  bool m_bStarted = false;
-  QPointer<NvrShell::CNetClientCtlWindow> m_pWindow;
+ protected:
+  void ModuleStart() override { ::ModuleStart(); }
+  void ModuleStop() override { ::ModuleStop(); }
+  std::string VersionText() const override { return std::string(TARSEL_VERSION) + ".0"; }
 };
 
 constexpr Component::tagMemberInfo kMembers[] = {

@@ -71,6 +71,7 @@ bool CLiveGridController::StartPreview(tagCell& cell) {
   NCL::PreviewStartParams stParams;
   stParams.nMediaType = (m_fnSubStream && m_fnSubStream(cell.nChannel)) ? 5 : 1;
   stParams.hWindow = cell.hSurface;
+  if (m_fnStartHook) m_fnStartHook(static_cast<int32_t>(&cell - m_aCells.data()), stParams);
   if (!cell.pPreview->Start(stParams)) return false;
   cell.strStatusKey = "IDS_MSGPREVIEWING";
   return true;
@@ -174,6 +175,21 @@ std::set<int32_t> CLiveGridController::RestartAll() {
   return setFailed;
 }
 
+std::set<int32_t> CLiveGridController::StartStopped() {
+  std::set<int32_t> setFailed;
+  for (int32_t k = 0; k < kCellCount; ++k) {
+    tagCell& cell = m_aCells[k];
+    if (cell.pPreview == nullptr || cell.pPreview->IsStarted()) continue;
+    if (!StartPreview(cell)) {
+      cell.strStatusKey = "IDS_STARTINGPREVIEW";
+      setFailed.insert(k);
+      continue;
+    }
+    if (cell.bSound && !cell.pPreview->EnableSound(true)) cell.bSound = false;
+  }
+  return setFailed;
+}
+
 bool CLiveGridController::SetSound(int32_t nCell, bool bOn) {
   tagCell& cell = m_aCells.at(nCell);
   if (cell.pPreview == nullptr) return false;
@@ -216,7 +232,7 @@ std::string CLiveGridController::TakeSnapshot(int32_t nCell, const std::string& 
   if (!IsPreviewing(nCell) || strPath.empty()) return {};
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
-  const std::string strUnique = UniqueSnapshotPath(strPath, FileExists);
+  const std::string strUnique = UniqueSnapshotPath(strPath, FileExists, m_nFirstSnapshotNumber);
   if (!m_aCells[nCell].pPreview->SnapShot(strUnique.c_str())) return {};
   return strUnique;
 }

@@ -10,6 +10,11 @@
 
 namespace NvrShell {
 
+namespace {
+// The login error of a device whose web server does not answer.
+constexpr int32_t kWebServerUnreachable = 14;
+}  // namespace
+
 bool CLoginController::AskCommandPort(int32_t& nPort) const {
   if (!IsHttpAddress(m_strConfigAddress)) return false;
   DeviceHttpConfig stConfig{};
@@ -44,7 +49,15 @@ CLoginController::tagLoginResult CLoginController::Login(const std::string& strU
   }
   int32_t nPort = stCheck.nPort;
   int32_t nAsked = 0;
-  if (AskCommandPort(nAsked)) nPort = nAsked;
+  if (AskCommandPort(nAsked)) {
+    nPort = nAsked;
+  } else if (m_bPortAnswerRequired) {
+    explicit_bzero(strPassword.data(), strPassword.size());
+    stResult.eKind = eOutcome::eLoginFailed;
+    stResult.nError = kWebServerUnreachable;
+    stResult.pszMessageKey = LoginErrorKey(kWebServerUnreachable);
+    return stResult;
+  }
   int32_t nError = 0;
   const int32_t nId =
       DeviceManager::Instance().AddDevice(m_strAddress, strUser, strPassword, nPort, nError);

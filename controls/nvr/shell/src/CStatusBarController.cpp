@@ -83,7 +83,9 @@ void CStatusBarController::OnUserEvent(uint32_t dwEvent, uint32_t dwParam1, uint
     for (const tagAlarmKind& stKind : kAlarmKinds) {
       if (stKind.dwKind == dwParam1) pKind = &stKind;
     }
-    if (pKind == nullptr) {
+    if (pKind == nullptr && m_bDiskAlarms && (dwParam1 == 3 || dwParam1 == 4)) {
+      Queue(m_fnText("IDS_DEVICEALARM") + ": " + m_fnText(dwParam1 == 3 ? "IDS_DISKERRORALARM" : "IDS_DISKFULLALARM"));
+    } else if (pKind == nullptr) {
       NVR_DEBUG_LOG << "Not supported alarm type " << dwParam1;
     } else {
       Queue(m_fnText("IDS_DEVICEALARM") + ": " + m_fnText(pKind->pszKindKey) + ", " +

@@ -11,13 +11,24 @@ DeviceManager& DeviceManager::Instance() {
   return *pInstance;
 }
 
+void DeviceManager::SetDeviceFactory(DeviceFactory fnFactory) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_fnFactory = std::move(fnFactory);
+}
+
 int32_t DeviceManager::AddDevice(const std::string& strAddress, const std::string& strUser,
                                  const std::string& strPassword, int32_t nPort, int32_t& nError) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_mapDevices.empty()) return -1;
   }
-  auto pDevice = std::make_unique<NCL::DVSADevice>(strAddress);
+  DeviceFactory fnFactory;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    fnFactory = m_fnFactory;
+  }
+  std::unique_ptr<NCL::DVSADevice> pDevice =
+      fnFactory ? fnFactory(strAddress) : std::make_unique<NCL::DVSADevice>(strAddress);
   nError = pDevice->Login(strUser, strPassword, nPort);
   if (nError != 0) return 0;
   std::lock_guard<std::mutex> guard(m_lock);

@@ -146,14 +146,15 @@ bool IsToolLayoutButtonShown(int32_t nButton, int32_t nLevel) {
 }
 
 std::string UniqueSnapshotPath(const std::string& strPath,
-                               const std::function<bool(const std::string&)>& fnExists) {
+                               const std::function<bool(const std::string&)>& fnExists,
+                               int32_t nFirstNumber) {
   if (!fnExists(strPath)) return strPath;
   const std::size_t nSlash = strPath.find_last_of('/');
   std::size_t nDot = strPath.find_last_of('.');
   if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) {
     nDot = strPath.size();
   }
-  for (int32_t n = 2;; ++n) {
+  for (int32_t n = nFirstNumber;; ++n) {
     std::string strCandidate =
         strPath.substr(0, nDot) + "(" + std::to_string(n) + ")" + strPath.substr(nDot);
     if (!fnExists(strCandidate)) return strCandidate;

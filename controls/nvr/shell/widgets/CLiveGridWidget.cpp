@@ -87,7 +87,11 @@ bool CLiveCellWidget::eventFilter(QObject* pObject, QEvent* pEvent) {
   if (pObject != m_pPlayer) return false;
   const QEvent::Type eType = pEvent->type();
   if (eType == QEvent::MouseButtonDblClick) {
-    m_grid.ToggleMaximized(m_nIndex);
+    if (m_grid.DoubleClick()) {
+      m_grid.DoubleClick()(m_nIndex);
+    } else {
+      m_grid.ToggleMaximized(m_nIndex);
+    }
     return true;
   }
   if (eType != QEvent::MouseButtonPress && eType != QEvent::MouseButtonRelease && eType != QEvent::MouseMove) {
@@ -95,6 +99,7 @@ bool CLiveCellWidget::eventFilter(QObject* pObject, QEvent* pEvent) {
   }
   auto* pMouse = static_cast<QMouseEvent*>(pEvent);
   if (eType == QEvent::MouseButtonPress) m_grid.SelectCell(m_nIndex);
+  if (m_grid.PlayerMouse() && m_grid.PlayerMouse()(m_nIndex, m_pPlayer, pMouse)) return false;
   const CLiveGridController::tagCell& cell = m_grid.Controller().Cell(m_nIndex);
   if (!m_grid.Controller().IsPreviewing(m_nIndex) || !NvrCommon::IsDeviceOnline() ||
       !NvrCommon::UserRights::Instance().HasRight(kPtzRight, static_cast<uint32_t>(cell.nChannel), false)) {
@@ -140,8 +145,9 @@ void CLiveGridWidget::RefreshCells() {
 }
 
 void CLiveGridWidget::Rearrange() {
-  const tagGridArrangement stGrid = m_controller.Arrange(width(), height());
+  tagGridArrangement stGrid = m_controller.Arrange(width(), height());
   if (!stGrid.bValid) return;
+  if (m_fnArrange) m_fnArrange(stGrid);
   for (int32_t k = 0; k < kCellCount; ++k) {
     const tagCellRect& stCell = stGrid.aCells[k];
     m_apCells[k]->setGeometry(stCell.x, stCell.y, stCell.nWidth, stCell.nHeight);
@@ -203,6 +209,7 @@ void CLiveGridWidget::PtzEdge(int32_t /*nCell*/, int32_t nMessage, bool bStart) 
 }
 
 void CLiveGridWidget::CellButton(int32_t nCell, int nId) {
+  if (m_fnButtonFilter && m_fnButtonFilter(nCell, nId)) return;
   const CLiveGridController::tagCell& cell = m_controller.Cell(nCell);
   switch (nId) {
     case 1100: case 1101: m_controller.StepLevel(nCell, true, nId == 1100); break;

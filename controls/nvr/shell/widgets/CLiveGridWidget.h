@@ -17,6 +17,7 @@ class CVideoSurface;
 }
 class QLabel;
 class QToolButton;
+class QMouseEvent;
 
 namespace NCL {
 class DVSADevice;
@@ -54,8 +55,23 @@ class CLiveGridWidget : public QWidget {
   // Where a snapshot of a cell's channel goes (the store's name, before the unique one).
   using SnapshotPathMaker = std::function<std::string(int32_t nChannel)>;
 
+  // Hooks of another edition of the grid: the mouse in a cell's player window (true: handled,
+  // the edge PTZ does not run), a double click in a player window (in place of maximising) and
+  // a change of the arrangement before it is applied.
+  using PlayerMouseHook = std::function<bool(int32_t nCell, QWidget* pPlayer, QMouseEvent* pEvent)>;
+  using DoubleClickHook = std::function<void(int32_t nCell)>;
+  using ArrangeHook = std::function<void(tagGridArrangement& stGrid)>;
+  // Asked before a cell button runs; true: the click is swallowed.
+  using CellButtonFilter = std::function<bool(int32_t nCell, int nId)>;
+  void SetCellButtonFilter(CellButtonFilter fnFilter) { m_fnButtonFilter = std::move(fnFilter); }
+
   explicit CLiveGridWidget(QWidget* pParent = nullptr);
   CLiveGridController& Controller() { return m_controller; }
+  void SetPlayerMouseHook(PlayerMouseHook fnHook) { m_fnPlayerMouse = std::move(fnHook); }
+  void SetDoubleClickHook(DoubleClickHook fnHook) { m_fnDoubleClick = std::move(fnHook); }
+  void SetArrangeHook(ArrangeHook fnHook) { m_fnArrange = std::move(fnHook); }
+  const PlayerMouseHook& PlayerMouse() const { return m_fnPlayerMouse; }
+  const DoubleClickHook& DoubleClick() const { return m_fnDoubleClick; }
   void SetDevice(NCL::DVSADevice* pDevice) { m_pDevice = pDevice; }
   void SetSnapshotPathMaker(SnapshotPathMaker fnMaker) { m_fnSnapshotPath = std::move(fnMaker); }
   CLiveCellWidget* Cell(int32_t nIndex) const { return m_apCells.at(nIndex); }
@@ -91,6 +107,10 @@ class CLiveGridWidget : public QWidget {
   NCL::DVSADevice* m_pDevice = nullptr;
   std::array<CLiveCellWidget*, kCellCount> m_apCells{};
   SnapshotPathMaker m_fnSnapshotPath;
+  PlayerMouseHook m_fnPlayerMouse;
+  DoubleClickHook m_fnDoubleClick;
+  ArrangeHook m_fnArrange;
+  CellButtonFilter m_fnButtonFilter;
 };
 
 }  // namespace NvrShell

@@ -85,9 +85,43 @@ void CLoginForm::SetDeviceAddress(const QString& strAddress) {
 }
 
 void CLoginForm::QueryDevicePort(const QString& strConfigAddress) {
-  m_controller.QueryDevicePort(strConfigAddress.toStdString());
+  const bool bAnswered = m_controller.QueryDevicePort(strConfigAddress.toStdString());
   ShowPortBox(m_controller.IsPortBoxShown());
   m_pPort->setText(QString::number(m_controller.Port()));
+  if (!bAnswered && m_bPortAnswerRequired) {
+    ShowMessage(LanguageText("IDS_LOGINFAILED") + LanguageText(LoginErrorKey(14)));
+  }
+}
+
+void CLoginForm::SetFieldDefaults(const QString& strUser, const QString& strPassword) {
+  m_strDefaultUser = strUser;
+  m_strDefaultPassword = strPassword;
+}
+
+void CLoginForm::AddTimeAdjustBox(const QString& strText) {
+  if (m_pTimeAdjust != nullptr) return;
+  m_pTimeAdjust = new QCheckBox(strText, m_pBox);
+  m_pTimeAdjust->setObjectName("TimeAdjust");
+  auto* pLayout = static_cast<QGridLayout*>(m_pBox->layout());
+  QLayoutItem* pButtons = pLayout->itemAtPosition(4, 0);
+  pLayout->removeItem(pButtons);
+  pLayout->addWidget(m_pTimeAdjust, 4, 0, 1, 2);
+  pLayout->addItem(pButtons, 5, 0, 1, 2);
+  setTabOrder(m_pAutoOpen, m_pTimeAdjust);
+  setTabOrder(m_pTimeAdjust, m_pLoginButton);
+  m_pTimeAdjust->setChecked(m_bTimeAdjust);
+  connect(m_pTimeAdjust, &QCheckBox::toggled, this, [this](bool bOn) { m_bTimeAdjust = bOn; });
+  m_pBox->adjustSize();
+}
+
+void CLoginForm::SetTimeAdjust(bool bOn) {
+  m_bTimeAdjust = m_bCommittedTimeAdjust = bOn;
+  if (m_pTimeAdjust != nullptr) m_pTimeAdjust->setChecked(bOn);
+}
+
+void CLoginForm::SetPortAnswerRequired(bool bRequired) {
+  m_bPortAnswerRequired = bRequired;
+  m_controller.SetPortAnswerRequired(bRequired);
 }
 
 void CLoginForm::ShowPortBox(bool bShown) {
@@ -101,9 +135,11 @@ void CLoginForm::SetAutoOpenAllChannels(bool bOn) {
 }
 
 void CLoginForm::ResetFields() {
-  m_pUser->clear();
-  m_pPassword->clear();
+  m_pUser->setText(m_strDefaultUser);
+  m_pPassword->setText(m_strDefaultPassword);
   const bool bAutoOpen = m_controller.ResetFields();
+  if (m_pTimeAdjust != nullptr) m_pTimeAdjust->setChecked(m_bCommittedTimeAdjust);
+  m_bTimeAdjust = m_bCommittedTimeAdjust;
   m_pPort->setText(QString::number(NvrShell::kDefaultCommandPort));
   m_pAutoOpen->setChecked(bAutoOpen);
 }
@@ -141,6 +177,7 @@ void CLoginForm::Login() {
       ShowMessage(ShellText("IDS_ONLYONELOGIN", "Only one device can be logged in."));
       return;
     case CLoginController::eOutcome::eLoggedIn:
+      m_bCommittedTimeAdjust = m_bTimeAdjust;
       emit LoggedIn(stResult.nDeviceId);
       return;
   }

@@ -32,6 +32,16 @@ class CLoginForm : public QWidget {
   void SetAutoOpenAllChannels(bool bOn);
   void ResetFields();
 
+  // The camera edition's options: the user name and password a reset presets (else empty);
+  // a second check box that sets the device's clock after login (its remembered choice follows
+  // the last successful login, as the auto-open box's); and a web server that must answer the
+  // port query (at start its silence is reported, at login it ends the login).
+  void SetFieldDefaults(const QString& strUser, const QString& strPassword);
+  void AddTimeAdjustBox(const QString& strText);
+  void SetTimeAdjust(bool bOn);
+  bool IsTimeAdjustChosen() const { return m_bTimeAdjust; }
+  void SetPortAnswerRequired(bool bRequired);
+
  public slots:
   void Login();
 
@@ -54,6 +64,12 @@ class CLoginForm : public QWidget {
   QLabel* m_pPortLabel = nullptr;
   QLineEdit* m_pPort = nullptr;
   QCheckBox* m_pAutoOpen = nullptr;
+  QCheckBox* m_pTimeAdjust = nullptr;
+  bool m_bTimeAdjust = false;
+  bool m_bCommittedTimeAdjust = false;
+  bool m_bPortAnswerRequired = false;
+  QString m_strDefaultUser;
+  QString m_strDefaultPassword;
   QPushButton* m_pLoginButton = nullptr;
   QPushButton* m_pResetButton = nullptr;
   bool m_bLoggingIn = false;

@@ -21,6 +21,7 @@
 #include "CLiveGridWidget.h"
 #include "CPtzPanelWidget.h"
 #include "CStatusBarController.h"
+#include "CStatusBarWidget.h"
 #include "ControlUtilities.h"
 #include "DVSAChannel.h"
 #include "DVSADevice.h"
@@ -39,9 +40,8 @@ namespace NvrShell {
 
 namespace {
 constexpr int32_t kLiveViewRight = 7;
+}  // namespace
 
-// Where a snapshot of the channel goes: the store's images folder of the current disk, or the
-// control's own images folder while no recording disk is chosen.
 std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
   if (pDevice == nullptr) return {};
   const NCL::DVSAChannel* pChannel = pDevice->GetChannel(nChannel);
@@ -52,7 +52,6 @@ std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
   return NvrCommon::GetImagesFolder() + acName +
          QDateTime::currentDateTime().toString("yyyyMMddhhmmss").toStdString() + ".bmp";
 }
-}  // namespace
 
 CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* pParent)
     : QWidget(pParent), m_nDeviceId(nDeviceId), m_pDevice(DeviceManager::Instance().GetDevice(nDeviceId)),
@@ -90,7 +89,10 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   }
   pTools->addStretch(1);
 
-  BuildStatusBar();
+  m_pStatusBar = new CStatusBarWidget(this);
+  connect(m_pStatusBar, &CStatusBarWidget::LogoutRequested, this, &CMainViewWidget::LogoutRequested);
+  connect(m_pStatusBar, &CStatusBarWidget::ConnectionLost, this, &CMainViewWidget::OnReconnectStart);
+  connect(m_pStatusBar, &CStatusBarWidget::ConnectionRecovered, this, &CMainViewWidget::OnReconnected);
 
   m_pTree = new QTreeWidget(this);
   m_pTree->setObjectName("ChannelTree");
@@ -144,71 +146,18 @@ CMainViewWidget::~CMainViewWidget() {
   // them) are wiped at the logout.
   delete m_pConfigDialog.data();
   ForgetConfiguration();
-  m_pBlink->stop();
   NvrStorage::StorageManager::Instance().Stop();
   // No event reaches the bar once the view goes; then the device may go.
-  m_pStatus->UnSubscribeEvent();
+  m_pStatusBar->Stop();
   // The cells stop their streams before the device and its channels go.
   m_pGrid->CloseAllChannels();
   NVR_DEBUG_LOG << "\r\nCDevMainDlg::OnDestroy()";
   DeviceManager::Instance().LogoutDevice(m_nDeviceId);
 }
 
-void CMainViewWidget::BuildStatusBar() {
-  m_pStatusBar = new QWidget(this);
-  m_pStatusBar->setObjectName("StatusBar");
-  m_pStatusBar->setAutoFillBackground(true);
-  QPalette palette = m_pStatusBar->palette();
-  palette.setColor(QPalette::Window, QColor(230, 230, 255));
-  m_pStatusBar->setPalette(palette);
-  auto* pLayout = new QHBoxLayout(m_pStatusBar);
-  pLayout->setContentsMargins(5, 0, 5, 0);
-  m_pUserLabel = new QLabel(m_pStatusBar);
-  m_pUserLabel->setObjectName("UserLabel");
-  pLayout->addWidget(m_pUserLabel);
-  m_pStatus = std::make_unique<CStatusBarController>(
-      [](const char* pszKey) { return LanguageText(pszKey).toStdString(); });
-  const auto fnLink = [this, pLayout](const char* pszName, const QString& strText) {
-    auto* pLink = new QPushButton(strText, m_pStatusBar);
-    pLink->setObjectName(pszName);
-    pLink->setFlat(true);
-    pLink->setStyleSheet("QPushButton { color: #0000C0; text-decoration: underline; border: none; }");
-    pLayout->addWidget(pLink);
-    return pLink;
-  };
-  connect(fnLink("LogoutLink", ShellText("IDS_LOGOUT", "Logout")), &QPushButton::clicked, this,
-          &CMainViewWidget::LogoutRequested);
-  if (CStatusBarController::MayReboot()) {
-    connect(fnLink("RebootLink", ShellText("IDS_REBOOT", "Reboot")), &QPushButton::clicked, this, [this] {
-      if (QMessageBox::question(this, ShellText("IDS_PROMPT", "Prompt"),
-                                ShellText("IDS_CONFIRMREBOOT", "Reboot the device?")) == QMessageBox::Yes) {
-        m_pStatus->Reboot();
-      }
-    });
-  }
-  if (CStatusBarController::MayClearAlarms()) {
-    connect(fnLink("ClearAlarmLink", ShellText("IDS_CLEARALARM", "Clear alarms")), &QPushButton::clicked, this,
-            [this] { m_pStatus->ClearAlarms(); });
-  }
-  pLayout->addStretch(1);
-  m_pAlarmLabel = new QLabel(m_pStatusBar);
-  m_pAlarmLabel->setObjectName("AlarmLabel");
-  m_pAlarmLabel->setStyleSheet("QLabel { color: #FF0000; }");
-  m_pAlarmLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  pLayout->addWidget(m_pAlarmLabel);
-  m_pBlink = new QTimer(this);
-  m_pBlink->setSingleShot(true);
-  connect(m_pBlink, &QTimer::timeout, this, &CMainViewWidget::Blink);
-}
-
-void CMainViewWidget::Blink() {
-  const CStatusBarController::tagLine stLine = m_pStatus->RefreshAlarmLine(m_nBlinkPhase);
-  if (stLine.bChanged) m_pAlarmLabel->setText(QString::fromStdString(stLine.strText));
-  if (stLine.bConnectionLost) OnReconnectStart();
-  // 1 s blank, then 4 s text.
-  m_pBlink->start(m_nBlinkPhase == 0 ? 1000 : 4000);
-  m_nBlinkPhase = m_nBlinkPhase == 0 ? 1 : 0;
-}
+CStatusBarController* CMainViewWidget::Status() const { return m_pStatusBar->Controller(); }
+QLabel* CMainViewWidget::AlarmLabel() const { return m_pStatusBar->AlarmLabel(); }
+void CMainViewWidget::Blink() { m_pStatusBar->Blink(); }
 
 void CMainViewWidget::OnReconnectStart() {
   NvrCommon::SetDeviceOnline(false);
@@ -218,7 +167,7 @@ void CMainViewWidget::OnReconnectStart() {
 void CMainViewWidget::OnReconnected() {
   NvrCommon::SetDeviceOnline(true);
   m_pPtzPanel->setEnabled(m_pPtzPanel->Controller().IsEnabled());
-  m_pAlarmLabel->setText(QString::fromStdString(m_pStatus->RefreshAlarmLine(1).strText));
+  AlarmLabel()->setText(QString::fromStdString(Status()->RefreshAlarmLine(1).strText));
   m_pGrid->RestartAll();
   // An open configuration dialog returns to its first page with the blocks read again.
   if (NvrConfig::CConfigFrame* pConfig = ConfigurationDialog()) {
@@ -253,12 +202,7 @@ void CMainViewWidget::FillChannelTree() {
     new QTreeWidgetItem(pRoot, QStringList(ChannelItemText(pChannel->GetName(), i)));
   }
   m_pTree->expandItem(pRoot);
-  m_pStatus->SetDevice(m_pDevice, [this] {
-    // On the unit's thread: the window hears of it by a queued call.
-    QMetaObject::invokeMethod(this, [this] { OnReconnected(); }, Qt::QueuedConnection);
-  });
-  m_pUserLabel->setText(QString::fromStdString(m_pStatus->UserText()));
-  m_pBlink->start(1000);
+  m_pStatusBar->SetDevice(m_pDevice);
   MarkChannels();
 }
 

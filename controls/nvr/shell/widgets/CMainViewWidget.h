@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -28,8 +29,13 @@ class CConfigFrame;
 
 namespace NvrShell {
 
+// Where a snapshot of the channel goes: the store's images folder of the current disk, or the
+// control's own images folder while no recording disk is chosen.
+std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel);
+
 class CLiveGridWidget;
 class CStatusBarController;
+class CStatusBarWidget;
 class CPtzPanelWidget;
 
 class CMainViewWidget : public QWidget {
@@ -62,8 +68,8 @@ class CMainViewWidget : public QWidget {
   void ToggleTalk();
   void CloseAll();
   // The status bar's controller (events, alarm line, links).
-  CStatusBarController* Status() const { return m_pStatus.get(); }
-  QLabel* AlarmLabel() const { return m_pAlarmLabel; }
+  CStatusBarController* Status() const;
+  QLabel* AlarmLabel() const;
   // One blink step of the alarm line (the timer's; tests call it directly).
   void Blink();
   // The connection was lost (the status bar saw it) or is back (the unit said so).
@@ -89,7 +95,6 @@ class CMainViewWidget : public QWidget {
   static constexpr int kPreviewWidth = 352;
   static constexpr int kPreviewHeight = 288;
 
-  void BuildStatusBar();
   QString DeviceItemText() const;
   static QString ChannelItemText(const std::string& strName, int32_t nChannel);
   void FillChannelTree();
@@ -109,12 +114,7 @@ class CMainViewWidget : public QWidget {
   QPushButton* m_pTalk = nullptr;
   QPointer<QDialog> m_pConfigDialog;  // the configuration frame
   std::vector<QPushButton*> m_vecLayoutButtons;
-  QWidget* m_pStatusBar = nullptr;
-  QLabel* m_pUserLabel = nullptr;
-  QLabel* m_pAlarmLabel = nullptr;
-  std::unique_ptr<CStatusBarController> m_pStatus;
-  QTimer* m_pBlink = nullptr;
-  int32_t m_nBlinkPhase = 0;
+  CStatusBarWidget* m_pStatusBar = nullptr;
   QTreeWidget* m_pTree = nullptr;
   QPushButton* m_pOpenAll = nullptr;
   QPushButton* m_pCloseAll = nullptr;

@@ -33,11 +33,7 @@ void CRealUnitTest::SetUp() {
   NCL::SetCiu(m_pLibrary.get());
   NCL::CConfigMirror::Instance().Reset();
   NvrCommon::ResetActiveDeviceContext();
-  DeviceSim::tagDeviceSettings stSettings;
-  stSettings.eType = DeviceSim::eDeviceType::eNvr;
-  stSettings.dwChannels = 4;
-  stSettings.vecUsers = {{"admin", kPassword}};
-  m_pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
+  m_pDevice = std::make_unique<DeviceSim::CVirtualDevice>(DeviceSettings());
   ASSERT_EQ(0, m_pDevice->Start());
   auto* pLive = m_pDevice->FindService<DeviceSim::CLiveStreamService>();
   ASSERT_NE(nullptr, pLive);
@@ -52,6 +48,14 @@ void CRealUnitTest::SetUp() {
   ASSERT_TRUE(nStart == 0 || nStart == 13) << nStart;
   // The main view keeps this flag up while the device answers.
   NvrCommon::SetDeviceOnline(true);
+}
+
+DeviceSim::tagDeviceSettings CRealUnitTest::DeviceSettings() const {
+  DeviceSim::tagDeviceSettings stSettings;
+  stSettings.eType = DeviceSim::eDeviceType::eNvr;
+  stSettings.dwChannels = 4;
+  stSettings.vecUsers = {{"admin", kPassword}};
+  return stSettings;
 }
 
 void CRealUnitTest::TearDown() {

@@ -31,6 +31,8 @@ class CRealUnitTest : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // The virtual device the fixture starts: a 4-channel recorder with the user admin.
+  virtual DeviceSim::tagDeviceSettings DeviceSettings() const;
 
   // Logs in to the virtual device (ASSERTs on failure).
   NCL::DVSADevice& LogIn();

@@ -28,6 +28,9 @@ struct tagDeviceBlockDefaults {
   std::string strAdminPassword;
   // The device's name in the device settings block.
   std::string strDeviceName = "Virtual DVR";
+  // Word 1 and the video inputs of the device information.
+  uint32_t dwBoardType = 0x110;
+  uint32_t dwVideoInputs = 16;
 };
 
 // 0, or 1 when a block could not be stored.

@@ -344,17 +344,17 @@ int SeedUsers(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults)
   return AddEmptyOnlineList(store);
 }
 
-int SeedDeviceInformation(CDeviceConfigStore& store) {
+int SeedDeviceInformation(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults) {
   DeviceInfoStruct record{};
   record.Valid = 1;
-  record.BoardType = 0x110;
+  record.BoardType = defaults.dwBoardType;
   CopyText(record.TypeName, "KX-DVR16");
   record.SerialNum = 1;
   CopyText(record.HardwareVersion, "HW1.0");
   CopyText(record.SoftwareVersion, "V1.0.0");
   CopyText(record.DspVersion, "DSP1.0");
-  record.VideoInChannels = kChannels;
-  record.AudioInChannels = kChannels;
+  record.VideoInChannels = static_cast<uint8_t>(defaults.dwVideoInputs);
+  record.AudioInChannels = static_cast<uint8_t>(defaults.dwVideoInputs);
   record.AlarmInChannels = 16;
   record.AlarmOutChannels = 8;
   record.VGAChannels = 1;
@@ -448,7 +448,7 @@ int SeedDefaultDeviceBlocks(CDeviceConfigStore& store, const tagDeviceBlockDefau
   iFailed |= SeedAlarm(store);
   iFailed |= ApplyBlock(store, 119, "VedioCfg", VedioCfgStruct{1, 0, 128});
   iFailed |= SeedUsers(store, defaults);
-  iFailed |= SeedDeviceInformation(store);
+  iFailed |= SeedDeviceInformation(store, defaults);
   iFailed |= SeedDeviceSettings(store, defaults);
   iFailed |= SeedStorage(store);
   iFailed |= SeedDeviceState(store);

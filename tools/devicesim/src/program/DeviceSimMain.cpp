@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
     } else if (strOption == "--channels" && bHasValue) {
       if (!ParseNumber(argv[++i], 256, stSettings.dwChannels) || stSettings.dwChannels == 0)
         return Usage(argv[0]);
+    } else if (strOption == "--model" && bHasValue) {
+      // --model N: a camera of that model (word 1 of the device information) with --channels
+      // video inputs.
+      if (!ParseNumber(argv[++i], 0xFFFF, stSettings.dwModel)) return Usage(argv[0]);
     } else if (strOption == "--heartbeat-ms" && bHasValue) {
       if (!ParseNumber(argv[++i], 600000, stSettings.dwHeartBeatIntervalMs) ||
           stSettings.dwHeartBeatIntervalMs == 0)

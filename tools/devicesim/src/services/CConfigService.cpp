@@ -131,6 +131,10 @@ int CConfigService::Start(CVirtualDevice& cDevice) {
     const tagDeviceSettings& settings = cDevice.State().Settings();
     // The user block names the first user but never carries a login password.
     if (!settings.vecUsers.empty()) defaults.strAdminName = settings.vecUsers.front().strName;
+  if (settings.dwModel != 0) {
+    defaults.dwBoardType = settings.dwModel;
+    defaults.dwVideoInputs = settings.dwChannels;
+  }
     if (SeedDefaultDeviceBlocks(cStore, defaults) != 0 || SeedDefaultBlocks135To406(cStore) != 0)
       return 1;
   }

@@ -118,6 +118,10 @@ void RestoreFactorySettings(CDeviceState& cState) {
   tagDeviceBlockDefaults defaults;
   if (!cState.Settings().vecUsers.empty())
     defaults.strAdminName = cState.Settings().vecUsers.front().strName;
+  if (cState.Settings().dwModel != 0) {
+    defaults.dwBoardType = cState.Settings().dwModel;
+    defaults.dwVideoInputs = cState.Settings().dwChannels;
+  }
   SeedDefaultDeviceBlocks(cState.ConfigStore(), defaults);
   SeedDefaultBlocks135To406(cState.ConfigStore());
   cState.UpdateRemoteState([](tagRemoteState& stState) {

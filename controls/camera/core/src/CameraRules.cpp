@@ -1,0 +1,245 @@
+#include "CameraRules.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ClientConfigTypes.h"
+
+namespace CameraCore {
+
+namespace {
+constexpr int32_t kModelSingle116 = 116;
+constexpr int32_t kModelCifOnly122 = 122;
+// Item data from 1 to 15 name the CIF sub stream of channel data - 1; from 16 the
+// high-definition sub stream.
+constexpr int32_t kFirstHighDefinitionData = 16;
+constexpr int32_t kHighDefinitionIndex = 100;
+constexpr int32_t kWideButton = 105;
+constexpr int32_t kLayoutButton = 40;
+}  // namespace
+
+bool IsMultiStreamCamera(int32_t nModel) {
+  switch (nModel) {
+    case 113: case 114: case 116: case 120: case 121: case 122: return true;
+    default: return false;
+  }
+}
+
+bool IsPositioningCamera(int32_t nModel) { return nModel == 114 || nModel == 121; }
+
+int32_t CameraKindOf(int32_t nModel, int32_t nPreviousKind) {
+  switch (nModel) {
+    case 112: case 113: case 116: case 120: case 122: return 1;
+    case 114: return 2;
+    default: return nPreviousKind;
+  }
+}
+
+int32_t SideTabPagesOf(int32_t nModel) {
+  switch (nModel) {
+    case 113: case 120: case 122: return 1;
+    case 114: case 121: return 2;
+    default: return 0;
+  }
+}
+
+int32_t MediaTypeOf(bool bSubStream, eStreamKind eKind) {
+  if (eKind == eStreamKind::eHighDefinitionSub) return 5;
+  return bSubStream ? 4 : 1;
+}
+
+std::string ChannelItemText(const std::string& strName, int32_t nChannel, const tagTreeTexts& stTexts) {
+  if (!strName.empty()) return strName;
+  return stTexts.strChannel + " " + std::to_string(nChannel + 1);
+}
+
+std::vector<tagTreeItem> ChannelTreeItems(int32_t nModel, const std::vector<std::string>& vecNames,
+                                          const tagTreeTexts& stTexts) {
+  std::vector<tagTreeItem> vecItems;
+  const int32_t nCount = static_cast<int32_t>(vecNames.size());
+  for (int32_t i = 0; i < nCount; ++i) {
+    const std::string strText = ChannelItemText(vecNames[static_cast<std::size_t>(i)], i, stTexts);
+    vecItems.push_back({i, 0, strText});
+    if (nCount != 1) continue;
+    // A single-channel camera also offers its sub streams.
+    if (nModel != kModelSingle116) {
+      vecItems.push_back({i, i + 1, strText + "_CIF" + "_" + stTexts.strSubStream});
+    }
+    if (IsMultiStreamCamera(nModel) && nModel != kModelCifOnly122) {
+      std::string strHd = strText;
+      if (nModel != kModelSingle116) strHd += "_" + stTexts.strHighDefinition;
+      vecItems.push_back({i, kHighDefinitionIndex + 1, strHd + "_" + stTexts.strSubStream});
+    }
+  }
+  return vecItems;
+}
+
+std::optional<tagTreeChoice> TreeItemChoice(int32_t nModel, int32_t nData, int32_t nPosition,
+                                            int32_t nChannelCount) {
+  tagTreeChoice stChoice;
+  if (nData == 0) {
+    stChoice.nChannel = nPosition;
+    stChoice.eKind = eStreamKind::eMain;
+  } else if (nData >= 1 && nData < kFirstHighDefinitionData) {
+    stChoice.nChannel = nData - 1;
+    stChoice.bSubStream = true;
+    stChoice.eKind = eStreamKind::eCifSub;
+  } else if (IsMultiStreamCamera(nModel) && nModel != kModelCifOnly122) {
+    stChoice.nChannel = 0;
+    stChoice.bSubStream = true;
+    stChoice.eKind = eStreamKind::eHighDefinitionSub;
+  } else {
+    // Other data would be taken as the channel number itself: checked against the channels.
+    stChoice.nChannel = nData;
+  }
+  if (stChoice.nChannel < 0 || stChoice.nChannel >= nChannelCount) return std::nullopt;
+  return stChoice;
+}
+
+std::vector<tagToolButton> ToolBarButtons(int32_t nVoiceTalkFlag, bool bHasStorage) {
+  std::vector<int32_t> vecIds{1000};
+  if (nVoiceTalkFlag > 0) vecIds.push_back(1001);
+  vecIds.push_back(1002);
+  if (bHasStorage) vecIds.push_back(3000);
+  vecIds.push_back(1010);
+  if (bHasStorage) vecIds.push_back(7118);
+  std::vector<tagToolButton> vecButtons;
+  int32_t x = 0;
+  for (int32_t nId : vecIds) {
+    vecButtons.push_back({nId, x, kWideButton});
+    x += kWideButton;
+  }
+  vecButtons.push_back({1004, x, kLayoutButton});
+  return vecButtons;
+}
+
+bool StorageBlockHasDisk(const void* pBlock, std::size_t size) {
+  if (pBlock == nullptr || size < sizeof(StorageCfgStruct)) return false;
+  StorageCfgStruct stBlock;
+  std::memcpy(&stBlock, pBlock, sizeof stBlock);
+  if (stBlock.Valid == 0) return false;
+  return std::any_of(std::begin(stBlock.Disk), std::end(stBlock.Disk),
+                     [](const DiskStruct& stDisk) { return stDisk.Valid == 1; });
+}
+
+std::optional<int32_t> PtzModeValue(int32_t nMode, int32_t nCode, int32_t nAction) {
+  const bool bDirection = nCode >= 21 && nCode <= 24;
+  switch (nMode) {
+    case kPtzTraditional: return 0;
+    case kPtzElectronic: return bDirection ? 1 : 0;
+    case kPtzOsdMenu:
+      if (bDirection && nAction != 0) return std::nullopt;
+      return 2;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<tagPtzTypeBox> PtzTypeBoxOf(int32_t nModel) {
+  switch (nModel) {
+    case 113: case 116: case 120: case 122: return tagPtzTypeBox{2, 0, kPtzElectronic, true};
+    case 114: return tagPtzTypeBox{2, 1, kPtzTraditional, true};
+    case 121: return tagPtzTypeBox{3, 2, kPtzOsdMenu, true};
+    case 115: return tagPtzTypeBox{2, 1, kPtzElectronic, false};
+    default: return std::nullopt;
+  }
+}
+
+int32_t PtzModeOfSelection(int32_t nSelection) {
+  return (nSelection >= 0 && nSelection <= 2) ? nSelection : kPtzTraditional;
+}
+
+std::optional<tagPtzGroups> PtzGroupsOf(int32_t nSelection) {
+  tagPtzGroups stGroups;
+  switch (nSelection) {
+    case 0:
+      stGroups.bCentreShown = false;
+      stGroups.bLensGroupsShown = false;
+      return stGroups;
+    case 1: return stGroups;
+    case 2:
+      stGroups.bCentreLatching = false;
+      stGroups.bSpeedShown = false;
+      stGroups.bOsdButtonShown = true;
+      stGroups.bLensGroupsShown = false;
+      stGroups.bDirectionShownAlways = true;
+      return stGroups;
+    default: return std::nullopt;
+  }
+}
+
+int32_t ScreenAspectClass(int32_t nWidth, int32_t nHeight) {
+  if (nHeight <= 0) return 0;
+  const double r = static_cast<double>(nWidth) / nHeight;
+  if (r > 1.3328 && r < 1.3338) return 0;
+  if (r > 1.7772 && r < 1.7782) return 1;
+  if (r > 1.2495 && r < 1.2505) return 2;
+  return 0;
+}
+
+double StreamAspectOfResolution(int32_t nIndex) {
+  switch (nIndex) {
+    case 0: case 1: case 5: return 11.0 / 9.0;
+    case 6: case 7: case 8: case 9: case 11: case 13: case 19: return 4.0 / 3.0;
+    case 10: case 14: case 18: return 16.0 / 9.0;
+    case 12: return 5.0 / 4.0;
+    default: return 0.0;
+  }
+}
+
+int32_t StreamAspectClass(double r) {
+  if (r > 1.3328 && r < 1.3338) return 0;
+  if (r > 1.7772 && r < 1.7782) return 1;
+  return 2;
+}
+
+NvrShell::tagCellRect FitFullScreen(int32_t cx, int32_t cy, int32_t s, int32_t a) {
+  auto ByWidth = [&](int32_t nw) { return NvrShell::tagCellRect{(cx - nw) / 2, 0, nw, cy, true}; };
+  auto ByHeight = [&](int32_t nh) { return NvrShell::tagCellRect{0, (cy - nh) / 2, cx, nh, true}; };
+  if (s == 0 && a == 1) return ByHeight(cx * 9 / 16);
+  if ((s == 0 || s == 1) && a == 2) return ByWidth(cy * 1280 / 1024);
+  if (s == 1 && a == 0) return ByWidth(cy * 4 / 3);
+  if (s == 2 && a == 0) return ByHeight(cx * 3 / 4);
+  if (s == 2 && a == 1) return ByHeight(cx * 9 / 16);
+  return {0, 0, cx, cy, true};
+}
+
+std::vector<int32_t> CLiveAudioMute::Start(const std::vector<int32_t>& vecSoundOn) {
+  if (!vecSoundOn.empty()) m_nRemembered = vecSoundOn.front();
+  return vecSoundOn;
+}
+
+int32_t CLiveAudioMute::End() {
+  const int32_t nCell = m_nRemembered;
+  m_nRemembered = -1;
+  return nCell;
+}
+
+void CLiveAudioMute::UserSwitchedOff(int32_t nCell) {
+  if (nCell == m_nRemembered) m_nRemembered = -1;
+}
+
+void CStartRetry::Failed(const std::vector<int32_t>& vecCells, int64_t nNowMs) {
+  for (int32_t nCell : vecCells) {
+    Forget(nCell);
+    m_vecPending.emplace_back(nCell, nNowMs + kRetryMs);
+  }
+}
+
+std::vector<int32_t> CStartRetry::Due(int64_t nNowMs) {
+  std::vector<int32_t> vecDue;
+  for (auto it = m_vecPending.begin(); it != m_vecPending.end();) {
+    if (it->second <= nNowMs) {
+      vecDue.push_back(it->first);
+      it = m_vecPending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return vecDue;
+}
+
+void CStartRetry::Forget(int32_t nCell) {
+  std::erase_if(m_vecPending, [nCell](const std::pair<int32_t, int64_t>& p) { return p.first == nCell; });
+}
+
+}  // namespace CameraCore

@@ -1,0 +1,39 @@
+#pragma once
+
+// The camera control's window: the login form (with the camera's preset account, its web server
+// port query and the clock box) until a login, then the camera main view; a logout shows the
+// login form again with the choices of the last successful login.
+
+#include <QWidget>
+
+namespace NvrShell {
+class CLoginForm;
+}
+
+namespace CameraShell {
+
+class CCameraMainView;
+
+class CCameraCtlWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CCameraCtlWindow(QWidget* pParent = nullptr);
+  ~CCameraCtlWindow() override;
+
+  void SetDeviceAddress(const QString& strAddress);
+  void SetConfigAddress(const QString& strAddress);
+  void LogoutAndShowLogin();
+  NvrShell::CLoginForm* LoginForm() const { return m_pLogin; }
+  CCameraMainView* MainView() const { return m_pMainView; }
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+
+ private:
+  void OnLoggedIn(int nDeviceId);
+
+  NvrShell::CLoginForm* m_pLogin = nullptr;
+  CCameraMainView* m_pMainView = nullptr;
+};
+
+}  // namespace CameraShell

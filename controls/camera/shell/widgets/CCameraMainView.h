@@ -1,0 +1,136 @@
+#pragma once
+
+// The camera main view after a login: the tool bar (configuration, talk-back, file management,
+// remote playback, local settings, record control, layout), the status bar (user, alarm line,
+// logout, reboot and clear-alarm links), the channel tree with the sub-stream items of a
+// single-channel camera, Open All / Close All, the 16-cell live grid with full screen and
+// click-to-position, and the side tab with the PTZ panel. It starts the local store for the
+// device and stops it when it goes; the device is logged out with the view.
+
+#include <QIcon>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "CClickToPosition.h"
+#include "CameraRules.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace NvrShell {
+class CLiveGridWidget;
+class CStatusBarController;
+class CStatusBarWidget;
+}  // namespace NvrShell
+
+namespace CameraCore {
+class CCameraDevice;
+}
+
+namespace CameraShell {
+
+class CCameraPtzPanelWidget;
+
+// The frame of the rectangle dragged in a cell, drawn on its pictures by the player's thread.
+// Process-wide and never destroyed, so a late picture never reaches a freed object.
+CameraCore::CPositionDrag& CellDrag(int32_t nCell);
+
+class CCameraMainView : public QWidget {
+  Q_OBJECT
+ public:
+  using MessageSink = std::function<void(const QString& strCaption, const QString& strText)>;
+
+  CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* pParent = nullptr);
+  ~CCameraMainView() override;
+
+  void SetMessageSink(MessageSink fnSink) { m_fnMessage = std::move(fnSink); }
+  NvrShell::CLiveGridWidget* Grid() const { return m_pGrid; }
+  CCameraPtzPanelWidget* PtzPanel() const { return m_pPtzPanel; }
+  QTreeWidget* Tree() const { return m_pTree; }
+  QTabWidget* SideTab() const { return m_pSideTab; }
+  QWidget* ToolBar() const { return m_pToolBar; }
+  QPushButton* ToolButton(int32_t nId) const;
+  QLabel* AlarmLabel() const;
+  NvrShell::CStatusBarController* Status() const;
+  int32_t LayoutCode() const { return m_nLayoutCode; }
+
+  // 1131: layout 1..5 (an unknown code is logged and ignored), 0 toggles full screen.
+  void OnLayoutChange(int32_t nCode);
+  void ToggleFullScreen();
+  void LeaveFullScreen();
+  bool IsFullScreen() const { return m_bFullScreen; }
+  // 2035 / 2036 from outside the control: only the two keystroke lParams act.
+  void OnOutsideKey(int32_t nMessage, uint32_t dwLParam);
+  // A double click on a tree item (its position under the device item).
+  void OpenTreeItem(QTreeWidgetItem* pItem);
+  void OpenAll();
+  void CloseAll();
+  // The talk-back button: mutes the live sound before a talk starts and restores it after.
+  void ToggleTalk();
+  // A rectangle dragged on a cell's picture, in the player's coordinates.
+  void PositionByRectangle(int32_t nCell, int32_t nPlayerWidth, int32_t nPlayerHeight,
+                           const CameraCore::tagRect& stRect);
+  void OnReconnectStart();
+  void OnReconnected();
+  // 1151 / 1156: the configuration dialog changed a channel's or the device's name; the name is
+  // taken from the configuration mirror into the device model and the tree.
+  void OnChannelNameChanged(int32_t nChannel);
+  void OnDeviceNameChanged();
+  // One step of the start retry (the timer's; tests call it with their own clock).
+  void RetryStarts(int64_t nNowMs);
+  bool IsRetryPending() const { return m_retry.IsPending(); }
+  void Blink();
+
+ signals:
+  void LogoutRequested();
+
+ protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+  // The outside hook's messages 2035 and 2036.
+  bool event(QEvent* pEvent) override;
+
+ private:
+  void BuildToolBar();
+  void BuildStatusBar();
+  void FillChannelTree();
+  void SetTreeTexts();
+  static int64_t NowMs();
+  void MarkChannels();
+  void LayOut();
+  void ShowMessage(const QString& strText);
+  bool PlayerMouse(int32_t nCell, QWidget* pPlayer, QMouseEvent* pEvent);
+  void RunDialog(int32_t nButton);
+
+  int32_t m_nDeviceId;
+  CameraCore::CCameraDevice* m_pDevice = nullptr;
+  int32_t m_nModel = 0;
+  bool m_bAutoOpenAll;
+  int32_t m_nLayoutCode = 4;
+  bool m_bFullScreen = false;
+  int32_t m_nLastChannel = 0;
+  bool m_bHasStorage = false;
+  MessageSink m_fnMessage;
+  CameraCore::CLiveAudioMute m_mute;
+  CameraCore::CStartRetry m_retry;
+  QTimer* m_pRetryTimer = nullptr;
+  QWidget* m_pToolBar = nullptr;
+  std::vector<QPushButton*> m_vecToolButtons;
+  NvrShell::CStatusBarWidget* m_pStatusBar = nullptr;
+  QTreeWidget* m_pTree = nullptr;
+  QTreeWidgetItem* m_pDeviceItem = nullptr;
+  std::array<QIcon, 3> m_aIcons;
+  QPushButton* m_pOpenAll = nullptr;
+  QPushButton* m_pCloseAll = nullptr;
+  QTabWidget* m_pSideTab = nullptr;
+  CCameraPtzPanelWidget* m_pPtzPanel = nullptr;
+  NvrShell::CLiveGridWidget* m_pGrid = nullptr;
+};
+
+}  // namespace CameraShell

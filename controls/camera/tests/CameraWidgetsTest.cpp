@@ -1,0 +1,446 @@
+// The wiring of the camera control's windows, offscreen, over the fake unit.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstring>
+
+#include "ActiveDeviceContext.h"
+#include "CCameraCtlWindow.h"
+#include "CCameraDevice.h"
+#include "CCameraMainView.h"
+#include "CCameraPtzPanelWidget.h"
+#include "CClickToPosition.h"
+#include "CLiveGridWidget.h"
+#include "CConfigMirror.h"
+#include "CKeyStore.h"
+#include "CLoginForm.h"
+#include "CSecretBox.h"
+#include "CStatusBarController.h"
+#include "CVideoSurface.h"
+#include "ControlUtilities.h"
+#include "DeviceManager.h"
+#include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "NclTestSupport.h"
+#include "PlatformTestFolder.h"
+#include "ShellTexts.h"
+
+namespace {
+
+QApplication& App() {
+  // The key store, images and temp folders of this process lie in a folder of its own.
+  static PlatformTest::CTempFolder* pFolder = [] {
+    auto* pTemp = new PlatformTest::CTempFolder();
+    for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      setenv(pszName, pTemp->Path().c_str(), 1);
+    }
+    return pTemp;
+  }();
+  (void)pFolder;
+  return KestoTest::QtApplication();
+}
+
+struct tagCamera {
+  uint32_t dwModel = 113;
+  int iChannels = 1;
+  uint8_t byVoice = 1;
+  bool bStorage = true;
+};
+
+class CCameraWidgetsTest : public NclTest::CNclTest {
+ protected:
+  void SetUp() override {
+    App();
+    CNclTest::SetUp();
+    CameraCore::ForgetDeviceStorage();
+    CameraCore::SetPreviewStreamKind(CameraCore::eStreamKind::eMain);
+    CameraCore::SetPtzMoveMode(CameraCore::kPtzTraditional);
+    NvrShell::LanguageText("IDS_PROMPT");
+    const std::string strModule = QUILLON_PATH;
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) +
+                                                  "/Config_EN/ChinesePRC.xml"));
+    DeviceHttpConfig stHttp{};
+    stHttp.m_wCommandPort = 6001;
+    m_fake.SetHttpConfig(stHttp);
+  }
+  void TearDown() override {
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+    NvrCommon::SetDeviceOnline(false);
+    CNclTest::TearDown();
+  }
+  void Script(const tagCamera& stCamera) {
+    NclTest::tagLoginBlocks blocks(stCamera.iChannels);
+    blocks.pDeviceInfo->BoardType = stCamera.dwModel;
+    blocks.pDeviceInfo->VoiceInChannels = stCamera.byVoice;
+    blocks.pStorage->Valid = 1;
+    blocks.pStorage->Disk[2].Valid = stCamera.bStorage ? 1 : 0;
+    blocks.pUsers->User[0].UserRight.RemoteRight[1] = 1;         // talk-back
+    blocks.pUsers->User[0].UserRight.ChannelRight[7 - 2] = -1;  // live view
+    blocks.pUsers->User[0].UserRight.ChannelRight[8 - 2] = -1;  // PTZ
+    blocks.Script(m_fake);
+    NetEthStruct stNetwork{};
+    stNetwork.Valid = 1;
+    m_fake.SetConfigBlock(101, 0x4, stNetwork);
+  }
+  void MakeWindow() {
+    m_pWindow = std::make_unique<CameraShell::CCameraCtlWindow>();
+    m_pWindow->resize(1024, 700);
+    m_pWindow->SetDeviceAddress("192.168.1.20");
+    m_pWindow->LoginForm()->SetMessageSink(
+        [this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
+    m_pWindow->SetConfigAddress("http://192.168.1.20");
+    m_pWindow->show();
+  }
+  CameraShell::CCameraMainView* LogIn(const tagCamera& stCamera = {}) {
+    Script(stCamera);
+    MakeWindow();
+    m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+    CameraShell::CCameraMainView* pView = m_pWindow->MainView();
+    if (pView != nullptr) {
+      pView->SetMessageSink([this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
+    }
+    return pView;
+  }
+  // The media types of the stream connections since the last clear.
+  std::vector<int32_t> MediaTypes() {
+    std::vector<int32_t> vecTypes;
+    for (const NCL::tagCiuCall& call : m_fake.CallsOf("KestoCIU_RealStreamConnect")) {
+      StreamConnectPara stPara{};
+      std::memcpy(&stPara, call.vecRecord.data(), std::min(sizeof stPara, call.vecRecord.size()));
+      vecTypes.push_back(stPara.m_nMediaType);
+    }
+    return vecTypes;
+  }
+  QTreeWidgetItem* TreeItem(CameraShell::CCameraMainView& view, int i) {
+    return view.Tree()->topLevelItem(0)->child(i);
+  }
+
+  std::unique_ptr<CameraShell::CCameraCtlWindow> m_pWindow;
+  std::vector<QString> m_vecMessages;
+};
+
+TEST_F(CCameraWidgetsTest, TheLoginPresetsTheAccountAndUsesTheWebServersPort) {
+  Script({});
+  MakeWindow();
+  EXPECT_EQ("admin", m_pWindow->findChild<QLineEdit*>("User")->text());
+  EXPECT_EQ("480372", m_pWindow->findChild<QLineEdit*>("Password")->text());
+  EXPECT_FALSE(m_pWindow->findChild<QLineEdit*>("Port")->isVisibleTo(m_pWindow.get()));
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  const auto vecLogins = m_fake.CallsOf("KestoCIU_UserLogin");
+  ASSERT_EQ(1u, vecLogins.size());
+  UserLoginPara stLogin{};
+  std::memcpy(&stLogin, vecLogins[0].vecRecord.data(), std::min(sizeof stLogin, vecLogins[0].vecRecord.size()));
+  EXPECT_EQ(6001u, stLogin.CommandPort);
+  EXPECT_STREQ("admin", stLogin.UName);
+  // The web server was asked at start and again at the login.
+  EXPECT_EQ(2u, m_fake.CallsOf("KestoCIU_GetDeviceConfigFromHttp").size());
+  EXPECT_TRUE(m_vecMessages.empty());
+}
+
+TEST_F(CCameraWidgetsTest, ASilentWebServerIsReportedAndStopsTheLogin) {
+  Script({});
+  m_fake.SetDefaultResult("KestoCIU_GetDeviceConfigFromHttp", 14);
+  MakeWindow();
+  // At start: the code-14 text, and the port box with 5050.
+  ASSERT_EQ(1u, m_vecMessages.size());
+  EXPECT_TRUE(m_vecMessages[0].contains(NvrShell::LanguageText("IDS_LOGIN_ERROR_11"))) << m_vecMessages[0].toStdString();
+  EXPECT_EQ("5050", m_pWindow->findChild<QLineEdit*>("Port")->text());
+  m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+  EXPECT_EQ(nullptr, m_pWindow->MainView());
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_UserLogin").empty());
+  ASSERT_EQ(2u, m_vecMessages.size());
+  EXPECT_TRUE(m_vecMessages[1].contains(NvrShell::LanguageText("IDS_LOGIN_ERROR_11")));
+}
+
+TEST_F(CCameraWidgetsTest, TheClockIsSetOnlyWhenTheBoxIsTicked) {
+  for (bool bTicked : {false, true}) {
+    SCOPED_TRACE(bTicked);
+    Script({});
+    MakeWindow();
+    m_pWindow->findChild<QCheckBox*>("TimeAdjust")->setChecked(bTicked);
+    m_fake.ClearCalls();
+    m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+    ASSERT_NE(nullptr, m_pWindow->MainView());
+    std::size_t nClockWrites = 0;
+    for (const NCL::tagCiuCall& call : m_fake.CallsOf("KestoCIU_SetConfig")) nClockWrites += call.vecArguments[1] == 112;
+    EXPECT_EQ(bTicked ? 1u : 0u, nClockWrites);
+    // Logged out and in again: the box shows the choice of the last successful login.
+    m_pWindow->LogoutAndShowLogin();
+    EXPECT_EQ(bTicked, m_pWindow->findChild<QCheckBox*>("TimeAdjust")->isChecked());
+    m_pWindow.reset();
+  }
+}
+
+TEST_F(CCameraWidgetsTest, ASingleChannelCameraOffersItsSubStreamsInTheTree) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 1});
+  ASSERT_NE(nullptr, pView);
+  QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
+  ASSERT_EQ(3, pRoot->childCount());
+  EXPECT_EQ(0, pRoot->child(0)->data(0, Qt::UserRole).toInt());
+  EXPECT_EQ(1, pRoot->child(1)->data(0, Qt::UserRole).toInt());
+  EXPECT_EQ(101, pRoot->child(2)->data(0, Qt::UserRole).toInt());
+  EXPECT_TRUE(pRoot->child(1)->text(0).endsWith("_CIF_" + NvrShell::LanguageText("IDS_SUBS")));
+  EXPECT_FALSE(pView->findChild<QPushButton*>("OpenAll")->isVisibleTo(pView));
+  EXPECT_EQ(1, pView->Grid()->Controller().LayoutCode());
+  EXPECT_EQ(1, pView->SideTab()->count());
+  EXPECT_TRUE(pView->SideTab()->isVisibleTo(pView));
+  // Each item opens its stream kind in the selected cell: CIF 4, high definition 5, main 1.
+  m_fake.ClearCalls();
+  pView->OpenTreeItem(TreeItem(*pView, 1));
+  pView->OpenTreeItem(TreeItem(*pView, 2));
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  EXPECT_EQ((std::vector<int32_t>{4, 5, 1}), MediaTypes());
+  EXPECT_EQ(0, pView->Grid()->Controller().CellOfChannel(0));
+  // Offline, a double click does nothing.
+  NvrCommon::SetDeviceOnline(false);
+  m_fake.ClearCalls();
+  pView->OpenTreeItem(TreeItem(*pView, 1));
+  EXPECT_TRUE(MediaTypes().empty());
+}
+
+TEST_F(CCameraWidgetsTest, ToolBarButtonsFollowTheVoiceFlagAndTheLoginsStorageBlock) {
+  struct tagCase {
+    uint8_t byVoice;
+    bool bStorage;
+    std::vector<int32_t> vecIds;
+  };
+  const tagCase aCases[] = {{0, false, {1000, 1002, 1010, 1004}}, {1, true, {1000, 1001, 1002, 3000, 1010, 7118, 1004}}};
+  for (const tagCase& c : aCases) {
+    SCOPED_TRACE(c.bStorage);
+    CameraShell::CCameraMainView* pView = LogIn({116, 4, c.byVoice, c.bStorage});
+    ASSERT_NE(nullptr, pView);
+    int x = 0;
+    for (int32_t nId : {1000, 1001, 1002, 3000, 1010, 7118, 1004}) {
+      QPushButton* pButton = pView->ToolButton(nId);
+      const bool bExpected = std::find(c.vecIds.begin(), c.vecIds.end(), nId) != c.vecIds.end();
+      ASSERT_EQ(bExpected, pButton != nullptr) << nId;
+      if (pButton == nullptr) continue;
+      EXPECT_EQ(x, pButton->x()) << nId;
+      x += pButton->width();
+    }
+    // Four channels: layout 2, no sub-stream items, the side tab hidden for model 116.
+    EXPECT_EQ(2, pView->Grid()->Controller().LayoutCode());
+    EXPECT_EQ(4, pView->Tree()->topLevelItem(0)->childCount());
+    EXPECT_FALSE(pView->SideTab()->isVisibleTo(pView));
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+  }
+}
+
+TEST_F(CCameraWidgetsTest, TalkBackMutesTheLiveSoundAndAFailedStartGivesItBack) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  pView->OpenAll();
+  ASSERT_TRUE(grid.Controller().IsPreviewing(3));
+  grid.CellButton(3, 1104);
+  ASSERT_TRUE(grid.Controller().Cell(3).bSound);
+  pView->ToggleTalk();
+  EXPECT_FALSE(grid.Controller().Cell(3).bSound);
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_VoiceStreamConnect").size());
+  // The sound button is ignored while the talk runs.
+  grid.CellButton(3, 1104);
+  EXPECT_FALSE(grid.Controller().Cell(3).bSound);
+  pView->ToggleTalk();
+  EXPECT_TRUE(grid.Controller().Cell(3).bSound);
+  // A talk that does not start undoes the mute and says so.
+  m_fake.QueueResult("KestoCIU_VoiceStreamConnect", 20);
+  m_vecMessages.clear();
+  pView->ToggleTalk();
+  EXPECT_TRUE(grid.Controller().Cell(3).bSound);
+  EXPECT_FALSE(pView->ToolButton(1001)->isChecked());
+  EXPECT_EQ(1u, m_vecMessages.size());
+}
+
+TEST_F(CCameraWidgetsTest, FullScreenDetachesTheGridAndOnlyTheTwoKeystrokesAct) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget* pGrid = pView->Grid();
+  pView->OnOutsideKey(2035, 0x00010001);
+  EXPECT_FALSE(pView->IsFullScreen());
+  pView->OnOutsideKey(2035, 0x000F0001);
+  EXPECT_TRUE(pView->IsFullScreen());
+  EXPECT_TRUE(pGrid->isWindow());
+  EXPECT_TRUE(pGrid->Controller().IsMaximized());
+  pView->OnOutsideKey(2036, 0x000F0001);
+  EXPECT_TRUE(pView->IsFullScreen());
+  pView->OnOutsideKey(2036, 0x00010001);
+  EXPECT_FALSE(pView->IsFullScreen());
+  EXPECT_EQ(pView, pGrid->parentWidget());
+  EXPECT_FALSE(pGrid->Controller().IsMaximized());
+  EXPECT_EQ(2, pGrid->Controller().LayoutCode());
+  // A layout the grid does not know is logged and ignored.
+  pView->OnLayoutChange(7);
+  EXPECT_EQ(2, pView->LayoutCode());
+  pView->OnLayoutChange(5);
+  EXPECT_EQ(5, pGrid->Controller().LayoutCode());
+}
+
+TEST_F(CCameraWidgetsTest, ARectangleOnAPositioningCameraTurnsAndThenZoomsTheDome) {
+  CameraShell::CCameraMainView* pView = LogIn({114, 1});
+  ASSERT_NE(nullptr, pView);
+  ASSERT_EQ(2, pView->SideTab()->count());
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.Controller().IsPreviewing(0));
+  const CameraCore::ElcSensorBlock stBlock{1, 1000, 30000, 0, 4800, 3600, 4000, 40000, 0};
+  m_fake.SetConfigBlock(113, 4, stBlock);
+  // A drag of 20 x 30 on the picture sends nothing.
+  QWidget* pPlayer = grid.Cell(0)->Player();
+  m_fake.ClearCalls();
+  QTest::mousePress(pPlayer, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(pPlayer, QPoint(120, 130));
+  QTest::mouseRelease(pPlayer, Qt::LeftButton, {}, QPoint(120, 130));
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_PtzControl").empty());
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_GetConfig").empty());
+  // The fixture's rectangle: pan 147 and tilt 31070 at once, the zoom 10 after the pause.
+  pView->PositionByRectangle(0, 400, 300, {100, 50, 100, 75});
+  auto vecSent = m_fake.CallsOf("KestoCIU_PtzControl");
+  ASSERT_EQ(2u, vecSent.size());
+  EXPECT_EQ(71, vecSent[0].vecArguments[2]);
+  EXPECT_EQ(147, vecSent[0].vecArguments[3]);
+  EXPECT_EQ(72, vecSent[1].vecArguments[2]);
+  EXPECT_EQ(31070, vecSent[1].vecArguments[3]);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_fake.CallsOf("KestoCIU_PtzControl").size() == 3; }, 10000));
+  vecSent = m_fake.CallsOf("KestoCIU_PtzControl");
+  ASSERT_EQ(3u, vecSent.size());
+  EXPECT_EQ(73, vecSent[2].vecArguments[2]);
+  EXPECT_EQ(10, vecSent[2].vecArguments[3]);
+}
+
+TEST_F(CCameraWidgetsTest, ThePtzPanelFollowsTheModelsTypeBox) {
+  CameraShell::CCameraMainView* pView = LogIn({121, 1});
+  ASSERT_NE(nullptr, pView);
+  CameraShell::CCameraPtzPanelWidget& panel = *pView->PtzPanel();
+  ASSERT_NE(nullptr, panel.TypeBox());
+  EXPECT_EQ(3, panel.TypeBox()->count());
+  EXPECT_EQ(2, panel.TypeBox()->currentIndex());
+  EXPECT_TRUE(panel.Button(1309)->isVisibleTo(&panel));
+  EXPECT_FALSE(panel.Button(1205)->isVisibleTo(&panel));
+  panel.SelectType(1);
+  EXPECT_FALSE(panel.Button(1309)->isVisibleTo(&panel));
+  EXPECT_TRUE(panel.Button(1217)->isVisibleTo(&panel));
+  EXPECT_EQ(CameraCore::kPtzTraditional, CameraCore::PtzMoveMode());
+  // Without a selected stream the panel is disabled and sends nothing.
+  EXPECT_FALSE(panel.isEnabled());
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  EXPECT_TRUE(panel.isEnabled());
+  m_fake.ClearCalls();
+  panel.OnActionPress(1201, 1);
+  panel.OnActionRelease(1201, 1);
+  const auto vecSent = m_fake.CallsOf("KestoCIU_PtzControl");
+  ASSERT_EQ(2u, vecSent.size());
+  EXPECT_EQ((std::vector<int64_t>{21, 1, 5, 0, 0}), std::vector<int64_t>(vecSent[0].vecArguments.begin() + 2, vecSent[0].vecArguments.end()));
+}
+
+TEST_F(CCameraWidgetsTest, TheStatusBarNamesDiskAlarmsWithoutANumber) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CStatusBarController& status = *pView->Status();
+  status.OnUserEvent(1, 3, 7);
+  status.OnUserEvent(1, 4, 0);
+  status.OnUserEvent(1, 5, 0);
+  ASSERT_EQ(2u, status.PendingAlarms());
+  const std::string strAlarm = NvrShell::LanguageText("IDS_DEVICEALARM").toStdString();
+  EXPECT_EQ(strAlarm + ": " + NvrShell::LanguageText("IDS_DISKERRORALARM").toStdString(), status.RefreshAlarmLine(1).strText);
+  EXPECT_EQ(strAlarm + ": " + NvrShell::LanguageText("IDS_DISKFULLALARM").toStdString(), status.RefreshAlarmLine(1).strText);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CCameraWidgetsTest, TabAndEscFromTheHookSwitchFullScreen) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  QTest::keyClick(pView->Tree(), Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pView->IsFullScreen(); }, 5000));
+  // Esc in the detached grid's window leaves full screen.
+  QTest::keyClick(pView->Grid(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pView->IsFullScreen(); }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CCameraWidgetsTest, CellsThatDoNotStartAfterAReconnectAreRetriedEveryTenSeconds) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  pView->OpenAll();
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.Controller().IsPreviewing(1));
+  // After the reconnect channel 2 does not start: the cell keeps it and tries again.
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 19);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  pView->OnReconnected();
+  EXPECT_FALSE(grid.Controller().IsPreviewing(1));
+  EXPECT_EQ("IDS_STARTINGPREVIEW", grid.Controller().Cell(1).strStatusKey);
+  ASSERT_TRUE(pView->IsRetryPending());
+  m_fake.ClearCalls();
+  // Not before ten seconds: at the view's clock's start nothing is due.
+  pView->RetryStarts(0);
+  EXPECT_FALSE(grid.Controller().IsPreviewing(1));
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_RealStreamConnect").empty());
+  // Far later, by a clock of the test's: the cell starts.
+  const int64_t nBase = 1000000000;
+  pView->RetryStarts(nBase);
+  EXPECT_TRUE(grid.Controller().IsPreviewing(1));
+  EXPECT_FALSE(pView->IsRetryPending());
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size());
+}
+
+TEST_F(CCameraWidgetsTest, NameChangesReachTheTreeWithTheSubStreamItems) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 1});
+  ASSERT_NE(nullptr, pView);
+  NCL::CConfigMirror& mirror = NCL::CConfigMirror::Instance();
+  NclTest::SetUnits(mirror.m_stPicture.stWorking.ChName_1[0].Name, u"Gate");
+  pView->OnChannelNameChanged(0);
+  QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
+  EXPECT_EQ("Gate", pRoot->child(0)->text(0));
+  EXPECT_TRUE(pRoot->child(1)->text(0).startsWith("Gate_CIF_"));
+  EXPECT_TRUE(pRoot->child(2)->text(0).startsWith("Gate_"));
+  EXPECT_EQ(101, pRoot->child(2)->data(0, Qt::UserRole).toInt());
+  pView->OnChannelNameChanged(5);  // no such channel: nothing changes
+  EXPECT_EQ(3, pRoot->childCount());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CCameraWidgetsTest, AStoredLoginPasswordPresetsTheFormAndIsSealedOnItsFirstRead) {
+  Settings::CKeyStore& store = Settings::CKeyStore::User();
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.CreateKey("SOFTWARE/Corvix/Quillon"));
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.SetText("SOFTWARE/Corvix/Quillon", "LoginUser", "operator"));
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.SetText("SOFTWARE/Corvix/Quillon", "LoginPassword", "s3cret"));
+  Script({});
+  MakeWindow();
+  EXPECT_EQ("operator", m_pWindow->findChild<QLineEdit*>("User")->text());
+  EXPECT_EQ("s3cret", m_pWindow->findChild<QLineEdit*>("Password")->text());
+  std::string strStored;
+  ASSERT_EQ(Settings::eStoreResult::eOk, store.GetText("SOFTWARE/Corvix/Quillon", "LoginPassword", strStored));
+  EXPECT_NE("s3cret", strStored);
+  EXPECT_TRUE(KestoPlatform::CSecretBox::IsSealed(strStored));
+  // Read again, sealed: the same preset.
+  m_pWindow.reset();
+  MakeWindow();
+  EXPECT_EQ("s3cret", m_pWindow->findChild<QLineEdit*>("Password")->text());
+  store.DeleteKey("SOFTWARE/Corvix/Quillon");
+}
+
+}  // namespace
