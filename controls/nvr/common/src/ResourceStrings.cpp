@@ -23,6 +23,10 @@ constexpr tagResourceString kStrings[] = {
             "%04d-%02d-%02d %s %02d:%02d:%02d "}},
     {4620, {"设备编号输入范围是0-99, 请重新再输", "The device number is 0-99, please enter it again",
             "設備編號輸入範圍是0-99, 請重新再輸"}},
+    // The record operations of the device log page.
+    {4728, {"启动手动录像", "Manual recording started", "啟動手動錄像"}},
+    {4729, {"启动自动录像", "Automatic recording started", "啟動自動錄像"}},
+    {4730, {"停止结束", "Recording stopped", "停止結束"}},
     {7010, {"一月", "January", "一月"}},
     {7011, {"二月", "February", "二月"}},
     {7012, {"三月", "March", "三月"}},

@@ -1,7 +1,12 @@
 // Which window each page of the dialog gets, by dialog number. One line per page.
 
 #include "CConfigPage.h"
+#include "CDeviceSysPage.h"
+#include "CInfoLogPage.h"
+#include "CInfoPages.h"
+#include "CMaintainPage.h"
 #include "CNetworkPageWidget.h"
+#include "CServerPage.h"
 
 namespace NvrConfig {
 
@@ -19,6 +24,12 @@ struct tagPageFactory {
 
 const tagPageFactory kFactories[] = {
     {401, &Make<CNetworkPageWidget>},
+    {384, &Make<CDeviceSysPage>},
+    {382, &Make<CServerPage>},
+    {379, &Make<CMaintainPage>},
+    {389, &Make<CInfoBasePage>},
+    {391, &Make<CInfoStatusPage>},
+    {390, &Make<CInfoLogPage>},
 };
 
 }  // namespace

@@ -116,5 +116,10 @@ using RecordDownloadCB = int32_t (*)(int32_t hStream, int32_t nStatus, char* psz
   X(FileDownloadControl, (int32_t hStream, int32_t nControl), (hStream, nControl))                 \
   X(FileDownloadDisconnect, (int32_t hStream), (hStream))                                          \
   X(FileLock, (int32_t hUser, const char* pszFileName, uint32_t dwOperation),                      \
-    (hUser, pszFileName, dwOperation))
+    (hUser, pszFileName, dwOperation))                                                             \
+  /* Device log */                                                                                 \
+  X(HistoryLogQueryConnect, (int32_t* phQuery, uint32_t hUser, const LogQueryPara* pPara),         \
+    (phQuery, hUser, pPara))                                                                       \
+  X(HistoryLogQueryNext, (uint32_t hQuery, LogQueryEntry* pEntry), (hQuery, pEntry))               \
+  X(HistoryLogQueryDisconnect, (uint32_t hQuery), (hQuery))
 // clang-format on

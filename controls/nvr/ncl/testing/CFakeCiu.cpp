@@ -58,6 +58,11 @@ void CFakeCiu::QueueSectionQueryAnswer(const HistoryQueryResult& stRecord) {
   m_dqSectionAnswers.push_back(stRecord);
 }
 
+void CFakeCiu::QueueLogEntry(const LogQueryEntry& stEntry) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_dqLogEntries.push_back(stEntry);
+}
+
 void CFakeCiu::SetDataExistMask(uint32_t dwMask) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_dwDataExistMask = dwMask;
@@ -578,6 +583,27 @@ int32_t CFakeCiu::FileDownloadDisconnect(int32_t hStream) {
 
 int32_t CFakeCiu::FileLock(int32_t hUser, const char* pszFileName, uint32_t dwOperation) {
   return Record("KestoCIU_FileLock", {hUser, dwOperation}, TextOf(pszFileName));
+}
+
+int32_t CFakeCiu::HistoryLogQueryConnect(int32_t* phQuery, uint32_t hUser, const LogQueryPara* pPara) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_HistoryLogQueryConnect", {hUser}, {}, pPara, pPara ? sizeof *pPara : 0);
+  if (nResult == 0 && phQuery != nullptr) *phQuery = NextHandleLocked(false);
+  return nResult;
+}
+
+int32_t CFakeCiu::HistoryLogQueryNext(uint32_t hQuery, LogQueryEntry* pEntry) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_HistoryLogQueryNext", {hQuery});
+  if (nResult != 0) return nResult;
+  if (m_dqLogEntries.empty()) return kNoMoreSections;
+  if (pEntry != nullptr) *pEntry = m_dqLogEntries.front();
+  m_dqLogEntries.pop_front();
+  return 0;
+}
+
+int32_t CFakeCiu::HistoryLogQueryDisconnect(uint32_t hQuery) {
+  return Record("KestoCIU_HistoryLogQueryDisconnect", {hQuery});
 }
 
 }  // namespace NCL

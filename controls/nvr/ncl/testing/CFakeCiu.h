@@ -16,8 +16,8 @@
 //   fake.WaitForDeliveries();
 //
 // Defaults: every function answers 0, but GetConfig answers 20 for a block that is not scripted,
-// FileQueryNext 3 (no more files) and HistoryStreamMultiTypeQueryNext 1 (no more sections) when
-// nothing is queued for them. Login handles count from 0, every other handle from 100. Any thread.
+// FileQueryNext 3 (no more files), HistoryStreamMultiTypeQueryNext and HistoryLogQueryNext 1 (no
+// more sections or entries) when nothing is queued for them. Login handles count from 0, every other handle from 100. Any thread.
 
 #include <chrono>
 #include <condition_variable>
@@ -72,6 +72,8 @@ class CFakeCiu : public ICiu {
   void QueueFileQueryAnswer(int32_t nResult, const FileQueryResult& stRecord = {});
   // HistoryStreamMultiTypeQueryNext answers 0 with each queued record.
   void QueueSectionQueryAnswer(const HistoryQueryResult& stRecord);
+  // HistoryLogQueryNext answers 0 with each queued entry, then 1 (no more entries).
+  void QueueLogEntry(const LogQueryEntry& stEntry);
   void SetDataExistMask(uint32_t dwMask);
   void SetAbsoluteTime(uint32_t dwSeconds);
   void SetDataSize(uint32_t dwSize);
@@ -123,6 +125,7 @@ class CFakeCiu : public ICiu {
   std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> m_mapBlocks;
   std::deque<std::pair<int32_t, FileQueryResult>> m_dqFileAnswers;
   std::deque<HistoryQueryResult> m_dqSectionAnswers;
+  std::deque<LogQueryEntry> m_dqLogEntries;
   uint32_t m_dwDataExistMask = 0;
   uint32_t m_dwAbsoluteTime = 0;
   uint32_t m_dwDataSize = 0;

@@ -1,0 +1,53 @@
+#include "PageSupport.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "ActiveDeviceContext.h"
+#include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
+
+namespace NvrConfig {
+
+namespace {
+
+tagPagePrompts DefaultPrompts() {
+  tagPagePrompts stPrompts;
+  stPrompts.fnAsk = [](QWidget* pOwner, const char* pszKey) {
+    return QMessageBox::question(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey),
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  };
+  stPrompts.fnTell = [](QWidget* pOwner, const char* pszKey) {
+    QMessageBox::information(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey));
+  };
+  stPrompts.fnSavePath = [](QWidget* pOwner, const QString& strName, const QString& strFilter) {
+    return QFileDialog::getSaveFileName(pOwner, QString(), strName, strFilter);
+  };
+  return stPrompts;
+}
+
+}  // namespace
+
+std::string KeyText(const char* pszKey) { return NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule); }
+
+QString PageText(const char* pszKey, const char* pszDefault) {
+  const std::string strText = KeyText(pszKey);
+  return QString::fromStdString(strText.empty() ? std::string(pszDefault) : strText);
+}
+
+void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey) {
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, pszDialogKey, pPage);
+}
+
+NCL::ICiu& PageCiu() { return NCL::Ciu(); }
+int32_t PageUser() { return NvrCommon::ActiveDeviceContext().nLoginHandle; }
+
+tagPagePrompts& PagePrompts() {
+  static tagPagePrompts s_stPrompts = DefaultPrompts();
+  return s_stPrompts;
+}
+
+void ResetPagePrompts() { PagePrompts() = DefaultPrompts(); }
+
+}  // namespace NvrConfig

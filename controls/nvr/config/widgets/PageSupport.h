@@ -1,0 +1,39 @@
+#pragma once
+
+// What the device, information and server pages share: their texts from the language file, the
+// device they talk to, and their message boxes and file choosers, which tests replace.
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+#include "ICiu.h"
+
+class QWidget;
+
+namespace NvrConfig {
+
+// The language file's text of a key (module "ZEZezuvar"), or the default when the file lacks it.
+QString PageText(const char* pszKey, const char* pszDefault = "");
+// The raw text of a key: empty when the file lacks it.
+std::string KeyText(const char* pszKey);
+// The dialog's caption and control texts (control ids set with NvrCommon::SetControlId).
+void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey);
+
+// The logged-in device: the process's unit and the login handle.
+NCL::ICiu& PageCiu();
+int32_t PageUser();
+
+// The pages' message boxes and file chooser. The defaults are Qt's boxes under IDS_PROMPT and a
+// save-file dialog; tests put recorders in their place.
+struct tagPagePrompts {
+  std::function<bool(QWidget* pOwner, const char* pszKey)> fnAsk;   // OK/Cancel; true = go on
+  std::function<void(QWidget* pOwner, const char* pszKey)> fnTell;  // OK only
+  // The file to write, from a save dialog with that name proposed; empty = cancelled.
+  std::function<QString(QWidget* pOwner, const QString& strName, const QString& strFilter)> fnSavePath;
+};
+tagPagePrompts& PagePrompts();
+void ResetPagePrompts();
+
+}  // namespace NvrConfig
