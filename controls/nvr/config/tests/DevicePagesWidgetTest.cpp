@@ -66,11 +66,15 @@ class DevicePagesWidgetTest : public ConfigFixture {
   TPage* Page(const NvrConfig::CConfigFrame& frame, int32_t nDialog) {
     return dynamic_cast<TPage*>(frame.PageWidget(nDialog));
   }
-  static void Shoot(QWidget* pWidget, const char* pszName) {
+  // The frame with the page shown (group button, tab), saved when screenshots are asked for.
+  static void Shoot(NvrConfig::CConfigFrame& frame, int32_t nButton, int nTab, const char* pszName) {
     if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR")) {
-      pWidget->show();
+      frame.SelectNavButton(nButton);
+      frame.TabBar()->setCurrentIndex(nTab);
+      frame.resize(900, 560);
+      frame.show();
       QApplication::processEvents();
-      pWidget->grab().save(QString::fromUtf8(pszFolder) + "/" + QString::fromUtf8(pszName));
+      frame.grab().save(QString::fromUtf8(pszFolder) + "/" + QString::fromUtf8(pszName));
     }
   }
 
@@ -112,7 +116,7 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   pStatus->OnTimer();
   EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
   EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
-  Shoot(pFrame.get(), "config-info-status.png");
+  Shoot(*pFrame, 11, 2, "config-info-status.png");
 }
 
 TEST_F(DevicePagesWidgetTest, LogPageQueriesPagesAndExports) {
@@ -151,7 +155,7 @@ TEST_F(DevicePagesWidgetTest, LogPageQueriesPagesAndExports) {
   EXPECT_EQ(pLog->m_pCounter->text(), QStringLiteral("2/2"));
   pLog->m_apPaging[0]->click();
   EXPECT_EQ(pLog->m_pCounter->text(), QStringLiteral("1/2"));
-  Shoot(pLog, "config-info-log.png");
+  Shoot(*pFrame, 11, 3, "config-info-log.png");
 
   // Export: the proposed name is the device's address; a cancelled dialog writes nothing; a
   // chosen file gets every record; a file that cannot be written is told.
@@ -234,7 +238,7 @@ TEST_F(DevicePagesWidgetTest, ServerPageEditsGoOutWithTheSave) {
   fake.QueueResult("KestoCIU_DeviceControl", 20);
   pServer->m_pTest->click();
   EXPECT_EQ(vecTold, std::vector<std::string>{"IDS_OPERFAILED"});
-  Shoot(pServer, "config-server.png");
+  Shoot(*pFrame, 3, 2, "config-server.png");
 }
 
 TEST_F(DevicePagesWidgetTest, MaintenancePageShowsTheRowsOfItsMode) {
@@ -276,6 +280,9 @@ TEST_F(DevicePagesWidgetTest, MaintenancePageShowsTheRowsOfItsMode) {
   EXPECT_EQ(stSent.MaintenanceCommon.Enable, 0);
   EXPECT_EQ(stSent.MaintenanceCommon.Mode, 0);
   EXPECT_EQ(stSent.MaintenanceCommon.Time.Minute, 45);
+  pMaintain->m_pMode->setCurrentIndex(NvrConfig::kMaintainWeekly);
+  pMaintain->UpdateMode();
+  Shoot(*pFrame, 9, 1, "config-maintain.png");
 }
 
 TEST_F(DevicePagesWidgetTest, RestoreDefaultsAsksAndTellsTheOutcome) {
@@ -294,7 +301,7 @@ TEST_F(DevicePagesWidgetTest, RestoreDefaultsAsksAndTellsTheOutcome) {
   fake.QueueResult("KestoCIU_DeviceControl", 20);
   pSystem->m_pRestore->click();
   EXPECT_EQ(vecTold, (std::vector<std::string>{"IDS_DEVICE_SYS_TIP3", "IDS_OPERFAILED"}));
-  Shoot(pSystem, "config-device-system.png");
+  Shoot(*pFrame, 9, 0, "config-device-system.png");
 }
 
 }  // namespace

@@ -31,11 +31,11 @@ CMaintainPage::CMaintainPage(QWidget* pParent) : CConfigPage(pParent) {
   auto* pGrid = new QGridLayout(this);
   m_pMode = new QComboBox(this);
   NvrCommon::SetControlId(m_pMode, 515);
-  const char* apszModes[4] = {"关闭", "每天", "每周", "一次"};
-  for (int n = 0; n < 4; ++n) {
-    const std::string strKey = "IDS_DEVICE_MAINTAIN_PAGE_MODE0" + std::to_string(n + 1);
-    m_pMode->addItem(PageText(strKey.c_str(), apszModes[n]));
-  }
+  const std::pair<const char*, const char*> aModes[4] = {{"IDS_DEVICE_MAINTAIN_PAGE_MODE01", "关闭"},
+                                                         {"IDS_DEVICE_MAINTAIN_PAGE_MODE02", "每天"},
+                                                         {"IDS_DEVICE_MAINTAIN_PAGE_MODE03", "每周"},
+                                                         {"IDS_DEVICE_MAINTAIN_PAGE_MODE04", "一次"}};
+  for (const auto& [pszKey, pszDefault] : aModes) m_pMode->addItem(PageText(pszKey, pszDefault));
   pGrid->addWidget(new QLabel(QStringLiteral("维护模式:"), this), 0, 0);
   pGrid->addWidget(m_pMode, 0, 1);
 

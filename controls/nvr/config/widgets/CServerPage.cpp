@@ -35,11 +35,9 @@ void AddRow(QGroupBox* pGroup, const char* pszLabel, QWidget* pField) {
   static_cast<QFormLayout*>(pGroup->layout())->addRow(QString::fromUtf8(pszLabel), pField);
 }
 
-void FillBox(QComboBox* pBox, const char* pszKeyStem, const char* const apszDefaults[4]) {
-  for (int n = 0; n < 4; ++n) {
-    const std::string strKey = std::string(pszKeyStem) + "0" + std::to_string(n + 1);
-    pBox->addItem(PageText(strKey.c_str(), apszDefaults[n]));
-  }
+// The items of a box: language key and default text each.
+void FillBox(QComboBox* pBox, std::initializer_list<std::pair<const char*, const char*>> items) {
+  for (const auto& [pszKey, pszDefault] : items) pBox->addItem(PageText(pszKey, pszDefault));
 }
 
 // A port edit: the clamped number into the block, the edit rewritten when clamping changed it.
@@ -59,15 +57,11 @@ CEmailAdvanceDialog::CEmailAdvanceDialog(QWidget* pParent) : QDialog(pParent) {
   m_pPort->setValidator(new QIntValidator(0, 999999, m_pPort));
   m_pAuth = new QComboBox(this);
   NvrCommon::SetControlId(m_pAuth, 7055);
-  const char* apszAuth[3] = {"无", "LOGIN", "PLAIN"};
-  for (int n = 0; n < 3; ++n) {
-    const std::string strKey = "IDS_EMAIL_SMTP_AUTHTYPE_" + std::to_string(n);
-    m_pAuth->addItem(PageText(strKey.c_str(), apszAuth[n]));
-  }
+  FillBox(m_pAuth, {{"IDS_EMAIL_SMTP_AUTHTYPE_0", "无"}, {"IDS_EMAIL_SMTP_AUTHTYPE_1", "LOGIN"},
+                    {"IDS_EMAIL_SMTP_AUTHTYPE_2", "PLAIN"}});
   m_pTls = new QComboBox(this);
   NvrCommon::SetControlId(m_pTls, 274);
-  m_pTls->addItem(PageText("IDS_IDS_SYS_NET_PAGE_XDSL_02", "关闭"));
-  m_pTls->addItem(PageText("IDS_IDS_SYS_NET_PAGE_XDSL_01", "开启"));
+  FillBox(m_pTls, {{"IDS_IDS_SYS_NET_PAGE_XDSL_02", "关闭"}, {"IDS_IDS_SYS_NET_PAGE_XDSL_01", "开启"}});
   pForm->addRow(QStringLiteral("端口"), m_pPort);
   pForm->addRow(QStringLiteral("身份验证"), m_pAuth);
   pForm->addRow(QStringLiteral("安全连接"), m_pTls);
@@ -104,8 +98,8 @@ CServerPage::CServerPage(QWidget* pParent) : CConfigPage(pParent) {
   m_pCentrePort = MakeEdit(pCentre, 540, 5);
   m_pRegInterval = new QComboBox(pCentre);
   NvrCommon::SetControlId(m_pRegInterval, 541);
-  const char* apszReg[4] = {"5", "10", "15", "20"};
-  FillBox(m_pRegInterval, "IDS_DEVICE_SERVER_PAGE_REGTIME", apszReg);
+  FillBox(m_pRegInterval, {{"IDS_DEVICE_SERVER_PAGE_REGTIME01", "5"}, {"IDS_DEVICE_SERVER_PAGE_REGTIME02", "10"},
+                           {"IDS_DEVICE_SERVER_PAGE_REGTIME03", "15"}, {"IDS_DEVICE_SERVER_PAGE_REGTIME04", "20"}});
   AddRow(pCentre, "服务器地址:", m_pCentre);
   AddRow(pCentre, "端口:", m_pCentrePort);
   AddRow(pCentre, "注册时间间隔:", m_pRegInterval);
@@ -139,8 +133,8 @@ CServerPage::CServerPage(QWidget* pParent) : CConfigPage(pParent) {
   m_pNtp = MakeEdit(m_pNtpGroup, 544, 255);
   m_pNtpInterval = new QComboBox(m_pNtpGroup);
   NvrCommon::SetControlId(m_pNtpInterval, 545);
-  const char* apszSync[4] = {"1", "6", "12", "24"};
-  FillBox(m_pNtpInterval, "IDS_DEVICE_SERVER_PAGE_SYNTIME", apszSync);
+  FillBox(m_pNtpInterval, {{"IDS_DEVICE_SERVER_PAGE_SYNTIME01", "1"}, {"IDS_DEVICE_SERVER_PAGE_SYNTIME02", "6"},
+                           {"IDS_DEVICE_SERVER_PAGE_SYNTIME03", "12"}, {"IDS_DEVICE_SERVER_PAGE_SYNTIME04", "24"}});
   AddRow(m_pNtpGroup, "服务器地址:", m_pNtp);
   AddRow(m_pNtpGroup, "同步时间间隔:", m_pNtpInterval);
 
