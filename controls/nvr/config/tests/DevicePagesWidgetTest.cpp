@@ -26,6 +26,7 @@
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
 #include "PageSupport.h"
 
 namespace NvrConfigTest {
@@ -38,6 +39,7 @@ class DevicePagesWidgetTest : public ConfigFixture {
   void SetUp() override {
     KestoTest::QtApplication();
     ConfigFixture::SetUp();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(NVRCONFIG_LANGUAGE_FILE));
     NvrConfig::tagPagePrompts& stPrompts = NvrConfig::PagePrompts();
     stPrompts.fnAsk = [this](QWidget*, const char* pszKey) {
       vecAsked.emplace_back(pszKey);
@@ -51,6 +53,7 @@ class DevicePagesWidgetTest : public ConfigFixture {
   }
   void TearDown() override {
     NvrConfig::ResetPagePrompts();
+    NvrCommon::LanguageDoc::Unload();
     ConfigFixture::TearDown();
   }
   std::unique_ptr<NvrConfig::CConfigFrame> OpenFrame(const tagDeviceBlocks& stBlocks) {
@@ -147,6 +150,7 @@ TEST_F(DevicePagesWidgetTest, LogPageQueriesPagesAndExports) {
   EXPECT_EQ(std::string(stSent.m_szStopTime).substr(8), "235959");
   EXPECT_EQ(pLog->m_pList->rowCount(), 20);
   EXPECT_EQ(pLog->m_pList->item(0, 1)->text(), QStringLiteral("2026-12-16 09:30:00"));
+  EXPECT_EQ(pLog->m_pList->item(1, 2)->text(), QStringLiteral("信号丢失 - 通道2"));
   EXPECT_EQ(pLog->m_pCounter->text(), QStringLiteral("1/2"));
   EXPECT_TRUE(pLog->m_apPaging[3]->isEnabled());
   pLog->m_apPaging[3]->click();

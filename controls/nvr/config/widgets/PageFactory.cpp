@@ -1,5 +1,6 @@
 // Which window each page of the dialog gets, by dialog number. One line per page.
 
+#include "CChannelBindPage.h"
 #include "CConfigPage.h"
 #include "CDeviceSysPage.h"
 #include "CInfoLogPage.h"
@@ -30,6 +31,7 @@ const tagPageFactory kFactories[] = {
     {389, &Make<CInfoBasePage>},
     {391, &Make<CInfoStatusPage>},
     {390, &Make<CInfoLogPage>},
+    {6002, &Make<CChannelBindPage>},
 };
 
 }  // namespace
