@@ -23,6 +23,16 @@ constexpr tagResourceString kStrings[] = {
             "%04d-%02d-%02d %s %02d:%02d:%02d "}},
     {4620, {"设备编号输入范围是0-99, 请重新再输", "The device number is 0-99, please enter it again",
             "設備編號輸入範圍是0-99, 請重新再輸"}},
+    // The disk group types and the group name of the disk pages.
+    {4646, {"普通", "Normal", "普通"}},
+    {4647, {"报警", "Alarm", "報警"}},
+    {4648, {"冗余", "Redundant", "冗餘"}},
+    {4649, {"备份", "Backup", "備份"}},
+    {4650, {"（保留）", "(reserved)", "（保留）"}},
+    {4651, {"（保留）", "(reserved)", "（保留）"}},
+    {4652, {"（保留）", "(reserved)", "（保留）"}},
+    {4653, {"（保留）", "(reserved)", "（保留）"}},
+    {4654, {"%s盘组", "%s disk group", "%s盤組"}},
     // The record operations of the device log page.
     {4728, {"启动手动录像", "Manual recording started", "啟動手動錄像"}},
     {4729, {"启动自动录像", "Automatic recording started", "啟動自動錄像"}},

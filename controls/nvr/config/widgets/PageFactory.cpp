@@ -2,6 +2,7 @@
 
 #include "CChannelBindPage.h"
 #include "CConfigPage.h"
+#include "CDiskListPage.h"
 #include "CDeviceSysPage.h"
 #include "CInfoLogPage.h"
 #include "CInfoPages.h"
@@ -32,6 +33,7 @@ const tagPageFactory kFactories[] = {
     {391, &Make<CInfoStatusPage>},
     {390, &Make<CInfoLogPage>},
     {6002, &Make<CChannelBindPage>},
+    {372, &Make<CDiskListPage>},
 };
 
 }  // namespace

@@ -36,6 +36,29 @@ QString PageText(const char* pszKey, const char* pszDefault) {
   return QString::fromStdString(strText.empty() ? std::string(pszDefault) : strText);
 }
 
+QString FormatText(const QString& strFormat, std::initializer_list<QString> arguments) {
+  QString strOut;
+  auto it = arguments.begin();
+  for (int i = 0; i < strFormat.size(); ++i) {
+    const QChar c = strFormat[i];
+    if (c == u'%' && i + 1 < strFormat.size()) {
+      const QChar next = strFormat[i + 1];
+      if (next == u'%') {
+        strOut += u'%';
+        ++i;
+        continue;
+      }
+      if (next == u's' || next == u'd' || next == u'u') {
+        if (it != arguments.end()) strOut += *it++;
+        ++i;
+        continue;
+      }
+    }
+    strOut += c;
+  }
+  return strOut;
+}
+
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey) {
   NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, pszDialogKey, pPage);
 }

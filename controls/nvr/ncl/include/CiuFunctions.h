@@ -53,6 +53,8 @@ using RecordDownloadCB = int32_t (*)(int32_t hStream, int32_t nStatus, char* psz
   X(UnSubscribeEvent, (int32_t hUser, uint32_t dwEventMask), (hUser, dwEventMask))                 \
   X(AlarmClear, (int32_t hUser, uint32_t dwValue1, uint32_t dwValue2), (hUser, dwValue1, dwValue2)) \
   X(DeviceControl, (int32_t hUser, uint32_t dwOperation), (hUser, dwOperation))                    \
+  X(DiskGroupManage, (int32_t hUser, uint32_t dwOperation, uint32_t dwParam1, uint32_t dwParam2,    \
+                      uint32_t dwParam3), (hUser, dwOperation, dwParam1, dwParam2, dwParam3))       \
   X(PtzControl, (int32_t hUser, uint32_t dwChannel, uint32_t dwCommand, uint32_t dwParam1,         \
                  uint32_t dwParam2, uint32_t dwParam3, uint32_t dwParam4),                         \
     (hUser, dwChannel, dwCommand, dwParam1, dwParam2, dwParam3, dwParam4))                         \

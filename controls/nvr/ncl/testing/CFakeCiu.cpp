@@ -366,6 +366,11 @@ int32_t CFakeCiu::DeviceControl(int32_t hUser, uint32_t dwOperation) {
   return Record("KestoCIU_DeviceControl", {hUser, dwOperation});
 }
 
+int32_t CFakeCiu::DiskGroupManage(int32_t hUser, uint32_t dwOperation, uint32_t dwParam1, uint32_t dwParam2,
+                                  uint32_t dwParam3) {
+  return Record("KestoCIU_DiskGroupManage", {hUser, dwOperation, dwParam1, dwParam2, dwParam3});
+}
+
 int32_t CFakeCiu::PtzControl(int32_t hUser, uint32_t dwChannel, uint32_t dwCommand, uint32_t dwParam1,
                              uint32_t dwParam2, uint32_t dwParam3, uint32_t dwParam4) {
   return Record("KestoCIU_PtzControl", {hUser, dwChannel, dwCommand, dwParam1, dwParam2, dwParam3, dwParam4});
