@@ -33,6 +33,31 @@ constexpr uint32_t kDiskEventClass = 32;
 // The operation's name key (caption of the progress dialog); null for the codes it does not run.
 const char* DiskOperationNameKey(eDiskOperation eOperation);
 
+// The subscription of one disk dialog to the disk events (class 32) of the device. The handler
+// runs on the library's event thread. The callback's context is a token, looked up under a lock
+// that the subscription also takes when it ends, so an event that arrives after (or while) the
+// owner goes reaches nothing.
+class CDiskEventSubscription {
+ public:
+  using Handler = std::function<void(uint32_t dwParam1, uint32_t dwParam2, uint32_t dwParam3)>;
+  CDiskEventSubscription(NCL::ICiu& ciu, int32_t hUser, Handler fnHandler);
+  ~CDiskEventSubscription();  // ends the subscription when held
+  CDiskEventSubscription(const CDiskEventSubscription&) = delete;
+  CDiskEventSubscription& operator=(const CDiskEventSubscription&) = delete;
+  bool Subscribe();
+  void Unsubscribe();
+  bool Subscribed() const { return m_bSubscribed; }
+  // The event thread's entry (the registry calls it).
+  void Deliver(uint32_t dwEvent, uint32_t dwParam1, uint32_t dwParam2, uint32_t dwParam3) const;
+
+ private:
+  NCL::ICiu& m_ciu;
+  const int32_t m_hUser;
+  Handler m_fnHandler;
+  uintptr_t m_uToken = 0;
+  bool m_bSubscribed = false;
+};
+
 class CDiskOperationRun {
  public:
   enum class eState { ePending, eWaiting, eSucceeded, eFailed };
@@ -42,7 +67,7 @@ class CDiskOperationRun {
   CDiskOperationRun(NCL::ICiu& ciu, int32_t hUser, eDiskOperation eOperation, uint32_t dwParam1, uint32_t dwParam2,
                     uint32_t dwParam3);
   // Drops the subscription when it is still held; a late event then reaches nothing.
-  ~CDiskOperationRun();
+  ~CDiskOperationRun() = default;
   CDiskOperationRun(const CDiskOperationRun&) = delete;
   CDiskOperationRun& operator=(const CDiskOperationRun&) = delete;
 
@@ -72,8 +97,6 @@ class CDiskOperationRun {
   const int32_t m_hUser;
   const eDiskOperation m_eOperation;
   const uint32_t m_dwParam1, m_dwParam2, m_dwParam3;
-  uintptr_t m_uToken = 0;  // the callback's context: a token, never this object's address
-  bool m_bSubscribed = false;
   std::chrono::milliseconds m_timeout = kDefaultTimeout;
   std::chrono::steady_clock::time_point m_started;
 
@@ -82,6 +105,8 @@ class CDiskOperationRun {
   eState m_eState = eState::ePending;
   const char* m_pszKey = "IDS_DISK_PARTITION_OPERATION_TIP_FORMAT";
   std::function<void()> m_fnNotify;
+  // Last, so that it ends (and no event reaches this run) before anything else goes.
+  CDiskEventSubscription m_subscription;
 };
 
 }  // namespace NvrConfig

@@ -10,18 +10,16 @@ constexpr const char* kUnmountFailed = "IDS_DISK_UNMOUNT_FAILED";
 constexpr const char* kFailed = "IDS_DISK_GROUP_PARTITION_RESULT_FAILED_TIP";
 constexpr const char* kSucceeded = "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP";
 
-// The runs that may still receive events, by token. The callback looks its run up under this
-// lock, and a run leaves the table under it, so an event that comes after the run ended (or
-// while it ends) reaches nothing.
-std::mutex g_lockRuns;
-std::map<uintptr_t, CDiskOperationRun*> g_mapRuns;
+// The subscriptions that may still receive events, by token.
+std::mutex g_lockSubscriptions;
+std::map<uintptr_t, const CDiskEventSubscription*> g_mapSubscriptions;
 uintptr_t g_uNextToken = 1;
 
 int32_t DiskEventCallback(int32_t, uint32_t dwEvent, uint32_t dwParam1, uint32_t dwParam2, uint32_t dwParam3,
                           void* pUser) {
-  std::lock_guard<std::mutex> guard(g_lockRuns);
-  auto it = g_mapRuns.find(reinterpret_cast<uintptr_t>(pUser));
-  if (it != g_mapRuns.end()) it->second->OnEvent(dwEvent, dwParam1, dwParam2, dwParam3);
+  std::lock_guard<std::mutex> guard(g_lockSubscriptions);
+  auto it = g_mapSubscriptions.find(reinterpret_cast<uintptr_t>(pUser));
+  if (it != g_mapSubscriptions.end()) it->second->Deliver(dwEvent, dwParam1, dwParam2, dwParam3);
   return 0;
 }
 
@@ -38,22 +36,44 @@ const char* DiskOperationNameKey(eDiskOperation eOperation) {
   }
 }
 
+CDiskEventSubscription::CDiskEventSubscription(NCL::ICiu& ciu, int32_t hUser, Handler fnHandler)
+    : m_ciu(ciu), m_hUser(hUser), m_fnHandler(std::move(fnHandler)) {
+  std::lock_guard<std::mutex> guard(g_lockSubscriptions);
+  m_uToken = g_uNextToken++;
+  g_mapSubscriptions[m_uToken] = this;
+}
+
+CDiskEventSubscription::~CDiskEventSubscription() {
+  {
+    std::lock_guard<std::mutex> guard(g_lockSubscriptions);
+    g_mapSubscriptions.erase(m_uToken);
+  }
+  Unsubscribe();
+}
+
+bool CDiskEventSubscription::Subscribe() {
+  if (m_bSubscribed) return true;
+  m_bSubscribed = m_ciu.SubscribeEvent(m_hUser, kDiskEventClass, &DiskEventCallback, reinterpret_cast<void*>(m_uToken)) == 0;
+  return m_bSubscribed;
+}
+
+void CDiskEventSubscription::Unsubscribe() {
+  if (!m_bSubscribed) return;
+  m_ciu.UnSubscribeEvent(m_hUser, kDiskEventClass);
+  m_bSubscribed = false;
+}
+
+void CDiskEventSubscription::Deliver(uint32_t dwEvent, uint32_t dwParam1, uint32_t dwParam2, uint32_t dwParam3) const {
+  if (dwEvent == kDiskEventClass && m_fnHandler) m_fnHandler(dwParam1, dwParam2, dwParam3);
+}
+
 CDiskOperationRun::CDiskOperationRun(NCL::ICiu& ciu, int32_t hUser, eDiskOperation eOperation, uint32_t dwParam1,
                                      uint32_t dwParam2, uint32_t dwParam3)
     : m_ciu(ciu), m_hUser(hUser), m_eOperation(eOperation), m_dwParam1(dwParam1), m_dwParam2(dwParam2),
-      m_dwParam3(dwParam3) {
-  std::lock_guard<std::mutex> guard(g_lockRuns);
-  m_uToken = g_uNextToken++;
-  g_mapRuns[m_uToken] = this;
-}
-
-CDiskOperationRun::~CDiskOperationRun() {
-  {
-    std::lock_guard<std::mutex> guard(g_lockRuns);
-    g_mapRuns.erase(m_uToken);
-  }
-  if (m_bSubscribed) m_ciu.UnSubscribeEvent(m_hUser, kDiskEventClass);
-}
+      m_dwParam3(dwParam3),
+      m_subscription(ciu, hUser, [this](uint32_t dwP1, uint32_t dwP2, uint32_t dwP3) {
+        OnEvent(kDiskEventClass, dwP1, dwP2, dwP3);
+      }) {}
 
 void CDiskOperationRun::SetNotifier(std::function<void()> fnNotify) {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -70,14 +90,12 @@ bool CDiskOperationRun::Start() {
   const char* pszFailure = m_eOperation == eDiskOperation::eUnmount || m_eOperation == eDiskOperation::eInitialize
                                ? kUnmountFailed
                                : kFailed;
-  if (m_ciu.SubscribeEvent(m_hUser, kDiskEventClass, &DiskEventCallback, reinterpret_cast<void*>(m_uToken)) != 0) {
+  if (!m_subscription.Subscribe()) {
     Finish(false, pszFailure);
     return false;
   }
-  m_bSubscribed = true;
   if (m_ciu.DiskGroupManage(m_hUser, static_cast<uint32_t>(m_eOperation), m_dwParam1, m_dwParam2, m_dwParam3) != 0) {
-    m_ciu.UnSubscribeEvent(m_hUser, kDiskEventClass);
-    m_bSubscribed = false;
+    m_subscription.Unsubscribe();
     Finish(false, pszFailure);
     return false;
   }
