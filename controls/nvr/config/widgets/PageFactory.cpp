@@ -2,12 +2,14 @@
 
 #include "CChannelBindPage.h"
 #include "CConfigPage.h"
+#include "CDiskGroupPage.h"
 #include "CDiskListPage.h"
 #include "CDeviceSysPage.h"
 #include "CInfoLogPage.h"
 #include "CInfoPages.h"
 #include "CMaintainPage.h"
 #include "CNetworkPageWidget.h"
+#include "CPartitionPage.h"
 #include "CServerPage.h"
 
 namespace NvrConfig {
@@ -34,6 +36,8 @@ const tagPageFactory kFactories[] = {
     {390, &Make<CInfoLogPage>},
     {6002, &Make<CChannelBindPage>},
     {372, &Make<CDiskListPage>},
+    {376, &Make<CPartitionPage>},
+    {377, &Make<CDiskGroupPage>},
 };
 
 }  // namespace
