@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +20,13 @@
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
+#include "CRecordService.h"
 #include "DVSADevice.h"
+#include "DiskBlock.h"
+#include "DiskOperation.h"
+#include "KestoTestEnvironment.h"
+#include "LogPage.h"
+#include "ServerPage.h"
 
 #if defined(NVRCONFIG_HAVE_KESTOCIU)
 #define CONFIG_REAL_TEST(name) TEST_F(ConfigRealDeviceTest, name)
@@ -176,6 +186,96 @@ CONFIG_REAL_TEST(RefusedLoadKeepsTheSaveDisabled) {
   EXPECT_EQ(-1, LoadAll());
   CConfigStore::Instance().DeviceSettings().stWorking.GUI.AutoLockScreenTime += 1;
   EXPECT_FALSE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::tagSaveInput{}, sink));
+}
+
+// The log page's query and export against the device's own log: every record of the range, the
+// user's "<b>&" shown as text of its cell by Python's HTML parser.
+CONFIG_REAL_TEST(LogPageFetchesAndExportsTheDevicesLog) {
+  DeviceSim::CRecordService* pRecords = DeviceSim::CRecordService::Of(*m_pDevice);
+  ASSERT_NE(pRecords, nullptr);
+  const uint64_t qwNowMs = static_cast<uint64_t>(std::time(nullptr)) * 1000;
+  std::vector<DeviceSim::CRecordService::tagLogEntry> vecLog;
+  for (uint32_t n = 0; n < 21; ++n) vecLog.push_back({4, 304, n, "op", "10.0.0.2", qwNowMs - 60000 + n * 1000});
+  vecLog.push_back({1, 6, 0, "<b>&", "", qwNowMs - 1000});
+  pRecords->SetLog(vecLog);
+  ASSERT_EQ(0, LogIn());
+  const std::time_t now = std::time(nullptr) + 86400;
+  std::tm stNow{};
+  localtime_r(&now, &stNow);
+  const LogQueryPara stAll = NvrConfig::BuildLogCondition(0, {1970, 1, 2, 0, 0, 0},
+                                                          {stNow.tm_year + 1900, stNow.tm_mon + 1, stNow.tm_mday, 23, 59, 59});
+  NvrConfig::CLogQuery query;
+  ASSERT_EQ(query.Query(NCL::Ciu(), m_pLogin->GetHandle(), stAll), 22u);
+  EXPECT_EQ(query.CounterText(), "1/2");
+  EXPECT_EQ(query.Records()[21].m_dwMajorType, 1u);
+  // One class only.
+  const LogQueryPara stSystem = NvrConfig::BuildLogCondition(1, {1970, 1, 2, 0, 0, 0},
+                                                             {stNow.tm_year + 1900, stNow.tm_mon + 1, stNow.tm_mday, 23, 59, 59});
+  NvrConfig::CLogQuery system;
+  EXPECT_EQ(system.Query(NCL::Ciu(), m_pLogin->GetHandle(), stSystem), 1u);
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvrlogreal-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "log.htm";
+  auto fnText = [](const char* pszKey) { return std::string(std::strcmp(pszKey, "IDS_INFO_LOG_QUERYTYPE_006") == 0 ? "reboot" : ""); };
+  ASSERT_TRUE(NvrConfig::WriteLogHtml(path.string(), "127.0.0.1", query.Records(), fnText));
+  const bool bPython = std::system("python3 -c 'import html.parser' >/dev/null 2>&1") == 0;
+  KESTO_NEEDS(bPython, "python3 with html.parser");
+  std::ofstream(folder / "cells.py") << "import html.parser, sys\n"
+                                        "class P(html.parser.HTMLParser):\n"
+                                        "    cells=[]; inside=False\n"
+                                        "    def handle_starttag(self, t, a):\n"
+                                        "        self.inside = t == 'td'\n"
+                                        "        if self.inside: self.cells.append('')\n"
+                                        "    def handle_endtag(self, t): self.inside = False\n"
+                                        "    def handle_data(self, d):\n"
+                                        "        if self.inside: self.cells[-1] += d\n"
+                                        "p=P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+                                        "print(len(p.cells)); print(p.cells[-1])\n";
+  const std::string strCommand = "python3 " + (folder / "cells.py").string() + " " + path.string() + " > " +
+                                 (folder / "out.txt").string();
+  ASSERT_EQ(std::system(strCommand.c_str()), 0);
+  std::ifstream out(folder / "out.txt");
+  std::string strCount, strLast;
+  std::getline(out, strCount);
+  std::getline(out, strLast);
+  EXPECT_EQ(strCount, "66");
+  EXPECT_EQ(strLast, "<b>& - reboot");
+  std::filesystem::remove_all(folder);
+}
+
+// The server page's edits reach the device through the save; the others stay as they were.
+CONFIG_REAL_TEST(ServerPageEditsAreSavedOnTheDevice) {
+  ASSERT_EQ(0, LogIn());
+  const NetManagerStruct stBefore = DeviceBlock<NetManagerStruct>(103);
+  ASSERT_EQ(0, LoadAll());
+  NvrConfig::SetServerText(NvrConfig::eServerText::eCentre, "cms.example.com");
+  NvrConfig::SetCentrePort(70000);
+  NvrConfig::SetRegPosition(2);
+  NvrConfig::tagSaveInput stInput;
+  ASSERT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), stInput, sink))
+      << (sink.vecErrors.empty() ? "" : sink.vecErrors[0]);
+  const NetManagerStruct stAfter = DeviceBlock<NetManagerStruct>(103);
+  EXPECT_STREQ(stAfter.NetNMS.ManageHostAddress, "cms.example.com");
+  EXPECT_EQ(stAfter.NetNMS.ManageHostPort, 65535);
+  EXPECT_EQ(stAfter.NetNMS.AutoRegIntervals, 15);
+  EXPECT_STREQ(stAfter.NetNTP.NtpHostAddress, stBefore.NetNTP.NtpHostAddress);
+  EXPECT_TRUE(NvrConfig::SamePart(stAfter.NetEML_1, stBefore.NetEML_1));
+}
+
+// A disk operation through the real unit: sent, its result event matched on the library's
+// event thread, and the disk block read again.
+CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  NvrConfig::CDiskOperationRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::eDiskOperation::eFormatPartition, 0, 0,
+                                   77);
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.WaitForOutcome(std::chrono::seconds(20)));
+  EXPECT_TRUE(run.Succeeded());
+  EXPECT_STREQ(run.MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
+  EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
 }
 
 }  // namespace
