@@ -59,7 +59,10 @@ void BasicItems(const tagDiskInfo& stDisk, std::vector<tagPartitionItem>& vecIte
         stSegment = {true, S, E, slot};
       } else {
         stSegment.qwEnd = S;
-        stSegment.qwValue = S > stSegment.qwStart ? (S - stSegment.qwStart) / kSectorsPerMb : 0;
+        // A partition that overlaps the next one keeps its slot; only a free space takes the
+        // size of what is left of it.
+        if (!stSegment.bPartition)
+          stSegment.qwValue = S > stSegment.qwStart ? (S - stSegment.qwStart) / kSectorsPerMb : 0;
         vecAfter.push_back({true, S, E, slot});
       }
       if (E < qwOldEnd) vecAfter.push_back({false, E, qwOldEnd, (qwOldEnd - E) / kSectorsPerMb});
@@ -71,6 +74,7 @@ void BasicItems(const tagDiskInfo& stDisk, std::vector<tagPartitionItem>& vecIte
   }
   for (const tagSegment& stSegment : vecSegments) {
     if (stSegment.bPartition) {
+      if (stSegment.qwValue >= stDisk.vecPartitions.size()) continue;
       const tagPartitionInfo& stPartition = stDisk.vecPartitions[stSegment.qwValue];
       if (stPartition.bValid) vecItems.push_back(PartitionItem(stPartition, static_cast<uint32_t>(stSegment.qwValue)));
     } else if (stSegment.qwValue > kSmallestListedFreeMb) {

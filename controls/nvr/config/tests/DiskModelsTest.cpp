@@ -191,6 +191,26 @@ TEST_F(DiskModelsFixture, BasicLayoutSegments) {
   EXPECT_EQ(NvrConfig::CheckPartitionSize(12000, 15000, qwShown), nullptr);
 }
 
+TEST_F(DiskModelsFixture, BasicLayoutOverlappingPartitionsKeepTheirSlots) {
+  // sdb5 runs past the start of sdb6 (found by the fuzz target): sdb5 is cut at sdb6's start and
+  // keeps naming its own record, not a size taken for a slot.
+  auto pBlock = std::make_unique<StorageCfgStruct>();
+  pBlock->Valid = 1;
+  DiskStruct& stDisk = pBlock->Disk[0];
+  stDisk.Valid = stDisk.Enable = 1;
+  stDisk.Capacity = 100000;
+  stDisk.PartitionCount = 2;
+  Partition(stDisk.PartitionInfo[0], "/dev/sdb5", 0, 80000);
+  Partition(stDisk.PartitionInfo[1], "/dev/sdb6", 50000, 90000);
+  LoadBasic(*pBlock);
+  std::vector<NvrConfig::tagPartitionRow> vecRows;
+  ASSERT_TRUE(NvrConfig::PartitionRows(vecRows));
+  ASSERT_EQ(vecRows.size(), 1u);
+  EXPECT_EQ(Texts(vecRows[0]), (std::vector<std::string>{"sdb5 78.1GB", "sdb6 39.1GB", "19.5GB"}));
+  EXPECT_EQ(vecRows[0].vecItems[0].dwData, 0u);
+  EXPECT_EQ(vecRows[0].vecItems[1].dwData, 1u);
+}
+
 TEST_F(DiskModelsFixture, ExtendedLayoutSegmentsOfAFourTebibyteDisk) {
   auto pBlock = std::make_unique<StorageCfgEXStruct>();
   pBlock->Valid = 1;
