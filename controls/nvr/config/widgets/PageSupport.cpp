@@ -21,6 +21,9 @@ tagPagePrompts DefaultPrompts() {
   stPrompts.fnTell = [](QWidget* pOwner, const char* pszKey) {
     QMessageBox::information(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey));
   };
+  stPrompts.fnTellText = [](QWidget* pOwner, const QString& strText) {
+    QMessageBox::information(pOwner, QString(), strText);
+  };
   stPrompts.fnSavePath = [](QWidget* pOwner, const QString& strName, const QString& strFilter) {
     return QFileDialog::getSaveFileName(pOwner, QString(), strName, strFilter);
   };

@@ -33,6 +33,7 @@ int32_t PageUser();
 struct tagPagePrompts {
   std::function<bool(QWidget* pOwner, const char* pszKey)> fnAsk;   // OK/Cancel; true = go on
   std::function<void(QWidget* pOwner, const char* pszKey)> fnTell;  // OK only
+  std::function<void(QWidget* pOwner, const QString& strText)> fnTellText;  // a formatted text, OK only
   // The file to write, from a save dialog with that name proposed; empty = cancelled.
   std::function<QString(QWidget* pOwner, const QString& strName, const QString& strFilter)> fnSavePath;
 };
