@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CTransferDialogs.h"
 #include "CWidgetTextTarget.h"
 #include "DeviceSysPage.h"
 #include "PageSupport.h"
@@ -25,11 +26,24 @@ CDeviceSysPage::CDeviceSysPage(QWidget* pParent) : CConfigPage(pParent) {
   m_pPtzProtocol = addButton(553, "云台协议管理");
   // The NVR's page never shows the PTZ protocol button.
   m_pPtzProtocol->hide();
-  // The transfer dialogs behind these buttons are not part of this build yet.
-  for (QPushButton* pButton : {m_pExport, m_pImport, m_pUpgrade, m_pPtzProtocol}) pButton->setEnabled(false);
+  // The PTZ protocol dialog is not part of this build yet.
+  m_pPtzProtocol->setEnabled(false);
   pColumn->addStretch();
   ApplyPageTexts(this, "IDD_DEVICE_SYS_PAGE");
   connect(m_pRestore, &QPushButton::clicked, this, &CDeviceSysPage::OnRestoreDefaults);
+  connect(m_pExport, &QPushButton::clicked, this, [this] {
+    CExportDialog dialog(window());
+    m_fnRunDialog(dialog);
+  });
+  connect(m_pImport, &QPushButton::clicked, this, [this] {
+    CUploadDialog dialog(CUploadDialog::eKind::eImport, window());
+    m_fnRunDialog(dialog);
+  });
+  connect(m_pUpgrade, &QPushButton::clicked, this, [this] {
+    CUploadDialog dialog(CUploadDialog::eKind::eUpgrade, window());
+    m_fnRunDialog(dialog);
+  });
+  m_fnRunDialog = [](QDialog& dialog) { dialog.exec(); };
 }
 
 void CDeviceSysPage::OnRestoreDefaults() {

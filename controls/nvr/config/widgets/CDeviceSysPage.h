@@ -3,7 +3,11 @@
 // The device system page: restore the factory defaults, and the buttons of the configuration
 // export and import, firmware upgrade and PTZ protocol dialogs.
 
+#include <functional>
+
 #include "CConfigPage.h"
+
+class QDialog;
 
 class QPushButton;
 
@@ -16,6 +20,8 @@ class CDeviceSysPage : public CConfigPage {
   explicit CDeviceSysPage(QWidget* pParent = nullptr);
   void LoadPage() override {}
   void OnRestoreDefaults();
+  // Runs a dialog modally (tests drive it themselves).
+  std::function<void(QDialog& dialog)> m_fnRunDialog;
 
   QPushButton* m_pRestore = nullptr;
   QPushButton* m_pExport = nullptr;

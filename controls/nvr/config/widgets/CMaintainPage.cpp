@@ -18,16 +18,11 @@ namespace {
 
 MaintenanceStruct& Block() { return CConfigStore::Instance().m_stMaintenance.stWorking; }
 
-tagLocalTime NowOfThePc() {
-  const QDateTime now = QDateTime::currentDateTime();
-  return {now.date().year(), now.date().month(), now.date().day(),
-          now.time().hour(), now.time().minute(), now.time().second()};
-}
 
 }  // namespace
 
 CMaintainPage::CMaintainPage(QWidget* pParent) : CConfigPage(pParent) {
-  m_fnNow = &NowOfThePc;
+  m_fnNow = &PcLocalTime;
   auto* pGrid = new QGridLayout(this);
   m_pMode = new QComboBox(this);
   NvrCommon::SetControlId(m_pMode, 515);

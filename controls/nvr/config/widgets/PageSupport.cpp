@@ -1,12 +1,15 @@
 #include "PageSupport.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
 
 #include "ActiveDeviceContext.h"
 #include "CWidgetTextTarget.h"
+#include "ControlUtilities.h"
 #include "LanguageDoc.h"
+#include "UserRights.h"
 
 namespace NvrConfig {
 
@@ -27,6 +30,13 @@ tagPagePrompts DefaultPrompts() {
   stPrompts.fnSavePath = [](QWidget* pOwner, const QString& strName, const QString& strFilter) {
     return QFileDialog::getSaveFileName(pOwner, QString(), strName, strFilter);
   };
+  stPrompts.fnOpenPath = [](QWidget* pOwner, const QString& strFilter) {
+    return QFileDialog::getOpenFileName(pOwner, QString(), QString(), strFilter);
+  };
+  stPrompts.fnFolder = [](QWidget* pOwner) {
+    return QFileDialog::getExistingDirectory(pOwner, QString::fromStdString(NvrCommon::LoadResString(4211)));
+  };
+  stPrompts.fnHasRight = [](int32_t nRight) { return NvrCommon::UserRights::Instance().HasRight(nRight, 0, false); };
   return stPrompts;
 }
 
@@ -64,6 +74,12 @@ QString FormatText(const QString& strFormat, std::initializer_list<QString> argu
 
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey) {
   NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, pszDialogKey, pPage);
+}
+
+tagLocalTime PcLocalTime() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return {now.date().year(), now.date().month(), now.date().day(),
+          now.time().hour(), now.time().minute(), now.time().second()};
 }
 
 NCL::ICiu& PageCiu() { return NCL::Ciu(); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ICiu.h"
+#include "MaintainPage.h"
 
 class QWidget;
 
@@ -24,6 +25,9 @@ std::string KeyText(const char* pszKey);
 // The dialog's caption and control texts (control ids set with NvrCommon::SetControlId).
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey);
 
+// The PC's local date and time now.
+tagLocalTime PcLocalTime();
+
 // The logged-in device: the process's unit and the login handle.
 NCL::ICiu& PageCiu();
 int32_t PageUser();
@@ -36,6 +40,11 @@ struct tagPagePrompts {
   std::function<void(QWidget* pOwner, const QString& strText)> fnTellText;  // a formatted text, OK only
   // The file to write, from a save dialog with that name proposed; empty = cancelled.
   std::function<QString(QWidget* pOwner, const QString& strName, const QString& strFilter)> fnSavePath;
+  // A file to read (open-file dialog with that filter) and a folder (folder dialog); empty = cancelled.
+  std::function<QString(QWidget* pOwner, const QString& strFilter)> fnOpenPath;
+  std::function<QString(QWidget* pOwner)> fnFolder;
+  // Whether the logged-in user holds a global right (UserRights).
+  std::function<bool(int32_t nRight)> fnHasRight;
 };
 tagPagePrompts& PagePrompts();
 void ResetPagePrompts();

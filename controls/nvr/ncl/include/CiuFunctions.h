@@ -119,6 +119,12 @@ using RecordDownloadCB = int32_t (*)(int32_t hStream, int32_t nStatus, char* psz
   X(FileDownloadDisconnect, (int32_t hStream), (hStream))                                          \
   X(FileLock, (int32_t hUser, const char* pszFileName, uint32_t dwOperation),                      \
     (hUser, pszFileName, dwOperation))                                                             \
+  X(FileUploadConnect, (int32_t* phStream, int32_t hUser, const FileUploadPara* pPara),            \
+    (phStream, hUser, pPara))                                                                      \
+  X(FileUploadCB, (int32_t hStream, FileUploadCallBack pfnCallBack, void* pUser),                  \
+    (hStream, pfnCallBack, pUser))                                                                 \
+  X(FileUploadControl, (int32_t hStream, int32_t nControl), (hStream, nControl))                   \
+  X(FileUploadDisconnect, (int32_t hStream), (hStream))                                            \
   /* Device log */                                                                                 \
   X(HistoryLogQueryConnect, (int32_t* phQuery, uint32_t hUser, const LogQueryPara* pPara),         \
     (phQuery, hUser, pPara))                                                                       \

@@ -212,6 +212,21 @@ void CFakeCiu::DeliverEvent(int32_t hUser, uint32_t dwEvent, uint32_t dwParam1, 
   });
 }
 
+void CFakeCiu::DeliverFileUpload(int32_t hStream, uint32_t dwBytesSent, uint32_t dwStatus) {
+  Post([this, hStream, dwBytesSent, dwStatus] {
+    std::pair<FileUploadCallBack, void*> callback{nullptr, nullptr};
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      auto it = m_mapUploadCallbacks.find(hStream);
+      if (it != m_mapUploadCallbacks.end()) callback = it->second;
+    }
+    FileUploadStatus stStatus{};
+    stStatus.m_dwBytesSent = dwBytesSent;
+    stStatus.m_dwStatus = dwStatus;
+    if (callback.first != nullptr) callback.first(hStream, stStatus, callback.second);
+  });
+}
+
 void CFakeCiu::DeliverFileDownload(int32_t hStream, const std::vector<uint8_t>& vecBytes, int32_t nLength) {
   Post([this, hStream, vecBytes, nLength] {
     std::pair<FileDownloadCallBack, void*> callback{nullptr, nullptr};
@@ -583,6 +598,32 @@ int32_t CFakeCiu::FileDownloadDisconnect(int32_t hStream) {
   std::lock_guard<std::mutex> guard(m_lock);
   int32_t nResult = RecordLocked("KestoCIU_FileDownloadDisconnect", {hStream});
   if (nResult == 0) m_mapFileCallbacks.erase(hStream);
+  return nResult;
+}
+
+int32_t CFakeCiu::FileUploadConnect(int32_t* phStream, int32_t hUser, const FileUploadPara* pPara) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_FileUploadConnect", {hUser}, pPara ? std::string(pPara->m_szLocalPath, strnlen(pPara->m_szLocalPath, sizeof pPara->m_szLocalPath)) : std::string(),
+                                 pPara, pPara ? sizeof *pPara : 0);
+  if (nResult == 0 && phStream != nullptr) *phStream = NextHandleLocked(false);
+  return nResult;
+}
+
+int32_t CFakeCiu::FileUploadCB(int32_t hStream, FileUploadCallBack pfnCallBack, void* pUser) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_FileUploadCB", {hStream, reinterpret_cast<intptr_t>(pUser)});
+  if (nResult == 0) m_mapUploadCallbacks[hStream] = {pfnCallBack, pUser};
+  return nResult;
+}
+
+int32_t CFakeCiu::FileUploadControl(int32_t hStream, int32_t nControl) {
+  return Record("KestoCIU_FileUploadControl", {hStream, nControl});
+}
+
+int32_t CFakeCiu::FileUploadDisconnect(int32_t hStream) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_FileUploadDisconnect", {hStream});
+  if (nResult == 0) m_mapUploadCallbacks.erase(hStream);
   return nResult;
 }
 

@@ -94,6 +94,8 @@ class CFakeCiu : public ICiu {
                     uint32_t dwParam3 = 0);
   // A file-download callback call (length -1 failure, 0 end of file).
   void DeliverFileDownload(int32_t hStream, const std::vector<uint8_t>& vecBytes, int32_t nLength);
+  // A file-upload callback call (status 0 progress, 1-4 refused, 5 finished, 6, 7, -1 failures).
+  void DeliverFileUpload(int32_t hStream, uint32_t dwBytesSent, uint32_t dwStatus);
   // A record-download callback call; its answer lands in RecordDownloadAnswers().
   void DeliverRecordDownload(int32_t hStream, int32_t nStatus, const KestoSystemTime& stTime,
                              uint32_t dwBytesLow, uint32_t dwBytesHigh);
@@ -136,6 +138,7 @@ class CFakeCiu : public ICiu {
   std::map<int32_t, std::pair<StreamMediaCallBack, void*>> m_mapMediaCallbacks;
   std::map<std::pair<int32_t, int>, std::pair<EventCallBack, void*>> m_mapEventCallbacks;
   std::map<int32_t, std::pair<FileDownloadCallBack, void*>> m_mapFileCallbacks;
+  std::map<int32_t, std::pair<FileUploadCallBack, void*>> m_mapUploadCallbacks;
   std::map<int32_t, RecordDownloadCB> m_mapRecordCallbacks;
   std::vector<tagRecordDownloadAnswer> m_vecRecordAnswers;
 
