@@ -26,10 +26,15 @@ int32_t UploadCallback(int32_t, FileUploadStatus stStatus, void* pUser) {
   return 0;
 }
 
+// The local path, and as the name on the device the file's own name: the device knows the kind
+// of file by its type, but the client library takes no transfer without a name.
 template <typename TPara>
 bool PutLocalPath(TPara& stPara, const std::string& strPath) {
   if (strPath.empty() || strPath.size() > kMaxLocalPath || strPath.find('\0') != std::string::npos) return false;
+  const std::string strName = std::filesystem::path(strPath).filename().string();
+  if (strName.empty()) return false;
   std::memcpy(stPara.m_szLocalPath, strPath.data(), strPath.size());
+  std::memcpy(stPara.m_szRemoteFileName, strName.data(), strName.size());
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +23,8 @@
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "CRecordService.h"
+#include "CTransferStore.h"
+#include "ConfigTransfer.h"
 #include "DVSADevice.h"
 #include "DiskBlock.h"
 #include "DiskOperation.h"
@@ -276,6 +280,72 @@ CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
   EXPECT_TRUE(run.Succeeded());
   EXPECT_STREQ(run.MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
   EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
+}
+
+// The reports of a transfer, collected from the library's threads and taken on the test's.
+class CReportQueue {
+ public:
+  CReportQueue() : m_reports([this](int64_t nFirst, int64_t nSecond) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dqReports.emplace_back(nFirst, nSecond);
+    m_cv.notify_all();
+  }) {}
+  void* Context() const { return m_reports.Context(); }
+  bool Next(std::pair<int64_t, int64_t>& stReport) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (!m_cv.wait_for(guard, std::chrono::seconds(20), [this] { return !m_dqReports.empty(); })) return false;
+    stReport = m_dqReports.front();
+    m_dqReports.pop_front();
+    return true;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::deque<std::pair<int64_t, int64_t>> m_dqReports;
+  NvrConfig::CTransferReports m_reports;
+};
+
+// The configuration export writes what the device served, byte for byte; the import sends the
+// whole file.
+CONFIG_REAL_TEST(ConfigurationExportAndImportCarryTheWholeFile) {
+  std::vector<uint8_t> vecServed(70000);
+  for (std::size_t i = 0; i < vecServed.size(); ++i) vecServed[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  DeviceSim::CTransferStore::Of(*m_pDevice).AddFile("20261216010203.xml", vecServed);
+  ASSERT_EQ(0, LogIn());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvrtransferreal-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+
+  const std::string strPath = NvrConfig::ExportFilePath(folder.string(), {2026, 12, 16, 1, 2, 3});
+  {
+    CReportQueue reports;
+    NvrConfig::CExportRun run(NCL::Ciu(), m_pLogin->GetHandle());
+    ASSERT_TRUE(run.Start(strPath, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    while (run.State() == NvrConfig::CExportRun::eState::eRunning && reports.Next(stReport)) run.OnBlock(stReport.first);
+    ASSERT_EQ(run.State(), NvrConfig::CExportRun::eState::eFinished);
+    EXPECT_EQ(run.Received(), vecServed.size());
+  }
+  std::ifstream file(strPath, std::ios::binary);
+  const std::vector<uint8_t> vecWritten((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(vecWritten, vecServed);
+
+  uint64_t qwLength = 0;
+  ASSERT_TRUE(NvrConfig::CheckUploadFile(strPath, qwLength));
+  {
+    CReportQueue reports;
+    NvrConfig::CUploadRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::kTransferConfiguration);
+    ASSERT_TRUE(run.Start(strPath, qwLength, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    NvrConfig::CUploadRun::eReport eLast = NvrConfig::CUploadRun::eReport::eNothing;
+    while (run.Running() && reports.Next(stReport)) eLast = run.OnStatus(stReport.first, stReport.second);
+    EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFinished);
+  }
+  std::vector<uint8_t> vecUploaded;
+  ASSERT_TRUE(DeviceSim::CTransferStore::Of(*m_pDevice).GetUploadedFile("20261216010203.xml", vecUploaded));
+  EXPECT_EQ(vecUploaded, vecServed);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(TransferTest, ExportStates) {
   FileDownloadPara stPara{};
   std::memcpy(&stPara, fake.CallsOf("KestoCIU_FileDownloadConnect").back().vecRecord.data(), sizeof stPara);
   EXPECT_EQ(stPara.m_dwFileType, 3u);
-  EXPECT_EQ(stPara.m_szRemoteFileName[0], '\0');
+  EXPECT_STREQ(stPara.m_szRemoteFileName, "a.xml");
   EXPECT_EQ(run.OnBlock(1000), CExportRun::eState::eRunning);
   EXPECT_EQ(run.KilobyteText(), "0KB");
   EXPECT_EQ(run.OnBlock(2000), CExportRun::eState::eRunning);
