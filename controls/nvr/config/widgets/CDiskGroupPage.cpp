@@ -234,23 +234,13 @@ void CPartitionManagerDialog::reject() {
 CDiskGroupPage::CDiskGroupPage(QWidget* pParent) : CConfigPage(pParent) {
   m_fnChooseKeepTime = ModalKeepTimeChooser();
   m_fnRunDialog = [](QDialog& dialog) { return dialog.exec(); };
-  auto* pLayout = new QVBoxLayout(this);
-  pLayout->setContentsMargins(10, 10, 0, 0);
-  m_pView = new CDiskView(this);
-  m_pView->SetImages(DiskPageImages());
-  pLayout->addWidget(m_pView, 1);
-  auto* pButtons = new QHBoxLayout;
-  auto addButton = [&](int32_t nId, const char* pszText) {
-    auto* pButton = new QPushButton(QString::fromUtf8(pszText), this);
-    NvrCommon::SetControlId(pButton, nId);
-    pButtons->addWidget(pButton);
-    return pButton;
-  };
-  pButtons->addStretch();
-  m_pSettings = addButton(301, "盘组设置");
-  m_pChannels = addButton(302, "通道设置");
-  m_pPartitions = addButton(303, "分区管理");
-  pLayout->addLayout(pButtons);
+  QVBoxLayout* pLayout = nullptr;
+  m_pView = AddDiskPageView(this, pLayout);
+  const std::vector<QPushButton*> vecButtons =
+      AddButtonRow(this, pLayout, {{301, "盘组设置"}, {302, "通道设置"}, {303, "分区管理"}});
+  m_pSettings = vecButtons[0];
+  m_pChannels = vecButtons[1];
+  m_pPartitions = vecButtons[2];
   ApplyPageTexts(this, "IDD_DEVICE_DISKPART_SUBPAGE");
   m_pView->Model().SetVeto([this](const tagDiskViewRow*, const tagDiskViewItem*, const tagDiskViewRow& stRow,
                                   const tagDiskViewItem&) {
@@ -281,18 +271,10 @@ void CDiskGroupPage::List() {
   m_pView->Refresh();
 }
 
-void CDiskGroupPage::RestoreSelection(int32_t nRow, int32_t nItem) {
-  CDiskViewModel& model = m_pView->Model();
-  if (model.RowCount() == 0) return;
-  nRow = std::clamp(nRow, 0, model.RowCount() - 1);
-  nItem = std::clamp(nItem, 0, std::max(model.ItemCount(nRow) - 1, 0));
-  model.SetSelection(nRow, nItem);
-  m_pView->viewport()->update();
-}
 
 void CDiskGroupPage::LoadPage() {
   List();
-  RestoreSelection(0, 0);
+  RestoreSelection(*m_pView, 0, 0);
 }
 
 void CDiskGroupPage::showEvent(QShowEvent* pEvent) {
@@ -300,7 +282,7 @@ void CDiskGroupPage::showEvent(QShowEvent* pEvent) {
   int32_t nRow = 0, nItem = 0;
   m_pView->Model().Selection(&nRow, &nItem);
   List();
-  RestoreSelection(nRow, nItem);
+  RestoreSelection(*m_pView, nRow, nItem);
 }
 
 void CDiskGroupPage::UpdateButtons(const tagDiskViewRow* pRow) {
@@ -342,7 +324,7 @@ void CDiskGroupPage::OnPartitionManager() {
   CPartitionManagerDialog dialog(nSlot, this);
   if (m_fnRunDialog(dialog) == QDialog::Accepted) {
     List();
-    RestoreSelection(nRow, nItem);
+    RestoreSelection(*m_pView, nRow, nItem);
   }
 }
 

@@ -89,7 +89,6 @@ class CDiskGroupPage : public CConfigPage {
 
  private:
   void List();
-  void RestoreSelection(int32_t nRow, int32_t nItem);
   void UpdateButtons(const tagDiskViewRow* pRow);
   int32_t SelectedGroupSlot() const;
   std::vector<tagGroupRow> m_vecRows;

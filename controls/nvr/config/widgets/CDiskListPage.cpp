@@ -51,19 +51,12 @@ CDiskListPage::CDiskListPage(QWidget* pParent) : CConfigPage(pParent) {
     m_pList->setColumnWidth(n, anWidths[n]);
   }
   pLayout->addWidget(m_pList);
-  auto* pButtons = new QHBoxLayout;
-  auto addButton = [&](int32_t nId, const char* pszText) {
-    auto* pButton = new QPushButton(QString::fromUtf8(pszText), this);
-    NvrCommon::SetControlId(pButton, nId);
-    pButtons->addWidget(pButton);
-    return pButton;
-  };
-  pButtons->addStretch();
-  m_pRefresh = addButton(663, "刷新信息");
-  m_pUnmount = addButton(664, "卸载磁盘");
-  m_pInitialize = addButton(7119, "初始化硬盘");
-  m_pKeepTime = addButton(7120, "设置保持时间");
-  pLayout->addLayout(pButtons);
+  const std::vector<QPushButton*> vecButtons =
+      AddButtonRow(this, pLayout, {{663, "刷新信息"}, {664, "卸载磁盘"}, {7119, "初始化硬盘"}, {7120, "设置保持时间"}});
+  m_pRefresh = vecButtons[0];
+  m_pUnmount = vecButtons[1];
+  m_pInitialize = vecButtons[2];
+  m_pKeepTime = vecButtons[3];
   ApplyPageTexts(this, "IDD_DEVICE_DISK_SUBPAGE");
   connect(m_pRefresh, &QPushButton::clicked, this, &CDiskListPage::OnRefresh);
   connect(m_pUnmount, &QPushButton::clicked, this, &CDiskListPage::OnUnmountDisk);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace NvrConfig {
 
@@ -46,6 +47,24 @@ std::vector<QPixmap> DiskPageImages() {
     vecImages.push_back(image);
   }
   return vecImages;
+}
+
+CDiskView* AddDiskPageView(QWidget* pPage, QVBoxLayout*& pLayout) {
+  pLayout = new QVBoxLayout(pPage);
+  pLayout->setContentsMargins(10, 10, 0, 0);
+  auto* pView = new CDiskView(pPage);
+  pView->SetImages(DiskPageImages());
+  pLayout->addWidget(pView, 1);
+  return pView;
+}
+
+void RestoreSelection(CDiskView& view, int32_t nRow, int32_t nItem) {
+  CDiskViewModel& model = view.Model();
+  if (model.RowCount() == 0) return;
+  nRow = std::clamp(nRow, 0, model.RowCount() - 1);
+  nItem = std::clamp(nItem, 0, std::max(model.ItemCount(nRow) - 1, 0));
+  model.SetSelection(nRow, nItem);
+  view.viewport()->update();
 }
 
 CDiskView::CDiskView(QWidget* pParent) : QAbstractScrollArea(pParent) {

@@ -10,6 +10,8 @@
 
 #include "DiskViewModel.h"
 
+class QVBoxLayout;
+
 namespace NvrConfig {
 
 class CDiskView : public QAbstractScrollArea {
@@ -37,6 +39,11 @@ class CDiskView : public QAbstractScrollArea {
   std::vector<QPixmap> m_vecImages;
   bool m_bUpdatingBar = false;
 };
+
+// A disk page's view: under the page's top and left edges by 10 pixels, with the disk images.
+CDiskView* AddDiskPageView(QWidget* pPage, QVBoxLayout*& pLayout);
+// After a new listing: the cell brought into the rows there are (nothing without rows).
+void RestoreSelection(CDiskView& view, int32_t nRow, int32_t nItem);
 
 // A COLORREF (0x00BBGGRR) as a Qt colour.
 QColor ColourOf(uint32_t dwColourRef);

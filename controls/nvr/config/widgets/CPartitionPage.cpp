@@ -54,23 +54,13 @@ CPartitionPage::CPartitionPage(QWidget* pParent) : CConfigPage(pParent) {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Size();
   };
-  auto* pLayout = new QVBoxLayout(this);
-  pLayout->setContentsMargins(10, 10, 0, 0);
-  m_pView = new CDiskView(this);
-  m_pView->SetImages(DiskPageImages());
-  pLayout->addWidget(m_pView, 1);
-  auto* pButtons = new QHBoxLayout;
-  auto addButton = [&](int32_t nId, const char* pszText) {
-    auto* pButton = new QPushButton(QString::fromUtf8(pszText), this);
-    NvrCommon::SetControlId(pButton, nId);
-    pButtons->addWidget(pButton);
-    return pButton;
-  };
-  pButtons->addStretch();
-  m_pCreate = addButton(510, "创建分区");
-  m_pDelete = addButton(1028, "删除分区");
-  m_pFormat = addButton(1029, "格式化分区");
-  pLayout->addLayout(pButtons);
+  QVBoxLayout* pLayout = nullptr;
+  m_pView = AddDiskPageView(this, pLayout);
+  const std::vector<QPushButton*> vecButtons =
+      AddButtonRow(this, pLayout, {{510, "创建分区"}, {1028, "删除分区"}, {1029, "格式化分区"}});
+  m_pCreate = vecButtons[0];
+  m_pDelete = vecButtons[1];
+  m_pFormat = vecButtons[2];
   ApplyPageTexts(this, "IDD_DEVICE_DISKGROUP_SUBPAGE");
   // The view asks the page directly before its selection changes; the page always allows it.
   m_pView->Model().SetVeto([this](const tagDiskViewRow*, const tagDiskViewItem*, const tagDiskViewRow&,
@@ -101,25 +91,17 @@ bool CPartitionPage::List() {
   return bListed;
 }
 
-void CPartitionPage::RestoreSelection(int32_t nRow, int32_t nItem) {
-  CDiskViewModel& model = m_pView->Model();
-  if (model.RowCount() == 0) return;
-  nRow = std::clamp(nRow, 0, model.RowCount() - 1);
-  nItem = std::clamp(nItem, 0, std::max(model.ItemCount(nRow) - 1, 0));
-  model.SetSelection(nRow, nItem);
-  m_pView->viewport()->update();
-}
 
 void CPartitionPage::LoadPage() {
   List();
-  RestoreSelection(0, 0);
+  RestoreSelection(*m_pView, 0, 0);
 }
 
 void CPartitionPage::showEvent(QShowEvent* pEvent) {
   CConfigPage::showEvent(pEvent);
   int32_t nRow = 0, nItem = 0;
   m_pView->Model().Selection(&nRow, &nItem);
-  if (List()) RestoreSelection(nRow, nItem);
+  if (List()) RestoreSelection(*m_pView, nRow, nItem);
 }
 
 void CPartitionPage::UpdateButtons(const tagDiskViewItem* pItem) {
@@ -142,7 +124,7 @@ void CPartitionPage::RunAndReload(const tagDiskRequest& stRequest) {
   int32_t nRow = 0, nItem = 0;
   m_pView->Model().Selection(&nRow, &nItem);
   m_fnRunOperation(this, stRequest);
-  if (LoadDiskInfo(PageCiu(), PageUser()) == 0 && List()) RestoreSelection(nRow, nItem);
+  if (LoadDiskInfo(PageCiu(), PageUser()) == 0 && List()) RestoreSelection(*m_pView, nRow, nItem);
 }
 
 void CPartitionPage::OnCreatePartition() {

@@ -58,7 +58,6 @@ class CPartitionPage : public CConfigPage {
 
  private:
   bool List();
-  void RestoreSelection(int32_t nRow, int32_t nItem);
   void UpdateButtons(const tagDiskViewItem* pItem);
   void RunAndReload(const tagDiskRequest& stRequest);
   bool Selected(int32_t& nDiskSlot, uint32_t& dwItemData) const;

@@ -1,8 +1,10 @@
 #include "PageSupport.h"
 
 #include <QDateTime>
+#include <QBoxLayout>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include "ActiveDeviceContext.h"
@@ -74,6 +76,21 @@ QString FormatText(const QString& strFormat, std::initializer_list<QString> argu
 
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey) {
   NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, pszDialogKey, pPage);
+}
+
+std::vector<QPushButton*> AddButtonRow(QWidget* pPage, QBoxLayout* pLayout,
+                                       std::initializer_list<std::pair<int32_t, const char*>> buttons) {
+  auto* pRow = new QHBoxLayout;
+  pRow->addStretch();
+  std::vector<QPushButton*> vecButtons;
+  for (const auto& [nId, pszText] : buttons) {
+    auto* pButton = new QPushButton(QString::fromUtf8(pszText), pPage);
+    NvrCommon::SetControlId(pButton, nId);
+    pRow->addWidget(pButton);
+    vecButtons.push_back(pButton);
+  }
+  pLayout->addLayout(pRow);
+  return vecButtons;
 }
 
 tagLocalTime PcLocalTime() {

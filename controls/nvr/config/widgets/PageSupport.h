@@ -6,11 +6,16 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ICiu.h"
 #include "MaintainPage.h"
 
+class QBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace NvrConfig {
@@ -24,6 +29,11 @@ QString FormatText(const QString& strFormat, std::initializer_list<QString> argu
 std::string KeyText(const char* pszKey);
 // The dialog's caption and control texts (control ids set with NvrCommon::SetControlId).
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey);
+
+// A row of buttons at the right of a page (control id and default text each), added to the
+// layout; the buttons in order.
+std::vector<QPushButton*> AddButtonRow(QWidget* pPage, QBoxLayout* pLayout,
+                                       std::initializer_list<std::pair<int32_t, const char*>> buttons);
 
 // The PC's local date and time now.
 tagLocalTime PcLocalTime();
