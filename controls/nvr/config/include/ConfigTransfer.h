@@ -44,11 +44,13 @@ class CTransferReports {
   uintptr_t m_uToken;
 };
 
-// The export: started, then each block's length (0 the end, -1 a failure) on the UI thread.
+// A download (the configuration export, a PTZ protocol library): started, then each block's
+// length (0 the end, -1 a failure) on the UI thread.
 class CExportRun {
  public:
   enum class eState { eIdle, eRunning, eFinished, eFailed };
-  CExportRun(NCL::ICiu& ciu, int32_t hUser) : m_ciu(ciu), m_hUser(hUser) {}
+  CExportRun(NCL::ICiu& ciu, int32_t hUser, uint32_t dwFileType = kTransferConfiguration)
+      : m_ciu(ciu), m_hUser(hUser), m_dwFileType(dwFileType) {}
   ~CExportRun();  // ends a running download
   // False when the device or the library refused (connect, callback or start).
   bool Start(const std::string& strPath, void* pContext);
@@ -63,6 +65,7 @@ class CExportRun {
   void Disconnect();
   NCL::ICiu& m_ciu;
   const int32_t m_hUser;
+  const uint32_t m_dwFileType;
   int32_t m_hStream = -1;
   uint64_t m_qwReceived = 0;
   eState m_eState = eState::eIdle;

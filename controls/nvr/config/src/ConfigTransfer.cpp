@@ -87,7 +87,7 @@ CExportRun::~CExportRun() { Disconnect(); }
 bool CExportRun::Start(const std::string& strPath, void* pContext) {
   if (m_hStream != -1) return false;
   FileDownloadPara stPara{};
-  stPara.m_dwFileType = kTransferConfiguration;
+  stPara.m_dwFileType = m_dwFileType;
   if (!PutLocalPath(stPara, strPath)) return false;
   m_qwReceived = 0;
   int32_t hStream = -1;

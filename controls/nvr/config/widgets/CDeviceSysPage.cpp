@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CPtzProtocolDialog.h"
 #include "CTransferDialogs.h"
 #include "CWidgetTextTarget.h"
 #include "DeviceSysPage.h"
@@ -26,8 +27,6 @@ CDeviceSysPage::CDeviceSysPage(QWidget* pParent) : CConfigPage(pParent) {
   m_pPtzProtocol = addButton(553, "云台协议管理");
   // The NVR's page never shows the PTZ protocol button.
   m_pPtzProtocol->hide();
-  // The PTZ protocol dialog is not part of this build yet.
-  m_pPtzProtocol->setEnabled(false);
   pColumn->addStretch();
   ApplyPageTexts(this, "IDD_DEVICE_SYS_PAGE");
   connect(m_pRestore, &QPushButton::clicked, this, &CDeviceSysPage::OnRestoreDefaults);
@@ -41,6 +40,10 @@ CDeviceSysPage::CDeviceSysPage(QWidget* pParent) : CConfigPage(pParent) {
   });
   connect(m_pUpgrade, &QPushButton::clicked, this, [this] {
     CUploadDialog dialog(CUploadDialog::eKind::eUpgrade, window());
+    m_fnRunDialog(dialog);
+  });
+  connect(m_pPtzProtocol, &QPushButton::clicked, this, [this] {
+    CPtzProtocolDialog dialog(window());
     m_fnRunDialog(dialog);
   });
   m_fnRunDialog = [](QDialog& dialog) { dialog.exec(); };
