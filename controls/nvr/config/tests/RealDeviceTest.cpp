@@ -280,6 +280,32 @@ CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
   EXPECT_TRUE(run.Succeeded());
   EXPECT_STREQ(run.MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
   EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
+
+  // The device refuses, answers late, or never answers.
+  struct tagCase {
+    uint32_t dwResult, dwDelayMs;
+    bool bSent;
+    NvrConfig::CDiskOperationRun::eState eState;
+  };
+  for (const tagCase& stCase : {tagCase{3, 0, true, NvrConfig::CDiskOperationRun::eState::eFailed},
+                                tagCase{0, 300, true, NvrConfig::CDiskOperationRun::eState::eSucceeded},
+                                tagCase{0, 0, false, NvrConfig::CDiskOperationRun::eState::eWaiting}}) {
+    m_pDevice->State().UpdateRemoteState([&](DeviceSim::CDeviceState::tagRemoteState& st) {
+      st.stDiskEvent = {stCase.dwResult, stCase.dwDelayMs, stCase.bSent};
+    });
+    NvrConfig::CDiskOperationRun other(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::eDiskOperation::eDeletePartition, 0,
+                                       1, 5);
+    other.SetTimeout(std::chrono::seconds(30));
+    ASSERT_TRUE(other.Start());
+    if (stCase.bSent) {
+      ASSERT_TRUE(other.WaitForOutcome(std::chrono::seconds(20)));
+    } else {
+      EXPECT_FALSE(other.WaitForOutcome(std::chrono::milliseconds(500)));
+      // The wait ends at its time-out.
+      other.Check(std::chrono::steady_clock::now() + std::chrono::seconds(31), true);
+    }
+    EXPECT_EQ(other.State(), stCase.bSent ? stCase.eState : NvrConfig::CDiskOperationRun::eState::eFailed);
+  }
 }
 
 // The reports of a transfer, collected from the library's threads and taken on the test's.
