@@ -66,7 +66,7 @@ CChannelBindPage::CChannelBindPage(QWidget* pParent) : CConfigPage(pParent) {
 void CChannelBindPage::ShowRow(int nRow, const tagBindRow& stRow) {
   const std::string* apTexts[3] = {&stRow.strChannel, &stRow.strAddress, &stRow.strSourceChannel};
   for (int n = 0; n < 3; ++n) m_pList->setItem(nRow, n, new QTableWidgetItem(QString::fromStdString(*apTexts[n])));
-  m_pList->setItem(nRow, 3, new QTableWidgetItem(QString::fromStdString(KeyText(stRow.pszStateKey))));
+  m_pList->setItem(nRow, 3, new QTableWidgetItem(QString::fromStdString(RawText(stRow.pszStateKey))));
   // The row's channel, whatever the order of the rows.
   m_pList->item(nRow, 0)->setData(Qt::UserRole, nRow);
 }

@@ -263,7 +263,7 @@ void CDiskGroupPage::List() {
                                       static_cast<uint32_t>(stRow.nSlot));
     for (const tagGroupItem& stItem : stRow.vecItems) {
       if (stItem.bNotPartitioned)
-        model.AddItem(nRow, KeyText(stItem.strFirst.c_str()), {}, kColourGrey, kColourRed, 0);
+        model.AddItem(nRow, RawText(stItem.strFirst.c_str()), {}, kColourGrey, kColourRed, 0);
       else
         model.AddItem(nRow, stItem.strFirst, stItem.strSecond, kColourBlue, 0, 0);
     }

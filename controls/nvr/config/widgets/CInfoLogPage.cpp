@@ -24,7 +24,7 @@ tagLogTime LogTimeOf(const QDateTime& dateTime) {
   return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
 }
 
-std::string LookUp(const char* pszKey) { return KeyText(pszKey); }
+std::string LookUp(const char* pszKey) { return RawText(pszKey); }
 
 QDateTimeEdit* MakePicker(QWidget* pParent, int32_t nControlId) {
   auto* pPicker = new QDateTimeEdit(pParent);

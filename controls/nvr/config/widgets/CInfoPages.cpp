@@ -64,7 +64,7 @@ void CInfoBasePage::LoadPage() {
                                    &stTexts.strHardware, &stTexts.strSoftware, &stTexts.strDsp};
   for (int n = 0; n < 6; ++n) m_apFields[n]->setText(QString::fromStdString(*apTexts[n]));
   for (int n = 0; n < 6; ++n) m_apFields[6 + n]->setText(QString::fromStdString(stTexts.astrCounts[n]));
-  m_apFields[12]->setText(QString::fromStdString(KeyText(stTexts.pszVoiceKey)));
+  m_apFields[12]->setText(QString::fromStdString(RawText(stTexts.pszVoiceKey)));
 }
 
 CInfoStatusPage::CInfoStatusPage(QWidget* pParent) : CConfigPage(pParent) {

@@ -85,7 +85,7 @@ bool CPartitionPage::List() {
         FormatText(PageText("IDS_HARD_DISK_NAME", "硬盘%s"), {QString::fromStdString(stRow.strDeviceName)});
     const int32_t nRow = model.AddRow(strName.toStdString(), stRow.strCapacity, 0, 0, static_cast<uint32_t>(stRow.nSlot));
     for (const tagPartitionItem& stItem : stRow.vecItems)
-      model.AddItem(nRow, stItem.strFirst, KeyText(stItem.pszSecondKey), stItem.dwFillColour, 0, stItem.dwData);
+      model.AddItem(nRow, stItem.strFirst, RawText(stItem.pszSecondKey), stItem.dwFillColour, 0, stItem.dwData);
   }
   m_pView->Refresh();
   return bListed;

@@ -44,10 +44,10 @@ tagPagePrompts DefaultPrompts() {
 
 }  // namespace
 
-std::string KeyText(const char* pszKey) { return NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule); }
+std::string RawText(const char* pszKey) { return NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule); }
 
 QString PageText(const char* pszKey, const char* pszDefault) {
-  const std::string strText = KeyText(pszKey);
+  const std::string strText = RawText(pszKey);
   return QString::fromStdString(strText.empty() ? std::string(pszDefault) : strText);
 }
 

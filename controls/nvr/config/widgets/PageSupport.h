@@ -26,7 +26,7 @@ QString PageText(const char* pszKey, const char* pszDefault = "");
 // in order (no other conversion is read, so a text cannot reach past the arguments).
 QString FormatText(const QString& strFormat, std::initializer_list<QString> arguments);
 // The raw text of a key: empty when the file lacks it.
-std::string KeyText(const char* pszKey);
+std::string RawText(const char* pszKey);
 // The dialog's caption and control texts (control ids set with NvrCommon::SetControlId).
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey);
 
