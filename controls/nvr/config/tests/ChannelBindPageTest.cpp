@@ -33,7 +33,7 @@ DecoderChannelInfo Bound(uint32_t dwState, const char* pszAddress = "192.168.1.6
   return stInfo;
 }
 
-class ChannelBindTest : public ConfigFixture {
+class ChannelBindPageTest : public ConfigFixture {
  protected:
   void LoadWith(int32_t nChannels, const std::vector<std::pair<uint32_t, DecoderChannelInfo>>& vecInfo, int32_t nMode = 0,
                 uint32_t dwMask = 0) {
@@ -45,7 +45,7 @@ class ChannelBindTest : public ConfigFixture {
   }
 };
 
-TEST_F(ChannelBindTest, RowStates) {
+TEST_F(ChannelBindPageTest, RowStates) {
   DecoderChannelInfo stSwitchOff = Bound(0);
   stSwitchOff.m_dwGetStreamMode = 0;
   LoadWith(6, {{0, Bound(0)}, {1, Bound(21)}, {2, Bound(22)}, {3, Bound(23)}, {4, stSwitchOff}});
@@ -60,7 +60,7 @@ TEST_F(ChannelBindTest, RowStates) {
   EXPECT_TRUE(vecRows[4].strAddress.empty());
 }
 
-TEST_F(ChannelBindTest, AnalogChannelsInModeThree) {
+TEST_F(ChannelBindPageTest, AnalogChannelsInModeThree) {
   LoadWith(8, {{5, Bound(0)}}, 3, 15);
   const std::vector<NvrConfig::tagBindRow> vecRows = NvrConfig::BindRows();
   for (int n = 0; n < 8; ++n)
@@ -70,7 +70,7 @@ TEST_F(ChannelBindTest, AnalogChannelsInModeThree) {
   EXPECT_STREQ(NvrConfig::BindRows()[5].pszStateKey, "IDS_STATE_CONT_OK");
 }
 
-TEST_F(ChannelBindTest, DeleteSendsOnlyForBoundRecordsAndTellsRefusals) {
+TEST_F(ChannelBindPageTest, DeleteSendsOnlyForBoundRecordsAndTellsRefusals) {
   // Record 10 lies beyond the channel count; delete all still drops it.
   LoadWith(16, {{1, Bound(0)}, {10, Bound(0)}});
   EXPECT_TRUE(NvrConfig::DeleteBinding(fake, kUser, 0));
@@ -86,7 +86,7 @@ TEST_F(ChannelBindTest, DeleteSendsOnlyForBoundRecordsAndTellsRefusals) {
   EXPECT_EQ(CConfigStore::Instance().m_stDecoderChannels.astWorking[1].m_stPrivateServer.m_dwEnable, 1u);
 }
 
-TEST_F(ChannelBindTest, RefreshKeepsTheRowsAfterAFailureAndStops) {
+TEST_F(ChannelBindPageTest, RefreshKeepsTheRowsAfterAFailureAndStops) {
   LoadWith(2, {{0, Bound(0)}});
   NvrConfig::CBindRefresh refresh;
   EXPECT_TRUE(refresh.Tick(fake, kUser, false).empty());
@@ -105,7 +105,7 @@ TEST_F(ChannelBindTest, RefreshKeepsTheRowsAfterAFailureAndStops) {
   EXPECT_EQ(refresh.Tick(fake, kUser, true).size(), 2u);
 }
 
-TEST(ChannelBindSourceTest, DefaultsStoredValuesAndTheSealedPassword) {
+TEST(ChannelBindPageSourceTest, DefaultsStoredValuesAndTheSealedPassword) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("nvrbind-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -142,11 +142,11 @@ TEST(ChannelBindSourceTest, DefaultsStoredValuesAndTheSealedPassword) {
   std::filesystem::remove_all(folder);
 }
 
-class ChannelBindWidgetTest : public ChannelBindTest {
+class ChannelBindPageWidgetTest : public ChannelBindPageTest {
  protected:
   void SetUp() override {
     KestoTest::QtApplication();
-    ChannelBindTest::SetUp();
+    ChannelBindPageTest::SetUp();
     ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(NVRCONFIG_LANGUAGE_FILE));
     NvrConfig::PagePrompts().fnAsk = [this](QWidget*, const char* pszKey) {
       vecAsked.emplace_back(pszKey);
@@ -157,13 +157,13 @@ class ChannelBindWidgetTest : public ChannelBindTest {
   void TearDown() override {
     NvrConfig::ResetPagePrompts();
     NvrCommon::LanguageDoc::Unload();
-    ChannelBindTest::TearDown();
+    ChannelBindPageTest::TearDown();
   }
   bool bAnswer = false;
   std::vector<std::string> vecAsked, vecTold;
 };
 
-TEST_F(ChannelBindWidgetTest, ListButtonsAndTheRefresh) {
+TEST_F(ChannelBindPageWidgetTest, ListButtonsAndTheRefresh) {
   LoadWith(4, {{2, Bound(0)}});
   NvrConfig::CChannelBindPage page;
   page.m_fnSource = [] { return NvrConfig::tagOneKeySource{}; };
