@@ -281,6 +281,30 @@ CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
   EXPECT_STREQ(run.MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
   EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
 
+  // A partition created, formatted and deleted: each with its event, then the block read again.
+  ASSERT_TRUE(NvrCommon::ActiveDeviceContext().bExtendedDiskLayout);
+  const NvrConfig::tagDiskInfo stBefore = NvrConfig::CDiskBlock::Disk(0);
+  ASSERT_TRUE(stBefore.bValid);
+  const int32_t nBefore = stBefore.nPartitionCount;
+  auto runAndReload = [&](NvrConfig::eDiskOperation eOperation, uint32_t dwParam2) {
+    NvrConfig::CDiskOperationRun step(NCL::Ciu(), m_pLogin->GetHandle(), eOperation, 0, dwParam2, stBefore.dwMark);
+    EXPECT_TRUE(step.Start());
+    EXPECT_TRUE(step.WaitForOutcome(std::chrono::seconds(20)));
+    EXPECT_TRUE(step.Succeeded());
+    EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
+  };
+  runAndReload(NvrConfig::eDiskOperation::eCreatePartition, 20000);
+  const NvrConfig::tagDiskInfo stCreated = NvrConfig::CDiskBlock::Disk(0);
+  ASSERT_EQ(stCreated.nPartitionCount, nBefore + 1);
+  const NvrConfig::tagPartitionInfo& stNew = stCreated.vecPartitions[static_cast<std::size_t>(nBefore)];
+  EXPECT_EQ(stNew.qwEnd - stNew.qwStart + 1, 20000u * 2048u);
+  EXPECT_FALSE(stNew.strDevNode.empty());
+  runAndReload(NvrConfig::eDiskOperation::eFormatPartition, static_cast<uint32_t>(nBefore));
+  EXPECT_EQ(NvrConfig::CDiskBlock::Disk(0).vecPartitions[static_cast<std::size_t>(nBefore)].qwSpare,
+            NvrConfig::CDiskBlock::Disk(0).vecPartitions[static_cast<std::size_t>(nBefore)].qwCapacity);
+  runAndReload(NvrConfig::eDiskOperation::eDeletePartition, static_cast<uint32_t>(nBefore));
+  EXPECT_EQ(NvrConfig::CDiskBlock::Disk(0).nPartitionCount, nBefore);
+
   // The device refuses, answers late, or never answers.
   struct tagCase {
     uint32_t dwResult, dwDelayMs;
