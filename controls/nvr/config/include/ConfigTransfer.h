@@ -54,7 +54,8 @@ class CExportRun {
   ~CExportRun();  // ends a running download
   // False when the device or the library refused (connect, callback or start).
   bool Start(const std::string& strPath, void* pContext);
-  // A posted block length; ignored when no export runs (a message left over from a stop).
+  // A posted block length; ignored when no export runs (a message left over from a stop). A
+  // failed or stopped download removes what it wrote: the library keeps a partial file.
   eState OnBlock(int64_t nLength);
   void Stop();
   eState State() const { return m_eState; }
@@ -63,11 +64,13 @@ class CExportRun {
 
  private:
   void Disconnect();
+  void RemovePartialFile();
   NCL::ICiu& m_ciu;
   const int32_t m_hUser;
   const uint32_t m_dwFileType;
   int32_t m_hStream = -1;
   uint64_t m_qwReceived = 0;
+  std::string m_strPath;
   eState m_eState = eState::eIdle;
 };
 

@@ -82,7 +82,12 @@ void CTransferReports::Report(void* pContext, int64_t nFirst, int64_t nSecond) {
   if (it != g_mapReports.end() && it->second) it->second(nFirst, nSecond);
 }
 
-CExportRun::~CExportRun() { Disconnect(); }
+CExportRun::~CExportRun() {
+  // A download still running when its dialog goes is unfinished.
+  const bool bRunning = m_eState == eState::eRunning;
+  Disconnect();
+  if (bRunning) RemovePartialFile();
+}
 
 bool CExportRun::Start(const std::string& strPath, void* pContext) {
   if (m_hStream != -1) return false;
@@ -90,12 +95,14 @@ bool CExportRun::Start(const std::string& strPath, void* pContext) {
   stPara.m_dwFileType = m_dwFileType;
   if (!PutLocalPath(stPara, strPath)) return false;
   m_qwReceived = 0;
+  m_strPath = strPath;
   int32_t hStream = -1;
   if (m_ciu.FileDownloadConnect(&hStream, m_hUser, &stPara) != 0) return false;
   m_hStream = hStream;
   // The callback and the start are checked too: a download that never starts is a failure.
   if (m_ciu.FileDownloadCB(hStream, &DownloadCallback, pContext) != 0 || m_ciu.FileDownloadControl(hStream, 1) != 0) {
     Disconnect();
+    RemovePartialFile();
     return false;
   }
   m_eState = eState::eRunning;
@@ -105,8 +112,9 @@ bool CExportRun::Start(const std::string& strPath, void* pContext) {
 CExportRun::eState CExportRun::OnBlock(int64_t nLength) {
   if (m_eState != eState::eRunning) return m_eState;
   if (nLength < 0) {
-    // A device error or a lost keep-alive: the unfinished file goes with the disconnect.
+    // A device error or a lost keep-alive: the unfinished file is not kept.
     Disconnect();
+    RemovePartialFile();
     m_eState = eState::eFailed;
   } else if (nLength == 0) {
     Disconnect();
@@ -118,8 +126,15 @@ CExportRun::eState CExportRun::OnBlock(int64_t nLength) {
 }
 
 void CExportRun::Stop() {
+  const bool bRunning = m_eState == eState::eRunning;
   Disconnect();
+  if (bRunning) RemovePartialFile();
   m_eState = eState::eIdle;
+}
+
+void CExportRun::RemovePartialFile() {
+  std::error_code error;
+  if (!m_strPath.empty()) std::filesystem::remove(m_strPath, error);
 }
 
 void CExportRun::Disconnect() {

@@ -398,5 +398,32 @@ CONFIG_REAL_TEST(ConfigurationExportAndImportCarryTheWholeFile) {
   std::filesystem::remove_all(folder);
 }
 
+// A download that the device breaks off ends as failed through the real unit, and leaves no
+// partial file behind.
+CONFIG_REAL_TEST(BrokenExportLeavesNoFile) {
+  ASSERT_EQ(0, LogIn());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvrtransferfail-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  DeviceSim::CTransferStore& store = DeviceSim::CTransferStore::Of(*m_pDevice);
+  std::vector<uint8_t> vecServed(100000, 0x5A);
+  store.AddFile("20261216010204.xml", vecServed);
+  DeviceSim::CTransferStore::tagFaults stBreak;
+  stBreak.qwDownloadFailAfter = 20000;
+  store.SetFaults(stBreak);
+  const std::string strPath = NvrConfig::ExportFilePath(folder.string(), {2026, 12, 16, 1, 2, 4});
+  {
+    CReportQueue reports;
+    NvrConfig::CExportRun run(NCL::Ciu(), m_pLogin->GetHandle());
+    ASSERT_TRUE(run.Start(strPath, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    while (run.State() == NvrConfig::CExportRun::eState::eRunning && reports.Next(stReport)) run.OnBlock(stReport.first);
+    EXPECT_EQ(run.State(), NvrConfig::CExportRun::eState::eFailed);
+  }
+  EXPECT_FALSE(std::filesystem::exists(strPath));
+  store.SetFaults(DeviceSim::CTransferStore::tagFaults{});
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace NvrConfigTest

@@ -87,13 +87,17 @@ TEST_F(TransferTest, ExportStates) {
   EXPECT_EQ(run.KilobyteText(), "0KB");
   EXPECT_EQ(run.OnBlock(2000), CExportRun::eState::eRunning);
   EXPECT_EQ(run.KilobyteText(), "2KB");
-  // -1 is a failure, not a block.
+  // -1 is a failure, not a block, and the partial file goes.
+  Write("a.xml", "partial");
   EXPECT_EQ(run.OnBlock(-1), CExportRun::eState::eFailed);
+  EXPECT_FALSE(fs::exists(m_folder / "a.xml"));
   EXPECT_EQ(run.Received(), 3000u);
   // A message left over from it changes nothing.
   EXPECT_EQ(run.OnBlock(0), CExportRun::eState::eFailed);
   ASSERT_TRUE(run.Start((m_folder / "b.xml").string(), nullptr));
+  Write("b.xml", "whole");
   EXPECT_EQ(run.OnBlock(0), CExportRun::eState::eFinished);
+  EXPECT_TRUE(fs::exists(m_folder / "b.xml"));
   ASSERT_TRUE(run.Start((m_folder / "c.xml").string(), nullptr));
   run.Stop();
   EXPECT_EQ(run.OnBlock(500), CExportRun::eState::eIdle);
