@@ -12,6 +12,7 @@
 #include "CRecordService.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
+#include "InfoPages.h"
 #include "LogPage.h"
 
 namespace {
@@ -109,6 +110,25 @@ void BM_BareQueryLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_BareQueryLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One tick of the status page's 3 s refresh: the request is synchronous on the UI thread, so
+// its time is the stall the user feels. Against the device as it is, and one that answers every
+// configuration read 200 ms late.
+void BM_StatusTick(benchmark::State& state) {
+  tagRig& rig = Rig();
+  if (!rig.bReady) {
+    state.SkipWithError("no virtual device");
+    return;
+  }
+  constexpr uint32_t kGetConfigRequest = 14;
+  if (state.range(0) != 0) rig.pDevice->Faults().SetReplyFault(kGetConfigRequest, DeviceSim::eFaultDelay, state.range(0));
+  NvrConfig::CStatusRefresh refresh;
+  for (auto _ : state) {
+    if (!refresh.Tick(NCL::Ciu(), rig.pLogin->GetHandle(), true)) state.SkipWithError("no status");
+  }
+  rig.pDevice->Faults().SetReplyFault(kGetConfigRequest, DeviceSim::eFaultNone);
+}
+BENCHMARK(BM_StatusTick)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
