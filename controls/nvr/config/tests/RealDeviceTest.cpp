@@ -425,5 +425,43 @@ CONFIG_REAL_TEST(BrokenExportLeavesNoFile) {
   std::filesystem::remove_all(folder);
 }
 
+// The device's four refusals of an upload reach the import as statuses 1 to 4, each with its
+// reason; a completed upload (the device's default verdict) as the finish.
+CONFIG_REAL_TEST(UploadRefusalsCarryTheirReasons) {
+  ASSERT_EQ(0, LogIn());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvruploadreason-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string strUpload = (folder / "cfg.xml").string();
+  std::ofstream(strUpload, std::ios::binary) << std::string(5000, 'c');
+  DeviceSim::CTransferStore& store = DeviceSim::CTransferStore::Of(*m_pDevice);
+  struct tagCase {
+    uint32_t dwVerdict;
+    const char* pszReason;
+  };
+  for (const tagCase& stCase : {tagCase{5, "IDS_DEVICE_SYS_PAGE_FILEERR01"}, tagCase{8, "IDS_DEVICE_SYS_PAGE_FILEERR02"},
+                                tagCase{9, "IDS_DEVICE_SYS_PAGE_FILEERR03"}, tagCase{7, "IDS_DEVICE_SYS_PAGE_FILEERR04"},
+                                tagCase{4, nullptr}}) {
+    SCOPED_TRACE(stCase.dwVerdict);
+    DeviceSim::CTransferStore::tagFaults stFaults;
+    stFaults.vecUploadVerdicts = {stCase.dwVerdict};
+    store.SetFaults(stFaults);
+    CReportQueue reports;
+    NvrConfig::CUploadRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::kTransferConfiguration);
+    ASSERT_TRUE(run.Start(strUpload, 5000, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    NvrConfig::CUploadRun::eReport eLast = NvrConfig::CUploadRun::eReport::eNothing;
+    while (run.Running() && reports.Next(stReport)) eLast = run.OnStatus(stReport.first, stReport.second);
+    if (stCase.pszReason == nullptr) {
+      EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFinished);
+    } else {
+      EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFailed);
+      EXPECT_STREQ(run.ReasonKey(), stCase.pszReason);
+    }
+  }
+  store.SetFaults(DeviceSim::CTransferStore::tagFaults{});
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace NvrConfigTest
