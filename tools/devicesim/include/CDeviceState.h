@@ -125,6 +125,13 @@ class CDeviceState {
     // Disk operations in the order they came, and the retention time per group type (code 5).
     std::vector<tagDiskOperation> vecDiskOperations;
     std::map<uint32_t, int32_t> mapGroupKeepTime;
+    // The result event of the disk operations (class 32): its result word, how long after the
+    // reply it comes, or that it never comes.
+    struct tagDiskEventScript {
+      uint32_t dwResult = 0;
+      uint32_t dwDelayMs = 0;
+      bool bSent = true;
+    } stDiskEvent;
     // The data-size queries: the size answered, and how many more queries are answered "not
     // finished" (2) first.
     uint32_t dwDataSize = 0;

@@ -15,9 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ActiveDeviceContext.h"
@@ -26,6 +29,8 @@
 #include "CKestoCiuLibrary.h"
 #include "CMaskAreaDialog.h"
 #include "CMotionDialogs.h"
+#include "CRecordService.h"
+#include "CTransferStore.h"
 #include "CVideoSurface.h"
 #include "CVirtualDevice.h"
 #include "CameraImagePage.h"
@@ -34,13 +39,18 @@
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "ConfigText.h"
+#include "ConfigTransfer.h"
 #include "CustomFunctions.h"
 #include "DVSADevice.h"
+#include "DiskBlock.h"
+#include "DiskOperation.h"
 #include "KestoQtTestApplication.h"
 #include "KestoTestEnvironment.h"
+#include "LogPage.h"
 #include "PtzPage.h"
 #include "RecordStream.h"
 #include "ScheduleGrid.h"
+#include "ServerPage.h"
 #include "SystemCommonPage.h"
 #include "UserPage.h"
 
@@ -501,6 +511,277 @@ CONFIG_REAL_TEST(MaskAndMotionAreasAreDrawnOverTheLivePicture) {
   EXPECT_TRUE(ProcessUntil([&] { return dialog.Window()->DrawnPictures() > 3 && dialog.Window()->shownFrameCount() > 3; }));
   if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
     dialog.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/motion-grid-live.png"));
+}
+
+// The log page's query and export against the device's own log: every record of the range, the
+// user's "<b>&" shown as text of its cell by Python's HTML parser.
+CONFIG_REAL_TEST(LogPageFetchesAndExportsTheDevicesLog) {
+  DeviceSim::CRecordService* pRecords = DeviceSim::CRecordService::Of(*m_pDevice);
+  ASSERT_NE(pRecords, nullptr);
+  const uint64_t qwNowMs = static_cast<uint64_t>(std::time(nullptr)) * 1000;
+  std::vector<DeviceSim::CRecordService::tagLogEntry> vecLog;
+  for (uint32_t n = 0; n < 21; ++n) vecLog.push_back({4, 304, n, "op", "10.0.0.2", qwNowMs - 60000 + n * 1000});
+  vecLog.push_back({1, 6, 0, "<b>&", "", qwNowMs - 1000});
+  pRecords->SetLog(vecLog);
+  ASSERT_EQ(0, LogIn());
+  const std::time_t now = std::time(nullptr) + 86400;
+  std::tm stNow{};
+  localtime_r(&now, &stNow);
+  const LogQueryPara stAll = NvrConfig::BuildLogCondition(0, {1970, 1, 2, 0, 0, 0},
+                                                          {stNow.tm_year + 1900, stNow.tm_mon + 1, stNow.tm_mday, 23, 59, 59});
+  NvrConfig::CLogQuery query;
+  ASSERT_EQ(query.Query(NCL::Ciu(), m_pLogin->GetHandle(), stAll), 22u);
+  EXPECT_EQ(query.CounterText(), "1/2");
+  EXPECT_EQ(query.Records()[21].m_dwMajorType, 1u);
+  // One class only.
+  const LogQueryPara stSystem = NvrConfig::BuildLogCondition(1, {1970, 1, 2, 0, 0, 0},
+                                                             {stNow.tm_year + 1900, stNow.tm_mon + 1, stNow.tm_mday, 23, 59, 59});
+  NvrConfig::CLogQuery system;
+  EXPECT_EQ(system.Query(NCL::Ciu(), m_pLogin->GetHandle(), stSystem), 1u);
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvrlogreal-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "log.htm";
+  auto fnText = [](const char* pszKey) { return std::string(std::strcmp(pszKey, "IDS_INFO_LOG_QUERYTYPE_006") == 0 ? "reboot" : ""); };
+  ASSERT_TRUE(NvrConfig::WriteLogHtml(path.string(), "127.0.0.1", query.Records(), fnText));
+  const bool bPython = std::system("python3 -c 'import html.parser' >/dev/null 2>&1") == 0;
+  KESTO_NEEDS(bPython, "python3 with html.parser");
+  std::ofstream(folder / "cells.py") << "import html.parser, sys\n"
+                                        "class P(html.parser.HTMLParser):\n"
+                                        "    cells=[]; inside=False\n"
+                                        "    def handle_starttag(self, t, a):\n"
+                                        "        self.inside = t == 'td'\n"
+                                        "        if self.inside: self.cells.append('')\n"
+                                        "    def handle_endtag(self, t): self.inside = False\n"
+                                        "    def handle_data(self, d):\n"
+                                        "        if self.inside: self.cells[-1] += d\n"
+                                        "p=P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+                                        "print(len(p.cells)); print(p.cells[-1])\n";
+  const std::string strCommand = "python3 " + (folder / "cells.py").string() + " " + path.string() + " > " +
+                                 (folder / "out.txt").string();
+  ASSERT_EQ(std::system(strCommand.c_str()), 0);
+  std::ifstream out(folder / "out.txt");
+  std::string strCount, strLast;
+  std::getline(out, strCount);
+  std::getline(out, strLast);
+  EXPECT_EQ(strCount, "66");
+  EXPECT_EQ(strLast, "<b>& - reboot");
+  std::filesystem::remove_all(folder);
+}
+
+// The server page's edits reach the device through the save; the others stay as they were.
+CONFIG_REAL_TEST(ServerPageEditsAreSavedOnTheDevice) {
+  ASSERT_EQ(0, LogIn());
+  const NetManagerStruct stBefore = DeviceBlock<NetManagerStruct>(103);
+  ASSERT_EQ(0, LoadAll());
+  NvrConfig::SetServerText(NvrConfig::eServerText::eCentre, "cms.example.com");
+  NvrConfig::SetCentrePort(70000);
+  NvrConfig::SetRegPosition(2);
+  NvrConfig::tagSaveInput stInput;
+  ASSERT_TRUE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), stInput, sink))
+      << (sink.vecErrors.empty() ? "" : sink.vecErrors[0]);
+  const NetManagerStruct stAfter = DeviceBlock<NetManagerStruct>(103);
+  EXPECT_STREQ(stAfter.NetNMS.ManageHostAddress, "cms.example.com");
+  EXPECT_EQ(stAfter.NetNMS.ManageHostPort, 65535);
+  EXPECT_EQ(stAfter.NetNMS.AutoRegIntervals, 15);
+  EXPECT_STREQ(stAfter.NetNTP.NtpHostAddress, stBefore.NetNTP.NtpHostAddress);
+  EXPECT_TRUE(NvrConfig::SamePart(stAfter.NetEML_1, stBefore.NetEML_1));
+}
+
+// A disk operation through the real unit: sent, its result event matched on the library's
+// event thread, and the disk block read again.
+CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  NvrConfig::CDiskOperationRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::eDiskOperation::eFormatPartition, 0, 0,
+                                   77);
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.WaitForOutcome(std::chrono::seconds(20)));
+  EXPECT_TRUE(run.Succeeded());
+  EXPECT_STREQ(run.MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
+  EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
+
+  // A partition created, formatted and deleted: each with its event, then the block read again.
+  ASSERT_TRUE(NvrCommon::ActiveDeviceContext().bExtendedDiskLayout);
+  const NvrConfig::tagDiskInfo stBefore = NvrConfig::CDiskBlock::Disk(0);
+  ASSERT_TRUE(stBefore.bValid);
+  const int32_t nBefore = stBefore.nPartitionCount;
+  auto runAndReload = [&](NvrConfig::eDiskOperation eOperation, uint32_t dwParam2) {
+    NvrConfig::CDiskOperationRun step(NCL::Ciu(), m_pLogin->GetHandle(), eOperation, 0, dwParam2, stBefore.dwMark);
+    EXPECT_TRUE(step.Start());
+    EXPECT_TRUE(step.WaitForOutcome(std::chrono::seconds(20)));
+    EXPECT_TRUE(step.Succeeded());
+    EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
+  };
+  runAndReload(NvrConfig::eDiskOperation::eCreatePartition, 20000);
+  const NvrConfig::tagDiskInfo stCreated = NvrConfig::CDiskBlock::Disk(0);
+  ASSERT_EQ(stCreated.nPartitionCount, nBefore + 1);
+  const NvrConfig::tagPartitionInfo& stNew = stCreated.vecPartitions[static_cast<std::size_t>(nBefore)];
+  EXPECT_EQ(stNew.qwEnd - stNew.qwStart + 1, 20000u * 2048u);
+  EXPECT_FALSE(stNew.strDevNode.empty());
+  runAndReload(NvrConfig::eDiskOperation::eFormatPartition, static_cast<uint32_t>(nBefore));
+  EXPECT_EQ(NvrConfig::CDiskBlock::Disk(0).vecPartitions[static_cast<std::size_t>(nBefore)].qwSpare,
+            NvrConfig::CDiskBlock::Disk(0).vecPartitions[static_cast<std::size_t>(nBefore)].qwCapacity);
+  runAndReload(NvrConfig::eDiskOperation::eDeletePartition, static_cast<uint32_t>(nBefore));
+  EXPECT_EQ(NvrConfig::CDiskBlock::Disk(0).nPartitionCount, nBefore);
+
+  // The device refuses, answers late, or never answers.
+  struct tagCase {
+    uint32_t dwResult, dwDelayMs;
+    bool bSent;
+    NvrConfig::CDiskOperationRun::eState eState;
+  };
+  for (const tagCase& stCase : {tagCase{3, 0, true, NvrConfig::CDiskOperationRun::eState::eFailed},
+                                tagCase{0, 300, true, NvrConfig::CDiskOperationRun::eState::eSucceeded},
+                                tagCase{0, 0, false, NvrConfig::CDiskOperationRun::eState::eWaiting}}) {
+    m_pDevice->State().UpdateRemoteState([&](DeviceSim::CDeviceState::tagRemoteState& st) {
+      st.stDiskEvent = {stCase.dwResult, stCase.dwDelayMs, stCase.bSent};
+    });
+    NvrConfig::CDiskOperationRun other(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::eDiskOperation::eDeletePartition, 0,
+                                       1, 5);
+    other.SetTimeout(std::chrono::seconds(30));
+    ASSERT_TRUE(other.Start());
+    if (stCase.bSent) {
+      ASSERT_TRUE(other.WaitForOutcome(std::chrono::seconds(20)));
+    } else {
+      EXPECT_FALSE(other.WaitForOutcome(std::chrono::milliseconds(500)));
+      // The wait ends at its time-out.
+      other.Check(std::chrono::steady_clock::now() + std::chrono::seconds(31), true);
+    }
+    EXPECT_EQ(other.State(), stCase.bSent ? stCase.eState : NvrConfig::CDiskOperationRun::eState::eFailed);
+  }
+}
+
+// The reports of a transfer, collected from the library's threads and taken on the test's.
+class CReportQueue {
+ public:
+  CReportQueue() : m_reports([this](int64_t nFirst, int64_t nSecond) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dqReports.emplace_back(nFirst, nSecond);
+    m_cv.notify_all();
+  }) {}
+  void* Context() const { return m_reports.Context(); }
+  bool Next(std::pair<int64_t, int64_t>& stReport) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (!m_cv.wait_for(guard, std::chrono::seconds(20), [this] { return !m_dqReports.empty(); })) return false;
+    stReport = m_dqReports.front();
+    m_dqReports.pop_front();
+    return true;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::deque<std::pair<int64_t, int64_t>> m_dqReports;
+  NvrConfig::CTransferReports m_reports;
+};
+
+// The configuration export writes what the device served, byte for byte; the import sends the
+// whole file.
+CONFIG_REAL_TEST(ConfigurationExportAndImportCarryTheWholeFile) {
+  std::vector<uint8_t> vecServed(70000);
+  for (std::size_t i = 0; i < vecServed.size(); ++i) vecServed[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  DeviceSim::CTransferStore::Of(*m_pDevice).AddFile("20261216010203.xml", vecServed);
+  ASSERT_EQ(0, LogIn());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvrtransferreal-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+
+  const std::string strPath = NvrConfig::ExportFilePath(folder.string(), {2026, 12, 16, 1, 2, 3});
+  {
+    CReportQueue reports;
+    NvrConfig::CExportRun run(NCL::Ciu(), m_pLogin->GetHandle());
+    ASSERT_TRUE(run.Start(strPath, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    while (run.State() == NvrConfig::CExportRun::eState::eRunning && reports.Next(stReport)) run.OnBlock(stReport.first);
+    ASSERT_EQ(run.State(), NvrConfig::CExportRun::eState::eFinished);
+    EXPECT_EQ(run.Received(), vecServed.size());
+  }
+  std::ifstream file(strPath, std::ios::binary);
+  const std::vector<uint8_t> vecWritten((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(vecWritten, vecServed);
+
+  uint64_t qwLength = 0;
+  ASSERT_TRUE(NvrConfig::CheckUploadFile(strPath, qwLength));
+  {
+    CReportQueue reports;
+    NvrConfig::CUploadRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::kTransferConfiguration);
+    ASSERT_TRUE(run.Start(strPath, qwLength, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    NvrConfig::CUploadRun::eReport eLast = NvrConfig::CUploadRun::eReport::eNothing;
+    while (run.Running() && reports.Next(stReport)) eLast = run.OnStatus(stReport.first, stReport.second);
+    EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFinished);
+  }
+  std::vector<uint8_t> vecUploaded;
+  ASSERT_TRUE(DeviceSim::CTransferStore::Of(*m_pDevice).GetUploadedFile("20261216010203.xml", vecUploaded));
+  EXPECT_EQ(vecUploaded, vecServed);
+  std::filesystem::remove_all(folder);
+}
+
+// A download that the device breaks off ends as failed through the real unit, and leaves no
+// partial file behind.
+CONFIG_REAL_TEST(BrokenExportLeavesNoFile) {
+  ASSERT_EQ(0, LogIn());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvrtransferfail-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  DeviceSim::CTransferStore& store = DeviceSim::CTransferStore::Of(*m_pDevice);
+  std::vector<uint8_t> vecServed(100000, 0x5A);
+  store.AddFile("20261216010204.xml", vecServed);
+  DeviceSim::CTransferStore::tagFaults stBreak;
+  stBreak.qwDownloadFailAfter = 20000;
+  store.SetFaults(stBreak);
+  const std::string strPath = NvrConfig::ExportFilePath(folder.string(), {2026, 12, 16, 1, 2, 4});
+  {
+    CReportQueue reports;
+    NvrConfig::CExportRun run(NCL::Ciu(), m_pLogin->GetHandle());
+    ASSERT_TRUE(run.Start(strPath, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    while (run.State() == NvrConfig::CExportRun::eState::eRunning && reports.Next(stReport)) run.OnBlock(stReport.first);
+    EXPECT_EQ(run.State(), NvrConfig::CExportRun::eState::eFailed);
+  }
+  EXPECT_FALSE(std::filesystem::exists(strPath));
+  store.SetFaults(DeviceSim::CTransferStore::tagFaults{});
+  std::filesystem::remove_all(folder);
+}
+
+// The device's four refusals of an upload reach the import as statuses 1 to 4, each with its
+// reason; a completed upload (the device's default verdict) as the finish.
+CONFIG_REAL_TEST(UploadRefusalsCarryTheirReasons) {
+  ASSERT_EQ(0, LogIn());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvruploadreason-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string strUpload = (folder / "cfg.xml").string();
+  std::ofstream(strUpload, std::ios::binary) << std::string(5000, 'c');
+  DeviceSim::CTransferStore& store = DeviceSim::CTransferStore::Of(*m_pDevice);
+  struct tagCase {
+    uint32_t dwVerdict;
+    const char* pszReason;
+  };
+  for (const tagCase& stCase : {tagCase{5, "IDS_DEVICE_SYS_PAGE_FILEERR01"}, tagCase{8, "IDS_DEVICE_SYS_PAGE_FILEERR02"},
+                                tagCase{9, "IDS_DEVICE_SYS_PAGE_FILEERR03"}, tagCase{7, "IDS_DEVICE_SYS_PAGE_FILEERR04"},
+                                tagCase{4, nullptr}}) {
+    SCOPED_TRACE(stCase.dwVerdict);
+    DeviceSim::CTransferStore::tagFaults stFaults;
+    stFaults.vecUploadVerdicts = {stCase.dwVerdict};
+    store.SetFaults(stFaults);
+    CReportQueue reports;
+    NvrConfig::CUploadRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::kTransferConfiguration);
+    ASSERT_TRUE(run.Start(strUpload, 5000, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    NvrConfig::CUploadRun::eReport eLast = NvrConfig::CUploadRun::eReport::eNothing;
+    while (run.Running() && reports.Next(stReport)) eLast = run.OnStatus(stReport.first, stReport.second);
+    if (stCase.pszReason == nullptr) {
+      EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFinished);
+    } else {
+      EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFailed);
+      EXPECT_STREQ(run.ReasonKey(), stCase.pszReason);
+    }
+  }
+  store.SetFaults(DeviceSim::CTransferStore::tagFaults{});
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

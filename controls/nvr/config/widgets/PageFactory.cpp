@@ -2,11 +2,20 @@
 
 #include "CAlarmWidgets.h"
 #include "CCameraImagePageWidget.h"
+#include "CChannelBindPage.h"
 #include "CConfigPage.h"
+#include "CDeviceSysPage.h"
+#include "CDiskGroupPage.h"
+#include "CDiskListPage.h"
+#include "CInfoLogPage.h"
+#include "CInfoPages.h"
+#include "CMaintainPage.h"
 #include "CNetworkPageWidget.h"
+#include "CPartitionPage.h"
 #include "CPtzPageWidget.h"
 #include "CRecordPageWidget.h"
 #include "CScheduleWidgets.h"
+#include "CServerPage.h"
 #include "CSubStreamAndFunctionPages.h"
 #include "CSystemCommonPageWidget.h"
 #include "CUserPageWidget.h"
@@ -40,6 +49,16 @@ const tagPageFactory kFactories[] = {
     {369, &Make<CPtzPageWidget>},
     {407, &Make<CUserPageWidget>},
     {398, &Make<CSystemCommonPageWidget>},
+    {384, &Make<CDeviceSysPage>},
+    {382, &Make<CServerPage>},
+    {379, &Make<CMaintainPage>},
+    {389, &Make<CInfoBasePage>},
+    {391, &Make<CInfoStatusPage>},
+    {390, &Make<CInfoLogPage>},
+    {6002, &Make<CChannelBindPage>},
+    {372, &Make<CDiskListPage>},
+    {376, &Make<CPartitionPage>},
+    {377, &Make<CDiskGroupPage>},
 };
 
 }  // namespace

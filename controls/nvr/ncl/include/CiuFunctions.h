@@ -54,6 +54,8 @@ using RecordDownloadCB = int32_t (*)(int32_t hStream, int32_t nStatus, char* psz
   X(UnSubscribeEvent, (int32_t hUser, uint32_t dwEventMask), (hUser, dwEventMask))                 \
   X(AlarmClear, (int32_t hUser, uint32_t dwValue1, uint32_t dwValue2), (hUser, dwValue1, dwValue2)) \
   X(DeviceControl, (int32_t hUser, uint32_t dwOperation), (hUser, dwOperation))                    \
+  X(DiskGroupManage, (int32_t hUser, uint32_t dwOperation, uint32_t dwParam1, uint32_t dwParam2,    \
+                      uint32_t dwParam3), (hUser, dwOperation, dwParam1, dwParam2, dwParam3))       \
   X(PtzControl, (int32_t hUser, uint32_t dwChannel, uint32_t dwCommand, uint32_t dwParam1,         \
                  uint32_t dwParam2, uint32_t dwParam3, uint32_t dwParam4),                         \
     (hUser, dwChannel, dwCommand, dwParam1, dwParam2, dwParam3, dwParam4))                         \
@@ -117,5 +119,16 @@ using RecordDownloadCB = int32_t (*)(int32_t hStream, int32_t nStatus, char* psz
   X(FileDownloadControl, (int32_t hStream, int32_t nControl), (hStream, nControl))                 \
   X(FileDownloadDisconnect, (int32_t hStream), (hStream))                                          \
   X(FileLock, (int32_t hUser, const char* pszFileName, uint32_t dwOperation),                      \
-    (hUser, pszFileName, dwOperation))
+    (hUser, pszFileName, dwOperation))                                                             \
+  X(FileUploadConnect, (int32_t* phStream, int32_t hUser, const FileUploadPara* pPara),            \
+    (phStream, hUser, pPara))                                                                      \
+  X(FileUploadCB, (int32_t hStream, FileUploadCallBack pfnCallBack, void* pUser),                  \
+    (hStream, pfnCallBack, pUser))                                                                 \
+  X(FileUploadControl, (int32_t hStream, int32_t nControl), (hStream, nControl))                   \
+  X(FileUploadDisconnect, (int32_t hStream), (hStream))                                            \
+  /* Device log */                                                                                 \
+  X(HistoryLogQueryConnect, (int32_t* phQuery, uint32_t hUser, const LogQueryPara* pPara),         \
+    (phQuery, hUser, pPara))                                                                       \
+  X(HistoryLogQueryNext, (uint32_t hQuery, LogQueryEntry* pEntry), (hQuery, pEntry))               \
+  X(HistoryLogQueryDisconnect, (uint32_t hQuery), (hQuery))
 // clang-format on

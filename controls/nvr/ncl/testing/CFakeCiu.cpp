@@ -58,6 +58,11 @@ void CFakeCiu::QueueSectionQueryAnswer(const HistoryQueryResult& stRecord) {
   m_dqSectionAnswers.push_back(stRecord);
 }
 
+void CFakeCiu::QueueLogEntry(const LogQueryEntry& stEntry) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_dqLogEntries.push_back(stEntry);
+}
+
 void CFakeCiu::SetDataExistMask(uint32_t dwMask) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_dwDataExistMask = dwMask;
@@ -204,6 +209,21 @@ void CFakeCiu::DeliverEvent(int32_t hUser, uint32_t dwEvent, uint32_t dwParam1, 
       }
     }
     if (callback.first != nullptr) callback.first(hUser, dwEvent, dwParam1, dwParam2, dwParam3, callback.second);
+  });
+}
+
+void CFakeCiu::DeliverFileUpload(int32_t hStream, uint32_t dwBytesSent, uint32_t dwStatus) {
+  Post([this, hStream, dwBytesSent, dwStatus] {
+    std::pair<FileUploadCallBack, void*> callback{nullptr, nullptr};
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      auto it = m_mapUploadCallbacks.find(hStream);
+      if (it != m_mapUploadCallbacks.end()) callback = it->second;
+    }
+    FileUploadStatus stStatus{};
+    stStatus.m_dwBytesSent = dwBytesSent;
+    stStatus.m_dwStatus = dwStatus;
+    if (callback.first != nullptr) callback.first(hStream, stStatus, callback.second);
   });
 }
 
@@ -378,6 +398,11 @@ int32_t CFakeCiu::AlarmClear(int32_t hUser, uint32_t dwValue1, uint32_t dwValue2
 
 int32_t CFakeCiu::DeviceControl(int32_t hUser, uint32_t dwOperation) {
   return Record("KestoCIU_DeviceControl", {hUser, dwOperation});
+}
+
+int32_t CFakeCiu::DiskGroupManage(int32_t hUser, uint32_t dwOperation, uint32_t dwParam1, uint32_t dwParam2,
+                                  uint32_t dwParam3) {
+  return Record("KestoCIU_DiskGroupManage", {hUser, dwOperation, dwParam1, dwParam2, dwParam3});
 }
 
 int32_t CFakeCiu::PtzControl(int32_t hUser, uint32_t dwChannel, uint32_t dwCommand, uint32_t dwParam1,
@@ -595,8 +620,55 @@ int32_t CFakeCiu::FileDownloadDisconnect(int32_t hStream) {
   return nResult;
 }
 
+int32_t CFakeCiu::FileUploadConnect(int32_t* phStream, int32_t hUser, const FileUploadPara* pPara) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_FileUploadConnect", {hUser}, pPara ? std::string(pPara->m_szLocalPath, strnlen(pPara->m_szLocalPath, sizeof pPara->m_szLocalPath)) : std::string(),
+                                 pPara, pPara ? sizeof *pPara : 0);
+  if (nResult == 0 && phStream != nullptr) *phStream = NextHandleLocked(false);
+  return nResult;
+}
+
+int32_t CFakeCiu::FileUploadCB(int32_t hStream, FileUploadCallBack pfnCallBack, void* pUser) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_FileUploadCB", {hStream, reinterpret_cast<intptr_t>(pUser)});
+  if (nResult == 0) m_mapUploadCallbacks[hStream] = {pfnCallBack, pUser};
+  return nResult;
+}
+
+int32_t CFakeCiu::FileUploadControl(int32_t hStream, int32_t nControl) {
+  return Record("KestoCIU_FileUploadControl", {hStream, nControl});
+}
+
+int32_t CFakeCiu::FileUploadDisconnect(int32_t hStream) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_FileUploadDisconnect", {hStream});
+  if (nResult == 0) m_mapUploadCallbacks.erase(hStream);
+  return nResult;
+}
+
 int32_t CFakeCiu::FileLock(int32_t hUser, const char* pszFileName, uint32_t dwOperation) {
   return Record("KestoCIU_FileLock", {hUser, dwOperation}, TextOf(pszFileName));
+}
+
+int32_t CFakeCiu::HistoryLogQueryConnect(int32_t* phQuery, uint32_t hUser, const LogQueryPara* pPara) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_HistoryLogQueryConnect", {hUser}, {}, pPara, pPara ? sizeof *pPara : 0);
+  if (nResult == 0 && phQuery != nullptr) *phQuery = NextHandleLocked(false);
+  return nResult;
+}
+
+int32_t CFakeCiu::HistoryLogQueryNext(uint32_t hQuery, LogQueryEntry* pEntry) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int32_t nResult = RecordLocked("KestoCIU_HistoryLogQueryNext", {hQuery});
+  if (nResult != 0) return nResult;
+  if (m_dqLogEntries.empty()) return kNoMoreSections;
+  if (pEntry != nullptr) *pEntry = m_dqLogEntries.front();
+  m_dqLogEntries.pop_front();
+  return 0;
+}
+
+int32_t CFakeCiu::HistoryLogQueryDisconnect(uint32_t hQuery) {
+  return Record("KestoCIU_HistoryLogQueryDisconnect", {hQuery});
 }
 
 }  // namespace NCL

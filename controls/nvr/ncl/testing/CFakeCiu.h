@@ -16,8 +16,8 @@
 //   fake.WaitForDeliveries();
 //
 // Defaults: every function answers 0, but GetConfig answers 20 for a block that is not scripted,
-// FileQueryNext 3 (no more files) and HistoryStreamMultiTypeQueryNext 1 (no more sections) when
-// nothing is queued for them. Login handles count from 0, every other handle from 100. Any thread.
+// FileQueryNext 3 (no more files), HistoryStreamMultiTypeQueryNext and HistoryLogQueryNext 1 (no
+// more sections or entries) when nothing is queued for them. Login handles count from 0, every other handle from 100. Any thread.
 
 #include <chrono>
 #include <condition_variable>
@@ -72,6 +72,8 @@ class CFakeCiu : public ICiu {
   void QueueFileQueryAnswer(int32_t nResult, const FileQueryResult& stRecord = {});
   // HistoryStreamMultiTypeQueryNext answers 0 with each queued record.
   void QueueSectionQueryAnswer(const HistoryQueryResult& stRecord);
+  // HistoryLogQueryNext answers 0 with each queued entry, then 1 (no more entries).
+  void QueueLogEntry(const LogQueryEntry& stEntry);
   void SetDataExistMask(uint32_t dwMask);
   void SetAbsoluteTime(uint32_t dwSeconds);
   void SetDataSize(uint32_t dwSize);
@@ -92,6 +94,8 @@ class CFakeCiu : public ICiu {
                     uint32_t dwParam3 = 0);
   // A file-download callback call (length -1 failure, 0 end of file).
   void DeliverFileDownload(int32_t hStream, const std::vector<uint8_t>& vecBytes, int32_t nLength);
+  // A file-upload callback call (status 0 progress, 1-4 refused, 5 finished, 6, 7, -1 failures).
+  void DeliverFileUpload(int32_t hStream, uint32_t dwBytesSent, uint32_t dwStatus);
   // A record-download callback call; its answer lands in RecordDownloadAnswers().
   void DeliverRecordDownload(int32_t hStream, int32_t nStatus, const KestoSystemTime& stTime,
                              uint32_t dwBytesLow, uint32_t dwBytesHigh);
@@ -123,6 +127,7 @@ class CFakeCiu : public ICiu {
   std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> m_mapBlocks;
   std::deque<std::pair<int32_t, FileQueryResult>> m_dqFileAnswers;
   std::deque<HistoryQueryResult> m_dqSectionAnswers;
+  std::deque<LogQueryEntry> m_dqLogEntries;
   uint32_t m_dwDataExistMask = 0;
   uint32_t m_dwAbsoluteTime = 0;
   uint32_t m_dwDataSize = 0;
@@ -133,6 +138,7 @@ class CFakeCiu : public ICiu {
   std::map<int32_t, std::pair<StreamMediaCallBack, void*>> m_mapMediaCallbacks;
   std::map<std::pair<int32_t, int>, std::pair<EventCallBack, void*>> m_mapEventCallbacks;
   std::map<int32_t, std::pair<FileDownloadCallBack, void*>> m_mapFileCallbacks;
+  std::map<int32_t, std::pair<FileUploadCallBack, void*>> m_mapUploadCallbacks;
   std::map<int32_t, RecordDownloadCB> m_mapRecordCallbacks;
   std::vector<tagRecordDownloadAnswer> m_vecRecordAnswers;
 

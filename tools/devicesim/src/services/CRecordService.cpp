@@ -84,6 +84,8 @@ bool TypeInSet(uint32_t dwType, uint32_t dwBits) {
   return dwType >= 1 && dwType <= 32 && (dwBits & (1u << (dwType - 1))) != 0;
 }
 
+constexpr uint32_t kAllLogClasses = 8;
+
 }  // namespace
 
 CRecordService::CRecordService() {
@@ -427,7 +429,8 @@ void CRecordService::RegisterPackets(CDevicePacketTable& table) {
         request.Reply(reply);
       });
 
-  // Log queries: major and minor type 0 match every entry.
+  // Log queries: major and minor type 0 match every entry, and so does major type 8 (the
+  // device's "all operations").
   table.Add<CPacketLogQueryCreate>([this](CDeviceRequest& request, CPacketLogQueryCreate& create) {
     TakeRequest(CPacketLogQueryCreate::kCommandID);
     CPacketLogQueryCreateReply reply;
@@ -441,7 +444,8 @@ void CRecordService::RegisterPackets(CDevicePacketTable& table) {
     tagQuery stQuery;
     stQuery.eKind = eQueryKind::eLog;
     for (const tagLogEntry& stEntry : Log()) {
-      if (create.m_dwMajorType != 0 && stEntry.dwMajorType != create.m_dwMajorType) continue;
+      const bool bAllClasses = create.m_dwMajorType == 0 || create.m_dwMajorType == kAllLogClasses;
+      if (!bAllClasses && stEntry.dwMajorType != create.m_dwMajorType) continue;
       if (create.m_dwMinorType != 0 && stEntry.dwMinorType != create.m_dwMinorType) continue;
       if (stEntry.qwTimeMs < qwBeginMs || stEntry.qwTimeMs >= qwEndMs) continue;
       tagRow stRow;

@@ -1,9 +1,11 @@
 #include "CRemoteCommandService.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "CDevicePacketTable.h"
 #include "CPacketDataExistCheck.h"
@@ -46,6 +48,7 @@
 #include "CVirtualDevice.h"
 #include "DefaultBlocks135To406.h"
 #include "DefaultDeviceBlocks.h"
+#include "DiskBlockChanges.h"
 
 namespace DeviceSim {
 
@@ -324,15 +327,22 @@ void CRemoteCommandService::RegisterPackets(CDevicePacketTable& table) {
             if (packet.m_dwOperationCode == kDiskOperationKeepTime)
               st.mapGroupKeepTime[packet.m_dwParam1] = static_cast<int32_t>(packet.m_dwParam2);
           });
+          // The disks change as the operation says (when the device reports success).
+          if (request.State().RemoteState().stDiskEvent.dwResult == 0)
+            ApplyDiskOperation(request.State().ConfigStore(), packet.m_dwOperationCode, packet.m_dwParam1,
+                               packet.m_dwParam2);
         }
         AnswerVerdict<CPacketRemoteDiskGroupManageReply>(request, bDone ? kDone : kRefused);
         // The operation itself ends later and is reported as an event to the asking connection.
-        if (bDone && packet.m_dwOperationCode != kDiskOperationKeepTime) {
+        // A test may script its result, a delay, or no event at all.
+        const tagRemoteState::tagDiskEventScript stScript = request.State().RemoteState().stDiskEvent;
+        if (bDone && packet.m_dwOperationCode != kDiskOperationKeepTime && stScript.bSent) {
           const uint32_t dwSession = request.SessionIndex();
           const uint32_t dwOperation = packet.m_dwOperationCode;
           const uint32_t dwParam3 = packet.m_dwParam3;
           Post([=](CVirtualDevice& cDevice) {
-            cDevice.SendEvent(dwSession, kDiskGroupEvent, dwOperation, 0, dwParam3);
+            if (stScript.dwDelayMs != 0) std::this_thread::sleep_for(std::chrono::milliseconds(stScript.dwDelayMs));
+            cDevice.SendEvent(dwSession, kDiskGroupEvent, dwOperation, stScript.dwResult, dwParam3);
           });
         }
       });

@@ -1,0 +1,51 @@
+#pragma once
+
+// The two read-only pages of the system-information group: what the device is (name, model,
+// serial number, versions, input and output counts) and, per video channel, the current bit rates
+// of both streams with the storage they need per hour, refreshed while the page is on screen.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ICiu.h"
+
+namespace NvrConfig {
+
+// The texts of the information page's fields, in the page's order: name, model, serial number,
+// hardware, main control and encoder versions, then video in, audio in, alarm in, alarm out, dual
+// display and SPOT counts. The voice field shows the text of a language key.
+struct tagDeviceInfoTexts {
+  std::string strName, strModel, strSerial, strHardware, strSoftware, strDsp;
+  std::array<std::string, 6> astrCounts;
+  const char* pszVoiceKey = nullptr;
+};
+// From copy A of the device information and system blocks.
+tagDeviceInfoTexts DeviceInfoTexts();
+
+// MB per hour of a bit rate in kbit/s: kbit/s x 3600 / 8192, truncated toward zero. Computed in
+// 64 bits, so a device's rate near the 32-bit limit does not overflow.
+int32_t StoragePerHour(int32_t nKbps);
+
+// One row of the status list: channel number, main rate, its MB/h, sub rate, its MB/h.
+using StatusRow = std::array<int32_t, 5>;
+// The rows from copy A of the status block, one per channel of the login (at most 16).
+std::vector<StatusRow> StatusRows();
+
+// The status page's refresh every 3 s. It asks the device only while the page is enabled and
+// visible. A failed request keeps the last values and stops the polling until the page is shown
+// again, so a device that has gone does not stall the dialog every 3 s.
+class CStatusRefresh {
+ public:
+  // One tick: true when copy A of the status block was refreshed (the rows are to be rebuilt).
+  bool Tick(NCL::ICiu& ciu, int32_t hUser, bool bEnabledAndVisible);
+  // The page was shown again: the next tick asks the device even after a failure.
+  void Shown() { m_bStopped = false; }
+  bool Stopped() const { return m_bStopped; }
+
+ private:
+  bool m_bStopped = false;
+};
+
+}  // namespace NvrConfig

@@ -1,0 +1,110 @@
+#include "CChannelBindPage.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "CKeyStore.h"
+#include "CSecretBox.h"
+#include "CWidgetTextTarget.h"
+#include "ControlText.h"
+#include "PageSupport.h"
+
+namespace NvrConfig {
+
+CChannelBindPage::CChannelBindPage(QWidget* pParent) : CConfigPage(pParent) {
+  m_fnSource = [] {
+    KestoPlatform::CSecretBox box;
+    return OneKeySource(Settings::CKeyStore::User(), box);
+  };
+  auto* pLayout = new QVBoxLayout(this);
+  auto* pGroup = new QGroupBox(QStringLiteral("通道状态"), this);
+  NvrCommon::SetControlId(pGroup, 334);
+  auto* pGroupLayout = new QVBoxLayout(pGroup);
+  m_pList = new QTableWidget(0, 4, pGroup);
+  NvrCommon::SetControlId(m_pList, 332);
+  m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_pList->verticalHeader()->hide();
+  const std::pair<const char*, const char*> aColumns[4] = {{"IDS_CHANNEL", "通道"},
+                                                           {"IDS_STR_VIDEOSRC_DEVICE", "视频源设备"},
+                                                           {"IDS_STR_VIDEOSRC_CH", "视频源通道"},
+                                                           {"IDS_STATE", "状态"}};
+  const int anWidths[4] = {80, 170, 100, 150};
+  for (int n = 0; n < 4; ++n) {
+    m_pList->setHorizontalHeaderItem(n, new QTableWidgetItem(PageText(aColumns[n].first, aColumns[n].second)));
+    m_pList->setColumnWidth(n, anWidths[n]);
+  }
+  pGroupLayout->addWidget(m_pList);
+  pLayout->addWidget(pGroup);
+  auto* pButtons = new QHBoxLayout;
+  m_pOneKey = new QPushButton(QStringLiteral("一键绑定通道"), this);
+  NvrCommon::SetControlId(m_pOneKey, 302);
+  m_pDelete = new QPushButton(QStringLiteral("删除"), this);
+  NvrCommon::SetControlId(m_pDelete, 303);
+  m_pDeleteAll = new QPushButton(QStringLiteral("全部删除"), this);
+  NvrCommon::SetControlId(m_pDeleteAll, 304);
+  pButtons->addStretch();
+  for (QPushButton* pButton : {m_pOneKey, m_pDelete, m_pDeleteAll}) pButtons->addWidget(pButton);
+  pLayout->addLayout(pButtons);
+  ApplyPageTexts(this, "IDD_INFO_CHBIND_PAGE");
+
+  connect(m_pOneKey, &QPushButton::clicked, this, &CChannelBindPage::OnOneKeyBind);
+  connect(m_pDelete, &QPushButton::clicked, this, &CChannelBindPage::OnDelete);
+  connect(m_pDeleteAll, &QPushButton::clicked, this, &CChannelBindPage::OnDeleteAll);
+  m_pTimer = new QTimer(this);
+  m_pTimer->setInterval(kRefreshMs);
+  connect(m_pTimer, &QTimer::timeout, this, &CChannelBindPage::OnTimer);
+  m_pTimer->start();
+}
+
+void CChannelBindPage::ShowRow(int nRow, const tagBindRow& stRow) {
+  const std::string* apTexts[3] = {&stRow.strChannel, &stRow.strAddress, &stRow.strSourceChannel};
+  for (int n = 0; n < 3; ++n) m_pList->setItem(nRow, n, new QTableWidgetItem(QString::fromStdString(*apTexts[n])));
+  m_pList->setItem(nRow, 3, new QTableWidgetItem(QString::fromStdString(RawText(stRow.pszStateKey))));
+  // The row's channel, whatever the order of the rows.
+  m_pList->item(nRow, 0)->setData(Qt::UserRole, nRow);
+}
+
+void CChannelBindPage::LoadPage() {
+  const std::vector<tagBindRow> vecRows = BindRows();
+  m_pList->setRowCount(0);
+  m_pList->setRowCount(static_cast<int>(vecRows.size()));
+  for (int n = 0; n < static_cast<int>(vecRows.size()); ++n) ShowRow(n, vecRows[n]);
+}
+
+void CChannelBindPage::OnTimer() {
+  for (const auto& [nChannel, stRow] : m_refresh.Tick(PageCiu(), PageUser(), isEnabled() && isVisible()))
+    if (nChannel < m_pList->rowCount()) ShowRow(nChannel, stRow);
+}
+
+void CChannelBindPage::showEvent(QShowEvent* pEvent) {
+  m_refresh.Shown();
+  CConfigPage::showEvent(pEvent);
+}
+
+void CChannelBindPage::OnOneKeyBind() {
+  if (!PagePrompts().fnAsk(this, "IDS_TIP_ONEKEYDIND")) return;
+  tagOneKeySource stSource = m_fnSource();
+  const int32_t nResult = OneKeyBind(PageCiu(), PageUser(), stSource);
+  NvrCommon::WipeText(stSource.strPassword);
+  if (nResult != 0) PagePrompts().fnTell(this, "IDS_OPERFAILED");
+}
+
+void CChannelBindPage::OnDelete() {
+  const QList<QTableWidgetItem*> listSelected = m_pList->selectedItems();
+  if (listSelected.isEmpty()) return;
+  const int nChannel = m_pList->item(listSelected.front()->row(), 0)->data(Qt::UserRole).toInt();
+  if (!DeleteBinding(PageCiu(), PageUser(), nChannel)) PagePrompts().fnTell(this, "IDS_OPERFAILED");
+}
+
+void CChannelBindPage::OnDeleteAll() {
+  if (!DeleteAllBindings(PageCiu(), PageUser()).empty()) PagePrompts().fnTell(this, "IDS_OPERFAILED");
+}
+
+}  // namespace NvrConfig

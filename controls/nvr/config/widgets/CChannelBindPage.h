@@ -1,0 +1,43 @@
+#pragma once
+
+// The channel binding page: the list of the NVR's channels with their sources and states,
+// refreshed every 5 s while shown, and one-key binding, delete and delete all.
+
+#include "CConfigPage.h"
+#include "ChannelBindPage.h"
+
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace NvrConfig {
+
+class CChannelBindPage : public CConfigPage {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRefreshMs = 5000;
+  explicit CChannelBindPage(QWidget* pParent = nullptr);
+  void LoadPage() override;
+  void OnTimer();
+  void OnOneKeyBind();
+  void OnDelete();
+  void OnDeleteAll();
+  // Where the one-key source is read (the user's key store by default; tests give their own).
+  std::function<tagOneKeySource()> m_fnSource;
+
+  QTableWidget* m_pList = nullptr;
+  QPushButton* m_pOneKey = nullptr;
+  QPushButton* m_pDelete = nullptr;
+  QPushButton* m_pDeleteAll = nullptr;
+  QTimer* m_pTimer = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* pEvent) override;
+
+ private:
+  void ShowRow(int nRow, const tagBindRow& stRow);
+  CBindRefresh m_refresh;
+};
+
+}  // namespace NvrConfig

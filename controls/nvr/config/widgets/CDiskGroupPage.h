@@ -1,0 +1,97 @@
+#pragma once
+
+// The disk group page: the groups as rows of the disk view with their partitions, the group
+// settings, the record channels dialog and the partition manager dialog.
+
+#include <QDialog>
+
+#include <memory>
+
+#include "CConfigPage.h"
+#include "CDiskListPage.h"
+#include "DiskGroupPage.h"
+#include "DiskViewModel.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace NvrConfig {
+
+class CDiskView;
+
+class CGroupChannelDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CGroupChannelDialog(QWidget* pParent = nullptr);
+  void accept() override;
+  CGroupChannels& Channels() { return m_channels; }
+  QCheckBox* Box(CGroupChannels::eRow eRow, int32_t nChannel) const { return m_apBoxes[eRow][nChannel]; }
+  QCheckBox* AllBox(CGroupChannels::eRow eRow) const { return m_apAll[eRow]; }
+  QPushButton* OkButton() const { return m_pOk; }
+
+ private:
+  void Show();
+  void OnResult(uint32_t dwResult);
+
+  CGroupChannels m_channels;
+  QCheckBox* m_apBoxes[3][16] = {};
+  QCheckBox* m_apAll[3] = {};
+  QPushButton* m_pOk = nullptr;
+  std::unique_ptr<CDiskEventSubscription> m_pSubscription;
+};
+
+class CPartitionManagerDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CPartitionManagerDialog(int32_t nGroupSlot, QWidget* pParent = nullptr);
+  void reject() override;
+  CPartitionManager& Manager() { return m_manager; }
+  QListWidget* m_pAvailable = nullptr;
+  QListWidget* m_pMembers = nullptr;
+  QPushButton* m_pOk = nullptr;
+  QLabel* m_pMessage = nullptr;
+  void OnOk();
+
+ private:
+  void ShowLists();
+  void OnStep(uint32_t dwResult);
+
+  CPartitionManager m_manager;
+  QString m_strCaption;
+  bool m_bStarted = false;
+  std::unique_ptr<CDiskEventSubscription> m_pSubscription;
+};
+
+class CDiskGroupPage : public CConfigPage {
+  Q_OBJECT
+
+ public:
+  explicit CDiskGroupPage(QWidget* pParent = nullptr);
+  void LoadPage() override;
+  void OnGroupSetup();
+  void OnGroupChannels();
+  void OnPartitionManager();
+
+  KeepTimeChooser m_fnChooseKeepTime;
+  // Runs a dialog modally (tests drive it themselves).
+  std::function<int(QDialog& dialog)> m_fnRunDialog;
+  CDiskView* m_pView = nullptr;
+  QPushButton* m_pSettings = nullptr;
+  QPushButton* m_pChannels = nullptr;
+  QPushButton* m_pPartitions = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* pEvent) override;
+
+ private:
+  void List();
+  void UpdateButtons(const tagDiskViewRow* pRow);
+  int32_t SelectedGroupSlot() const;
+  std::vector<tagGroupRow> m_vecRows;
+};
+
+}  // namespace NvrConfig

@@ -1,0 +1,53 @@
+#pragma once
+
+// The disk view: rows with a label area and a strip of items, one selectable cell, drawn from
+// its Qt-free model (DiskViewModel.h) in a scroll area that scrolls by rows.
+
+#include <QAbstractScrollArea>
+#include <QPixmap>
+
+#include <vector>
+
+#include "DiskViewModel.h"
+
+class QVBoxLayout;
+
+namespace NvrConfig {
+
+class CDiskView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit CDiskView(QWidget* pParent = nullptr);
+  CDiskViewModel& Model() { return m_model; }
+  // The images of the label area (all of one size).
+  void SetImages(std::vector<QPixmap> vecImages);
+  // After the rows changed: scroll bar and picture.
+  void Refresh();
+
+ protected:
+  void paintEvent(QPaintEvent* pEvent) override;
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void resizeEvent(QResizeEvent* pEvent) override;
+  void scrollContentsBy(int nDx, int nDy) override;
+
+ private:
+  void DrawRow(class QPainter& painter, const tagDiskViewRow& stRow);
+  void UpdateScrollBar();
+
+  CDiskViewModel m_model;
+  std::vector<QPixmap> m_vecImages;
+  bool m_bUpdatingBar = false;
+};
+
+// A disk page's view: under the page's top and left edges by 10 pixels, with the disk images.
+CDiskView* AddDiskPageView(QWidget* pPage, QVBoxLayout*& pLayout);
+// After a new listing: the cell brought into the rows there are (nothing without rows).
+void RestoreSelection(CDiskView& view, int32_t nRow, int32_t nItem);
+
+// A COLORREF (0x00BBGGRR) as a Qt colour.
+QColor ColourOf(uint32_t dwColourRef);
+// The disk and the disk group images of the disk pages (20 x 20).
+std::vector<QPixmap> DiskPageImages();
+
+}  // namespace NvrConfig

@@ -1,0 +1,50 @@
+#pragma once
+
+// The device information page (what the device is) and the device status page (the bit rates of
+// every channel, refreshed every 3 s while the page is on screen).
+
+#include "CConfigPage.h"
+#include "InfoPages.h"
+
+class QLineEdit;
+class QTableWidget;
+class QTimer;
+
+namespace NvrConfig {
+
+class CInfoBasePage : public CConfigPage {
+  Q_OBJECT
+
+ public:
+  explicit CInfoBasePage(QWidget* pParent = nullptr);
+  void LoadPage() override;
+  // Fields 670 to 682 in their order.
+  QLineEdit* Field(int32_t nControlId) const;
+
+ private:
+  QLineEdit* m_apFields[13] = {};
+};
+
+class CInfoStatusPage : public CConfigPage {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRefreshMs = 3000;
+  explicit CInfoStatusPage(QWidget* pParent = nullptr);
+  void LoadPage() override;
+  // The timer's work (tests call it directly).
+  void OnTimer();
+  QTableWidget* List() const { return m_pList; }
+  QTimer* Timer() const { return m_pTimer; }
+  const CStatusRefresh& Refresh() const { return m_refresh; }
+
+ protected:
+  void showEvent(QShowEvent* pEvent) override;
+
+ private:
+  QTableWidget* m_pList = nullptr;
+  QTimer* m_pTimer = nullptr;
+  CStatusRefresh m_refresh;
+};
+
+}  // namespace NvrConfig

@@ -1,0 +1,43 @@
+#pragma once
+
+// The automatic maintenance page: the mode box shows the rows that mode needs (the weekday row
+// only for weekly; the layout closes the gap), the picker writes the time into copy A, and the
+// next maintenance time is shown from the PC's clock.
+
+#include <functional>
+
+#include "CConfigPage.h"
+#include "MaintainPage.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+
+namespace NvrConfig {
+
+class CMaintainPage : public CConfigPage {
+  Q_OBJECT
+
+ public:
+  explicit CMaintainPage(QWidget* pParent = nullptr);
+  void LoadPage() override;
+  // The rows, the picker and the next time for the mode box's position.
+  void UpdateMode();
+  // The PC's local time (tests give a fixed one).
+  std::function<tagLocalTime()> m_fnNow;
+
+  QComboBox* m_pMode = nullptr;
+  QLabel* m_pWeekLabel = nullptr;
+  QCheckBox* m_apDays[7] = {};
+  QDateTimeEdit* m_pTime = nullptr;
+  QLineEdit* m_pNext = nullptr;
+
+ private:
+  void OnTimeChanged();
+  void OnWeekdayClicked();
+  bool m_bUpdating = false;
+};
+
+}  // namespace NvrConfig

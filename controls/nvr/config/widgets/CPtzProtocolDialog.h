@@ -1,0 +1,47 @@
+#pragma once
+
+// The PTZ protocol dialog: installed protocols on the left, installable ones (the device's and
+// the library files of a local folder) on the right; moving one installs or uninstalls it.
+
+#include <QDialog>
+
+#include <memory>
+
+#include "ConfigTransfer.h"
+#include "PtzProtocols.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace NvrConfig {
+
+class CPtzProtocolDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CPtzProtocolDialog(QWidget* pParent = nullptr);
+  void OnChooseFolder();
+  void OnRemoveProtocol();
+  void OnAddProtocol();
+  void OnDownloadBlock(int64_t nLength);
+  void OnUploadStatus(int64_t nStatus, int64_t nBytes);
+  const CPtzProtocols& Model() const { return m_model; }
+
+  QLineEdit* m_pFolder = nullptr;
+  QListWidget* m_pInstalled = nullptr;
+  QListWidget* m_pAvailable = nullptr;
+  QPushButton* m_pRemove = nullptr;
+  QPushButton* m_pAdd = nullptr;
+
+ private:
+  void ShowLists();
+  CPtzProtocols m_model;
+  CExportRun m_download;
+  CUploadRun m_upload;
+  CTransferReports m_downloadReports, m_uploadReports;
+  uint32_t m_dwEntry = 0;       // the entry being uninstalled by download
+  std::string m_strUploading;   // the folder library being installed
+};
+
+}  // namespace NvrConfig
