@@ -22,11 +22,6 @@ DialogHook& DialogHookSlot() {
 
 }  // namespace
 
-QString PageText(const char* pszKey, const char* pszDefault) {
-  const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, "ZEZezuvar");
-  return strText.empty() ? QString::fromUtf8(pszDefault) : QString::fromStdString(strText);
-}
-
 QDialogButtonBox* MakeOkCancel(QDialog* pDialog) {
   auto* pButtons = new QDialogButtonBox(pDialog);
   pButtons->addButton(PageText("IDS_OK", "确定"), QDialogButtonBox::AcceptRole);

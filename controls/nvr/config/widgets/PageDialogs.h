@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "PageSupport.h"
+
 class QDialog;
 class QDialogButtonBox;
 class QWidget;
@@ -24,8 +26,6 @@ bool ShowPageBox(QWidget* pOwner, eBoxIcon icon, const std::string& strCaption, 
 // Runs the dialog modally: QDialog::Accepted or Rejected.
 int RunPageDialog(QDialog& dialog);
 
-// The language text of a key, or the default when the file has none.
-QString PageText(const char* pszKey, const char* pszDefault = "");
 // The OK and Cancel buttons of a dialog, wired to its accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* pDialog);
 // A dialog's caption from its dialog texts in the language file, or the default.
