@@ -15,6 +15,7 @@
 #include <string>
 
 #include "CCameraCtlWindow.h"
+#include "CCameraConfigDlg.h"
 #include "CCameraDevice.h"
 #include "CControlLogger.h"
 #include "CLoginForm.h"
@@ -48,10 +49,20 @@ bool StartUnit(bool& bStarted) {
   return nResult == 0 || nResult == kAlreadyStarted;
 }
 
+// The tool bar's remote configuration opens the camera's configuration dialog beside the main
+// view (modeless; it deletes itself when closed).
+void WireDialogs() {
+  CameraShell::CameraDialogs().fnConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
+    CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
+    return 1;
+  };
+}
+
 void ModuleStart() {
   if (g_nInstances < 0) g_nInstances = 0;
   if (g_nInstances++ != 0) return;
   NvrCommon::SetUpDebugLogging();
+  WireDialogs();
   NvrShell::DeviceManager::Instance().SetDeviceFactory(CameraCore::MakeCameraDevice);
   if (!StartUnit(g_bStartedTheUnit)) {
     NVR_DEBUG_LOG << "the client interface unit did not start";
@@ -126,13 +137,7 @@ extern "C" __attribute__((visibility("default"))) int ShowDialog(const char* psz
       if (bGui && !strText.isEmpty()) QMessageBox::warning(nullptr, NvrShell::ShellText("IDS_PROMPT", "Prompt"), strText);
     } else {
       if (bGui) {
-        CameraShell::tagCameraDialogs& dialogs = CameraShell::CameraDialogs();
-        if (dialogs.fnConfiguration) {
-          dialogs.fnConfiguration(device, QApplication::activeWindow());
-        } else {
-          CameraShell::RunPlaceholderDialog("IDS_DEVPARAMDLG", "Remote configuration", device,
-                                            QApplication::activeWindow());
-        }
+        CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, QApplication::activeWindow(), true);
       }
       device.Logout();
     }

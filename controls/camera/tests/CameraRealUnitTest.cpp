@@ -1,10 +1,14 @@
 // The camera control's windows against the virtual camera through the real libKestoCIU.so: the
 // login with the camera's blocks, the live cells, and the PTZ codes reaching the device.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 #include <QThreadPool>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -104,6 +108,33 @@ NVR_REAL_TEST(CCameraRealUnitTest, LoginLiveCellsAndPtzOnTheVirtualCamera) {
   }
   view.CloseAll();
   EXPECT_EQ(-1, grid.Controller().CellOfChannel(0));
+}
+
+// The desktop program's entry as it calls it, in a process of its own: the module logs in to the
+// camera, runs its configuration dialog modally and logs out when it is closed.
+class CQuillonShowDialogTest : public CCameraRealUnitTest {};
+
+NVR_REAL_TEST(CQuillonShowDialogTest, ShowDialogRunsTheCamerasConfigurationDialog) {
+  void* pModule = dlopen(QUILLON_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, pModule) << dlerror();
+  using ShowDialogFunction = int (*)(const char*, const char*, const char*, int);
+  auto pfnShowDialog = reinterpret_cast<ShowDialogFunction>(dlsym(pModule, "ShowDialog"));
+  ASSERT_NE(nullptr, pfnShowDialog);
+  std::vector<std::string> vecShown;
+  // Whatever shows modally is noted by its class and closed from inside its loop.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (pDialog == nullptr) return;
+    vecShown.push_back(pDialog->metaObject()->className());
+    pDialog->reject();
+  });
+  closer.start(20);
+  EXPECT_EQ(0, pfnShowDialog("127.0.0.1", "admin", kPassword, static_cast<int>(m_pDevice->GetPort())));
+  closer.stop();
+  ASSERT_FALSE(vecShown.empty());
+  EXPECT_EQ("CameraConfig::CCameraConfigDlg", vecShown.front());
+  EXPECT_TRUE(m_pDevice->LoggedInSessions().empty()) << "ShowDialog logs out when the dialog closes";
 }
 
 }  // namespace
