@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "CFileManagementController.h"
 #include "DVSADevice.h"
 #include "NclRecords.h"
 #include "Playback.h"
@@ -173,13 +174,7 @@ void CRemotePlaybackController::OnSlower() {
 }
 
 std::string CRemotePlaybackController::SpeedText() const {
-  static const char* const kSpeeds[] = {"1 / 16", "1 / 8", "1 / 4", "1 / 2", nullptr,
-                                        "2 X",    "4 X",   "8 X",   "16 X"};
-  std::string strSpeed;
-  if (m_nSpeedIndex == -1) strSpeed = "F";
-  else if (m_nSpeedIndex == 4) strSpeed = m_text("IDS_NORMAL");
-  else if (m_nSpeedIndex >= 0 && m_nSpeedIndex <= 8) strSpeed = kSpeeds[m_nSpeedIndex];
-  return m_text("IDS_PLAYBACK_SPEED") + strSpeed;
+  return m_text("IDS_PLAYBACK_SPEED") + PlaybackSpeedText(m_nSpeedIndex, m_text("IDS_NORMAL"));
 }
 
 void CRemotePlaybackController::UpdateSpeedText() { m_view.SetSpeedText(SpeedText()); }
