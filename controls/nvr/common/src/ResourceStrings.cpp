@@ -17,6 +17,7 @@ constexpr tagResourceString kStrings[] = {
     {4003, {"错误", "Error", "錯誤"}},
     {4004, {"提示", "Prompt", "提示"}},
     {4090, {"非法数据", "Invalid data", "非法數據"}},
+    {4241, {"正常", "Normal", "正常"}},
     {4388, {"%04d-%02d-%02d %s %s %02d:%02d:%02d ", "%04d-%02d-%02d %s %s %02d:%02d:%02d ",
             "%04d-%02d-%02d %s %s %02d:%02d:%02d "}},
     {4589, {"%04d-%02d-%02d %s %02d:%02d:%02d ", "%04d-%02d-%02d %s %02d:%02d:%02d ",
@@ -44,6 +45,9 @@ constexpr tagResourceString kStrings[] = {
     {7028, {"六", "Sat", "六"}},
     {7029, {"今天", "Today", "今天"}},
     {7030, {"日历", "Calendar", "日曆"}},
+    {7065, {"下载图片失败", "The picture download failed", "下載圖片失敗"}},
+    {7090, {"已锁定", "Locked", "已鎖定"}},
+    {7091, {"未锁定", "Not locked", "未鎖定"}},
     {7100, {"打开文件夹", "Open folder", "打開資料夾"}},
 };
 

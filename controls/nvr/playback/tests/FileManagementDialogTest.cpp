@@ -24,10 +24,12 @@
 #include "CFileManagementDialog.h"
 #include "CLiveMediaSource.h"
 #include "CMyCalendarWidget.h"
+#include "CProgramFolder.h"
 #include "CVideoSurface.h"
 #include "DVSADevice.h"
 #include "IMP4Play.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
 #include "MediaStreamFormat.h"
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
@@ -60,6 +62,8 @@ class CFileManagementDialogTest : public NclTest::CNclTest {
     CNclTest::SetUp();
     KestoTest::QtApplication();
     NvrDownload::SetPlayer(nullptr);
+    // The English texts as the control ships them (the window looks its texts up by key).
+    NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/Config_EN/ChinesePRC.xml");
     NclTest::tagLoginBlocks blocks(4);
     blocks.Script(m_fake);
     m_pDevice = std::make_unique<NCL::DVSADevice>("10.0.0.9");
@@ -83,6 +87,7 @@ class CFileManagementDialogTest : public NclTest::CNclTest {
   void TearDown() override {
     m_pDialog.reset();
     m_pDevice.reset();
+    NvrCommon::LanguageDoc::Unload();
     CNclTest::TearDown();
   }
   // Two seconds of the virtual device's small H.264 pictures behind the record file header.

@@ -60,7 +60,7 @@ QTreeWidget* MakeList(QWidget* pParent, int32_t nId, const QStringList& headers,
   pList->setRootIsDecorated(false);
   pList->setHeaderLabels(headers);
   for (std::size_t i = 0; i < widths.size(); ++i) pList->setColumnWidth(static_cast<int>(i), widths[i]);
-  pList->setGeometry(kSideLeft, 312, kSideWidth, 190);
+  pList->setGeometry(kSideLeft, 372, kSideWidth, 150);
   return pList;
 }
 
@@ -71,7 +71,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
     : QDialog(pParent), m_pDevice(pDevice) {
   m_language.Load();
   setWindowTitle(QStringLiteral("File management"));
-  resize(kSideLeft + kSideWidth + 5, 5 + kAreaHeight + 200);
+  resize(kSideLeft + kSideWidth + 5, 650);
   setStyleSheet(QStringLiteral("QDialog { background: #ffffee; }"));
 
   // The player area: the video surface, and the picture viewer in the same place.
@@ -158,7 +158,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   // The search group: target, channel, type, range, calendar and Query.
   auto* pSearch = new QGroupBox(QStringLiteral("Search"), this);
   NvrCommon::SetControlId(pSearch, 7127);
-  pSearch->setGeometry(kSideLeft, 5, kSideWidth, 300);
+  pSearch->setGeometry(kSideLeft, 5, kSideWidth, 360);
   m_pTarget = new QComboBox(pSearch);
   NvrCommon::SetControlId(m_pTarget, 224);
   m_pTarget->setGeometry(10, 20, 150, 24);
@@ -218,7 +218,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   for (const auto& [nId, pszText] : kListButtons) {
     auto* pButton = new QPushButton(QString::fromLatin1(pszText), this);
     NvrCommon::SetControlId(pButton, nId);
-    pButton->setGeometry(xList, 506, 100, 26);
+    pButton->setGeometry(xList, 527, 100, 26);
     xList += 115;
     connect(pButton, &QPushButton::clicked, this, [this, nId = nId] {
       if (nId == 233) {
@@ -261,7 +261,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   // The device picture download group.
   auto* pDownload = new QGroupBox(QStringLiteral("Download"), this);
   NvrCommon::SetControlId(pDownload, 7128);
-  pDownload->setGeometry(kSideLeft, 538, kSideWidth, 80);
+  pDownload->setGeometry(kSideLeft, 558, kSideWidth, 84);
   auto* pSaveTo = new QLabel(QStringLiteral("Save to:"), pDownload);
   NvrCommon::SetControlId(pSaveTo, 7129);
   pSaveTo->setGeometry(8, 18, 60, 22);
