@@ -4,6 +4,8 @@
 // with open-all and close-all, the live-view grid and the PTZ area, laid out as the control's
 // main view lays them out. It starts the local store for the device and stops it when it goes.
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -49,6 +51,11 @@ class CMainViewWidget : public QWidget {
   void OpenAll();
   // The tool bar's talk-back button (right 1).
   void ToggleTalk();
+  // Message 1157: the local storage settings, run modally; 1 when the user confirmed them.
+  Q_INVOKABLE int OnLocalSettings();
+  // The file management and remote playback windows the tool bar opened (null: none open).
+  QDialog* FileManagement() const { return m_pFileManagement; }
+  QDialog* RemotePlayback() const { return m_pRemotePlayback; }
   void CloseAll();
   // The status bar's controller (events, alarm line, links).
   CStatusBarController* Status() const { return m_pStatus.get(); }
@@ -109,6 +116,8 @@ class CMainViewWidget : public QWidget {
   CPtzPanelWidget* m_pPtzPanel = nullptr;
   CLiveGridWidget* m_pGrid = nullptr;
   QWidget* m_pSnapshotPreview = nullptr;
+  QPointer<QDialog> m_pFileManagement;
+  QPointer<QDialog> m_pRemotePlayback;
 };
 
 }  // namespace NvrShell
