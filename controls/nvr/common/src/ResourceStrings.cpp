@@ -17,6 +17,7 @@ constexpr tagResourceString kStrings[] = {
     {4003, {"错误", "Error", "錯誤"}},
     {4004, {"提示", "Prompt", "提示"}},
     {4090, {"非法数据", "Invalid data", "非法數據"}},
+    {4211, {"选择文件夹路径", "Choose the folder", "選擇資料夾路徑"}},
     {4241, {"正常", "Normal", "正常"}},
     {4388, {"%04d-%02d-%02d %s %s %02d:%02d:%02d ", "%04d-%02d-%02d %s %s %02d:%02d:%02d ",
             "%04d-%02d-%02d %s %s %02d:%02d:%02d "}},

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -193,6 +194,10 @@ TEST_F(CRemotePlaybackButtonsTest, DownloadSnapshotEnlargeAndFullScreen) {
   // The answer (a history-stream event) reaches the download dialog through the window.
   dialog.OnDownloadMessage(1435, 0, 4096);
   EXPECT_EQ(QStringLiteral("4.00"), dialog.DownloadDialog().SizeEdit().text());
+  // With NVR_SCREENSHOT_DIR set (a run under Xvfb) the download window is saved there.
+  if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
+    dialog.DownloadDialog().grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/remote-download.png"));
+  }
   dialog.DownloadDialog().Button(852)->click();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (m_fake.CallsOf("KestoCIU_HistoryStreamMultiTypeDownload").empty() && std::chrono::steady_clock::now() < deadline) {

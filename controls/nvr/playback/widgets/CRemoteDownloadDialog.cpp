@@ -124,6 +124,10 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
   ShowTypes();
 }
 
+void CRemoteDownloadDialog::ApplyTexts(const NvrCommon::LanguageDoc& language) {
+  NvrCommon::ApplyDialogTexts(language, NvrCommon::kNvrTextModule, "IDD_REMOTE_DOWNLOAD_DLG", this);
+}
+
 void CRemoteDownloadDialog::Prepare(const std::string& strFolder, const SDateTimeRecord& begin,
                                     const SDateTimeRecord& end, uint32_t dwTypeMask) {
   m_model.SetRecordTypes(dwTypeMask);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CRemoteDownloadModel.h"
+#include "LanguageDoc.h"
 
 class QDateTimeEdit;
 class QLabel;
@@ -38,6 +39,8 @@ class CRemoteDownloadDialog : public QDialog {
   CRemoteDownloadDialog(tagOwner owner, TextFunction text, QWidget* pParent = nullptr);
 
   CRemoteDownloadModel& Model() { return m_model; }
+  // The caption and control texts of the language file.
+  void ApplyTexts(const NvrCommon::LanguageDoc& language);
   // Before each run: the folder and range of the time bar, its type mask.
   void Prepare(const std::string& strFolder, const SDateTimeRecord& begin, const SDateTimeRecord& end,
                uint32_t dwTypeMask);

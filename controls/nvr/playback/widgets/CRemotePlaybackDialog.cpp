@@ -117,6 +117,7 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
     m_pPanel->Model().SetDownloadRange(strFolder, begin, end);
   };
   m_pDownload = new CRemoteDownloadDialog(std::move(owner), [this](const std::string& strKey) { return Text(strKey); }, this);
+  m_pDownload->ApplyTexts(m_language);
   NvrDownload::CRemoteDownloadManager::Instance().SubscribeEvent(device.GetHandle(), this);
   NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_REMOTE_PLAYBACK_DLG", this);
 }
