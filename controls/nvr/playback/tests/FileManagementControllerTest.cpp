@@ -9,16 +9,21 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "CFileManagementController.h"
+#include "CRecordService.h"
+#include "CTransferStore.h"
+#include "CDeviceState.h"
 #include "CLocalPlayback.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
 #include "IMP4Play.h"
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
+#include "RealUnitSupport.h"
 #include "RecordingPlayer.h"
 
 namespace {
@@ -601,6 +606,73 @@ TEST_F(CFileManagementTest, ABatchEndsOnAFailedStartOrAFullDisk) {
   // A folder whose disk cannot be asked.
   EXPECT_FALSE(m_pController->StartBatch({0}, m_folder.Sub("missing/deeper")));
   EXPECT_EQ("IDS_HDERROR/IDS_ERROR", m_view.m_vecMessages.back());
+}
+
+// The device's pictures through the real unit against the virtual device: listed, fetched for
+// viewing into the picture folder of the device's address, locked and unlocked (the device keeps
+// the set of locked files), and fetched as a batch into a folder.
+class CFileManagementRealTest : public StorageTest::CRealUnitTest {
+ protected:
+  // Hands the posts of the unit's thread and the picture thread to the controller, as the
+  // window's queued calls do, until the condition holds.
+  bool Pump(CFileManagementController& controller, const std::function<bool()>& fnDone) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fnDone()) {
+      std::pair<int32_t, int32_t> post;
+      if (std::chrono::steady_clock::now() > deadline || !m_view.NextFileOutput(post)) return false;
+      controller.OnFileOutput(post.first, post.second);
+    }
+    return true;
+  }
+  PlatformTest::CTempFolder m_folder;
+  CRecordingFileView m_view;
+};
+
+NVR_REAL_TEST(CFileManagementRealTest, DevicePicturesAreListedFetchedLockedAndBatchFetched) {
+  constexpr uint64_t kDayMs = 1748736000000ull;  // 2025-06-01 00:00:00 UTC
+  constexpr uint64_t kMinuteMs = 60000;
+  DeviceSim::CRecordService* pRecords = DeviceSim::CRecordService::Of(*m_pDevice);
+  ASSERT_NE(nullptr, pRecords);
+  pRecords->Recordings().Clear();
+  DeviceSimMedia::MediaSourceSettings stSource = DeviceSimMedia::MediaSourceSettings::MainStream(1);
+  stSource.wWidth = 176;
+  stSource.wHeight = 144;
+  stSource.dwBitRateBps = 100000;
+  const uint64_t qwNine = kDayMs + 9 * 60 * kMinuteMs;
+  ASSERT_EQ(2u, pRecords->Recordings().AddGenerated(stSource, qwNine, qwNine + 2 * kMinuteMs, kMinuteMs, 1));
+  NCL::DVSADevice& nvr = LogIn();
+  CFileManagementController controller(&nvr, {}, m_view, Key, 0);
+  controller.SetImagesFolder(m_folder.Sub("img"));
+  controller.SetRemote(true);
+  controller.SetChannel(1);
+  controller.SetRange({2025, 5, 31, 0, 0, 0}, {2025, 6, 2, 23, 59, 59});
+  controller.OnQuery();
+  ASSERT_EQ(2u, controller.Results().size()) << (m_view.m_vecMessages.empty() ? "" : m_view.m_vecMessages.back());
+  const std::string strFirst = controller.Results()[0].strPath;
+  const std::string strSecond = controller.Results()[1].strPath;
+  DeviceSim::CTransferStore& transfers = DeviceSim::CTransferStore::Of(*m_pDevice);
+  transfers.AddFile(strFirst, std::vector<uint8_t>(3000, 0x5A));
+  transfers.AddFile(strSecond, std::vector<uint8_t>(5000, 0xA5));
+
+  // Viewing fetches the picture once into the folder of the device's address.
+  ASSERT_TRUE(controller.OnPictureDoubleClick(0));
+  ASSERT_TRUE(Pump(controller, [&] { return !controller.IsTransferring(); }));
+  const std::string strLocal = NvrPlayback::DevicePictureLocalPath(m_folder.Sub("img"), nvr.GetAddress(), strFirst);
+  EXPECT_EQ(std::string(3000, '\x5A'), PlatformTest::ReadFile(strLocal));
+
+  // Lock and unlock: the device's set of locked files follows.
+  ASSERT_TRUE(controller.OnLockUnlock(0));
+  EXPECT_EQ(1u, m_pDevice->State().RemoteState().setLockedFiles.count(strFirst));
+  ASSERT_TRUE(controller.OnLockUnlock(0));
+  EXPECT_EQ(0u, m_pDevice->State().RemoteState().setLockedFiles.count(strFirst));
+
+  // Both as a batch into a folder: the last post says all were done.
+  std::filesystem::create_directories(m_folder.Sub("out"));
+  ASSERT_TRUE(controller.StartBatch({0, 1}, m_folder.Sub("out")));
+  ASSERT_TRUE(Pump(controller, [&] { return !controller.IsBatchRunning(); }));
+  EXPECT_EQ(100, m_view.m_nBatchPercent);
+  EXPECT_EQ(std::string(3000, '\x5A'), PlatformTest::ReadFile(m_folder.Sub("out/" + NvrPlayback::PictureFileName(strFirst))));
+  EXPECT_EQ(std::string(5000, '\xA5'), PlatformTest::ReadFile(m_folder.Sub("out/" + NvrPlayback::PictureFileName(strSecond))));
 }
 
 }  // namespace
