@@ -11,15 +11,14 @@
 #include <mutex>
 #include <thread>
 
-#include "CLiveMediaSource.h"
 #include "CLocalPlayback.h"
 #include "ControlUtilities.h"
 #include "IMP4Play.h"
 #include "KestoTestEnvironment.h"
 #include "LocalSnapshotQueue.h"
-#include "MediaStreamFormat.h"
 #include "PlatformTestFolder.h"
 #include "RecordingPlayer.h"
+#include "TestRecordFile.h"
 
 namespace {
 
@@ -169,21 +168,8 @@ TEST(LocalPlaybackPlayerTest, TheSnapshotOfARecordFileIsABmpThatFfprobeReads) {
   LocalSnapshotQueue::Instance().Reset();
   PlatformTest::CTempFolder folder;
   // Two seconds of the virtual device's small H.264 pictures behind the 19-byte file header.
-  DeviceSimMedia::MediaSourceSettings stSettings = DeviceSimMedia::MediaSourceSettings::MainStream(0);
-  stSettings.wWidth = 176;
-  stSettings.wHeight = 144;
-  stSettings.dwBitRateBps = 200000;
-  DeviceSimMedia::CLiveMediaSource source(stSettings, 1748772000000ull);
-  std::vector<uint8_t> vecFile(MediaStreamFormat::kFileHeaderTemplate,
-                               MediaStreamFormat::kFileHeaderTemplate + MediaStreamFormat::kFileHeaderSize);
-  DeviceSimMedia::MediaFrame stFrame;
-  for (int nVideo = 0; nVideo < 50 && source.Next(stFrame);) {
-    if (!stFrame.IsVideo()) continue;
-    stFrame.AppendTo(vecFile);
-    ++nVideo;
-  }
   const std::string strRecord = folder.Sub("20250601-100000.mp4");
-  ASSERT_TRUE(PlatformTest::WriteFile(strRecord, std::string(vecFile.begin(), vecFile.end())));
+  ASSERT_TRUE(NvrDownloadTest::WriteTestRecord(strRecord, 176, 144, 200000, 1748772000000ull));
 
   CTestOwner owner;
   LocalSnapshotQueue::Instance().SetPointerMember(&owner);

@@ -22,7 +22,6 @@
 #include "ActiveDeviceContext.h"
 #include "CConfigMirror.h"
 #include "CFileManagementDialog.h"
-#include "CLiveMediaSource.h"
 #include "CMyCalendarWidget.h"
 #include "CProgramFolder.h"
 #include "CVideoSurface.h"
@@ -30,9 +29,9 @@
 #include "IMP4Play.h"
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
-#include "MediaStreamFormat.h"
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
+#include "TestRecordFile.h"
 
 namespace {
 
@@ -92,21 +91,8 @@ class CFileManagementDialogTest : public NclTest::CNclTest {
   }
   // Two seconds of the virtual device's small H.264 pictures behind the record file header.
   std::string WriteRecord(const std::string& strName, uint64_t qwStartMs) {
-    DeviceSimMedia::MediaSourceSettings stSettings = DeviceSimMedia::MediaSourceSettings::MainStream(0);
-    stSettings.wWidth = 352;
-    stSettings.wHeight = 288;
-    stSettings.dwBitRateBps = 300000;
-    DeviceSimMedia::CLiveMediaSource source(stSettings, qwStartMs);
-    std::vector<uint8_t> vecFile(MediaStreamFormat::kFileHeaderTemplate,
-                                 MediaStreamFormat::kFileHeaderTemplate + MediaStreamFormat::kFileHeaderSize);
-    DeviceSimMedia::MediaFrame stFrame;
-    for (int nVideo = 0; nVideo < 50 && source.Next(stFrame);) {
-      if (!stFrame.IsVideo()) continue;
-      stFrame.AppendTo(vecFile);
-      ++nVideo;
-    }
     const std::string strPath = m_folder.Sub(strName);
-    EXPECT_TRUE(PlatformTest::WriteFile(strPath, std::string(vecFile.begin(), vecFile.end())));
+    EXPECT_TRUE(NvrDownloadTest::WriteTestRecord(strPath, 352, 288, 300000, qwStartMs));
     return strPath;
   }
 
