@@ -186,6 +186,13 @@ TEST_F(CFileManagementDialogTest, TwoCheckedRecordsPlayOneAfterTheOther) {
   Platform::CVideoSurface* pSurface = &dialog.Surface();
   ASSERT_TRUE(WaitFor([&] { return pSurface->shownFrameCount() > 5 && dialog.TimeText().contains(QLatin1Char('/')); }));
   SaveScreenshot(dialog, "file-management-playing.png");
+  // Full screen and back to its place.
+  dialog.ToggleFullScreen();
+  EXPECT_TRUE(dialog.IsFullScreen());
+  EXPECT_TRUE(pSurface->window() != &dialog);
+  dialog.ToggleFullScreen();
+  EXPECT_FALSE(dialog.IsFullScreen());
+  EXPECT_EQ(&dialog, pSurface->window());
   // The first file ends: the second opens, and when it ends the playback closes.
   ASSERT_TRUE(WaitFor([&] { return dialog.Controller().CurrentRow() == 1; }));
   ASSERT_TRUE(WaitFor([&] { return !dialog.Controller().IsPlaying(); }));

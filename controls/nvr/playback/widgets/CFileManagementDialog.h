@@ -92,6 +92,9 @@ class CFileManagementDialog : public QDialog,
   void OnQuery();
   void OnStartDownload();
   void OnPrevNextPicture(int32_t nStep);
+  // A double click on the video or picture: the player area covers the screen, or comes back.
+  void ToggleFullScreen();
+  bool IsFullScreen() const { return m_bFullScreen; }
 
  protected:
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
@@ -101,7 +104,6 @@ class CFileManagementDialog : public QDialog,
   void ReadRange();
   void WriteRange();
   QTreeWidget* ActiveList() const;
-  void ToggleFullScreen();
   void PlacePicture();
 
   NvrCommon::LanguageDoc m_language;
