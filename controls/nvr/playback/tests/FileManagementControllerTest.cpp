@@ -1,6 +1,7 @@
 // The file management dialog's logic: the row texts, time checks, marks, names and speeds as
 // tables; searches over a scripted local store; local playback with continuation over a player
-// stand-in; the device's pictures fetched, locked and batch-fetched over the fake unit.
+// stand-in; the device's pictures fetched, locked and batch-fetched over the fake unit and through
+// the real unit against the virtual device; the local store's recordings played one after the other.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "CFileManagementController.h"
@@ -24,6 +26,9 @@
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
 #include "RealUnitSupport.h"
+#include "StorageManager.h"
+#include "StorageTestSupport.h"
+#include "TestRecordFile.h"
 #include "RecordingPlayer.h"
 
 namespace {
@@ -165,9 +170,14 @@ class CRecordingFileView : public NvrPlayback::IFileManagementView {
     m_nFilePercent = nFile;
     if (nBatch >= 0) m_nBatchPercent = nBatch;
   }
-  void PostProgress(const tagLocalProgress&) override {
+  void PostProgress(const tagLocalProgress& stProgress) override {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_nProgressPosts;
+    m_stLastProgress = stProgress;
+  }
+  tagLocalProgress LastProgress() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_stLastProgress;
   }
   void PostFileOutput(int32_t nSource, int32_t nValue) override {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -200,6 +210,7 @@ class CRecordingFileView : public NvrPlayback::IFileManagementView {
   std::condition_variable m_posted;
   std::deque<std::pair<int32_t, int32_t>> m_dqFileOutput;
   int32_t m_nProgressPosts = 0;
+  tagLocalProgress m_stLastProgress;
 };
 
 // The controller over a scripted store and the player stand-in; a logged-in 4-channel device of
@@ -673,6 +684,71 @@ NVR_REAL_TEST(CFileManagementRealTest, DevicePicturesAreListedFetchedLockedAndBa
   EXPECT_EQ(100, m_view.m_nBatchPercent);
   EXPECT_EQ(std::string(3000, '\x5A'), PlatformTest::ReadFile(m_folder.Sub("out/" + NvrPlayback::PictureFileName(strFirst))));
   EXPECT_EQ(std::string(5000, '\xA5'), PlatformTest::ReadFile(m_folder.Sub("out/" + NvrPlayback::PictureFileName(strSecond))));
+}
+
+// Recordings of the local store (its index rebuilt from the record folders) found by the search
+// and played through the player library one after the other.
+class CFileManagementStoreTest : public StorageTest::CStoreTest {
+ protected:
+  void SetUp() override {
+    CStoreTest::SetUp();
+    NvrDownload::SetPlayer(nullptr);
+    m_strRoot = Root("disk1");
+    m_freeSpace.SetFreeMegabytes(m_strRoot, 50000);
+    UseRoots({m_strRoot});
+    m_pStore->Stop();
+    m_pStore->Start(m_pDevice.get());  // binds the device (the key of its folders)
+    m_pStore->Stop();
+  }
+  // A record of two seconds in the channel's folder of a day; the index takes its times from the
+  // file itself (written now).
+  std::string Record(const char* pszName) {
+    const std::string strPath = m_strRoot + "/dozerezaz2/videos/20250601/" + kDeviceKey + "/channel01/" + pszName;
+    std::filesystem::create_directories(std::filesystem::path(strPath).parent_path());
+    EXPECT_TRUE(NvrDownloadTest::WriteTestRecord(strPath, 176, 144, 200000, 1748772000000ull));
+    return strPath;
+  }
+  // The local day of now and a day either side (a run at midnight finds the files too).
+  static QueryTime LocalDay(int iDays, bool bEnd) {
+    const std::time_t tWhen = std::time(nullptr) + iDays * 86400;
+    std::tm stTm{};
+    localtime_r(&tWhen, &stTm);
+    return {stTm.tm_year + 1900, stTm.tm_mon + 1, stTm.tm_mday, bEnd ? 23 : 0, bEnd ? 59 : 0, bEnd ? 59 : 0};
+  }
+  std::string m_strRoot;
+  CRecordingFileView m_view;
+};
+
+TEST_F(CFileManagementStoreTest, TheStoresRecordingsPlayOneAfterTheOther) {
+  const std::string strFirst = Record("20250601-100000.mp4");
+  const std::string strSecond = Record("20250601-110000.mp4");
+  m_pStore->RebuildIndex();
+  ASSERT_EQ(2u, m_pStore->GetIndexEntries().size());
+  NvrPlayback::tagLocalStore store;
+  store.query = [this](int32_t nChannel, int32_t nKind, const QueryTime& stBegin, const QueryTime& stEnd,
+                       std::vector<PlaybackFileItem>& vecRows) {
+    return m_pStore->QueryFiles(nChannel, nKind, stBegin, stEnd, vecRows);
+  };
+  store.currentDisk = [this] { return m_strRoot; };
+  CFileManagementController controller(nullptr, store, m_view, Key, 0);
+  controller.SetRange(LocalDay(-1, false), LocalDay(1, true));
+  controller.OnQuery();
+  ASSERT_EQ(2u, controller.Results().size()) << (m_view.m_vecMessages.empty() ? "" : m_view.m_vecMessages.back());
+  EXPECT_EQ((std::set<std::string>{strFirst, strSecond}),
+            (std::set<std::string>{controller.Results()[0].strPath, controller.Results()[1].strPath}));
+  controller.OnPlay({0, 1});
+  ASSERT_TRUE(controller.IsPlaying());
+  // The progress thread's reports, handed to the controller as the window does, until the end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool bSecondOpened = false;
+  while (controller.IsPlaying() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    controller.OnPlayProgress(m_view.LastProgress());
+    bSecondOpened = bSecondOpened || controller.CurrentRow() == 1;
+  }
+  EXPECT_TRUE(bSecondOpened);
+  EXPECT_FALSE(controller.IsPlaying());
+  EXPECT_EQ(1, controller.CurrentRow());
 }
 
 }  // namespace
