@@ -20,6 +20,7 @@ constexpr tagResourceString kStrings[] = {
     {4158, {"启动升级失败！", "Starting the upgrade failed!", "啟動升級失敗！"}},
     {4165, {"空闲", "Idle", "空閒"}},
     {4211, {"选择文件夹路径", "Choose a folder", "選擇文件夾路徑"}},
+    {4241, {"正常", "Normal", "正常"}},
     {4388, {"%04d-%02d-%02d %s %s %02d:%02d:%02d ", "%04d-%02d-%02d %s %s %02d:%02d:%02d ",
             "%04d-%02d-%02d %s %s %02d:%02d:%02d "}},
     {4406, {"星期一", "Monday", "星期一"}},
@@ -120,6 +121,9 @@ constexpr tagResourceString kStrings[] = {
     {7028, {"六", "Sat", "六"}},
     {7029, {"今天", "Today", "今天"}},
     {7030, {"日历", "Calendar", "日曆"}},
+    {7065, {"下载图片失败", "The picture download failed", "下載圖片失敗"}},
+    {7090, {"已锁定", "Locked", "已鎖定"}},
+    {7091, {"未锁定", "Not locked", "未鎖定"}},
     {7100, {"打开文件夹", "Open folder", "打開資料夾"}},
 };
 

@@ -17,11 +17,16 @@
 
 #include "CCalendarModel.h"
 #include "CTimeBarModel.h"
+#include "ClientApiTypes.h"
 
 namespace NCL {
 class DVSADevice;
 class Playback;
 }  // namespace NCL
+
+namespace NvrDownload {
+class IRemoteDownloadWindow;
+}
 
 namespace NvrPlayback {
 
@@ -94,6 +99,21 @@ class CRemotePlaybackController : public ITimeBarOwner {
 
   // False when the time lies after the end of the last section or the device refused it.
   bool SeekTo(int64_t llSecondsOfDay);
+
+  // ----- Download of a range of the day (the download dialog's owner) -------------------------
+  // The condition of the checked channel over the time bar's download range with the types:
+  // false with no checked channel.
+  bool DownloadCondition(uint32_t dwTypeMask, HistoryStreamCreatePara& stCondition) const;
+  // Asks the device for the range's size (the answer comes as WM_DOWNLOAD_SIZE): false when no
+  // channel is checked or the request was not sent.
+  bool QueryDownloadSize(uint32_t dwTypeMask);
+  // Starts the download into the time bar's folder in files of 30 MB; false with no checked
+  // channel. The window takes the manager's messages until it stops the download.
+  bool StartDownload(uint32_t dwTypeMask, NvrDownload::IRemoteDownloadWindow* pWindow);
+  // The snapshot of the playing stream into a new file: its path, empty when nothing was written
+  // (not playing, no disk and the settings not confirmed, or the stream refused).
+  std::string TakeSnapshot(const std::function<std::string()>& currentDisk, const std::function<int32_t()>& askSettings,
+                           const std::function<std::string()>& snapshotPath);
 
  private:
   void CreateSession(int32_t nChannel, const NvrCommon::SCalendarDate& day, uint32_t dwSource);

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
+#include "CFileManagementController.h"
+#include "CRemoteDownloadManager.h"
 #include "DVSADevice.h"
 #include "NclRecords.h"
 #include "Playback.h"
@@ -173,13 +176,7 @@ void CRemotePlaybackController::OnSlower() {
 }
 
 std::string CRemotePlaybackController::SpeedText() const {
-  static const char* const kSpeeds[] = {"1 / 16", "1 / 8", "1 / 4", "1 / 2", nullptr,
-                                        "2 X",    "4 X",   "8 X",   "16 X"};
-  std::string strSpeed;
-  if (m_nSpeedIndex == -1) strSpeed = "F";
-  else if (m_nSpeedIndex == 4) strSpeed = m_text("IDS_NORMAL");
-  else if (m_nSpeedIndex >= 0 && m_nSpeedIndex <= 8) strSpeed = kSpeeds[m_nSpeedIndex];
-  return m_text("IDS_PLAYBACK_SPEED") + strSpeed;
+  return m_text("IDS_PLAYBACK_SPEED") + PlaybackSpeedText(m_nSpeedIndex, m_text("IDS_NORMAL"));
 }
 
 void CRemotePlaybackController::UpdateSpeedText() { m_view.SetSpeedText(SpeedText()); }
@@ -281,6 +278,48 @@ void CRemotePlaybackController::RefreshMonthMarks() {
 
 void CRemotePlaybackController::OnCalendarEvent(int32_t iType, int32_t iYear, int32_t iMonth) {
   if (iType == 0 || iType == 1) UpdateMonthMarks(iYear, iMonth);
+}
+
+bool CRemotePlaybackController::DownloadCondition(uint32_t dwTypeMask, HistoryStreamCreatePara& stCondition) const {
+  if (m_nCheckedChannel < 0 || m_pTimeBar == nullptr) return false;
+  SDateTimeRecord begin, end;
+  m_pTimeBar->GetTimeRange(begin, end);
+  stCondition = {};
+  stCondition.m_dwDiskGroup = RecordSource();
+  stCondition.m_dwChannel = static_cast<uint32_t>(m_nCheckedChannel);
+  stCondition.m_dwEnableEndTime = 1;
+  stCondition.m_stBeginTime = {begin.wYear, begin.wMonth, begin.wDay, begin.wHour, begin.wMinute, begin.wSecond};
+  stCondition.m_stEndTime = {end.wYear, end.wMonth, end.wDay, end.wHour, end.wMinute, end.wSecond};
+  stCondition.m_dwStreamType = dwTypeMask;
+  stCondition.m_dwTransportType = 1;
+  return true;
+}
+
+bool CRemotePlaybackController::QueryDownloadSize(uint32_t dwTypeMask) {
+  HistoryStreamCreatePara stCondition{};
+  return DownloadCondition(dwTypeMask, stCondition) && NvrDownload::CRemoteDownloadManager::Instance().GetDataSize(stCondition);
+}
+
+bool CRemotePlaybackController::StartDownload(uint32_t dwTypeMask, NvrDownload::IRemoteDownloadWindow* pWindow) {
+  HistoryStreamCreatePara stCondition{};
+  if (!DownloadCondition(dwTypeMask, stCondition)) return false;
+  std::string strFolder = m_pTimeBar->GetDownloadFolder();
+  if (!strFolder.empty() && strFolder.back() != '/') strFolder += '/';
+  NvrDownload::CRemoteDownloadManager::Instance().Start(pWindow, &m_device, stCondition, 30, strFolder);
+  return true;
+}
+
+std::string CRemotePlaybackController::TakeSnapshot(const std::function<std::string()>& currentDisk,
+                                                    const std::function<int32_t()>& askSettings,
+                                                    const std::function<std::string()>& snapshotPath) {
+  if (m_nPlayState == 0 || m_pPlayback == nullptr) return {};
+  if (currentDisk && currentDisk().empty() && (!askSettings || askSettings() != 1)) return {};
+  const std::string strPath = snapshotPath ? snapshotPath() : std::string();
+  if (strPath.empty()) return {};
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
+  const std::string strUnique = UniqueSnapshotPath(strPath);
+  return m_pPlayback->SnapShot(strUnique.c_str()) ? strUnique : std::string();
 }
 
 }  // namespace NvrPlayback

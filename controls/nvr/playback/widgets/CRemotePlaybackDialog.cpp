@@ -1,5 +1,6 @@
 #include "CRemotePlaybackDialog.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -7,8 +8,11 @@
 
 #include "CMyCalendarWidget.h"
 #include "CPlaybackResultPanel.h"
+#include "CRemoteDownloadDialog.h"
 #include "CVideoSurface.h"
 #include "CWidgetTextTarget.h"
+#include "DebugLogMessage.h"
+#include "DownloadMessages.h"
 #include "DVSADevice.h"
 
 namespace NvrPlayback {
@@ -35,7 +39,7 @@ constexpr int32_t kSideWidth = 200;
 CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
                                              CRemotePlaybackController::RightCheck hasRight,
                                              NvrCommon::CCalendarModel::TodayFunction today, QWidget* pParent)
-    : QDialog(pParent) {
+    : QDialog(pParent), m_hasRight(hasRight) {
   m_language.Load();
   resize(kSideLeft + kSideWidth + 5, 5 + kVideoHeight + 40 + CPlaybackResultPanel::kHeight + 5);
   setStyleSheet(QStringLiteral("QDialog { background: #ffffee; }"));
@@ -78,6 +82,20 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
     connect(pButton, &QPushButton::clicked, this,
             [this, pPress = button.pPress] { (m_pController.get()->*pPress)(); });
   }
+  // Snapshot, enlarged video and download.
+  const std::pair<int32_t, const char*> kMoreButtons[] = {{233, "img"}, {312, "full"}, {313, "down"}};
+  for (const auto& [nId, pszText] : kMoreButtons) {
+    auto* pButton = new QPushButton(QString::fromLatin1(pszText), this);
+    NvrCommon::SetControlId(pButton, nId);
+    pButton->setGeometry(x, 5 + kVideoHeight + 6, 44, 26);
+    x += 49;
+    connect(pButton, &QPushButton::clicked, this, [this, nId = nId] {
+      if (nId == 233) OnSnapshot();
+      else if (nId == 312) OnEnlarge();
+      else OnDownload();
+    });
+  }
+  m_pVideo->installEventFilter(this);
   m_pClock = new QLabel(QStringLiteral("00:00:00"), this);
   m_pClock->setGeometry(x + 20, 5 + kVideoHeight + 6, 90, 26);
   m_pSpeed = new QLabel(this);
@@ -89,10 +107,27 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
   m_pController->SetCalendar(&m_pCalendar->Model());
   m_pController->SetCheckedChannel(device.GetChannelCount() > 0 ? 0 : -1);
   m_pController->Init(m_pCalendar->Model().GetDate());
+
+  CRemoteDownloadDialog::tagOwner owner;
+  owner.querySize = [this] { return m_pController->QueryDownloadSize(m_pDownload->Model().GetRecordTypeMask()); };
+  owner.start = [this] { m_pController->StartDownload(m_pDownload->Model().GetRecordTypeMask(), this); };
+  owner.stop = [] { NvrDownload::CRemoteDownloadManager::Instance().RequestStop(); };
+  owner.isRunning = [] { return NvrDownload::CRemoteDownloadManager::Instance().IsRunning(); };
+  owner.setRange = [this](const std::string& strFolder, const SDateTimeRecord& begin, const SDateTimeRecord& end) {
+    m_pPanel->Model().SetDownloadRange(strFolder, begin, end);
+  };
+  m_pDownload = new CRemoteDownloadDialog(std::move(owner), [this](const std::string& strKey) { return Text(strKey); }, this);
+  m_pDownload->ApplyTexts(m_language);
+  NvrDownload::CRemoteDownloadManager::Instance().SubscribeEvent(device.GetHandle(), this);
   NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_REMOTE_PLAYBACK_DLG", this);
 }
 
 CRemotePlaybackDialog::~CRemotePlaybackDialog() {
+  // A running download ends with the window; no message of the manager reaches it afterwards.
+  NvrDownload::CRemoteDownloadManager::Instance().Stop();
+  NvrDownload::CRemoteDownloadManager::Instance().UnSubscribeEvent();
+  // A video area still shown full screen is a window of its own.
+  if (m_pVideo->parent() == nullptr) m_pVideo->setParent(this);
   // The controller joins its progress thread and closes the stream before the surface and the
   // panel go (they are children, destroyed after this body).
   m_pController.reset();
@@ -124,7 +159,8 @@ void CRemotePlaybackDialog::OnChannelChanged(QTreeWidgetItem* pItem) {
   }
   m_bCheckingChannel = false;
   m_pTree->setCurrentItem(pItem);
-  m_pController->SetCheckedChannel(m_pTree->indexOfTopLevelItem(pItem));
+  m_nCheckedChannel = m_pTree->indexOfTopLevelItem(pItem);
+  m_pController->SetCheckedChannel(m_nCheckedChannel);
 }
 
 void CRemotePlaybackDialog::ShowMessage(const std::string& strTextId, const std::string& strCaptionId) {
@@ -161,6 +197,123 @@ void CRemotePlaybackDialog::PostPosition(int32_t nPlayedSeconds) {
 int32_t CRemotePlaybackDialog::OnCalendarEvent(void*, int32_t iType, int32_t iYear, int32_t iMonth, int32_t) {
   m_pController->OnCalendarEvent(iType, iYear, iMonth);
   return 0;
+}
+
+std::string CRemotePlaybackDialog::OnSnapshot() {
+  setCursor(Qt::WaitCursor);
+  const std::string strPath = m_pController->TakeSnapshot(m_store.currentDisk, m_store.askSettings, m_store.snapshotPath);
+  unsetCursor();
+  if (!strPath.empty()) {
+    auto* pBox = new QMessageBox(QMessageBox::Information, QString::fromStdString(Text("IDS_PROMPT")),
+                                 QString::fromStdString(strPath), QMessageBox::Ok, this);
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->open();
+  }
+  return strPath;
+}
+
+bool CRemotePlaybackDialog::OnDownload() {
+  if (m_nCheckedChannel < 0) return false;
+  if (m_hasRight && !m_hasRight(m_nCheckedChannel)) {
+    ShowMessage("IDS_NORIGHT", "IDS_PROMPT");
+    return false;
+  }
+  SDateTimeRecord begin, end;
+  m_pPanel->Model().GetTimeRange(begin, end);
+  m_pDownload->Prepare(m_pPanel->Model().GetDownloadFolder(), begin, end, m_pPanel->Model().GetRecordTypeMask());
+  m_pDownload->open();
+  return true;
+}
+
+void CRemotePlaybackDialog::OnEnlarge() {
+  // The first press leaves only the video and the buttons; the second brings the panels back.
+  m_bEnlarged = !m_bEnlarged;
+  for (QWidget* pWidget : {static_cast<QWidget*>(m_pPanel), static_cast<QWidget*>(m_pTree),
+                           static_cast<QWidget*>(m_pCalendar), static_cast<QWidget*>(Button(586)),
+                           static_cast<QWidget*>(m_pClock), static_cast<QWidget*>(m_pSpeed)}) {
+    pWidget->setVisible(!m_bEnlarged);
+  }
+  if (m_bEnlarged) {
+    m_videoRect = m_pVideo->geometry();
+    m_pVideo->setGeometry(5, 5, width() - 10, height() - 50);
+  } else {
+    m_pVideo->setGeometry(m_videoRect);
+  }
+  int x = m_bEnlarged ? 180 : 5;
+  const int y = m_bEnlarged ? height() - 36 : 5 + kVideoHeight + 6;
+  for (const int32_t nId : {318, 216, 223, 212, 234, 235, 233, 312, 313}) {
+    Button(nId)->move(x, y);
+    x += 49;
+  }
+}
+
+void CRemotePlaybackDialog::ToggleFullScreen() {
+  // The video area leaves the dialog as a window of its own covering the screen, and comes back.
+  m_bFullScreen = !m_bFullScreen;
+  if (m_bFullScreen) {
+    m_videoRect = m_pVideo->geometry();
+    m_pVideo->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_pVideo->showFullScreen();
+  } else {
+    m_pVideo->setParent(this);
+    m_pVideo->setGeometry(m_videoRect);
+    m_pVideo->show();
+    setFocus();
+  }
+}
+
+bool CRemotePlaybackDialog::eventFilter(QObject* pObject, QEvent* pEvent) {
+  if (pObject == m_pVideo && pEvent->type() == QEvent::MouseButtonDblClick) {
+    ToggleFullScreen();
+    return true;
+  }
+  return QDialog::eventFilter(pObject, pEvent);
+}
+
+void CRemotePlaybackDialog::Post(uint32_t nMessage, intptr_t wParam, intptr_t lParam) {
+  QMetaObject::invokeMethod(
+      this, [this, nMessage, wParam, lParam] { OnDownloadMessage(nMessage, wParam, lParam); }, Qt::QueuedConnection);
+}
+
+void CRemotePlaybackDialog::PostProgress(const NvrDownload::tagRemoteDownloadProgress& stProgress) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, stProgress] {
+        NVR_DEBUG_LOG << "        progress: " << stProgress.qwDownloadedBytes;
+        m_pDownload->ShowProgress(stProgress.qwDownloadedBytes, stProgress.dwPosition);
+      },
+      Qt::QueuedConnection);
+}
+
+void CRemotePlaybackDialog::OnDownloadMessage(uint32_t nMessage, intptr_t, intptr_t lParam) {
+  switch (nMessage) {
+    case NvrDownload::WM_DOWNLOAD_BEGINALL:
+      m_pDownload->ResetProgress();
+      m_pDownload->UpdateDownloadState(false);
+      break;
+    case NvrDownload::WM_DOWNLOAD_OVERALL:
+      NVR_DEBUG_LOG << "        WM_DOWNLOAD_OVERALL";
+      m_pDownload->UpdateDownloadState(true);
+      m_pDownload->ResetProgress();
+      break;
+    case NvrDownload::WM_DOWNLOAD_FAILED:
+      NVR_DEBUG_LOG << "        WM_DOWNLOAD_FAILED";
+      ShowMessage("IDS_DOWNLOADFAILED", "IDS_ERROR");
+      m_pDownload->ResetProgress();
+      m_pDownload->UpdateDownloadState(false);
+      break;
+    case NvrDownload::WM_DOWNLOAD_INTERRUPT:
+      NVR_DEBUG_LOG << "        WM_DOWNLOAD_INTERRUPT";
+      m_pDownload->ResetProgress();
+      m_pDownload->UpdateDownloadState(false);
+      break;
+    case NvrDownload::WM_DOWNLOAD_SIZE:
+      NVR_DEBUG_LOG << "        WM_DOWNLOAD_SIZE";
+      m_pDownload->SetDataSize(static_cast<int32_t>(lParam));
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace NvrPlayback

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "CFileManagementController.h"
 #include "CRemotePlaybackController.h"
+#include "CRemoteDownloadManager.h"
 #include "LanguageDoc.h"
 
 class QLabel;
@@ -29,8 +31,12 @@ class CMyCalendarWidget;
 namespace NvrPlayback {
 
 class CPlaybackResultPanel;
+class CRemoteDownloadDialog;
 
-class CRemotePlaybackDialog : public QDialog, public IRemotePlaybackView, public NvrCommon::IFCalendarEvent {
+class CRemotePlaybackDialog : public QDialog,
+                              public IRemotePlaybackView,
+                              public NvrCommon::IFCalendarEvent,
+                              public NvrDownload::IRemoteDownloadWindow {
   Q_OBJECT
 
  public:
@@ -48,6 +54,24 @@ class CRemotePlaybackDialog : public QDialog, public IRemotePlaybackView, public
   QString ClockText() const;
   QString SpeedText() const;
   const std::string& LastMessage() const { return m_strLastMessage; }
+  CRemoteDownloadDialog& DownloadDialog() { return *m_pDownload; }
+  Platform::CVideoSurface& Video() { return *m_pVideo; }
+  bool IsEnlarged() const { return m_bEnlarged; }
+  bool IsFullScreen() const { return m_bFullScreen; }
+  // The record disk, the local settings request (1157) and the snapshot names of the store.
+  void SetLocalStore(tagLocalStore store) { m_store = std::move(store); }
+  // The snapshot button: the file written, empty when none.
+  std::string OnSnapshot();
+  // The download button: runs the download dialog modally (false with no checked channel or no right).
+  bool OnDownload();
+  void OnEnlarge();
+  void ToggleFullScreen();
+  // The download manager's messages, on the window's thread.
+  void OnDownloadMessage(uint32_t nMessage, intptr_t wParam, intptr_t lParam);
+
+  // IRemoteDownloadWindow: queued to the window's thread.
+  void Post(uint32_t nMessage, intptr_t wParam, intptr_t lParam) override;
+  void PostProgress(const NvrDownload::tagRemoteDownloadProgress& stProgress) override;
 
   // IRemotePlaybackView.
   void ShowMessage(const std::string& strTextId, const std::string& strCaptionId) override;
@@ -60,6 +84,9 @@ class CRemotePlaybackDialog : public QDialog, public IRemotePlaybackView, public
   // IFCalendarEvent.
   int32_t OnCalendarEvent(void* pCalendar, int32_t iType, int32_t iYear, int32_t iMonth, int32_t iDay) override;
   int32_t OnCalendarClick(void*, int32_t, int32_t, int32_t) override { return 0; }
+
+ protected:
+  bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
  private:
   void OnChannelChanged(QTreeWidgetItem* pItem);
@@ -75,6 +102,13 @@ class CRemotePlaybackDialog : public QDialog, public IRemotePlaybackView, public
   std::unique_ptr<CRemotePlaybackController> m_pController;
   std::string m_strLastMessage;
   bool m_bCheckingChannel = false;
+  CRemoteDownloadDialog* m_pDownload = nullptr;
+  tagLocalStore m_store;
+  CRemotePlaybackController::RightCheck m_hasRight;
+  int32_t m_nCheckedChannel = 0;
+  bool m_bEnlarged = false;
+  bool m_bFullScreen = false;
+  QRect m_videoRect;
 };
 
 }  // namespace NvrPlayback

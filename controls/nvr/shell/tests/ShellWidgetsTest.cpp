@@ -27,6 +27,7 @@
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
 #include "CMainViewWidget.h"
+#include "PlaybackWindows.h"
 #include "CNetClientCtlWindow.h"
 #include "CPtzPanelWidget.h"
 #include "CVideoSurface.h"
@@ -521,6 +522,51 @@ TEST_F(CShellWidgetsTest, ThePreviewDrawsBmpAndJpegFilesByTheirExactExtension) {
   pView->ShowSnapshot(strBmp);
   EXPECT_TRUE(pView->SnapshotPreview()->isVisible());
   EXPECT_EQ(QColor(Qt::red), fnCentre());
+}
+
+// The tool bar opens the playback windows once each (a second click shows the same window), the
+// remote playback only with right 6 on some channel, and the main view answers a local settings
+// request (1157) with the modal settings dialog's result.
+TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswersSettingsRequests) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  std::vector<QString> vecViewMessages;
+  pView->SetMessageSink([&](const QString&, const QString& strText) { vecViewMessages.push_back(strText); });
+  auto* pFiles = pView->findChild<QPushButton*>("Tool1002");
+  ASSERT_NE(nullptr, pFiles);
+  pFiles->click();
+  QDialog* pFileWindow = pView->FileManagement();
+  ASSERT_NE(nullptr, pFileWindow);
+  EXPECT_TRUE(pFileWindow->isVisible());
+  pFiles->click();
+  EXPECT_EQ(pFileWindow, pView->FileManagement());
+
+  auto* pRemote = pView->findChild<QPushButton*>("Tool3000");
+  ASSERT_NE(nullptr, pRemote);
+  pRemote->click();
+  EXPECT_EQ(nullptr, pView->RemotePlayback());
+  ASSERT_EQ(1u, vecViewMessages.size());
+  EXPECT_EQ(NvrShell::LanguageText("IDS_NORIGHT"), vecViewMessages[0]);
+  NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.ChannelRight[6 - 2] = 0x2;
+  pRemote->click();
+  ASSERT_NE(nullptr, pView->RemotePlayback());
+  EXPECT_TRUE(pView->RemotePlayback()->isVisible());
+
+  // 1157 through the main view: the modal settings dialog, cancelled.
+  QString strModalClass;
+  QTimer::singleShot(0, [&] {
+    QWidget* pModal = QApplication::activeModalWidget();
+    if (pModal == nullptr) return;
+    strModalClass = QString::fromLatin1(pModal->metaObject()->className());
+    static_cast<QDialog*>(pModal)->reject();
+  });
+  EXPECT_EQ(0, NvrShell::SendLocalSettingsRequest());
+  EXPECT_EQ(QStringLiteral("NvrLocalSettings::CLocalSettingsDialog"), strModalClass);
+
+  // The windows go with the view (logout), before the device.
+  QPointer<QDialog> pKeptFile = pFileWindow;
+  m_pWindow.reset();
+  EXPECT_TRUE(pKeptFile.isNull());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "DVSADevice.h"
 #include "DebugLogMessage.h"
 #include "DeviceManager.h"
+#include "PlaybackWindows.h"
 #include "ChannelSource.h"
 #include "ConfigSave.h"
 #include "ConfigurationDialog.h"
@@ -76,6 +77,20 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   m_pTalk->setCheckable(true);
   connect(m_pTalk, &QPushButton::clicked, this, &CMainViewWidget::ToggleTalk);
   pTools->addWidget(m_pTalk);
+  // The file management (1002), remote playback (3000) and local storage (1010) buttons.
+  const auto addTool = [this, pTools](int32_t nId, const char* pszKey, const char* pszDefault, auto fnOpen) {
+    auto* pButton = new QPushButton(ShellText(pszKey, pszDefault), m_pToolBar);
+    pButton->setObjectName(QString("Tool%1").arg(nId));
+    connect(pButton, &QPushButton::clicked, this, fnOpen);
+    pTools->addWidget(pButton);
+  };
+  addTool(1002, "IDS_PLAYBACKDLG", "Files", [this] { OpenFileManagement(this, m_pDevice, m_pFileManagement); });
+  addTool(3000, "IDS_REMOTEPLAYBACKDLG", "Remote playback", [this] {
+    if (m_pDevice != nullptr && !OpenRemotePlayback(this, *m_pDevice, m_pRemotePlayback)) {
+      ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
+    }
+  });
+  addTool(1010, "IDS_LOCALSTORAGE", "Local storage", [this] { OnLocalSettings(); });
   pTools->addSpacing(12);
   // Layout buttons 1004..1009: full width, 1, 4, 8 (one large cell), 9 and 16 cells.
   const char* const apszLayouts[] = {"↔", "1", "4", "8", "9", "16"};
@@ -146,6 +161,9 @@ CMainViewWidget::~CMainViewWidget() {
   // them) are wiped at the logout.
   delete m_pConfigDialog.data();
   ForgetConfiguration();
+  // The playback windows close their sessions and threads while the device and store still exist.
+  delete m_pFileManagement;
+  delete m_pRemotePlayback;
   NvrStorage::StorageManager::Instance().Stop();
   // No event reaches the bar once the view goes; then the device may go.
   m_pStatusBar->Stop();
@@ -320,6 +338,10 @@ void CMainViewWidget::ToggleTalk() {
   }
   QGuiApplication::restoreOverrideCursor();
   m_pTalk->setChecked(m_pDevice->IsTalking());
+}
+
+int CMainViewWidget::OnLocalSettings() {
+  return ShowLocalSettings(this, m_pDevice != nullptr ? m_pDevice->GetChannelCount() : 0);
 }
 
 void CMainViewWidget::OpenAll() {

@@ -66,6 +66,11 @@ class CMainViewWidget : public QWidget {
   NvrConfig::CConfigFrame* ConfigurationDialog() const;
   // The tool bar's talk-back button (right 1).
   void ToggleTalk();
+  // Message 1157: the local storage settings, run modally; 1 when the user confirmed them.
+  Q_INVOKABLE int OnLocalSettings();
+  // The file management and remote playback windows the tool bar opened (null: none open).
+  QDialog* FileManagement() const { return m_pFileManagement; }
+  QDialog* RemotePlayback() const { return m_pRemotePlayback; }
   void CloseAll();
   // The status bar's controller (events, alarm line, links).
   CStatusBarController* Status() const;
@@ -121,6 +126,8 @@ class CMainViewWidget : public QWidget {
   CPtzPanelWidget* m_pPtzPanel = nullptr;
   CLiveGridWidget* m_pGrid = nullptr;
   QWidget* m_pSnapshotPreview = nullptr;
+  QPointer<QDialog> m_pFileManagement;
+  QPointer<QDialog> m_pRemotePlayback;
 };
 
 }  // namespace NvrShell

@@ -1,0 +1,203 @@
+// The file management window's wiring offscreen: the target and type combo boxes switch the
+// lists and groups, a device picture search fills the picture list, the check buttons; and two
+// local record files of the virtual device's pictures played through the player library into
+// the window's surface, the second after the first. With NVR_SCREENSHOT_DIR set (a run under
+// Xvfb) the window is saved there while it plays and while it shows the device's pictures.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "ActiveDeviceContext.h"
+#include "CConfigMirror.h"
+#include "CFileManagementDialog.h"
+#include "CMyCalendarWidget.h"
+#include "CProgramFolder.h"
+#include "CVideoSurface.h"
+#include "DVSADevice.h"
+#include "IMP4Play.h"
+#include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "NclTestSupport.h"
+#include "PlatformTestFolder.h"
+#include "TestRecordFile.h"
+
+namespace {
+
+using NvrPlayback::CFileManagementDialog;
+
+// Waits for the condition, letting the window's queued calls run.
+template <typename TCondition>
+bool WaitFor(TCondition condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void SaveScreenshot(QWidget& window, const char* pszName) {
+  if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
+    window.grab().save(QString::fromUtf8(pszFolder) + QLatin1Char('/') + QString::fromLatin1(pszName));
+  }
+}
+
+class CFileManagementDialogTest : public NclTest::CNclTest {
+ protected:
+  void SetUp() override {
+    CNclTest::SetUp();
+    KestoTest::QtApplication();
+    NvrDownload::SetPlayer(nullptr);
+    // The English texts as the control ships them (the window looks its texts up by key).
+    NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/Config_EN/ChinesePRC.xml");
+    NclTest::tagLoginBlocks blocks(4);
+    blocks.Script(m_fake);
+    m_pDevice = std::make_unique<NCL::DVSADevice>("10.0.0.9");
+    ASSERT_EQ(0, m_pDevice->Login("admin", "pw", 5050));
+    // A device with one disk in use offers its pictures.
+    NvrCommon::ActiveDeviceContext().bExtendedDiskLayout = true;
+    NCL::CConfigMirror::Instance().m_stStorageEx.stWorking.Valid = 1;
+    NCL::CConfigMirror::Instance().m_stStorageEx.stWorking.DiskArray[1].Valid = 1;
+    NvrPlayback::tagLocalStore store;
+    store.query = [this](int32_t, int32_t nKind, const NCL::QueryTime&, const NCL::QueryTime&,
+                         std::vector<NCL::PlaybackFileItem>& vecRows) {
+      for (const NCL::PlaybackFileItem& stRow : m_vecRows) {
+        if ((stRow.nKind == 5) == (nKind == 5)) vecRows.push_back(stRow);
+      }
+      return true;
+    };
+    store.currentDisk = [this] { return m_folder.Path(); };
+    m_pDialog = std::make_unique<CFileManagementDialog>(m_pDevice.get(), store,
+                                                        [] { return NvrCommon::SCalendarDate{2025, 6, 1}; });
+  }
+  void TearDown() override {
+    m_pDialog.reset();
+    m_pDevice.reset();
+    NvrCommon::LanguageDoc::Unload();
+    CNclTest::TearDown();
+  }
+  // Two seconds of the virtual device's small H.264 pictures behind the record file header.
+  std::string WriteRecord(const std::string& strName, uint64_t qwStartMs) {
+    const std::string strPath = m_folder.Sub(strName);
+    EXPECT_TRUE(NvrDownloadTest::WriteTestRecord(strPath, 352, 288, 300000, qwStartMs));
+    return strPath;
+  }
+
+  PlatformTest::CTempFolder m_folder;
+  std::vector<NCL::PlaybackFileItem> m_vecRows;
+  std::unique_ptr<NCL::DVSADevice> m_pDevice;
+  std::unique_ptr<CFileManagementDialog> m_pDialog;
+};
+
+TEST_F(CFileManagementDialogTest, TheTargetSwitchesListsAndGroups) {
+  CFileManagementDialog& dialog = *m_pDialog;
+  ASSERT_EQ(2, dialog.Target().count());
+  EXPECT_EQ(2, dialog.Type().count());
+  EXPECT_FALSE(dialog.RecordList().isHidden());
+  EXPECT_TRUE(dialog.PictureList().isHidden());
+  EXPECT_FALSE(dialog.Button(239)->isHidden());
+  EXPECT_TRUE(dialog.Button(234)->isHidden() || dialog.Button(234)->parentWidget()->isHidden());
+  // Today's whole day is the range.
+  EXPECT_EQ(QTime(0, 0, 0), dialog.BeginEdit().time());
+  EXPECT_EQ(QTime(23, 59, 59), dialog.EndEdit().time());
+
+  // The device's pictures: one type, the picture list, the download group, no player buttons.
+  FileQueryResult stRecord{};
+  stRecord.m_dwDataSize = 51200;
+  stRecord.m_dwLock = 1;
+  std::memcpy(stRecord.m_szCreateTime, "20250601083015", 14);
+  std::strcpy(stRecord.m_szFileName, "/mnt/sda1/pic/20250601083015.jpg");
+  m_fake.QueueFileQueryAnswer(0, stRecord);
+  m_fake.QueueFileQueryAnswer(3);
+  dialog.Target().setCurrentIndex(1);
+  EXPECT_TRUE(dialog.Controller().IsRemote());
+  EXPECT_EQ(1, dialog.Type().count());
+  EXPECT_TRUE(dialog.RecordList().isHidden());
+  EXPECT_FALSE(dialog.PictureList().isHidden());
+  EXPECT_TRUE(dialog.Button(239)->isHidden());
+  EXPECT_FALSE(dialog.Button(7132)->isHidden());
+  dialog.Button(223)->click();
+  ASSERT_EQ(1, dialog.PictureList().topLevelItemCount());
+  QTreeWidgetItem* pItem = dialog.PictureList().topLevelItem(0);
+  EXPECT_EQ(QStringLiteral("08:30:15"), pItem->text(1));
+  EXPECT_EQ(QStringLiteral("50"), pItem->text(3));
+  // Locked on the device: the lock button unlocks it.
+  EXPECT_EQ(1, dialog.Controller().Results()[0].nLock);
+  dialog.PictureList().setCurrentItem(pItem);
+  dialog.Button(7132)->click();
+  ASSERT_EQ(1u, m_fake.CallsOf("KestoCIU_FileLock").size());
+  EXPECT_EQ(0, m_fake.CallsOf("KestoCIU_FileLock")[0].vecArguments[1]);
+  EXPECT_EQ(0, dialog.Controller().Results()[0].nLock);
+  dialog.Button(231)->click();
+  EXPECT_EQ((std::vector<int32_t>{0}), dialog.CheckedRows());
+  dialog.Button(232)->click();
+  EXPECT_TRUE(dialog.CheckedRows().empty());
+  dialog.show();
+  SaveScreenshot(dialog, "file-management-device.png");
+
+  // Back to local: the record list again, emptied.
+  dialog.Target().setCurrentIndex(0);
+  EXPECT_FALSE(dialog.Controller().IsRemote());
+  EXPECT_EQ(2, dialog.Type().count());
+  EXPECT_FALSE(dialog.RecordList().isHidden());
+  EXPECT_EQ(0, dialog.RecordList().topLevelItemCount());
+}
+
+TEST_F(CFileManagementDialogTest, TwoCheckedRecordsPlayOneAfterTheOther) {
+  CFileManagementDialog& dialog = *m_pDialog;
+  NCL::PlaybackFileItem stFirst;
+  stFirst.strPath = WriteRecord("20250601-100000.mp4", 1748772000000ull);
+  stFirst.dwSize = 4096;
+  stFirst.stBegin = {2025, 6, 1, 10, 0, 0};
+  stFirst.stEnd = {2025, 6, 1, 10, 0, 2};
+  NCL::PlaybackFileItem stSecond = stFirst;
+  stSecond.strPath = WriteRecord("20250601-110000.mp4", 1748775600000ull);
+  stSecond.stBegin = {2025, 6, 1, 11, 0, 0};
+  stSecond.stEnd = {2025, 6, 1, 11, 0, 2};
+  m_vecRows = {stFirst, stSecond};
+  dialog.show();
+  dialog.Button(223)->click();
+  ASSERT_EQ(2, dialog.RecordList().topLevelItemCount());
+  EXPECT_EQ(QStringLiteral("2025-6-1 10:0:0"), dialog.RecordList().topLevelItem(0)->text(2));
+  // A type change marks the month again: the day is marked in the calendar (June 2025 begins on
+  // a Sunday: day 1 is cell 0).
+  dialog.Type().setCurrentIndex(1);
+  dialog.Type().setCurrentIndex(0);
+  EXPECT_TRUE(dialog.Calendar().Model().Cells()[0].bMarked);
+  dialog.Button(223)->click();
+  dialog.Button(231)->click();
+  dialog.Button(233)->click();
+  ASSERT_TRUE(dialog.Controller().IsPlaying());
+  EXPECT_EQ(0, dialog.Controller().CurrentRow());
+  EXPECT_FALSE(dialog.Button(223)->isEnabled());
+  Platform::CVideoSurface* pSurface = &dialog.Surface();
+  ASSERT_TRUE(WaitFor([&] { return pSurface->shownFrameCount() > 5 && dialog.TimeText().contains(QLatin1Char('/')); }));
+  SaveScreenshot(dialog, "file-management-playing.png");
+  // Full screen and back to its place.
+  dialog.ToggleFullScreen();
+  EXPECT_TRUE(dialog.IsFullScreen());
+  EXPECT_TRUE(pSurface->window() != &dialog);
+  dialog.ToggleFullScreen();
+  EXPECT_FALSE(dialog.IsFullScreen());
+  EXPECT_EQ(&dialog, pSurface->window());
+  // The first file ends: the second opens, and when it ends the playback closes.
+  ASSERT_TRUE(WaitFor([&] { return dialog.Controller().CurrentRow() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return !dialog.Controller().IsPlaying(); }));
+  EXPECT_EQ(QStringLiteral("00:00 / 00:00"), dialog.TimeText());
+  EXPECT_TRUE(dialog.Button(223)->isEnabled());
+}
+
+}  // namespace
