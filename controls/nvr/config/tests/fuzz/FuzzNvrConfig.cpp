@@ -179,8 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   NvrConfig::SetDdns(stNetA, (pData[0] & 8) != 0);
   (void)NvrConfig::ApplyConnectionMode(stNetA, NvrConfig::ConnectionModeOf(stNetA));
   (void)NvrConfig::IntervalPositionOf(stNetA.DDNSCfg.DDNS[0].AutoRegIntervals);
-  std::string strText = NvrCommon::Utf16FieldToUtf8(stSettings.DvrAlias_1.Name, std::size(stSettings.DvrAlias_1.Name));
-  NvrConfig::CFontChooserModel chooser(strText);
+  std::string strAlias = NvrCommon::Utf16FieldToUtf8(stSettings.DvrAlias_1.Name, std::size(stSettings.DvrAlias_1.Name));
+  NvrConfig::CFontChooserModel chooser(strAlias);
   (void)chooser.CheckText();
 
   const NetCfgStruct& stNet = store.Network().stWorking;
