@@ -49,6 +49,7 @@ class CConfigFrame : public QDialog {
   // The logged-in device (may be none): the camera image page plays its channels' live pictures
   // under the mask and motion areas.
   void SetDevice(const NCL::Device* pDevice);
+  const NCL::Device* Device() const { return m_pDevice; }
 
   const CPageTabModel& Pages() const { return m_pages; }
   const CNavigationModel& Navigation() const { return m_navigation; }
