@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -411,6 +412,11 @@ TEST_F(DialogWiringTest, AddAndModifyOpenTheSourceDeviceDialog) {
     TypeInto(source.m_pUserName, QStringLiteral("viewer"));
     TypeInto(source.m_pPassword, QStringLiteral("4711"));
     TypeInto(source.m_pChannels, QStringLiteral("0"));
+    if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR")) {
+      source.show();
+      QApplication::processEvents();
+      source.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/source-device.png"));
+    }
     if (bOk) source.accept();
     else source.reject();
   };
