@@ -54,6 +54,16 @@ struct tagPreviewRequest {
   std::string strPassword;
 };
 
+// What the source-device dialog shows and stores of one slot.
+struct tagSourceDeviceInput {
+  std::string strAddress;
+  uint32_t dwPort = 0;
+  std::string strUserName;
+  std::string strPassword;  // wiped by the destructor
+  uint32_t dwChannels = 0;
+  ~tagSourceDeviceInput();
+};
+
 class CChannelBindModel {
  public:
   // The slots whose Enable is not 0, in slot order.
@@ -67,6 +77,12 @@ class CChannelBindModel {
   static void StoreBinding(int32_t nDecoderChannel, int32_t nKey);
   // The first free slot, or -1 (the dialog says "IDS_ERR_NO_IDLE_SRC_DEVICE").
   static int32_t FreeSlot();
+  // The source-device dialog's fields of a slot of copy A (empty outside the slots).
+  static tagSourceDeviceInput SourceDevice(int32_t nSlot);
+  // Its OK: the address, port, user name, password and channel count (1 for 0, at most 64) go
+  // into the slot, cut to their fields; Enable is 1 when an address was given, else 0; the slot's,
+  // its login record's and the block's present words are 1. false outside the slots.
+  static bool StoreSourceDevice(int32_t nSlot, const tagSourceDeviceInput& stInput);
   // The slot is emptied (and its login data wiped); bindings to its address go.
   static void DeleteSlot(int32_t nSlot);
   // Bindings to an address no enabled slot holds any more are cleared.

@@ -50,6 +50,9 @@ struct tagSaveInput {
 // true when every step passed; false after the first failure (its message shown) and when the
 // store holds no successful load.
 bool SaveAllConfig(NCL::ICiu& ciu, int32_t hUser, const tagSaveInput& stInput, ISaveSink& sink);
+// The last two steps of that save alone, after the channel-binding dialog: block 140 when the
+// source devices changed, then the changed decoder bindings. true when both passed.
+bool SaveChannelBindings(NCL::ICiu& ciu, int32_t hUser, ISaveSink& sink);
 
 // The network checks alone, in the save's order, writing the address texts into copy A: null
 // when they pass, else the key of the first failure.

@@ -43,6 +43,8 @@ std::string FaceNameOf(const tagFontRecord& stFont);
 void SetFaceName(tagFontRecord& stFont, const std::string& strFace);
 // The same font with its face name in UTF-8, cut at a character boundary to fit 31 bytes.
 LatticeFont LatticeFontOf(const tagFontRecord& stFont);
+// The other way: the unit's font as the chooser's record (its face read up to the field's end).
+tagFontRecord FontRecordOf(const LatticeFont& stFont);
 
 // The chooser: a text of the caller, a face from the faces found on the system, a size 8 to 24.
 // While it runs, the working record's height holds the position in the size list.

@@ -1,9 +1,11 @@
 #include "ChannelBind.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "ConfigStore.h"
+#include "ServerPage.h"
 #include "ControlText.h"
 
 namespace NvrConfig {
@@ -113,6 +115,36 @@ int32_t CChannelBindModel::FreeSlot() {
   for (int32_t d = 0; d < kMaxSourceDevices; ++d)
     if (Sources().SourceDevInfo[d].Enable == 0) return d;
   return -1;
+}
+
+tagSourceDeviceInput::~tagSourceDeviceInput() { NvrCommon::WipeText(strPassword); }
+
+tagSourceDeviceInput CChannelBindModel::SourceDevice(int32_t nSlot) {
+  tagSourceDeviceInput stInput;
+  if (!IsSlot(nSlot)) return stInput;
+  const UserLoginInfoStruct& stLogin = Sources().SourceDevInfo[nSlot].UserLoginInfo;
+  stInput.strAddress = NvrCommon::BoundedText(stLogin.ServerIP, sizeof stLogin.ServerIP);
+  stInput.dwPort = stLogin.CommandPort;
+  stInput.strUserName = NvrCommon::BoundedText(stLogin.UName, sizeof stLogin.UName);
+  stInput.strPassword = NvrCommon::BoundedText(stLogin.UPass, sizeof stLogin.UPass);
+  stInput.dwChannels = Sources().SourceDevInfo[nSlot].VideoInNumber;
+  return stInput;
+}
+
+bool CChannelBindModel::StoreSourceDevice(int32_t nSlot, const tagSourceDeviceInput& stInput) {
+  if (!IsSlot(nSlot)) return false;
+  SourceDevInfoStruct& stSlot = Sources().SourceDevInfo[nSlot];
+  UserLoginInfoStruct& stLogin = stSlot.UserLoginInfo;
+  StoreFieldText(stLogin.ServerIP, sizeof stLogin.ServerIP, stInput.strAddress);
+  stLogin.CommandPort = stInput.dwPort;
+  StoreFieldText(stLogin.UName, sizeof stLogin.UName, stInput.strUserName);
+  StoreFieldText(stLogin.UPass, sizeof stLogin.UPass, stInput.strPassword);
+  stSlot.VideoInNumber = std::clamp<uint32_t>(stInput.dwChannels, 1, kMaxSourceChannels);
+  stSlot.Enable = stInput.strAddress.empty() ? 0 : 1;
+  stLogin.Valid = 1;
+  stSlot.Valid = 1;
+  Sources().Valid = 1;
+  return true;
 }
 
 void CChannelBindModel::DeleteSlot(int32_t nSlot) {

@@ -479,8 +479,14 @@ bool SaveAllConfig(NCL::ICiu& ciu, int32_t hUser, const tagSaveInput& stInput, I
     return false;
   if (!run.Custom()) return false;
   if (stInput.stServers) run.StoreServers(*stInput.stServers);
-  if (!run.NetManager() || !run.Network() || !run.SourceDevices() || !run.DecoderChannels()) return false;
-  return true;
+  if (!run.NetManager() || !run.Network()) return false;
+  return SaveChannelBindings(ciu, hUser, sink);
+}
+
+bool SaveChannelBindings(NCL::ICiu& ciu, int32_t hUser, ISaveSink& sink) {
+  if (!CConfigStore::Instance().m_bLoaded) return false;
+  CSaveRun run(ciu, hUser, sink);
+  return run.SourceDevices() && run.DecoderChannels();
 }
 
 }  // namespace NvrConfig

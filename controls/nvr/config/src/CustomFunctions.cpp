@@ -45,4 +45,6 @@ uint32_t CCustomFunctionModel::Click(int32_t nControl, bool bChecked) {
   return 0;
 }
 
+bool CCustomFunctionModel::OffersResourceDistribution() const { return m_store.m_stCustom.stWorking.VdResMode.Valid != 0; }
+
 }  // namespace NvrConfig

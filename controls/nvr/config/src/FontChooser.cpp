@@ -25,6 +25,13 @@ LatticeFont LatticeFontOf(const tagFontRecord& stFont) {
   return stOut;
 }
 
+tagFontRecord FontRecordOf(const LatticeFont& stFont) {
+  tagFontRecord stOut{};
+  std::memcpy(&stOut, &stFont, offsetof(LatticeFont, m_szFaceName));
+  SetFaceName(stOut, NvrCommon::BoundedText(stFont.m_szFaceName, sizeof stFont.m_szFaceName));
+  return stOut;
+}
+
 void CFontChooserModel::SetFont(const tagFontRecord& stFont) {
   m_stWorking = stFont;
   m_stWorking.nHeight -= kFirstFontSize;

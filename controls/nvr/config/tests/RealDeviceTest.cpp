@@ -442,6 +442,7 @@ CONFIG_REAL_TEST(ChannelBindingPreviewsASecondDeviceAndTheSaveConnectsIt) {
   stSlot.VideoInNumber = 2;
   CConfigStore::Instance().m_stSourceDevices.stWorking.Valid = 1;
   // The source-device dialog stands in: it puts the right password into the slot.
+  const auto fnSourceDialog = NvrConfig::SourceDeviceDialog();
   NvrConfig::SourceDeviceDialog() = [&](QWidget*, int32_t nSlot) {
     std::strcpy(CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo[nSlot].UserLoginInfo.UPass, "source1");
     return true;
@@ -469,7 +470,7 @@ CONFIG_REAL_TEST(ChannelBindingPreviewsASecondDeviceAndTheSaveConnectsIt) {
     dialog.accept();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   }
-  NvrConfig::SourceDeviceDialog() = nullptr;
+  NvrConfig::SourceDeviceDialog() = fnSourceDialog;
   // Back to the answering source, bound to decoder channel 0 by the dialog; the save sends the
   // source block and connects the decoder channel, which the device then reports.
   std::strcpy(CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo[0].UserLoginInfo.ServerIP, "127.0.0.1");

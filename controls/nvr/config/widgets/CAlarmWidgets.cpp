@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <cstring>
 
+#include "CFontChooserDialog.h"
 #include "CScheduleWidgets.h"
 #include "ConfigStore.h"
 #include "ConfigTexts.h"
@@ -41,19 +40,11 @@ QComboBox* SwitchList(QWidget* pParent, const char* pszFormat) {
 
 int RunModal(QDialog& dialog) { return dialog.exec(); }
 
-// The font chooser of the names: the name as typed, the font from the system's font dialog.
-bool ChooseFont(QWidget* pOwner, std::u16string& /*strName*/, LatticeFont& stFont) {
-  bool bChosen = false;
-  QFont initial(QString::fromUtf8(stFont.m_szFaceName));
-  if (stFont.m_nHeight > 0) initial.setPixelSize(stFont.m_nHeight);
-  const QFont font = QFontDialog::getFont(&bChosen, initial, pOwner);
-  if (!bChosen) return false;
-  stFont = LatticeFont{};
-  stFont.m_nHeight = font.pixelSize() > 0 ? font.pixelSize() : font.pointSize();
-  stFont.m_nWeight = font.weight();
-  stFont.m_byCharSet = 1;
-  const QByteArray face = font.family().toUtf8().left(sizeof stFont.m_szFaceName - 1);
-  std::memcpy(stFont.m_szFaceName, face.constData(), static_cast<std::size_t>(face.size()));
+// The font chooser of the names, on the name as typed and the name's font.
+bool ChooseFont(QWidget* pOwner, std::u16string& strName, LatticeFont& stFont) {
+  std::string strText = QString::fromStdU16String(strName).toStdString();
+  if (!ChooseLatticeFont(pOwner, strText, stFont)) return false;
+  strName = QString::fromStdString(strText).toStdU16String();
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,8 +11,10 @@
 #include <memory>
 
 #include "CDisplayParamDialog.h"
+#include "CFontChooserDialog.h"
 #include "CMaskAreaDialog.h"
 #include "CMotionDialogs.h"
+#include "COsdDialog.h"
 #include "CameraImagePage.h"
 #include "ConfigStore.h"
 #include "ConfigText.h"
@@ -32,7 +33,7 @@ void FillList(QComboBox* pList, std::initializer_list<std::pair<const char*, con
 }  // namespace
 
 tagTitleDialogs& TitleDialogs() {
-  static tagTitleDialogs s_stDialogs;
+  static tagTitleDialogs s_stDialogs{&EditOsdRecord, &ChooseLatticeFont};
   return s_stDialogs;
 }
 
@@ -224,15 +225,7 @@ void CCameraImagePageWidget::SetTitle() {
   if (!CCameraImageModel::IsChannel(nChannel)) return;
   std::string strText = m_pName->text().toStdString();
   LatticeFont stFont = CConfigStore::Instance().m_astChannelFonts[nChannel];
-  if (TitleDialogs().fnFont) {
-    if (!TitleDialogs().fnFont(window(), strText, stFont)) return;
-  } else {
-    bool bOk = false;
-    const QString strEntered = QInputDialog::getText(window(), QString::fromUtf8("通道名称"), QString::fromUtf8("通道名称:"),
-                                                     QLineEdit::Normal, m_pName->text(), &bOk);
-    if (!bOk) return;
-    strText = strEntered.left(20).toStdString();
-  }
+  if (!TitleDialogs().fnFont || !TitleDialogs().fnFont(window(), strText, stFont)) return;
   const char* pszError = CCameraImageModel::RenameWithFont(NCL::Ciu(), nChannel, strText, stFont);
   m_pName->setText(QString::fromStdString(CCameraImageModel::Fill(nChannel).strName));
   if (pszError != nullptr) ShowConfigError(this, LanguageText(pszError, QString::fromLatin1(pszError)));

@@ -20,9 +20,9 @@ class Device;
 
 namespace NvrConfig {
 
-// The OSD position dialog and the font chooser (built with the system pages): each edits its
-// argument and answers true on OK. Unset: the OSD button does nothing, and the title button asks
-// for the text alone and renders it with the channel's present font.
+// The OSD position dialog and the font chooser the OSD and title buttons open (the system pages'
+// EditOsdRecord and ChooseLatticeFont): each edits its arguments and answers true on OK. An unset
+// one leaves its button without effect.
 struct tagTitleDialogs {
   std::function<bool(QWidget*, OSDCfgStruct&)> fnOsd;
   std::function<bool(QWidget*, std::string& strText, LatticeFont& stFont)> fnFont;
@@ -36,7 +36,7 @@ class CCameraImagePageWidget : public CConfigPage {
   explicit CCameraImagePageWidget(QWidget* pParent = nullptr);
   void LoadPage() override;
   // The logged-in device: its channels play the live pictures of the mask and motion dialogs.
-  void SetDevice(NCL::Device* pDevice) { m_pDevice = pDevice; }
+  void SetDevice(const NCL::Device* pDevice) { m_pDevice = pDevice; }
 
   void ShowChannel();
   void OpenDisplayParams();
@@ -66,7 +66,7 @@ class CCameraImagePageWidget : public CConfigPage {
  private:
   int32_t Channel() const;
 
-  NCL::Device* m_pDevice = nullptr;
+  const NCL::Device* m_pDevice = nullptr;
   QWidget* m_pDisplayRow = nullptr;  // the display parameter row
   QWidget* m_pOtherRows = nullptr;   // every other row
 };

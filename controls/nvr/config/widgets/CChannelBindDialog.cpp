@@ -1,10 +1,13 @@
 #include "CChannelBindDialog.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,8 +23,42 @@ constexpr int kDataRole = Qt::UserRole + 1;
 
 }  // namespace
 
+CSourceDeviceDialog::CSourceDeviceDialog(int32_t nSlot, QWidget* pParent) : QDialog(pParent), m_nSlot(nSlot) {
+  ApplyDialogCaption(*this, "IDD_SOURCE_DEVICE_DLG", QString::fromUtf8("视频源设备"));
+  const tagSourceDeviceInput stShown = CChannelBindModel::SourceDevice(nSlot);
+  auto* pForm = new QFormLayout(this);
+  auto edit = [&](const char* pszLabel, const std::string& strText) {
+    auto* pEdit = new QLineEdit(QString::fromStdString(strText), this);
+    pForm->addRow(QString::fromUtf8(pszLabel), pEdit);
+    return pEdit;
+  };
+  m_pAddress = edit("设备地址:", stShown.strAddress);
+  m_pPort = edit("端口:", std::to_string(stShown.dwPort));
+  m_pPort->setValidator(new QIntValidator(0, 65535, m_pPort));
+  m_pUserName = edit("用户名:", stShown.strUserName);
+  m_pPassword = edit("密码:", stShown.strPassword);
+  m_pPassword->setEchoMode(QLineEdit::Password);
+  m_pChannels = edit("通道数:", std::to_string(stShown.dwChannels));
+  m_pChannels->setValidator(new QIntValidator(0, kMaxSourceChannels, m_pChannels));
+  pForm->addRow(OkCancelButtons(this));
+}
+
+void CSourceDeviceDialog::accept() {
+  tagSourceDeviceInput stInput;
+  stInput.strAddress = m_pAddress->text().trimmed().toStdString();
+  stInput.dwPort = m_pPort->text().toUInt();
+  stInput.strUserName = m_pUserName->text().toStdString();
+  stInput.strPassword = m_pPassword->text().toStdString();
+  stInput.dwChannels = m_pChannels->text().toUInt();
+  CChannelBindModel::StoreSourceDevice(m_nSlot, stInput);
+  QDialog::accept();
+}
+
 std::function<bool(QWidget*, int32_t)>& SourceDeviceDialog() {
-  static std::function<bool(QWidget*, int32_t)> s_fnDialog;
+  static std::function<bool(QWidget*, int32_t)> s_fnDialog = [](QWidget* pOwner, int32_t nSlot) {
+    CSourceDeviceDialog dialog(nSlot, pOwner);
+    return RunConfigDialog(dialog) == QDialog::Accepted;
+  };
   return s_fnDialog;
 }
 

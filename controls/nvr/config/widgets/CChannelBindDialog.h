@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -24,8 +25,27 @@ class CVideoSurface;
 
 namespace NvrConfig {
 
-// The source-device dialog on one slot (built with the device pages): true after it stored the
-// slot. Unset: add and modify do nothing.
+// The source-device dialog on one slot of copy A: address, command port, user name, password and
+// channel count, stored by OK (CChannelBindModel::StoreSourceDevice).
+class CSourceDeviceDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CSourceDeviceDialog(int32_t nSlot, QWidget* pParent = nullptr);
+  void accept() override;
+
+  QLineEdit* m_pAddress = nullptr;
+  QLineEdit* m_pPort = nullptr;
+  QLineEdit* m_pUserName = nullptr;
+  QLineEdit* m_pPassword = nullptr;
+  QLineEdit* m_pChannels = nullptr;
+
+ private:
+  const int32_t m_nSlot;
+};
+
+// How add and modify open the source-device dialog on a slot (CSourceDeviceDialog; tests put their
+// own in place): true after it stored the slot. Unset: add and modify do nothing.
 std::function<bool(QWidget*, int32_t nSlot)>& SourceDeviceDialog();
 
 class CChannelBindDialog : public QDialog {

@@ -8,10 +8,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
+#include <memory>
+
+#include "CChannelBindDialog.h"
 #include "CKeyStore.h"
 #include "CSecretBox.h"
 #include "CWidgetTextTarget.h"
+#include "ConfigSave.h"
+#include "ConfigStore.h"
 #include "ControlText.h"
+#include "PageDialogs.h"
 #include "PageSupport.h"
 
 namespace NvrConfig {
@@ -57,6 +64,7 @@ CChannelBindPage::CChannelBindPage(QWidget* pParent) : CConfigPage(pParent) {
   connect(m_pOneKey, &QPushButton::clicked, this, &CChannelBindPage::OnOneKeyBind);
   connect(m_pDelete, &QPushButton::clicked, this, &CChannelBindPage::OnDelete);
   connect(m_pDeleteAll, &QPushButton::clicked, this, &CChannelBindPage::OnDeleteAll);
+  connect(m_pList, &QTableWidget::cellDoubleClicked, this, [this] { OpenBindDialog(); });
   m_pTimer = new QTimer(this);
   m_pTimer->setInterval(kRefreshMs);
   connect(m_pTimer, &QTimer::timeout, this, &CChannelBindPage::OnTimer);
@@ -105,6 +113,45 @@ void CChannelBindPage::OnDelete() {
 
 void CChannelBindPage::OnDeleteAll() {
   if (!DeleteAllBindings(PageCiu(), PageUser()).empty()) PagePrompts().fnTell(this, "IDS_OPERFAILED");
+}
+
+namespace {
+
+// The save's messages of the bindings, as the page tells its others.
+class CBindSaveSink : public ISaveSink {
+ public:
+  explicit CBindSaveSink(QWidget* pOwner) : m_pOwner(pOwner) {}
+  void ShowError(const char* pszKey) override { PagePrompts().fnTell(m_pOwner, pszKey); }
+  void PostToMainView(uint32_t, uintptr_t) override {}
+
+ private:
+  QWidget* m_pOwner;
+};
+
+// The working copies the dialog edits, kept while it runs (they hold the sources' passwords, so
+// the keeping copy is wiped when it goes).
+struct tagBindCopies {
+  SourceDevInfoCfgStruct stSources;
+  DecoderChannelInfo astDecoders[kMaxChannels];
+  ~tagBindCopies() { explicit_bzero(this, sizeof *this); }
+};
+
+}  // namespace
+
+void CChannelBindPage::OpenBindDialog() {
+  CConfigStore& store = CConfigStore::Instance();
+  auto pKept = std::make_unique<tagBindCopies>();
+  pKept->stSources = store.m_stSourceDevices.stWorking;
+  std::memcpy(pKept->astDecoders, store.m_stDecoderChannels.astWorking, sizeof pKept->astDecoders);
+  CChannelBindDialog dialog(PageCiu(), window());
+  if (RunPageDialog(dialog) == QDialog::Accepted) {
+    CBindSaveSink sink(this);
+    SaveChannelBindings(PageCiu(), PageUser(), sink);
+  } else {
+    store.m_stSourceDevices.stWorking = pKept->stSources;
+    std::memcpy(store.m_stDecoderChannels.astWorking, pKept->astDecoders, sizeof pKept->astDecoders);
+  }
+  LoadPage();
 }
 
 }  // namespace NvrConfig

@@ -23,6 +23,10 @@ class CChannelBindPage : public CConfigPage {
   void OnOneKeyBind();
   void OnDelete();
   void OnDeleteAll();
+  // A double click on the list: the channel-binding dialog on the working copies; after OK the
+  // source devices and the changed bindings go to the device, after Cancel the copies are as
+  // they were.
+  void OpenBindDialog();
   // Where the one-key source is read (the user's key store by default; tests give their own).
   std::function<tagOneKeySource()> m_fnSource;
 

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "CCameraImagePageWidget.h"
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
 #include "ConfigLoad.h"
@@ -19,6 +20,7 @@ namespace NvrConfig {
 namespace {
 
 constexpr int32_t kNetworkPage = 401;
+constexpr int32_t kCameraImagePage = 365;
 
 struct tagButton {
   const char* pszKey;
@@ -93,6 +95,12 @@ void CConfigFrame::SetErrorHandler(std::function<void(const std::string&)> fnSho
 
 void CConfigFrame::SetMainViewPoster(std::function<void(uint32_t, uintptr_t)> fnPost) { m_fnPost = std::move(fnPost); }
 
+void CConfigFrame::SetDevice(const NCL::Device* pDevice) {
+  m_pDevice = pDevice;
+  auto it = m_mapConfigPages.find(kCameraImagePage);
+  if (it != m_mapConfigPages.end()) static_cast<CCameraImagePageWidget*>(it->second)->SetDevice(m_pDevice);
+}
+
 int32_t CConfigFrame::LoadAll() {
   const int32_t nResult = LoadAllConfig(m_ciu, tagLoadContext{m_hUser, m_strUserName});
   if (nResult == 0) {
@@ -118,6 +126,7 @@ void CConfigFrame::VisitPage(const tagPageEntry& stPage) {
     pConfigPage->LoadPage();
     m_mapConfigPages[stPage.nDialog] = pConfigPage;
     if (stPage.nDialog == kNetworkPage) m_pNetworkPage = static_cast<CNetworkPageWidget*>(pConfigPage);
+    if (stPage.nDialog == kCameraImagePage) static_cast<CCameraImagePageWidget*>(pConfigPage)->SetDevice(m_pDevice);
     pPage = pConfigPage;
   } else {
     // The pages that are not built yet hold their caption only.

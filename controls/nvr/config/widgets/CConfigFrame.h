@@ -17,6 +17,10 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
+namespace NCL {
+class Device;
+}
+
 namespace NvrConfig {
 
 class CConfigPage;
@@ -42,6 +46,10 @@ class CConfigFrame : public QDialog {
   void SetErrorHandler(std::function<void(const std::string& strKey)> fnShowError);
   // Where the messages for the main view go (name changed, channel renamed).
   void SetMainViewPoster(std::function<void(uint32_t dwMessage, uintptr_t wParam)> fnPost);
+  // The logged-in device (may be none): the camera image page plays its channels' live pictures
+  // under the mask and motion areas.
+  void SetDevice(const NCL::Device* pDevice);
+  const NCL::Device* Device() const { return m_pDevice; }
 
   const CPageTabModel& Pages() const { return m_pages; }
   const CNavigationModel& Navigation() const { return m_navigation; }
@@ -62,6 +70,7 @@ class CConfigFrame : public QDialog {
   NCL::ICiu& m_ciu;
   const int32_t m_hUser;
   const std::string m_strUserName;
+  const NCL::Device* m_pDevice = nullptr;
   CPageTabModel m_pages;
   CNavigationModel m_navigation;
   QPushButton* m_apButtons[CNavigationModel::kButtons] = {};

@@ -98,4 +98,14 @@ void CFontChooserDialog::accept() {
   QDialog::accept();
 }
 
+bool ChooseLatticeFont(QWidget* pOwner, std::string& strText, LatticeFont& stFont) {
+  std::string strEdited = strText;
+  CFontChooserDialog chooser(strEdited, pOwner);
+  chooser.SetFont(FontRecordOf(stFont));
+  if (RunPageDialog(chooser) != QDialog::Accepted) return false;
+  strText = strEdited;
+  stFont = LatticeFontOf(chooser.GetFont());
+  return true;
+}
+
 }  // namespace NvrConfig

@@ -45,4 +45,8 @@ class CFontChooserDialog : public QDialog {
   bool m_bFacesFilled = false;
 };
 
+// The chooser over a text and a font of the unit's form (the camera titles' and the alarm names'):
+// both are written back only after OK. true after OK.
+bool ChooseLatticeFont(QWidget* pOwner, std::string& strText, LatticeFont& stFont);
+
 }  // namespace NvrConfig

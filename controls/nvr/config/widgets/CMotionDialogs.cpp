@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include "CAlarmWidgets.h"
+#include "CScheduleWidgets.h"
+#include "ConfigStore.h"
 #include "ConfigText.h"
 
 namespace NvrConfig {
@@ -30,10 +33,45 @@ QHBoxLayout* ArmingRow(QWidget* pParent, QComboBox*& pArming, QPushButton*& pSch
   return pRow;
 }
 
+// The alarm pages' arming schedule and linkage dialogs, on the caller's values.
+tagLinkageDialogs AlarmLinkageDialogs() {
+  tagLinkageDialogs stDialogs;
+  stDialogs.fnSchedule = [](QWidget* pOwner, TimeSchedule& stSchedule) {
+    CArmingScheduleDialog dialog(pOwner);
+    dialog.SetSchedule(stSchedule);
+    if (RunConfigDialog(dialog) != QDialog::Accepted) return false;
+    stSchedule = dialog.Schedule();
+    return true;
+  };
+  // The PTZ dialog edits the linkage record's PTZ part; the schedule it is handed stays as it is.
+  stDialogs.fnPtz = [](QWidget* pOwner, HandleExceptionStruct& stActions, TimeSchedule& /*stSchedule*/) {
+    CPtzDialog dialog(stActions, CConfigStore::ChannelCount(), pOwner);
+    if (RunConfigDialog(dialog) != QDialog::Accepted) return false;
+    stActions = dialog.Handle();
+    return true;
+  };
+  stDialogs.fnRecordChannels = [](QWidget* pOwner, int32_t& nMask) {
+    const DeviceInfoStruct& stInfo = CConfigStore::Instance().DeviceInfo().stWorking;
+    CMaskBoxesDialog dialog(CMaskBoxesDialog::eKind::eRecordChannels, static_cast<uint32_t>(nMask),
+                            stInfo.VideoInChannels, nullptr, pOwner);
+    if (RunConfigDialog(dialog) != QDialog::Accepted) return false;
+    nMask = static_cast<int32_t>(dialog.Mask());
+    return true;
+  };
+  stDialogs.fnMonitors = [](QWidget* pOwner, int32_t& nMask) {
+    const DeviceInfoStruct& stInfo = CConfigStore::Instance().DeviceInfo().stWorking;
+    CScreenDialog dialog(static_cast<uint32_t>(nMask), stInfo.BoardType, stInfo.SpotOutChannles, pOwner);
+    if (RunConfigDialog(dialog) != QDialog::Accepted) return false;
+    nMask = static_cast<int32_t>(dialog.Mask());
+    return true;
+  };
+  return stDialogs;
+}
+
 }  // namespace
 
 tagLinkageDialogs& LinkageDialogs() {
-  static tagLinkageDialogs s_stDialogs;
+  static tagLinkageDialogs s_stDialogs = AlarmLinkageDialogs();
   return s_stDialogs;
 }
 

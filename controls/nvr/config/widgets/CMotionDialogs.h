@@ -20,8 +20,9 @@ class Channel;
 
 namespace NvrConfig {
 
-// The arming schedule and linkage dialogs these dialogs open (built with the alarm pages); each
-// edits its argument and answers true on OK. Unset: the button does nothing.
+// The arming schedule and linkage dialogs these dialogs open: the alarm pages' own (arming
+// schedule, PTZ, record channels, monitors). Each edits its argument and answers true on OK; an
+// unset one leaves its button without effect.
 struct tagLinkageDialogs {
   std::function<bool(QWidget*, TimeSchedule&)> fnSchedule;
   std::function<bool(QWidget*, HandleExceptionStruct&, TimeSchedule&)> fnPtz;

@@ -39,13 +39,16 @@ void COsdDialog::accept() {
   QDialog::accept();
 }
 
-bool EditOsdPositions(int32_t nChannel, QWidget* pOwner) {
-  if (nChannel < 0 || nChannel >= kMaxChannels) return false;
-  OSDCfgStruct& stRecord = CConfigStore::Instance().Picture().stWorking.OSDCfg[nChannel];
+bool EditOsdRecord(QWidget* pOwner, OSDCfgStruct& stRecord) {
   COsdDialog dialog(stRecord, pOwner);
   if (RunPageDialog(dialog) != QDialog::Accepted) return false;
   stRecord = dialog.Record();
   return true;
+}
+
+bool EditOsdPositions(int32_t nChannel, QWidget* pOwner) {
+  if (nChannel < 0 || nChannel >= kMaxChannels) return false;
+  return EditOsdRecord(pOwner, CConfigStore::Instance().Picture().stWorking.OSDCfg[nChannel]);
 }
 
 }  // namespace NvrConfig

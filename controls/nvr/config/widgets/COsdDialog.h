@@ -29,8 +29,10 @@ class COsdDialog : public QDialog {
   OSDCfgStruct m_stRecord;
 };
 
-// Opens the OSD dialog on channel's record of copy A of the picture block and copies it back after
-// OK. The camera image page's OSD button calls it. true after OK.
+// Opens the OSD dialog on a record and copies the dialog's back into it after OK; true after OK.
+// The camera image page's OSD button runs it on its channel's record.
+bool EditOsdRecord(QWidget* pOwner, OSDCfgStruct& stRecord);
+// The same on channel's record of copy A of the picture block.
 bool EditOsdPositions(int32_t nChannel, QWidget* pOwner);
 
 }  // namespace NvrConfig

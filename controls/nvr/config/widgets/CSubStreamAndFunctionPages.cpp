@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "CConfigFrame.h"
+#include "CResourceDistributeDialog.h"
 #include "ConfigStore.h"
 #include "ConfigTexts.h"
+#include "PageDialogs.h"
 #include "RecordStream.h"
 
 namespace NvrConfig {
@@ -107,7 +109,18 @@ CCustomFunctionPage::CCustomFunctionPage(QWidget* pParent) : CConfigPage(pParent
       if (CConfigFrame* pFrame = FrameOf(this); pFrame != nullptr && dwRefresh != 0) pFrame->RefreshPages(dwRefresh);
     });
   }
+  m_pResourceButton = new QPushButton(DialogText(mapTexts, 7089, "编解码资源分配模式设定"), this);
+  m_pResourceButton->hide();
+  pLayout->addWidget(m_pResourceButton);
+  connect(m_pResourceButton, &QPushButton::clicked, this, &CCustomFunctionPage::OpenResourceDistribution);
   pLayout->addStretch();
+}
+
+void CCustomFunctionPage::OpenResourceDistribution() {
+  if (!m_model.OffersResourceDistribution()) return;
+  // The dialog sends its own block 134.
+  CResourceDistributeDialog dialog(window());
+  RunPageDialog(dialog);
 }
 
 QCheckBox* CCustomFunctionPage::Box(int32_t nControl) const {

@@ -13,8 +13,6 @@ namespace NvrConfig {
 
 namespace {
 
-constexpr const char* kModule = "ZEZezuvar";
-
 tagConfigDialogHooks& Hooks() {
   static tagConfigDialogHooks s_stHooks;
   return s_stHooks;
@@ -23,13 +21,13 @@ tagConfigDialogHooks& Hooks() {
 }  // namespace
 
 QString LanguageText(const char* pszKey, const QString& strDefault) {
-  const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, kModule);
+  const std::string strText = NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule);
   return strText.empty() ? strDefault : QString::fromStdString(strText);
 }
 
 void ApplyDialogCaption(QWidget& window, const char* pszDialogKey, const QString& strDefault) {
   NvrCommon::CDialogTextMap stDialog;
-  const bool bTexts = NvrCommon::LanguageDoc().ApplyDialogTexts(kModule, pszDialogKey, stDialog);
+  const bool bTexts = NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, pszDialogKey, stDialog);
   window.setWindowTitle(bTexts && stDialog.Caption() && !stDialog.Caption()->empty()
                             ? QString::fromStdString(*stDialog.Caption())
                             : strDefault);

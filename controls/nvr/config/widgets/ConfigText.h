@@ -13,6 +13,7 @@ class QWidget;
 namespace NvrConfig {
 
 // The text of a key of the language file (module "ZEZezuvar"), or the default when it has none.
+// The one look-up of the configuration windows' texts: KeyText, PageText and RawText use it.
 QString LanguageText(const char* pszKey, const QString& strDefault);
 // The dialog's caption and control texts from its dialog key, where the language file has them.
 void ApplyDialogCaption(QWidget& window, const char* pszDialogKey, const QString& strDefault);

@@ -5,14 +5,13 @@
 #include <QSignalBlocker>
 
 #include "CDialogTextMap.h"
+#include "ConfigText.h"
 #include "LanguageDoc.h"
 
 namespace NvrConfig {
 
 QString KeyText(const std::string& strKey, const QString& strDefault) {
-  const std::string strText = NvrCommon::LanguageDoc().GetString(strKey, NvrCommon::kNvrTextModule);
-  if (!strText.empty()) return QString::fromStdString(strText);
-  return strDefault.isEmpty() ? QString::fromStdString(strKey) : strDefault;
+  return LanguageText(strKey.c_str(), strDefault.isEmpty() ? QString::fromStdString(strKey) : strDefault);
 }
 
 QString ShownText(const tagText& stText) {

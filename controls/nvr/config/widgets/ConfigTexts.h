@@ -18,7 +18,7 @@ class QComboBox;
 
 namespace NvrConfig {
 
-// The text of a language key, or strDefault (the key itself when empty) where there is none.
+// LanguageText (ConfigText.h) with the key itself as the default when strDefault is empty.
 QString KeyText(const std::string& strKey, const QString& strDefault = {});
 // A shown text of the page models: a key, a literal, or a number with the kbit/s unit.
 QString ShownText(const tagText& stText);

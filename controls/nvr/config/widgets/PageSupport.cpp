@@ -9,6 +9,7 @@
 
 #include "ActiveDeviceContext.h"
 #include "CWidgetTextTarget.h"
+#include "ConfigText.h"
 #include "ControlUtilities.h"
 #include "LanguageDoc.h"
 #include "UserRights.h"
@@ -44,12 +45,9 @@ tagPagePrompts DefaultPrompts() {
 
 }  // namespace
 
-std::string RawText(const char* pszKey) { return NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule); }
+std::string RawText(const char* pszKey) { return LanguageText(pszKey, QString()).toStdString(); }
 
-QString PageText(const char* pszKey, const char* pszDefault) {
-  const std::string strText = RawText(pszKey);
-  return QString::fromStdString(strText.empty() ? std::string(pszDefault) : strText);
-}
+QString PageText(const char* pszKey, const char* pszDefault) { return LanguageText(pszKey, QString::fromUtf8(pszDefault)); }
 
 QString FormatText(const QString& strFormat, std::initializer_list<QString> arguments) {
   QString strOut;

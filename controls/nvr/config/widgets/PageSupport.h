@@ -20,12 +20,12 @@ class QWidget;
 
 namespace NvrConfig {
 
-// The language file's text of a key (module "ZEZezuvar"), or the default when the file lacks it.
+// LanguageText (ConfigText.h) with a UTF-8 default.
 QString PageText(const char* pszKey, const char* pszDefault = "");
 // A text of the language file used as a printf format: its "%s", "%d" and "%u" take the arguments
 // in order (no other conversion is read, so a text cannot reach past the arguments).
 QString FormatText(const QString& strFormat, std::initializer_list<QString> arguments);
-// The raw text of a key: empty when the file lacks it.
+// LanguageText as UTF-8: empty when the file lacks the key.
 std::string RawText(const char* pszKey);
 // The dialog's caption and control texts (control ids set with NvrCommon::SetControlId).
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey);

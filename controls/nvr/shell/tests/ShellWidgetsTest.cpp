@@ -414,6 +414,7 @@ TEST_F(CShellWidgetsTest, TheDeviceParametersButtonOpensTheConfigurationDialogAn
   ASSERT_NE(nullptr, pFrame);
   EXPECT_TRUE(pFrame->isVisible());
   EXPECT_FALSE(pFrame->isModal());
+  EXPECT_EQ(pFrame->Device(), NvrShell::DeviceManager::Instance().GetDevice(1)) << "the camera page plays its pictures";
   const std::vector<int64_t> vecGets = GetCommands(m_fake);
   ASSERT_GE(vecGets.size(), 17u);
   EXPECT_EQ(125, vecGets.front()) << "the frame read the device's blocks";
@@ -457,17 +458,20 @@ TEST_F(CShellWidgetsTest, TheModalConfigurationDialogReadsTheDeviceAndReturnsWhe
   NvrConfigTest::tagDeviceBlocks(8).ScriptInto(m_fake);
   m_fake.ClearCalls();
   bool bWasModal = false;
+  const NCL::Device* pFrameDevice = nullptr;
   // The dialog (or any box it shows) is closed from inside its own loop, once it shows.
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       bWasModal = bWasModal || pDialog->objectName() == "DeviceConfigDialog";
+      if (auto* pFrame = qobject_cast<NvrConfig::CConfigFrame*>(pDialog)) pFrameDevice = pFrame->Device();
       pDialog->reject();
     }
   });
   closer.start(10);
   NvrShell::RunConfigurationDialog(*pDevice, m_pWindow.get());
   EXPECT_TRUE(bWasModal);
+  EXPECT_EQ(pFrameDevice, pDevice);
   ASSERT_GE(GetCommands(m_fake).size(), 17u);
   EXPECT_EQ(125, GetCommands(m_fake).front());
   NvrShell::ForgetConfiguration();

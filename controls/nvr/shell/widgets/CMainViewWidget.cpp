@@ -301,6 +301,7 @@ void CMainViewWidget::OpenConfiguration() {
     pConfig = new NvrConfig::CConfigFrame(NCL::Ciu(), m_pDevice->GetHandle(), m_pDevice->GetUserName(), this);
     m_pConfigDialog = pConfig;
     pConfig->setObjectName("DeviceConfigDialog");
+    pConfig->SetDevice(m_pDevice);
     pConfig->setAttribute(Qt::WA_DeleteOnClose);
     // The save's messages as the main view shows its own; the name changes reach the tree
     // after the save is done.

@@ -10,6 +10,7 @@ namespace NvrShell {
 void RunConfigurationDialog(const NCL::DVSADevice& device, QWidget* pOwner) {
   NvrConfig::CConfigFrame frame(NCL::Ciu(), device.GetHandle(), device.GetUserName(), pOwner);
   frame.setObjectName("DeviceConfigDialog");
+  frame.SetDevice(&device);
   frame.LoadAll();
   frame.exec();
 }
