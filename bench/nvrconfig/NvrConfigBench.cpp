@@ -13,6 +13,7 @@
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "DVSADevice.h"
+#include "VirtualNvrRig.h"
 
 namespace {
 
@@ -24,29 +25,8 @@ class CNullSink : public NvrConfig::ISaveSink {
 };
 
 // One device, one unit and one login for the whole program.
-struct tagRig {
-  tagRig() {
-    pLibrary = std::make_unique<NCL::CKestoCiuLibrary>(NCL::CKestoCiuLibrary::DefaultPath());
-    if (!pLibrary->IsLoaded()) return;
-    NCL::SetCiu(pLibrary.get());
-    DeviceSim::tagDeviceSettings stSettings;
-    stSettings.eType = DeviceSim::eDeviceType::eNvr;
-    stSettings.dwChannels = 4;
-    stSettings.vecUsers = {{"admin", "secret"}};
-    pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
-    if (pDevice->Start() != 0) return;
-    NCL::Ciu().StartUp();
-    pLogin = std::make_unique<NCL::DVSADevice>("127.0.0.1");
-    bReady = pLogin->Login("admin", "secret", pDevice->GetPort()) == 0;
-  }
-  std::unique_ptr<NCL::CKestoCiuLibrary> pLibrary;
-  std::unique_ptr<DeviceSim::CVirtualDevice> pDevice;
-  std::unique_ptr<NCL::DVSADevice> pLogin;
-  bool bReady = false;
-};
-
-tagRig& Rig() {
-  static tagRig* s_pRig = new tagRig();
+CVirtualNvrRig& Rig() {
+  static CVirtualNvrRig* s_pRig = new CVirtualNvrRig();
   return *s_pRig;
 }
 
@@ -55,46 +35,46 @@ constexpr uint32_t kLoadCommands[] = {125, 105, 101, 113, 115, 117, 123, 129, 10
                                       121, 221, 109, 131, 133, 111, 103, 139};
 
 void BM_LoadAllConfig(benchmark::State& state) {
-  if (!Rig().bReady) return state.SkipWithError("no virtual device");
-  const NvrConfig::tagLoadContext stContext{Rig().pLogin->GetHandle(), "admin"};
+  if (!Rig().Ready()) return state.SkipWithError("no virtual device");
+  const NvrConfig::tagLoadContext stContext{Rig().Login().GetHandle(), "admin"};
   for (auto _ : state)
     if (NvrConfig::LoadAllConfig(NCL::Ciu(), stContext) != 0) return state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadAllConfig)->Unit(benchmark::kMillisecond);
 
 void BM_RawGets(benchmark::State& state) {
-  if (!Rig().bReady) return state.SkipWithError("no virtual device");
+  if (!Rig().Ready()) return state.SkipWithError("no virtual device");
   auto pBuffer = std::make_unique<CfgInfoBuffer>();
   for (auto _ : state) {
     for (uint32_t dwCommand : kLoadCommands) {
       std::memset(pBuffer.get(), 0, sizeof *pBuffer);
       pBuffer->m_dwMainCommand = dwCommand;
       pBuffer->m_dwAssistCommand = NvrConfig::kWholeBlock;
-      if (NCL::Ciu().GetConfig(Rig().pLogin->GetHandle(), pBuffer.get()) != 0) return state.SkipWithError("get failed");
+      if (NCL::Ciu().GetConfig(Rig().Login().GetHandle(), pBuffer.get()) != 0) return state.SkipWithError("get failed");
     }
   }
 }
 BENCHMARK(BM_RawGets)->Unit(benchmark::kMillisecond);
 
 void BM_SaveOneChangedBlock(benchmark::State& state) {
-  if (!Rig().bReady) return state.SkipWithError("no virtual device");
-  if (NvrConfig::LoadAllConfig(NCL::Ciu(), {Rig().pLogin->GetHandle(), "admin"}) != 0)
+  if (!Rig().Ready()) return state.SkipWithError("no virtual device");
+  if (NvrConfig::LoadAllConfig(NCL::Ciu(), {Rig().Login().GetHandle(), "admin"}) != 0)
     return state.SkipWithError("load failed");
   // The clamped record limits go out at the first save; after it only the edited block does.
   CNullSink sink;
-  NvrConfig::SaveAllConfig(NCL::Ciu(), Rig().pLogin->GetHandle(), {}, sink);
+  NvrConfig::SaveAllConfig(NCL::Ciu(), Rig().Login().GetHandle(), {}, sink);
   NvrConfig::CConfigStore& store = NvrConfig::CConfigStore::Instance();
   int32_t nMinutes = 0;
   for (auto _ : state) {
     store.DeviceSettings().stWorking.GUI.AutoLockScreenTime = ++nMinutes % 30;
-    if (!NvrConfig::SaveAllConfig(NCL::Ciu(), Rig().pLogin->GetHandle(), {}, sink))
+    if (!NvrConfig::SaveAllConfig(NCL::Ciu(), Rig().Login().GetHandle(), {}, sink))
       return state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_SaveOneChangedBlock)->Unit(benchmark::kMillisecond);
 
 void BM_RawSetOfOneBlock(benchmark::State& state) {
-  if (!Rig().bReady) return state.SkipWithError("no virtual device");
+  if (!Rig().Ready()) return state.SkipWithError("no virtual device");
   auto pBuffer = std::make_unique<CfgInfoBuffer>();
   const DeviceCfgStruct stBlock = NvrConfig::CConfigStore::Instance().DeviceSettings().stWorking;
   for (auto _ : state) {
@@ -103,7 +83,7 @@ void BM_RawSetOfOneBlock(benchmark::State& state) {
     pBuffer->m_dwAssistCommand = NvrConfig::kWholeBlock;
     pBuffer->m_dwConfigLen = sizeof stBlock;
     std::memcpy(pBuffer->m_acConfig, &stBlock, sizeof stBlock);
-    if (NCL::Ciu().SetConfig(Rig().pLogin->GetHandle(), pBuffer.get()) != 0) return state.SkipWithError("set failed");
+    if (NCL::Ciu().SetConfig(Rig().Login().GetHandle(), pBuffer.get()) != 0) return state.SkipWithError("set failed");
   }
 }
 BENCHMARK(BM_RawSetOfOneBlock)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "CRecordService.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
+#include "VirtualNvrRig.h"
 #include "InfoPages.h"
 #include "LogPage.h"
 
@@ -20,28 +21,19 @@ namespace {
 constexpr int kRecords = 10000;
 
 struct tagRig {
-  tagRig() {
-    pLibrary = std::make_unique<NCL::CKestoCiuLibrary>(NCL::CKestoCiuLibrary::DefaultPath());
-    if (!pLibrary->IsLoaded()) return;
-    NCL::SetCiu(pLibrary.get());
-    DeviceSim::tagDeviceSettings stSettings;
-    stSettings.eType = DeviceSim::eDeviceType::eNvr;
-    stSettings.dwChannels = 4;
-    stSettings.vecUsers = {{"admin", "secret"}};
-    pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
-    if (pDevice->Start() != 0) return;
-    DeviceSim::CRecordService* pRecords = DeviceSim::CRecordService::Of(*pDevice);
-    if (pRecords == nullptr) return;
-    // 10,000 records over the last day, of every class.
-    const uint64_t qwNowMs = static_cast<uint64_t>(std::time(nullptr)) * 1000;
-    std::vector<DeviceSim::CRecordService::tagLogEntry> vecLog;
-    for (int n = 0; n < kRecords; ++n)
-      vecLog.push_back({static_cast<uint32_t>(1 + n % 7), static_cast<uint32_t>(n % 7 == 5 ? 505 : 304),
-                        static_cast<uint32_t>(n % 16), "admin", "192.168.1.5", qwNowMs - 3600 * 1000 + n});
-    pRecords->SetLog(std::move(vecLog));
-    NCL::Ciu().StartUp();
-    pLogin = std::make_unique<NCL::DVSADevice>("127.0.0.1");
-    bReady = pLogin->Login("admin", "secret", pDevice->GetPort()) == 0;
+  tagRig()
+      : nvr([](DeviceSim::CVirtualDevice& device) {
+          DeviceSim::CRecordService* pRecords = DeviceSim::CRecordService::Of(device);
+          if (pRecords == nullptr) return false;
+          // 10,000 records over the last day, of every class.
+          const uint64_t qwNowMs = static_cast<uint64_t>(std::time(nullptr)) * 1000;
+          std::vector<DeviceSim::CRecordService::tagLogEntry> vecLog;
+          for (int n = 0; n < kRecords; ++n)
+            vecLog.push_back({static_cast<uint32_t>(1 + n % 7), static_cast<uint32_t>(n % 7 == 5 ? 505 : 304),
+                              static_cast<uint32_t>(n % 16), "admin", "192.168.1.5", qwNowMs - 3600 * 1000 + n});
+          pRecords->SetLog(std::move(vecLog));
+          return true;
+        }) {
     const std::time_t now = std::time(nullptr) + 86400;
     std::tm stNow{};
     localtime_r(&now, &stNow);
@@ -49,20 +41,10 @@ struct tagRig {
                                                {stNow.tm_year + 1900, stNow.tm_mon + 1, stNow.tm_mday, 23, 59, 59});
     strPath = (std::filesystem::temp_directory_path() / ("nvrlogbench-" + std::to_string(::getpid()) + ".htm")).string();
   }
-  ~tagRig() {
-    std::remove(strPath.c_str());
-    if (pLogin) pLogin->Logout();
-    pLogin.reset();
-    if (pLibrary && pLibrary->IsLoaded()) NCL::Ciu().CleanUp();
-    if (pDevice) pDevice->Stop();
-    NCL::SetCiu(nullptr);
-  }
-  std::unique_ptr<NCL::CKestoCiuLibrary> pLibrary;
-  std::unique_ptr<DeviceSim::CVirtualDevice> pDevice;
-  std::unique_ptr<NCL::DVSADevice> pLogin;
+  ~tagRig() { std::remove(strPath.c_str()); }
+  CVirtualNvrRig nvr;
   LogQueryPara stCondition{};
   std::string strPath;
-  bool bReady = false;
 };
 
 tagRig& Rig() {
@@ -75,13 +57,13 @@ std::string Text(const char* pszKey) { return pszKey; }
 // The page: the query into its result, then the export of the whole result.
 void BM_PageFetchAndExport(benchmark::State& state) {
   tagRig& rig = Rig();
-  if (!rig.bReady) {
+  if (!rig.nvr.Ready()) {
     state.SkipWithError("no virtual device");
     return;
   }
   NvrConfig::CLogQuery query;
   for (auto _ : state) {
-    const std::size_t count = query.Query(NCL::Ciu(), rig.pLogin->GetHandle(), rig.stCondition);
+    const std::size_t count = query.Query(NCL::Ciu(), rig.nvr.Login().GetHandle(), rig.stCondition);
     if (count != kRecords) state.SkipWithError("not every record came");
     if (!NvrConfig::WriteLogHtml(rig.strPath, "127.0.0.1", query.Records(), &Text)) state.SkipWithError("export");
   }
@@ -92,14 +74,14 @@ BENCHMARK(BM_PageFetchAndExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same query made directly: connect, next until the end, disconnect.
 void BM_BareQueryLoop(benchmark::State& state) {
   tagRig& rig = Rig();
-  if (!rig.bReady) {
+  if (!rig.nvr.Ready()) {
     state.SkipWithError("no virtual device");
     return;
   }
   for (auto _ : state) {
     int32_t hQuery = -1;
     int nCount = 0;
-    if (NCL::Ciu().HistoryLogQueryConnect(&hQuery, static_cast<uint32_t>(rig.pLogin->GetHandle()), &rig.stCondition) == 0) {
+    if (NCL::Ciu().HistoryLogQueryConnect(&hQuery, static_cast<uint32_t>(rig.nvr.Login().GetHandle()), &rig.stCondition) == 0) {
       LogQueryEntry stEntry{};
       while (NCL::Ciu().HistoryLogQueryNext(static_cast<uint32_t>(hQuery), &stEntry) == 0) ++nCount;
       NCL::Ciu().HistoryLogQueryDisconnect(static_cast<uint32_t>(hQuery));
@@ -116,17 +98,17 @@ BENCHMARK(BM_BareQueryLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 // configuration read 200 ms late.
 void BM_StatusTick(benchmark::State& state) {
   tagRig& rig = Rig();
-  if (!rig.bReady) {
+  if (!rig.nvr.Ready()) {
     state.SkipWithError("no virtual device");
     return;
   }
   constexpr uint32_t kGetConfigRequest = 14;
-  if (state.range(0) != 0) rig.pDevice->Faults().SetReplyFault(kGetConfigRequest, DeviceSim::eFaultDelay, state.range(0));
+  if (state.range(0) != 0) rig.nvr.Device().Faults().SetReplyFault(kGetConfigRequest, DeviceSim::eFaultDelay, state.range(0));
   NvrConfig::CStatusRefresh refresh;
   for (auto _ : state) {
-    if (!refresh.Tick(NCL::Ciu(), rig.pLogin->GetHandle(), true)) state.SkipWithError("no status");
+    if (!refresh.Tick(NCL::Ciu(), rig.nvr.Login().GetHandle(), true)) state.SkipWithError("no status");
   }
-  rig.pDevice->Faults().SetReplyFault(kGetConfigRequest, DeviceSim::eFaultNone);
+  rig.nvr.Device().Faults().SetReplyFault(kGetConfigRequest, DeviceSim::eFaultNone);
 }
 BENCHMARK(BM_StatusTick)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
