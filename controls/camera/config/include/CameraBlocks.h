@@ -226,6 +226,69 @@ constexpr std::size_t kChannels = 140;
 constexpr std::size_t kAlarmInputs = 142;
 }  // namespace DeviceInfo
 
+// ----- The record pages' fields: CompressCfgStruct channel entries (184 bytes from
+// ----- Compress::kChannels), their stream records, RoiCfgStruct, RecordScheduleStruct and the
+// ----- words of DeviceCustomStruct.
+namespace CompressChannel {
+constexpr std::size_t kFlag = 0;
+constexpr std::size_t kDelay = 4;
+constexpr std::size_t kPreRecord = 8;
+constexpr std::size_t kResolutionCap = 20;
+constexpr std::size_t kHdNetResolutionCap = 24;
+constexpr std::size_t kSubStream = 28;  // 24 bytes
+constexpr std::size_t kRecords = 52;    // three 44-byte stream records
+}  // namespace CompressChannel
+namespace StreamRecord {
+constexpr std::size_t kSize = 44;
+constexpr std::size_t kValid = 0;
+constexpr std::size_t kFrameRate = 4;
+constexpr std::size_t kBitrateH = 8;
+constexpr std::size_t kQuotiety = 16;
+constexpr std::size_t kResolution = 20;
+constexpr std::size_t kStreamType = 24;
+constexpr std::size_t kPicQuality = 28;
+constexpr std::size_t kBitrateType = 32;
+constexpr std::size_t kGovValid = 36;
+constexpr std::size_t kGov = 40;
+}  // namespace StreamRecord
+namespace SubStream {
+constexpr std::size_t kSize = 24;
+constexpr std::size_t kValid = 0;
+constexpr std::size_t kEnable = 4;
+constexpr std::size_t kFrameRate = 8;
+constexpr std::size_t kBitrate = 12;
+constexpr std::size_t kGovValid = 16;
+constexpr std::size_t kGov = 20;
+}  // namespace SubStream
+namespace Roi {
+constexpr std::size_t kChannels = 4;  // 208-byte records
+constexpr std::size_t kChannelSize = 208;
+constexpr std::size_t kMode = 4;
+constexpr std::size_t kArea = 8;
+constexpr std::size_t kAreaSize = 200;
+}  // namespace Roi
+namespace Schedule {
+constexpr std::size_t kChannels = 4;  // 2,024-byte records
+constexpr std::size_t kChannelSize = 2024;
+constexpr std::size_t kSlots = 4;  // 7 days of 288 bytes inside a record
+constexpr std::size_t kCtlStateValid = 32388;
+constexpr std::size_t kCtlState = 32392;  // 16 words
+constexpr std::size_t kStreamValid = 32456;
+constexpr std::size_t kStream = 32460;  // 16 words
+}  // namespace Schedule
+namespace Custom {
+constexpr std::size_t kRecordMode = 40;      // word 10
+constexpr std::size_t kStorageMode = 72;     // word 18
+constexpr std::size_t kResourceValid = 84;   // word 21
+constexpr std::size_t kResourceMode = 88;    // word 22
+constexpr std::size_t kResourceMask = 92;    // word 23
+}  // namespace Custom
+// The offset of channel c's entry in CompressCfgStruct and of its stream record t.
+constexpr std::size_t CompressEntry(int32_t nChannel) { return Compress::kChannels + Compress::kChannelSize * nChannel; }
+constexpr std::size_t StreamRecordAt(int32_t nChannel, int32_t nRecord) {
+  return CompressEntry(nChannel) + CompressChannel::kRecords + StreamRecord::kSize * nRecord;
+}
+
 // Device types that change the pages.
 constexpr int32_t kTypePtzCamera = 114;
 constexpr int32_t kTypeBoxCamera116 = 116;

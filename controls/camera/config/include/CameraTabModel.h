@@ -22,6 +22,7 @@ struct tagCameraDevice {
   int32_t hUser = -1;
   int32_t nDeviceType = 0;    // device information, word at 4
   uint8_t byAlarmInputs = 0;  // device information, byte 142
+  uint8_t byAudioInputs = 1;  // device information, byte 141
   uint8_t byAlarmOutputs = 0;  // device information, byte 143 (0..8)
   int32_t nChannelCount = 1;  // device information, byte 140, brought into 1..16
   std::string strModel;       // device information, text at 8

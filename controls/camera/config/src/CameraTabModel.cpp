@@ -46,6 +46,7 @@ tagCameraDevice CameraDeviceOf(int32_t hUser, const std::vector<uint8_t>& vecDev
   stDevice.hUser = hUser;
   stDevice.nDeviceType = Get32(vecDeviceInfo, DeviceInfo::kType);
   stDevice.byAlarmInputs = vecDeviceInfo.size() > DeviceInfo::kAlarmInputs ? vecDeviceInfo[DeviceInfo::kAlarmInputs] : 0;
+  stDevice.byAudioInputs = vecDeviceInfo.size() > 141 ? vecDeviceInfo[141] : 0;
   stDevice.byAlarmOutputs = static_cast<uint8_t>(
       std::min<int32_t>(vecDeviceInfo.size() > 143 ? vecDeviceInfo[143] : 0, 8));
   stDevice.nChannelCount =
@@ -62,6 +63,7 @@ tagCameraDevice CameraDeviceOf(const NCL::DVSADevice& device, std::function<bool
   SetText(vecInfo, DeviceInfo::kModel, 32, GetText(std::vector<uint8_t>(stInfo.TypeName, stInfo.TypeName + 32), 0, 31));
   vecInfo[DeviceInfo::kChannels] = stInfo.VideoInChannels;
   vecInfo[DeviceInfo::kAlarmInputs] = stInfo.AlarmInChannels;
+  vecInfo[141] = stInfo.AudioInChannels;
   vecInfo[143] = stInfo.AlarmOutChannels;
   tagCameraDevice stDevice = CameraDeviceOf(device.GetHandle(), vecInfo, device.GetUserName());
   stDevice.fnHasStorage = std::move(fnHasStorage);
