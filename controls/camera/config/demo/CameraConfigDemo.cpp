@@ -2,7 +2,7 @@
 //   cameraconfigdemo [--type N] [--virtual] [--screenshots FOLDER]
 // --virtual: a virtual camera in this process, logged in through the device model and reached
 // through the real libKestoCIU.so, as the control opens it. With --screenshots it saves the
-// system, alarm and users groups as PNG files and exits.
+// system, alarm, record and users groups as PNG files and exits.
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +50,23 @@ CameraConfigTest::tagCameraBlocks DemoBlocks() {
   Set32(vecAlarm, 34968 + 4, 900);
   SetWideText(vecAlarm, 85016 + 4, 21, 20, u"Siren");
   Set32(stBlocks[eBlock::eCustom], 16, 1);
+  // A 1080p main stream in custom mode with a typed bit rate, an ROI level and the record stream.
+  auto& vecCompress = stBlocks[eBlock::eCompress];
+  Set32(vecCompress, CompressEntry(0) + CompressChannel::kResolutionCap, 0x4000 | 0x400 | 0x8 | 0x2);
+  Set32(vecCompress, CompressEntry(0) + CompressChannel::kDelay, 30);
+  Set32(vecCompress, CompressEntry(0) + CompressChannel::kPreRecord, 5);
+  for (int32_t t = 0; t < 3; ++t) {
+    const std::size_t record = StreamRecordAt(0, t);
+    Set32(vecCompress, record + StreamRecord::kPicQuality, 3);
+    Set32(vecCompress, record + StreamRecord::kBitrateType, 1);
+    Set32(vecCompress, record + StreamRecord::kBitrateH, 3000);
+    Set32(vecCompress, record + StreamRecord::kResolution, 14);
+    Set32(vecCompress, record + StreamRecord::kFrameRate, 255);
+    Set32(vecCompress, record + StreamRecord::kGovValid, 1);
+    Set32(vecCompress, record + StreamRecord::kGov, 50);
+  }
+  Set32(stBlocks[eBlock::eRoi], Roi::kChannels + Roi::kMode, 2);
+  Set32(stBlocks[eBlock::eSchedule], Schedule::kStreamValid, 1);
   auto& vecNet = stBlocks[eBlock::eNetwork];
   Set32(vecNet, 20040, 1);
   Set32(vecNet, 20044, 1);
@@ -93,7 +110,7 @@ int main(int argc, char** argv) {
   dialog.show();
   if (!strFolder.empty()) QDir().mkpath(QString::fromStdString(strFolder));
   if (!strFolder.empty()) QTimer::singleShot(300, [&] {
-    for (int32_t nButton : {0, 2, 6}) {
+    for (int32_t nButton : {0, 2, 3, 6}) {
       dialog.SelectNavButton(nButton);
       QApplication::processEvents();
       dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/group%1.png").arg(nButton + 1));

@@ -11,6 +11,7 @@
 #include "CCommonPageWidget.h"
 #include "CAlarmPagesWidgets.h"
 #include "CNetworkPageWidget.h"
+#include "CRecordPagesWidgets.h"
 #include "CUserPagesWidgets.h"
 #include "CWifiPageWidget.h"
 #include "CameraConfigTexts.h"
@@ -153,6 +154,9 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kException: add(new CExceptionPageWidget(m_tabs, m_pStack)); break;
     case PageId::kUsers: add(new CUserPageWidget(m_tabs, m_pStack)); break;
     case PageId::kOnlineUsers: add(new COnlineUsersWidget(m_tabs, m_pStack)); break;
+    case PageId::kRecordBase: add(new CRecordPageWidget(eRecordPage::eBase, m_tabs, m_pStack)); break;
+    case PageId::kManualRecord: add(new CRecordPageWidget(eRecordPage::eManual, m_tabs, m_pStack)); break;
+    case PageId::kRecordEvent: add(new CRecordPageWidget(eRecordPage::eEvent, m_tabs, m_pStack)); break;
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);

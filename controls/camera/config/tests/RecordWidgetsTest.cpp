@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "CCameraConfigDlg.h"
+#include "CameraFixture.h"
+#include "CRecordPagesWidgets.h"
+#include "KestoQtTestApplication.h"
+
+namespace CameraConfigTest {
+namespace {
+
+using namespace CameraConfig;
+
+// The record pages' windows over a camera whose group 4 is loaded.
+class RecordWidgets : public CameraFixture {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    ResourceDistributeChannelMask() = -1;
+    auto& vecCompress = blocks[eBlock::eCompress];
+    Set32(vecCompress, CompressEntry(0) + CompressChannel::kResolutionCap, 0x804B);
+    Set32(vecCompress, CompressEntry(0) + CompressChannel::kDelay, 30);
+    for (int32_t t = 0; t < 3; ++t) {
+      Set32(vecCompress, StreamRecordAt(0, t) + StreamRecord::kPicQuality, 3);
+      Set32(vecCompress, StreamRecordAt(0, t) + StreamRecord::kBitrateType, 1);
+      Set32(vecCompress, StreamRecordAt(0, t) + StreamRecord::kBitrateH, 3000);
+      Set32(vecCompress, StreamRecordAt(0, t) + StreamRecord::kResolution, 1);
+      Set32(vecCompress, StreamRecordAt(0, t) + StreamRecord::kGovValid, 1);
+      Set32(vecCompress, StreamRecordAt(0, t) + StreamRecord::kGov, 25);
+    }
+    OpenGroups(CameraOfType(112), {1, 4});
+  }
+  int32_t Field(int32_t t, std::size_t field) { return Get32(mirror.Working(eBlock::eCompress), StreamRecordAt(0, t) + field); }
+  static void Choose(QComboBox* pCombo, int nIndex) {
+    pCombo->setCurrentIndex(nIndex);
+    emit pCombo->activated(nIndex);
+  }
+  std::vector<std::string> vecMessages;
+};
+
+TEST_F(RecordWidgets, TheBasePageShowsTheRecordAndWritesOnlyOnChoices) {
+  CRecordPageWidget page(eRecordPage::eBase, tabs);
+  EXPECT_FALSE(mirror.Changed(eBlock::eCompress));
+  EXPECT_FALSE(page.m_pResolution->isHidden());
+  EXPECT_TRUE(page.m_pResolutionShown->isHidden());
+  EXPECT_EQ(page.m_pResolution->currentText(), QStringLiteral("D1(704*576)"));
+  EXPECT_EQ(page.m_pLimit->currentIndex(), 8);
+  EXPECT_FALSE(page.m_pBitrateInput->isHidden());
+  EXPECT_EQ(page.m_pGov->text(), QStringLiteral("25"));
+
+  // Preset "high": the displays show the row, the record stores the same row.
+  Choose(page.m_pPreset, 0);
+  EXPECT_TRUE(page.m_pResolution->isHidden());
+  EXPECT_EQ(page.m_pResolutionShown->text(), QStringLiteral("SD1(960*576)"));
+  EXPECT_EQ(Field(0, StreamRecord::kResolution), 15);
+  EXPECT_EQ(Field(0, StreamRecord::kPicQuality), 0);
+  EXPECT_TRUE(page.m_pBitrateInput->isHidden());
+  // Back to custom, a limit chosen.
+  Choose(page.m_pPreset, 3);
+  EXPECT_EQ(page.m_pLimitLabel->text(), QStringLiteral("Picture quality:"));
+  Choose(page.m_pBitrateType, 1);
+  Choose(page.m_pLimit, 1);
+  EXPECT_EQ(Field(0, StreamRecord::kBitrateH), 2048);
+  EXPECT_EQ(Field(1, StreamRecord::kBitrateH), 3000);
+  // The user-defined entry stays chosen with its button although 2048 has an entry.
+  Choose(page.m_pLimit, 8);
+  EXPECT_EQ(page.m_pLimit->currentIndex(), 8);
+  EXPECT_FALSE(page.m_pBitrateInput->isHidden());
+  EXPECT_EQ(Field(0, StreamRecord::kBitrateH), 2048);
+}
+
+TEST_F(RecordWidgets, TheIFrameIntervalWarnsAsTyped) {
+  CRecordPageWidget page(eRecordPage::eBase, tabs);
+  page.SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  page.m_pGov->selectAll();
+  for (const char* pszKey : {"2", "0", "1"}) page.m_pGov->insert(QString::fromUtf8(pszKey));  // as typed
+  EXPECT_EQ(Field(0, StreamRecord::kGov), 20);  // "2", "20" pass; "201" is refused
+  ASSERT_EQ(vecMessages, (std::vector<std::string>{"IDD_RECORD_BASE_PAGE_GOV_ERROR"}));
+  EXPECT_EQ(page.m_pGov->text(), QStringLiteral("201"));
+}
+
+TEST_F(RecordWidgets, TheBitrateDialogStoresOnlyValuesInRange) {
+  CRecordPageWidget page(eRecordPage::eEvent, tabs);
+  page.SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  std::vector<const char*> vecTyped = {"10241", "9000"};
+  page.SetDialogRunner([&](QDialog& dialog) {
+    auto& valueDlg = static_cast<CRecordUserValueDlg&>(dialog);
+    EXPECT_EQ(valueDlg.m_pValue->text(), QStringLiteral("3000"));
+    for (const char* pszTyped : vecTyped) {
+      valueDlg.m_pValue->setText(QString::fromUtf8(pszTyped));
+      valueDlg.m_pOk->click();
+    }
+    return dialog.result();
+  });
+  page.m_pBitrateInput->click();
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_RECORD_PARAM_ERROR_03"}));
+  EXPECT_EQ(Field(2, StreamRecord::kBitrateH), 9000);
+  EXPECT_EQ(Field(0, StreamRecord::kBitrateH), 3000);
+}
+
+TEST_F(RecordWidgets, TheDelayDialogAndTheCopyRow) {
+  CRecordPageWidget page(eRecordPage::eEvent, tabs);
+  page.SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  Choose(page.m_pDelay, 2);
+  ASSERT_FALSE(page.m_pDelayInput->isHidden());
+  page.SetDialogRunner([](QDialog& dialog) {
+    auto& valueDlg = static_cast<CRecordUserValueDlg&>(dialog);
+    valueDlg.m_pValue->setText(QStringLiteral("9"));
+    valueDlg.m_pOk->click();
+    valueDlg.m_pValue->setText(QStringLiteral("120"));
+    valueDlg.m_pOk->click();
+    return dialog.result();
+  });
+  page.m_pDelayInput->click();
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_RECORD_PARAM_ERROR_01"}));
+  EXPECT_EQ(Get32(mirror.Working(eBlock::eCompress), CompressEntry(0) + CompressChannel::kDelay), 120);
+  // Copy the event record over the manual record only.
+  Set32(mirror.Working(eBlock::eCompress), StreamRecordAt(0, 2) + StreamRecord::kGov, 99);
+  Choose(page.m_pCopyType, 1);
+  page.m_pCopyTypeButton->click();
+  EXPECT_EQ(Field(1, StreamRecord::kGov), 99);
+  EXPECT_EQ(Field(0, StreamRecord::kGov), 25);
+}
+
+TEST_F(RecordWidgets, TheDialogBuildsTheRecordPages) {
+  CCameraFrameModel::ResetForTests();
+  Set32(blocks[eBlock::eCustom], Custom::kRecordMode, 1);
+  blocks.ScriptInto(camera);
+  CCameraConfigDlg dialog(camera, CameraOfType(112));
+  dialog.SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  dialog.SelectNavButton(3);
+  for (int32_t nPageId : {PageId::kRecordBase, PageId::kManualRecord, PageId::kRecordEvent})
+    EXPECT_NE(qobject_cast<CRecordPageWidget*>(dialog.PageWidget(nPageId)), nullptr) << nPageId;
+  auto* pBase = qobject_cast<CRecordPageWidget*>(dialog.PageWidget(PageId::kRecordBase));
+  ASSERT_NE(pBase, nullptr);
+  // Record mode on: copy to record type instead of pre-record and delay.
+  EXPECT_FALSE(pBase->m_pCopyType->isHidden());
+  EXPECT_TRUE(pBase->m_pPreRecord->isHidden());
+  camera.ClearCalls();
+  // Nothing changed by showing: the save sends no record block.
+  dialog.Save();
+  for (uint32_t dwCommand : camera.SetCommands()) EXPECT_NE(dwCommand, 108u);
+  Choose(pBase->m_pStreamType, 1);
+  camera.ClearCalls();
+  dialog.Save();
+  const auto vecCommands = camera.SetCommands();
+  EXPECT_NE(std::find(vecCommands.begin(), vecCommands.end(), 108u), vecCommands.end());
+  CCameraFrameModel::ResetForTests();
+}
+
+}  // namespace
+}  // namespace CameraConfigTest
