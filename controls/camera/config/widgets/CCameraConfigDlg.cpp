@@ -11,7 +11,9 @@
 #include "CCommonPageWidget.h"
 #include "CAlarmPagesWidgets.h"
 #include "CNetworkPageWidget.h"
+#include "CFunctionsPageWidget.h"
 #include "CRecordPagesWidgets.h"
+#include "CStreamPagesWidgets.h"
 #include "CUserPagesWidgets.h"
 #include "CWifiPageWidget.h"
 #include "CameraConfigTexts.h"
@@ -157,6 +159,11 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kRecordBase: add(new CRecordPageWidget(eRecordPage::eBase, m_tabs, m_pStack)); break;
     case PageId::kManualRecord: add(new CRecordPageWidget(eRecordPage::eManual, m_tabs, m_pStack)); break;
     case PageId::kRecordEvent: add(new CRecordPageWidget(eRecordPage::eEvent, m_tabs, m_pStack)); break;
+    case PageId::kHdNet: add(new CHdNetPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kSubStream: add(new CSubStreamPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kCustom:
+      add(new CFunctionsPageWidget(m_tabs, [this](uint32_t dwMessage) { PostRefresh(dwMessage); }, m_pStack));
+      break;
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CFunctionsPageWidget.h"
+#include "CStreamPagesWidgets.h"
+#include "CameraFixture.h"
+#include "KestoQtTestApplication.h"
+#include "RecordPagesModel.h"
+
+namespace CameraConfigTest {
+namespace {
+
+using namespace CameraConfig;
+
+// The HD network, sub-stream and device functions windows over a camera with groups 1 and 4.
+class FunctionsWidgets : public CameraFixture {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    ResourceDistributeChannelMask() = -1;
+  }
+  void Open(int32_t nChannels = 1) {
+    tagCameraDevice stDevice = CameraOfType(113);
+    stDevice.nChannelCount = nChannels;
+    OpenGroups(stDevice, {1, 4});
+  }
+  static void Choose(QComboBox* pCombo, int nIndex) {
+    pCombo->setCurrentIndex(nIndex);
+    emit pCombo->activated(nIndex);
+  }
+  std::vector<uint8_t>& Compress() { return mirror.Working(eBlock::eCompress); }
+};
+
+TEST_F(FunctionsWidgets, HdNetPageKeepsTheUserDefinedEntryAndTakesTheTypedRate) {
+  Set32(blocks[eBlock::eCompress], CompressEntry(0) + CompressChannel::kHdNetResolutionCap, 0x2 | 0x8);
+  Set32(blocks[eBlock::eCompress], Compress::kHdNet + StreamRecord::kBitrateH, 2048);
+  Open();
+  CHdNetPageWidget page(tabs);
+  EXPECT_EQ(page.m_pBitrate->currentIndex(), 1);
+  EXPECT_TRUE(page.m_pInput->isHidden());
+  EXPECT_EQ(page.m_pResolution->count(), 2);
+  Choose(page.m_pBitrate, 4);
+  EXPECT_EQ(page.m_pBitrate->currentIndex(), 4);
+  ASSERT_FALSE(page.m_pInput->isHidden());
+  std::vector<std::string> vecMessages;
+  page.SetMessageHandler([&](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  page.SetDialogRunner([](QDialog& dialog) {
+    auto& valueDlg = static_cast<CRecordUserValueDlg&>(dialog);
+    valueDlg.m_pValue->setText(QStringLiteral("5121"));
+    valueDlg.m_pOk->click();
+    valueDlg.m_pValue->setText(QStringLiteral("5000"));
+    valueDlg.m_pOk->click();
+    return dialog.result();
+  });
+  page.m_pInput->click();
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_RECORD_PARAM_ERROR_02"}));
+  EXPECT_EQ(Get32(Compress(), Compress::kHdNet + StreamRecord::kBitrateH), 5000);
+  Choose(page.m_pResolution, 1);
+  EXPECT_EQ(Get32(Compress(), Compress::kHdNet + StreamRecord::kResolution), 1);
+}
+
+TEST_F(FunctionsWidgets, SubStreamPageHidesItsRowsWhenOff) {
+  Open();
+  {
+    CSubStreamPageWidget page(tabs);
+    EXPECT_TRUE(page.m_pBitrate->isHidden());
+  }
+  Set32(Compress(), CompressEntry(0) + CompressChannel::kSubStream + SubStream::kEnable, 1);
+  CSubStreamPageWidget page(tabs);
+  EXPECT_FALSE(page.m_pBitrate->isHidden());
+  const std::vector<uint8_t> vecBefore = Compress();
+  page.Refresh();
+  EXPECT_EQ(Compress(), vecBefore);
+  Choose(page.m_pBitrate, 5);
+  Choose(page.m_pFrameRate, 4);
+  EXPECT_EQ(Get32(Compress(), CompressEntry(0) + CompressChannel::kSubStream + SubStream::kBitrate), 512);
+  EXPECT_EQ(Get32(Compress(), CompressEntry(0) + CompressChannel::kSubStream + SubStream::kFrameRate), 255);
+}
+
+TEST_F(FunctionsWidgets, FunctionSwitchesAndTheDistributionDialog) {
+  auto& vecCustom = blocks[eBlock::eCustom];
+  Set32(vecCustom, Custom::kResourceValid, 1);
+  Set32(vecCustom, Custom::kResourceMode, 1);
+  Set32(vecCustom, Custom::kResourceMask, 0x1);
+  Open(8);
+  std::vector<uint32_t> vecRefresh;
+  CFunctionsPageWidget page(tabs, [&](uint32_t dwMessage) { vecRefresh.push_back(dwMessage); });
+  EXPECT_EQ(ResourceDistributeChannelMask(), 0x1);
+  EXPECT_FALSE(page.m_mapBoxes.at(657)->isHidden());
+  EXPECT_TRUE(page.m_mapBoxes.at(654)->isHidden());
+  page.m_mapBoxes.at(662)->click();
+  EXPECT_EQ(vecRefresh, (std::vector<uint32_t>{20011}));
+  EXPECT_EQ(Get32(mirror.Working(eBlock::eCustom), 80), 1);
+  ASSERT_FALSE(page.m_pResource->isHidden());
+  std::vector<QString> vecMessages;
+  page.SetMessageHandler([&](const QString& strText, const std::string&) { vecMessages.push_back(strText); });
+  bool bAsked = false;
+  page.SetModeQuestion([&](const std::string&) { return bAsked = true; });
+  page.SetDialogRunner([&](CResourceDistributeDlg& dialog) {
+    EXPECT_EQ(dialog.m_pMode->currentIndex(), 1);
+    EXPECT_TRUE(dialog.m_apBoxes[0]->isChecked());
+    EXPECT_TRUE(dialog.m_apBoxes[8]->isHidden());
+    dialog.m_apBoxes[1]->setChecked(true);
+    dialog.m_apBoxes[2]->setChecked(true);
+    dialog.OnOk();  // three channels, mode 1 of 8 allows two
+    dialog.m_apBoxes[2]->setChecked(false);
+    dialog.OnOk();
+    return dialog.result();
+  });
+  page.m_pResource->click();
+  ASSERT_EQ(vecMessages.size(), 1u);
+  EXPECT_TRUE(vecMessages[0].contains(QStringLiteral("2")));
+  EXPECT_FALSE(bAsked);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{134}));
+  EXPECT_EQ(ResourceDistributeChannelMask(), 0x3);
+}
+
+}  // namespace
+}  // namespace CameraConfigTest
