@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "CCameraDevice.h"
 #include "CControlLogger.h"
 #include "CLoginForm.h"
+#include "CRecordControlDlg.h"
 #include "CameraDialogs.h"
 #include "ComponentTable.h"
 #include "NetClientCtlComponent.h"
@@ -51,9 +53,18 @@ bool StartUnit(bool& bStarted) {
 
 // The tool bar's remote configuration opens the camera's configuration dialog beside the main
 // view (modeless; it deletes itself when closed).
+// The record control follows the last configuration dialog's mirror while it is open on the
+// same login, so that dialog's save does not send the old record state back.
+QPointer<CameraConfig::CCameraConfigDlg> g_pConfigDialog;  // UI thread
+
 void WireDialogs() {
   CameraShell::CameraDialogs().fnConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
-    CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
+    g_pConfigDialog = CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
+    return 1;
+  };
+  CameraShell::CameraDialogs().fnRecordControl = [](NCL::DVSADevice& device, QWidget* pOwner) {
+    CameraConfig::OpenRecordControlDialog(
+        device.GetHandle(), [] { return g_pConfigDialog ? &g_pConfigDialog->Mirror() : nullptr; }, pOwner);
     return 1;
   };
 }

@@ -51,6 +51,7 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   void PostToMainView(uint32_t dwMessage, uintptr_t wParam) override;
 
   const CCameraTabModel& Tabs() const { return m_tabs; }
+  CCameraMirror& Mirror() { return m_mirror; }
   QPushButton* Button(int32_t nIndex) const;
   QTabBar* TabBar() const { return m_pTabBar; }
   QWidget* PageWidget(int32_t nPageId) const;
