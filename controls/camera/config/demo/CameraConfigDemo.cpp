@@ -67,6 +67,16 @@ CameraConfigTest::tagCameraBlocks DemoBlocks() {
   }
   Set32(stBlocks[eBlock::eRoi], Roi::kChannels + Roi::kMode, 2);
   Set32(stBlocks[eBlock::eSchedule], Schedule::kStreamValid, 1);
+  for (int32_t nDay = 1; nDay <= 5; ++nDay)
+    for (int32_t nSlot = 96; nSlot < 216; ++nSlot)
+      stBlocks[eBlock::eSchedule][Schedule::kChannels + Schedule::kSlots + 288 * nDay + nSlot] = nSlot < 120 ? 2 : 1;
+  Set32(vecCompress, CompressEntry(0) + CompressChannel::kSubStream + SubStream::kEnable, 1);
+  Set32(vecCompress, CompressEntry(0) + CompressChannel::kSubStream + SubStream::kBitrate, 256);
+  Set32(vecCompress, CompressEntry(0) + CompressChannel::kSubStream + SubStream::kFrameRate, 15);
+  Set32(vecCompress, CompressEntry(0) + CompressChannel::kHdNetResolutionCap, 0x4000 | 0x400 | 0x2);
+  Set32(vecCompress, Compress::kHdNet + StreamRecord::kBitrateH, 2048);
+  Set32(vecCompress, Compress::kHdNet + StreamRecord::kResolution, 10);
+  Set32(vecCompress, Compress::kHdNet + StreamRecord::kFrameRate, 255);
   auto& vecNet = stBlocks[eBlock::eNetwork];
   Set32(vecNet, 20040, 1);
   Set32(vecNet, 20044, 1);
@@ -123,6 +133,16 @@ int main(int argc, char** argv) {
     dialog.TabBar()->setCurrentIndex(1);
     QApplication::processEvents();
     dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/online.png"));
+    dialog.SelectNavButton(3);
+    for (int nTab = 1; nTab < dialog.TabBar()->count(); ++nTab) {
+      dialog.TabBar()->setCurrentIndex(nTab);
+      QApplication::processEvents();
+      dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/record%1.png").arg(nTab + 1));
+    }
+    dialog.SelectNavButton(4);
+    dialog.TabBar()->setCurrentIndex(dialog.TabBar()->count() - 1);
+    QApplication::processEvents();
+    dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/functions.png"));
     app.quit();
   });
   const int nResult = app.exec();

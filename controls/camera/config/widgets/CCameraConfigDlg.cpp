@@ -13,6 +13,7 @@
 #include "CNetworkPageWidget.h"
 #include "CFunctionsPageWidget.h"
 #include "CRecordPagesWidgets.h"
+#include "CRecordSchedulePageWidget.h"
 #include "CStreamPagesWidgets.h"
 #include "CUserPagesWidgets.h"
 #include "CWifiPageWidget.h"
@@ -161,6 +162,7 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kRecordEvent: add(new CRecordPageWidget(eRecordPage::eEvent, m_tabs, m_pStack)); break;
     case PageId::kHdNet: add(new CHdNetPageWidget(m_tabs, m_pStack)); break;
     case PageId::kSubStream: add(new CSubStreamPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kSchedule: add(new CRecordSchedulePageWidget(m_tabs, m_pStack)); break;
     case PageId::kCustom:
       add(new CFunctionsPageWidget(m_tabs, [this](uint32_t dwMessage) { PostRefresh(dwMessage); }, m_pStack));
       break;
