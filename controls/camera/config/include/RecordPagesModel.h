@@ -68,6 +68,11 @@ struct tagPresetInput {
   int32_t nStoredKbits = 0;
 };
 tagPresetRow PresetRowOf(const tagPresetInput& stInput, int32_t nPreset);
+// The names of every capability bit set, in the order the lists offer them (QCIF, QVGA, CIF, VGA,
+// D1, SVGA, SD1, XVGA, HD720, QuadVGA, SXGA, UXGA, HD1080, HD3M2, HD3M, QSXGA).
+std::vector<std::string> ResolutionNamesOfCaps(uint32_t dwCaps);
+// Language keys of a numbered list: pszFormat holds one %d conversion.
+std::vector<std::string> NumberedKeys(const char* pszFormat, int32_t nFirst, int32_t nLast);
 // The user-defined list of resolution names (preset 3).
 std::vector<std::string> CustomResolutions(eRecordPage ePage, int32_t nDeviceType, uint32_t dwCaps, bool bInMask);
 

@@ -35,15 +35,6 @@ std::string Limit(int32_t n) {
   std::snprintf(sz, sizeof sz, "IDS_RECORD_BASE_PAGE_WLSX_%02d", n);
   return sz;
 }
-std::vector<std::string> NumberedKeys(const char* pszFormat, int32_t nFirst, int32_t nLast) {
-  std::vector<std::string> vecKeys;
-  for (int32_t n = nFirst; n <= nLast; ++n) {
-    char sz[64];
-    std::snprintf(sz, sizeof sz, pszFormat, n);
-    vecKeys.push_back(sz);
-  }
-  return vecKeys;
-}
 
 // The family's presets 1 and 2: the first capability bit present picks the row; the row names
 // the resolution bit shown and the bit-rate limit (WLSX number) of each preset.
@@ -73,8 +64,8 @@ constexpr tagFamilyRow kManualSd1 = {0x8000, 0x8000, 4, 0x8000, 2};
 // The family's preset 0 shows the first of these bits present.
 constexpr std::array<uint32_t, 14> kFamilyPreset0Order = {0x10000, 0x20000, 0x40000, 0x4000, 0x2000, 0x1000, 0x800,
                                                           0x400,   0x200,   0x100,   0x80,   0x8000, 0x8,    0x2};
-// The family's user-defined list, in this order; the mask is not consulted.
-constexpr std::array<uint32_t, 16> kFamilyCustomOrder = {0x1,   0x40,   0x2,    0x80,    0x8,     0x100,
+// The order of the resolution lists.
+constexpr std::array<uint32_t, 16> kListOrder = {0x1,   0x40,   0x2,    0x80,    0x8,     0x100,
                                                          0x8000, 0x200, 0x400,  0x800,   0x1000,  0x2000,
                                                          0x4000, 0x40000, 0x20000, 0x10000};
 
@@ -192,6 +183,23 @@ tagPresetRow OtherRow(const tagPresetInput& stIn, int32_t nPreset) {
 
 }  // namespace
 
+std::vector<std::string> NumberedKeys(const char* pszFormat, int32_t nFirst, int32_t nLast) {
+  std::vector<std::string> vecKeys;
+  for (int32_t n = nFirst; n <= nLast; ++n) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, pszFormat, n);
+    vecKeys.push_back(sz);
+  }
+  return vecKeys;
+}
+
+std::vector<std::string> ResolutionNamesOfCaps(uint32_t dwCaps) {
+  std::vector<std::string> vecNames;
+  for (uint32_t dwBit : kListOrder)
+    if (dwCaps & dwBit) vecNames.push_back(NameOfBit(dwBit));
+  return vecNames;
+}
+
 int32_t& ResourceDistributeChannelMask() {
   static int32_t s_nMask = -1;
   return s_nMask;
@@ -236,12 +244,9 @@ tagPresetRow PresetRowOf(const tagPresetInput& stInput, int32_t nPreset) {
 }
 
 std::vector<std::string> CustomResolutions(eRecordPage ePage, int32_t nDeviceType, uint32_t dwCaps, bool bInMask) {
+  // The family is offered every resolution it reports; the mask is not consulted.
+  if (InCapabilityFamily(nDeviceType)) return ResolutionNamesOfCaps(dwCaps);
   std::vector<std::string> vecNames;
-  if (InCapabilityFamily(nDeviceType)) {
-    for (uint32_t dwBit : kFamilyCustomOrder)
-      if (dwCaps & dwBit) vecNames.push_back(NameOfBit(dwBit));
-    return vecNames;
-  }
   if ((dwCaps & 0x1) && bInMask) vecNames.push_back(kQcif);
   if (dwCaps & 0x2) vecNames.push_back(kCif);
   if (ePage != eRecordPage::eBase && (dwCaps & 0x40)) vecNames.push_back(kQvga);

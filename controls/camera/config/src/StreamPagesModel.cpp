@@ -12,28 +12,7 @@ namespace CameraConfig {
 
 namespace {
 
-// The order in which the HD network page lists its resolutions.
-constexpr std::array<uint32_t, 16> kHdNetOrder = {0x1,   0x40,   0x2,    0x80,    0x8,     0x100,
-                                                  0x8000, 0x200, 0x400,  0x800,   0x1000,  0x2000,
-                                                  0x4000, 0x40000, 0x20000, 0x10000};
 constexpr std::array<int32_t, 5> kSubFrameRates = {1, 5, 10, 15, 255};
-
-std::vector<std::string> Keys(const char* pszFormat, int32_t nFirst, int32_t nLast) {
-  std::vector<std::string> vecKeys;
-  for (int32_t n = nFirst; n <= nLast; ++n) {
-    char sz[64];
-    std::snprintf(sz, sizeof sz, pszFormat, n);
-    vecKeys.push_back(sz);
-  }
-  return vecKeys;
-}
-
-std::vector<std::string> HdNetResolutions(uint32_t dwCaps) {
-  std::vector<std::string> vecNames;
-  for (uint32_t dwBit : kHdNetOrder)
-    if (dwCaps & dwBit) vecNames.push_back(NvrConfig::ResolutionRowOfBit(dwBit)->pszText);
-  return vecNames;
-}
 
 }  // namespace
 
@@ -48,17 +27,17 @@ void CHdNetPageModel::Set(std::size_t field, int32_t nValue) {
 
 tagHdNetView CHdNetPageModel::View() const {
   tagHdNetView stView;
-  stView.vecBitrateKeys = Keys("IDS_RECORD_BASE_PAGE_WLSX_%02d", 1, 4);
+  stView.vecBitrateKeys = NumberedKeys("IDS_RECORD_BASE_PAGE_WLSX_%02d", 1, 4);
   stView.vecBitrateKeys.push_back("IDS_RECORD_BASE_PAGE_WLSX_09");
   const int32_t nKbits = Get(StreamRecord::kBitrateH);
   stView.nBitrate = nKbits > 0 && nKbits % 1024 == 0 && nKbits <= 4096 ? nKbits / 1024 - 1 : kUserDefinedEntry;
   stView.bBitrateInput = stView.nBitrate == kUserDefinedEntry;
-  stView.vecFrameRateKeys = Keys("IDS_RECORD_BASE_PAGE_ZL_%02d", 1, 9);
+  stView.vecFrameRateKeys = NumberedKeys("IDS_RECORD_BASE_PAGE_ZL_%02d", 1, 9);
   stView.nFrameRate = NvrConfig::FrameRateToEntry(Get(StreamRecord::kFrameRate));
   const uint32_t dwCaps = static_cast<uint32_t>(
       Get32(m_tabs.Mirror().Working(eBlock::eCompress), CompressEntry(0) + CompressChannel::kHdNetResolutionCap));
   stView.bResolution = dwCaps != 0;
-  stView.vecResolutions = HdNetResolutions(dwCaps);
+  stView.vecResolutions = ResolutionNamesOfCaps(dwCaps);
   const std::string strStored = ResolutionNameOfCode(Get(StreamRecord::kResolution));
   const auto it = std::find(stView.vecResolutions.begin(), stView.vecResolutions.end(), strStored);
   stView.nResolution = it == stView.vecResolutions.end() ? 0 : static_cast<int32_t>(it - stView.vecResolutions.begin());
@@ -100,8 +79,8 @@ tagSubStreamView CSubStreamPageModel::View(int32_t nChannel) const {
   const auto& vecCompress = m_tabs.Mirror().Working(eBlock::eCompress);
   tagSubStreamView stView;
   stView.vecSwitchKeys = {"IDS_RECORD_SUBSTREAM_PAGE_ZML02", "IDS_RECORD_SUBSTREAM_PAGE_ZML01"};
-  stView.vecBitrateKeys = Keys("IDS_RECORD_SUBSTREAM_PAGE_ZMLWL%02d", 1, 6);
-  stView.vecFrameRateKeys = Keys("IDS_RECORD_SUBSTREAM_PAGE_ZMLZL%02d", 1, 5);
+  stView.vecBitrateKeys = NumberedKeys("IDS_RECORD_SUBSTREAM_PAGE_ZMLWL%02d", 1, 6);
+  stView.vecFrameRateKeys = NumberedKeys("IDS_RECORD_SUBSTREAM_PAGE_ZMLZL%02d", 1, 5);
   stView.nSwitch = Get32(vecCompress, At(nChannel) + SubStream::kEnable) == 1 ? 1 : 0;
   stView.nBitrate = NvrConfig::SubStreamBitrateEntry(Get32(vecCompress, At(nChannel) + SubStream::kBitrate));
   stView.nFrameRate = std::max(SubStreamFrameRateEntryOf(Get32(vecCompress, At(nChannel) + SubStream::kFrameRate)), 0);

@@ -104,12 +104,6 @@ void Fill(QComboBox* pCombo, const std::vector<std::string>& vecKeys, int32_t nS
   pCombo->setCurrentIndex(nSelected >= 0 && nSelected < pCombo->count() ? nSelected : (pCombo->count() ? 0 : -1));
 }
 
-std::vector<std::string> Numbered(const char* pszFormat, int32_t nFirst, int32_t nLast) {
-  std::vector<std::string> vecKeys;
-  for (int32_t n = nFirst; n <= nLast; ++n) vecKeys.push_back(QString::asprintf(pszFormat, n).toStdString());
-  return vecKeys;
-}
-
 QLineEdit* Display(QWidget* pParent) {
   auto* pEdit = new QLineEdit(pParent);
   pEdit->setReadOnly(true);
@@ -178,7 +172,7 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
   m_pStreamType = new QComboBox(pMain);
   Fill(m_pStreamType, {"IDS_RECORD_BASE_PAGE_MLLX_01", "IDS_RECORD_BASE_PAGE_MLLX_02"}, 0);
   m_pPreset = new QComboBox(pMain);
-  Fill(m_pPreset, Numbered("IDS_RECORD_BASE_PAGE_LXZL_%02d", 1, 4), 0);
+  Fill(m_pPreset, NumberedKeys("IDS_RECORD_BASE_PAGE_LXZL_%02d", 1, 4), 0);
   m_pResolution = new QComboBox(pMain);
   m_pResolutionShown = Display(pMain);
   m_pBitrateType = new QComboBox(pMain);
@@ -188,7 +182,7 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
   m_pLimitShown = Display(pMain);
   m_pBitrateInput = new QPushButton(QStringLiteral("Input"), pMain);
   m_pFrameRate = new QComboBox(pMain);
-  Fill(m_pFrameRate, Numbered("IDS_RECORD_BASE_PAGE_ZL_%02d", 1, 9), 0);
+  Fill(m_pFrameRate, NumberedKeys("IDS_RECORD_BASE_PAGE_ZL_%02d", 1, 9), 0);
   m_pFrameRateShown = Display(pMain);
   addRow(QStringLiteral("Stream type:"), {m_pStreamType});
   addRow(QStringLiteral("Record quality:"), {m_pPreset});
@@ -201,7 +195,7 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
     m_pGov->setMaxLength(3);
     addRow(QStringLiteral("I-frame interval:"), {m_pGov});
     m_pRoi = new QComboBox(pMain);
-    Fill(m_pRoi, Numbered("IDS_RECORD_BASE_PAGE_ROI_%02d", 0, 5), 0);
+    Fill(m_pRoi, NumberedKeys("IDS_RECORD_BASE_PAGE_ROI_%02d", 0, 5), 0);
     m_pRoiSet = new QPushButton(QStringLiteral("Set"), pMain);
     QLabel* pRoiLabel = addRow(QStringLiteral("ROI area:"), {m_pRoi, m_pRoiSet});
     m_vecRoiRow = {pRoiLabel, m_pRoi, m_pRoiSet};
@@ -223,7 +217,7 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
   };
   if (ePage != eRecordPage::eManual) {
     m_pPreRecord = new QComboBox(pRecord);
-    Fill(m_pPreRecord, Numbered("IDS_RECORD_EVENT_PAGE_YLSJ_%02d", 1, 3), 0);
+    Fill(m_pPreRecord, NumberedKeys("IDS_RECORD_EVENT_PAGE_YLSJ_%02d", 1, 3), 0);
     m_pDelay = new QComboBox(pRecord);
     Fill(m_pDelay, {"IDS_RECORD_EVENT_PAGE_YCSJ_02", "IDS_RECORD_EVENT_PAGE_YCSJ_03", "IDS_RECORD_BASE_PAGE_WLSX_09"}, 0);
     m_pDelayInput = new QPushButton(QStringLiteral("Input"), pRecord);
