@@ -111,6 +111,17 @@ QLineEdit* Display(QWidget* pParent) {
   return pEdit;
 }
 
+// A row of a grid: the label, then the widgets side by side (buttons at their own width).
+QLabel* AddRow(QGridLayout& grid, int32_t& nRow, const QString& strLabel, std::initializer_list<QWidget*> listWidgets) {
+  auto* pLabel = new QLabel(strLabel, grid.parentWidget());
+  grid.addWidget(pLabel, nRow, 0);
+  auto* pCell = new QHBoxLayout;
+  for (QWidget* pWidget : listWidgets) pCell->addWidget(pWidget, pWidget->inherits("QPushButton") ? 0 : 1);
+  grid.addLayout(pCell, nRow, 1);
+  ++nRow;
+  return pLabel;
+}
+
 const char* DialogKey(eRecordPage ePage) {
   switch (ePage) {
     case eRecordPage::eManual: return "IDD_RECORD_MANUAL_PAGE";
@@ -160,14 +171,8 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
   auto* pMain = new QGroupBox(QStringLiteral("Main stream"), this);
   auto* pGrid = new QGridLayout(pMain);
   int32_t nRow = 0;
-  const auto addRow = [&](const QString& strLabel, std::initializer_list<QWidget*> listWidgets, QLabel* pLabel = nullptr) {
-    if (!pLabel) pLabel = new QLabel(strLabel, pMain);
-    pGrid->addWidget(pLabel, nRow, 0);
-    auto* pCell = new QHBoxLayout;
-    for (QWidget* pWidget : listWidgets) pCell->addWidget(pWidget, pWidget->inherits("QPushButton") ? 0 : 1);
-    pGrid->addLayout(pCell, nRow, 1);
-    ++nRow;
-    return pLabel;
+  const auto addRow = [&](const QString& strLabel, std::initializer_list<QWidget*> listWidgets) {
+    return AddRow(*pGrid, nRow, strLabel, listWidgets);
   };
   m_pStreamType = new QComboBox(pMain);
   Fill(m_pStreamType, {"IDS_RECORD_BASE_PAGE_MLLX_01", "IDS_RECORD_BASE_PAGE_MLLX_02"}, 0);
@@ -207,13 +212,7 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
   auto* pRecordGrid = new QGridLayout(pRecord);
   int32_t nRecordRow = 0;
   const auto addRecordRow = [&](const QString& strLabel, std::initializer_list<QWidget*> listWidgets) {
-    auto* pLabel = new QLabel(strLabel, pRecord);
-    pRecordGrid->addWidget(pLabel, nRecordRow, 0);
-    auto* pCell = new QHBoxLayout;
-    for (QWidget* pWidget : listWidgets) pCell->addWidget(pWidget, pWidget->inherits("QPushButton") ? 0 : 1);
-    pRecordGrid->addLayout(pCell, nRecordRow, 1);
-    ++nRecordRow;
-    return pLabel;
+    return AddRow(*pRecordGrid, nRecordRow, strLabel, listWidgets);
   };
   if (ePage != eRecordPage::eManual) {
     m_pPreRecord = new QComboBox(pRecord);
