@@ -66,6 +66,7 @@ CameraConfigTest::tagCameraBlocks DemoBlocks() {
     Set32(vecCompress, record + StreamRecord::kGov, 50);
   }
   Set32(stBlocks[eBlock::eRoi], Roi::kChannels + Roi::kMode, 2);
+  Set32(stBlocks[eBlock::eCustom], Custom::kRecordMode, 1);  // the manual and event pages too
   Set32(stBlocks[eBlock::eSchedule], Schedule::kStreamValid, 1);
   for (int32_t nDay = 1; nDay <= 5; ++nDay)
     for (int32_t nSlot = 96; nSlot < 216; ++nSlot)
