@@ -104,6 +104,7 @@ tagPresetRow FamilyRow(const tagPresetInput& stIn, int32_t nPreset) {
       ShowResolution(stRow, NameOfBit(*it));
     else
       KeepResolution(stRow, stIn.nStoredResolution);
+    // The rate stored is the one the display shows.
     ShowLimit(stRow, (stIn.dwCaps & 0x10000) ? 6 : (stIn.dwCaps >= 2048 ? 4 : 3));
     return stRow;
   }
