@@ -106,6 +106,19 @@ int main(int argc, char** argv) {
     dialog.TabBar()->setCurrentIndex(1);
     QApplication::processEvents();
     dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/online.png"));
+    // The device group's system and server pages, and the camera group's PTZ page where it has one.
+    dialog.SelectNavButton(4);
+    for (int32_t nTab = 0; nTab < dialog.TabBar()->count(); ++nTab) {
+      dialog.TabBar()->setCurrentIndex(nTab);
+      QApplication::processEvents();
+      dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/device%1.png").arg(nTab + 1));
+    }
+    dialog.SelectNavButton(1);
+    for (int32_t nTab = 0; nTab < dialog.TabBar()->count(); ++nTab) {
+      dialog.TabBar()->setCurrentIndex(nTab);
+      QApplication::processEvents();
+      dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/camera%1.png").arg(nTab + 1));
+    }
     app.quit();
   });
   const int nResult = app.exec();

@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "CDeviceSysPageWidget.h"
 #include "CFakeCiu.h"
 #include "CPtzPageWidget.h"
+#include "CPtzProtocolDialog.h"
 #include "CServerPageWidget.h"
 #include "CTransferDialogs.h"
 #include "CameraFixture.h"
@@ -220,6 +225,71 @@ TEST_F(DevicePagesWidgetTest, PtzPageRefusesAddress256AndStoresTheIdleAction) {
   page.m_pIdle->setCurrentIndex(1);
   EXPECT_FALSE(page.m_pSet->isEnabled());
   EXPECT_EQ(Get32(vecDecoder, Decoder::kActions + Decoder::kActionUseable), 0);
+}
+
+// The PTZ protocol dialog on the camera's table: the folder's libraries by the exact "lib" and
+// "so" rules, a device protocol installed by block 114 and a library by a kind-2 upload; each
+// change the camera took is the mirror's working copy and snapshot.
+TEST_F(DevicePagesWidgetTest, PtzProtocolsInstallIntoTheCamerasTable) {
+  const auto entry = [](int32_t i) { return PtzProtocol::kEntries + PtzProtocol::kEntrySize * i; };
+  auto& vecTable = blocks[eBlock::ePtzProtocols];
+  Set32(vecTable, PtzProtocol::kCount, 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    Set32(vecTable, entry(i) + PtzProtocol::kValid, 1);
+    Set32(vecTable, entry(i) + PtzProtocol::kUseable, i == 0 ? 1 : 0);
+    Set32(vecTable, entry(i) + 8, 1);
+    SetText(vecTable, entry(i) + PtzProtocol::kName, 48, i == 0 ? "PELCO-D" : "libzzz");
+  }
+  OpenGroups(CameraOfType(113), {1, 5});
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("camptz-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* pszName : {"libabc.so", "abc.so", "libabc.txt", "libdef.SO"}) std::ofstream(folder / pszName) << "elf";
+  std::ofstream(folder / "libempty.so").close();
+  NvrConfig::PagePrompts().fnFolder = [&](QWidget*) { return QString::fromStdString(folder.string()); };
+  // The table the camera reports after the library went up.
+  std::vector<uint8_t> vecAfter = mirror.Working(eBlock::ePtzProtocols);
+  Set32(vecAfter, PtzProtocol::kCount, 3);
+  Set32(vecAfter, entry(1) + PtzProtocol::kUseable, 1);
+  Set32(vecAfter, entry(2) + PtzProtocol::kValid, 1);
+  Set32(vecAfter, entry(2) + PtzProtocol::kUseable, 1);
+  SetText(vecAfter, entry(2) + PtzProtocol::kName, 48, "libabc");
+  ciu.SetConfigBlock(113, kWholeBlock, vecAfter.data(), vecAfter.size());
+
+  CDeviceSysPageWidget page(tabs, ciu);
+  page.m_fnRunDialog = [&](QDialog& dialog) {
+    auto& ptz = dynamic_cast<NvrConfig::CPtzProtocolDialog&>(dialog);
+    ASSERT_EQ(ptz.m_pInstalled->count(), 1);
+    ptz.OnChooseFolder();
+    ASSERT_EQ(ptz.m_pAvailable->count(), 2);
+    EXPECT_EQ(ptz.m_pAvailable->item(0)->text(), "libzzz");
+    EXPECT_EQ(ptz.m_pAvailable->item(1)->text(), "libabc");
+    ptz.m_pAvailable->setCurrentRow(0);
+    ptz.OnAddProtocol();
+    EXPECT_EQ(Get32(mirror.Working(eBlock::ePtzProtocols), entry(1) + PtzProtocol::kUseable), 1);
+    EXPECT_FALSE(mirror.Changed(eBlock::ePtzProtocols));
+    ptz.m_pAvailable->setCurrentRow(0);
+    ASSERT_EQ(ptz.m_pAvailable->currentItem()->text(), "libabc");
+    ptz.OnAddProtocol();
+    const auto vecConnects = ciu.CallsOf("KestoCIU_FileUploadConnect");
+    ASSERT_EQ(vecConnects.size(), 1u);
+    FileUploadPara stPara{};
+    std::memcpy(&stPara, vecConnects[0].vecRecord.data(), sizeof stPara);
+    EXPECT_EQ(stPara.m_dwFileUse, 2u);
+    EXPECT_STREQ(stPara.m_szRemoteFileName, "libabc.so");
+    EXPECT_EQ(std::string(stPara.m_szLocalPath), (folder / "libabc.so").string());
+    const int32_t hUpload = static_cast<int32_t>(ciu.CallsOf("KestoCIU_FileUploadCB").at(0).vecArguments.at(0));
+    ciu.DeliverFileUpload(hUpload, 3, 5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ptz.m_pInstalled->count() < 3 && std::chrono::steady_clock::now() < deadline)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ptz.m_pInstalled->count(), 3);
+  };
+  page.m_pPtzProtocol->click();
+  EXPECT_EQ(mirror.Working(eBlock::ePtzProtocols), vecAfter);
+  EXPECT_FALSE(mirror.Changed(eBlock::ePtzProtocols));
+  EXPECT_EQ(vecTold, (std::vector<std::string>{"IDS_DEVICE_SYS_PAGE_PTZ06", "IDS_DEVICE_SYS_PAGE_PTZUP01"}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
