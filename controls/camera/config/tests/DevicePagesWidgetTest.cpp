@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CCameraConfigDlg.h"
 #include "CDeviceSysPageWidget.h"
 #include "CFakeCiu.h"
 #include "CPtzPageWidget.h"
@@ -289,6 +290,67 @@ TEST_F(DevicePagesWidgetTest, PtzProtocolsInstallIntoTheCamerasTable) {
   EXPECT_EQ(mirror.Working(eBlock::ePtzProtocols), vecAfter);
   EXPECT_FALSE(mirror.Changed(eBlock::ePtzProtocols));
   EXPECT_EQ(vecTold, (std::vector<std::string>{"IDS_DEVICE_SYS_PAGE_PTZ06", "IDS_DEVICE_SYS_PAGE_PTZUP01"}));
+  std::filesystem::remove_all(folder);
+}
+
+// The dialog's refresh messages after a function switch changed reach the server page, which
+// enables its groups anew.
+TEST_F(DevicePagesWidgetTest, FunctionSwitchMessagesReloadTheServerPage) {
+  blocks.ScriptInto(camera);
+  CCameraConfigDlg dialog(camera, CameraOfType(113));
+  dialog.SetMessageHandler([](const std::string&, const std::string&) {});
+  dialog.SelectNavButton(4);
+  auto* pServer = dynamic_cast<CServerPageWidget*>(dialog.PageWidget(PageId::kServer));
+  ASSERT_NE(pServer, nullptr);
+  // The page reads the dialog's own mirror; the function page would have changed these words.
+  auto& vecCustom = const_cast<CCameraTabModel&>(dialog.Tabs()).Mirror().Working(eBlock::eCustom);
+  struct tagCase {
+    uint32_t dwMessage;
+    std::size_t word;
+    QWidget* pControl;
+  };
+  for (const tagCase& stCase : {tagCase{20005, 12, pServer->m_pCentre}, tagCase{20007, 14, pServer->m_pAlarm},
+                                tagCase{20008, 16, pServer->m_pNtp}, tagCase{20009, 8, pServer->m_pSmtp}}) {
+    SCOPED_TRACE(stCase.dwMessage);
+    ASSERT_TRUE(stCase.pControl->isEnabled());
+    Set32(vecCustom, 4 * stCase.word, 0);
+    dialog.PostRefresh(stCase.dwMessage);
+    EXPECT_FALSE(stCase.pControl->isEnabled());
+    Set32(vecCustom, 4 * stCase.word, 1);
+    dialog.PostRefresh(stCase.dwMessage);
+    EXPECT_TRUE(stCase.pControl->isEnabled());
+  }
+}
+
+// An added protocol whose name could leave the protocol folder is never downloaded.
+TEST_F(DevicePagesWidgetTest, PtzProtocolNamesThatLeaveTheFolderAreNotSaved) {
+  auto& vecTable = blocks[eBlock::ePtzProtocols];
+  Set32(vecTable, PtzProtocol::kCount, 2);
+  const char* apszNames[2] = {"../evil", "/etc/evil"};
+  for (int32_t i = 0; i < 2; ++i) {
+    const std::size_t entry = PtzProtocol::kEntries + PtzProtocol::kEntrySize * i;
+    Set32(vecTable, entry + PtzProtocol::kValid, 1);
+    Set32(vecTable, entry + PtzProtocol::kUseable, 1);
+    SetText(vecTable, entry + PtzProtocol::kName, 48, apszNames[i]);
+  }
+  OpenGroups(CameraOfType(113), {1, 5});
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("camptzevil-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  NvrConfig::PagePrompts().fnFolder = [&](QWidget*) { return QString::fromStdString(folder.string()); };
+  CDeviceSysPageWidget page(tabs, ciu);
+  page.m_fnRunDialog = [&](QDialog& dialog) {
+    auto& ptz = dynamic_cast<NvrConfig::CPtzProtocolDialog&>(dialog);
+    ptz.OnChooseFolder();
+    for (int nRow = 0; nRow < 2; ++nRow) {
+      ptz.m_pInstalled->setCurrentRow(nRow);
+      ptz.OnRemoveProtocol();
+    }
+  };
+  page.m_pPtzProtocol->click();
+  EXPECT_TRUE(ciu.CallsOf("KestoCIU_FileDownloadConnect").empty());
+  EXPECT_TRUE(ciu.CallsOf("KestoCIU_SetConfig").empty());
+  EXPECT_EQ(vecTold, (std::vector<std::string>{"IDS_DEVICE_SYS_PAGE_PTZ01", "IDS_DEVICE_SYS_PAGE_PTZ01"}));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   std::filesystem::remove_all(folder);
 }
 
