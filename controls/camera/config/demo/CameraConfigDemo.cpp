@@ -15,6 +15,8 @@
 #include <string>
 
 #include "CCameraConfigDlg.h"
+#include "CPtzPageWidget.h"
+#include "CServerPageWidget.h"
 #include "CFakeCamera.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
@@ -144,6 +146,35 @@ int main(int argc, char** argv) {
     dialog.TabBar()->setCurrentIndex(dialog.TabBar()->count() - 1);
     QApplication::processEvents();
     dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/functions.png"));
+    // The device group's system and server pages, and the camera group's PTZ page where it has one.
+    dialog.SelectNavButton(4);
+    for (int32_t nTab = 0; nTab < dialog.TabBar()->count(); ++nTab) {
+      dialog.TabBar()->setCurrentIndex(nTab);
+      QApplication::processEvents();
+      dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/device%1.png").arg(nTab + 1));
+    }
+    dialog.SelectNavButton(1);
+    for (int32_t nTab = 0; nTab < dialog.TabBar()->count(); ++nTab) {
+      dialog.TabBar()->setCurrentIndex(nTab);
+      QApplication::processEvents();
+      dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/camera%1.png").arg(nTab + 1));
+    }
+    // The server page's and the PTZ page's dialogs, each on the dialog's working copies.
+    auto& tabs = const_cast<CCameraTabModel&>(dialog.Tabs());
+    const auto grabDialog = [&](QDialog& window, const char* pszName) {
+      window.show();
+      QApplication::processEvents();
+      window.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/") + QString::fromUtf8(pszName));
+      window.hide();
+    };
+    CEmailAdvanceDlg email(std::vector<uint8_t>(628, 0), &dialog);
+    grabDialog(email, "email.png");
+    CGb28181Dlg gb28181(tabs.Mirror(), &dialog);
+    grabDialog(gb28181, "gb28181.png");
+    CVedoDlg vedo(tabs.Mirror(), &dialog, dialog);
+    grabDialog(vedo, "vedo.png");
+    CPtzActionDlg action(tabs, 0, &dialog);
+    grabDialog(action, "ptzaction.png");
     app.quit();
   });
   const int nResult = app.exec();

@@ -288,6 +288,79 @@ constexpr std::size_t CompressEntry(int32_t nChannel) { return Compress::kChanne
 constexpr std::size_t StreamRecordAt(int32_t nChannel, int32_t nRecord) {
   return CompressEntry(nChannel) + CompressChannel::kRecords + StreamRecord::kSize * nRecord;
 }
+// ----- The server, platform, decoder and PTZ protocol blocks as the device pages address them.
+namespace NetManagerPage {
+constexpr std::size_t kCentrePort = 268;  // unsigned 16-bit
+constexpr std::size_t kRegInterval = 272;
+constexpr std::size_t kAlarmPort = 540;
+constexpr std::size_t kNtpServer = 552;
+constexpr std::size_t kNtpInterval = 812;
+constexpr std::size_t kProtocol = 1472;  // 0 none, 2 Vedo, 32 GB28181
+constexpr std::size_t kEmail = 1484;     // the 628-byte e-mail record
+constexpr std::size_t kEmailBytes = 628;
+// Inside the e-mail record.
+constexpr std::size_t kSmtpServer = 8;
+constexpr std::size_t kSmtpPort = 264;  // unsigned 16-bit
+constexpr std::size_t kAuthType = 268;
+constexpr std::size_t kSecure = 272;
+constexpr std::size_t kAccount = 276;
+constexpr std::size_t kPassword = 532;
+constexpr std::size_t kPasswordBytes = 64;
+}  // namespace NetManagerPage
+
+namespace Gb28181 {
+constexpr std::size_t kPassword = 4;
+constexpr std::size_t kPasswordBytes = 64;
+constexpr std::size_t kDeviceId = 68;  // 48-byte ID records: valid word, then 32 bytes of text
+constexpr std::size_t kServerId = 116;
+constexpr std::size_t kChannelIds = 164;
+constexpr std::size_t kAlarmInIds = 932;
+constexpr std::size_t kAlarmOutIds = 1700;
+constexpr std::size_t kIdRecordSize = 48;
+constexpr std::size_t kIdText = 4;
+constexpr std::size_t kIdTextBytes = 32;
+}  // namespace Gb28181
+
+namespace Vedo {
+constexpr std::size_t kStorageValid = 4;
+constexpr std::size_t kHostAddress = 8;  // 256 bytes
+constexpr std::size_t kHostAddressBytes = 256;
+constexpr std::size_t kHostPort = 264;
+constexpr std::size_t kDeviceIdValid = 268;
+constexpr std::size_t kDeviceId = 272;  // 32 bytes
+constexpr std::size_t kDeviceIdBytes = 32;
+constexpr std::size_t kNatValid = 304;
+constexpr std::size_t kNat = 308;
+}  // namespace Vedo
+
+namespace Decoder {
+constexpr std::size_t kChannels = 4;  // 104-byte serial records
+constexpr std::size_t kChannelSize = 104;
+constexpr std::size_t kProtocol = 4;  // 48 bytes
+constexpr std::size_t kProtocolBytes = 48;
+constexpr std::size_t kBaudRate = 56;
+constexpr std::size_t kAddress = 76;
+constexpr std::size_t kActions = 1672;  // 20-byte PTZ action records
+constexpr std::size_t kActionSize = 20;
+constexpr std::size_t kActionPresent = 0;
+constexpr std::size_t kActionUseable = 4;
+constexpr std::size_t kActionCycle = 8;
+constexpr std::size_t kActionType = 12;
+constexpr std::size_t kActionIndex = 16;
+}  // namespace Decoder
+
+namespace PtzProtocol {
+constexpr std::size_t kCount = 4;
+constexpr std::size_t kEntries = 8;  // 512 entries of 60 bytes
+constexpr std::size_t kEntrySize = 60;
+constexpr std::size_t kValid = 0;
+constexpr std::size_t kUseable = 4;
+constexpr std::size_t kName = 12;  // 48 bytes
+constexpr std::size_t kNameBytes = 48;
+constexpr int32_t kMaxEntries = 512;
+}  // namespace PtzProtocol
+
+constexpr int32_t kTypeCamera121 = 121;
 
 // Device types that change the pages.
 constexpr int32_t kTypePtzCamera = 114;

@@ -10,6 +10,9 @@
 
 #include "CCommonPageWidget.h"
 #include "CAlarmPagesWidgets.h"
+#include "CDeviceSysPageWidget.h"
+#include "CPtzPageWidget.h"
+#include "CServerPageWidget.h"
 #include "CNetworkPageWidget.h"
 #include "CFunctionsPageWidget.h"
 #include "CRecordPagesWidgets.h"
@@ -166,6 +169,9 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kCustom:
       add(new CFunctionsPageWidget(m_tabs, [this](uint32_t dwMessage) { PostRefresh(dwMessage); }, m_pStack));
       break;
+    case PageId::kServer: add(new CServerPageWidget(m_tabs, NCL::Ciu(), m_pStack)); break;
+    case PageId::kDeviceSys: add(new CDeviceSysPageWidget(m_tabs, NCL::Ciu(), m_pStack)); break;
+    case PageId::kPtz: add(new CPtzPageWidget(m_tabs, m_pStack)); break;
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);

@@ -52,7 +52,8 @@ class CExportRun {
   CExportRun(NCL::ICiu& ciu, int32_t hUser, uint32_t dwFileType = kTransferConfiguration)
       : m_ciu(ciu), m_hUser(hUser), m_dwFileType(dwFileType) {}
   ~CExportRun();  // ends a running download
-  // False when the device or the library refused (connect, callback or start).
+  // False when the file cannot be made (it exists already, or the folder refuses it) or the
+  // device or the library refused (connect, callback or start). The file is made with mode 0600.
   bool Start(const std::string& strPath, void* pContext);
   // A posted block length; ignored when no export runs (a message left over from a stop). A
   // failed or stopped download removes what it wrote: the library keeps a partial file.

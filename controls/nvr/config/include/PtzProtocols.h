@@ -38,6 +38,9 @@ class CPtzProtocols {
  public:
   // The lists from copy A of block 113.
   CPtzProtocols();
+  // The lists from another working copy of the table (the camera dialog's), which the switches
+  // and the refresh then update.
+  explicit CPtzProtocols(PTZProCfgStruct& stWorking);
   const std::vector<tagProtocolItem>& Installed() const { return m_vecInstalled; }
   const std::vector<tagProtocolItem>& Available() const { return m_vecAvailable; }
   // The folder's libraries join the available list, except names an item already holds (an
@@ -63,6 +66,8 @@ class CPtzProtocols {
 
  private:
   void Fill();
+  PTZProCfgStruct& Working() const { return m_stWorking; }
+  PTZProCfgStruct& m_stWorking;
   std::vector<tagProtocolItem> m_vecInstalled, m_vecAvailable;
   std::string m_strFolder;
 };

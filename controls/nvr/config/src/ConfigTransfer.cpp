@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace NvrConfig {
 
@@ -95,9 +97,18 @@ bool CExportRun::Start(const std::string& strPath, void* pContext) {
   stPara.m_dwFileType = m_dwFileType;
   if (!PutLocalPath(stPara, strPath)) return false;
   m_qwReceived = 0;
+  m_strPath.clear();
+  // The file is made here, readable by the user alone and never over a file that is there (the
+  // device's settings hold passwords); the library then writes into it.
+  const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
   m_strPath = strPath;
   int32_t hStream = -1;
-  if (m_ciu.FileDownloadConnect(&hStream, m_hUser, &stPara) != 0) return false;
+  if (m_ciu.FileDownloadConnect(&hStream, m_hUser, &stPara) != 0) {
+    RemovePartialFile();
+    return false;
+  }
   m_hStream = hStream;
   // The callback and the start are checked too: a download that never starts is a failure.
   if (m_ciu.FileDownloadCB(hStream, &DownloadCallback, pContext) != 0 || m_ciu.FileDownloadControl(hStream, 1) != 0) {

@@ -16,8 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr uint32_t kGetPtz = 113, kSetPtz = 114;
 
-PTZProCfgStruct& Working() { return CConfigStore::Instance().m_stPtzProtocols.stWorking; }
-
 int32_t EntryCount(const PTZProCfgStruct& stBlock) { return ClampCount(stBlock.PtzCount, kMaxPtzEntries); }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
@@ -55,7 +53,9 @@ std::string ProtocolLibraryName(const std::string& strProtocol) {
   return strName.size() <= kMaxLocalPath ? strName : std::string();
 }
 
-CPtzProtocols::CPtzProtocols() { Fill(); }
+CPtzProtocols::CPtzProtocols() : CPtzProtocols(CConfigStore::Instance().m_stPtzProtocols.stWorking) {}
+
+CPtzProtocols::CPtzProtocols(PTZProCfgStruct& stWorking) : m_stWorking(stWorking) { Fill(); }
 
 void CPtzProtocols::Fill() {
   m_vecInstalled.clear();
@@ -101,8 +101,8 @@ bool CPtzProtocols::SwitchEntry(NCL::ICiu& ciu, int32_t hUser, uint32_t dwEntry,
   for (int32_t i = 0; i < nCount; ++i) pCopy->PTZPro[i].Valid = 0;
   pCopy->PTZPro[dwEntry].Useable = bInstall ? 1 : 0;
   pCopy->PTZPro[dwEntry].Valid = 1;
-  CfgInfoBuffer& stBuffer = CConfigStore::Instance().Transfer();
-  std::memset(&stBuffer, 0, sizeof stBuffer);
+  auto pBuffer = std::make_unique<CfgInfoBuffer>();
+  CfgInfoBuffer& stBuffer = *pBuffer;
   stBuffer.m_dwMainCommand = kSetPtz;
   stBuffer.m_dwAssistCommand = kWholeBlock;
   stBuffer.m_dwConfigLen = sizeof *pCopy;

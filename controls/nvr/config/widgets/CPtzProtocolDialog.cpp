@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "CWidgetTextTarget.h"
+#include "ConfigStore.h"
 #include "PageSupport.h"
 
 namespace NvrConfig {
@@ -36,8 +37,12 @@ void Fill(QListWidget* pList, const std::vector<tagProtocolItem>& vecItems) {
 }  // namespace
 
 CPtzProtocolDialog::CPtzProtocolDialog(QWidget* pParent)
-    : QDialog(pParent), m_download(PageCiu(), PageUser(), kTransferPtzProtocol),
-      m_upload(PageCiu(), PageUser(), kTransferPtzProtocol),
+    : CPtzProtocolDialog(PageCiu(), PageUser(), CConfigStore::Instance().m_stPtzProtocols.stWorking, {}, pParent) {}
+
+CPtzProtocolDialog::CPtzProtocolDialog(NCL::ICiu& ciu, int32_t hUser, PTZProCfgStruct& stTable,
+                                       std::function<void()> fnTableChanged, QWidget* pParent)
+    : QDialog(pParent), m_ciu(ciu), m_hUser(hUser), m_fnTableChanged(std::move(fnTableChanged)), m_model(stTable),
+      m_download(ciu, hUser, kTransferPtzProtocol), m_upload(ciu, hUser, kTransferPtzProtocol),
       m_downloadReports(PostingSink(this, [](CPtzProtocolDialog* p, int64_t nLength, int64_t) { p->OnDownloadBlock(nLength); })),
       m_uploadReports(PostingSink(this, [](CPtzProtocolDialog* p, int64_t nStatus, int64_t nBytes) {
         p->OnUploadStatus(nStatus, nBytes);
@@ -84,6 +89,16 @@ CPtzProtocolDialog::CPtzProtocolDialog(QWidget* pParent)
   ShowLists();
 }
 
+bool CPtzProtocolDialog::SwitchEntry(uint32_t dwEntry, bool bInstall) {
+  if (!m_model.SwitchEntry(m_ciu, m_hUser, dwEntry, bInstall)) return false;
+  if (m_fnTableChanged) m_fnTableChanged();
+  return true;
+}
+
+void CPtzProtocolDialog::Refresh() {
+  if (m_model.Refresh(m_ciu, m_hUser) && m_fnTableChanged) m_fnTableChanged();
+}
+
 void CPtzProtocolDialog::ShowLists() {
   Fill(m_pInstalled, m_model.Installed());
   Fill(m_pAvailable, m_model.Available());
@@ -118,7 +133,7 @@ void CPtzProtocolDialog::OnRemoveProtocol() {
     }
     return;
   }
-  if (m_model.SwitchEntry(PageCiu(), PageUser(), dwEntry, false)) {
+  if (SwitchEntry(dwEntry, false)) {
     ShowLists();
     PagePrompts().fnTell(this, "IDS_DEVICE_SYS_PAGE_PTZ05");
   } else {
@@ -136,9 +151,9 @@ void CPtzProtocolDialog::OnDownloadBlock(int64_t nLength) {
     m_pRemove->setEnabled(true);
     return;
   }
-  const bool bSwitched = m_model.SwitchEntry(PageCiu(), PageUser(), m_dwEntry, false);
+  const bool bSwitched = SwitchEntry(m_dwEntry, false);
   if (!bSwitched) PagePrompts().fnTell(this, "IDS_DEVICE_SYS_PAGE_PTZ03");
-  m_model.Refresh(PageCiu(), PageUser());
+  Refresh();
   m_model.SetFolder(m_model.Folder());
   ShowLists();
   if (bSwitched) PagePrompts().fnTell(this, "IDS_DEVICE_SYS_PAGE_PTZ05");
@@ -165,7 +180,7 @@ void CPtzProtocolDialog::OnAddProtocol() {
     }
     return;
   }
-  if (m_model.SwitchEntry(PageCiu(), PageUser(), dwData, true)) {
+  if (SwitchEntry(dwData, true)) {
     ShowLists();
     PagePrompts().fnTell(this, "IDS_DEVICE_SYS_PAGE_PTZ06");
   } else {
@@ -180,7 +195,7 @@ void CPtzProtocolDialog::OnUploadStatus(int64_t nStatus, int64_t nBytes) {
     case CUploadRun::eReport::ePercent:
       return;
     case CUploadRun::eReport::eFinished:
-      m_model.Refresh(PageCiu(), PageUser());
+      Refresh();
       m_model.SetFolder(m_model.Folder(), m_strUploading);
       ShowLists();
       PagePrompts().fnTell(this, "IDS_DEVICE_SYS_PAGE_PTZUP01");

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "ConfigTransfer.h"
@@ -21,6 +22,10 @@ class CPtzProtocolDialog : public QDialog {
 
  public:
   explicit CPtzProtocolDialog(QWidget* pParent = nullptr);
+  // On another login and another working copy of the table (the camera control's dialog);
+  // fnTableChanged runs after each change of that copy (a switch or a fresh read).
+  CPtzProtocolDialog(NCL::ICiu& ciu, int32_t hUser, PTZProCfgStruct& stTable, std::function<void()> fnTableChanged,
+                     QWidget* pParent);
   void OnChooseFolder();
   void OnRemoveProtocol();
   void OnAddProtocol();
@@ -36,6 +41,11 @@ class CPtzProtocolDialog : public QDialog {
 
  private:
   void ShowLists();
+  bool SwitchEntry(uint32_t dwEntry, bool bInstall);
+  void Refresh();
+  NCL::ICiu& m_ciu;
+  const int32_t m_hUser;
+  std::function<void()> m_fnTableChanged;
   CPtzProtocols m_model;
   CExportRun m_download;
   CUploadRun m_upload;

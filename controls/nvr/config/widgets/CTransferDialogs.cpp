@@ -77,8 +77,10 @@ const tagUploadKind kUpgrade = {"系统升级", "IDD_DEVICE_UPDATE_DLG", kTransf
 
 }  // namespace
 
-CExportDialog::CExportDialog(QWidget* pParent)
-    : QDialog(pParent), m_run(PageCiu(), PageUser()),
+CExportDialog::CExportDialog(QWidget* pParent) : CExportDialog(PageCiu(), PageUser(), pParent) {}
+
+CExportDialog::CExportDialog(NCL::ICiu& ciu, int32_t hUser, QWidget* pParent)
+    : QDialog(pParent), m_run(ciu, hUser),
       m_reports(PostingSink(this, [](CExportDialog* pDialog, int64_t nLength, int64_t) { pDialog->OnBlock(nLength); })) {
   m_fnNow = &PcLocalTime;
   setWindowTitle(QStringLiteral("导出系统参数"));
@@ -167,9 +169,11 @@ void CExportDialog::OnStop() {
   m_pReceived->clear();
 }
 
-CUploadDialog::CUploadDialog(eKind eWhich, QWidget* pParent)
+CUploadDialog::CUploadDialog(eKind eWhich, QWidget* pParent) : CUploadDialog(eWhich, PageCiu(), PageUser(), pParent) {}
+
+CUploadDialog::CUploadDialog(eKind eWhich, NCL::ICiu& ciu, int32_t hUser, QWidget* pParent)
     : QDialog(pParent), m_kind(eWhich == eKind::eImport ? kImport : kUpgrade),
-      m_run(PageCiu(), PageUser(), m_kind.dwFileType),
+      m_run(ciu, hUser, m_kind.dwFileType),
       m_reports(PostingSink(this, [](CUploadDialog* pDialog, int64_t nStatus, int64_t nBytes) {
         pDialog->OnStatus(nStatus, nBytes);
       })) {

@@ -22,6 +22,8 @@ class CExportDialog : public QDialog {
 
  public:
   explicit CExportDialog(QWidget* pParent = nullptr);
+  // On another login than the NVR pages' (the camera control's dialog).
+  CExportDialog(NCL::ICiu& ciu, int32_t hUser, QWidget* pParent);
   void OnBrowse();
   void OnStart();
   void OnStop();
@@ -53,6 +55,7 @@ class CUploadDialog : public QDialog {
  public:
   enum class eKind { eImport, eUpgrade };
   CUploadDialog(eKind eWhich, QWidget* pParent = nullptr);
+  CUploadDialog(eKind eWhich, NCL::ICiu& ciu, int32_t hUser, QWidget* pParent);
   void OnBrowse();
   void OnStart();
   void OnStop();
