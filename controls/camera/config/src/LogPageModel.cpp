@@ -1,0 +1,45 @@
+#include "LogPageModel.h"
+
+#include <ctime>
+
+namespace CameraConfig {
+
+int64_t LocalSeconds(const NvrConfig::tagLogTime& stTime) {
+  std::tm stLocal{};
+  stLocal.tm_year = stTime.nYear - 1900;
+  stLocal.tm_mon = stTime.nMonth - 1;
+  stLocal.tm_mday = stTime.nDay;
+  stLocal.tm_hour = stTime.nHour;
+  stLocal.tm_min = stTime.nMinute;
+  stLocal.tm_sec = stTime.nSecond;
+  stLocal.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&stLocal));
+}
+
+CCameraLogPage::eQuery CCameraLogPage::Query(NCL::ICiu& ciu, int32_t hUser, int32_t nTypeIndex,
+                                             const NvrConfig::tagLogTime& stStart, const NvrConfig::tagLogTime& stEnd) {
+  if (LocalSeconds(stEnd) <= LocalSeconds(stStart)) return eQuery::eRefusedRange;
+  m_query.Query(ciu, hUser, NvrConfig::BuildLogCondition(nTypeIndex, stStart, stEnd));
+  m_bShown = true;
+  return eQuery::eDone;
+}
+
+std::vector<NvrConfig::tagLogRow> CCameraLogPage::Rows(const NvrConfig::TextLookup& fnText) const {
+  if (!m_bShown) return {};
+  return m_query.PageRows(fnText);
+}
+
+std::string DefaultLogExportName(const std::string& strAddress) {
+  std::string strName;
+  for (char c : strAddress) {
+    const bool bSafe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '_';
+    strName += bSafe ? c : '_';
+  }
+  // A name of dots alone ("." or "..") or a hidden file would not be the device's export.
+  if (!strName.empty() && strName.front() == '.') strName.front() = '_';
+  if (strName.empty()) strName = "device";
+  return NvrConfig::DefaultLogFileName(strName);
+}
+
+}  // namespace CameraConfig
