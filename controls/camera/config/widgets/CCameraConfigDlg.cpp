@@ -12,6 +12,7 @@
 #include "CAlarmPagesWidgets.h"
 #include "CNetworkPageWidget.h"
 #include "CUserPagesWidgets.h"
+#include "CStorageInfoWidgets.h"
 #include "CWifiPageWidget.h"
 #include "CameraConfigTexts.h"
 
@@ -153,6 +154,11 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kException: add(new CExceptionPageWidget(m_tabs, m_pStack)); break;
     case PageId::kUsers: add(new CUserPageWidget(m_tabs, m_pStack)); break;
     case PageId::kOnlineUsers: add(new COnlineUsersWidget(m_tabs, m_pStack)); break;
+    case PageId::kInfo: add(new CInfoBasePageWidget(m_tabs, m_pStack)); break;
+    case PageId::kDeviceStatus: add(new CDeviceStatusPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kLog: add(new CLogPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kDisk: add(new CDiskListPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kDiskGroup: add(new CDiskPartitionPageWidget(m_tabs, m_pStack)); break;
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);
