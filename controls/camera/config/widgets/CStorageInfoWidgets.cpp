@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 #include "CDiskDialogs.h"
 #include "CDiskGroupPage.h"
 #include "CDiskView.h"
@@ -66,6 +68,8 @@ QString Text(const std::string& strKey) {
       {"IDS_DEVICE_DISK_FORMAT_TIP", "Formatting erases every recording of the partition. Go on?"},
       {"IDS_DEVICE_DISK_FORMAT_CAPTION", "Format partition"},
       {"IDS_OPERFAILED", "The operation failed."},
+      {"IDS_CHANNEL", "Channel "},
+      {"IDS_INFO_LOG_DISKGROUP_NAME", "Disk group "},
   };
   auto it = s_mapTexts.find(strKey);
   if (it != s_mapTexts.end()) {
@@ -76,6 +80,14 @@ QString Text(const std::string& strKey) {
 }
 
 std::string TextUtf8(const char* pszKey) { return Text(pszKey).toStdString(); }
+// The log's texts: an event key the dialog's table lacks shows the event table's own text.
+std::string LogText(const char* pszKey) {
+  const std::string strText = TextUtf8(pszKey);
+  if (strText != pszKey) return strText;
+  for (const NvrConfig::tagLogEvent& stEvent : NvrConfig::LogEventTable())
+    if (std::strcmp(stEvent.pszKey, pszKey) == 0) return stEvent.pszDefault;
+  return {};
+}
 
 QPushButton* Button(QWidget* pParent, QBoxLayout* pLayout, const char* pszText) {
   auto* pButton = new QPushButton(QString::fromUtf8(pszText), pParent);
@@ -277,7 +289,7 @@ void CLogPageWidget::Refresh() {
 }
 
 void CLogPageWidget::ShowRows() {
-  const auto vecRows = m_page.Rows(&TextUtf8);
+  const auto vecRows = m_page.Rows(&LogText);
   m_pList->setRowCount(0);
   m_pList->setRowCount(static_cast<int>(vecRows.size()));
   for (int n = 0; n < static_cast<int>(vecRows.size()); ++n) {
@@ -311,7 +323,7 @@ void CLogPageWidget::OnExport() {
   const std::string strPath = m_prompts.fnChooseExportFile(this, DefaultLogExportName(strAddress));
   if (strPath.empty()) return;
   // The original wrote nothing and said nothing when the file could not be created.
-  if (!m_page.Export(strPath, strAddress, &TextUtf8))
+  if (!m_page.Export(strPath, strAddress, &LogText))
     m_tabs.View().ShowMessage("IDS_INFO_LOG_EXPORT_FAILED", "IDS_PROMPT", eIcon::eError);
 }
 
@@ -327,8 +339,8 @@ CDiskListPageWidget::CDiskListPageWidget(CCameraTabModel& tabs, QWidget* pParent
   pLayout->addWidget(m_pList, 1);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
-  m_pRefresh = Button(this, pButtons, "刷新信息");
-  m_pUnmount = Button(this, pButtons, "卸载磁盘");
+  m_pRefresh = Button(this, pButtons, "Refresh");
+  m_pUnmount = Button(this, pButtons, "Unmount disk");
   m_pUnmount->hide();  // hidden in the camera's template; its handler stays
   pLayout->addLayout(pButtons);
   connect(m_pRefresh, &QPushButton::clicked, this, &CDiskListPageWidget::OnRefreshInfo);
@@ -380,10 +392,10 @@ CDiskPartitionPageWidget::CDiskPartitionPageWidget(CCameraTabModel& tabs, QWidge
   pLayout->addWidget(m_pView, 1);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
-  m_pInitialise = Button(this, pButtons, "初始化");
-  m_pDelete = Button(this, pButtons, "删除分区");
-  m_pFormat = Button(this, pButtons, "格式化分区");
-  m_pRetention = Button(this, pButtons, "数据保持");
+  m_pInitialise = Button(this, pButtons, "Initialise");
+  m_pDelete = Button(this, pButtons, "Delete partition");
+  m_pFormat = Button(this, pButtons, "Format partition");
+  m_pRetention = Button(this, pButtons, "Data retention");
   pLayout->addLayout(pButtons);
   // The disk group page lives inside this one.
   m_pGroups = new NvrConfig::CDiskGroupPage(this);
