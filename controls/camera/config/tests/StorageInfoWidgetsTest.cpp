@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -334,6 +338,141 @@ TEST_F(StorageInfoWidgetsTest, PartitionPageItemsButtonsAndCommands) {
   page.m_pRetention->click();
   EXPECT_EQ(StorageCopy().DiskGroup[0].DataKeepTime, 604800);
   EXPECT_EQ(view.vecMessages.back(), "IDS_OPERFAILED|IDS_ERROR");
+}
+
+// Groups of the three types over one disk with partitions 5..8, and the advanced switch on.
+std::vector<uint8_t> GroupedStorageBlock() {
+  std::vector<uint8_t> vecBlock = StorageBlock();
+  auto* pStorage = reinterpret_cast<StorageCfgStruct*>(vecBlock.data());
+  DiskStruct& stDisk = pStorage->Disk[0];
+  for (int32_t k = 0; k < 4; ++k) {
+    DiskPartitionStruct& stPartition = stDisk.PartitionInfo[2 + k];
+    stPartition = {1, {}, 1024, 0, (70000u + 1024u * static_cast<uint32_t>(k)) * kMb,
+                   (71024u + 1024u * static_cast<uint32_t>(k)) * kMb};
+    std::snprintf(stPartition.DevNode, sizeof stPartition.DevNode, "/dev/sda%u", 5u + static_cast<unsigned>(k) % 4u);
+  }
+  stDisk.PartitionCount = 6;
+  pStorage->DiskGroup[0] = {1, 1, 0, 0x0F, 86400, 1, {}};  // normal: channels 1..4
+  std::strcpy(pStorage->DiskGroup[0].PartitionList[0], "/dev/sda5");
+  pStorage->DiskGroup[1] = {1, 1, 1, 0x05, 86400, 0, {}};  // alarm: channels 1 and 3
+  pStorage->DiskGroup[2] = {1, 1, 2, 0x00, 86400, 0, {}};  // redundant: none
+  return vecBlock;
+}
+
+// Waits, events dispatched, until the condition holds (false after 10 s).
+template <typename TCondition>
+bool WaitFor(TCondition fnCondition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fnCondition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEvents) {
+  blocks[eBlock::eStorage] = GroupedStorageBlock();
+  Set32(blocks[eBlock::eCustom], 72, 1);
+  blocks.ScriptInto(camera);
+  ciu.SetConfigBlock(127, 0xFFFFFFFF, blocks[eBlock::eStorage].data(), blocks[eBlock::eStorage].size());
+  Open(113, 6);
+  CDiskPartitionPageWidget page(tabs);
+  page.SetPrompts(Prompts());
+  NvrConfig::CDiskGroupPage& groups = *page.m_pGroups;
+  ASSERT_EQ(groups.m_pView->Model().RowCount(), 3);
+
+  // Channels: only boxes 1..4 of the alarm and redundant rows; the alarm row's all box in the
+  // third state; its all box checks 1..4 and no fifth. Unchanged masks send nothing.
+  using eRow = NvrConfig::CGroupChannels::eRow;
+  std::function<void(NvrConfig::CGroupChannelDialog&)> fnChannels = [](NvrConfig::CGroupChannelDialog& dialog) {
+    dialog.accept();
+  };
+  groups.m_fnRunDialog = [&](QDialog& dialog) {
+    if (auto* pChannels = dynamic_cast<NvrConfig::CGroupChannelDialog*>(&dialog)) fnChannels(*pChannels);
+    return dialog.result();
+  };
+  groups.OnGroupChannels();
+  EXPECT_TRUE(DiskCommands().empty());
+  fnChannels = [&](NvrConfig::CGroupChannelDialog& dialog) {
+    EXPECT_TRUE(dialog.Box(eRow::eAlarm, 3)->isEnabled());
+    EXPECT_FALSE(dialog.Box(eRow::eAlarm, 4)->isEnabled());
+    EXPECT_FALSE(dialog.Box(eRow::eNormal, 0)->isEnabled());
+    EXPECT_EQ(dialog.AllBox(eRow::eAlarm)->checkState(), Qt::PartiallyChecked);
+    dialog.AllBox(eRow::eAlarm)->click();
+    EXPECT_TRUE(dialog.Box(eRow::eAlarm, 1)->isChecked());
+    EXPECT_FALSE(dialog.Box(eRow::eAlarm, 4)->isChecked());
+    dialog.accept();
+    ASSERT_EQ(DiskCommands(), (std::vector<std::vector<int64_t>>{{7, 6, 1, 0, 0x0F}}));
+    ciu.DeliverEvent(7, 32, 6, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return dialog.isHidden() && dialog.result() == QDialog::Accepted; }));
+  };
+  groups.OnGroupChannels();
+  EXPECT_EQ(StorageCopy().DiskGroup[1].BindChannelMask, 0x0F);
+
+  // Partition manager of the normal group: two in and one out go as 7, 7 and 8, each after
+  // the previous event reported 0.
+  ciu.ClearCalls();
+  std::function<void(NvrConfig::CPartitionManagerDialog&)> fnManager;
+  groups.m_fnRunDialog = [&](QDialog& dialog) {
+    if (auto* pManager = dynamic_cast<NvrConfig::CPartitionManagerDialog*>(&dialog)) fnManager(*pManager);
+    return dialog.result();
+  };
+  const auto sent = [&](std::size_t count) { return WaitFor([&] { return DiskCommands().size() == count; }); };
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    ASSERT_EQ(dialog.m_pAvailable->count(), 3);  // sda6, sda7, sda8
+    dialog.m_pAvailable->setCurrentRow(0);
+    dialog.Manager().MoveIn(0);
+    dialog.Manager().MoveIn(0);
+    dialog.Manager().MoveOut(0);  // sda5 leaves
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    ciu.DeliverEvent(7, 32, 7, 0, 0);
+    ASSERT_TRUE(sent(2));
+    ciu.DeliverEvent(7, 32, 7, 0, 0);
+    ASSERT_TRUE(sent(3));
+    ciu.DeliverEvent(7, 32, 8, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return dialog.m_pOk->isEnabled(); }));
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+  const auto vecCommands = DiskCommands();
+  ASSERT_EQ(vecCommands.size(), 3u);
+  EXPECT_EQ(vecCommands[0], (std::vector<int64_t>{7, 7, 0, NvrConfig::PartitionNameToId("/dev/sda6"), 0}));
+  EXPECT_EQ(vecCommands[1], (std::vector<int64_t>{7, 7, 0, NvrConfig::PartitionNameToId("/dev/sda7"), 0}));
+  EXPECT_EQ(vecCommands[2], (std::vector<int64_t>{7, 8, 0, NvrConfig::PartitionNameToId("/dev/sda5"), 0}));
+
+  // Exit while a command runs: the dialog ends when that command's event arrives, and sends no more.
+  ciu.ClearCalls();
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    dialog.Manager().MoveIn(0);
+    dialog.Manager().MoveOut(0);
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    dialog.reject();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ciu.DeliverEvent(7, 32, 7, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return dialog.result() == QDialog::Accepted; }));
+    EXPECT_EQ(DiskCommands().size(), 1u);
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+
+  // A failure report stops the run and the lists show the group as the device has it.
+  ciu.ClearCalls();
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    dialog.Manager().MoveIn(0);
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    ciu.DeliverEvent(7, 32, 7, 5, 0);
+    EXPECT_TRUE(WaitFor([&] { return !ciu.CallsOf("KestoCIU_GetConfig").empty() && dialog.m_pOk->isEnabled(); }));
+    EXPECT_EQ(dialog.m_pMembers->count(), 1);  // the device's block: sda5 alone
+    dialog.reject();
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+  EXPECT_EQ(DiskCommands().size(), 1u);
 }
 
 TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {
