@@ -1,19 +1,12 @@
 #include "LogPageModel.h"
 
-#include <ctime>
+#include "StoragePaths.h"
 
 namespace CameraConfig {
 
 int64_t LocalSeconds(const NvrConfig::tagLogTime& stTime) {
-  std::tm stLocal{};
-  stLocal.tm_year = stTime.nYear - 1900;
-  stLocal.tm_mon = stTime.nMonth - 1;
-  stLocal.tm_mday = stTime.nDay;
-  stLocal.tm_hour = stTime.nHour;
-  stLocal.tm_min = stTime.nMinute;
-  stLocal.tm_sec = stTime.nSecond;
-  stLocal.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&stLocal));
+  return NvrStorage::SecondsOfLocalTime(
+      {stTime.nYear, stTime.nMonth, stTime.nDay, stTime.nHour, stTime.nMinute, stTime.nSecond});
 }
 
 CCameraLogPage::eQuery CCameraLogPage::Query(NCL::ICiu& ciu, int32_t hUser, int32_t nTypeIndex,

@@ -12,6 +12,7 @@
 #include "DiskBlock.h"
 #include "DiskGroupPage.h"
 #include "DiskPagesModel.h"
+#include "StorageBlockFill.h"
 
 namespace CameraConfigTest {
 namespace {
@@ -19,31 +20,18 @@ namespace {
 using namespace CameraConfig;
 using NvrConfig::eDiskOperation;
 
-constexpr uint32_t kMb = 2048;  // sectors
+constexpr uint32_t kMb = kSectorsPerMb;
 
 // A storage block with disks filled by the cases.
 class DiskPagesTest : public ::testing::Test {
  protected:
   void SetUp() override { pBlock->Valid = 1; }
   DiskStruct& AddDisk(int32_t nSlot, uint32_t dwCapacityMb, int32_t nType = 1) {
-    DiskStruct& stDisk = pBlock->Disk[nSlot];
-    stDisk.Valid = 1;
-    stDisk.Enable = 1;
-    stDisk.Capacity = dwCapacityMb;
-    std::snprintf(stDisk.TypeName, sizeof stDisk.TypeName, "DISK-%d", nSlot);
-    pBlock->DiskTypeCfg.DiskType[nSlot] = {1, nType};
-    return stDisk;
+    return FillDisk(*pBlock, nSlot, dwCapacityMb, nType, "DISK-");
   }
   static void AddPartition(DiskStruct& stDisk, int32_t k, const char* pszNode, uint32_t dwStart, uint32_t dwEnd,
                            uint32_t dwSpareMb = 0) {
-    DiskPartitionStruct& stPartition = stDisk.PartitionInfo[k];
-    stPartition.Valid = 1;
-    std::snprintf(stPartition.DevNode, sizeof stPartition.DevNode, "%s", pszNode);
-    stPartition.StartCHS = dwStart;
-    stPartition.EndtCHS = dwEnd;
-    stPartition.Capacity = (dwEnd - dwStart) / kMb;
-    stPartition.Spare = dwSpareMb;
-    stDisk.PartitionCount = std::max(stDisk.PartitionCount, k + 1);
+    FillPartition(stDisk, k, pszNode, dwStart, dwEnd, dwSpareMb);
   }
   std::vector<std::string> Texts(const tagCameraPartitionRow& stRow) const {
     std::vector<std::string> vecTexts;

@@ -29,6 +29,7 @@
 #include "CStorageInfoWidgets.h"
 #include "ConfigStore.h"
 #include "KestoQtTestApplication.h"
+#include "StorageBlockFill.h"
 
 namespace CameraConfigTest {
 namespace {
@@ -36,7 +37,7 @@ namespace {
 using namespace CameraConfig;
 using NvrConfig::tagDiskRequest;
 
-constexpr uint32_t kMb = 2048;
+constexpr uint32_t kMb = kSectorsPerMb;
 
 std::vector<uint8_t> DeviceInfo(int32_t nType) {
   std::vector<uint8_t> vecInfo(148, 0);
@@ -51,22 +52,9 @@ std::vector<uint8_t> DeviceInfo(int32_t nType) {
 std::vector<uint8_t> StorageBlock() {
   auto pBlock = std::make_unique<StorageCfgStruct>();
   pBlock->Valid = 1;
-  const auto disk = [&](int32_t nSlot, uint32_t dwMb) -> DiskStruct& {
-    DiskStruct& stDisk = pBlock->Disk[nSlot];
-    stDisk.Valid = stDisk.Enable = 1;
-    stDisk.Capacity = dwMb;
-    std::snprintf(stDisk.TypeName, sizeof stDisk.TypeName, "ST%d", nSlot);
-    pBlock->DiskTypeCfg.DiskType[nSlot] = {1, 1};
-    return stDisk;
-  };
+  const auto disk = [&](int32_t nSlot, uint32_t dwMb) -> DiskStruct& { return FillDisk(*pBlock, nSlot, dwMb, 1, "ST"); };
   const auto partition = [](DiskStruct& stDisk, int32_t k, const char* pszNode, uint32_t dwStart, uint32_t dwEnd) {
-    DiskPartitionStruct& stPartition = stDisk.PartitionInfo[k];
-    stPartition.Valid = 1;
-    std::snprintf(stPartition.DevNode, sizeof stPartition.DevNode, "%s", pszNode);
-    stPartition.StartCHS = dwStart;
-    stPartition.EndtCHS = dwEnd;
-    stPartition.Capacity = (dwEnd - dwStart) / kMb;
-    stDisk.PartitionCount = k + 1;
+    FillPartition(stDisk, k, pszNode, dwStart, dwEnd);
   };
   DiskStruct& stDisk0 = disk(0, 102400);
   partition(stDisk0, 0, "/dev/sda1", 2048, 20973568);
