@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QListWidget>
@@ -22,7 +23,9 @@
 
 #include "ActiveDeviceContext.h"
 #include "CCameraConfigDlg.h"
+#include "CDiskDialogs.h"
 #include "CDiskGroupPage.h"
+#include "ControlUtilities.h"
 #include "CDiskView.h"
 #include "CFakeCamera.h"
 #include "CFakeCiu.h"
@@ -461,6 +464,50 @@ TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEv
   groups.m_pView->Model().SetSelection(0, 0);
   groups.OnPartitionManager();
   EXPECT_EQ(DiskCommands().size(), 1u);
+}
+
+TEST_F(StorageInfoWidgetsTest, RetentionDialogShowsTheCamerasItem) {
+  struct {
+    int32_t nSeconds, nItem;
+  } const aCases[] = {{3600, 1}, {0x7FFFFFFF, 0}, {-1, 4}, {604800, 3}};
+  for (const auto& c : aCases) EXPECT_EQ(MakeGroupSetupDialog(0, c.nSeconds)->List()->currentIndex(), c.nItem) << c.nSeconds;
+  const auto pDialog = MakeGroupSetupDialog(0, 3600);
+  pDialog->List()->setCurrentIndex(0);
+  pDialog->accept();
+  EXPECT_EQ(pDialog->KeepTime(), 0x7FFFFFFF);
+}
+
+TEST_F(StorageInfoWidgetsTest, OperationDialogWaitsForItsOwnEvent) {
+  NvrCommon::SetDeviceOnline(true);
+  // Unmount refused at once: the failure text and OK at once, the dialog ends with 2.
+  ciu.QueueResult("KestoCIU_DiskGroupManage", 9);
+  {
+    NvrConfig::CDiskOperationDialog dialog(ciu, 7, NvrConfig::eDiskOperation::eUnmount, 2, 0, 77, "");
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&] { return dialog.OkButton()->isEnabled(); }));
+    EXPECT_STREQ(dialog.Run().MessageKey(), "IDS_DISK_UNMOUNT_FAILED");
+    dialog.OkButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+  // Format of disk 2 (extra 77): events of another operation or another extra value are not its.
+  ciu.ClearCalls();
+  NvrConfig::CDiskOperationDialog dialog(ciu, 7, NvrConfig::eDiskOperation::eFormatPartition, 2, 0, 77, "/dev/sdc1");
+  dialog.show();
+  ASSERT_TRUE(WaitFor([&] { return !DiskCommands().empty(); }));
+  EXPECT_EQ(DiskCommands().back(), (std::vector<int64_t>{7, 4, 2, 0, 77}));
+  ciu.DeliverEvent(7, 32, 3, 0, 77);
+  ciu.DeliverEvent(7, 32, 4, 0, 78);
+  ASSERT_TRUE(ciu.WaitForDeliveries());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  dialog.reject();  // nothing closes it while the device works
+  EXPECT_TRUE(dialog.isVisible());
+  ciu.DeliverEvent(7, 32, 4, 0, 77);
+  ASSERT_TRUE(WaitFor([&] { return dialog.OkButton()->isEnabled(); }));
+  EXPECT_STREQ(dialog.Run().MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
+  dialog.OkButton()->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  NvrCommon::SetDeviceOnline(false);
 }
 
 TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {

@@ -148,14 +148,20 @@ tagStoragePrompts DefaultStoragePrompts() {
     return dialog.selectedFiles().front().toStdString();
   };
   stPrompts.fnRunOperation = NvrConfig::ModalDiskOperationRunner();
-  // The NVR edition's group settings dialog, its list selected by the camera's rule.
   stPrompts.fnChooseKeepTime = [](QWidget* pOwner, int32_t nGroupType, int32_t nSeconds) -> std::optional<int32_t> {
-    NvrConfig::CDiskGroupSetupDialog dialog(nGroupType, nSeconds, pOwner);
-    dialog.List()->setCurrentIndex(CameraKeepTimeIndex(nSeconds));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.KeepTime();
+    const auto pDialog = MakeGroupSetupDialog(nGroupType, nSeconds, pOwner);
+    if (pDialog->exec() != QDialog::Accepted) return std::nullopt;
+    return pDialog->KeepTime();
   };
   return stPrompts;
+}
+
+std::unique_ptr<NvrConfig::CDiskGroupSetupDialog> MakeGroupSetupDialog(int32_t nGroupType, int32_t nSeconds,
+                                                                       QWidget* pParent) {
+  auto pDialog = std::make_unique<NvrConfig::CDiskGroupSetupDialog>(nGroupType, nSeconds, pParent);
+  // The camera shows an unlisted value as one day, where the NVR edition shows "overwrite".
+  pDialog->List()->setCurrentIndex(CameraKeepTimeIndex(nSeconds));
+  return pDialog;
 }
 
 // ----- Information page -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "CameraTabModel.h"
@@ -28,6 +29,7 @@ class QTimer;
 
 namespace NvrConfig {
 class CDiskGroupPage;
+class CDiskGroupSetupDialog;
 class CDiskView;
 }  // namespace NvrConfig
 
@@ -42,6 +44,9 @@ struct tagStoragePrompts {
   NvrConfig::KeepTimeChooser fnChooseKeepTime;
 };
 tagStoragePrompts DefaultStoragePrompts();
+// The group settings dialog (the NVR edition's) with its list selected by the camera's rule.
+std::unique_ptr<NvrConfig::CDiskGroupSetupDialog> MakeGroupSetupDialog(int32_t nGroupType, int32_t nSeconds,
+                                                                       QWidget* pParent = nullptr);
 
 class CInfoBasePageWidget : public QWidget {
   Q_OBJECT
