@@ -68,7 +68,8 @@ struct tagCameraPartitionRow {
   std::vector<tagCameraPartitionItem> vecItems;
 };
 // One row per present disk. A partition whose range is inverted, leaves the disk or does not lie
-// in a free area is not drawn (the device's record is wrong; the rest of the disk still is).
+// in a free area is not drawn (the device's record is wrong; the rest of the disk still is); one
+// without sectors is drawn before the area it starts in.
 std::vector<tagCameraPartitionRow> CameraPartitionRows(const StorageCfgStruct& stStorage);
 // "%s %.1fGB" of the node's last component and the capacity, "%.1fGB" alone without one.
 std::string PartitionItemText(const DiskPartitionStruct& stPartition);

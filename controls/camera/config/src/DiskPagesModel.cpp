@@ -39,8 +39,9 @@ std::vector<tagSegment> Segments(const DiskStruct& stDisk) {
     const DiskPartitionStruct& stPartition = stDisk.PartitionInfo[k];
     if (stPartition.Valid == 0) continue;
     const uint64_t qwStart = stPartition.StartCHS, qwEnd = stPartition.EndtCHS;
-    // The device's record is wrong: an empty or inverted range, or one past the disk's end.
-    if (qwEnd <= qwStart || qwEnd > qwDiskEnd) continue;
+    // The device's record is wrong: an inverted range, or one past the disk's end. (A record
+    // without sectors is still listed, before the area it starts in, so it can be formatted.)
+    if (qwEnd < qwStart || qwEnd > qwDiskEnd) continue;
     std::size_t at = vecSegments.size();
     for (std::size_t i = 0; i < vecSegments.size(); ++i)
       if (vecSegments[i].qwStart == qwStart) {

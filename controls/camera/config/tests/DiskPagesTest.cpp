@@ -205,6 +205,14 @@ TEST_F(DiskPagesTest, WrongPartitionRangesAreNotDrawn) {
   const auto vecRows = CameraPartitionRows(*pBlock);
   ASSERT_EQ(vecRows.size(), 1u);
   EXPECT_EQ(Texts(vecRows[0]), (std::vector<std::string>{"sda1 2.0GB part", "2.0GB free", "sda5 2.0GB part", "4.0GB free"}));
+
+  // A record without sectors (as some devices report a whole-disk partition) stays selectable.
+  DiskStruct& stBare = AddDisk(1, 4096);
+  AddPartition(stBare, 0, "/dev/vda1", 0, 0);
+  stBare.PartitionInfo[0].Capacity = 4096;
+  const auto vecBare = CameraPartitionRows(*pBlock);
+  ASSERT_EQ(vecBare.size(), 2u);
+  EXPECT_EQ(Texts(vecBare[1]), (std::vector<std::string>{"vda1 4.0GB part", "4.0GB free"}));
 }
 
 TEST_F(DiskPagesTest, TheDiskList) {
