@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "CDeviceConfigStore.h"
+#include "DiskBlockXml.h"
 
 namespace DeviceSim {
 
@@ -15,25 +16,12 @@ constexpr uint32_t kBasicDiskBlock = 127;
 constexpr uint32_t kUnmount = 1, kDelete = 3, kFormat = 4, kKeepTime = 5, kInitialise = 9;
 constexpr uint32_t kDiskSlots = 8, kPartitionSlots = 15;
 
-std::string Indexed(const char* pszName, uint32_t n) { return std::string(pszName) + "_" + std::to_string(n); }
+using namespace DiskXml;
 
-int64_t Number(const TiXmlElement& element, const char* pszName) {
+// A count or value of the tree that may be negative.
+int64_t Signed(const TiXmlElement& element, const char* pszName) {
   const char* pszValue = element.Attribute(pszName);
   return pszValue != nullptr ? std::strtoll(pszValue, nullptr, 10) : 0;
-}
-
-void SetNumber(TiXmlElement& element, const char* pszName, int64_t nValue) {
-  element.SetAttribute(pszName, std::to_string(nValue).c_str());
-}
-
-void Clear(TiXmlElement& partition) {
-  for (const char* pszName : {"Capacity", "Spare", "StartCHS", "EndtCHS"}) SetNumber(partition, pszName, 0);
-  partition.SetAttribute("DevNode", "");
-}
-
-void CopyPartition(const TiXmlElement& from, TiXmlElement& to) {
-  for (const char* pszName : {"Capacity", "Spare", "StartCHS", "EndtCHS"}) SetNumber(to, pszName, Number(from, pszName));
-  to.SetAttribute("DevNode", from.Attribute("DevNode") != nullptr ? from.Attribute("DevNode") : "");
 }
 
 // The group records of a type take the retention.
@@ -41,8 +29,8 @@ int KeepTime(TiXmlElement& root, uint32_t dwGroupType, uint32_t dwSeconds) {
   TiXmlElement* pGroups = root.FirstChildElement("DiskGroupArray");
   if (pGroups == nullptr) return 1;
   for (TiXmlElement* pGroup = pGroups->FirstChildElement(); pGroup != nullptr; pGroup = pGroup->NextSiblingElement())
-    if (Number(*pGroup, "GroupType") == static_cast<int64_t>(dwGroupType))
-      SetNumber(*pGroup, "DataKeepTime", static_cast<int32_t>(dwSeconds));
+    if (Signed(*pGroup, "GroupType") == static_cast<int64_t>(dwGroupType))
+      pGroup->SetAttribute("DataKeepTime", std::to_string(static_cast<int32_t>(dwSeconds)).c_str());
   return 0;
 }
 
@@ -58,11 +46,11 @@ int DiskOperation(TiXmlElement& root, uint32_t dwOperation, uint32_t dwDisk, uin
   TiXmlElement* pPartitions = pDisk->FirstChildElement("PartitionInfoArray");
   if (pPartitions == nullptr) return 1;
   auto partition = [&](uint32_t n) { return pPartitions->FirstChildElement(Indexed("PartitionInfoArray", n).c_str()); };
-  const int64_t nCount = Number(*pDisk, "PartitionCount");
+  const int64_t nCount = Signed(*pDisk, "PartitionCount");
   const uint32_t dwCount = nCount < 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(nCount, kPartitionSlots));
   if (dwOperation == kInitialise) {
     for (uint32_t n = 0; n < kPartitionSlots; ++n)
-      if (TiXmlElement* pPartition = partition(n)) Clear(*pPartition);
+      if (TiXmlElement* pPartition = partition(n)) ClearPartition(*pPartition);
     SetNumber(*pDisk, "PartitionCount", 0);
     return 0;
   }
@@ -75,7 +63,7 @@ int DiskOperation(TiXmlElement& root, uint32_t dwOperation, uint32_t dwDisk, uin
   // Delete: the partitions after it move up one slot.
   for (uint32_t n = dwPartition; n + 1 < dwCount; ++n)
     if (TiXmlElement* pNext = partition(n + 1)) CopyPartition(*pNext, *partition(n));
-  if (TiXmlElement* pLast = partition(dwCount - 1)) Clear(*pLast);
+  if (TiXmlElement* pLast = partition(dwCount - 1)) ClearPartition(*pLast);
   SetNumber(*pDisk, "PartitionCount", dwCount - 1);
   return 0;
 }
