@@ -450,6 +450,38 @@ TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEv
   groups.m_pView->Model().SetSelection(0, 0);
   groups.OnPartitionManager();
 
+  // A wait without its event: the link lost while it runs ends it as a failure (the group read
+  // again from the device), and Exit then closes the dialog; a time-out does the same.
+  NvrCommon::SetDeviceOnline(true);
+  ciu.ClearCalls();
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    dialog.Manager().MoveIn(0);
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    dialog.CheckWait(std::chrono::steady_clock::now());
+    EXPECT_FALSE(dialog.m_pOk->isEnabled());  // still online, within the time
+    NvrCommon::SetDeviceOnline(false);
+    dialog.CheckWait(std::chrono::steady_clock::now());
+    EXPECT_TRUE(dialog.m_pOk->isEnabled());
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+  EXPECT_EQ(ciu.CallsOf("KestoCIU_GetConfig").size(), 1u);
+  ciu.ClearCalls();
+  fnChannels = [&](NvrConfig::CGroupChannelDialog& dialog) {
+    dialog.Box(eRow::eRedundant, 0)->click();
+    dialog.accept();
+    ASSERT_EQ(DiskCommands().size(), 1u);
+    dialog.CheckWait(std::chrono::steady_clock::now() + dialog.m_wait.m_timeout - std::chrono::seconds(1));
+    EXPECT_FALSE(dialog.isHidden() && dialog.result() == QDialog::Accepted);
+    dialog.CheckWait(std::chrono::steady_clock::now() + dialog.m_wait.m_timeout);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  };
+  groups.OnGroupChannels();
+  EXPECT_EQ(StorageCopy().DiskGroup[2].BindChannelMask, 0);  // the device never accepted it
+
   // A failure report stops the run and the lists show the group as the device has it.
   ciu.ClearCalls();
   fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
