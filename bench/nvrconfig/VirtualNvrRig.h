@@ -12,13 +12,15 @@
 
 class CVirtualNvrRig {
  public:
-  explicit CVirtualNvrRig(const std::function<bool(DeviceSim::CVirtualDevice&)>& fnSeed = {}) {
+  // eType: another kind of device (the camera's benchmarks use the same rig).
+  explicit CVirtualNvrRig(const std::function<bool(DeviceSim::CVirtualDevice&)>& fnSeed = {},
+                          DeviceSim::eDeviceType eType = DeviceSim::eDeviceType::eNvr) {
     m_pLibrary = std::make_unique<NCL::CKestoCiuLibrary>(NCL::CKestoCiuLibrary::DefaultPath());
     if (!m_pLibrary->IsLoaded()) return;
     NCL::SetCiu(m_pLibrary.get());
     DeviceSim::tagDeviceSettings stSettings;
-    stSettings.eType = DeviceSim::eDeviceType::eNvr;
-    stSettings.dwChannels = 4;
+    stSettings.eType = eType;
+    stSettings.dwChannels = eType == DeviceSim::eDeviceType::eNvr ? 4 : 1;
     stSettings.vecUsers = {{"admin", "secret"}};
     m_pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
     if (m_pDevice->Start() != 0) return;

@@ -2,13 +2,15 @@
 //   cameraconfigdemo [--type N] [--virtual] [--screenshots FOLDER]
 // --virtual: a virtual camera in this process, logged in through the device model and reached
 // through the real libKestoCIU.so, as the control opens it. With --screenshots it saves the
-// system, alarm, record and users groups as PNG files and exits.
+// system, alarm, record, users, device, storage and information groups as PNG files and exits.
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QTabBar>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "CPtzPageWidget.h"
 #include "CServerPageWidget.h"
 #include "CFakeCamera.h"
+#include "CFakeCiu.h"
+#include "CStorageInfoWidgets.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 #include "ICiu.h"
@@ -83,7 +87,56 @@ CameraConfigTest::tagCameraBlocks DemoBlocks() {
   auto& vecNet = stBlocks[eBlock::eNetwork];
   Set32(vecNet, 20040, 1);
   Set32(vecNet, 20044, 1);
+  // Two disks (slot 1 empty): a 1 TB hard disk with three partitions and an SD card.
+  StorageCfgStruct stStorage{};
+  stStorage.Valid = 1;
+  const auto disk = [&](int32_t nSlot, uint32_t dwMb, int32_t nType, const char* pszName) -> DiskStruct& {
+    DiskStruct& stDisk = stStorage.Disk[nSlot];
+    stDisk.Valid = stDisk.Enable = 1;
+    stDisk.Capacity = dwMb;
+    std::snprintf(stDisk.TypeName, sizeof stDisk.TypeName, "%s", pszName);
+    stStorage.DiskTypeCfg.DiskType[nSlot] = {1, nType};
+    return stDisk;
+  };
+  const auto partition = [](DiskStruct& stDisk, int32_t k, const char* pszNode, uint32_t dwStartMb, uint32_t dwEndMb) {
+    DiskPartitionStruct& stPartition = stDisk.PartitionInfo[k];
+    stPartition = {1, {}, dwEndMb - dwStartMb, (dwEndMb - dwStartMb) / 3, dwStartMb * 2048, dwEndMb * 2048};
+    std::snprintf(stPartition.DevNode, sizeof stPartition.DevNode, "%s", pszNode);
+    stDisk.PartitionCount = k + 1;
+  };
+  DiskStruct& stHdd = disk(0, 953869, 1, "WDC WD10PURZ");
+  partition(stHdd, 0, "/dev/sda1", 1, 300001);
+  partition(stHdd, 1, "/dev/sda2", 300001, 600001);
+  partition(stHdd, 2, "/dev/sda3", 700001, 900001);
+  DiskStruct& stSd = disk(2, 30436, 8, "SD32G");
+  partition(stSd, 0, "/dev/mmcblk0p1", 1, 30436);
+  stStorage.DiskGroup[0] = {1, 1, 0, 1, 86400, 2, {}};
+  std::snprintf(stStorage.DiskGroup[0].PartitionList[0], 16, "/dev/sda1");
+  std::snprintf(stStorage.DiskGroup[0].PartitionList[1], 16, "/dev/sda2");
+  const auto* pbyStorage = reinterpret_cast<const uint8_t*>(&stStorage);
+  stBlocks[eBlock::eStorage].assign(pbyStorage, pbyStorage + sizeof stStorage);
+  // Main, sub and VGA sub-stream rates of channel 1 in kbit/s.
+  auto& vecState = stBlocks[eBlock::eDeviceState];
+  Set32(vecState, 4 + 4, 4096);
+  Set32(vecState, 4 + 8, 1024);
+  Set32(vecState, 584 + 4, 512);
   return stBlocks;
+}
+
+// The log the scripted camera's unit answers: 27 records of several kinds.
+void QueueDemoLog(NCL::CFakeCiu& ciu) {
+  const uint32_t adwKinds[4][2] = {{1, 5}, {2, 104}, {5, 401}, {6, 502}};
+  for (uint32_t n = 0; n < 27; ++n) {
+    LogQueryEntry stEntry{};
+    stEntry.m_dwMajorType = adwKinds[n % 4][0];
+    stEntry.m_dwMinorType = adwKinds[n % 4][1];
+    stEntry.m_dwDetailInfo = n % 3;
+    std::snprintf(stEntry.m_szUserName, sizeof stEntry.m_szUserName, "%s", n % 2 ? "admin" : "guard");
+    std::snprintf(stEntry.m_szUserIP, sizeof stEntry.m_szUserIP, "192.168.1.%u", 5 + n % 7);
+    std::snprintf(stEntry.m_szLogTime, sizeof stEntry.m_szLogTime, "20260314%02u%02u%02u", (8 + n / 6) % 24, (n * 7) % 60,
+                  (n * 13) % 60);
+    ciu.QueueLogEntry(stEntry);
+  }
 }
 
 }  // namespace
@@ -100,6 +153,7 @@ int main(int argc, char** argv) {
   }
   CameraConfigTest::CFakeCamera camera;
   DemoBlocks().ScriptInto(camera);
+  NCL::CFakeCiu fakeCiu;
   std::unique_ptr<DeviceSim::CVirtualDevice> pVirtual;
   std::unique_ptr<NCL::DVSADevice> pLogin;
   std::unique_ptr<CCameraConfigDlg> pDialog;
@@ -115,7 +169,17 @@ int main(int argc, char** argv) {
     if (pLogin->Login("admin", "demo", pVirtual->GetPort()) != 0) return 2;
     pDialog = std::make_unique<CCameraConfigDlg>(CCiuConfigLink::Real(), CameraDeviceOf(*pLogin, [] { return false; }));
   } else {
+    NCL::SetCiu(&fakeCiu);
+    QueueDemoLog(fakeCiu);
     auto stDevice = CameraConfigTest::CameraOfType(nType, 1);
+    stDevice.vecDeviceInfo.assign(148, 0);
+    Set32(stDevice.vecDeviceInfo, 4, nType);
+    SetText(stDevice.vecDeviceInfo, 8, 32, "IPC-X1");
+    Set32(stDevice.vecDeviceInfo, 40, 0x1A2B3C);
+    SetText(stDevice.vecDeviceInfo, 44, 32, "HW-1.2");
+    SetText(stDevice.vecDeviceInfo, 76, 32, "V3.4.5 build 260301");
+    SetText(stDevice.vecDeviceInfo, 108, 32, "ENC 7.1");
+    for (int n = 0; n < 7; ++n) stDevice.vecDeviceInfo[140 + n] = static_cast<uint8_t>(n == 4 ? 0 : 1);
     stDevice.byAlarmOutputs = 1;
     pDialog = std::make_unique<CCameraConfigDlg>(camera, stDevice);
   }
@@ -175,11 +239,30 @@ int main(int argc, char** argv) {
     grabDialog(vedo, "vedo.png");
     CPtzActionDlg action(tabs, 0, &dialog);
     grabDialog(action, "ptzaction.png");
+    // The storage pages and the information group, the log after a query of today's records.
+    const auto save = [&](int32_t nButton, int32_t nTab, const char* pszName) {
+      dialog.SelectNavButton(nButton);
+      if (nTab < dialog.TabBar()->count()) dialog.TabBar()->setCurrentIndex(nTab);
+      QApplication::processEvents();
+      if (auto* pLog = dynamic_cast<CLogPageWidget*>(dialog.CurrentPage())) {
+        pLog->m_pStart->setDate(QDate(2026, 3, 14));
+        pLog->m_pEnd->setDate(QDate(2026, 3, 14));
+        pLog->OnQuery();
+        QApplication::processEvents();
+      }
+      dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/") + QString::fromUtf8(pszName));
+    };
+    save(5, 0, "disks.png");
+    save(5, 1, "partitions.png");
+    save(7, 0, "info.png");
+    save(7, 1, "status.png");
+    save(7, 2, "log.png");
     app.quit();
   });
   const int nResult = app.exec();
   // The dialog goes before the login it belongs to, the login before the unit stops.
   pDialog.reset();
+  if (!bVirtual) NCL::SetCiu(nullptr);
   if (pLogin) pLogin->Logout();
   pLogin.reset();
   if (pVirtual) {

@@ -28,6 +28,7 @@ struct tagCameraDevice {
   std::string strModel;       // device information, text at 8
   std::string strUserName;    // the login's user name
   std::function<bool()> fnHasStorage;  // the device model's storage check (cached there)
+  std::vector<uint8_t> vecDeviceInfo;  // the login's device information (148 bytes)
   bool HasStorage() const { return fnHasStorage && fnHasStorage(); }
 };
 // The view from a device information block (148 bytes) as the login read it.

@@ -53,12 +53,15 @@ tagCameraDevice CameraDeviceOf(int32_t hUser, const std::vector<uint8_t>& vecDev
       ClampChannelCount(vecDeviceInfo.size() > DeviceInfo::kChannels ? vecDeviceInfo[DeviceInfo::kChannels] : 16);
   stDevice.strModel = GetText(vecDeviceInfo, DeviceInfo::kModel, 32);
   stDevice.strUserName = std::move(strUserName);
+  stDevice.vecDeviceInfo = vecDeviceInfo;
   return stDevice;
 }
 
 tagCameraDevice CameraDeviceOf(const NCL::DVSADevice& device, std::function<bool()> fnHasStorage) {
   const DeviceInfoStruct& stInfo = device.GetDeviceInfo();
-  std::vector<uint8_t> vecInfo(148, 0);
+  // The library's record has the camera's layout: serial number, versions and counts come along.
+  const auto* pbyInfo = reinterpret_cast<const uint8_t*>(&stInfo);
+  std::vector<uint8_t> vecInfo(pbyInfo, pbyInfo + sizeof stInfo);
   Set32(vecInfo, DeviceInfo::kType, static_cast<int32_t>(stInfo.BoardType));
   SetText(vecInfo, DeviceInfo::kModel, 32, GetText(std::vector<uint8_t>(stInfo.TypeName, stInfo.TypeName + 32), 0, 31));
   vecInfo[DeviceInfo::kChannels] = stInfo.VideoInChannels;

@@ -19,6 +19,7 @@
 #include "CRecordSchedulePageWidget.h"
 #include "CStreamPagesWidgets.h"
 #include "CUserPagesWidgets.h"
+#include "CStorageInfoWidgets.h"
 #include "CWifiPageWidget.h"
 #include "CameraConfigTexts.h"
 
@@ -172,6 +173,11 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kServer: add(new CServerPageWidget(m_tabs, NCL::Ciu(), m_pStack)); break;
     case PageId::kDeviceSys: add(new CDeviceSysPageWidget(m_tabs, NCL::Ciu(), m_pStack)); break;
     case PageId::kPtz: add(new CPtzPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kInfo: add(new CInfoBasePageWidget(m_tabs, m_pStack)); break;
+    case PageId::kDeviceStatus: add(new CDeviceStatusPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kLog: add(new CLogPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kDisk: add(new CDiskListPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kDiskGroup: add(new CDiskPartitionPageWidget(m_tabs, m_pStack)); break;
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);

@@ -1,5 +1,7 @@
 #include "CDiskGroupPage.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,11 +11,13 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "CDiskView.h"
 #include "CWidgetTextTarget.h"
 #include "ConfigLoad.h"
+#include "ControlUtilities.h"
 #include "DiskBlock.h"
 #include "DiskListPage.h"
 #include "PageSupport.h"
@@ -40,7 +44,28 @@ Qt::CheckState StateOf(CGroupChannels::eAllBox eState) {
   }
 }
 
+// The dialog's look at its wait every second.
+void WatchEvery(QDialog* pDialog, std::function<void()> fnCheck) {
+  auto* pTimer = new QTimer(pDialog);
+  pTimer->setInterval(1000);
+  QObject::connect(pTimer, &QTimer::timeout, pDialog, std::move(fnCheck));
+  pTimer->start();
+}
+
 }  // namespace
+
+void CDiskEventWait::Begin() {
+  m_started = std::chrono::steady_clock::now();
+  m_bOnlineAtStart = NvrCommon::IsDeviceOnline();
+  m_bWaiting = true;
+}
+
+bool CDiskEventWait::Expired(std::chrono::steady_clock::time_point now, bool bDeviceOnline) {
+  if (!m_bWaiting) return false;
+  if (now - m_started < m_timeout && (bDeviceOnline || !m_bOnlineAtStart)) return false;
+  m_bWaiting = false;
+  return true;
+}
 
 CGroupChannelDialog::CGroupChannelDialog(QWidget* pParent) : QDialog(pParent) {
   auto* pGrid = new QGridLayout(this);
@@ -81,6 +106,12 @@ CGroupChannelDialog::CGroupChannelDialog(QWidget* pParent) : QDialog(pParent) {
           PostTo(this, [dwResult](CGroupChannelDialog* pDialog) { pDialog->OnResult(dwResult); });
       });
   m_pSubscription->Subscribe();
+  WatchEvery(this, [this] { CheckWait(std::chrono::steady_clock::now()); });
+}
+
+void CGroupChannelDialog::CheckWait(std::chrono::steady_clock::time_point now) {
+  // No event in time, or the link went: the mask in flight counts as refused.
+  if (m_wait.Expired(now, NvrCommon::IsDeviceOnline())) OnResult(1);
 }
 
 void CGroupChannelDialog::Show() {
@@ -99,7 +130,7 @@ void CGroupChannelDialog::Show() {
 void CGroupChannelDialog::accept() {
   m_pOk->setEnabled(false);
   switch (m_channels.Start(PageCiu(), PageUser())) {
-    case CGroupChannels::eOutcome::eWaiting: return;
+    case CGroupChannels::eOutcome::eWaiting: m_wait.Begin(); return;
     case CGroupChannels::eOutcome::eNothingSent:
       // A refused send is told; unchanged masks close quietly.
       if (m_channels.Refused()) PagePrompts().fnTell(this, "IDS_OPERFAILED");
@@ -110,7 +141,11 @@ void CGroupChannelDialog::accept() {
 }
 
 void CGroupChannelDialog::OnResult(uint32_t dwResult) {
-  if (m_channels.OnResult(PageCiu(), PageUser(), dwResult) == CGroupChannels::eOutcome::eWaiting) return;
+  m_wait.End();
+  if (m_channels.OnResult(PageCiu(), PageUser(), dwResult) == CGroupChannels::eOutcome::eWaiting) {
+    m_wait.Begin();
+    return;
+  }
   if (m_channels.ApplyResults()) PagePrompts().fnTell(this, "IDS_OPERFAILED");
   done(QDialog::Accepted);
 }
@@ -178,6 +213,12 @@ CPartitionManagerDialog::CPartitionManagerDialog(int32_t nGroupSlot, QWidget* pP
           PostTo(this, [dwResult](CPartitionManagerDialog* pDialog) { pDialog->OnStep(dwResult); });
       });
   m_pSubscription->Subscribe();
+  WatchEvery(this, [this] { CheckWait(std::chrono::steady_clock::now()); });
+}
+
+void CPartitionManagerDialog::CheckWait(std::chrono::steady_clock::time_point now) {
+  // No event in time, or the link went: the request in flight counts as failed.
+  if (m_wait.Expired(now, NvrCommon::IsDeviceOnline())) OnStep(1);
 }
 
 void CPartitionManagerDialog::ShowLists() {
@@ -200,11 +241,13 @@ void CPartitionManagerDialog::OnOk() {
 
 void CPartitionManagerDialog::OnStep(uint32_t dwResult) {
   if (m_pOk->isEnabled()) return;  // no request of this dialog runs
+  m_wait.End();
   const char* pszTip = nullptr;
   std::string strName;
   switch (m_manager.Step(PageCiu(), PageUser(), dwResult, &pszTip, &strName)) {
     case CPartitionManager::eStep::eSent:
       m_pMessage->setText(FormatText(PageText(pszTip, pszTip), {QString::fromStdString(strName)}));
+      m_wait.Begin();
       return;
     case CPartitionManager::eStep::eFinished:
       m_pMessage->setText(PageText("IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP"));
@@ -219,6 +262,8 @@ void CPartitionManagerDialog::OnStep(uint32_t dwResult) {
         ShowLists();
       }
       m_pOk->setEnabled(true);
+      // Exit was pressed while it ran: the dialog ends with this result too.
+      if (m_manager.StopRequested()) done(QDialog::Accepted);
       return;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <chrono>
 #include <memory>
 
 #include "CConfigPage.h"
@@ -16,10 +17,28 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 
 namespace NvrConfig {
 
 class CDiskView;
+
+// The wait of a disk dialog for the device's event: it ends as a failure after the time-out, or
+// when the device went offline during it (a wait begun offline ends by the time-out only).
+class CDiskEventWait {
+ public:
+  void Begin();
+  void End() { m_bWaiting = false; }
+  bool Waiting() const { return m_bWaiting; }
+  // True once: the wait is over without its event.
+  bool Expired(std::chrono::steady_clock::time_point now, bool bDeviceOnline);
+  std::chrono::milliseconds m_timeout = CDiskOperationRun::kDefaultTimeout;
+
+ private:
+  std::chrono::steady_clock::time_point m_started;
+  bool m_bOnlineAtStart = false;
+  bool m_bWaiting = false;
+};
 
 class CGroupChannelDialog : public QDialog {
   Q_OBJECT
@@ -31,6 +50,9 @@ class CGroupChannelDialog : public QDialog {
   QCheckBox* Box(CGroupChannels::eRow eRow, int32_t nChannel) const { return m_apBoxes[eRow][nChannel]; }
   QCheckBox* AllBox(CGroupChannels::eRow eRow) const { return m_apAll[eRow]; }
   QPushButton* OkButton() const { return m_pOk; }
+  // The periodic look at the wait (every second; tests call it).
+  void CheckWait(std::chrono::steady_clock::time_point now);
+  CDiskEventWait m_wait;
 
  private:
   void Show();
@@ -55,6 +77,9 @@ class CPartitionManagerDialog : public QDialog {
   QPushButton* m_pOk = nullptr;
   QLabel* m_pMessage = nullptr;
   void OnOk();
+  // The periodic look at the wait (every second; tests call it).
+  void CheckWait(std::chrono::steady_clock::time_point now);
+  CDiskEventWait m_wait;
 
  private:
   void ShowLists();

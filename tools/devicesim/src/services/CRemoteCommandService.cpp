@@ -48,6 +48,7 @@
 #include "CVirtualDevice.h"
 #include "DefaultBlocks135To406.h"
 #include "DefaultDeviceBlocks.h"
+#include "BasicDiskBlockChanges.h"
 #include "DiskBlockChanges.h"
 
 namespace DeviceSim {
@@ -328,9 +329,12 @@ void CRemoteCommandService::RegisterPackets(CDevicePacketTable& table) {
               st.mapGroupKeepTime[packet.m_dwParam1] = static_cast<int32_t>(packet.m_dwParam2);
           });
           // The disks change as the operation says (when the device reports success).
-          if (request.State().RemoteState().stDiskEvent.dwResult == 0)
+          if (request.State().RemoteState().stDiskEvent.dwResult == 0) {
             ApplyDiskOperation(request.State().ConfigStore(), packet.m_dwOperationCode, packet.m_dwParam1,
                                packet.m_dwParam2);
+            ApplyBasicDiskOperation(request.State().ConfigStore(), packet.m_dwOperationCode, packet.m_dwParam1,
+                                    packet.m_dwParam2);
+          }
         }
         AnswerVerdict<CPacketRemoteDiskGroupManageReply>(request, bDone ? kDone : kRefused);
         // The operation itself ends later and is reported as an event to the asking connection.

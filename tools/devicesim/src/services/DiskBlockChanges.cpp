@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "CDeviceConfigStore.h"
+#include "DiskBlockXml.h"
 
 namespace DeviceSim {
 
@@ -16,26 +17,7 @@ constexpr int kPartitionSlots = 16;
 constexpr uint64_t kBytesPerMb = 1024 * 1024;
 constexpr uint64_t kSectorsPerMb = 2048;
 
-std::string Indexed(const char* pszName, uint32_t n) { return std::string(pszName) + "_" + std::to_string(n); }
-
-uint64_t Number(const TiXmlElement& element, const char* pszName) {
-  const char* pszValue = element.Attribute(pszName);
-  return pszValue != nullptr ? std::strtoull(pszValue, nullptr, 10) : 0;
-}
-
-void SetNumber(TiXmlElement& element, const char* pszName, uint64_t qwValue) {
-  element.SetAttribute(pszName, std::to_string(qwValue).c_str());
-}
-
-void Clear(TiXmlElement& partition) {
-  for (const char* pszName : {"Capacity", "Spare", "StartCHS", "EndtCHS"}) SetNumber(partition, pszName, 0);
-  partition.SetAttribute("DevNode", "");
-}
-
-void CopyPartition(const TiXmlElement& from, TiXmlElement& to) {
-  for (const char* pszName : {"Capacity", "Spare", "StartCHS", "EndtCHS"}) SetNumber(to, pszName, Number(from, pszName));
-  to.SetAttribute("DevNode", from.Attribute("DevNode") != nullptr ? from.Attribute("DevNode") : "");
-}
+using namespace DiskXml;
 
 }  // namespace
 
@@ -62,7 +44,7 @@ int ApplyDiskOperation(CDeviceConfigStore& store, uint32_t dwOperation, uint32_t
     // The partitions after it move up one slot.
     for (uint32_t n = dwParam2; n + 1 < dwCount; ++n)
       if (TiXmlElement* pNext = partition(n + 1)) CopyPartition(*pNext, *partition(n));
-    if (TiXmlElement* pLast = partition(dwCount - 1)) Clear(*pLast);
+    if (TiXmlElement* pLast = partition(dwCount - 1)) ClearPartition(*pLast);
     SetNumber(*pDisk, "PartitionCount", dwCount - 1);
   } else {
     TiXmlElement* pNew = dwCount < kPartitionSlots ? partition(dwCount) : nullptr;

@@ -1,0 +1,566 @@
+// Offscreen wiring of the information, log and storage pages: what their controls show and what
+// their buttons send, over the scripted camera (blocks) and the fake unit (log, disk commands).
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QListWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "ActiveDeviceContext.h"
+#include "CCameraConfigDlg.h"
+#include "CDiskDialogs.h"
+#include "CDiskGroupPage.h"
+#include "ControlUtilities.h"
+#include "CDiskView.h"
+#include "CFakeCamera.h"
+#include "CFakeCiu.h"
+#include "CStorageInfoWidgets.h"
+#include "ConfigStore.h"
+#include "KestoQtTestApplication.h"
+#include "StorageBlockFill.h"
+
+namespace CameraConfigTest {
+namespace {
+
+using namespace CameraConfig;
+using NvrConfig::tagDiskRequest;
+
+constexpr uint32_t kMb = kSectorsPerMb;
+
+std::vector<uint8_t> DeviceInfo(int32_t nType) {
+  std::vector<uint8_t> vecInfo(148, 0);
+  Set32(vecInfo, 4, nType);
+  Set32(vecInfo, 40, 0x1A2B);
+  vecInfo[140] = 2;
+  vecInfo[146] = 1;
+  return vecInfo;
+}
+
+// Disk 0: 102,400 MB with two partitions; slot 1 empty; disk 2: 4,096 MB, one partition, mark 77.
+std::vector<uint8_t> StorageBlock() {
+  auto pBlock = std::make_unique<StorageCfgStruct>();
+  pBlock->Valid = 1;
+  const auto disk = [&](int32_t nSlot, uint32_t dwMb) -> DiskStruct& { return FillDisk(*pBlock, nSlot, dwMb, 1, "ST"); };
+  const auto partition = [](DiskStruct& stDisk, int32_t k, const char* pszNode, uint32_t dwStart, uint32_t dwEnd) {
+    FillPartition(stDisk, k, pszNode, dwStart, dwEnd);
+  };
+  DiskStruct& stDisk0 = disk(0, 102400);
+  partition(stDisk0, 0, "/dev/sda1", 2048, 20973568);
+  partition(stDisk0, 1, "/dev/sda2", 41945088, 62916608);
+  DiskStruct& stDisk2 = disk(2, 4096);
+  stDisk2.DiskMark = {1, 77};
+  partition(stDisk2, 0, "/dev/mmcblk0p1", 0, 4096 * kMb);
+  pBlock->DiskGroup[0] = {1, 1, 0, 1, 86400, 1, {}};
+  std::strcpy(pBlock->DiskGroup[0].PartitionList[0], "/dev/sda1");
+  const auto* pby = reinterpret_cast<const uint8_t*>(pBlock.get());
+  return std::vector<uint8_t>(pby, pby + sizeof(StorageCfgStruct));
+}
+
+class StorageInfoWidgetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    NCL::SetCiu(&ciu);
+    blocks[eBlock::eStorage] = StorageBlock();
+    blocks.ScriptInto(camera);
+  }
+  void TearDown() override {
+    NCL::SetCiu(nullptr);
+    std::memset(&NvrConfig::CConfigStore::Instance().Mirror().m_stStorage.stWorking, 0, sizeof(StorageCfgStruct));
+    NvrCommon::ResetActiveDeviceContext();
+  }
+  void Open(int32_t nType, int32_t nGroup) {
+    tagCameraDevice stDevice = CameraOfType(nType);
+    stDevice.vecDeviceInfo = DeviceInfo(nType);
+    tabs.SetDevice(stDevice);
+    tabs.ShowGroup(1, {});
+    tabs.ShowGroup(nGroup, {});
+    camera.ClearCalls();
+    ciu.ClearCalls();
+  }
+  // The prompts of a test: questions answered as told, operations recorded.
+  tagStoragePrompts Prompts() {
+    tagStoragePrompts st;
+    st.fnAsk = [this](const std::string& strText, const std::string&) {
+      vecAsked.push_back(strText);
+      return bAnswer;
+    };
+    st.fnRunOperation = [this](QWidget*, const tagDiskRequest& stRequest) {
+      vecRequests.push_back(stRequest);
+      if (fnOnOperation) fnOnOperation();
+      return true;
+    };
+    st.fnChooseKeepTime = [this](QWidget*, int32_t nType, int32_t nSeconds) -> std::optional<int32_t> {
+      vecChooser.emplace_back(nType, nSeconds);
+      return oKeepTime;
+    };
+    st.fnChooseExportFile = [this](QWidget*, const std::string& strName) {
+      strProposed = strName;
+      return strExportPath;
+    };
+    return st;
+  }
+  std::vector<std::vector<int64_t>> DiskCommands() const {
+    std::vector<std::vector<int64_t>> vec;
+    for (const auto& stCall : ciu.CallsOf("KestoCIU_DiskGroupManage")) vec.push_back(stCall.vecArguments);
+    return vec;
+  }
+  static QString Cell(QTableWidget* pList, int nRow, int nColumn) {
+    return pList->item(nRow, nColumn) != nullptr ? pList->item(nRow, nColumn)->text() : QString();
+  }
+
+  tagCameraBlocks blocks = tagCameraBlocks::Typical();
+  CFakeCamera camera;
+  NCL::CFakeCiu ciu;
+  CRecordingView view;
+  CCameraMirror mirror;
+  CCameraTabModel tabs{mirror, camera, view};
+  std::vector<std::string> vecAsked;
+  bool bAnswer = true;
+  std::vector<tagDiskRequest> vecRequests;
+  std::function<void()> fnOnOperation;
+  std::vector<std::pair<int32_t, int32_t>> vecChooser;
+  std::optional<int32_t> oKeepTime;
+  std::string strProposed, strExportPath;
+};
+
+TEST_F(StorageInfoWidgetsTest, InformationPagesByDeviceTypeAndTheStatusTimerOnlyWhileVisible) {
+  Open(116, 8);
+  CInfoBasePageWidget info(tabs);
+  info.show();
+  EXPECT_EQ(info.Edit(672)->text(), QStringLiteral("00001A2B"));
+  EXPECT_EQ(info.Edit(682)->text(), QStringLiteral("Supported"));
+  for (int32_t nEdit : {675, 676, 681, 682}) {
+    EXPECT_FALSE(info.Edit(nEdit)->isVisible()) << nEdit;
+    EXPECT_FALSE(info.Label(nEdit)->isVisible()) << nEdit;
+  }
+  EXPECT_TRUE(info.Edit(674)->isVisible());
+
+  std::vector<uint8_t> vecState(712, 0);
+  Set32(vecState, 0, 1);
+  Set32(vecState, 8, 4096);
+  camera.SetBlock(eBlock::eDeviceState, vecState);
+  CDeviceStatusPageWidget status(tabs);
+  EXPECT_EQ(status.m_pList->columnCount(), 5);  // no sub-stream pair on 116
+  EXPECT_EQ(status.m_pTimer->interval(), 3000);
+  EXPECT_TRUE(status.m_pTimer->isActive());
+  status.OnTimer();  // not shown: no read
+  EXPECT_EQ(camera.Reads(eBlock::eDeviceState), 0);
+  status.show();
+  status.OnTimer();
+  EXPECT_EQ(camera.Reads(eBlock::eDeviceState), 1);
+  ASSERT_EQ(status.m_pList->rowCount(), 2);
+  EXPECT_EQ(Cell(status.m_pList, 0, 1), QStringLiteral("4096"));
+  EXPECT_EQ(Cell(status.m_pList, 0, 2), QStringLiteral("1800"));
+  status.setEnabled(false);
+  status.OnTimer();
+  EXPECT_EQ(camera.Reads(eBlock::eDeviceState), 1);
+
+  Open(122, 8);
+  CDeviceStatusPageWidget status122(tabs);
+  ASSERT_EQ(status122.m_pList->columnCount(), 5);
+  EXPECT_EQ(status122.m_pList->horizontalHeaderItem(3)->text(), QStringLiteral("Sub (kbit/s)"));
+}
+
+TEST_F(StorageInfoWidgetsTest, LogPageQueryPagingRefreshAndExport) {
+  Open(113, 8);
+  for (int n = 0; n < 21; ++n) {
+    LogQueryEntry stEntry{};
+    stEntry.m_dwMajorType = 1;
+    stEntry.m_dwMinorType = 304;
+    std::snprintf(stEntry.m_szUserName, sizeof stEntry.m_szUserName, "a<&%d", n);
+    std::snprintf(stEntry.m_szLogTime, sizeof stEntry.m_szLogTime, "20260314%06u", 100000u + static_cast<unsigned>(n) % 60u);
+    ciu.QueueLogEntry(stEntry);
+  }
+  CLogPageWidget page(tabs);
+  page.m_prompts = Prompts();
+  EXPECT_EQ(page.m_pCounter->text(), QStringLiteral("0/0"));
+  EXPECT_FALSE(page.m_pNext->isEnabled());
+  EXPECT_EQ(page.m_pStart->time(), QTime(0, 0, 0));
+  EXPECT_EQ(page.m_pEnd->time(), QTime(23, 59, 59));
+  page.m_pQuery->click();
+  EXPECT_EQ(page.m_pCounter->text(), QStringLiteral("1/2"));
+  EXPECT_EQ(page.m_pList->rowCount(), 20);
+  EXPECT_TRUE(page.m_pNext->isEnabled());
+  page.m_pNext->click();
+  ASSERT_EQ(page.m_pList->rowCount(), 1);
+  EXPECT_EQ(Cell(page.m_pList, 0, 0), QStringLiteral("21"));
+  EXPECT_EQ(Cell(page.m_pList, 0, 1), QStringLiteral("2026-03-14 10:00:20"));
+
+  // Equal start and end: the message, and the list stays.
+  page.m_pEnd->setDateTime(page.m_pStart->dateTime());
+  page.m_pQuery->click();
+  EXPECT_EQ(view.vecMessages, (std::vector<std::string>{"IDS_INVALIDTIMERANGE|IDS_FAILEDQUERYLOG"}));
+  EXPECT_EQ(page.m_pList->rowCount(), 1);
+
+  // The refresh empties the list; the export still writes the 21 records.
+  page.Refresh();
+  EXPECT_EQ(page.m_pList->rowCount(), 0);
+  EXPECT_EQ(page.m_pCounter->text(), QStringLiteral("0/0"));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("camlogw-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  strExportPath = (dir / "x_log.htm").string();
+  page.m_pExport->click();
+  EXPECT_EQ(strProposed, "192.168.1.64_log.htm");
+  ASSERT_TRUE(std::filesystem::exists(strExportPath));
+  EXPECT_EQ(page.Page().Records().size(), 21u);
+  strExportPath = (dir / "missing" / "x_log.htm").string();
+  page.m_pExport->click();
+  EXPECT_EQ(view.vecMessages.back(), "IDS_INFO_LOG_EXPORT_FAILED|IDS_PROMPT");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(StorageInfoWidgetsTest, DiskListRowsAndUnmount) {
+  Open(113, 6);
+  CDiskListPageWidget page(tabs);
+  page.m_prompts = Prompts();
+  ASSERT_EQ(page.m_pList->rowCount(), 2);
+  EXPECT_EQ(Cell(page.m_pList, 1, 0), QStringLiteral("2"));
+  EXPECT_EQ(Cell(page.m_pList, 1, 1), QStringLiteral("ST2"));
+  EXPECT_EQ(Cell(page.m_pList, 1, 2), QStringLiteral("4.0GB"));
+  EXPECT_EQ(Cell(page.m_pList, 1, 4), QStringLiteral("Normal"));
+  EXPECT_TRUE(page.m_pUnmount->isHidden());
+  page.m_pList->setCurrentCell(1, 0);
+  page.OnUnmountDisk();
+  ASSERT_EQ(vecRequests.size(), 1u);
+  EXPECT_EQ(vecRequests[0].eOperation, NvrConfig::eDiskOperation::eUnmount);
+  EXPECT_EQ(vecRequests[0].dwParam1, 2u);
+  EXPECT_EQ(vecRequests[0].dwParam3, 77u);
+  EXPECT_EQ(camera.Reads(eBlock::eStorage), 1);  // read again after the command
+}
+
+TEST_F(StorageInfoWidgetsTest, PartitionPageItemsButtonsAndCommands) {
+  Open(113, 6);
+  CDiskPartitionPageWidget page(tabs);
+  page.SetPrompts(Prompts());
+  NvrConfig::CDiskViewModel& model = page.m_pView->Model();
+  ASSERT_EQ(model.RowCount(), 2);
+  EXPECT_EQ(model.Row(0)->strFirst, "HDD 100.0GB");
+  EXPECT_EQ(model.Row(1)->strSecond, "mmcblk0");
+  EXPECT_EQ(model.RowData(1), 2u);
+  ASSERT_EQ(model.ItemCount(0), 4);
+  EXPECT_EQ(model.Row(0)->vecItems[1].strFirst, "10.0GB");
+  EXPECT_EQ(model.Row(0)->vecItems[3].strFirst, "70.0GB");
+  // The group page inside shows the normal group.
+  EXPECT_EQ(page.m_pGroups->m_pView->Model().RowCount(), 1);
+
+  ASSERT_TRUE(model.SetSelection(0, 1));  // a free area
+  EXPECT_TRUE(page.m_pInitialise->isEnabled());
+  EXPECT_FALSE(page.m_pDelete->isEnabled());
+  EXPECT_FALSE(page.m_pFormat->isEnabled());
+  ASSERT_TRUE(model.SetSelection(0, 2));  // the second partition
+  EXPECT_TRUE(page.m_pDelete->isEnabled());
+  EXPECT_TRUE(page.m_pFormat->isEnabled());
+
+  // Delete asks first; Cancel sends nothing.
+  bAnswer = false;
+  page.m_pDelete->click();
+  EXPECT_EQ(vecAsked, (std::vector<std::string>{"IDS_DEVICE_DISK_DELETE_TIP"}));
+  EXPECT_TRUE(vecRequests.empty());
+  bAnswer = true;
+  // The device deletes sda2: the block read after the command has it no more.
+  fnOnOperation = [this] {
+    std::vector<uint8_t> vecBlock = StorageBlock();
+    auto* pStorage = reinterpret_cast<StorageCfgStruct*>(vecBlock.data());
+    pStorage->Disk[0].PartitionInfo[1].Valid = 0;
+    camera.SetBlock(eBlock::eStorage, vecBlock);
+  };
+  page.m_pDelete->click();
+  ASSERT_EQ(vecRequests.size(), 1u);
+  EXPECT_EQ(vecRequests[0].eOperation, NvrConfig::eDiskOperation::eDeletePartition);
+  EXPECT_EQ(vecRequests[0].dwParam1, 0u);
+  EXPECT_EQ(vecRequests[0].dwParam2, 1u);
+  EXPECT_EQ(vecRequests[0].strName, "/dev/sda2");
+  ASSERT_EQ(model.ItemCount(0), 2);  // sda1, then one free area of 90 GB
+  EXPECT_EQ(model.Row(0)->vecItems[1].strFirst, "90.0GB");
+  int32_t nRow = -1, nItem = -1;
+  model.Selection(&nRow, &nItem);
+  EXPECT_EQ(nRow, 0);
+  EXPECT_EQ(nItem, 1);  // the cell clamped to the row's last item
+  EXPECT_EQ(Get32(mirror.Working(eBlock::eStorage), offsetof(StorageCfgStruct, Disk) + 100 + 36 + 0), 0);
+
+  // Format on the second row acts on disk 2 with its extra value.
+  fnOnOperation = nullptr;
+  ASSERT_TRUE(model.SetSelection(1, 0));
+  page.m_pFormat->click();
+  ASSERT_EQ(vecRequests.size(), 2u);
+  EXPECT_EQ(vecRequests[1].eOperation, NvrConfig::eDiskOperation::eFormatPartition);
+  EXPECT_EQ(vecRequests[1].dwParam1, 2u);
+  EXPECT_EQ(vecRequests[1].dwParam3, 77u);
+  EXPECT_EQ(vecAsked.back(), "IDS_DEVICE_DISK_FORMAT_TIP");
+
+  // Initialise sends operation 9 directly; a refusal is shown.
+  ciu.QueueResult("KestoCIU_DiskGroupManage", 12);
+  page.m_pInitialise->setEnabled(true);
+  page.m_pInitialise->click();
+  EXPECT_EQ(vecAsked.back(), "IDS_DEVICE_DISK_INITIALIZE_TIP");
+  EXPECT_EQ(DiskCommands(), (std::vector<std::vector<int64_t>>{{7, 9, 2, 0, 77}}));
+  EXPECT_EQ(view.vecMessages, (std::vector<std::string>{"IDS_DEVICE_DISK_INITIALIZE_FAILED|IDS_ERROR"}));
+
+  // Retention: the chooser starts from group 0's time; a change sends 5 and is stored.
+  ciu.ClearCalls();
+  oKeepTime = 86400;  // unchanged: nothing sent
+  page.m_pRetention->click();
+  EXPECT_TRUE(DiskCommands().empty());
+  oKeepTime = 604800;
+  page.m_pRetention->click();
+  EXPECT_EQ(vecChooser.back(), (std::pair<int32_t, int32_t>{0, 86400}));
+  EXPECT_EQ(DiskCommands(), (std::vector<std::vector<int64_t>>{{7, 5, 0, 604800, 0}}));
+  EXPECT_EQ(StorageCopy().DiskGroup[0].DataKeepTime, 604800);
+  EXPECT_EQ(Get32(mirror.Working(eBlock::eStorage), offsetof(StorageCfgStruct, DiskGroup) + 16), 604800);
+  // A refused retention keeps the stored value.
+  ciu.QueueResult("KestoCIU_DiskGroupManage", 3);
+  oKeepTime = 172800;
+  page.m_pRetention->click();
+  EXPECT_EQ(StorageCopy().DiskGroup[0].DataKeepTime, 604800);
+  EXPECT_EQ(view.vecMessages.back(), "IDS_OPERFAILED|IDS_ERROR");
+}
+
+// Groups of the three types over one disk with partitions 5..8, and the advanced switch on.
+std::vector<uint8_t> GroupedStorageBlock() {
+  std::vector<uint8_t> vecBlock = StorageBlock();
+  auto* pStorage = reinterpret_cast<StorageCfgStruct*>(vecBlock.data());
+  DiskStruct& stDisk = pStorage->Disk[0];
+  for (int32_t k = 0; k < 4; ++k) {
+    DiskPartitionStruct& stPartition = stDisk.PartitionInfo[2 + k];
+    stPartition = {1, {}, 1024, 0, (70000u + 1024u * static_cast<uint32_t>(k)) * kMb,
+                   (71024u + 1024u * static_cast<uint32_t>(k)) * kMb};
+    std::snprintf(stPartition.DevNode, sizeof stPartition.DevNode, "/dev/sda%u", 5u + static_cast<unsigned>(k) % 4u);
+  }
+  stDisk.PartitionCount = 6;
+  pStorage->DiskGroup[0] = {1, 1, 0, 0x0F, 86400, 1, {}};  // normal: channels 1..4
+  std::strcpy(pStorage->DiskGroup[0].PartitionList[0], "/dev/sda5");
+  pStorage->DiskGroup[1] = {1, 1, 1, 0x05, 86400, 0, {}};  // alarm: channels 1 and 3
+  pStorage->DiskGroup[2] = {1, 1, 2, 0x00, 86400, 0, {}};  // redundant: none
+  return vecBlock;
+}
+
+// Waits, events dispatched, until the condition holds (false after 10 s).
+template <typename TCondition>
+bool WaitFor(TCondition fnCondition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fnCondition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEvents) {
+  blocks[eBlock::eStorage] = GroupedStorageBlock();
+  Set32(blocks[eBlock::eCustom], 72, 1);
+  blocks.ScriptInto(camera);
+  ciu.SetConfigBlock(127, 0xFFFFFFFF, blocks[eBlock::eStorage].data(), blocks[eBlock::eStorage].size());
+  Open(113, 6);
+  CDiskPartitionPageWidget page(tabs);
+  page.SetPrompts(Prompts());
+  NvrConfig::CDiskGroupPage& groups = *page.m_pGroups;
+  ASSERT_EQ(groups.m_pView->Model().RowCount(), 3);
+
+  // Channels: only boxes 1..4 of the alarm and redundant rows; the alarm row's all box in the
+  // third state; its all box checks 1..4 and no fifth. Unchanged masks send nothing.
+  using eRow = NvrConfig::CGroupChannels::eRow;
+  std::function<void(NvrConfig::CGroupChannelDialog&)> fnChannels = [](NvrConfig::CGroupChannelDialog& dialog) {
+    dialog.accept();
+  };
+  groups.m_fnRunDialog = [&](QDialog& dialog) {
+    if (auto* pChannels = dynamic_cast<NvrConfig::CGroupChannelDialog*>(&dialog)) fnChannels(*pChannels);
+    return dialog.result();
+  };
+  groups.OnGroupChannels();
+  EXPECT_TRUE(DiskCommands().empty());
+  fnChannels = [&](NvrConfig::CGroupChannelDialog& dialog) {
+    EXPECT_TRUE(dialog.Box(eRow::eAlarm, 3)->isEnabled());
+    EXPECT_FALSE(dialog.Box(eRow::eAlarm, 4)->isEnabled());
+    EXPECT_FALSE(dialog.Box(eRow::eNormal, 0)->isEnabled());
+    EXPECT_EQ(dialog.AllBox(eRow::eAlarm)->checkState(), Qt::PartiallyChecked);
+    dialog.AllBox(eRow::eAlarm)->click();
+    EXPECT_TRUE(dialog.Box(eRow::eAlarm, 1)->isChecked());
+    EXPECT_FALSE(dialog.Box(eRow::eAlarm, 4)->isChecked());
+    dialog.accept();
+    ASSERT_EQ(DiskCommands(), (std::vector<std::vector<int64_t>>{{7, 6, 1, 0, 0x0F}}));
+    ciu.DeliverEvent(7, 32, 6, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return dialog.isHidden() && dialog.result() == QDialog::Accepted; }));
+  };
+  groups.OnGroupChannels();
+  EXPECT_EQ(StorageCopy().DiskGroup[1].BindChannelMask, 0x0F);
+
+  // Partition manager of the normal group: two in and one out go as 7, 7 and 8, each after
+  // the previous event reported 0.
+  ciu.ClearCalls();
+  std::function<void(NvrConfig::CPartitionManagerDialog&)> fnManager;
+  groups.m_fnRunDialog = [&](QDialog& dialog) {
+    if (auto* pManager = dynamic_cast<NvrConfig::CPartitionManagerDialog*>(&dialog)) fnManager(*pManager);
+    return dialog.result();
+  };
+  const auto sent = [&](std::size_t count) { return WaitFor([&] { return DiskCommands().size() == count; }); };
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    ASSERT_EQ(dialog.m_pAvailable->count(), 3);  // sda6, sda7, sda8
+    dialog.m_pAvailable->setCurrentRow(0);
+    dialog.Manager().MoveIn(0);
+    dialog.Manager().MoveIn(0);
+    dialog.Manager().MoveOut(0);  // sda5 leaves
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    ciu.DeliverEvent(7, 32, 7, 0, 0);
+    ASSERT_TRUE(sent(2));
+    ciu.DeliverEvent(7, 32, 7, 0, 0);
+    ASSERT_TRUE(sent(3));
+    ciu.DeliverEvent(7, 32, 8, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return dialog.m_pOk->isEnabled(); }));
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+  const auto vecCommands = DiskCommands();
+  ASSERT_EQ(vecCommands.size(), 3u);
+  EXPECT_EQ(vecCommands[0], (std::vector<int64_t>{7, 7, 0, NvrConfig::PartitionNameToId("/dev/sda6"), 0}));
+  EXPECT_EQ(vecCommands[1], (std::vector<int64_t>{7, 7, 0, NvrConfig::PartitionNameToId("/dev/sda7"), 0}));
+  EXPECT_EQ(vecCommands[2], (std::vector<int64_t>{7, 8, 0, NvrConfig::PartitionNameToId("/dev/sda5"), 0}));
+
+  // Exit while a command runs: the dialog ends when that command's event arrives, and sends no more.
+  ciu.ClearCalls();
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    dialog.Manager().MoveIn(0);
+    dialog.Manager().MoveOut(0);
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    dialog.reject();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ciu.DeliverEvent(7, 32, 7, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return dialog.result() == QDialog::Accepted; }));
+    EXPECT_EQ(DiskCommands().size(), 1u);
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+
+  // A wait without its event: the link lost while it runs ends it as a failure (the group read
+  // again from the device), and Exit then closes the dialog; a time-out does the same.
+  NvrCommon::SetDeviceOnline(true);
+  ciu.ClearCalls();
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    dialog.Manager().MoveIn(0);
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    dialog.CheckWait(std::chrono::steady_clock::now());
+    EXPECT_FALSE(dialog.m_pOk->isEnabled());  // still online, within the time
+    NvrCommon::SetDeviceOnline(false);
+    dialog.CheckWait(std::chrono::steady_clock::now());
+    EXPECT_TRUE(dialog.m_pOk->isEnabled());
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+  EXPECT_EQ(ciu.CallsOf("KestoCIU_GetConfig").size(), 1u);
+  ciu.ClearCalls();
+  fnChannels = [&](NvrConfig::CGroupChannelDialog& dialog) {
+    dialog.Box(eRow::eRedundant, 0)->click();
+    dialog.accept();
+    ASSERT_EQ(DiskCommands().size(), 1u);
+    dialog.CheckWait(std::chrono::steady_clock::now() + dialog.m_wait.m_timeout - std::chrono::seconds(1));
+    EXPECT_FALSE(dialog.isHidden() && dialog.result() == QDialog::Accepted);
+    dialog.CheckWait(std::chrono::steady_clock::now() + dialog.m_wait.m_timeout);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  };
+  groups.OnGroupChannels();
+  EXPECT_EQ(StorageCopy().DiskGroup[2].BindChannelMask, 0);  // the device never accepted it
+
+  // A failure report stops the run and the lists show the group as the device has it.
+  ciu.ClearCalls();
+  fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    dialog.Manager().MoveIn(0);
+    dialog.OnOk();
+    ASSERT_TRUE(sent(1));
+    ciu.DeliverEvent(7, 32, 7, 5, 0);
+    EXPECT_TRUE(WaitFor([&] { return !ciu.CallsOf("KestoCIU_GetConfig").empty() && dialog.m_pOk->isEnabled(); }));
+    EXPECT_EQ(dialog.m_pMembers->count(), 1);  // the device's block: sda5 alone
+    dialog.reject();
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+  EXPECT_EQ(DiskCommands().size(), 1u);
+}
+
+TEST_F(StorageInfoWidgetsTest, RetentionDialogShowsTheCamerasItem) {
+  struct {
+    int32_t nSeconds, nItem;
+  } const aCases[] = {{3600, 1}, {0x7FFFFFFF, 0}, {-1, 4}, {604800, 3}};
+  for (const auto& c : aCases) EXPECT_EQ(MakeGroupSetupDialog(0, c.nSeconds)->List()->currentIndex(), c.nItem) << c.nSeconds;
+  const auto pDialog = MakeGroupSetupDialog(0, 3600);
+  pDialog->List()->setCurrentIndex(0);
+  pDialog->accept();
+  EXPECT_EQ(pDialog->KeepTime(), 0x7FFFFFFF);
+}
+
+TEST_F(StorageInfoWidgetsTest, OperationDialogWaitsForItsOwnEvent) {
+  NvrCommon::SetDeviceOnline(true);
+  // Unmount refused at once: the failure text and OK at once, the dialog ends with 2.
+  ciu.QueueResult("KestoCIU_DiskGroupManage", 9);
+  {
+    NvrConfig::CDiskOperationDialog dialog(ciu, 7, NvrConfig::eDiskOperation::eUnmount, 2, 0, 77, "");
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&] { return dialog.OkButton()->isEnabled(); }));
+    EXPECT_STREQ(dialog.Run().MessageKey(), "IDS_DISK_UNMOUNT_FAILED");
+    dialog.OkButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+  // Format of disk 2 (extra 77): events of another operation or another extra value are not its.
+  ciu.ClearCalls();
+  NvrConfig::CDiskOperationDialog dialog(ciu, 7, NvrConfig::eDiskOperation::eFormatPartition, 2, 0, 77, "/dev/sdc1");
+  dialog.show();
+  ASSERT_TRUE(WaitFor([&] { return !DiskCommands().empty(); }));
+  EXPECT_EQ(DiskCommands().back(), (std::vector<int64_t>{7, 4, 2, 0, 77}));
+  ciu.DeliverEvent(7, 32, 3, 0, 77);
+  ciu.DeliverEvent(7, 32, 4, 0, 78);
+  ASSERT_TRUE(ciu.WaitForDeliveries());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  dialog.reject();  // nothing closes it while the device works
+  EXPECT_TRUE(dialog.isVisible());
+  ciu.DeliverEvent(7, 32, 4, 0, 77);
+  ASSERT_TRUE(WaitFor([&] { return dialog.OkButton()->isEnabled(); }));
+  EXPECT_STREQ(dialog.Run().MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
+  dialog.OkButton()->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  NvrCommon::SetDeviceOnline(false);
+}
+
+TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {
+  tagCameraDevice stDevice = CameraOfType(113);
+  stDevice.vecDeviceInfo = DeviceInfo(113);
+  CCameraFrameModel::ResetForTests();
+  CCameraConfigDlg dialog(camera, stDevice, nullptr, [] { return std::time_t{1773493509}; });
+  dialog.SetMessageHandler([](const std::string&, const std::string&) {});
+  ASSERT_NE(dialog.Button(5), nullptr);
+  dialog.Button(5)->click();
+  EXPECT_NE(dynamic_cast<CDiskListPageWidget*>(dialog.PageWidget(PageId::kDisk)), nullptr);
+  auto* pPartitions = dynamic_cast<CDiskPartitionPageWidget*>(dialog.PageWidget(PageId::kDiskGroup));
+  ASSERT_NE(pPartitions, nullptr);
+  EXPECT_EQ(pPartitions->m_pView->Model().RowCount(), 2);
+  dialog.Button(7)->click();
+  EXPECT_NE(dynamic_cast<CInfoBasePageWidget*>(dialog.PageWidget(PageId::kInfo)), nullptr);
+  EXPECT_NE(dynamic_cast<CDeviceStatusPageWidget*>(dialog.PageWidget(PageId::kDeviceStatus)), nullptr);
+  EXPECT_NE(dynamic_cast<CLogPageWidget*>(dialog.PageWidget(PageId::kLog)), nullptr);
+  EXPECT_EQ(dialog.TabBar()->count(), 3);
+  CCameraFrameModel::ResetForTests();
+}
+
+}  // namespace
+}  // namespace CameraConfigTest
