@@ -9,7 +9,7 @@ namespace CameraGrid {
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil-days formula).
-int64_t DaysFromCivil(int64_t nYear, int64_t nMonth, int64_t nDay) {
+constexpr int64_t DaysFromCivil(int64_t nYear, int64_t nMonth, int64_t nDay) {
   nYear -= nMonth <= 2;
   const int64_t nEra = (nYear >= 0 ? nYear : nYear - 399) / 400;
   const int64_t nYearOfEra = nYear - nEra * 400;
@@ -30,8 +30,9 @@ void CivilFromDays(int64_t nDays, int32_t& nYear, int32_t& nMonth, int32_t& nDay
   nYear = static_cast<int32_t>(nYearOfEra + nEra * 400 + (nMonth <= 2));
 }
 
-// Day 0 of the date-time scale, 1899-12-30, counted from 1970-01-01.
-const int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
+// Day 0 of the date-time scale, 1899-12-30, counted from 1970-01-01; a constant, so that dates
+// made during other files' static initialisation are right.
+constexpr int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
 constexpr double kMillisecondsPerDay = 86400000.0;
 constexpr int32_t kFirstYear = 100;
 constexpr int32_t kLastYear = 9999;
