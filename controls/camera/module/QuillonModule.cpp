@@ -19,6 +19,7 @@
 #include "CCameraDevice.h"
 #include "CControlLogger.h"
 #include "CLoginForm.h"
+#include "CPtzCruiseDlg.h"
 #include "CameraDialogs.h"
 #include "ComponentTable.h"
 #include "NetClientCtlComponent.h"
@@ -56,6 +57,8 @@ void WireDialogs() {
     CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
     return 1;
   };
+  // The PTZ panel's cruise-edit button runs the cruise editor modally.
+  CameraCruise::WireCruiseEditor(CameraShell::CameraDialogs());
 }
 
 void ModuleStart() {
