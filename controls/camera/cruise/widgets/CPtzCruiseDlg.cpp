@@ -1,6 +1,7 @@
 #include "CPtzCruiseDlg.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,9 +110,16 @@ CPtzCruiseDlg::CPtzCruiseDlg(PtzSender fnSend, int32_t nCruise, QWidget* pParent
   // Room for the row numbers, both columns and a frame.
   m_pGrid->setMinimumSize(CameraGrid::CGridCtrl::kRowNumberWidth + 2 * 120 + 20, 160);
 
+  // The list sits in a sunken edge.
+  auto* pEdge = new QFrame(this);
+  pEdge->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  auto* pEdgeLayout = new QVBoxLayout(pEdge);
+  pEdgeLayout->setContentsMargins(2, 2, 2, 2);
+  pEdgeLayout->addWidget(m_pGrid);
+
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addLayout(pFields);
-  pLayout->addWidget(m_pGrid, 1);
+  pLayout->addWidget(pEdge, 1);
   pLayout->addLayout(pButtons);
 }
 
