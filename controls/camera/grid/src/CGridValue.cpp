@@ -1,6 +1,7 @@
 #include "CGridValue.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -8,26 +9,16 @@ namespace CameraGrid {
 
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil-days formula).
-constexpr int64_t DaysFromCivil(int64_t nYear, int64_t nMonth, int64_t nDay) {
-  nYear -= nMonth <= 2;
-  const int64_t nEra = (nYear >= 0 ? nYear : nYear - 399) / 400;
-  const int64_t nYearOfEra = nYear - nEra * 400;
-  const int64_t nDayOfYear = (153 * (nMonth + (nMonth > 2 ? -3 : 9)) + 2) / 5 + nDay - 1;
-  const int64_t nDayOfEra = nYearOfEra * 365 + nYearOfEra / 4 - nYearOfEra / 100 + nDayOfYear;
-  return nEra * 146097 + nDayOfEra - 719468;
+// Days from 1970-01-01 of a proleptic Gregorian date, and back.
+constexpr int64_t DaysFromCivil(int32_t nYear, int32_t nMonth, int32_t nDay) {
+  return std::chrono::sys_days(std::chrono::year(nYear) / nMonth / nDay).time_since_epoch().count();
 }
 
 void CivilFromDays(int64_t nDays, int32_t& nYear, int32_t& nMonth, int32_t& nDay) {
-  nDays += 719468;
-  const int64_t nEra = (nDays >= 0 ? nDays : nDays - 146096) / 146097;
-  const int64_t nDayOfEra = nDays - nEra * 146097;
-  const int64_t nYearOfEra = (nDayOfEra - nDayOfEra / 1460 + nDayOfEra / 36524 - nDayOfEra / 146096) / 365;
-  const int64_t nDayOfYear = nDayOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
-  const int64_t nMonthIndex = (5 * nDayOfYear + 2) / 153;
-  nDay = static_cast<int32_t>(nDayOfYear - (153 * nMonthIndex + 2) / 5 + 1);
-  nMonth = static_cast<int32_t>(nMonthIndex < 10 ? nMonthIndex + 3 : nMonthIndex - 9);
-  nYear = static_cast<int32_t>(nYearOfEra + nEra * 400 + (nMonth <= 2));
+  const std::chrono::year_month_day ymd{std::chrono::sys_days(std::chrono::days(nDays))};
+  nYear = static_cast<int32_t>(ymd.year());
+  nMonth = static_cast<int32_t>(static_cast<unsigned>(ymd.month()));
+  nDay = static_cast<int32_t>(static_cast<unsigned>(ymd.day()));
 }
 
 // Day 0 of the date-time scale, 1899-12-30, counted from 1970-01-01; a constant, so that dates
@@ -107,10 +98,9 @@ std::optional<double> DateFromParts(const tagDateTime& st) {
       st.nMilliseconds < 0 || st.nMilliseconds > 999) {
     return std::nullopt;
   }
-  int32_t nYear = 0, nMonth = 0, nDay = 0;
+  // 31 April and the like are no dates.
+  if (!(std::chrono::year(st.nYear) / st.nMonth / st.nDay).ok()) return std::nullopt;
   const int64_t nDays = DaysFromCivil(st.nYear, st.nMonth, st.nDay);
-  CivilFromDays(nDays, nYear, nMonth, nDay);
-  if (nDay != st.nDay) return std::nullopt;  // 31 April and the like
   const int64_t nDayNumber = nDays - kEpochDays;
   const double dFraction =
       (((st.nHour * 60 + st.nMinute) * 60 + st.nSecond) * 1000.0 + st.nMilliseconds) / kMillisecondsPerDay;
