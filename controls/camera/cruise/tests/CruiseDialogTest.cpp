@@ -89,10 +89,15 @@ TEST_F(CruiseDialogTest, AddListsThePointAndARefusedOneIsReported) {
   EXPECT_EQ(0, Grid().RowCount());
 }
 
-TEST_F(CruiseDialogTest, CloseEndsTheDialogWithItsId) {
+TEST_F(CruiseDialogTest, CloseAndEscapeEndTheDialogWithTheirIds) {
   QTest::mouseClick(Child<QPushButton>("CloseButton"), Qt::LeftButton);
   EXPECT_EQ(1, m_pDialog->result());
   EXPECT_FALSE(m_pDialog->isVisible());
+  m_pDialog->show();
+  QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
+  EXPECT_EQ(2, m_pDialog->result());
+  EXPECT_FALSE(m_pDialog->isVisible());
+  EXPECT_TRUE(m_vecSent.empty()) << "closing sends nothing: the panel sends its own closing command";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ constexpr int32_t kIdSpeed = 314;
 constexpr int32_t kIdAdd = 3;
 constexpr int32_t kIdClear = 4;
 constexpr int32_t kIdClose = 1;
+constexpr int32_t kIdCancel = 2;
 constexpr int32_t kIdPresetLabel = 7483;
 constexpr int32_t kIdDwellLabel = 7484;
 constexpr int32_t kIdSpeedLabel = 7485;
@@ -132,6 +133,8 @@ void CPtzCruiseDlg::OnAdd() {
 }
 
 void CPtzCruiseDlg::OnClear() { m_editor.Clear(); }
+
+void CPtzCruiseDlg::reject() { done(kIdCancel); }
 
 void CPtzCruiseDlg::ShowMessage(const QString& strText) {
   const QString strCaption = NvrShell::ShellText("IDS_PROMPT", "Prompt");

@@ -39,6 +39,8 @@ class CPtzCruiseDlg : public QDialog {
   // The buttons' actions (also what the buttons call).
   void OnAdd();
   void OnClear();
+  // Escape ends the dialog with the cancel id (2), as the Close button does with its own (1).
+  void reject() override;
 
  protected:
   void mousePressEvent(QMouseEvent* pEvent) override;

@@ -34,6 +34,20 @@ bool StartsWithNoCase(const std::string& strText, const std::string& strPrefix) 
   return strText.size() >= strPrefix.size() && strncasecmp(strText.c_str(), strPrefix.c_str(), strPrefix.size()) == 0;
 }
 
+// A text drawn into a rectangle, shortened or aligned to fit it.
+tagPaintOp TextOp(const tagRect& rect, const std::string& strText, int32_t nAlignment, int32_t nColor, bool bBold,
+                  const TextWidth& fnWidth) {
+  tagFittedText fitted = FitTextInRect(strText, rect.right - rect.left, nAlignment, fnWidth);
+  tagPaintOp op;
+  op.eKind = tagPaintOp::eText;
+  op.rect = rect;
+  op.nColorIndex = nColor;
+  op.strText = std::move(fitted.strText);
+  op.nTextX = fitted.nX;
+  op.bBold = bBold;
+  return op;
+}
+
 }  // namespace
 
 std::string IGridHost::FormatNumber(double dValue) const {
@@ -249,7 +263,9 @@ std::string CGridCtrl::FormatText(int32_t nColumn, const CGridValue& value) cons
   if (value.IsEmptyOrNull()) return {};
   if (column.eType == eCellDate || column.eType == eCellTime) {
     if (std::optional<CGridValue> date = value.ConvertedTo(VT_DATE)) {
-      return Host().FormatDate(date->AsDouble(), column.eType == eCellTime);
+      // Times are kept to 20 characters and dates to 32, as their fields hold.
+      const bool bTime = column.eType == eCellTime;
+      return FirstCharacters(Host().FormatDate(date->AsDouble(), bTime), bTime ? 20 : 32);
     }
   }
   if (!column.vecEntries.empty()) {
@@ -714,14 +730,7 @@ std::vector<tagPaintOp> CGridCtrl::PaintCells(const tagRect& clip, const TextWid
     vecOps.push_back(op);
   };
   auto Text = [&](tagRect rect, const std::string& strText, int32_t nAlignment, int32_t nColor) {
-    tagFittedText fitted = FitTextInRect(strText, rect.right - rect.left, nAlignment, fnWidth);
-    tagPaintOp op;
-    op.eKind = tagPaintOp::eText;
-    op.rect = rect;
-    op.nColorIndex = nColor;
-    op.strText = std::move(fitted.strText);
-    op.nTextX = fitted.nX;
-    vecOps.push_back(op);
+    vecOps.push_back(TextOp(rect, strText, nAlignment, nColor, false, fnWidth));
   };
   const int32_t nPitch = Pitch();
   const int32_t nStart = DataStart();
@@ -811,15 +820,7 @@ std::vector<tagPaintOp> CGridCtrl::PaintHeader(int32_t nWidth, const TextWidth& 
   for (const auto& pColumn : m_vecColumns) {
     Box(pColumn->nWidth);
     const tagRect rect{nX + 2, 1, nX + pColumn->nWidth - 2, 1 + m_nRowHeight};
-    tagFittedText fitted = FitTextInRect(pColumn->strCaption, rect.right - rect.left, pColumn->nAlignment, fnWidth);
-    tagPaintOp text;
-    text.eKind = tagPaintOp::eText;
-    text.rect = rect;
-    text.nColorIndex = COLOR_WINDOWTEXT;
-    text.strText = std::move(fitted.strText);
-    text.nTextX = fitted.nX;
-    text.bBold = true;
-    vecOps.push_back(text);
+    vecOps.push_back(TextOp(rect, pColumn->strCaption, pColumn->nAlignment, COLOR_WINDOWTEXT, true, fnWidth));
     nX += pColumn->nWidth;
   }
   return vecOps;

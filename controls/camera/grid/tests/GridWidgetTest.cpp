@@ -108,6 +108,21 @@ TEST_F(GridWidgetTest, ScrollBarsFollowTheModel) {
   EXPECT_TRUE(Grid().IsEditing());
 }
 
+TEST_F(GridWidgetTest, NumbersAndDatesFollowTheLocale) {
+  ASSERT_EQ(5, Grid().AddColumn("Price", 80, eCellText, 2, VT_R8));
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const std::string strGerman = Grid().FormatText(5, CGridValue::Double(1234.5));
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const std::string strEnglish = Grid().FormatText(5, CGridValue::Double(-1234.5));
+  QLocale::setDefault(saved);
+  EXPECT_EQ("1.234,50", strGerman);
+  EXPECT_EQ("-1,234.50", strEnglish);
+  const double dDay = *DateFromParts({2026, 12, 16});
+  EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 16), QLocale::ShortFormat).toStdString(),
+            Grid().FormatText(4, CGridValue::Date(dDay)));
+}
+
 TEST_F(GridWidgetTest, HeaderDragResizesAColumn) {
   const int nEdge = CGridCtrl::kRowNumberWidth + 90;
   QTest::mousePress(m_pWidget.get(), Qt::LeftButton, {}, QPoint(nEdge, 3));

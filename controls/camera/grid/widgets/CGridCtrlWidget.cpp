@@ -343,6 +343,9 @@ CGridCtrlWidget::CGridCtrlWidget(QWidget* pParent, int32_t nControlId) : QWidget
   m_grid.SetHost(this);
   m_grid.SetControlId(nControlId);
   m_pCellArea = new CGridCellArea(*this);
+  // The focus given to the grid goes to its cell area.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(m_pCellArea);
   // Rows are as tall as a drop-down list in the grid's font, so that the editors fit.
   QComboBox probe;
   probe.setFont(font());
