@@ -123,6 +123,21 @@ TEST_F(GridWidgetTest, NumbersAndDatesFollowTheLocale) {
             Grid().FormatText(4, CGridValue::Date(dDay)));
 }
 
+TEST_F(GridWidgetTest, TakenDownWhileAnEditorHasTheFocus) {
+  struct CCountingSink : IGridCtrlEvents {
+    void OnCellChanged(int32_t, const std::string&, const CGridValue&) override { ++nChanges; }
+    int32_t nChanges = 0;
+  } sink;
+  Grid().SetEventSink(&sink);
+  Grid().SelectRow(0);
+  ASSERT_TRUE(Grid().BeginEdit(-1, 0));
+  auto* pName = EditorOf<QLineEdit>(0);
+  ASSERT_TRUE(pName->hasFocus());
+  pName->setText("typed");
+  m_pWidget.reset();
+  EXPECT_EQ(0, sink.nChanges) << "nothing is reported from a grid being taken down";
+}
+
 TEST_F(GridWidgetTest, HeaderDragResizesAColumn) {
   const int nEdge = CGridCtrl::kRowNumberWidth + 90;
   QTest::mousePress(m_pWidget.get(), Qt::LeftButton, {}, QPoint(nEdge, 3));

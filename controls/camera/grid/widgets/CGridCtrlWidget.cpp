@@ -150,7 +150,15 @@ class CQtEditor : public QObject, public IGridEditor {
     m_pWidget->installEventFilter(this);
     m_pWidget->hide();
   }
-  ~CQtEditor() override { delete m_pWidget.data(); }
+  // The editor window goes with its column. It is cut off from the grid first: deleting a window
+  // that has the focus reports a focus loss, and the grid is being taken down at that moment.
+  ~CQtEditor() override {
+    if (!m_pWidget) return;
+    m_pWidget->removeEventFilter(this);
+    if (QLineEdit* pEdit = LineEdit()) pEdit->removeEventFilter(this);
+    QObject::disconnect(m_pWidget, nullptr, this, nullptr);
+    delete m_pWidget.data();
+  }
 
   QWidget* Widget() const { return m_pWidget; }
 
