@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -9,6 +12,8 @@
 #include "CGridCtrlWidget.h"
 #include "CPtzCruiseDlg.h"
 #include "KestoQtTestApp.h"
+#include "LanguageDoc.h"
+#include "ShellTexts.h"
 
 namespace {
 
@@ -98,6 +103,37 @@ TEST_F(CruiseDialogTest, CloseAndEscapeEndTheDialogWithTheirIds) {
   EXPECT_EQ(2, m_pDialog->result());
   EXPECT_FALSE(m_pDialog->isVisible());
   EXPECT_TRUE(m_vecSent.empty()) << "closing sends nothing: the panel sends its own closing command";
+}
+
+// A language file with the dialog's own entry sets its caption and control texts by id.
+TEST(CruiseDialogTextsTest, DialogEntryOfTheLanguageFileGivesTheTexts) {
+  KestoTest::QtApp();
+  const std::string strPath = testing::TempDir() + "/cruise_texts_ChinesePRC.xml";
+  {
+    std::FILE* pFile = std::fopen(strPath.c_str(), "w");
+    ASSERT_NE(nullptr, pFile);
+    std::fputs("<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS>"
+               "<LanguageID id=\"IDS_PRESETPOINT\" memo=\"Point\"/></StringRS>"
+               "<DialogRS name=\"IDD_PTZ_CRUISE_EDIT\" title=\"Tour\">"
+               "<LanguageID did=\"3\" memo=\"Plus\"/><LanguageID did=\"7483\" memo=\"Spot:\"/>"
+               "</DialogRS></ModuleName></ContentConfig>",
+               pFile);
+    std::fclose(pFile);
+  }
+  // The keyed texts' first lookup loads the program's own file; it is done before the test's
+  // file takes its place.
+  NvrShell::ShellText("IDS_PROMPT", "");
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strPath));
+  CPtzCruiseDlg dialog([](uint32_t, int32_t, int32_t, int32_t, int32_t) { return true; }, 1, nullptr);
+  NvrCommon::LanguageDoc::Unload();
+  std::remove(strPath.c_str());
+  EXPECT_EQ("Tour", dialog.windowTitle());
+  EXPECT_EQ("Plus", dialog.findChild<QPushButton*>("AddButton")->text());
+  EXPECT_EQ("Clear", dialog.findChild<QPushButton*>("ClearButton")->text()) << "no entry: the keyed text stays";
+  EXPECT_EQ("Point", dialog.GridWidget()->Grid().ColumnCaption(0));
+  bool bLabel = false;
+  for (QLabel* pLabel : dialog.findChildren<QLabel*>()) bLabel = bLabel || pLabel->text() == "Spot:";
+  EXPECT_TRUE(bLabel);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "CGridCtrlWidget.h"
 #include "CameraDialogs.h"
 #include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
 #include "ShellTexts.h"
 
 namespace CameraCruise {
@@ -122,6 +123,9 @@ CPtzCruiseDlg::CPtzCruiseDlg(PtzSender fnSend, int32_t nCruise, QWidget* pParent
   pLayout->addLayout(pFields);
   pLayout->addWidget(pEdge, 1);
   pLayout->addLayout(pButtons);
+  // A language file with the dialog's own entry gives its texts by control id over the keyed
+  // texts above; the camera's files carry the keys only.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_PTZ_CRUISE_EDIT", this);
 }
 
 void CPtzCruiseDlg::OnAdd() {
