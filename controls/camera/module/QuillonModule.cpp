@@ -17,9 +17,9 @@
 #include "CCameraCtlWindow.h"
 #include "CCameraConfigDlg.h"
 #include "CCameraDevice.h"
+#include "CPtzCruiseDlg.h"
 #include "CControlLogger.h"
 #include "CLoginForm.h"
-#include "CPtzCruiseDlg.h"
 #include "CameraDialogs.h"
 #include "ComponentTable.h"
 #include "NetClientCtlComponent.h"
@@ -53,12 +53,12 @@ bool StartUnit(bool& bStarted) {
 // The tool bar's remote configuration opens the camera's configuration dialog beside the main
 // view (modeless; it deletes itself when closed).
 void WireDialogs() {
+  // The PTZ panel's cruise-edit button runs the cruise editor modally.
+  CameraCruise::WireCruiseEditor(CameraShell::CameraDialogs());
   CameraShell::CameraDialogs().fnConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
     CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
     return 1;
   };
-  // The PTZ panel's cruise-edit button runs the cruise editor modally.
-  CameraCruise::WireCruiseEditor(CameraShell::CameraDialogs());
 }
 
 void ModuleStart() {
