@@ -18,6 +18,7 @@
 #include "CCameraCtlWindow.h"
 #include "CCameraConfigDlg.h"
 #include "CCameraDevice.h"
+#include "CPtzCruiseDlg.h"
 #include "CControlLogger.h"
 #include "CLoginForm.h"
 #include "CRecordControlDlg.h"
@@ -58,6 +59,8 @@ bool StartUnit(bool& bStarted) {
 QPointer<CameraConfig::CCameraConfigDlg> g_pConfigDialog;  // UI thread
 
 void WireDialogs() {
+  // The PTZ panel's cruise-edit button runs the cruise editor modally.
+  CameraCruise::WireCruiseEditor(CameraShell::CameraDialogs());
   CameraShell::CameraDialogs().fnConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
     g_pConfigDialog = CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
     return 1;

@@ -120,6 +120,10 @@ class CDeviceState {
     // Pan/tilt/zoom: the last command and how many came.
     tagPtzCommand stLastPtz;
     uint32_t dwPtzCount = 0;
+    // Every accepted pan/tilt/zoom command in the order it came, and the command codes the
+    // device refuses (a scripted fault: the command is answered as refused and not kept).
+    std::vector<tagPtzCommand> vecPtzHistory;
+    std::set<uint32_t> setRefusedPtzCodes;
     // The months with records, as "<channel>:<year-month text>".
     std::set<std::string> setRecordedMonths;
     // Disk operations in the order they came, and the retention time per group type (code 5).

@@ -294,6 +294,7 @@ void CRemoteCommandService::RegisterPackets(CDevicePacketTable& table) {
   AddStateCommand<CPacketPtzControl, CPacketPtzControlReply>(
       table, [](CDeviceRequest& request, CPacketPtzControl& packet, tagRemoteState& st) {
         if (!IsChannel(request, packet.m_dwChannel)) return false;
+        if (st.setRefusedPtzCodes.count(packet.m_dwImageFormat) != 0) return false;
         st.stLastPtz.dwChannel = packet.m_dwChannel;
         st.stLastPtz.dwCommand = packet.m_dwImageFormat;
         st.stLastPtz.adwParam[0] = packet.m_dwParam1;
@@ -301,6 +302,7 @@ void CRemoteCommandService::RegisterPackets(CDevicePacketTable& table) {
         st.stLastPtz.adwParam[2] = packet.m_dwParam3;
         st.stLastPtz.adwParam[3] = packet.m_dwParam4;
         ++st.dwPtzCount;
+        st.vecPtzHistory.push_back(st.stLastPtz);
         return true;
       });
 
