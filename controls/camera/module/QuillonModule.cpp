@@ -20,6 +20,7 @@
 #include "CControlLogger.h"
 #include "CLoginForm.h"
 #include "CameraDialogs.h"
+#include "CameraPlaybackWindows.h"
 #include "ComponentTable.h"
 #include "NetClientCtlComponent.h"
 #include "ControlUtilities.h"
@@ -55,6 +56,12 @@ void WireDialogs() {
   CameraShell::CameraDialogs().fnConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
     CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
     return 1;
+  };
+  CameraShell::CameraDialogs().fnFileManagement = [](NCL::DVSADevice& device, QWidget* pOwner) {
+    return CameraPlayback::OpenCameraFileManagement(device, pOwner);
+  };
+  CameraShell::CameraDialogs().fnRemotePlayback = [](NCL::DVSADevice& device, QWidget* pOwner) {
+    return CameraPlayback::OpenCameraRemotePlayback(device, pOwner);
   };
 }
 

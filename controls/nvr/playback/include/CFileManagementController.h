@@ -109,6 +109,17 @@ std::string PictureFileName(const std::string& strDevicePath);
 std::string DevicePictureLocalPath(const std::string& strFolder, const std::string& strAddress,
                                    const std::string& strDevicePath);
 
+// What an edition of the dialog says about device pictures: the result of a start while a
+// transfer runs, the message when a viewing fetch cannot start, and the message that ends a batch
+// that succeeded (none by default) or failed.
+struct tagPictureEdition {
+  int32_t nBusyCode = 1;
+  std::string strViewFailedKey = "IDS_DOWNLOAD_PIC_FAILED";
+  std::string strBatchDoneKey;
+  std::string strBatchDoneCaption;
+  std::string strBatchFailedKey = "IDS_DOWNLOAD_PIC_FAILED";
+};
+
 class CFileManagementController {
  public:
   static constexpr int32_t kPlayerPort = 31;
@@ -177,6 +188,10 @@ class CFileManagementController {
   NvrDownload::CLocalPlayback* Player() const { return m_pPlayer.get(); }
 
   // ----- Device pictures -----------------------------------------------------------------------
+  void SetPictureEdition(tagPictureEdition stEdition) { m_stPictureEdition = std::move(stEdition); }
+  // The result row of the picture being viewed or fetched for viewing, -1 none.
+  int32_t PictureRow() const { return m_nPictureRow; }
+  bool IsViewPending() const { return m_bViewAfterFetch; }
   // The folder of fetched pictures viewed from the list (GetImagesFolder in the dialog).
   void SetImagesFolder(const std::string& strFolder) { m_strImagesFolder = strFolder; }
   // Shows the local copy, or fetches it and shows it when the transfer ends. False when the
@@ -244,6 +259,7 @@ class CFileManagementController {
   bool m_bProgressRunning = false;
   std::atomic<bool> m_bReportEnabled{true};
 
+  tagPictureEdition m_stPictureEdition;
   std::string m_strImagesFolder;
   mutable std::mutex m_lockTransfer;
   std::condition_variable m_transferIdle;

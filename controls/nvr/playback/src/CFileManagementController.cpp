@@ -584,9 +584,10 @@ bool CFileManagementController::OnPictureDoubleClick(int32_t nRow) {
   m_bViewAfterFetch = true;
   m_strFetchPath = strLocal;
   if (DownloadRemotePicture(stRow.strPath, strLocal, stRow.dwSize) != 0) {
+    // A fetch under way keeps running and stores its file; only this view request ends.
     m_bViewAfterFetch = false;
     m_nPictureRow = -1;
-    m_view.ShowMessage("IDS_DOWNLOAD_PIC_FAILED", "IDS_ERROR");
+    m_view.ShowMessage(m_stPictureEdition.strViewFailedKey, "IDS_ERROR");
     m_view.UpdateButtons();
     return false;
   }
@@ -597,7 +598,8 @@ bool CFileManagementController::OnPictureDoubleClick(int32_t nRow) {
 int32_t CFileManagementController::DownloadRemotePicture(const std::string& strDeviceName,
                                                          const std::string& strLocalPath, uint32_t dwSize) {
   std::lock_guard<std::mutex> guard(m_lockTransfer);
-  if (m_bTransferActive || m_pDevice == nullptr) return 1;
+  if (m_bTransferActive) return m_stPictureEdition.nBusyCode;
+  if (m_pDevice == nullptr) return 1;
   // Names that do not fit the request's fields are refused, never cut into another file's name.
   if (strDeviceName.size() > kMaxDeviceName || strLocalPath.size() > kMaxDeviceName) return 2;
   FileDownloadPara stRequest{};
@@ -641,7 +643,11 @@ int32_t CFileManagementController::CBFileOutput(int32_t, const uint8_t*, int32_t
 void CFileManagementController::OnFileOutput(int32_t nSource, int32_t nValue) {
   if (nSource == 1) {
     if (nValue == 0) m_view.SetFetchProgress(100, 100);
-    else m_view.ShowMessage("IDS_DOWNLOAD_PIC_FAILED", "IDS_ERROR");
+    if (nValue != 0) {
+      m_view.ShowMessage(m_stPictureEdition.strBatchFailedKey, "IDS_ERROR");
+    } else if (!m_stPictureEdition.strBatchDoneKey.empty()) {
+      m_view.ShowMessage(m_stPictureEdition.strBatchDoneKey, m_stPictureEdition.strBatchDoneCaption);
+    }
     StopBatch();
     return;
   }

@@ -85,6 +85,7 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
       m_model.SetRange(RecordOf(m_pBegin->dateTime()), RecordOf(m_pEnd->dateTime()));
       if (m_owner.setRange) m_owner.setRange(m_pFolder->text().toStdString(), m_model.Begin(), m_model.End());
       m_pSize->clear();
+      UpdateStartButton();
     });
   }
   for (int32_t i = 0; i < 5; ++i) {
@@ -199,8 +200,19 @@ void CRemoteDownloadDialog::OnUpdateSize() {
   if (!m_owner.querySize || !m_owner.querySize()) m_model.SetSizeQueryPending(false);
 }
 
+void CRemoteDownloadDialog::SetStartWaitsForSize(bool bWait) {
+  m_bStartWaitsForSize = bWait;
+  UpdateStartButton();
+}
+
+void CRemoteDownloadDialog::UpdateStartButton() {
+  const bool bRunning = m_owner.isRunning && m_owner.isRunning();
+  Button(852)->setEnabled(!bRunning && (!m_bStartWaitsForSize || m_model.HasPositiveSize()));
+}
+
 void CRemoteDownloadDialog::OnStart() {
   if (!CheckInputs(false)) return;
+  if (m_bStartWaitsForSize && !m_model.HasPositiveSize()) return;
   if (m_owner.setRange) m_owner.setRange(m_pFolder->text().toStdString(), m_model.Begin(), m_model.End());
   if (m_owner.start) m_owner.start();
 }
@@ -211,6 +223,7 @@ void CRemoteDownloadDialog::OnTypeClicked(int32_t iItem) {
   m_model.ToggleRecordType(iItem, bRunning);
   if (m_model.SizeText() != strSizeBefore) m_pSize->clear();
   ShowTypes();
+  UpdateStartButton();
 }
 
 void CRemoteDownloadDialog::ShowTypes() {
@@ -238,6 +251,7 @@ bool CRemoteDownloadDialog::eventFilter(QObject* pObject, QEvent* pEvent) {
 void CRemoteDownloadDialog::SetDataSize(int64_t llKilobytes) {
   m_model.SetDataSize(llKilobytes, m_text("IDS_DOWNLOAD_BACKUPERROR"));
   m_pSize->setText(QString::fromStdString(m_model.SizeText()));
+  UpdateStartButton();
 }
 
 void CRemoteDownloadDialog::ShowProgress(uint64_t qwBytes, uint32_t dwPositionSeconds) {
@@ -276,7 +290,7 @@ void CRemoteDownloadDialog::UpdateDownloadState(bool bCompletionMessage) {
     pBox->open();
   }
   const bool bRunning = m_owner.isRunning && m_owner.isRunning();
-  Button(852)->setEnabled(!bRunning);
+  UpdateStartButton();
   Button(851)->setEnabled(!bRunning);
   m_pBegin->setEnabled(!bRunning);
   m_pEnd->setEnabled(!bRunning);

@@ -39,6 +39,9 @@ class CRemoteDownloadDialog : public QDialog {
   CRemoteDownloadDialog(tagOwner owner, TextFunction text, QWidget* pParent = nullptr);
 
   CRemoteDownloadModel& Model() { return m_model; }
+  // With the wait on, start (852) stays disabled until the device answered a positive size, and a
+  // start without one does nothing after the input checks. Off by default.
+  void SetStartWaitsForSize(bool bWait);
   // The caption and control texts of the language file.
   void ApplyTexts(const NvrCommon::LanguageDoc& language);
   // Before each run: the folder and range of the time bar, its type mask.
@@ -75,6 +78,7 @@ class CRemoteDownloadDialog : public QDialog {
   bool CheckInputs(bool bTimesOnly);
   void ShowTypes();
   void ShowMessage(const std::string& strTextId);
+  void UpdateStartButton();
 
   tagOwner m_owner;
   TextFunction m_text;
@@ -89,6 +93,7 @@ class CRemoteDownloadDialog : public QDialog {
   QLineEdit* m_pReached = nullptr;
   QLabel* m_apTypes[5] = {};
   std::string m_strLastMessage;
+  bool m_bStartWaitsForSize = false;
 };
 
 }  // namespace NvrPlayback
