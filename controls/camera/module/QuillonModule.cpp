@@ -57,12 +57,7 @@ void WireDialogs() {
     CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
     return 1;
   };
-  CameraShell::CameraDialogs().fnFileManagement = [](NCL::DVSADevice& device, QWidget* pOwner) {
-    return CameraPlayback::OpenCameraFileManagement(device, pOwner);
-  };
-  CameraShell::CameraDialogs().fnRemotePlayback = [](NCL::DVSADevice& device, QWidget* pOwner) {
-    return CameraPlayback::OpenCameraRemotePlayback(device, pOwner);
-  };
+  CameraPlayback::WirePlaybackWindows(CameraShell::CameraDialogs());
 }
 
 void ModuleStart() {

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "CCameraFileManagementDialog.h"
+#include "CameraDialogs.h"
 #include "CCameraRemotePlaybackDialog.h"
 #include "LanguageDoc.h"
 #include "PlaybackWindows.h"
@@ -61,6 +62,11 @@ int OpenCameraRemotePlayback(NCL::DVSADevice& device, QWidget* pOwner) {
   }
   NvrShell::ShowHeld(pOwner, pDialog);
   return 1;
+}
+
+void WirePlaybackWindows(CameraShell::tagCameraDialogs& dialogs) {
+  dialogs.fnFileManagement = &OpenCameraFileManagement;
+  dialogs.fnRemotePlayback = &OpenCameraRemotePlayback;
 }
 
 }  // namespace CameraPlayback

@@ -12,7 +12,14 @@ namespace NCL {
 class DVSADevice;
 }
 
+namespace CameraShell {
+struct tagCameraDialogs;
+}
+
 namespace CameraPlayback {
+
+// The table's file management and remote playback entries: the two windows below.
+void WirePlaybackWindows(CameraShell::tagCameraDialogs& dialogs);
 
 // 1 when the window is shown.
 int OpenCameraFileManagement(NCL::DVSADevice& device, QWidget* pOwner);

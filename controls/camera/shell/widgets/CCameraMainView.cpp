@@ -258,6 +258,9 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 }
 
 CCameraMainView::~CCameraMainView() {
+  // The windows opened over the view (playback, configuration) hold the device's sessions: they
+  // go before the store stops and the device logs out.
+  for (QDialog* pDialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) delete pDialog;
   UninstallViewHook();
   if (m_bFullScreen) LeaveFullScreen();
   NvrStorage::StorageManager::Instance().Stop();
