@@ -87,7 +87,8 @@ const char* LockTextKey(const NCL::PlaybackFileItem& stRow);
 // "No. %d:" of a list index (shown as index + 1).
 std::string PictureNumberText(int32_t nIndex);
 // The camera's picture rules: its busy code, "IDS_PIC_IS_DOWNLOADING" when a viewing fetch cannot
-// start, "IDS_DOWNLOAD_OVER" when a batch succeeded and the failure text when it did not.
-NvrPlayback::tagPictureEdition PictureEdition();
+// start, "IDS_DOWNLOAD_OVER" when a batch succeeded and the failure text when it did not, and the
+// language file's "IDS_NORMAL" for the normal speed.
+NvrPlayback::tagFileManagementEdition PictureEdition();
 
 }  // namespace CameraPlayback

@@ -75,14 +75,15 @@ std::string PictureNumberText(int32_t nIndex) {
   return acText;
 }
 
-NvrPlayback::tagPictureEdition PictureEdition() {
-  NvrPlayback::tagPictureEdition stEdition;
+NvrPlayback::tagFileManagementEdition PictureEdition() {
+  NvrPlayback::tagFileManagementEdition stEdition;
   stEdition.nBusyCode = kPictureBusyCode;
   stEdition.strViewFailedKey = "IDS_PIC_IS_DOWNLOADING";
   stEdition.strBatchDoneKey = "IDS_DOWNLOAD_OVER";
   stEdition.strBatchDoneCaption = "IDS_PROMPT";
   // A batch that failed says so (it does not end with the success text).
   stEdition.strBatchFailedKey = "IDS_DOWNLOAD_PIC_FAILED";
+  stEdition.strNormalSpeedKey = "IDS_NORMAL";
   return stEdition;
 }
 

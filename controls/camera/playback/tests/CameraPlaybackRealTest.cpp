@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -26,6 +30,7 @@
 #include "CMyCalendarWidget.h"
 #include "CPlaybackResultPanel.h"
 #include "CRecordService.h"
+#include "CRecordingCatalog.h"
 #include "CRemoteDownloadDialog.h"
 #include "CRemoteDownloadManager.h"
 #include "CTransferStore.h"
@@ -33,6 +38,7 @@
 #include "LanguageDoc.h"
 #include "PlatformTestFolder.h"
 #include "RealUnitSupport.h"
+#include "TestRecordFile.h"
 
 namespace {
 
@@ -192,8 +198,17 @@ NVR_REAL_TEST(CCameraPlaybackRealTest, RemotePlaybackSearchesPlaysSeeksAndDownlo
 }
 
 NVR_REAL_TEST(CCameraPlaybackRealTest, FileManagementListsFetchesAndLocksTheCamerasPictures) {
-  DeviceSim::CRecordService::Of(*m_pDevice)->Recordings().Clear();
-  Record(176, kDayMs + 9 * 60 * kMinuteMs, 2);
+  // Two files of the camera's that the device names as pictures (.jpg) at 09:00 and 09:01.
+  DeviceSimMedia::CRecordingCatalog& catalog = DeviceSim::CRecordService::Of(*m_pDevice)->Recordings();
+  catalog.Clear();
+  std::filesystem::create_directories(m_folder.Sub("device"));
+  for (const uint64_t qwMinute : {0ull, 1ull}) {
+    const uint64_t qwStartMs = kDayMs + (9 * 60 + qwMinute) * kMinuteMs;
+    const std::string strPath = m_folder.Sub("device/2025060109" + std::string(qwMinute == 0 ? "00" : "01") + "00.jpg");
+    ASSERT_TRUE(NvrDownloadTest::WriteTestRecord(strPath, 176, 144, 100000, qwStartMs));
+    std::string strError;
+    ASSERT_TRUE(catalog.AddFile(strPath, 0, qwStartMs, 1, &strError)) << strError;
+  }
   CameraCore::CCameraDevice& camera = LogInCamera();
   // The device's disk as the login's mirror would hold it.
   NvrCommon::ActiveDeviceContext().bExtendedDiskLayout = true;
@@ -214,8 +229,22 @@ NVR_REAL_TEST(CCameraPlaybackRealTest, FileManagementListsFetchesAndLocksTheCame
   EXPECT_EQ(QStringLiteral("1"), pFirst->text(0));
   EXPECT_EQ(QString::fromStdString(NvrPlayback::PictureTimeOfName(strFirst)), pFirst->text(1));
   EXPECT_EQ(QString::number(dialog.Controller().Results()[0].dwSize >> 10), pFirst->text(2));
+  // The first is a real picture, so that the view shows it.
+  QImage picture(352, 288, QImage::Format_RGB32);
+  picture.fill(QColor(40, 110, 190));
+  {
+    QPainter painter(&picture);
+    painter.fillRect(60, 60, 120, 90, QColor(230, 200, 40));
+    painter.setPen(Qt::white);
+    painter.drawText(20, 270, QStringLiteral("09:00:00"));
+  }
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "JPG"));
+  const std::string strJpeg(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
   DeviceSim::CTransferStore& transfers = DeviceSim::CTransferStore::Of(*m_pDevice);
-  transfers.AddFile(strFirst, std::vector<uint8_t>(3000, 0x5A));
+  transfers.AddFile(strFirst, std::vector<uint8_t>(strJpeg.begin(), strJpeg.end()));
   transfers.AddFile(strSecond, std::vector<uint8_t>(5000, 0xA5));
 
   // Viewing fetches the picture (a transfer of kind 4) into the device's folder.
@@ -224,7 +253,8 @@ NVR_REAL_TEST(CCameraPlaybackRealTest, FileManagementListsFetchesAndLocksTheCame
   ASSERT_TRUE(StorageTest::WaitUntil([&] { return !dialog.Controller().IsTransferring(); }));
   const std::string strLocal =
       NvrPlayback::DevicePictureLocalPath(m_folder.Sub("img"), camera.GetAddress(), strFirst);
-  EXPECT_EQ(std::string(3000, '\x5A'), PlatformTest::ReadFile(strLocal));
+  EXPECT_EQ(strJpeg, PlatformTest::ReadFile(strLocal));
+  EXPECT_FALSE(dialog.PictureView().isHidden()) << "the fetched picture is shown: " << dialog.Controller().ShownPicture() << " " << dialog.LastMessage() << " " << strLocal;
   const QString strUnlocked = QString::fromStdString(NvrCommon::LanguageDoc().GetString("IDS_PIC_MANAGE_UNLLOCK", NvrCommon::kNvrTextModule));
   const QString strLocked = QString::fromStdString(NvrCommon::LanguageDoc().GetString("IDS_PIC_MANAGE_LLOCK", NvrCommon::kNvrTextModule));
   EXPECT_EQ(strUnlocked, dialog.Button(7132)->text());

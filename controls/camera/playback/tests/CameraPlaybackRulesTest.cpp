@@ -172,13 +172,14 @@ TEST(PictureRules, LockTextNumberAndTheCameraEdition) {
   EXPECT_STREQ("IDS_PIC_MANAGE_UNLLOCK", LockTextKey(stRow));
   EXPECT_EQ("No. 1:", PictureNumberText(0));
   EXPECT_EQ("No. 12:", PictureNumberText(11));
-  const NvrPlayback::tagPictureEdition stEdition = PictureEdition();
+  const NvrPlayback::tagFileManagementEdition stEdition = PictureEdition();
   // Outside the client library's result codes (0 .. 38) and not the NVR edition's 1.
   EXPECT_GT(stEdition.nBusyCode, 38);
   EXPECT_EQ("IDS_PIC_IS_DOWNLOADING", stEdition.strViewFailedKey);
   EXPECT_EQ("IDS_DOWNLOAD_OVER", stEdition.strBatchDoneKey);
   EXPECT_EQ("IDS_PROMPT", stEdition.strBatchDoneCaption);
   EXPECT_NE(stEdition.strBatchDoneKey, stEdition.strBatchFailedKey);
+  EXPECT_EQ("IDS_NORMAL", stEdition.strNormalSpeedKey);
   EXPECT_EQ("Channel 1", ChannelItemText("Channel"));
 }
 

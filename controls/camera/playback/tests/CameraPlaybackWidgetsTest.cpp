@@ -414,6 +414,8 @@ TEST_F(CCameraFileManagementTest, PictureRowsHaveThreeCellsAndNoChannelChoice) {
   }
   ASSERT_NE(nullptr, pChannel);
   EXPECT_TRUE(pChannel->isHidden());
+  // The normal speed's text is the language file's.
+  EXPECT_EQ(QStringLiteral("Normal"), m_pFiles->SpeedText());
   SearchPictures({{"/mnt/sda1/pic/20240305083015.jpg", 2047, 1}, {"/mnt/sda1/pic/20240305090102.jpg", 1000, 0}});
   QTreeWidget& list = m_pFiles->PictureList();
   EXPECT_EQ(3, list.columnCount());

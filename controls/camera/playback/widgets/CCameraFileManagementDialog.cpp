@@ -44,7 +44,7 @@ CCameraFileManagementDialog::CCameraFileManagementDialog(NCL::DVSADevice* pDevic
   pictures.setColumnWidth(0, 50);
   pictures.setColumnWidth(1, 150);
   pictures.setColumnWidth(2, 150);
-  Controller().SetPictureEdition(PictureEdition());
+  Controller().SetEdition(PictureEdition());
   CreateCameraCalendar(Calendar(), m_cameraLanguage);
 
   // The sound button asks first whether a talk-back runs.

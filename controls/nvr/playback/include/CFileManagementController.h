@@ -109,15 +109,17 @@ std::string PictureFileName(const std::string& strDevicePath);
 std::string DevicePictureLocalPath(const std::string& strFolder, const std::string& strAddress,
                                    const std::string& strDevicePath);
 
-// What an edition of the dialog says about device pictures: the result of a start while a
-// transfer runs, the message when a viewing fetch cannot start, and the message that ends a batch
-// that succeeded (none by default) or failed.
-struct tagPictureEdition {
+// What an edition of the dialog says differently: the result of a picture download start while one
+// runs, the message when a viewing fetch cannot start, the message that ends a picture batch that
+// succeeded (none by default) or failed, and the normal speed's text (a language key; empty: the
+// control's string table).
+struct tagFileManagementEdition {
   int32_t nBusyCode = 1;
   std::string strViewFailedKey = "IDS_DOWNLOAD_PIC_FAILED";
   std::string strBatchDoneKey;
   std::string strBatchDoneCaption;
   std::string strBatchFailedKey = "IDS_DOWNLOAD_PIC_FAILED";
+  std::string strNormalSpeedKey;
 };
 
 class CFileManagementController {
@@ -188,7 +190,9 @@ class CFileManagementController {
   NvrDownload::CLocalPlayback* Player() const { return m_pPlayer.get(); }
 
   // ----- Device pictures -----------------------------------------------------------------------
-  void SetPictureEdition(tagPictureEdition stEdition) { m_stPictureEdition = std::move(stEdition); }
+  void SetEdition(tagFileManagementEdition stEdition);
+  // The normal speed's text of the edition.
+  std::string NormalSpeedText() const;
   // The result row of the picture being viewed or fetched for viewing, -1 none.
   int32_t PictureRow() const { return m_nPictureRow; }
   bool IsViewPending() const { return m_bViewAfterFetch; }
@@ -259,7 +263,7 @@ class CFileManagementController {
   bool m_bProgressRunning = false;
   std::atomic<bool> m_bReportEnabled{true};
 
-  tagPictureEdition m_stPictureEdition;
+  tagFileManagementEdition m_stEdition;
   std::string m_strImagesFolder;
   mutable std::mutex m_lockTransfer;
   std::condition_variable m_transferIdle;

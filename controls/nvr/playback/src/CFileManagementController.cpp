@@ -392,7 +392,7 @@ void CFileManagementController::OnPlayProgress(const tagLocalProgress& stProgres
 }
 
 void CFileManagementController::ShowSpeedText() {
-  m_view.SetSpeedText(PlaybackSpeedText(m_nSpeedIndex, NvrCommon::LoadResString(4241)));
+  m_view.SetSpeedText(PlaybackSpeedText(m_nSpeedIndex, NormalSpeedText()));
 }
 
 void CFileManagementController::OnPlayButton() {
@@ -587,7 +587,7 @@ bool CFileManagementController::OnPictureDoubleClick(int32_t nRow) {
     // A fetch under way keeps running and stores its file; only this view request ends.
     m_bViewAfterFetch = false;
     m_nPictureRow = -1;
-    m_view.ShowMessage(m_stPictureEdition.strViewFailedKey, "IDS_ERROR");
+    m_view.ShowMessage(m_stEdition.strViewFailedKey, "IDS_ERROR");
     m_view.UpdateButtons();
     return false;
   }
@@ -595,10 +595,19 @@ bool CFileManagementController::OnPictureDoubleClick(int32_t nRow) {
   return true;
 }
 
+void CFileManagementController::SetEdition(tagFileManagementEdition stEdition) {
+  m_stEdition = std::move(stEdition);
+  ShowSpeedText();
+}
+
+std::string CFileManagementController::NormalSpeedText() const {
+  return m_stEdition.strNormalSpeedKey.empty() ? NvrCommon::LoadResString(4241) : m_text(m_stEdition.strNormalSpeedKey);
+}
+
 int32_t CFileManagementController::DownloadRemotePicture(const std::string& strDeviceName,
                                                          const std::string& strLocalPath, uint32_t dwSize) {
   std::lock_guard<std::mutex> guard(m_lockTransfer);
-  if (m_bTransferActive) return m_stPictureEdition.nBusyCode;
+  if (m_bTransferActive) return m_stEdition.nBusyCode;
   if (m_pDevice == nullptr) return 1;
   // Names that do not fit the request's fields are refused, never cut into another file's name.
   if (strDeviceName.size() > kMaxDeviceName || strLocalPath.size() > kMaxDeviceName) return 2;
@@ -644,9 +653,9 @@ void CFileManagementController::OnFileOutput(int32_t nSource, int32_t nValue) {
   if (nSource == 1) {
     if (nValue == 0) m_view.SetFetchProgress(100, 100);
     if (nValue != 0) {
-      m_view.ShowMessage(m_stPictureEdition.strBatchFailedKey, "IDS_ERROR");
-    } else if (!m_stPictureEdition.strBatchDoneKey.empty()) {
-      m_view.ShowMessage(m_stPictureEdition.strBatchDoneKey, m_stPictureEdition.strBatchDoneCaption);
+      m_view.ShowMessage(m_stEdition.strBatchFailedKey, "IDS_ERROR");
+    } else if (!m_stEdition.strBatchDoneKey.empty()) {
+      m_view.ShowMessage(m_stEdition.strBatchDoneKey, m_stEdition.strBatchDoneCaption);
     }
     StopBatch();
     return;
