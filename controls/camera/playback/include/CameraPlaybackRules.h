@@ -74,6 +74,15 @@ std::string ChannelItemText(const std::string& strChannel);
 // The result panel's buttons the camera hides: the disk-group choice (570, 572, 566, 571) and the
 // zoom buttons (313, 314, 315); the wheel is the zoom.
 constexpr int32_t kHiddenPanelButtons[] = {570, 572, 566, 571, 313, 314, 315};
+// The legend labels of the panel and of the download dialog: all, normal, manual, alarm, motion.
+constexpr int32_t kLegendLabelIds[5] = {576, 578, 580, 582, 584};
+
+// The download dialog's field labels: their ids and English defaults (start, end, backup size,
+// folder, free space, progress, time), and its caption.
+constexpr int32_t kDownloadLabelIds[7] = {7349, 7518, 7519, 7427, 7520, 7475, 7521};
+constexpr const char* kDownloadLabelTexts[7] = {"Start Time:", "End Time:", "Backup Size(MB):", "Save to:",
+                                                "Available Space(MB):", "Progress:", "Time:"};
+constexpr const char* kDownloadCaption = "Video Download";
 
 // ----- File management ---------------------------------------------------------------------------
 

@@ -192,6 +192,9 @@ TEST_F(CCameraPlaybackWindowTest, TimeBarHidesDiskGroupAndZoomAndTheWheelZoomsAr
   EXPECT_EQ(43200, bar.ViewBegin());
   panel.Button(308)->click();
   EXPECT_EQ(0, bar.ViewBegin());
+  // The legend speaks the language file's words.
+  const QString kLegend[] = {"All", "Normal", "Manual", "Alarm", "Motion"};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(kLegend[i], panel.LegendText(i)) << i;
   // The disk-group choice stays normal for the search.
   EXPECT_EQ(1, bar.GetRecordSource());
 }
@@ -325,6 +328,37 @@ TEST_F(CCameraPlaybackWindowTest, DownloadStartsOnlyAfterAPositiveSize) {
   download.OnStart();
   EXPECT_EQ("IDS_DOWNLOAD_ERRSPACE1", download.LastMessage());
   download.reject();
+}
+
+TEST_F(CCameraPlaybackWindowTest, DownloadLabelsHaveTheirOwnIdsAndEnglishDefaults) {
+  // The English file names none of the label ids: the defaults stay.
+  OpenRemote();
+  const QString kDefaults[] = {"Start Time:", "End Time:", "Backup Size(MB):", "Save to:", "Available Space(MB):",
+                               "Progress:", "Time:"};
+  const int32_t kIds[] = {7349, 7518, 7519, 7427, 7520, 7475, 7521};
+  for (int32_t i = 0; i < 7; ++i) {
+    QLabel& label = m_pRemote->DownloadDialog().FieldCaption(i);
+    EXPECT_EQ(kDefaults[i], label.text()) << i;
+    EXPECT_EQ(kIds[i], label.property(NvrCommon::kControlIdProperty).toInt()) << i;
+  }
+  // A language that names two of them replaces those two.
+  m_pRemote.reset();
+  PlatformTest::CTempFolder folder;
+  const std::string strFile = folder.Sub("ChinesePRC.xml");
+  ASSERT_TRUE(PlatformTest::WriteFile(
+      strFile,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS>"
+      "<LanguageID id=\"IDS_CHANNEL\" memo=\"Kanal\"/></StringRS>"
+      "<DialogRS name=\"IDD_REMOTE_DOWNLOAD_DLG\" title=\"Herunterladen\"><LanguageID did=\"7349\" memo=\"Beginn:\"/>"
+      "<LanguageID did=\"7521\" memo=\"Zeit:\"/></DialogRS><BMPRS></BMPRS></ModuleName></ContentConfig>\n"));
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strFile));
+  OpenRemote();
+  NvrPlayback::CRemoteDownloadDialog& download = m_pRemote->DownloadDialog();
+  EXPECT_EQ(QStringLiteral("Beginn:"), download.FieldCaption(0).text());
+  EXPECT_EQ(QStringLiteral("Zeit:"), download.FieldCaption(6).text());
+  EXPECT_EQ(QStringLiteral("End Time:"), download.FieldCaption(1).text());
+  EXPECT_EQ(QStringLiteral("Herunterladen"), download.windowTitle());
+  EXPECT_EQ(QStringLiteral("Kanal 1"), m_pRemote->Channels().topLevelItem(0)->text(0));
 }
 
 TEST_F(CCameraPlaybackWindowTest, DownloadLegendStartsFromThePlaybackMask) {

@@ -1,9 +1,11 @@
 #include "CCameraRemotePlaybackDialog.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "CCameraCalendar.h"
+#include "CDialogTextMap.h"
 #include "CMyCalendarWidget.h"
 #include "CPlaybackResultPanel.h"
 #include "CRemoteDownloadDialog.h"
@@ -47,10 +49,30 @@ CCameraRemotePlaybackDialog::CCameraRemotePlaybackDialog(NCL::DVSADevice& device
   });
   Controller().RefreshMonthMarks();
 
+  // The legend's texts: the panel's entry of the language file, else the same ids of the download
+  // dialog's entry (the same five types).
+  NvrCommon::CDialogTextMap panelTexts, downloadTexts;
+  m_cameraLanguage.ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_PLAYBACK_RESULT_PANEL", panelTexts);
+  m_cameraLanguage.ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_REMOTE_DOWNLOAD_DLG", downloadTexts);
+  QString astrLegend[5];
+  for (int32_t i = 0; i < 5; ++i) {
+    const int32_t nId = kLegendLabelIds[i];
+    astrLegend[i] = Panel().LegendText(i);
+    for (const NvrCommon::CDialogTextMap* pTexts : {&downloadTexts, &panelTexts}) {
+      const auto it = pTexts->Texts().find(nId);
+      if (it != pTexts->Texts().end()) astrLegend[i] = QString::fromStdString(it->second);
+    }
+  }
+  Panel().SetLegendTexts(astrLegend);
   for (const int32_t nId : kHiddenPanelButtons) {
     if (QPushButton* pButton = Panel().Button(nId)) pButton->hide();
   }
   DownloadDialog().SetStartWaitsForSize(true);
+  // The download dialog's labels have ids of their own, so that the language file can name them;
+  // English defaults stay where it does not.
+  DownloadDialog().setWindowTitle(QString::fromLatin1(kDownloadCaption));
+  DownloadDialog().SetFieldCaptions(kDownloadLabelIds, kDownloadLabelTexts);
+  DownloadDialog().ApplyTexts(m_cameraLanguage);
 
   auto* pSound = new QPushButton(QStringLiteral("Sound"), this);
   NvrCommon::SetControlId(pSound, 240);
