@@ -527,11 +527,13 @@ TEST_F(CCameraFileManagementTest, ABatchOfMoreThan43MillionBytesShowsItsPercentA
   const int32_t hFirst = OpenTransfer(0);
   m_fake.DeliverFileDownload(hFirst, std::vector<uint8_t>(1), 30000000);
   ASSERT_TRUE(WaitFor([&] { return pTotal->value() == 60; })) << pTotal->value();
+  EXPECT_EQ(QStringLiteral("No. 1:"), m_pFiles->NumberText());
   m_fake.DeliverFileDownload(hFirst, {}, 0);
   const int32_t hSecond = OpenTransfer(1);
   // 30,000,000 + 10,000,000 of 50,000,000: 80 % (4,000,000,000 does not fit 32 bits).
   m_fake.DeliverFileDownload(hSecond, std::vector<uint8_t>(1), 10000000);
   ASSERT_TRUE(WaitFor([&] { return pTotal->value() == 80; })) << pTotal->value();
+  EXPECT_EQ(QStringLiteral("No. 2:"), m_pFiles->NumberText());
   m_fake.DeliverFileDownload(hSecond, {}, 0);
   ASSERT_TRUE(WaitFor([&] { return !m_pFiles->Controller().IsBatchRunning(); }));
   EXPECT_EQ(100, pTotal->value());

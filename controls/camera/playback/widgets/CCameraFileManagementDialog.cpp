@@ -108,6 +108,14 @@ void CCameraFileManagementDialog::UpdateButtons() {
   PictureList().setEnabled(!Controller().IsBatchRunning() && !Controller().IsViewPending());
 }
 
+void CCameraFileManagementDialog::SetFetchProgress(int32_t nFilePercent, int32_t nBatchPercent) {
+  CFileManagementDialog::SetFetchProgress(nFilePercent, nBatchPercent);
+  if (!Controller().IsBatchRunning()) return;
+  const int32_t nIndex = Controller().BatchIndex();
+  QLabel* pNumber = ChildById<QLabel>(*this, 261);
+  if (nIndex >= 0 && pNumber != nullptr) pNumber->setText(QString::fromStdString(PictureNumberText(nIndex)));
+}
+
 void CCameraFileManagementDialog::AfterViewRequest() {
   const int32_t nRow = Controller().PictureRow();
   if (!Controller().IsRemote() || nRow < 0 || nRow >= static_cast<int32_t>(Controller().Results().size())) return;

@@ -33,6 +33,8 @@ class CCameraFileManagementDialog : public NvrPlayback::CFileManagementDialog {
   void UpdateRow(int32_t nRow) override;
   // The picture list waits only for a batch or for a picture being fetched to be viewed.
   void UpdateButtons() override;
+  // The number of the batch's picture being fetched follows the progress.
+  void SetFetchProgress(int32_t nFilePercent, int32_t nBatchPercent) override;
 
  private:
   std::string CameraText(const std::string& strKey) const;

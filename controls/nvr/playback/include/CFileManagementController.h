@@ -209,6 +209,8 @@ class CFileManagementController {
   // Stops the batch: the thread ends within one poll, the open transfer is closed.
   void StopBatch();
   bool IsBatchRunning() const { return m_pictureThread.joinable(); }
+  // The batch's picture being fetched (its index in the batch), -1 before the first.
+  int32_t BatchIndex() const;
   bool IsTransferring() const;
   // On the UI thread, from PostFileOutput: source 0 the transfer (bytes, 0 end, -1 failure),
   // source 1 the picture thread (0 all done, 1 a transfer failed to start).

@@ -739,6 +739,11 @@ bool CFileManagementController::StartBatch(const std::vector<int32_t>& vecRows, 
   return true;
 }
 
+int32_t CFileManagementController::BatchIndex() const {
+  std::lock_guard<std::mutex> guard(m_lockTransfer);
+  return m_nBatchIndex;
+}
+
 bool CFileManagementController::WaitTransferIdle() {
   std::unique_lock<std::mutex> lock(m_lockTransfer);
   while (m_bPictureRun && m_bTransferActive) m_transferIdle.wait_for(lock, kTransferPoll);
