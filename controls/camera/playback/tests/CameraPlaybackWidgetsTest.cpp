@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -288,6 +289,33 @@ TEST_F(CCameraPlaybackWindowTest, SoundButtonIsInertWhileTalkingAndTheTalkMutesP
   m_pRemote->Button(223)->click();
   m_pRemote->OnTalkStateChanged(0);
   EXPECT_TRUE(m_pRemote->IsTalkMuted());
+}
+
+TEST_F(CCameraPlaybackWindowTest, ASnapshotIsConfirmedByAMessageBoxOnly) {
+  OpenRemote();
+  PlatformTest::CTempFolder folder;
+  NvrPlayback::tagLocalStore store;
+  store.currentDisk = [&folder] { return folder.Path(); };
+  store.snapshotPath = [&folder] { return folder.Sub("snap/20240301.bmp"); };
+  m_pRemote->SetLocalStore(store);
+  m_pRemote->show();
+  SearchAndPlay({NvrPlaybackTest::Section("20240301060000", "20240301070000")});
+  const QWidgetList before = QApplication::topLevelWidgets();
+  m_fake.ClearCalls();
+  m_pRemote->Button(233)->click();
+  const auto vecShots = m_fake.CallsOf("KestoCIU_StreamSnapShot");
+  ASSERT_EQ(1u, vecShots.size());
+  EXPECT_EQ(folder.Sub("snap/20240301.bmp"), vecShots[0].strText);
+  QApplication::processEvents();
+  std::vector<QWidget*> vecNew;
+  for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+    if (!before.contains(pWidget) && pWidget->isVisible()) vecNew.push_back(pWidget);
+  }
+  ASSERT_EQ(1u, vecNew.size()) << "one new window";
+  auto* pBox = qobject_cast<QMessageBox*>(vecNew[0]);
+  ASSERT_NE(nullptr, pBox);
+  EXPECT_EQ(QString::fromStdString(folder.Sub("snap/20240301.bmp")), pBox->text());
+  pBox->close();
 }
 
 TEST_F(CCameraPlaybackWindowTest, DownloadStartsOnlyAfterAPositiveSize) {

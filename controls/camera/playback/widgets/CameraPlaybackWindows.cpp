@@ -58,6 +58,8 @@ int OpenCameraRemotePlayback(NCL::DVSADevice& device, QWidget* pOwner) {
           return NvrCommon::UserRights::Instance().HasRight(kRemotePlaybackRight, static_cast<uint32_t>(nChannel), false);
         },
         {}, pOwner);
+    // The snapshot button needs the store's disk, its settings request and its snapshot names.
+    pDialog->SetLocalStore(NvrShell::LocalStoreFor(&device));
     Hold(pDialog);
   }
   NvrShell::ShowHeld(pOwner, pDialog);
