@@ -184,6 +184,25 @@ TEST_F(CCameraPlaybackWindowTest, TimeBarHidesDiskGroupAndZoomAndTheWheelZoomsAr
     EXPECT_EQ(stStep.iLevel, bar.Level()) << stStep.xFromLeft;
     EXPECT_EQ(stStep.llBegin, bar.ViewBegin()) << stStep.xFromLeft;
   }
+  // Mapping at each zoom level over the first page: span, the middle pixel, the ends and past them.
+  struct tagLevel {
+    int32_t iLevel;
+    int64_t llSpan;
+  };
+  const tagLevel kLevels[] = {{5, 86400}, {4, 43200}, {3, 21600}, {2, 10800}, {1, 5400}, {0, 2700}};
+  bar.ZoomDay();
+  for (const tagLevel& stLevel : kLevels) {
+    bar.FirstPage();
+    SCOPED_TRACE(stLevel.iLevel);
+    EXPECT_EQ(stLevel.iLevel, bar.Level());
+    EXPECT_EQ(stLevel.llSpan, bar.Span());
+    EXPECT_EQ(stLevel.llSpan / 2, bar.PixelToTime(bar.BarLeft() + 360));
+    EXPECT_EQ(bar.BarLeft(), bar.TimeToPixel(0));
+    EXPECT_EQ(bar.BarRight(), bar.TimeToPixel(stLevel.llSpan));
+    if (stLevel.llSpan < 86400) EXPECT_EQ(bar.BarRight() + 5, bar.TimeToPixel(stLevel.llSpan + 1));
+    bar.ZoomIn();
+  }
+  bar.ZoomDay();
   // The page buttons move by the span shown.
   bar.Wheel(120, bar.BarLeft());
   ASSERT_EQ(4, bar.Level());
