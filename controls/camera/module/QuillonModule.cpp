@@ -23,6 +23,7 @@
 #include "CLoginForm.h"
 #include "CRecordControlDlg.h"
 #include "CameraDialogs.h"
+#include "CameraPlaybackWindows.h"
 #include "ComponentTable.h"
 #include "NetClientCtlComponent.h"
 #include "ControlUtilities.h"
@@ -70,6 +71,7 @@ void WireDialogs() {
         device.GetHandle(), [] { return g_pConfigDialog ? &g_pConfigDialog->Mirror() : nullptr; }, pOwner);
     return 1;
   };
+  CameraPlayback::WirePlaybackWindows(CameraShell::CameraDialogs());
 }
 
 void ModuleStart() {

@@ -7,6 +7,7 @@
 #include <QBitmap>
 #include <QPixmap>
 #include <QEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -257,6 +258,9 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 }
 
 CCameraMainView::~CCameraMainView() {
+  // The windows opened over the view (playback, configuration) hold the device's sessions: they
+  // go before the store stops and the device logs out.
+  for (QDialog* pDialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) delete pDialog;
   UninstallViewHook();
   if (m_bFullScreen) LeaveFullScreen();
   NvrStorage::StorageManager::Instance().Stop();
@@ -498,6 +502,16 @@ void CCameraMainView::OnOutsideKey(int32_t nMessage, uint32_t dwLParam) {
   if (nMessage == 2036 && dwLParam == kLeaveKeyLParam) LeaveFullScreen();
 }
 
+void CCameraMainView::SendTalkState(int wParam) {
+  // Message 1170 to the playback windows open over the view, synchronously: their sound is off
+  // before the talk-back starts.
+  for (QDialog* pDialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (pDialog->metaObject()->indexOfMethod("OnTalkStateChanged(int)") >= 0) {
+      QMetaObject::invokeMethod(pDialog, "OnTalkStateChanged", Qt::DirectConnection, Q_ARG(int, wParam));
+    }
+  }
+}
+
 void CCameraMainView::ToggleTalk() {
   QPushButton* pTalk = ToolButton(1001);
   if (m_pDevice == nullptr || pTalk == nullptr) return;
@@ -510,6 +524,7 @@ void CCameraMainView::ToggleTalk() {
   NvrShell::CLiveGridController& grid = m_pGrid->Controller();
   if (m_pDevice->IsTalking()) {
     m_pDevice->StopTalk();
+    SendTalkState(0);
     const int32_t nCell = m_mute.End();
     if (nCell >= 0) grid.SetSound(nCell, true);
   } else {
@@ -518,7 +533,9 @@ void CCameraMainView::ToggleTalk() {
       if (grid.Cell(k).bSound) vecSound.push_back(k);
     }
     for (int32_t nCell : m_mute.Start(vecSound)) grid.SetSound(nCell, false);
+    SendTalkState(1);
     if (!m_pDevice->StartTalk()) {
+      SendTalkState(0);
       // A talk that did not start gives the live sound back and says so.
       const int32_t nCell = m_mute.End();
       if (nCell >= 0) grid.SetSound(nCell, true);

@@ -74,6 +74,8 @@ class CCameraMainView : public QWidget {
   void CloseAll();
   // The talk-back button: mutes the live sound before a talk starts and restores it after.
   void ToggleTalk();
+  // Message 1170 (1 before a talk-back starts, 0 after it ended) to the open playback windows.
+  void SendTalkState(int wParam);
   // A rectangle dragged on a cell's picture, in the player's coordinates.
   void PositionByRectangle(int32_t nCell, int32_t nPlayerWidth, int32_t nPlayerHeight,
                            const CameraCore::tagRect& stRect);

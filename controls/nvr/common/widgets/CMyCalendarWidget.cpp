@@ -206,4 +206,15 @@ void CMyCalendarWidget::paintEvent(QPaintEvent*) {
   }
 }
 
+void CMyCalendarWidget::SetTexts(const QString (&astrMonths)[12], const QString (&astrWeekdays)[7],
+                                 const QString& strToday, const QString& strCaption) {
+  for (int32_t i = 0; i < 12; ++i) m_astrMonths[i] = astrMonths[i];
+  for (int32_t i = 0; i < 7; ++i) m_astrWeekdays[i] = astrWeekdays[i];
+  m_strToday = strToday;
+  m_pToggle->setText(strCaption);
+  update();
+}
+
+QString CMyCalendarWidget::CaptionText() const { return m_pToggle->text(); }
+
 }  // namespace NvrCommon

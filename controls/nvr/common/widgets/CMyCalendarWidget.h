@@ -34,6 +34,14 @@ class CMyCalendarWidget : public QWidget {
   void SetDayMarks(const uint8_t* pFlags, const uint32_t* pColors);
   void SetEventSink(IFCalendarEvent* pReceiver);
   QString DateLine() const;
+  // Replaces the month names (January first), weekday names (Sunday first), the today label and
+  // the toggle button's caption, and redraws.
+  void SetTexts(const QString (&astrMonths)[12], const QString (&astrWeekdays)[7], const QString& strToday,
+                const QString& strCaption);
+  QString MonthText(int32_t iMonth) const { return iMonth >= 1 && iMonth <= 12 ? m_astrMonths[iMonth - 1] : QString(); }
+  QString WeekdayText(int32_t iDay) const { return iDay >= 0 && iDay < 7 ? m_astrWeekdays[iDay] : QString(); }
+  QString TodayText() const { return m_strToday; }
+  QString CaptionText() const;
 
  signals:
   void Notification(int iCode);

@@ -109,6 +109,19 @@ std::string PictureFileName(const std::string& strDevicePath);
 std::string DevicePictureLocalPath(const std::string& strFolder, const std::string& strAddress,
                                    const std::string& strDevicePath);
 
+// What an edition of the dialog says differently: the result of a picture download start while one
+// runs, the message when a viewing fetch cannot start, the message that ends a picture batch that
+// succeeded (none by default) or failed, and the normal speed's text (a language key; empty: the
+// control's string table).
+struct tagFileManagementEdition {
+  int32_t nBusyCode = 1;
+  std::string strViewFailedKey = "IDS_DOWNLOAD_PIC_FAILED";
+  std::string strBatchDoneKey;
+  std::string strBatchDoneCaption;
+  std::string strBatchFailedKey = "IDS_DOWNLOAD_PIC_FAILED";
+  std::string strNormalSpeedKey;
+};
+
 class CFileManagementController {
  public:
   static constexpr int32_t kPlayerPort = 31;
@@ -177,6 +190,12 @@ class CFileManagementController {
   NvrDownload::CLocalPlayback* Player() const { return m_pPlayer.get(); }
 
   // ----- Device pictures -----------------------------------------------------------------------
+  void SetEdition(tagFileManagementEdition stEdition);
+  // The normal speed's text of the edition.
+  std::string NormalSpeedText() const;
+  // The result row of the picture being viewed or fetched for viewing, -1 none.
+  int32_t PictureRow() const { return m_nPictureRow; }
+  bool IsViewPending() const { return m_bViewAfterFetch; }
   // The folder of fetched pictures viewed from the list (GetImagesFolder in the dialog).
   void SetImagesFolder(const std::string& strFolder) { m_strImagesFolder = strFolder; }
   // Shows the local copy, or fetches it and shows it when the transfer ends. False when the
@@ -190,6 +209,8 @@ class CFileManagementController {
   // Stops the batch: the thread ends within one poll, the open transfer is closed.
   void StopBatch();
   bool IsBatchRunning() const { return m_pictureThread.joinable(); }
+  // The batch's picture being fetched (its index in the batch), -1 before the first.
+  int32_t BatchIndex() const;
   bool IsTransferring() const;
   // On the UI thread, from PostFileOutput: source 0 the transfer (bytes, 0 end, -1 failure),
   // source 1 the picture thread (0 all done, 1 a transfer failed to start).
@@ -244,6 +265,7 @@ class CFileManagementController {
   bool m_bProgressRunning = false;
   std::atomic<bool> m_bReportEnabled{true};
 
+  tagFileManagementEdition m_stEdition;
   std::string m_strImagesFolder;
   mutable std::mutex m_lockTransfer;
   std::condition_variable m_transferIdle;

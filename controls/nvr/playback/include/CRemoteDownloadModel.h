@@ -27,6 +27,8 @@ class CRemoteDownloadModel {
   void SetDataSize(int64_t llKilobytes, const std::string& strBackupErrorText);
   const std::string& SizeText() const { return m_strSize; }
   double TotalBytes() const { return m_dTotalBytes; }
+  // A size above 0.00001 bytes is known (the answer was neither -1 nor 0 KB).
+  bool HasPositiveSize() const { return m_dTotalBytes > 0.00001; }
   void SetSizeQueryPending(bool bPending) { m_bSizeQueryPending = bPending; }
   bool IsSizeQueryPending() const { return m_bSizeQueryPending; }
   void SetFolder(const std::string& strFolder, std::optional<uint64_t> qwFreeBytes);

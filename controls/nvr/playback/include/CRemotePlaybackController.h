@@ -66,6 +66,11 @@ class CRemotePlaybackController : public ITimeBarOwner {
   // The first session (today, channel 0, no search) and the marks of today's month.
   void Init(const NvrCommon::SCalendarDate& today);
 
+  // The month's day query: by default the session's (its own channel, major type 1); an edition
+  // may ask its own way. True when the device answered, with bit d set for day d+1.
+  using MonthQuery = std::function<bool(const char* pszYearMonth, uint32_t& dwMask)>;
+  void SetMonthQuery(MonthQuery query) { m_monthQuery = std::move(query); }
+
   // The tree's one checked channel (0-based), -1 none.
   void SetCheckedChannel(int32_t nChannel) { m_nCheckedChannel = nChannel; }
 
@@ -141,6 +146,7 @@ class CRemotePlaybackController : public ITimeBarOwner {
   TextFunction m_text;
   CTimeBarModel* m_pTimeBar = nullptr;
   NvrCommon::CCalendarModel* m_pCalendar = nullptr;
+  MonthQuery m_monthQuery;
   NCL::Playback* m_pPlayback = nullptr;
   int32_t m_nCheckedChannel = 0;
   int32_t m_nPlayState = 0;

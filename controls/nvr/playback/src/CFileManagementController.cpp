@@ -392,7 +392,7 @@ void CFileManagementController::OnPlayProgress(const tagLocalProgress& stProgres
 }
 
 void CFileManagementController::ShowSpeedText() {
-  m_view.SetSpeedText(PlaybackSpeedText(m_nSpeedIndex, NvrCommon::LoadResString(4241)));
+  m_view.SetSpeedText(PlaybackSpeedText(m_nSpeedIndex, NormalSpeedText()));
 }
 
 void CFileManagementController::OnPlayButton() {
@@ -584,9 +584,10 @@ bool CFileManagementController::OnPictureDoubleClick(int32_t nRow) {
   m_bViewAfterFetch = true;
   m_strFetchPath = strLocal;
   if (DownloadRemotePicture(stRow.strPath, strLocal, stRow.dwSize) != 0) {
+    // A fetch under way keeps running and stores its file; only this view request ends.
     m_bViewAfterFetch = false;
     m_nPictureRow = -1;
-    m_view.ShowMessage("IDS_DOWNLOAD_PIC_FAILED", "IDS_ERROR");
+    m_view.ShowMessage(m_stEdition.strViewFailedKey, "IDS_ERROR");
     m_view.UpdateButtons();
     return false;
   }
@@ -594,10 +595,20 @@ bool CFileManagementController::OnPictureDoubleClick(int32_t nRow) {
   return true;
 }
 
+void CFileManagementController::SetEdition(tagFileManagementEdition stEdition) {
+  m_stEdition = std::move(stEdition);
+  ShowSpeedText();
+}
+
+std::string CFileManagementController::NormalSpeedText() const {
+  return m_stEdition.strNormalSpeedKey.empty() ? NvrCommon::LoadResString(4241) : m_text(m_stEdition.strNormalSpeedKey);
+}
+
 int32_t CFileManagementController::DownloadRemotePicture(const std::string& strDeviceName,
                                                          const std::string& strLocalPath, uint32_t dwSize) {
   std::lock_guard<std::mutex> guard(m_lockTransfer);
-  if (m_bTransferActive || m_pDevice == nullptr) return 1;
+  if (m_bTransferActive) return m_stEdition.nBusyCode;
+  if (m_pDevice == nullptr) return 1;
   // Names that do not fit the request's fields are refused, never cut into another file's name.
   if (strDeviceName.size() > kMaxDeviceName || strLocalPath.size() > kMaxDeviceName) return 2;
   FileDownloadPara stRequest{};
@@ -641,7 +652,11 @@ int32_t CFileManagementController::CBFileOutput(int32_t, const uint8_t*, int32_t
 void CFileManagementController::OnFileOutput(int32_t nSource, int32_t nValue) {
   if (nSource == 1) {
     if (nValue == 0) m_view.SetFetchProgress(100, 100);
-    else m_view.ShowMessage("IDS_DOWNLOAD_PIC_FAILED", "IDS_ERROR");
+    if (nValue != 0) {
+      m_view.ShowMessage(m_stEdition.strBatchFailedKey, "IDS_ERROR");
+    } else if (!m_stEdition.strBatchDoneKey.empty()) {
+      m_view.ShowMessage(m_stEdition.strBatchDoneKey, m_stEdition.strBatchDoneCaption);
+    }
     StopBatch();
     return;
   }
@@ -722,6 +737,11 @@ bool CFileManagementController::StartBatch(const std::vector<int32_t>& vecRows, 
   m_pictureThread = std::thread(&CFileManagementController::PictureThread, this, std::move(vecBatch), strFolder);
   m_view.UpdateButtons();
   return true;
+}
+
+int32_t CFileManagementController::BatchIndex() const {
+  std::lock_guard<std::mutex> guard(m_lockTransfer);
+  return m_nBatchIndex;
 }
 
 bool CFileManagementController::WaitTransferIdle() {

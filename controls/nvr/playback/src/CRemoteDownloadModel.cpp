@@ -45,6 +45,8 @@ void CRemoteDownloadModel::ForgetSize() {
 
 void CRemoteDownloadModel::SetDataSize(int64_t llKilobytes, const std::string& strBackupErrorText) {
   m_strSize = strBackupErrorText;
+  // The device's -1 (size unknown) leaves no size of an earlier answer behind.
+  m_dTotalBytes = 0;
   if (static_cast<int32_t>(llKilobytes) != -1) {
     char acText[32];
     std::snprintf(acText, sizeof(acText), "%.2f", static_cast<double>(llKilobytes) / 1024.0);

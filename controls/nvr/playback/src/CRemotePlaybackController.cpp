@@ -245,7 +245,8 @@ void CRemotePlaybackController::UpdateMonthMarks(int32_t iYear, int32_t iMonth) 
     char acMonth[16];
     std::snprintf(acMonth, sizeof(acMonth), "%04d%02d", iYear, iMonth);
     uint32_t dwMask = 0;
-    if (!m_pPlayback->DataExistCheck(acMonth, dwMask)) {
+    const bool bAnswered = m_monthQuery ? m_monthQuery(acMonth, dwMask) : m_pPlayback->DataExistCheck(acMonth, dwMask);
+    if (!bAnswered) {
       ClearMonthMarks();
       return;
     }

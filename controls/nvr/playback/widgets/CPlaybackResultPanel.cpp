@@ -52,6 +52,7 @@ int32_t BarTop() { return CPlaybackResultPanel::kHeight * 2 / 5; }
 CPlaybackResultPanel::CPlaybackResultPanel(ITimeBarOwner& owner, QWidget* pParent)
     : QWidget(pParent), m_model(owner, BarLeft(), BarTop()) {
   resize(kWidth, kHeight);
+  for (int32_t i = 0; i < 5; ++i) m_astrLegend[i] = QString::fromUtf8(kLegend[i].pszText);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   for (const SButton& button : kButtons) {
@@ -130,7 +131,7 @@ void CPlaybackResultPanel::paintEvent(QPaintEvent*) {
       painter.drawLine(box.topLeft(), box.bottomRight());
       painter.drawLine(box.topRight(), box.bottomLeft());
     }
-    painter.drawText(box.right() + 4, box.top() + metrics.ascent(), QString::fromUtf8(kLegend[i].pszText));
+    painter.drawText(box.right() + 4, box.top() + metrics.ascent(), m_astrLegend[i]);
   }
 }
 
@@ -172,6 +173,11 @@ void CPlaybackResultPanel::wheelEvent(QWheelEvent* pEvent) {
   m_model.Wheel(pEvent->angleDelta().y(), static_cast<int32_t>(pEvent->position().x()));
   update();
   pEvent->accept();
+}
+
+void CPlaybackResultPanel::SetLegendTexts(const QString (&astrTexts)[5]) {
+  for (int32_t i = 0; i < 5; ++i) m_astrLegend[i] = astrTexts[i];
+  update();
 }
 
 }  // namespace NvrPlayback

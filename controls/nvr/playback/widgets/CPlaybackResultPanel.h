@@ -28,6 +28,9 @@ class CPlaybackResultPanel : public QWidget {
   QPushButton* Button(int32_t nControlId) const;
   // The client rectangle of legend item 0..4 (all, normal, manual, alarm, motion).
   static QRect LegendRect(int32_t iItem);
+  // The legend's texts (all, normal, manual, alarm, motion); built-in ones until then.
+  void SetLegendTexts(const QString (&astrTexts)[5]);
+  QString LegendText(int32_t iItem) const { return iItem >= 0 && iItem < 5 ? m_astrLegend[iItem] : QString(); }
   // Redraws the bar (the dialog calls it on each play-position report).
   void RedrawTimeBar() { update(); }
 
@@ -41,6 +44,7 @@ class CPlaybackResultPanel : public QWidget {
 
  private:
   CTimeBarModel m_model;
+  QString m_astrLegend[5];
 };
 
 }  // namespace NvrPlayback

@@ -68,8 +68,8 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
     : QDialog(pParent), m_owner(std::move(owner)), m_text(std::move(text)) {
   setWindowTitle(QStringLiteral("Download"));
   resize(430, 330);
-  Caption(this, 0, "开始时间:", 10, 10);
-  Caption(this, 0, "结束时间:", 10, 38);
+  m_apFieldCaptions[0] = Caption(this, 0, "开始时间:", 10, 10);
+  m_apFieldCaptions[1] = Caption(this, 0, "结束时间:", 10, 38);
   m_pBegin = new QDateTimeEdit(this);
   NvrCommon::SetControlId(m_pBegin, 847);
   m_pEnd = new QDateTimeEdit(this);
@@ -85,6 +85,7 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
       m_model.SetRange(RecordOf(m_pBegin->dateTime()), RecordOf(m_pEnd->dateTime()));
       if (m_owner.setRange) m_owner.setRange(m_pFolder->text().toStdString(), m_model.Begin(), m_model.End());
       m_pSize->clear();
+      UpdateStartButton();
     });
   }
   for (int32_t i = 0; i < 5; ++i) {
@@ -94,20 +95,20 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
     m_apTypes[i]->installEventFilter(this);
     Caption(this, kTypeCaptionIds[i], kTypeCaptions[i], 30 + i * 80, 69, 50);
   }
-  Caption(this, 0, "备份大小(MB):", 10, 100);
+  m_apFieldCaptions[2] = Caption(this, 0, "备份大小(MB):", 10, 100);
   m_pSize = ReadOnlyEdit(this, 853, 110, 100, 200);
   connect(MakeButton(this, 854, "更新", 320, 99), &QPushButton::clicked, this, [this] { OnUpdateSize(); });
-  Caption(this, 0, "保存到:", 10, 130);
+  m_apFieldCaptions[3] = Caption(this, 0, "保存到:", 10, 130);
   m_pFolder = ReadOnlyEdit(this, 849, 110, 130, 200);
   connect(MakeButton(this, 851, "浏览", 320, 129), &QPushButton::clicked, this, [this] {
     const QString strFolder = QFileDialog::getExistingDirectory(this, QString::fromStdString(NvrCommon::LoadResString(4211)));
     if (!strFolder.isEmpty()) SetFolder(strFolder.toStdString());
   });
-  Caption(this, 0, "可用空间(MB):", 10, 160);
+  m_apFieldCaptions[4] = Caption(this, 0, "可用空间(MB):", 10, 160);
   m_pFree = ReadOnlyEdit(this, 850, 110, 160, 200);
   connect(MakeButton(this, 855, "更新", 320, 159), &QPushButton::clicked, this,
           [this] { SetFolder(m_pFolder->text().toStdString()); });
-  Caption(this, 0, "下载进度:", 10, 190);
+  m_apFieldCaptions[5] = Caption(this, 0, "下载进度:", 10, 190);
   m_pProgress = new QProgressBar(this);
   NvrCommon::SetControlId(m_pProgress, 3109);
   m_pProgress->setRange(0, 100);
@@ -115,13 +116,21 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
   m_pProgress->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #41d744; }"));
   m_pProgress->setGeometry(110, 192, 200, 18);
   m_pPercent = Caption(this, 3110, "", 320, 190, 60);
-  Caption(this, 0, "时间进度:", 10, 220);
+  m_apFieldCaptions[6] = Caption(this, 0, "时间进度:", 10, 220);
   m_pReached = ReadOnlyEdit(this, 856, 110, 220, 200);
   connect(MakeButton(this, 852, "开始下载", 110, 260, 95), &QPushButton::clicked, this, [this] { OnStart(); });
   connect(MakeButton(this, 312, "停止下载", 215, 260, 95), &QPushButton::clicked, this, [this] {
     if (m_owner.stop) m_owner.stop();
   });
   ShowTypes();
+}
+
+void CRemoteDownloadDialog::SetFieldCaptions(const int32_t (&anIds)[kFieldCaptions],
+                                             const char* const (&apszTexts)[kFieldCaptions]) {
+  for (int32_t i = 0; i < kFieldCaptions; ++i) {
+    NvrCommon::SetControlId(m_apFieldCaptions[i], anIds[i]);
+    m_apFieldCaptions[i]->setText(QString::fromUtf8(apszTexts[i]));
+  }
 }
 
 void CRemoteDownloadDialog::ApplyTexts(const NvrCommon::LanguageDoc& language) {
@@ -199,8 +208,19 @@ void CRemoteDownloadDialog::OnUpdateSize() {
   if (!m_owner.querySize || !m_owner.querySize()) m_model.SetSizeQueryPending(false);
 }
 
+void CRemoteDownloadDialog::SetStartWaitsForSize(bool bWait) {
+  m_bStartWaitsForSize = bWait;
+  UpdateStartButton();
+}
+
+void CRemoteDownloadDialog::UpdateStartButton() {
+  const bool bRunning = m_owner.isRunning && m_owner.isRunning();
+  Button(852)->setEnabled(!bRunning && (!m_bStartWaitsForSize || m_model.HasPositiveSize()));
+}
+
 void CRemoteDownloadDialog::OnStart() {
   if (!CheckInputs(false)) return;
+  if (m_bStartWaitsForSize && !m_model.HasPositiveSize()) return;
   if (m_owner.setRange) m_owner.setRange(m_pFolder->text().toStdString(), m_model.Begin(), m_model.End());
   if (m_owner.start) m_owner.start();
 }
@@ -211,6 +231,7 @@ void CRemoteDownloadDialog::OnTypeClicked(int32_t iItem) {
   m_model.ToggleRecordType(iItem, bRunning);
   if (m_model.SizeText() != strSizeBefore) m_pSize->clear();
   ShowTypes();
+  UpdateStartButton();
 }
 
 void CRemoteDownloadDialog::ShowTypes() {
@@ -238,6 +259,7 @@ bool CRemoteDownloadDialog::eventFilter(QObject* pObject, QEvent* pEvent) {
 void CRemoteDownloadDialog::SetDataSize(int64_t llKilobytes) {
   m_model.SetDataSize(llKilobytes, m_text("IDS_DOWNLOAD_BACKUPERROR"));
   m_pSize->setText(QString::fromStdString(m_model.SizeText()));
+  UpdateStartButton();
 }
 
 void CRemoteDownloadDialog::ShowProgress(uint64_t qwBytes, uint32_t dwPositionSeconds) {
@@ -276,7 +298,7 @@ void CRemoteDownloadDialog::UpdateDownloadState(bool bCompletionMessage) {
     pBox->open();
   }
   const bool bRunning = m_owner.isRunning && m_owner.isRunning();
-  Button(852)->setEnabled(!bRunning);
+  UpdateStartButton();
   Button(851)->setEnabled(!bRunning);
   m_pBegin->setEnabled(!bRunning);
   m_pEnd->setEnabled(!bRunning);

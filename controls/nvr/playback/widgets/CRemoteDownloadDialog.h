@@ -39,6 +39,15 @@ class CRemoteDownloadDialog : public QDialog {
   CRemoteDownloadDialog(tagOwner owner, TextFunction text, QWidget* pParent = nullptr);
 
   CRemoteDownloadModel& Model() { return m_model; }
+  // With the wait on, start (852) stays disabled until the device answered a positive size, and a
+  // start without one does nothing after the input checks. Off by default.
+  void SetStartWaitsForSize(bool bWait);
+  // The seven field labels (start, end, backup size, folder, free space, progress, time) carry no
+  // control id and built-in texts; an edition may give them ids the language file can name, and
+  // its own default texts (before ApplyTexts).
+  static constexpr int32_t kFieldCaptions = 7;
+  void SetFieldCaptions(const int32_t (&anIds)[kFieldCaptions], const char* const (&apszTexts)[kFieldCaptions]);
+  QLabel& FieldCaption(int32_t i) { return *m_apFieldCaptions[i]; }
   // The caption and control texts of the language file.
   void ApplyTexts(const NvrCommon::LanguageDoc& language);
   // Before each run: the folder and range of the time bar, its type mask.
@@ -75,6 +84,7 @@ class CRemoteDownloadDialog : public QDialog {
   bool CheckInputs(bool bTimesOnly);
   void ShowTypes();
   void ShowMessage(const std::string& strTextId);
+  void UpdateStartButton();
 
   tagOwner m_owner;
   TextFunction m_text;
@@ -88,7 +98,9 @@ class CRemoteDownloadDialog : public QDialog {
   QLabel* m_pPercent = nullptr;
   QLineEdit* m_pReached = nullptr;
   QLabel* m_apTypes[5] = {};
+  QLabel* m_apFieldCaptions[kFieldCaptions] = {};
   std::string m_strLastMessage;
+  bool m_bStartWaitsForSize = false;
 };
 
 }  // namespace NvrPlayback

@@ -20,7 +20,8 @@ namespace {
 constexpr int32_t kRemotePlaybackRight = 6;
 constexpr uint32_t kAnyChannel = 255;
 
-// A window still open is only shown again; a closed one is replaced.
+}  // namespace
+
 void ShowHeld(QWidget* pOwner, QDialog* pDialog) {
   if (pOwner != nullptr && pOwner->window() != nullptr) {
     const QRect area = pOwner->window()->geometry();
@@ -31,20 +32,23 @@ void ShowHeld(QWidget* pOwner, QDialog* pDialog) {
   pDialog->activateWindow();
 }
 
-}  // namespace
+NvrPlayback::tagLocalStore LocalStoreFor(NCL::DVSADevice* pDevice) {
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  NvrPlayback::tagLocalStore local;
+  local.query = [&store](int32_t nChannel, int32_t nKind, const NCL::QueryTime& stBegin, const NCL::QueryTime& stEnd,
+                         std::vector<NCL::PlaybackFileItem>& vecRows) {
+    return store.QueryFiles(nChannel, nKind, stBegin, stEnd, vecRows);
+  };
+  local.currentDisk = [&store] { return store.GetCurrentDisk(); };
+  local.askSettings = [] { return SendLocalSettingsRequest(); };
+  local.snapshotPath = [&store, pDevice] { return store.MakePlaybackSnapshotPath(pDevice); };
+  return local;
+}
 
+// A window still open is only shown again; a closed one is replaced.
 void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDialog>& pHolder) {
   if (pHolder == nullptr) {
-    NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
-    NvrPlayback::tagLocalStore local;
-    local.query = [&store](int32_t nChannel, int32_t nKind, const NCL::QueryTime& stBegin, const NCL::QueryTime& stEnd,
-                           std::vector<NCL::PlaybackFileItem>& vecRows) {
-      return store.QueryFiles(nChannel, nKind, stBegin, stEnd, vecRows);
-    };
-    local.currentDisk = [&store] { return store.GetCurrentDisk(); };
-    local.askSettings = [] { return SendLocalSettingsRequest(); };
-    local.snapshotPath = [&store, pDevice] { return store.MakePlaybackSnapshotPath(pDevice); };
-    auto* pDialog = new NvrPlayback::CFileManagementDialog(pDevice, std::move(local), {}, pOwner);
+    auto* pDialog = new NvrPlayback::CFileManagementDialog(pDevice, LocalStoreFor(pDevice), {}, pOwner);
     pDialog->setWindowFlag(Qt::Window);
     pDialog->setAttribute(Qt::WA_DeleteOnClose);
     pHolder = pDialog;

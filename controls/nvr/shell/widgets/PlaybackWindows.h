@@ -16,7 +16,16 @@ namespace NCL {
 class DVSADevice;
 }
 
+namespace NvrPlayback {
+struct tagLocalStore;
+}
+
 namespace NvrShell {
+
+// The file management window's view of the local store (the device may be null).
+NvrPlayback::tagLocalStore LocalStoreFor(NCL::DVSADevice* pDevice);
+// Shows a playback window centred over its owner's window and brings it to the front.
+void ShowHeld(QWidget* pOwner, QDialog* pDialog);
 
 // Shows the window held, or a new one over the owner (the device may be null: local files only).
 void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDialog>& pHolder);

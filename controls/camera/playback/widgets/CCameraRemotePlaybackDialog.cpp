@@ -1,0 +1,109 @@
+#include "CCameraRemotePlaybackDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "CCameraCalendar.h"
+#include "CDialogTextMap.h"
+#include "CMyCalendarWidget.h"
+#include "CPlaybackResultPanel.h"
+#include "CRemoteDownloadDialog.h"
+#include "CWidgetTextTarget.h"
+#include "DVSADevice.h"
+#include "Playback.h"
+
+namespace CameraPlayback {
+
+namespace {
+
+// The camera's one channel and the types of its day query.
+constexpr uint32_t kCameraChannel = 0;
+constexpr uint32_t kDayQueryMajorType = 0;
+constexpr uint32_t kDayQueryMinorType = 0;
+
+}  // namespace
+
+CCameraRemotePlaybackDialog::CCameraRemotePlaybackDialog(NCL::DVSADevice& device,
+                                                         NvrPlayback::CRemotePlaybackController::RightCheck hasRight,
+                                                         NvrCommon::CCalendarModel::TodayFunction today,
+                                                         QWidget* pParent)
+    : CRemotePlaybackDialog(device, std::move(hasRight), std::move(today), pParent), m_device(device) {
+  m_cameraLanguage.Load();
+  // One item whatever the device's channel count: searches, sizes and downloads use channel 0.
+  QTreeWidget& tree = Channels();
+  {
+    const QSignalBlocker block(&tree);
+    tree.clear();
+    auto* pItem = new QTreeWidgetItem(&tree);
+    pItem->setText(0, QString::fromStdString(
+                          ChannelItemText(m_cameraLanguage.GetString("IDS_CHANNEL", NvrCommon::kNvrTextModule))));
+    pItem->setCheckState(0, Qt::Checked);
+    tree.setCurrentItem(pItem);
+  }
+  Controller().SetCheckedChannel(0);
+
+  CreateCameraCalendar(Calendar(), m_cameraLanguage);
+  Controller().SetMonthQuery([&device](const char* pszYearMonth, uint32_t& dwMask) {
+    return device.DataExistCheck(kCameraChannel, kDayQueryMajorType, kDayQueryMinorType, pszYearMonth, dwMask);
+  });
+  Controller().RefreshMonthMarks();
+
+  // The legend's texts: the panel's entry of the language file, else the same ids of the download
+  // dialog's entry (the same five types).
+  NvrCommon::CDialogTextMap panelTexts, downloadTexts;
+  m_cameraLanguage.ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_PLAYBACK_RESULT_PANEL", panelTexts);
+  m_cameraLanguage.ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_REMOTE_DOWNLOAD_DLG", downloadTexts);
+  QString astrLegend[5];
+  for (int32_t i = 0; i < 5; ++i) {
+    const int32_t nId = kLegendLabelIds[i];
+    astrLegend[i] = Panel().LegendText(i);
+    for (const NvrCommon::CDialogTextMap* pTexts : {&downloadTexts, &panelTexts}) {
+      const auto it = pTexts->Texts().find(nId);
+      if (it != pTexts->Texts().end()) astrLegend[i] = QString::fromStdString(it->second);
+    }
+  }
+  Panel().SetLegendTexts(astrLegend);
+  for (const int32_t nId : kHiddenPanelButtons) {
+    if (QPushButton* pButton = Panel().Button(nId)) pButton->hide();
+  }
+  DownloadDialog().SetStartWaitsForSize(true);
+  // The download dialog's labels have ids of their own, so that the language file can name them;
+  // English defaults stay where it does not.
+  DownloadDialog().setWindowTitle(QString::fromLatin1(kDownloadCaption));
+  DownloadDialog().SetFieldCaptions(kDownloadLabelIds, kDownloadLabelTexts);
+  DownloadDialog().ApplyTexts(m_cameraLanguage);
+
+  auto* pSound = new QPushButton(QStringLiteral("Sound"), this);
+  NvrCommon::SetControlId(pSound, 240);
+  const QPushButton* pQuery = Button(586);
+  pSound->setGeometry(pQuery->x(), pQuery->y() + pQuery->height() + 6, 60, 26);
+  connect(pSound, &QPushButton::clicked, this, [this] { OnSoundButton(); });
+}
+
+tagPlaybackSound CCameraRemotePlaybackDialog::Sound() {
+  tagPlaybackSound sound;
+  sound.isOn = [this] { return IsSoundOn(); };
+  sound.set = [this](bool bOn) {
+    if (NCL::Playback* pPlayback = Controller().Session()) pPlayback->EnableSound(bOn);
+  };
+  return sound;
+}
+
+bool CCameraRemotePlaybackDialog::IsSoundOn() const {
+  NCL::Playback* pPlayback = const_cast<CCameraRemotePlaybackDialog*>(this)->Controller().Session();
+  return pPlayback != nullptr && pPlayback->IsSoundOn();
+}
+
+void CCameraRemotePlaybackDialog::OnSoundButton() {
+  const bool bActive = Controller().PlayState() != 0 && Controller().Session() != nullptr;
+  if (!SoundButtonToggles(m_device.IsTalking(), bActive)) return;
+  Controller().Session()->EnableSound(!Controller().Session()->IsSoundOn());
+}
+
+void CCameraRemotePlaybackDialog::OnTalkStateChanged(int wParam) {
+  const bool bActive = Controller().PlayState() != 0 && Controller().Session() != nullptr;
+  m_mute.OnTalkStateChanged(wParam, bActive, Sound());
+}
+
+}  // namespace CameraPlayback
