@@ -2,8 +2,7 @@
 //   cameraconfigdemo [--type N] [--virtual] [--screenshots FOLDER]
 // --virtual: a virtual camera in this process, logged in through the device model and reached
 // through the real libKestoCIU.so, as the control opens it. With --screenshots it saves the
-// system, picture, alarm, record and users groups, the network, Wi-Fi and online-users pages as
-// PNG files and exits.
+// system, alarm and users groups as PNG files and exits.
 
 #include <QApplication>
 #include <QDir>
@@ -94,15 +93,12 @@ int main(int argc, char** argv) {
   dialog.show();
   if (!strFolder.empty()) QDir().mkpath(QString::fromStdString(strFolder));
   if (!strFolder.empty()) QTimer::singleShot(300, [&] {
-    for (int32_t nButton : {0, 1, 2, 3, 6}) {
+    for (int32_t nButton : {0, 2, 6}) {
       dialog.SelectNavButton(nButton);
       QApplication::processEvents();
       dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/group%1.png").arg(nButton + 1));
     }
     dialog.SelectNavButton(0);
-    dialog.TabBar()->setCurrentIndex(1);
-    QApplication::processEvents();
-    dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/network.png"));
     dialog.TabBar()->setCurrentIndex(dialog.TabBar()->count() - 1);
     QApplication::processEvents();
     dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/wifi.png"));
