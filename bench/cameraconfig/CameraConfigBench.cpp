@@ -224,6 +224,102 @@ void BM_RealBareSetOfTheAlarmBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_RealBareSetOfTheAlarmBlock)->Unit(benchmark::kMillisecond);
 
+// The picture and record groups (2 and 4) in the camera's forms: 105 (second envelope) with its
+// user texts and image modes, the decoder and PTZ protocol blocks, 107 with its regions of
+// interest.
+constexpr eBlock kRealPictureRecordBlocks[] = {eBlock::ePicture, eBlock::ePictureOsd,   eBlock::eDecoder,
+                                               eBlock::ePtzProtocols, eBlock::eImageMode, eBlock::eCompress,
+                                               eBlock::eRoi};
+
+void BM_RealLoadPictureAndRecordGroups(benchmark::State& state) {
+  if (!RealRig().bReady) return state.SkipWithError("no virtual camera");
+  for (auto _ : state) {
+    CCameraMirror mirror;
+    mirror.Bind(RealRig().stDevice.hUser);
+    for (int32_t nGroup : {2, 4})
+      if (LoadGroupConfig(mirror, CCiuConfigLink::Real(), RealRig().stDevice, nGroup) != 0)
+        return state.SkipWithError("load failed");
+  }
+}
+BENCHMARK(BM_RealLoadPictureAndRecordGroups)->Unit(benchmark::kMillisecond);
+
+// The same reads, each into one reused envelope of its kind.
+void BM_RealBarePictureAndRecordGets(benchmark::State& state) {
+  if (!RealRig().bReady) return state.SkipWithError("no virtual camera");
+  auto pBuffer = std::make_unique<CfgInfoBuffer>();
+  auto pBufferV2 = std::make_unique<tagCfgInfoBufferV2>();
+  for (auto _ : state) {
+    for (eBlock eId : kRealPictureRecordBlocks) {
+      const auto& stInfo = BlockInfo(eId);
+      if (stInfo.bV2) {
+        pBufferV2->stHead.m_dwMainCommand = stInfo.dwGet;
+        pBufferV2->stHead.m_dwAssistCommand = stInfo.dwAssist;
+        pBufferV2->stHead.m_dwConfigLen = stInfo.dwSize;
+        if (CCiuConfigLink::Real().GetConfigV2(RealRig().stDevice.hUser, pBufferV2.get()) != 0)
+          return state.SkipWithError("read failed");
+      } else {
+        pBuffer->m_dwMainCommand = stInfo.dwGet;
+        pBuffer->m_dwAssistCommand = stInfo.dwAssist;
+        pBuffer->m_dwConfigLen = stInfo.dwSize;
+        if (NCL::Ciu().GetConfig(RealRig().stDevice.hUser, pBuffer.get()) != 0) return state.SkipWithError("read failed");
+      }
+    }
+  }
+}
+BENCHMARK(BM_RealBarePictureAndRecordGets)->Unit(benchmark::kMillisecond);
+
+// A save whose only changes are one colour value of channel 0 and its record bit-rate: the
+// picture step sends 106 (second envelope) with the unchanged channel records flagged off, the
+// record step 108.
+void BM_RealSavePictureAndRecordSteps(benchmark::State& state) {
+  if (!RealRig().bReady) return state.SkipWithError("no virtual camera");
+  CCameraMirror mirror;
+  CCameraTabModel tabs(mirror, CCiuConfigLink::Real(), RealRig().view);
+  tabs.SetDevice(RealRig().stDevice);
+  for (int32_t nGroup : {2, 4}) tabs.ShowGroup(nGroup, {});
+  int32_t nValue = 0;
+  for (auto _ : state) {
+    nValue = 1 - nValue;
+    Set32(mirror.Working(eBlock::ePicture), Picture::kColor + 4 + 16, 50 + nValue);
+    Set32(mirror.Working(eBlock::eCompress), Compress::kChannels + 52 + 8, 2048 + 1024 * nValue);
+    if (SaveAllConfig(tabs, tagSaveInput{}) != 1) return state.SkipWithError("save failed");
+  }
+  std::vector<uint8_t> vecPicture;
+  if (ReadBlock(CCiuConfigLink::Real(), RealRig().stDevice.hUser, BlockInfo(eBlock::ePicture), vecPicture) != 0 ||
+      Get32(vecPicture, Picture::kColor + 4 + 16) != 50 + nValue)
+    state.SkipWithError("the save did not reach the camera");
+}
+BENCHMARK(BM_RealSavePictureAndRecordSteps)->Unit(benchmark::kMillisecond);
+
+// The same two blocks sent whole, every record flagged as read.
+void BM_RealBareSetsOfPictureAndRecord(benchmark::State& state) {
+  if (!RealRig().bReady) return state.SkipWithError("no virtual camera");
+  std::vector<uint8_t> vecPicture, vecCompress;
+  if (ReadBlock(CCiuConfigLink::Real(), RealRig().stDevice.hUser, BlockInfo(eBlock::ePicture), vecPicture) != 0 ||
+      ReadBlock(CCiuConfigLink::Real(), RealRig().stDevice.hUser, BlockInfo(eBlock::eCompress), vecCompress) != 0)
+    return state.SkipWithError("read failed");
+  auto pBuffer = std::make_unique<CfgInfoBuffer>();
+  auto pBufferV2 = std::make_unique<tagCfgInfoBufferV2>();
+  int32_t nValue = 0;
+  for (auto _ : state) {
+    nValue = 1 - nValue;
+    Set32(vecPicture, Picture::kColor + 4 + 16, 50 + nValue);
+    Set32(vecCompress, Compress::kChannels + 52 + 8, 2048 + 1024 * nValue);
+    pBufferV2->stHead.m_dwMainCommand = 106;
+    pBufferV2->stHead.m_dwAssistCommand = kWholeBlock;
+    pBufferV2->stHead.m_dwConfigLen = static_cast<uint32_t>(vecPicture.size());
+    std::copy(vecPicture.begin(), vecPicture.end(), pBufferV2->abyData);
+    pBuffer->m_dwMainCommand = 108;
+    pBuffer->m_dwAssistCommand = kWholeBlock;
+    pBuffer->m_dwConfigLen = static_cast<uint32_t>(vecCompress.size());
+    std::copy(vecCompress.begin(), vecCompress.end(), pBuffer->m_acConfig);
+    if (CCiuConfigLink::Real().SetConfigV2(RealRig().stDevice.hUser, pBufferV2.get()) != 0 ||
+        NCL::Ciu().SetConfig(RealRig().stDevice.hUser, pBuffer.get()) != 0)
+      return state.SkipWithError("set failed");
+  }
+}
+BENCHMARK(BM_RealBareSetsOfPictureAndRecord)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

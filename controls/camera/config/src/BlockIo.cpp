@@ -32,7 +32,9 @@ int32_t SendBlock(IConfigLink& link, int32_t hUser, const tagBlockInfo& stInfo, 
     auto pBuffer = std::make_unique<tagCfgInfoBufferV2>();
     pBuffer->stHead.m_dwMainCommand = stInfo.dwGet + 1;
     pBuffer->stHead.m_dwAssistCommand = stInfo.dwAssist;
-    // The camera takes the sub-record with the length word left 0.
+    // The length word names the camera's size: the client library refuses a length of 0, and
+    // the length is what tells it the record is in the camera's form.
+    pBuffer->stHead.m_dwConfigLen = static_cast<uint32_t>(length);
     std::memcpy(pBuffer->abyData, vecData.data(), length);
     return link.SetConfigV2(hUser, pBuffer.get());
   }

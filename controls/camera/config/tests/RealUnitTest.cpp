@@ -139,16 +139,52 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     CCountingLink link;
     CCameraTabModel tabs(mirror, link, view);
     tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
-    // The groups whose blocks the client library carries in the camera's sizes load; the
-    // picture (105 V2) and record (107/8) groups wait for the library's camera forms.
-    for (int32_t nGroup : {1, 3, 5, 6, 1, 3, 6}) tabs.ShowGroup(nGroup, {});
-    EXPECT_TRUE(view.vecMessages.empty());
-    for (eBlock eId : {eBlock::eDevice, eBlock::eTime, eBlock::eNetwork, eBlock::eP2P, eBlock::eCustom, eBlock::eAlarm,
-                       eBlock::eNetManager})
+    // Every group loads in the camera's forms, each block once however often its group is shown;
+    // the storage block at every build of its group.
+    for (int32_t nGroup : {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 6}) tabs.ShowGroup(nGroup, {});
+    EXPECT_TRUE(view.vecMessages.empty()) << view.vecMessages.front();
+    for (eBlock eId : {eBlock::eDevice, eBlock::eTime, eBlock::eNetwork, eBlock::eP2P, eBlock::eCustom, eBlock::ePicture,
+                       eBlock::ePictureOsd, eBlock::eDecoder, eBlock::ePtzProtocols, eBlock::eImageMode, eBlock::eAlarm,
+                       eBlock::eCompress, eBlock::eRoi, eBlock::eNetManager})
       EXPECT_EQ(link.Reads(eId), 1) << BlockInfo(eId).pszName;
-    EXPECT_EQ(link.Reads(eBlock::eStorage), 2);  // read at every build of its group
+    EXPECT_EQ(link.Reads(eBlock::eStorage), 2);
     EXPECT_EQ(GetText(mirror.Working(eBlock::eNetwork), Network::kAddress, 16), "127.0.0.1");
     EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::eAlarm));
+    // The device title sits at the camera's place of block 125, the channel titles and the
+    // encoder entries at theirs, and the camera's own parts hold their valid word.
+    const auto& vecDevice = mirror.Working(eBlock::eDevice);
+    EXPECT_EQ(Utf8Of(GetWideText(vecDevice, Device::kTitle + Title::kText, Title::kTextChars)), "Virtual DVR");
+    EXPECT_EQ(GetText(vecDevice, Device::kNarrowTitle + 4, 21), "Virtual DVR");
+    EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::ePicture));
+    EXPECT_EQ(Get32(mirror.Working(eBlock::ePicture), 0), 1);
+    EXPECT_FALSE(GetWideText(mirror.Working(eBlock::ePicture), Picture::kTitles + Title::kText, Title::kTextChars).empty());
+    const auto& vecCompress = mirror.Working(eBlock::eCompress);
+    EXPECT_EQ(Get32(vecCompress, Compress::kChannels + 4), 30);                       // delay after an event
+    EXPECT_EQ(Get32(vecCompress, Compress::kChannels + 52 + 8), 4096);                // normal record bit-rate
+    EXPECT_EQ(Get32(vecCompress, Compress::kChannels + Compress::kChannelSize + 28 + 12), 512);  // sub-stream
+    EXPECT_EQ(Get32(vecCompress, Compress::kHdNet + 8), 2048);
+    for (eBlock eId : {eBlock::ePictureOsd, eBlock::eImageMode, eBlock::eRoi, eBlock::eP2P})
+      EXPECT_EQ(Get32(mirror.Working(eId), 0), 1) << BlockInfo(eId).pszName;
+
+    // A changed channel title, OSD flag word and record bit-rate go out with the save in the
+    // camera's forms (106 V2, 108, 106/2) and a fresh read shows them.
+    auto& vecPicture = mirror.Working(eBlock::ePicture);
+    Set32(vecPicture, Picture::kOsdFlags + 4, 0x03);
+    Set32(vecPicture, Picture::kColor + 4 + 32 + 16, 77);  // brightness of the second time segment
+    Set32(mirror.Working(eBlock::eCompress), Compress::kChannels + 52 + 8, 2048);
+    Set32(mirror.Working(eBlock::ePictureOsd), PictureOsd::kOptions + 4, 320);
+    {
+      tagSaveInput stSave;
+      ASSERT_EQ(SaveAllConfig(tabs, stSave), 1) << (view.vecMessages.empty() ? "" : view.vecMessages.front());
+    }
+    std::vector<uint8_t> vecRead;
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::ePicture), vecRead), 0);
+    EXPECT_EQ(Get32(vecRead, Picture::kOsdFlags + 4), 0x03);
+    EXPECT_EQ(Get32(vecRead, Picture::kColor + 4 + 32 + 16), 77);
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eCompress), vecRead), 0);
+    EXPECT_EQ(Get32(vecRead, Compress::kChannels + 52 + 8), 2048);
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::ePictureOsd), vecRead), 0);
+    EXPECT_EQ(Get32(vecRead, PictureOsd::kOptions + 4), 320);
 
     // Addresses typed on the network page go out with the save (102, their parts flagged) and
     // the camera holds them. (The camera's own loopback address would be refused by the host

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "CDaylightSavingDialog.h"
 #include "CSelectFontDlg.h"
 #include "CameraConfigTexts.h"
+#include "NetworkDialogsModel.h"
 
 namespace CameraConfig {
 
@@ -27,7 +29,8 @@ QString ItemText(int32_t nControl, const tagComboItem& stItem) {
 CCommonPageWidget::CCommonPageWidget(CCameraTabModel& tabs, CCommonPageModel::FnNow fnNow, QWidget* pParent)
     : QWidget(pParent),
       m_pModel(std::make_unique<CCommonPageModel>(
-          tabs, std::move(fnNow), [](const std::string& strKey) { return ConfigText(strKey).toStdString(); })) {
+          tabs, std::move(fnNow), [](const std::string& strKey) { return ConfigText(strKey).toStdString(); })),
+      m_tabs(tabs) {
   setObjectName(QStringLiteral("CSysCommonParamDlg"));
   auto* pForm = new QFormLayout(this);
   const auto addCombo = [&](int32_t nControl, const char* pszLabel, QLabel** ppLabel = nullptr) {
@@ -76,6 +79,7 @@ CCommonPageWidget::CCommonPageWidget(CCameraTabModel& tabs, CCommonPageModel::Fn
   m_pDaylightSet = new QPushButton(QStringLiteral("Set..."), this);
   pForm->addRow(QString(), m_pDaylightSet);
   (void)pDaylight;
+  connect(m_pDaylightSet, &QPushButton::clicked, this, &CCommonPageWidget::OnDaylightSet);
   addCombo(CommonControl::kProfile, "Encoding profile", &m_pProfileLabel);
   addCombo(CommonControl::kNtp, "NTP", &m_apNtpLabels[0]);
   m_pNtpServer = new QLineEdit(this);
@@ -145,6 +149,13 @@ void CCommonPageWidget::ShowModel() {
   Combo(CommonControl::kNtpInterval)->setEnabled(stView.bNtpIntervalEnabled);
   if (m_pNtpServer->text().toStdString() != stView.strNtpServer) m_pNtpServer->setText(QString::fromStdString(stView.strNtpServer));
   m_bFilling = false;
+}
+
+// The dialog edits a copy of the 60-byte daylight-saving part; OK puts it back.
+void CCommonPageWidget::OnDaylightSet() {
+  auto& vecDevice = m_tabs.Mirror().Working(eBlock::eDevice);
+  NvrConfig::CDaylightSavingDialog dialog(DaylightRecordOf(vecDevice), this);
+  if (m_fnRunDialog(dialog) == QDialog::Accepted) StoreDaylightRecord(vecDevice, dialog.Record());
 }
 
 void CCommonPageWidget::OnSetName() {

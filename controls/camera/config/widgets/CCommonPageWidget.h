@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "CommonPageModel.h"
+#include "WidgetHelpers.h"
 
 class QComboBox;
 class QLineEdit;
@@ -32,6 +33,8 @@ class CCommonPageWidget : public QWidget {
   void SetFontChooser(FnChooseFont fnChoose) { m_fnChooseFont = std::move(fnChoose); }
   // The warning of the video standard change (a question box by default).
   void SetConfirm(CCommonPageModel::FnConfirm fnConfirm) { m_fnConfirm = std::move(fnConfirm); }
+  // The daylight-saving dialog is run by this (modal by default).
+  void SetDialogRunner(FnRunDialog fnRun) { m_fnRunDialog = std::move(fnRun); }
   void Tick();
 
   CCommonPageModel& Model() { return *m_pModel; }
@@ -52,8 +55,11 @@ class CCommonPageWidget : public QWidget {
  private:
   void ShowModel();
   void OnSetName();
+  void OnDaylightSet();
 
   std::unique_ptr<CCommonPageModel> m_pModel;
+  CCameraTabModel& m_tabs;
+  FnRunDialog m_fnRunDialog = &RunModal;
   QComboBox* m_apCombos[9] = {};
   QLabel* m_pProfileLabel = nullptr;
   QLabel* m_apNtpLabels[3] = {};

@@ -10,7 +10,11 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <cstring>
+
+#include "CNetworkDialogs.h"
 #include "CameraConfigTexts.h"
+#include "NetworkDialogsModel.h"
 
 namespace CameraConfig {
 
@@ -31,7 +35,7 @@ QComboBox* OnOffCombo(QWidget* pParent) {
 }  // namespace
 
 CNetworkPageWidget::CNetworkPageWidget(CCameraTabModel& tabs, QWidget* pParent)
-    : QWidget(pParent), m_pModel(std::make_unique<CNetworkPageModel>(tabs)) {
+    : QWidget(pParent), m_pModel(std::make_unique<CNetworkPageModel>(tabs)), m_tabs(tabs) {
   setObjectName(QStringLiteral("CSysNetParamDlg"));
   auto* pForm = new QFormLayout(this);
   auto* pModeRow = new QHBoxLayout;
@@ -46,14 +50,7 @@ CNetworkPageWidget::CNetworkPageWidget(CCameraTabModel& tabs, QWidget* pParent)
     m_pModel->OnModeChanged(static_cast<eNetMode>(nIndex));
     ShowModel();
   });
-  connect(m_pModeSet, &QPushButton::clicked, this, [this] {
-    // The PPPoE account dialog is not part of this window yet; apply DHCP is.
-    if (m_pModel->View().eMode != eNetMode::eDhcp) return;
-    m_pModel->ApplyDhcp(m_fnConfirm ? m_fnConfirm : [this](const std::string& strText, const std::string& strCaption) {
-      return QMessageBox::question(this, ConfigText(strCaption), ConfigText(strText)) == QMessageBox::Yes;
-    });
-    ShowModel();
-  });
+  connect(m_pModeSet, &QPushButton::clicked, this, &CNetworkPageWidget::OnModeSet);
 
   const char* const apszAddressLabels[5] = {"IP address", "Subnet mask", "Gateway", "Primary DNS", "Secondary DNS"};
   const auto* pAddressValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), this);
@@ -87,6 +84,7 @@ CNetworkPageWidget::CNetworkPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   m_pDdnsSet = new QPushButton(QStringLiteral("Set..."), this);
   pDdnsRow->addWidget(m_pDdns, 1);
   pDdnsRow->addWidget(m_pDdnsSet);
+  connect(m_pDdnsSet, &QPushButton::clicked, this, &CNetworkPageWidget::OnDdnsSet);
   pForm->addRow(QStringLiteral("DDNS"), pDdnsRow);
   connect(m_pDdns, &QComboBox::activated, this, [this](int nIndex) {
     m_pModel->OnDdnsSwitch(nIndex == 0);
@@ -94,7 +92,12 @@ CNetworkPageWidget::CNetworkPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   });
   m_pUpnp = OnOffCombo(this);
   m_pUpnpLabel = new QLabel(QStringLiteral("UPnP"), this);
-  pForm->addRow(m_pUpnpLabel, m_pUpnp);
+  m_pUpnpSet = new QPushButton(QStringLiteral("Set..."), this);
+  auto* pUpnpRow = new QHBoxLayout;
+  pUpnpRow->addWidget(m_pUpnp, 1);
+  pUpnpRow->addWidget(m_pUpnpSet);
+  pForm->addRow(m_pUpnpLabel, pUpnpRow);
+  connect(m_pUpnpSet, &QPushButton::clicked, this, &CNetworkPageWidget::OnUpnpSet);
   connect(m_pUpnp, &QComboBox::activated, this, [this](int nIndex) {
     m_pModel->OnUpnpSwitch(nIndex == 0);
     ShowModel();
@@ -123,6 +126,53 @@ void CNetworkPageWidget::Refresh() {
   ShowModel();
 }
 
+// Apply DHCP in DHCP mode; in PPPoE mode the account dialog, which writes user and password
+// into the working copy on OK.
+void CNetworkPageWidget::OnModeSet() {
+  const eNetMode eMode = m_pModel->View().eMode;
+  if (eMode == eNetMode::eDhcp) {
+    m_pModel->ApplyDhcp(m_fnConfirm ? m_fnConfirm : [this](const std::string& strText, const std::string& strCaption) {
+      return QMessageBox::question(this, ConfigText(strCaption), ConfigText(strText)) == QMessageBox::Yes;
+    });
+  } else if (eMode == eNetMode::ePppoe) {
+    auto& vecNet = m_tabs.Mirror().Working(eBlock::eNetwork);
+    auto pRecord = std::make_unique<NetCfgStruct>(NetworkRecordOf(vecNet));
+    {
+      NvrConfig::CPppoeDialog dialog(*pRecord, this);
+      if (m_fnRunDialog(dialog) == QDialog::Accepted) StoreNetworkRecord(vecNet, *pRecord);
+    }
+    explicit_bzero(pRecord.get(), sizeof(NetCfgStruct));  // the account's password
+  }
+  ShowModel();
+}
+
+// The whole DDNS part goes to the dialog; on OK it comes back and the page shows it again.
+void CNetworkPageWidget::OnDdnsSet() {
+  auto& vecNet = m_tabs.Mirror().Working(eBlock::eNetwork);
+  auto pRecord = std::make_unique<DDNSCfgStruct>(DdnsRecordOf(vecNet));
+  {
+    NvrConfig::CDdnsDialog dialog(*pRecord, this);
+    if (m_fnRunDialog(dialog) == QDialog::Accepted) {
+      StoreDdnsRecord(vecNet, dialog.Record());
+      m_pModel->LoadPage();
+    }
+  }
+  explicit_bzero(pRecord.get(), sizeof(DDNSCfgStruct));  // the accounts' passwords
+  ShowModel();
+}
+
+// The 26 words of the UPnP part go to the dialog; on OK its record comes back.
+void CNetworkPageWidget::OnUpnpSet() {
+  auto& vecNet = m_tabs.Mirror().Working(eBlock::eNetwork);
+  NvrConfig::CUpnpDialog dialog(this);
+  dialog.SetPorts(UpnpRecordOf(vecNet));
+  if (m_fnRunDialog(dialog) == QDialog::Accepted) {
+    StoreUpnpRecord(vecNet, dialog.Record());
+    m_pModel->LoadPage();
+  }
+  ShowModel();
+}
+
 void CNetworkPageWidget::PollTick(eNetPoll ePoll) {
   if (!isEnabled() || !isVisible()) return;
   if (m_pModel->Poll(ePoll)) ShowModel();
@@ -144,9 +194,9 @@ void CNetworkPageWidget::ShowModel() {
   for (int i = 0; i < 4; ++i)
     if (m_apPorts[i]->text().toStdString() != stView.astrPorts[i]) m_apPorts[i]->setText(QString::fromStdString(stView.astrPorts[i]));
   m_pDdns->setCurrentIndex(stView.bDdnsOn ? 0 : 1);
-  // The DDNS settings dialog is not part of this window yet.
-  m_pDdnsSet->setEnabled(false);
-  for (QWidget* pUpnp : {static_cast<QWidget*>(m_pUpnp), static_cast<QWidget*>(m_pUpnpLabel),
+  m_pDdnsSet->setEnabled(stView.bDdnsSetEnabled);
+  m_pUpnpSet->setEnabled(stView.bUpnpSetEnabled);
+  for (QWidget* pUpnp : {static_cast<QWidget*>(m_pUpnp), static_cast<QWidget*>(m_pUpnpLabel), static_cast<QWidget*>(m_pUpnpSet),
                          static_cast<QWidget*>(m_pWanAddress), static_cast<QWidget*>(m_pWanLabel)})
     pUpnp->setVisible(stView.bUpnpShown);
   m_pUpnp->setCurrentIndex(stView.bUpnpOn ? 0 : 1);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "NetworkPageModel.h"
+#include "WidgetHelpers.h"
 
 class QComboBox;
 class QLabel;
@@ -27,6 +28,8 @@ class CNetworkPageWidget : public QWidget {
   void Refresh();
   // The apply-DHCP question (a question box by default).
   void SetConfirm(CNetworkPageModel::FnConfirm fnConfirm) { m_fnConfirm = std::move(fnConfirm); }
+  // The DDNS, PPPoE and UPnP dialogs are run by this (modal by default).
+  void SetDialogRunner(FnRunDialog fnRun) { m_fnRunDialog = std::move(fnRun); }
   // One tick of a poll timer.
   void PollTick(eNetPoll ePoll);
   CNetworkPageModel& Model() { return *m_pModel; }
@@ -39,6 +42,7 @@ class CNetworkPageWidget : public QWidget {
   QComboBox* m_pDdns = nullptr;          // 225
   QPushButton* m_pDdnsSet = nullptr;     // 593
   QComboBox* m_pUpnp = nullptr;          // 227
+  QPushButton* m_pUpnpSet = nullptr;     // 599
   QLineEdit* m_pWanAddress = nullptr;    // 598
   QComboBox* m_pP2P = nullptr;           // 7456
 
@@ -55,6 +59,11 @@ class CNetworkPageWidget : public QWidget {
   QTimer* m_apTimers[3] = {};
   bool m_bFilling = false;
   CNetworkPageModel::FnConfirm m_fnConfirm;
+  FnRunDialog m_fnRunDialog = &RunModal;
+  CCameraTabModel& m_tabs;
+  void OnModeSet();
+  void OnDdnsSet();
+  void OnUpnpSet();
 };
 
 }  // namespace CameraConfig

@@ -87,10 +87,12 @@ void CDdnsDialog::accept() {
   if (bStored) QDialog::accept();
 }
 
-CPppoeDialog::CPppoeDialog(QWidget* pParent) : QDialog(pParent) {
+CPppoeDialog::CPppoeDialog(QWidget* pParent) : CPppoeDialog(CConfigStore::Instance().Network().stWorking, pParent) {}
+
+CPppoeDialog::CPppoeDialog(NetCfgStruct& stNetwork, QWidget* pParent) : QDialog(pParent), m_stNetwork(stNetwork) {
   setObjectName("PppoeDialog");
   setWindowTitle(DialogCaption("IDD_SYS_XDSL_DLG", "XDSL参数"));
-  const NetCfgStruct& stNet = CConfigStore::Instance().Network().stWorking;
+  const NetCfgStruct& stNet = m_stNetwork;
   auto* pForm = new QFormLayout(this);
   m_pUser = new QLineEdit(FieldText(stNet.PPPoECfg.PPPoEUser, sizeof stNet.PPPoECfg.PPPoEUser), this);
   m_pUser->setMaxLength(63);
@@ -107,7 +109,7 @@ CPppoeDialog::CPppoeDialog(QWidget* pParent) : QDialog(pParent) {
 
 void CPppoeDialog::accept() {
   std::string strPassword = m_pPassword->text().toStdString();
-  StorePppoeAccount(CConfigStore::Instance().Network().stWorking, m_pUser->text().toStdString(), strPassword);
+  StorePppoeAccount(m_stNetwork, m_pUser->text().toStdString(), strPassword);
   NvrCommon::WipeText(strPassword);
   QDialog::accept();
 }

@@ -41,12 +41,18 @@ class CPppoeDialog : public QDialog {
 
  public:
   explicit CPppoeDialog(QWidget* pParent = nullptr);
+  // On the given copy of the network block instead of the store's copy A (the camera edition
+  // keeps its own).
+  CPppoeDialog(NetCfgStruct& stNetwork, QWidget* pParent);
 
   QLineEdit* m_pUser = nullptr;
   QLineEdit* m_pPassword = nullptr;
   QLineEdit* m_pStatus = nullptr;
 
   void accept() override;
+
+ private:
+  NetCfgStruct& m_stNetwork;
 };
 
 class CUpnpDialog : public QDialog {

@@ -19,7 +19,7 @@
 #include "CPacketDiskMark.h"
 #include "CPacketImageUserDefModeCfg.h"
 #include "CPacketNXP8850ISPCfgMirrow.h"
-#include "CPacketOSDUserAllCfg.h"
+#include "CfgOSDUserAllPart.h"
 #include "CPacketPicCfgMirrow.h"
 #include "CPacketNetManagerMirrow.h"
 #include "CPacketP2PCfg.h"
@@ -76,44 +76,6 @@ int32_t RecordWord(const uint8_t* pRecord, uint32_t dwWord) {
   std::memcpy(&iValue, pRecord + 4 * dwWord, sizeof iValue);
   return iValue;
 }
-
-// All user texts (105/106, assist 0x2): of the 16 wide texts the first 8 are exchanged with the
-// record, each beside its added-text place; a set sends the other 8 with their defaults, and a get
-// leaves their words in the record as they were.
-struct tagOSDUserAllPart {
-  static constexpr std::size_t kExchanged =
-      offsetof(OSDUserAllCfgStruct, OSDUserDef_1) + 8 * sizeof(OSDUserDef1Struct);
-
-  static int PacketToStruct(SerializeObject::CSerializeXML& xml, const char* pszElement, uint8_t* pRecord) {
-    auto pElement = std::make_unique<CPacketOSDUserAllCfg>();
-    if (pszElement != nullptr) pElement->SetCaption(pszElement);
-    if (xml.Serialize(*pElement) != 0) pElement->ResetRecord();
-    std::memcpy(pRecord, &pElement->m_record, kExchanged);
-    ::SdkLog("%s,struAddInfo[0].nAddInfoLeftX:%d\n", kGetName, RecordWord(pRecord, 2));
-    return 0;
-  }
-
-  static int StructToPacket(SerializeObject::CSerializeXML& xml, const char* pszElement, const uint8_t* pRecord) {
-    auto pElement = std::make_unique<CPacketOSDUserAllCfg>();
-    pElement->ResetRecord();
-    if (pszElement != nullptr) pElement->SetCaption(pszElement);
-    std::memcpy(&pElement->m_record, pRecord, kExchanged);
-    const OSDUserAllCfgStruct& stRecord = pElement->m_record;
-    ::SdkLog("%s,cOSDUserAllCfg.m_cOSDCfgArray[0].m_struOSDAddInfoCfg.nAddInfoLeftX:%d,"
-             "cOSDUserAllCfg.m_cOSDUserDefArray[0].m_nLatticeLen:%d,"
-             "cOSDUserAllCfg.m_cOSDUserDefArray[0].m_cFontInfo.m_struFontInfoszFontName:%.*s.\n",
-             kSetName, stRecord.OSDCfg[0].AddInfoLeftX, stRecord.OSDUserDef[0].LatticeLen,
-             static_cast<int>(strnlen(stRecord.OSDUserDef[0].FontInfo.FontName,
-                                      sizeof stRecord.OSDUserDef[0].FontInfo.FontName)),
-             stRecord.OSDUserDef[0].FontInfo.FontName);
-    xml.Serialize(*pElement);
-    return 0;
-  }
-
-  static constexpr tagCfgCodecPart Part() {
-    return {0x2, 0, static_cast<uint32_t>(sizeof(OSDUserAllCfgStruct)), &PacketToStruct, &StructToPacket};
-  }
-};
 
 // The user image modes and the compression block with their trace lines.
 int UserModesToStruct(SerializeObject::CSerializeXML& xml, const char* pszElement, uint8_t* pRecord) {

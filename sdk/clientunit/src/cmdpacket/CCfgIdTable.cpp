@@ -34,6 +34,8 @@ constexpr tagCfgIdPart kNetCfgParts[] = {
     {0x10000, "WIFIConnect", kCfgPartBoth},
     {0x20000, "WIFIStatus", kCfgPartBoth},
     {0x40000, "UPNPConfig", kCfgPartBoth},
+    // The camera edition's P2P settings.
+    {0x100000, "P2PConfig", kCfgPartBoth},
 };
 
 constexpr tagCfgIdPart kNetManagerParts[] = {
@@ -51,6 +53,14 @@ constexpr tagCfgIdPart kPicCfgParts[] = {
     {0x4, "AliasArray", kCfgPartBoth},
     {0x80, "AliasArray", kCfgPartBoth},
     {0x100, "ChNamesArray_2", kCfgPartBoth},
+    // The camera edition's user texts and user-defined image modes.
+    {0x2, "OsdUserAllCfg", kCfgPartBoth},
+    {0x200, "UserDefModeCfg", kCfgPartBoth},
+};
+
+// The camera edition's regions of interest of the encoder.
+constexpr tagCfgIdPart kCompressCfgParts[] = {
+    {0x8, "RecordROICfg", kCfgPartBoth},
 };
 
 constexpr tagCfgIdPart kRecordScheduleParts[] = {
@@ -117,7 +127,7 @@ constexpr tagCfgIdEntry kEntries[] = {
     {101, "NetCfg", kDispatch, kLogged, kLogged, 20152, kNetCfgParts},
     {103, "NetManager", kDispatch, kLogged, kLogged, 2412, kNetManagerParts},
     {105, "PicCfg", kDispatch, kLogged, kLogged, 138572, kPicCfgParts},
-    {107, "CompressCfg", kWholeOnly, kLogged, kLogged, 3024, {}},
+    {107, "CompressCfg", kDispatch, kLogged, kLogged, 3024, kCompressCfgParts},
     {109, "RecordSchedule", kDispatch, kLogged, kLogged, 32524, kRecordScheduleParts},
     {111, "SySTime", kWholeOnly, kLogged, kLogged, 24, {}},
     {113, "PTZProCfg", kDispatch, kLogged, kLogged, 30728, kPTZProCfgParts},

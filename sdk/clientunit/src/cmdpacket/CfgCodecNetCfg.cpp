@@ -1,9 +1,10 @@
-// The network block's codec (main command 101/102): the whole "NetCfg" and its nineteen parts,
-// each part's record at the start of the buffer.
+// The network block's codec (main command 101/102): the whole "NetCfg", its nineteen parts
+// and the camera's P2P part, each part's record at the start of the buffer.
 
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CPacketNetCfg.h"
+#include "CPacketP2PCfg.h"
 #include "TCfgCodec.h"
 
 namespace CmdPacket {
@@ -31,6 +32,8 @@ constexpr tagCfgCodecPart kParts[] = {
     TCfgCodec<CPacketWIFIConnect>::Part(0x10000),
     TCfgCodec<CPacketWIFIStatus>::Part(0x20000),
     TCfgCodec<CPacketUPNPCfg>::Part(0x40000),
+    // The camera's P2P switch.
+    TCfgCodec<CPacketP2PCfg>::Part(0x100000),
 };
 
 }  // namespace

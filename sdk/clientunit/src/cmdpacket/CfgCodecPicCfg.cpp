@@ -7,6 +7,9 @@
 
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
+#include "CPacketImageUserDefModeCfg.h"
+#include "CfgOSDUserAllPart.h"
+#include "TCfgCodec.h"
 #include "CPacketPicCfg.h"
 #include "TCfgArrayPart.h"
 #include "TCfgSummaryCodec.h"
@@ -22,6 +25,9 @@ constexpr tagCfgCodecPart kParts[] = {
     TCfgArrayPart<CPacketAliasName, 16, offsetof(PicCfgStruct, ChName)>::Part(0x4),
     TCfgArrayPart<CPacketAliasName_1, 16, offsetof(PicCfgStruct, ChName_1)>::Part(0x80),
     TCfgArrayPart<CPacketAliasNames_2, 16, offsetof(PicCfgStruct, ChNames_2)>::Part(0x100),
+    // The camera's user texts with their places (0x2) and its user-defined image modes (0x200).
+    tagOSDUserAllPart::Part(),
+    TCfgCodec<CPacketImageUserDefModeCfg>::Part(0x200),
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "CCfgCameraForms.h"
 #include "CCfgInfoTranslation.h"
 #include "CClassicInterface.h"
 #include "CClient.h"
@@ -94,7 +95,15 @@ int SetConfig(const CExportFrame& frame, const tagConfigForm& form, int32_t hUse
   cfgInfo.m_dwMainCommand = dwMainCommand;
   cfgInfo.m_dwAssistCommand = dwAssistCommand;
   cfgInfo.m_dwConfigLen = dwConfigLen;
-  std::memcpy(cfgInfo.m_acConfig, view.pbyConfig, dwConfigLen);
+  // The camera's own form of a block the library knows goes out as the library's record.
+  if (const CmdPacket::tagCfgCameraForm* pForm =
+          CmdPacket::CCfgCameraForms::Find(dwMainCommand, dwAssistCommand, dwConfigLen)) {
+    CmdPacket::CCfgCameraForms::ToLibrary(*pForm, view.pbyConfig,
+                                          reinterpret_cast<uint8_t*>(cfgInfo.m_acConfig));
+    cfgInfo.m_dwConfigLen = pForm->dwLibrarySize;
+  } else {
+    std::memcpy(cfgInfo.m_acConfig, view.pbyConfig, dwConfigLen);
+  }
   if (form.bLogSetValues)
     SdkLog("KestoClient_SetConfig m_dwMainCommand %d m_dwAssistCommand %d m_dwConfigLen %d\n",
            static_cast<int>(dwMainCommand), static_cast<int>(dwAssistCommand),
@@ -178,6 +187,14 @@ int GetConfig(const CExportFrame& frame, const tagConfigForm& form, int32_t hUse
   *view.pdwAssistCommand = cfgInfo.m_dwAssistCommand;
   *view.pdwConfigLen = cfgInfo.m_dwConfigLen;
   for (int i = 0; i < 3; ++i) view.pdwReserved[i] = 0;
+  // A caller that asks in the camera's size of a block the library knows gets the camera's form.
+  if (const CmdPacket::tagCfgCameraForm* pForm =
+          CmdPacket::CCfgCameraForms::Find(dwMainCommand, dwAssistCommand, dwConfigLen)) {
+    CmdPacket::CCfgCameraForms::ToCamera(
+        *pForm, reinterpret_cast<const uint8_t*>(cfgInfo.m_acConfig), view.pbyConfig);
+    *view.pdwConfigLen = pForm->dwCameraSize;
+    return CLIENT_RESULT_SUCCESS;
+  }
   std::memcpy(view.pbyConfig, cfgInfo.m_acConfig, dwCopyLength);
   SdkLog("KestoClient_GetConfig memcpy length is %d\n", static_cast<int>(dwCopyLength));
   return CLIENT_RESULT_SUCCESS;

@@ -73,8 +73,11 @@ TEST(CfgIdTableTest, EveryIdRoundTripsItsLookup) {
 TEST(CfgIdTableTest, PartsOfTheNetworkBlocksAreTheDocumentedOnes) {
   const tagCfgIdEntry* pNetwork = CCfgIdTable::Find(101, eCfgGet);
   ASSERT_NE(nullptr, pNetwork);
-  ASSERT_EQ(19u, pNetwork->parts.size());
+  ASSERT_EQ(20u, pNetwork->parts.size());
   for (uint32_t i = 0; i < 19; ++i) EXPECT_EQ(1u << i, pNetwork->parts[i].dwAssistCommand);
+  // The camera edition's P2P part follows the nineteen.
+  EXPECT_EQ(0x100000u, pNetwork->parts[19].dwAssistCommand);
+  EXPECT_STREQ("P2PConfig", pNetwork->parts[19].pszElement);
   EXPECT_STREQ("WIFIAccessPointCFG", CCfgIdTable::FindPart(*pNetwork, 0x8000)->pszElement);
   EXPECT_EQ(CmdPacket::kCfgPartGet, CCfgIdTable::FindPart(*pNetwork, 0x8000)->dwDirections);
   const tagCfgIdEntry* pServices = CCfgIdTable::Find(104, eCfgSet);

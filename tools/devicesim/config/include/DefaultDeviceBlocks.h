@@ -33,6 +33,12 @@ struct tagDeviceBlockDefaults {
   uint32_t dwVideoInputs = 16;
 };
 
+// A record in the client's layout sent to the store as the client's set request of that set id
+// and assist bits: the store keeps exactly what a client that wrote it would have left. 0, or 1
+// when the request could not be encoded or the store refused it.
+int ApplyRecord(CDeviceConfigStore& store, uint32_t dwSetCommand, uint32_t dwAssistCommand,
+                const void* pRecord, uint32_t dwSize);
+
 // 0, or 1 when a block could not be stored.
 int SeedDefaultDeviceBlocks(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults = {});
 

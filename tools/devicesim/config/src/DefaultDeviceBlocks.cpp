@@ -16,12 +16,11 @@ namespace DeviceSim {
 
 namespace {
 
-constexpr int kChannels = 16;
 // The largest tree (the 8,192 entries of the per-channel PTZ lists) prints to about 600 KB.
 constexpr uint32_t kBodyCapacity = 2 * 1024 * 1024;
 
-// The defaults are records in the client's layout, sent to the store as the client's set
-// requests: the store keeps exactly what a client that wrote these settings would have left.
+}  // namespace
+
 int ApplyRecord(CDeviceConfigStore& store, uint32_t dwSetCommand, uint32_t dwAssistCommand,
                 const void* pRecord, uint32_t dwSize) {
   auto pRequest = std::make_unique<CmdPacket::CPacketSetCfg>();
@@ -46,6 +45,10 @@ int ApplyRecord(CDeviceConfigStore& store, uint32_t dwSetCommand, uint32_t dwAss
   if (store.HandleRequest(body.data(), dwLength - 1, strReply) != 0) return 1;
   return strReply.find("ReplyMsg=\"0\"") != std::string::npos ? 0 : 1;
 }
+
+namespace {
+
+constexpr int kChannels = 16;
 
 // A whole block from an empty tree, so that nothing of an earlier tree stays.
 template <typename TRecord>

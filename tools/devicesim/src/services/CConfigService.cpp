@@ -6,6 +6,7 @@
 
 #include "CDevicePacketTable.h"
 #include "DefaultBlocks135To406.h"
+#include "DefaultCameraBlocks.h"
 #include "DefaultDeviceBlocks.h"
 #include "CRawRequestPacket.h"
 #include "CVirtualDevice.h"
@@ -138,13 +139,17 @@ int CConfigService::Start(CVirtualDevice& cDevice) {
     if (SeedDefaultDeviceBlocks(cStore, defaults) != 0 || SeedDefaultBlocks135To406(cStore) != 0)
       return 1;
   }
-  if (cStore.GetBlock(kNetworkBlock, strHeld) != 0 &&
-      cStore.SetBlock(kNetworkBlock, NetworkBlock(cDevice.GetPort())) != 0)
+  const bool bFreshNetwork = cStore.GetBlock(kNetworkBlock, strHeld) != 0;
+  if (bFreshNetwork && cStore.SetBlock(kNetworkBlock, NetworkBlock(cDevice.GetPort())) != 0)
     return 1;
   if (cStore.GetBlock(kNetServicesBlock, strHeld) != 0 &&
       cStore.SetBlock(kNetServicesBlock, NetServicesBlock()) != 0)
     return 1;
   if (cStore.GetBlock(kTimeBlock, strHeld) != 0 && cStore.SetBlock(kTimeBlock, TimeBlock()) != 0)
+    return 1;
+  // A fresh camera also has the parts of its own edition.
+  if (bFreshNetwork && cDevice.State().Settings().eType == eDeviceType::eIpc &&
+      SeedDefaultCameraBlocks(cStore) != 0)
     return 1;
   return 0;
 }

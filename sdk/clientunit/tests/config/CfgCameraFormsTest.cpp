@@ -1,0 +1,215 @@
+// The camera edition's forms: the library's records laid out at the camera's offsets, and the
+// parts only a camera has, between the client's translation and the virtual camera.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CCfgCameraForms.h"
+#include "CCfgInfoTranslation.h"
+#include "CDeviceConfigStore.h"
+#include "CfgBlockTestSupport.h"
+#include "CfgTestSupport.h"
+#include "ClientConfigTypes.h"
+#include "DefaultCameraBlocks.h"
+#include "DefaultDeviceBlocks.h"
+
+namespace {
+
+using CfgTest::Bytes;
+using CmdPacket::CCfgCameraForms;
+using CmdPacket::tagCfgCameraForm;
+
+constexpr uint32_t kWhole = 0xFFFFFFFF;
+
+uint32_t Word(const Bytes& bytes, std::size_t offset) {
+  uint32_t dwValue = 0;
+  std::memcpy(&dwValue, bytes.data() + offset, 4);
+  return dwValue;
+}
+
+// Where a library field lands in the camera's record (offsets the camera pages address).
+struct GoldenOffset {
+  uint32_t dwGetCommand;
+  std::size_t libraryOffset;
+  std::size_t cameraOffset;
+  const char* pszField;
+};
+
+constexpr GoldenOffset kGolden[] = {
+    {125, offsetof(DeviceCfgStruct, DVRID.DvrID), 8, "device number"},
+    {125, offsetof(DeviceCfgStruct, GUI.TimeFormat), 28, "time format"},
+    {125, offsetof(DeviceCfgStruct, DST.EnableDST), 44, "daylight on"},
+    {125, offsetof(DeviceCfgStruct, Standard.VideoInStandard), 908, "video standard"},
+    {125, offsetof(DeviceCfgStruct, DvrAlias_1.Name), 928, "wide device title"},
+    {125, offsetof(DeviceCfgStruct, DvrAlias_1.FontInfo.FontSize), 1744, "title font height"},
+    {105, offsetof(PicCfgStruct, OSDCfg[3].NameTopLeftX), 12 + 36 * 3 + 16, "name X of channel 3"},
+    {105, offsetof(PicCfgStruct, ChName[1].Width), 588 + 804 + 32, "narrow title width"},
+    {105, offsetof(PicCfgStruct, Chroma[2].ChromaSec[1].Hue), 74124 + 772 * 2 + 4 + 32 + 28, "hue"},
+    {105, offsetof(PicCfgStruct, VILost[15].Enable), 86476 + 2184 * 15 + 4, "video loss on"},
+    {105, offsetof(PicCfgStruct, Motion[4].Senstive), 121420 + 3220 * 4 + 8, "motion sensitivity"},
+    {105, offsetof(PicCfgStruct, Mosaic[7].EnableMosaic), 172940 + 200 * 7 + 4, "cover on"},
+    {105, offsetof(PicCfgStruct, ChName_1[5].Height), 176140 + 824 * 5 + 56, "wide title height"},
+    {107, offsetof(CompressCfgStruct, CompressChannel[2].DelayRecordTime), 12 + 184 * 2 + 4, "delay"},
+    {107, offsetof(CompressCfgStruct, CompressChannel[0].CompressCapability.ResolutionCap[0]), 12 + 20,
+     "resolution capability"},
+    {107, offsetof(CompressCfgStruct, CompressChannel[1].AuxCompressInfo.VideoBitrate), 12 + 184 + 28 + 12,
+     "sub-stream bit-rate"},
+    {107, offsetof(CompressCfgStruct, CompressChannel[3].RecordPara[1].VideoBitrateH), 12 + 184 * 3 + 96 + 8,
+     "manual record bit-rate"},
+    {107, offsetof(CompressCfgStruct, CompressChannel[15].RecordPara[2].BitrateType), 12 + 184 * 15 + 140 + 32,
+     "event record bit-rate type"},
+    {107, offsetof(CompressCfgStruct, VGANetCfg.Valid), 2956, "HD network valid"},
+    {107, offsetof(CompressCfgStruct, VGANetCfg.VGANet[5].Resolution), 2960 + 44 * 5 + 20, "HD resolution"},
+    {115, offsetof(DecoderCfgStruct, Decoder[2].Serial.nDecoderAddress), 4 + 104 * 2 + 76,
+     "decoder address"},
+    {115, offsetof(DecoderCfgStruct, PTZActionCfg.PTZAction[6].Cycle), 1672 + 20 * 6 + 8, "idle cycle"},
+    {103, offsetof(NetManagerStruct, NetNMS.ManageHostPort), 268, "central server port"},
+    {103, offsetof(NetManagerStruct, NetNTP.AutoRegIntervals), 812, "NTP interval"},
+    {103, offsetof(NetManagerStruct, NetEML_1.SmtpPort), 1748, "SMTP port"},
+    {103, offsetof(NetManagerStruct, NetEML_1.SenderPassword), 2016, "SMTP password"},
+};
+
+const tagCfgCameraForm& FormOf(uint32_t dwGetCommand) {
+  for (const tagCfgCameraForm& form : CCfgCameraForms::All())
+    if (form.dwGetCommand == dwGetCommand) return form;
+  ADD_FAILURE() << "no form " << dwGetCommand;
+  return CCfgCameraForms::All().front();
+}
+
+TEST(CfgCameraFormsTest, LibraryFieldsLandAtTheCamerasOffsetsAndBack) {
+  for (const GoldenOffset& golden : kGolden) {
+    SCOPED_TRACE(golden.pszField);
+    const tagCfgCameraForm& form = FormOf(golden.dwGetCommand);
+    Bytes library(form.dwLibrarySize, 0);
+    const uint32_t dwMarker = 0xA5000000u + static_cast<uint32_t>(golden.cameraOffset);
+    std::memcpy(library.data() + golden.libraryOffset, &dwMarker, 4);
+    Bytes camera(form.dwCameraSize, 0xEE);  // stale bytes: the form clears the record first
+    CCfgCameraForms::ToCamera(form, library.data(), camera.data());
+    EXPECT_EQ(dwMarker, Word(camera, golden.cameraOffset));
+    // Nothing else of the camera's record holds a value.
+    Bytes expected(form.dwCameraSize, 0);
+    std::memcpy(expected.data() + golden.cameraOffset, &dwMarker, 4);
+    EXPECT_EQ(expected, camera);
+    Bytes back(form.dwLibrarySize, 0xEE);
+    CCfgCameraForms::ToLibrary(form, camera.data(), back.data());
+    EXPECT_EQ(library, back);
+  }
+}
+
+// Fields the library has no place for (the camera's profile words and NTP settings of 125, the
+// I-frame words of the stream records) read 0 and are not sent.
+TEST(CfgCameraFormsTest, CameraOnlyFieldsAreNotCarried) {
+  struct {
+    uint32_t dwGetCommand;
+    std::size_t cameraOffset;
+  } const kCases[] = {{125, 916}, {125, 920}, {125, 1752}, {125, 1824}, {107, 12 + 52 + 36},
+                      {107, 12 + 184 + 140 + 40}, {107, 12 + 28 + 16}, {105, 12 + 36 + 28}, {105, 189324}};
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.cameraOffset);
+    const tagCfgCameraForm& form = FormOf(row.dwGetCommand);
+    Bytes camera(form.dwCameraSize, 0);
+    camera[row.cameraOffset] = 0x5A;
+    Bytes library(form.dwLibrarySize, 0);
+    CCfgCameraForms::ToLibrary(form, camera.data(), library.data());
+    EXPECT_EQ(Bytes(form.dwLibrarySize, 0), library);
+  }
+}
+
+TEST(CfgCameraFormsTest, FormsAreFoundByIdAssistAndTheCamerasLengthOnly) {
+  struct {
+    uint32_t dwMain;
+    uint32_t dwAssist;
+    uint32_t dwLength;
+    uint32_t dwExpectedGet;  // 0: the library's own form
+  } const kCases[] = {
+      {125, kWhole, 1828, 125}, {126, kWhole, 1828, 125},   {125, kWhole, 1740, 0},  {125, kWhole, 0, 0},
+      {105, kWhole, 251980, 105}, {106, kWhole, 251980, 105}, {105, 0x80, 251980, 0}, {107, kWhole, 3664, 107},
+      {108, kWhole, 3664, 107}, {107, 0x8, 3664, 0},         {115, kWhole, 10132, 115}, {103, kWhole, 2112, 103},
+      {104, kWhole, 2112, 103}, {103, kWhole, 2412, 0},      {127, kWhole, 1828, 0},  {124, kWhole, 1828, 0},
+  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(std::to_string(row.dwMain) + "/" + std::to_string(row.dwLength));
+    const tagCfgCameraForm* pForm = CCfgCameraForms::Find(row.dwMain, row.dwAssist, row.dwLength);
+    EXPECT_EQ(row.dwExpectedGet, pForm != nullptr ? pForm->dwGetCommand : 0u);
+  }
+}
+
+// Every range lies inside both records, and no two ranges write the same camera bytes.
+TEST(CfgCameraFormsTest, RangesStayInsideBothRecords) {
+  for (const tagCfgCameraForm& form : CCfgCameraForms::All()) {
+    SCOPED_TRACE(form.pszName);
+    EXPECT_EQ(form.dwLibrarySize, CmdPacket::CCfgInfoTranslation::GetRecordSize(form.dwGetCommand, kWhole));
+    std::vector<int> vecCover(form.dwCameraSize, 0);
+    for (const auto& range : form.ranges) {
+      for (uint32_t k = 0; k < range.dwCount; ++k) {
+        const uint64_t qwCamera = range.dwCamera + uint64_t{k} * range.dwCameraStride;
+        const uint64_t qwLibrary = range.dwLibrary + uint64_t{k} * range.dwLibraryStride;
+        ASSERT_LE(qwCamera + range.dwBytes, form.dwCameraSize);
+        ASSERT_LE(qwLibrary + range.dwBytes, form.dwLibrarySize);
+        for (uint32_t b = 0; b < range.dwBytes; ++b) ++vecCover[qwCamera + b];
+      }
+    }
+    EXPECT_EQ(0, std::count_if(vecCover.begin(), vecCover.end(), [](int n) { return n > 1; }));
+  }
+}
+
+// The camera's own parts: the virtual camera holds each with every entry valid, a client's set of
+// a changed field reaches it, and a get gives the field back at the camera's offset.
+TEST(CfgCameraFormsTest, CameraPartsLoadAndSaveAgainstTheVirtualCamera) {
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  struct {
+    uint32_t dwGetCommand;
+    uint32_t dwAssistCommand;
+    std::size_t offset;  // in the camera's record
+    uint32_t dwSeeded;
+    uint32_t dwChanged;
+    const char* pszField;
+  } const kCases[] = {
+      {101, 0x100000, 4, 1, 0, "P2P on"},
+      {105, 0x200, 4 + 44 * 3 + 24, 0, 7, "sharpness of user mode 3"},
+      {105, 0x200, 4 + 44 * 15, 1, 1, "valid word of user mode 15"},
+      {107, 0x8, 4 + 208 * 2 + 4, 0, 4, "region quality of channel 2"},
+      {107, 0x8, 4 + 208 * 2 + 8 + 4, 0, 1, "regions of channel 2 on"},
+      {105, 0x2, 4 + 4, 0, 320, "second text X"},
+      {105, 0x2, 30436 + 3916 * 7 + 256, 0, 1, "charset of wide text 7"},
+  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.pszField);
+    const std::string strRequest = CfgTest::kDeclaration + "<Command ID=\"14\">\n    <GetCfg Version=\"-1\" MainCmd=\"" +
+                                   std::to_string(row.dwGetCommand) + "\" AssistCmd=\"" +
+                                   std::to_string(static_cast<int32_t>(row.dwAssistCommand)) + "\" />\n</Command>\n";
+    const uint32_t dwSize = CmdPacket::CCfgInfoTranslation::GetRecordSize(row.dwGetCommand, row.dwAssistCommand);
+    ASSERT_GT(dwSize, row.offset);
+    const auto fnGet = [&] {
+      std::string strReply;
+      EXPECT_EQ(0, store.HandleRequest(strRequest.data(), strRequest.size(), strReply));
+      auto pReply = CfgTest::DecodeGetReply(strReply);
+      EXPECT_NE(nullptr, pReply);
+      if (pReply == nullptr) return Bytes{};
+      EXPECT_EQ(0u, pReply->m_dwCmdReply);
+      EXPECT_EQ(0, pReply->m_iTranslationResult);
+      return CfgTest::RecordOf(*pReply, dwSize);
+    };
+    Bytes record = fnGet();
+    ASSERT_EQ(dwSize, record.size());
+    EXPECT_EQ(1u, Word(record, 0));
+    EXPECT_EQ(row.dwSeeded, Word(record, row.offset));
+    std::memcpy(record.data() + row.offset, &row.dwChanged, 4);
+    ASSERT_EQ(0, DeviceSim::ApplyRecord(store, row.dwGetCommand + 1, row.dwAssistCommand, record.data(), dwSize));
+    EXPECT_EQ(row.dwChanged, Word(fnGet(), row.offset));
+  }
+  // The library's own parts of those blocks are still there beside them.
+  std::string strXml;
+  ASSERT_EQ(0, store.GetBlock(105, strXml));
+  EXPECT_NE(std::string::npos, strXml.find("<OsdUserAllCfg"));
+  EXPECT_NE(std::string::npos, strXml.find("<ChName"));
+}
+
+}  // namespace

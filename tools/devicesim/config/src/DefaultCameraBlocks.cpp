@@ -1,0 +1,96 @@
+#include "DefaultCameraBlocks.h"
+
+#include <memory>
+#include <string>
+
+#include "CCfgIdTable.h"
+#include "DefaultDeviceBlocks.h"
+#include "MirrowConfig.h"
+#include "tinyxml.h"
+
+namespace DeviceSim {
+
+namespace {
+
+constexpr tagCameraPart kParts[] = {
+    {105, 0x2, 61764},
+    {105, 0x200, 708},
+    {107, 0x8, 3332},
+    {101, 0x100000, 40},
+};
+
+// The part's element, empty, as a child of the block's root, so that the store holds the part and
+// a set of it lands there.
+int AddPartElement(CDeviceConfigStore& store, const tagCameraPart& stPart) {
+  const CmdPacket::tagCfgIdEntry* pEntry =
+      CmdPacket::CCfgIdTable::Find(stPart.dwGetCommand, CmdPacket::eCfgGet);
+  const CmdPacket::tagCfgIdPart* pPart =
+      pEntry != nullptr ? CmdPacket::CCfgIdTable::FindPart(*pEntry, stPart.dwAssistCommand) : nullptr;
+  std::string strXml;
+  if (pPart == nullptr || pPart->pszElement == nullptr || store.GetBlock(stPart.dwGetCommand, strXml) != 0)
+    return 1;
+  TiXmlDocument document;
+  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TiXmlElement* pRoot = document.RootElement();
+  if (pRoot == nullptr) return 1;
+  if (pRoot->FirstChildElement(pPart->pszElement) == nullptr) {
+    TiXmlElement part(pPart->pszElement);
+    part.InsertEndChild(TiXmlElement("Block"));
+    pRoot->InsertEndChild(part);
+  }
+  TiXmlPrinter printer;
+  pRoot->Accept(&printer);
+  return store.SetBlock(stPart.dwGetCommand, printer.CStr());
+}
+
+// The camera's default records, every entry valid: P2P on, the user texts empty at the top left,
+// the user image modes and the regions of interest all zero.
+int SeedPart(CDeviceConfigStore& store, const tagCameraPart& stPart) {
+  if (AddPartElement(store, stPart) != 0) return 1;
+  const uint32_t dwSet = stPart.dwGetCommand + 1;
+  switch (stPart.dwGetCommand << 24 | (stPart.dwAssistCommand & 0xFFFFFF)) {
+    case 105u << 24 | 0x2: {
+      auto pTexts = std::make_unique<OSDUserAllCfgStruct>();
+      pTexts->Valid = 1;
+      for (OSDAddInfoCfgStruct& place : pTexts->OSDCfg) place.Valid = 1;
+      for (OSDUserDefStruct& text : pTexts->OSDUserDef) text.Valid = text.FontInfo.Valid = 1;
+      for (OSDUserDef1Struct& text : pTexts->OSDUserDef_1) text.Valid = text.FontInfo.Valid = 1;
+      return ApplyRecord(store, dwSet, stPart.dwAssistCommand, pTexts.get(), sizeof(OSDUserAllCfgStruct));
+    }
+    case 105u << 24 | 0x200: {
+      ImageUserDefModeCfgStruct stModes{};
+      stModes.Valid = 1;
+      for (ImageUserDefModeStruct& mode : stModes.UserDefMode) mode.Valid = 1;
+      return ApplyRecord(store, dwSet, stPart.dwAssistCommand, &stModes, sizeof stModes);
+    }
+    case 107u << 24 | 0x8: {
+      CompressROICfgStruct stRegions{};
+      stRegions.Valid = 1;
+      for (CompressROIChannelStruct& channel : stRegions.RecordROI) {
+        channel.Valid = channel.RecordROIArea.Valid = 1;
+        for (MosaicInfoStruct& area : channel.RecordROIArea.MosaicInfo) area.Valid = 1;
+      }
+      return ApplyRecord(store, dwSet, stPart.dwAssistCommand, &stRegions, sizeof stRegions);
+    }
+    case 101u << 24 | 0x100000: {
+      P2PCfgStruct stP2P{};
+      stP2P.Valid = 1;
+      stP2P.Enable = 1;
+      return ApplyRecord(store, dwSet, stPart.dwAssistCommand, &stP2P, sizeof stP2P);
+    }
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+std::span<const tagCameraPart> DefaultCameraParts() { return kParts; }
+
+int SeedDefaultCameraBlocks(CDeviceConfigStore& store) {
+  int iFailed = 0;
+  for (const tagCameraPart& stPart : kParts) iFailed |= SeedPart(store, stPart);
+  return iFailed;
+}
+
+}  // namespace DeviceSim
