@@ -19,6 +19,7 @@
 #include "CCameraDevice.h"
 #include "CControlLogger.h"
 #include "CLoginForm.h"
+#include "CameraLensDialogs.h"
 #include "CameraDialogs.h"
 #include "ComponentTable.h"
 #include "NetClientCtlComponent.h"
@@ -56,6 +57,7 @@ void WireDialogs() {
     CameraConfig::OpenCameraConfigDialog(device, &CameraCore::DeviceHasStorage, pOwner, false);
     return 1;
   };
+  CameraLens::WireLensAndLocalSettings(CameraShell::CameraDialogs());
 }
 
 void ModuleStart() {

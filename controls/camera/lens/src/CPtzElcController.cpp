@@ -283,18 +283,18 @@ void CPtzElcController::FillNumbers(int32_t nListId, int32_t nFirst, int32_t nLa
 }
 
 void CPtzElcController::Initialise() {
-  auto keys = [this](int32_t nListId, const char* pszPrefix, int32_t nCount) {
-    for (int32_t i = 0; i < nCount; ++i) At(nListId).vecItems.push_back(pszPrefix + std::to_string(i));
-  };
-  keys(232, "IDS_ELC_PTZ_DENOISEMODE_", 6);
-  keys(229, "IDS_ELC_PTZ_WDR_", 5);
-  keys(7413, "IDS_ELC_PTZ_WDRPARA_PROBE", 3);
+  At(232).vecItems = {"IDS_ELC_PTZ_DENOISEMODE_0", "IDS_ELC_PTZ_DENOISEMODE_1", "IDS_ELC_PTZ_DENOISEMODE_2",
+                      "IDS_ELC_PTZ_DENOISEMODE_3", "IDS_ELC_PTZ_DENOISEMODE_4", "IDS_ELC_PTZ_DENOISEMODE_5"};
+  At(229).vecItems = {"IDS_ELC_PTZ_WDR_0", "IDS_ELC_PTZ_WDR_1", "IDS_ELC_PTZ_WDR_2", "IDS_ELC_PTZ_WDR_3",
+                      "IDS_ELC_PTZ_WDR_4"};
+  At(7413).vecItems = {"IDS_ELC_PTZ_WDRPARA_PROBE0", "IDS_ELC_PTZ_WDRPARA_PROBE1", "IDS_ELC_PTZ_WDRPARA_PROBE2"};
   FillNumbers(7415, 0, 6);
   FillNumbers(7417, 0, 6);
   FillNumbers(7419, 0, 7);
-  keys(227, "IDS_ELC_PTZ_FOCUSMODE_", 3);
-  keys(233, "IDS_ELC_PTZ_FOCUS_LOWLIM_", 6);
-  keys(228, "IDS_ELC_PTZ_THROUGHFOGMODE_", 2);
+  At(227).vecItems = {"IDS_ELC_PTZ_FOCUSMODE_0", "IDS_ELC_PTZ_FOCUSMODE_1", "IDS_ELC_PTZ_FOCUSMODE_2"};
+  At(233).vecItems = {"IDS_ELC_PTZ_FOCUS_LOWLIM_0", "IDS_ELC_PTZ_FOCUS_LOWLIM_1", "IDS_ELC_PTZ_FOCUS_LOWLIM_2",
+                      "IDS_ELC_PTZ_FOCUS_LOWLIM_3", "IDS_ELC_PTZ_FOCUS_LOWLIM_4", "IDS_ELC_PTZ_FOCUS_LOWLIM_5"};
+  At(228).vecItems = {"IDS_ELC_PTZ_THROUGHFOGMODE_0", "IDS_ELC_PTZ_THROUGHFOGMODE_1"};
   At(7259).vecItems = {"IDS_INPUT_FREQUENCY_60", "IDS_INPUT_FREQUENCY_50"};
   for (int32_t nList : {273, 276}) At(nList).vecItems = {"IDS_STR_AUTO_CTRL", "IDS_STR_MANUAL_CTRL"};
   auto temperatures = [this](int32_t nListId, int32_t nFirst, int32_t nLast) {
