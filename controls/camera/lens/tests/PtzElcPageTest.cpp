@@ -13,6 +13,8 @@
 #include "CPtzElcPage.h"
 #include "ElcTestSupport.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "ShellTexts.h"
 
 namespace {
 
@@ -100,6 +102,18 @@ TEST_F(CPtzElcPageTest, TheScrollBarStepsByThePageRule) {
   page.resize(320, 320);
   EXPECT_EQ(0, page.ScrollPosition());
   if (const char* pszShot = std::getenv("KESTO_LENS_SCREENSHOT")) {
+    // A picture for people to look at, with the texts of a language file when one is named.
+    if (const char* pszLanguage = std::getenv("KESTO_LENS_LANGUAGE")) {
+      NvrShell::LanguageText("IDS_PROMPT");
+      NvrCommon::LanguageDoc().LoadFile(pszLanguage);
+      CPtzElcPage shown(114, UnitConfigCalls());
+      shown.resize(360, 700);
+      shown.show();
+      shown.ScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
+      shown.ScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
+      shown.grab().save(QString::fromLocal8Bit(pszShot));
+      return;
+    }
     page.resize(360, 700);
     bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
     bar.triggerAction(QAbstractSlider::SliderPageStepAdd);

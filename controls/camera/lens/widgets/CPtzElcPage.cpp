@@ -115,6 +115,7 @@ void CPtzElcPage::Build() {
       }
       case eElcList: {
         auto* pBox = new QComboBox(pParent);
+        pBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(pBox, QOverload<int>::of(&QComboBox::activated), this, [this, nId](int nIndex) {
           m_controller.OnListChosen(nId, nIndex);
           Sync();
