@@ -13,6 +13,8 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+#include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
 #include "ShellTexts.h"
 
 namespace CameraLens {
@@ -55,6 +57,7 @@ CPtzElcPage::CPtzElcPage(int32_t nDeviceType, tagElcConfigCalls calls, QWidget* 
            QMessageBox::Ok;
   });
   Build();
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_PTZ_ELC", this);
   m_controller.Initialise();
   for (int32_t nList : {232, 229, 7413, 7415, 7417, 7419, 227, 233, 228, 7259, 273, 274, 275, 276, 277, 278, 279, 280}) {
     auto* pBox = static_cast<QComboBox*>(m_mapWidgets.at(nList));
@@ -72,7 +75,11 @@ void CPtzElcPage::Build() {
   int32_t nRow = 0;
   auto remember = [this](int32_t nId, QWidget* pWidget) {
     pWidget->setObjectName(QString("elc%1").arg(nId));
-    pWidget->setProperty("controlId", nId);
+    // The language file's text of a sensor edit's id is its caption, never the edit's content.
+    const tagElcControl& stControl = m_controller.Control(nId);
+    if (stControl.eKind != eElcEdit) {
+      NvrCommon::SetControlId(pWidget, nId >= kEditCaptionOffset ? nId - kEditCaptionOffset : nId);
+    }
     m_mapWidgets[nId] = pWidget;
   };
   auto makeControl = [&](int32_t nId, QWidget* pParent) -> QWidget* {
