@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
+#include "ClientConfigTypes.h"
 #include "ElcTestSupport.h"
 
 namespace {
@@ -145,6 +148,21 @@ TEST_F(CElcBlockWriterTest, AFailedReadLeavesTheSnapshot) {
   EXPECT_EQ(6, ReadElcBlocks(UnitConfigCalls(), *pMain, stReplenish, *pImage));
   EXPECT_EQ(77, pMain->nHead);
   EXPECT_EQ(1, ElcSnapshots().stMain.anChannel[0][kBackLight]);
+}
+
+// The client library's own records of 115/1 and 115/2: channel 0 of the main block and the whole
+// supplementary block lie where the camera's do; the library's main block is longer (a focus mode
+// per channel), so its channels 1 to 15 and the temperature entries lie elsewhere.
+TEST(ElcLayoutTest, TheCameraLayoutsAgainstTheClientLibrarysRecords) {
+  EXPECT_EQ(offsetof(PtzElcStruct, PtzElcCh[0].Valid), offsetof(ElcMainBlock, anChannel[0][kMainValid]));
+  EXPECT_EQ(offsetof(PtzElcStruct, PtzElcCh[0].PtzElcSony.Valid), offsetof(ElcMainBlock, anChannel[0][kMainValidSettings]));
+  EXPECT_EQ(offsetof(PtzElcStruct, PtzElcCh[0].PtzElcSony.DigitZoom), offsetof(ElcMainBlock, anChannel[0][kDigitZoom]));
+  EXPECT_EQ(offsetof(PtzElcStruct, PtzElcCh[0].PtzElcSony.NorthSet), offsetof(ElcMainBlock, anChannel[0][kNorthSet]));
+  EXPECT_NE(offsetof(PtzElcStruct, PtzElcTemperature), offsetof(ElcMainBlock, astTemperature));
+  EXPECT_EQ(sizeof(PtzElcStruct), sizeof(ElcMainBlock) + 16 * sizeof(int32_t));
+  EXPECT_EQ(sizeof(PtzReplenishStruct), sizeof(ElcReplenishBlock));
+  EXPECT_EQ(offsetof(PtzReplenishStruct, Content1[0].ScreenWiper), offsetof(ElcReplenishBlock, anChannel[0][kScreenWiper]));
+  EXPECT_EQ(offsetof(PtzReplenishStruct, Content1[15].Demist), offsetof(ElcReplenishBlock, anChannel[15][kDemist]));
 }
 
 }  // namespace
