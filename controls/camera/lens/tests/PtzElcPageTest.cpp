@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstdlib>
 
@@ -98,6 +99,18 @@ TEST_F(CPtzElcPageTest, TheScrollBarStepsByThePageRule) {
   EXPECT_EQ(-page.ScrollPosition(), page.findChild<QWidget*>("LensPanel")->y());
   bar.triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(nLargest, page.ScrollPosition());
+  // The wheel over a list the user has not clicked into scrolls the page and changes nothing.
+  bar.setValue(0);
+  m_fake.ClearCalls();
+  auto* pWdr = page.ControlWidget(229);
+  const QPoint point = pWdr->rect().center();
+  QWheelEvent wheel(point, pWdr->mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pWdr, &wheel);
+  EXPECT_EQ(std::max(5, nLargest / 20), page.ScrollPosition());
+  EXPECT_EQ(2, qobject_cast<QComboBox*>(pWdr)->currentIndex());
+  QApplication::processEvents();
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_SetConfig").empty());
   // A new size scrolls back to the top.
   page.resize(320, 320);
   EXPECT_EQ(0, page.ScrollPosition());

@@ -102,6 +102,8 @@ void CPtzElcPage::Build() {
         auto* pSlider = new QSlider(Qt::Horizontal, pParent);
         pSlider->setRange(stControl.nMinimum, stControl.nMaximum);
         pSlider->setMinimumWidth(120);
+        pSlider->setFocusPolicy(Qt::StrongFocus);
+        pSlider->installEventFilter(this);
         connect(pSlider, &QSlider::valueChanged, this, [this, nId, pSlider](int nValue) {
           if (m_bSyncing || (pSlider->isSliderDown() && !PostsWhileMoving(nId))) return;
           m_controller.OnSlider(nId, nValue);
@@ -123,6 +125,8 @@ void CPtzElcPage::Build() {
       case eElcList: {
         auto* pBox = new QComboBox(pParent);
         pBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        pBox->setFocusPolicy(Qt::StrongFocus);
+        pBox->installEventFilter(this);
         connect(pBox, QOverload<int>::of(&QComboBox::activated), this, [this, nId](int nIndex) {
           m_controller.OnListChosen(nId, nIndex);
           Sync();
@@ -292,10 +296,27 @@ void CPtzElcPage::ScrollTo(int32_t nPosition) {
 }
 
 void CPtzElcPage::wheelEvent(QWheelEvent* pEvent) {
-  const int32_t nTarget = ElcScrollTarget(pEvent->angleDelta().y() > 0 ? eElcLineUp : eElcLineDown,
+  ScrollByWheel(*pEvent);
+  pEvent->accept();
+}
+
+void CPtzElcPage::ScrollByWheel(const QWheelEvent& event) {
+  const int32_t nTarget = ElcScrollTarget(event.angleDelta().y() > 0 ? eElcLineUp : eElcLineDown,
                                           m_nScrollPosition, FullHeight(), height());
   m_pScrollBar->setValue(nTarget);
-  pEvent->accept();
+}
+
+bool CPtzElcPage::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  // Every change goes to the camera at once: turning the wheel over the page scrolls it and moves
+  // no slider or list the user has not clicked into.
+  if (pEvent->type() == QEvent::Wheel) {
+    auto* pWidget = qobject_cast<QWidget*>(pWatched);
+    if (pWidget != nullptr && !pWidget->hasFocus()) {
+      ScrollByWheel(*static_cast<QWheelEvent*>(pEvent));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(pWatched, pEvent);
 }
 
 QWidget* MakeLensPage(int32_t nDeviceType, QWidget* pParent) {

@@ -34,11 +34,13 @@ class CPtzElcPage : public QWidget {
   void showEvent(QShowEvent* pEvent) override;
   void resizeEvent(QResizeEvent* pEvent) override;
   void wheelEvent(QWheelEvent* pEvent) override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
  private:
   void Build();
   void ScrollTo(int32_t nPosition);
   void LayOutScrolling();
+  void ScrollByWheel(const QWheelEvent& event);
 
   CPtzElcController m_controller;
   QWidget* m_pPanel = nullptr;
