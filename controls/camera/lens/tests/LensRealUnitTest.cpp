@@ -1,0 +1,67 @@
+// The lens page against the virtual camera through the real libKestoCIU.so: the client library's
+// camera forms carry the page's blocks to the device and back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ActiveDeviceContext.h"
+#include "CPtzElcController.h"
+#include "ElcBlockWriter.h"
+#include "KestoQtTestApplication.h"
+#include "RealUnitSupport.h"
+
+namespace {
+
+using namespace CameraLens;
+
+class CLensRealUnitTest : public StorageTest::CRealUnitTest {
+ protected:
+  DeviceSim::tagDeviceSettings DeviceSettings() const override {
+    DeviceSim::tagDeviceSettings stSettings = CRealUnitTest::DeviceSettings();
+    stSettings.eType = DeviceSim::eDeviceType::eIpc;
+    stSettings.dwModel = 114;
+    return stSettings;
+  }
+  void SetUp() override {
+    KestoTest::QtApplication();
+    CRealUnitTest::SetUp();
+    ForgetElcSnapshots();
+  }
+  std::unique_ptr<CPtzElcController> Page() {
+    auto pController = std::make_unique<CPtzElcController>(114, UnitConfigCalls());
+    pController->SetMessage([this](const std::string&, const std::string& strText) { m_vecMessages.push_back(strText); });
+    pController->Initialise();
+    return pController;
+  }
+  std::vector<std::string> m_vecMessages;
+};
+
+NVR_REAL_TEST(CLensRealUnitTest, ThePageWritesAndReadsTheVirtualCamerasLensBlocks) {
+  LogIn();
+  auto pFirst = Page();
+  // The virtual camera's lens block holds channel 0 with back light off.
+  EXPECT_EQ(1, pFirst->Control(7114).nValue);
+  EXPECT_EQ(0, pFirst->Control(7113).nValue);
+  EXPECT_TRUE(pFirst->OnValueChanged(7113, 1).bSent);
+  EXPECT_TRUE(pFirst->OnValueChanged(279, 2).bSent);
+  EXPECT_TRUE(pFirst->OnValueChanged(229, 3).bSent);
+  const tagElcWriteResult stStep = pFirst->OnValueChanged(7376, 1);
+  EXPECT_TRUE(stStep.bSent);
+  EXPECT_EQ(0, stStep.nResult);
+  EXPECT_TRUE(m_vecMessages.empty());
+
+  // A page of a new showing reads what the camera took.
+  ForgetElcSnapshots();
+  auto pSecond = Page();
+  EXPECT_EQ(1, pSecond->Control(7113).nValue);
+  EXPECT_EQ(2, pSecond->Control(279).nValue);
+  EXPECT_EQ(3, pSecond->Control(229).nValue);
+  EXPECT_EQ(1, ElcSnapshots().stImage.anChannel[0][kGainStep]);
+  // The writes spoke for channel 0 only: the camera's other channels are still there.
+  EXPECT_EQ(1, ElcSnapshots().stMain.anChannel[1][kMainValid]);
+  EXPECT_EQ(1, ElcSnapshots().stMain.anChannel[1][kMainValidSettings]);
+  EXPECT_EQ(1, ElcSnapshots().stMain.astTemperature[0].nValid);
+}
+
+}  // namespace
