@@ -43,6 +43,10 @@ NVR_REAL_TEST(CLensRealUnitTest, ThePageWritesAndReadsTheVirtualCamerasLensBlock
   // The virtual camera's lens block holds channel 0 with back light off.
   EXPECT_EQ(1, pFirst->Control(7114).nValue);
   EXPECT_EQ(0, pFirst->Control(7113).nValue);
+  // Its image settings as a camera reports them: denoise mode 1 at 2D level 3.
+  EXPECT_EQ(1, pFirst->Control(232).nValue);
+  EXPECT_EQ("3", pFirst->Control(7368).strText);
+  EXPECT_TRUE(pFirst->Control(7282).bEnabled);
   EXPECT_TRUE(pFirst->OnValueChanged(7113, 1).bSent);
   EXPECT_TRUE(pFirst->OnValueChanged(279, 2).bSent);
   EXPECT_TRUE(pFirst->OnValueChanged(229, 3).bSent);
