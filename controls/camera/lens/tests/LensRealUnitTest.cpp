@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
+#include <cstdlib>
 #include <memory>
 
 #include "ActiveDeviceContext.h"
 #include "CPtzElcController.h"
+#include "CPtzElcPage.h"
 #include "ElcBlockWriter.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "ShellTexts.h"
 #include "RealUnitSupport.h"
 
 namespace {
@@ -66,6 +72,20 @@ NVR_REAL_TEST(CLensRealUnitTest, ThePageWritesAndReadsTheVirtualCamerasLensBlock
   EXPECT_EQ(1, ElcSnapshots().stMain.anChannel[1][kMainValid]);
   EXPECT_EQ(1, ElcSnapshots().stMain.anChannel[1][kMainValidSettings]);
   EXPECT_EQ(1, ElcSnapshots().stMain.astTemperature[0].nValid);
+  if (const char* pszShot = std::getenv("KESTO_LENS_CAMERA_SCREENSHOT")) {
+    // A picture of the page over the virtual camera for people to look at, scrolled to the image
+    // settings.
+    if (const char* pszLanguage = std::getenv("KESTO_LENS_LANGUAGE")) {
+      NvrShell::LanguageText("IDS_PROMPT");
+      NvrCommon::LanguageDoc().LoadFile(pszLanguage);
+    }
+    CPtzElcPage page(114, UnitConfigCalls());
+    page.resize(360, 700);
+    page.show();
+    page.ScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
+    page.ScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
+    page.grab().save(QString::fromLocal8Bit(pszShot));
+  }
 }
 
 }  // namespace
