@@ -22,6 +22,7 @@
 #include "CControlLogger.h"
 #include "CLoginForm.h"
 #include "CRecordControlDlg.h"
+#include "CameraLensDialogs.h"
 #include "CameraDialogs.h"
 #include "CameraPlaybackWindows.h"
 #include "ComponentTable.h"
@@ -72,6 +73,7 @@ void WireDialogs() {
     return 1;
   };
   CameraPlayback::WirePlaybackWindows(CameraShell::CameraDialogs());
+  CameraLens::WireLensAndLocalSettings(CameraShell::CameraDialogs());
 }
 
 void ModuleStart() {

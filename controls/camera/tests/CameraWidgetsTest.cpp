@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -19,6 +20,10 @@
 #include "CCameraDevice.h"
 #include "CCameraMainView.h"
 #include "CCameraPtzPanelWidget.h"
+#include "CLocalSettingsDialog.h"
+#include "CPtzElcPage.h"
+#include "CameraDialogs.h"
+#include "CameraLensDialogs.h"
 #include "CClickToPosition.h"
 #include "CLiveGridWidget.h"
 #include "CConfigMirror.h"
@@ -441,6 +446,46 @@ TEST_F(CCameraWidgetsTest, AStoredLoginPasswordPresetsTheFormAndIsSealedOnItsFir
   MakeWindow();
   EXPECT_EQ("s3cret", m_pWindow->findChild<QLineEdit*>("Password")->text());
   store.DeleteKey("SOFTWARE/Corvix/Quillon");
+}
+
+// ----- The lens page and the local settings wired into the main view ------------------------
+
+TEST_F(CCameraWidgetsTest, TheWiredLensPageAndLocalSettingsOpenFromTheMainView) {
+  CameraLens::WireLensAndLocalSettings(CameraShell::CameraDialogs());
+  struct tagRestore {
+    ~tagRestore() {
+      CameraShell::CameraDialogs().fnLensPage = nullptr;
+      CameraShell::CameraDialogs().fnLocalSettings = nullptr;
+    }
+  } restore;
+  CameraShell::CCameraMainView* pView = LogIn({121, 1});
+  ASSERT_NE(nullptr, pView);
+  ASSERT_EQ(2, pView->SideTab()->count());
+  auto* pPage = qobject_cast<CameraLens::CPtzElcPage*>(pView->SideTab()->widget(1));
+  ASSERT_NE(nullptr, pPage);
+  // The page takes the camera's model: a 121 hides the housing.
+  EXPECT_EQ(121, pPage->Controller().DeviceType());
+  EXPECT_FALSE(pPage->Controller().Control(7276).bShown);
+  m_fake.ClearCalls();
+  pView->SideTab()->setCurrentIndex(1);
+  // Showing the page reads the sensor and the three lens blocks.
+  std::vector<int64_t> vecAssists;
+  for (const NCL::tagCiuCall& call : m_fake.CallsOf("KestoCIU_GetConfig")) {
+    if (call.vecArguments[1] == 113 || call.vecArguments[1] == 115) vecAssists.push_back(call.vecArguments[2]);
+  }
+  EXPECT_EQ((std::vector<int64_t>{4, 1, 2, 5}), vecAssists);
+
+  QPushButton* pSettings = pView->ToolButton(1010);
+  ASSERT_NE(nullptr, pSettings);
+  bool bSubStreamsHidden = false;
+  QTimer::singleShot(0, [&] {
+    auto* pDialog = qobject_cast<NvrLocalSettings::CLocalSettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, pDialog);
+    bSubStreamsHidden = pDialog->findChild<QWidget*>("SubStreams")->isHidden();
+    pDialog->reject();
+  });
+  pSettings->click();
+  EXPECT_TRUE(bSubStreamsHidden);
 }
 
 }  // namespace

@@ -52,8 +52,11 @@ class CLocalSettingsController {
   // the mount that holds it) unless it is a mount point itself.
   CLocalSettingsController(const std::string& strMounts, const std::string& strDataFolder,
                            WritableFunction writable, SpaceFunction space);
+  CLocalSettingsController(const std::vector<SMountEntry>& vecMounts, const std::string& strDataFolder,
+                           WritableFunction writable, SpaceFunction space);
 
-  // The drives of this machine: /proc/self/mounts, access(W_OK) and statvfs (f_bavail free).
+  // The drives of this machine: the mounts table read with getmntent, access(W_OK) and statvfs
+  // (f_bavail free).
   static CLocalSettingsController ForThisMachine(const std::string& strDataFolder);
 
   // Opens with the stored settings and the device's channel count.

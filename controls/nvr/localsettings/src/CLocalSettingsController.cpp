@@ -1,11 +1,10 @@
 #include "CLocalSettingsController.h"
 
+#include <mntent.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -81,8 +80,12 @@ std::string FormatGigabytes(uint64_t qwBytes) {
 }
 
 CLocalSettingsController::CLocalSettingsController(const std::string& strMounts, const std::string& strDataFolder,
-                                                   WritableFunction writable, SpaceFunction space) {
-  const std::vector<SMountEntry> vecMounts = ParseMounts(strMounts);
+                                                   WritableFunction writable, SpaceFunction space)
+    : CLocalSettingsController(ParseMounts(strMounts), strDataFolder, std::move(writable), std::move(space)) {}
+
+CLocalSettingsController::CLocalSettingsController(const std::vector<SMountEntry>& vecMounts,
+                                                   const std::string& strDataFolder, WritableFunction writable,
+                                                   SpaceFunction space) {
   std::set<std::string> setRoots;
   auto addRow = [&](const std::string& strRoot, const std::string& strDevice) {
     if (!setRoots.insert(strRoot).second) return;
@@ -107,10 +110,18 @@ CLocalSettingsController::CLocalSettingsController(const std::string& strMounts,
 }
 
 CLocalSettingsController CLocalSettingsController::ForThisMachine(const std::string& strDataFolder) {
-  std::ifstream file("/proc/self/mounts");
-  const std::string strMounts((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<SMountEntry> vecMounts;
+  // getmntent decodes the table's octal escapes itself; hasmntopt finds "ro" among the options.
+  if (FILE* pTable = setmntent("/proc/self/mounts", "r")) {
+    struct mntent stEntry {};
+    char acLine[4096];
+    while (getmntent_r(pTable, &stEntry, acLine, sizeof acLine) != nullptr) {
+      vecMounts.push_back({stEntry.mnt_fsname, stEntry.mnt_dir, stEntry.mnt_type, hasmntopt(&stEntry, "ro") != nullptr});
+    }
+    endmntent(pTable);
+  }
   return CLocalSettingsController(
-      strMounts, strDataFolder, [](const std::string& strPath) { return access(strPath.c_str(), W_OK) == 0; },
+      vecMounts, strDataFolder, [](const std::string& strPath) { return access(strPath.c_str(), W_OK) == 0; },
       [](const std::string& strPath, uint64_t& qwTotal, uint64_t& qwFree) {
         struct statvfs stInfo {};
         if (statvfs(strPath.c_str(), &stInfo) != 0) return false;

@@ -73,6 +73,9 @@ CLocalSettingsDialog::CLocalSettingsDialog(CLocalSettingsController controller, 
     m_controller.SetAll(bChecked);
     for (int32_t i = 0; i < m_controller.ShownChannelBoxes(); ++i) m_vecChannels[i]->setChecked(bChecked);
   });
+  pStreams->setObjectName("SubStreams");
+  // Without channel boxes (the camera edition chooses its stream elsewhere) the group is left out.
+  pStreams->setHidden(m_controller.ShownChannelBoxes() == 0);
   pLayout->addWidget(pStreams);
 
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

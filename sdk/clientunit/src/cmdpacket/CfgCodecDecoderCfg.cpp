@@ -3,6 +3,7 @@
 
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
+#include "CameraElcForms.h"
 #include "CPacketDecoderCfg.h"
 #include "CPacketPTZCoodinate.h"
 #include "CPacketPtzElc.h"
@@ -15,13 +16,21 @@ namespace CmdPacket {
 
 namespace {
 
+constexpr tagCfgCodecPart WithCameraForm(tagCfgCodecPart part, CfgPacketToBytesFunction pfnGet,
+                                         CfgBytesToPacketFunction pfnSet) {
+  part.pfnPacketToBytes = pfnGet;
+  part.pfnBytesToPacket = pfnSet;
+  return part;
+}
+
 constexpr tagCfgCodecPart kParts[] = {
     TCfgSummaryCodec<CPacketDecoderCfg>::Part(kCfgWholeBlock),
-    TCfgSummaryCodec<CPacketPtzElc>::Part(1),
+    // Parts 1 and 5 also carry the camera's forms (CameraElcForms.h).
+    WithCameraForm(TCfgSummaryCodec<CPacketPtzElc>::Part(1), nullptr, &ElcMainBytesToPacket),
     TCfgSummaryCodec<CPacketPtzReplenish_1>::Part(2),
     TCfgSummaryCodec<CPacketPtzShield>::Part(3),
     TCfgSummaryCodec<CPacketPtzRegion>::Part(4),
-    TCfgSummaryCodec<CPacketPTZCoodinate>::Part(5),
+    WithCameraForm(TCfgSummaryCodec<CPacketPTZCoodinate>::Part(5), &ElcPart5PacketToBytes, &ElcPart5BytesToPacket),
 };
 
 }  // namespace

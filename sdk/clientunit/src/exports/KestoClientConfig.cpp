@@ -12,6 +12,7 @@
 #include "CExportFrame.h"
 #include "CPacketGetCfg.h"
 #include "CPacketGetCfgReply.h"
+#include "CameraElcForms.h"
 #include "CPacketSetCfg.h"
 #include "CPacketSetCfgReply.h"
 #include "KestoExport.h"
@@ -173,6 +174,9 @@ int GetConfig(const CExportFrame& frame, const tagConfigForm& form, int32_t hUse
   if (CmdPacket::CCfgInfoTranslation::CarriesNothing(dwMainCommand, dwAssistCommand))
     return CLIENT_RESULT_SUCCESS;
 
+  // A camera's caller reads 115's lens parts in the camera's layouts.
+  CmdPacket::AdaptCameraElcRecord(dwMainCommand, dwAssistCommand, dwConfigLen,
+                                  reinterpret_cast<uint8_t*>(pReply->m_cfgInfo.m_acConfig));
   const CmdPacket::CPacketCfgInfo& cfgInfo = pReply->m_cfgInfo;
   // The device's length is only a claim: no copy goes beyond the envelope's block.
   const uint32_t dwItemLength = std::min(cfgInfo.m_dwConfigLen, CmdPacket::CPacketCfgInfo::kConfigSize);

@@ -9,6 +9,7 @@
 #include "CPacketRender.h"
 #include "CPacketSetCfg.h"
 #include "CSerializeXML.h"
+#include "CameraElcRecords.h"
 #include "ClientConfigTypes.h"
 #include "tinyxml.h"
 
@@ -439,6 +440,24 @@ int SeedFunctionSwitches(CDeviceConfigStore& store) {
   return ApplyBlock(store, 133, "DeviceCustom", record);
 }
 
+// A camera's image-processing settings (part 5 of 115 in the camera's form, beside the PTZ
+// position): every channel present, denoise 1 at 2D level 3, defog level 64, no steps asked.
+int SeedCameraImage(CDeviceConfigStore& store) {
+  auto pRecord = std::make_unique<CmdPacket::CameraElcImageRecord>();
+  pRecord->Valid = 1;
+  for (CmdPacket::CameraElcImageChannelRecord& channel : pRecord->Channel) {
+    channel.Valid = 1;
+    channel.DenoiseMode = 1;
+    channel.Denoise2DLevel = 3;
+    channel.DefogLevel = 64;
+    channel.GainStep = channel.BrightnessStep = channel.ExposureCompensation = -1;
+  }
+  return ApplyRecord(store, 116, 5, pRecord.get(), sizeof(*pRecord));
+}
+
+// Word 1 of the device information of the cameras (112 to 122).
+bool IsCameraBoard(uint32_t dwBoardType) { return dwBoardType >= 112 && dwBoardType <= 122; }
+
 }  // namespace
 
 int SeedDefaultDeviceBlocks(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults) {
@@ -448,6 +467,7 @@ int SeedDefaultDeviceBlocks(CDeviceConfigStore& store, const tagDeviceBlockDefau
   iFailed |= SeedRecordSchedule(store);
   iFailed |= SeedPtzProtocols(store);
   iFailed |= SeedDecoder(store);
+  if (IsCameraBoard(defaults.dwBoardType)) iFailed |= SeedCameraImage(store);
   iFailed |= SeedAlarm(store);
   iFailed |= ApplyBlock(store, 119, "VedioCfg", VedioCfgStruct{1, 0, 128});
   iFailed |= SeedUsers(store, defaults);
