@@ -13,6 +13,7 @@
 #include "CNetworkPageWidget.h"
 #include "CUserPagesWidgets.h"
 #include "CWifiPageWidget.h"
+#include "CImagePageWidget.h"
 #include "CameraConfigTexts.h"
 
 namespace CameraConfig {
@@ -153,6 +154,8 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kException: add(new CExceptionPageWidget(m_tabs, m_pStack)); break;
     case PageId::kUsers: add(new CUserPageWidget(m_tabs, m_pStack)); break;
     case PageId::kOnlineUsers: add(new COnlineUsersWidget(m_tabs, m_pStack)); break;
+    case PageId::kImage: add(new CImagePageWidget(m_tabs, m_pStack)); break;
+    case PageId::kImageMode: add(new CImageModePageWidget(m_tabs, m_pStack)); break;
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);

@@ -38,6 +38,7 @@ bool CLivePictureWindow::StartPreview(NCL::Channel* pChannel) {
   const int32_t nIndex = pChannel->GetIndex();
   stParams.nMediaType =
       nIndex >= 0 && nIndex < 16 && NvrStorage::StorageManager::Instance().IsSubStream(static_cast<uint8_t>(nIndex)) ? 5 : 1;
+  if (m_nMediaType > 0) stParams.nMediaType = m_nMediaType;
   stParams.nDecodeMode = 1;
   stParams.nShowMode = 1;
   stParams.dwColorWord = 0xFFFFFF;

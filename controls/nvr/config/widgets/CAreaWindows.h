@@ -29,6 +29,8 @@ class CLivePictureWindow : public Platform::CVideoSurface {
   // Starts the channel's live stream in this window with the draw callback (main or sub stream
   // as the live view shows it): the started flag.
   bool StartPreview(NCL::Channel* pChannel);
+  // A fixed stream for the next start (1 main, 4 or 5 a sub stream) instead of the live view's.
+  void SetMediaType(int32_t nMediaType) { m_nMediaType = nMediaType; }
   bool IsStarted() const { return m_bStarted; }
   // Pictures of the live stream the overlay was painted on so far.
   uint64_t DrawnPictures() const { return m_u64Drawn.load(); }
@@ -44,6 +46,7 @@ class CLivePictureWindow : public Platform::CVideoSurface {
 
   std::unique_ptr<NCL::Preview> m_pPreview;
   bool m_bStarted = false;
+  int32_t m_nMediaType = 0;  // 0: as the live view shows the channel
   std::atomic<uint64_t> m_u64Drawn{0};
   // The window's size for the player's thread: width in the high, height in the low half.
   std::atomic<uint64_t> m_u64Size{0};
