@@ -8,6 +8,16 @@
 // overlay_us_frame: thread CPU microseconds spent in the callback per picture; ratio =
 // overlay / bare. Run it pinned (taskset -c 4-7) on a machine as quiet as can be had; CI builds
 // it and does not run it.
+//
+// Figures on a machine shared with other builds (load average 23-26 on 8 cores), taskset -c 4-7,
+// plain RelWithDebInfo build, medians of the 3 alternating rounds, two runs:
+//
+//   run | overlay cpu_ms_frame | bare cpu_ms_frame | overlay_us_frame | ratio
+//     A |                 4.52 |              3.68 |              736 |  1.23
+//     B |                 4.40 |              3.81 |              708 |  1.15
+//
+// The overlay costs about 0.7 ms of one core per picture (under 2 % of a core at 25 pictures a
+// second), a sixth to a fifth of what decoding and showing the picture cost.
 
 #include <benchmark/benchmark.h>
 

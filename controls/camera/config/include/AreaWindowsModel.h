@@ -52,6 +52,8 @@ class CMotionAreaModel {
   tagPicture Picture() const;
   // The 1,024 bytes for the motion record: the shown cells as 0 or 1, the rest as handed in.
   std::vector<uint8_t> Cells() const;
+  // The grid the drawing window edits and paints (the NVR edition's motion grid).
+  NvrConfig::CMotionGrid& Grid() { return *m_pGrid; }
 
  private:
   int32_t m_nColumns, m_nRows;

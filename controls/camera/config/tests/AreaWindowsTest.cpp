@@ -132,7 +132,10 @@ TEST(CoverAreaTest, ADragFromCellZeroToCellTwoOneIsStoredInPixels) {
 }
 
 TEST(CoverAreaTest, AClickMarksOneCellAndADragOffTheGridIsCancelled) {
-  CAreaListModel areas(AreaRecordWith({}), CAreaListModel::kRoiAreas);
+  std::vector<uint8_t> vecRecord = AreaRecordWith({{0, 0, 44, 48}, {}, {}, {44, 0, 88, 48}, {88, 0, 132, 48}});
+  Set32(vecRecord, AreaRecord::Entry(0) + 8, 0);
+  Set32(vecRecord, AreaRecord::Entry(0) + 16, 0);  // entry 0 free: the first empty area
+  CAreaListModel areas(vecRecord, CAreaListModel::kRoiAreas);
   areas.LeftDown(44 * 3 + 1, 48 * 2 + 1);
   areas.LeftUp(44 * 3 + 40, 48 * 2 + 40);
   areas.LeftDown(10, 10);
@@ -144,6 +147,13 @@ TEST(CoverAreaTest, AClickMarksOneCellAndADragOffTheGridIsCancelled) {
   ASSERT_EQ(vecAreas.size(), 4u);
   EXPECT_EQ(vecAreas[0], (tagAreaRect{132, 96, 176, 144}));
   EXPECT_EQ(vecAreas[1], tagAreaRect{});
+  // The ROI dialog writes back four entries; the fifth stays as the record had it.
+  areas.WriteBack(vecRecord);
+  EXPECT_EQ(EntryOf(vecRecord, 0), (tagAreaRect{132, 96, 176, 144}));
+  EXPECT_EQ(Get32(vecRecord, AreaRecord::Entry(1) + 4), 0);
+  EXPECT_EQ(EntryOf(vecRecord, 3), (tagAreaRect{44, 0, 88, 48}));
+  EXPECT_EQ(Get32(vecRecord, AreaRecord::Entry(3) + 4), 1);
+  EXPECT_EQ(EntryOf(vecRecord, 4), (tagAreaRect{88, 0, 132, 48}));
 }
 
 TEST(CoverAreaTest, WithBothAreasInUseAClickDoesNothingUntilOneIsRemoved) {

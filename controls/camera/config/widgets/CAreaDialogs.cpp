@@ -19,7 +19,6 @@ namespace CameraConfig {
 namespace {
 
 const QColor kGridPen(240, 247, 157);
-const QColor kCellBrush(40, 121, 49);
 const QColor kAreaBrush(128, 128, 128);
 // The motion dialog's client area: the picture and the 36-pixel button row.
 constexpr int32_t kMotionClientWidth = 704, kMotionClientHeight = 576 + CMotionAreaModel::kButtonRow;
@@ -27,7 +26,9 @@ constexpr int32_t kShieldWidth = 704, kShieldHeight = 576;
 // The main stream: the areas and masks are laid out on the main picture.
 constexpr int32_t kMainStream = 1;
 
-QDialogButtonBox* OkCancel(QDialog* pDialog) {
+}  // namespace
+
+QDialogButtonBox* OkCancelButtons(QDialog* pDialog) {
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
   pButtons->button(QDialogButtonBox::Ok)->setText(ConfigText("IDS_OK"));
   pButtons->button(QDialogButtonBox::Cancel)->setText(ConfigText("IDS_CANCEL"));
@@ -36,40 +37,7 @@ QDialogButtonBox* OkCancel(QDialog* pDialog) {
   return pButtons;
 }
 
-}  // namespace
-
 // ----- Motion area.
-
-void CMotionAreaWnd::DrawOverlay(QPainter& painter) const {
-  const CMotionAreaModel::tagPicture stGrid = m_model.Picture();
-  if (stGrid.nCellWidth <= 0 || stGrid.nCellHeight <= 0) return;
-  for (int32_t r = 0; r < stGrid.nRows; ++r)
-    for (int32_t k = 0; k < stGrid.nColumns; ++k)
-      if (stGrid.abyCells[static_cast<std::size_t>(32 * r + k)] != 0)
-        painter.fillRect(k * stGrid.nCellWidth, r * stGrid.nCellHeight, stGrid.nCellWidth, stGrid.nCellHeight, kCellBrush);
-  painter.setPen(QPen(kGridPen, 1));
-  const int32_t nRight = stGrid.nColumns * stGrid.nCellWidth, nBottom = stGrid.nRows * stGrid.nCellHeight;
-  for (int32_t k = 0; k <= stGrid.nColumns; ++k) painter.drawLine(k * stGrid.nCellWidth, 0, k * stGrid.nCellWidth, nBottom);
-  for (int32_t r = 0; r <= stGrid.nRows; ++r) painter.drawLine(0, r * stGrid.nCellHeight, nRight, r * stGrid.nCellHeight);
-}
-
-void CMotionAreaWnd::mousePressEvent(QMouseEvent* pEvent) {
-  const QPoint point = pEvent->position().toPoint();
-  if (pEvent->button() == Qt::LeftButton || pEvent->button() == Qt::RightButton)
-    m_model.Press(point.x(), point.y(), pEvent->button() == Qt::LeftButton);
-  update();
-}
-
-void CMotionAreaWnd::mouseMoveEvent(QMouseEvent* pEvent) {
-  const QPoint point = pEvent->position().toPoint();
-  m_model.Move(point.x(), point.y());
-  update();
-}
-
-void CMotionAreaWnd::mouseReleaseEvent(QMouseEvent* /*pEvent*/) {
-  m_model.Release();
-  update();
-}
 
 CMoveAreaDlg::CMoveAreaDlg(NCL::Channel* pChannel, int32_t nColumns, int32_t nRows, const std::vector<uint8_t>& vecCells,
                            QWidget* pParent)
@@ -77,9 +45,9 @@ CMoveAreaDlg::CMoveAreaDlg(NCL::Channel* pChannel, int32_t nColumns, int32_t nRo
   setWindowTitle(ConfigText("IDD_CAMERA_MOVE_AREA_DLG"));
   setFixedSize(kMotionClientWidth, kMotionClientHeight);
   m_model.Layout(kMotionClientWidth, kMotionClientHeight);
-  m_pWindow = new CMotionAreaWnd(m_model, this);
+  m_pWindow = new NvrConfig::CMotionAreaWindow(this, &m_model.Grid());
   m_pWindow->setGeometry(0, 0, m_model.WindowWidth(), m_model.WindowHeight());
-  auto* pButtons = OkCancel(this);
+  auto* pButtons = OkCancelButtons(this);
   pButtons->setGeometry(0, kMotionClientHeight - CMotionAreaModel::kButtonRow, kMotionClientWidth - 8,
                         CMotionAreaModel::kButtonRow);
   m_pWindow->SetMediaType(kMainStream);
@@ -133,7 +101,7 @@ CAreaListDlg::CAreaListDlg(eKind eWhich, NCL::Channel* pChannel, const std::vect
   pLayout->setContentsMargins(1, 1, 1, 4);
   m_pWindow = new CAreaListWnd(m_model, this);
   pLayout->addWidget(m_pWindow);
-  pLayout->addWidget(OkCancel(this));
+  pLayout->addWidget(OkCancelButtons(this));
   m_pWindow->SetMediaType(kMainStream);
   m_pWindow->StartPreview(pChannel);
 }
@@ -214,7 +182,7 @@ CPtzShieldDlg::CPtzShieldDlg(CCameraTabModel& tabs, NCL::Channel* pChannel, QWid
     connect(m_apDirections[i], &QPushButton::clicked, this, [this, i] { Direction(i); });
   }
   pSide->addLayout(pPad);
-  pSide->addWidget(OkCancel(this));
+  pSide->addWidget(OkCancelButtons(this));
   connect(m_pSet, &QPushButton::clicked, this, [this] {
     if (m_model.Set(SelectedRow())) m_pWindow->Drawing().Enable();
   });

@@ -15,25 +15,15 @@
 #include "CAreaWindows.h"
 #include "PtzShieldModel.h"
 
+class QDialogButtonBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace CameraConfig {
 
-class CMotionAreaWnd : public NvrConfig::CLivePictureWindow {
- public:
-  CMotionAreaWnd(CMotionAreaModel& model, QWidget* pParent) : CLivePictureWindow(pParent), m_model(model) {}
-  void DrawOverlay(QPainter& painter) const override;
-
- protected:
-  void mousePressEvent(QMouseEvent* pEvent) override;
-  void mouseMoveEvent(QMouseEvent* pEvent) override;
-  void mouseReleaseEvent(QMouseEvent* pEvent) override;
-
- private:
-  CMotionAreaModel& m_model;
-};
+// OK and Cancel with the dialog's texts, ending the dialog with 1 or 2.
+QDialogButtonBox* OkCancelButtons(QDialog* pDialog);
 
 class CAreaListWnd : public NvrConfig::CLivePictureWindow {
  public:
@@ -57,12 +47,12 @@ class CMoveAreaDlg : public QDialog {
   CMoveAreaDlg(NCL::Channel* pChannel, int32_t nColumns, int32_t nRows, const std::vector<uint8_t>& vecCells,
                QWidget* pParent = nullptr);
   std::vector<uint8_t> Cells() const { return m_model.Cells(); }
-  CMotionAreaWnd* Window() const { return m_pWindow; }
+  NvrConfig::CMotionAreaWindow* Window() const { return m_pWindow; }
   CMotionAreaModel& Model() { return m_model; }
 
  private:
   CMotionAreaModel m_model;
-  CMotionAreaWnd* m_pWindow = nullptr;
+  NvrConfig::CMotionAreaWindow* m_pWindow = nullptr;
 };
 
 // The cover (two areas) and ROI (four areas) dialogs: a 705 x 577 window at (1, 1).

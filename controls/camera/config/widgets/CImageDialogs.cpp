@@ -22,15 +22,6 @@ namespace CameraConfig {
 
 namespace {
 
-QDialogButtonBox* OkCancelBox(QDialog* pDialog) {
-  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
-  pButtons->button(QDialogButtonBox::Ok)->setText(ConfigText("IDS_OK"));
-  pButtons->button(QDialogButtonBox::Cancel)->setText(ConfigText("IDS_CANCEL"));
-  QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
-  QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
-  return pButtons;
-}
-
 QTimeEdit* Picker(QWidget* pParent, const char* pszFormat) {
   auto* pPicker = new QTimeEdit(pParent);
   pPicker->setDisplayFormat(QString::fromLatin1(pszFormat));
@@ -114,7 +105,7 @@ CCameraDisplayParamDlg::CCameraDisplayParamDlg(CCameraTabModel& tabs, int32_t nC
   m_pApply = new QPushButton(ConfigText("IDS_APPLY"), this);
   pButtons->addWidget(m_pDefaults);
   pButtons->addWidget(m_pApply);
-  pButtons->addWidget(OkCancelBox(this));
+  pButtons->addWidget(OkCancelButtons(this));
   pLayout->addLayout(pButtons);
   connect(m_pSection, &QComboBox::activated, this, [this](int nIndex) {
     m_model.LoadSection(nIndex);
@@ -179,7 +170,7 @@ CCameraImageModeTimeDlg::CCameraImageModeTimeDlg(IConfigView& view, std::vector<
       });
   }
   pLayout->addLayout(pGrid);
-  pLayout->addWidget(OkCancelBox(this));
+  pLayout->addWidget(OkCancelButtons(this));
   Show();
 }
 
@@ -209,7 +200,7 @@ CCameraLensLevel::CCameraLensLevel(std::vector<uint8_t>& vecIsp, QWidget* pParen
   m_pLevel->setCurrentIndex(LensLevelItem(vecIsp));
   connect(m_pLevel, &QComboBox::activated, this, [&vecIsp](int nIndex) { SetLensLevel(vecIsp, nIndex); });
   pLayout->addWidget(m_pLevel);
-  pLayout->addWidget(OkCancelBox(this));
+  pLayout->addWidget(OkCancelButtons(this));
 }
 
 // ----- Motion detection settings.
@@ -258,7 +249,7 @@ CCameraMoveSetDlg::CCameraMoveSetDlg(CCameraTabModel& tabs, NCL::Channel* pChann
     connect(m_apOutputs[n], &QCheckBox::clicked, this, [this, n](bool bOn) { m_model.SetOutput(n, bOn); });
   }
   pLayout->addLayout(pOutputs, 9, 0, 1, 2);
-  pLayout->addWidget(OkCancelBox(this), 10, 0, 1, 2);
+  pLayout->addWidget(OkCancelButtons(this), 10, 0, 1, 2);
   const std::pair<QCheckBox*, uint32_t> aFlags[] = {{m_pSound, AlarmIn::kSound},       {m_pCentre, AlarmIn::kCentre},
                                                     {m_pEmail, AlarmIn::kEmail},       {m_pPtz, AlarmIn::kPtz},
                                                     {m_pSnapshot, AlarmIn::kSnapshot}, {m_pRecord, AlarmIn::kRecord}};
@@ -361,7 +352,7 @@ CCameraUserDefMode::CCameraUserDefMode(CCameraTabModel& tabs, std::vector<uint8_
   }
   m_pApply = new QPushButton(ConfigText("IDS_APPLY"), this);
   pForm->addRow(m_pApply);
-  pForm->addRow(OkCancelBox(this));
+  pForm->addRow(OkCancelButtons(this));
   connect(m_pExposureMode, &QComboBox::activated, this, [this](int nIndex) {
     m_model.SetExposureMode(nIndex);
     Show();

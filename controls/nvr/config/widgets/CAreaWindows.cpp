@@ -88,7 +88,7 @@ void CLivePictureWindow::paintEvent(QPaintEvent* pEvent) {
 }
 
 void CMotionAreaWindow::DrawOverlay(QPainter& painter) const {
-  const CMotionGrid::tagSnapshot stGrid = m_grid.Snapshot();
+  const CMotionGrid::tagSnapshot stGrid = m_pGrid->Snapshot();
   if (stGrid.nColumns <= 0 || stGrid.nRows <= 0) return;
   for (int32_t r = 0; r < stGrid.nRows; ++r)
     for (int32_t k = 0; k < stGrid.nColumns; ++k)
@@ -104,18 +104,18 @@ void CMotionAreaWindow::DrawOverlay(QPainter& painter) const {
 void CMotionAreaWindow::mousePressEvent(QMouseEvent* pEvent) {
   const QPoint point = pEvent->position().toPoint();
   if (pEvent->button() == Qt::LeftButton || pEvent->button() == Qt::RightButton)
-    m_grid.Press(point.x(), point.y(), pEvent->button() == Qt::LeftButton);
+    m_pGrid->Press(point.x(), point.y(), pEvent->button() == Qt::LeftButton);
   update();
 }
 
 void CMotionAreaWindow::mouseMoveEvent(QMouseEvent* pEvent) {
   const QPoint point = pEvent->position().toPoint();
-  m_grid.Move(point.x(), point.y());
+  m_pGrid->Move(point.x(), point.y());
   update();
 }
 
 void CMotionAreaWindow::mouseReleaseEvent(QMouseEvent* /*pEvent*/) {
-  m_grid.Release();
+  m_pGrid->Release();
   update();
 }
 

@@ -54,8 +54,10 @@ class CLivePictureWindow : public Platform::CVideoSurface {
 
 class CMotionAreaWindow : public CLivePictureWindow {
  public:
-  explicit CMotionAreaWindow(QWidget* pParent = nullptr) : CLivePictureWindow(pParent) {}
-  CMotionGrid& Grid() { return m_grid; }
+  // pGrid: a grid kept by the caller (the camera edition's area model), else the window's own.
+  explicit CMotionAreaWindow(QWidget* pParent = nullptr, CMotionGrid* pGrid = nullptr)
+      : CLivePictureWindow(pParent), m_pGrid(pGrid != nullptr ? pGrid : &m_grid) {}
+  CMotionGrid& Grid() { return *m_pGrid; }
   void DrawOverlay(QPainter& painter) const override;
 
  protected:
@@ -65,6 +67,7 @@ class CMotionAreaWindow : public CLivePictureWindow {
 
  private:
   CMotionGrid m_grid;
+  CMotionGrid* m_pGrid;
 };
 
 class CMaskAreaWindow : public CLivePictureWindow {
