@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimeEdit>
 
 #include "CAreaDialogs.h"
 #include "CCameraConfigDlg.h"
@@ -68,6 +69,29 @@ TEST_F(ImageWidgetsTest, TheFrameShowsTheImagePageAndThePtzCameraItsImageModePag
   pModePage->m_apTimes[3]->activated(59);
   EXPECT_TRUE(pModePage->Model().View().bEnabled);
   EXPECT_EQ(pModePage->Model().View().anTimes[3], 59);
+}
+
+TEST_F(ImageWidgetsTest, AnOverlapRefusedByTheSaveShowsTheLoadedPeriodsAgain) {
+  tagCameraBlocks::Typical().ScriptInto(camera);
+  CCameraConfigDlg dialog(camera, CameraOfType(kTypePtzCamera));
+  std::vector<std::string> vecMessages;
+  dialog.SetMessageHandler([&](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  dialog.SelectNavButton(1);
+  auto* pPage = dynamic_cast<CImageModePageWidget*>(dialog.PageWidget(PageId::kImageMode));
+  ASSERT_NE(pPage, nullptr);
+  const auto period = [&](int nMode, int nBegin, int nEnd) {
+    pPage->m_pMode->activated(nMode);
+    pPage->m_pEnable->click();
+    pPage->m_apTimes[0]->activated(nBegin);
+    pPage->m_apTimes[2]->activated(nEnd);
+  };
+  period(0, 8, 20);
+  period(1, 19, 7);  // the night runs into the day
+  EXPECT_TRUE(pPage->m_pEnable->isChecked());
+  dialog.Save();
+  EXPECT_EQ(vecMessages, (std::vector<std::string>{"IDS_IMGMODE_PARAM_INVALID"}));
+  EXPECT_FALSE(pPage->m_pEnable->isChecked());
+  EXPECT_EQ(pPage->m_apTimes[0]->currentIndex(), 0);
 }
 
 TEST_F(ImageWidgetsTest, CombosAndChecksWriteTheWorkingCopy) {
@@ -206,6 +230,37 @@ TEST_F(ImageWidgetsTest, ThePrivacyMaskIsDrawnOverTheWindowAndSentAtOnce) {
   EXPECT_EQ(Get32(vecSent, entry + 12), 270);
   EXPECT_EQ(Get32(vecSent, entry + 16), 1440);
   EXPECT_EQ(Get32(vecSent, entry + 20), 810);
+}
+
+TEST_F(ImageWidgetsTest, LensLevelAndModeTimeDialogsEditTheirBlocks) {
+  std::vector<uint8_t> vecIsp(3096, 0);
+  Set32(vecIsp, Isp::Word(0, Isp::kLensLevel), 12);
+  CCameraLensLevel lens(vecIsp);
+  EXPECT_EQ(lens.m_pLevel->count(), 11);
+  EXPECT_EQ(lens.m_pLevel->currentIndex(), 0);
+  lens.m_pLevel->activated(8);
+  EXPECT_EQ(Get32(vecIsp, Isp::Word(0, Isp::kLensLevel)), 8);  // at once, whatever ends the dialog
+
+  std::vector<uint8_t> vecBlock(72, 0);
+  Set32(vecBlock, 8, 1);
+  Set32(vecBlock, 16, 21600);  // row 1 ends 06:00
+  CCameraImageModeTimeDlg times(view, vecBlock);
+  EXPECT_FALSE(times.m_apBegins[1]->isEnabled());
+  EXPECT_FALSE(times.m_apEnds[3]->isEnabled());
+  EXPECT_EQ(times.m_apBegins[1]->time(), QTime(6, 0, 0));
+  times.m_apEnds[0]->setTime(QTime(23, 59, 45));
+  EXPECT_EQ(times.m_apEnds[0]->time(), QTime(23, 59, 59));
+  EXPECT_EQ(Get32(times.Model().Block(), 16), 86399);
+  for (int r = 1; r < 4; ++r) EXPECT_FALSE(times.m_apModes[static_cast<std::size_t>(r)]->isEnabled()) << r;
+  times.m_apEnds[0]->setTime(QTime(8, 0, 0));
+  EXPECT_TRUE(times.m_apModes[1]->isEnabled());
+  EXPECT_EQ(times.m_apBegins[1]->time(), QTime(8, 0, 0));
+  // Row 2 ending before it begins keeps the dialog open with the message.
+  times.m_apEnds[1]->setTime(QTime(7, 0, 0));
+  times.setResult(0);
+  times.accept();
+  EXPECT_EQ(times.result(), 0);
+  EXPECT_EQ(view.vecMessages.back(), "IDS_CAMERA_IMAGE_PAGE_IMAGEMODETIME_ERR01|IDS_ERROR");
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ int32_t CCameraConfigDlg::Save() {
                    tagSaveInput stInput;
                    if (m_pNetworkPage) stInput.stNetwork = m_pNetworkPage->Model().Controls();
                    if (m_pWifiPage) stInput.stWifi = m_pWifiPage->Controls();
+                   stInput.fnRefreshImageModePage = [this] {
+                     if (auto it = m_mapRefresh.find(PageId::kImageMode); it != m_mapRefresh.end()) it->second();
+                   };
                    nResult = SaveAllConfig(m_tabs, stInput);
                  });
   UpdateButtonLooks();
