@@ -28,6 +28,7 @@ QDialogButtonBox* OkCancelButtons(QDialog* pDialog);
 class CAreaListWnd : public NvrConfig::CLivePictureWindow {
  public:
   CAreaListWnd(CAreaListModel& model, QWidget* pParent);
+  ~CAreaListWnd() override { StopPreview(); }
   void DrawOverlay(QPainter& painter) const override;
 
  protected:
@@ -46,6 +47,8 @@ class CMoveAreaDlg : public QDialog {
  public:
   CMoveAreaDlg(NCL::Channel* pChannel, int32_t nColumns, int32_t nRows, const std::vector<uint8_t>& vecCells,
                QWidget* pParent = nullptr);
+  // The window (and with it the live stream, whose thread paints the grid) goes before the grid.
+  ~CMoveAreaDlg() override { delete m_pWindow; }
   std::vector<uint8_t> Cells() const { return m_model.Cells(); }
   NvrConfig::CMotionAreaWindow* Window() const { return m_pWindow; }
   CMotionAreaModel& Model() { return m_model; }
@@ -62,6 +65,8 @@ class CAreaListDlg : public QDialog {
  public:
   enum class eKind { eCover, eRoi };
   CAreaListDlg(eKind eWhich, NCL::Channel* pChannel, const std::vector<uint8_t>& vecRecord, QWidget* pParent = nullptr);
+  // The window (and with it the live stream, whose thread paints the areas) goes before them.
+  ~CAreaListDlg() override { delete m_pWindow; }
   // The OK's write-back into a copy of the record.
   std::vector<uint8_t> Record() const;
   CAreaListWnd* Window() const { return m_pWindow; }
@@ -78,6 +83,7 @@ class CPtzShieldDlg;
 class CPtzShieldWnd : public NvrConfig::CLivePictureWindow {
  public:
   CPtzShieldWnd(CPtzShieldDlg& dialog, QWidget* pParent) : CLivePictureWindow(pParent), m_dialog(dialog) {}
+  ~CPtzShieldWnd() override { StopPreview(); }
   CPtzShieldDrawing& Drawing() { return m_drawing; }
   void DrawOverlay(QPainter& painter) const override;
 

@@ -24,11 +24,18 @@ CLivePictureWindow::CLivePictureWindow(QWidget* pParent) : Platform::CVideoSurfa
   m_u64Size = (static_cast<uint64_t>(width()) << 32) | static_cast<uint64_t>(height());
 }
 
-CLivePictureWindow::~CLivePictureWindow() {
+CLivePictureWindow::~CLivePictureWindow() { StopPreview(); }
+
+void CLivePictureWindow::StopPreview() {
   // The player's thread may be inside the callback: the stream ends before the grid goes.
   if (m_bStarted && m_pPreview) m_pPreview->Stop();
+  m_bStarted = false;
   m_pPreview.reset();
 }
+
+CMotionAreaWindow::~CMotionAreaWindow() { StopPreview(); }
+
+CMaskAreaWindow::~CMaskAreaWindow() { StopPreview(); }
 
 bool CLivePictureWindow::StartPreview(NCL::Channel* pChannel) {
   if (pChannel == nullptr) return false;

@@ -32,6 +32,9 @@ class CLivePictureWindow : public Platform::CVideoSurface {
   // A fixed stream for the next start (1 main, 4 or 5 a sub stream) instead of the live view's.
   void SetMediaType(int32_t nMediaType) { m_nMediaType = nMediaType; }
   bool IsStarted() const { return m_bStarted; }
+  // Ends the stream: no draw callback runs once it returns. Every drawing window calls it in
+  // its own destructor, while its overlay is still whole (the callback calls DrawOverlay).
+  void StopPreview();
   // Pictures of the live stream the overlay was painted on so far.
   uint64_t DrawnPictures() const { return m_u64Drawn.load(); }
   // Paints the overlay in window coordinates (the painter is scaled to the target).
@@ -57,6 +60,7 @@ class CMotionAreaWindow : public CLivePictureWindow {
   // pGrid: a grid kept by the caller (the camera edition's area model), else the window's own.
   explicit CMotionAreaWindow(QWidget* pParent = nullptr, CMotionGrid* pGrid = nullptr)
       : CLivePictureWindow(pParent), m_pGrid(pGrid != nullptr ? pGrid : &m_grid) {}
+  ~CMotionAreaWindow() override;
   CMotionGrid& Grid() { return *m_pGrid; }
   void DrawOverlay(QPainter& painter) const override;
 
@@ -73,6 +77,7 @@ class CMotionAreaWindow : public CLivePictureWindow {
 class CMaskAreaWindow : public CLivePictureWindow {
  public:
   explicit CMaskAreaWindow(QWidget* pParent = nullptr);
+  ~CMaskAreaWindow() override;
   CMaskAreas& Areas() { return m_areas; }
   void DrawOverlay(QPainter& painter) const override;
 
