@@ -112,6 +112,13 @@ std::vector<uint8_t> CAreaListDlg::Record() const {
   return vecRecord;
 }
 
+std::optional<std::vector<uint8_t>> RunRoiAreaDialog(QWidget* pParent, NCL::Channel* pChannel,
+                                                     const std::vector<uint8_t>& vecRecord) {
+  CAreaListDlg dialog(CAreaListDlg::eKind::eRoi, pChannel, vecRecord, pParent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Record();
+}
+
 // ----- PTZ privacy mask.
 
 void CPtzShieldWnd::DrawOverlay(QPainter& painter) const {

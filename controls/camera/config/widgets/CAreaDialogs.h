@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AreaWindowsModel.h"
@@ -77,6 +78,11 @@ class CAreaListDlg : public QDialog {
   CAreaListModel m_model;
   CAreaListWnd* m_pWindow = nullptr;
 };
+
+// The record base page's ROI button: the ROI dialog over a copy of the channel's 200-byte area
+// record, run modally; the record with its four entries written back on OK, nothing on Cancel.
+std::optional<std::vector<uint8_t>> RunRoiAreaDialog(QWidget* pParent, NCL::Channel* pChannel,
+                                                     const std::vector<uint8_t>& vecRecord);
 
 class CPtzShieldDlg;
 
