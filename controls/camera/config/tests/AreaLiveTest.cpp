@@ -147,8 +147,12 @@ AREA_LIVE_TEST(ThePrivacyMaskOutlineIsDrawnOnTheLivePictures) {
   QMouseEvent move(QEvent::MouseMove, QPointF(200, 150), dialog.Window()->mapToGlobal(QPointF(200, 150)), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(dialog.Window(), &move);
+  // Pictures drawn after the move carry the outline; the window shows them a little later, so
+  // a few more shown pictures are waited for once they were drawn.
   const uint64_t u64Before = dialog.Window()->DrawnPictures();
   EXPECT_TRUE(ProcessUntil([&] { return dialog.Window()->DrawnPictures() > u64Before + 3; }));
+  const auto nShown = dialog.Window()->shownFrameCount();
+  EXPECT_TRUE(ProcessUntil([&] { return dialog.Window()->shownFrameCount() > nShown + 2; }));
   // The outline runs from (200, 150) to (504, 426): its top edge in the pen's colour.
   const QImage image = dialog.Window()->grab().toImage();
   const QColor edge = image.pixelColor(350, 150);
