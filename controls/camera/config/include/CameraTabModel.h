@@ -15,6 +15,10 @@
 #include "DVSADevice.h"
 #include "ConfigLink.h"
 
+namespace NCL {
+class Channel;
+}
+
 namespace CameraConfig {
 
 // What the dialog knows of the logged-in camera (the device model's login copy).
@@ -29,6 +33,7 @@ struct tagCameraDevice {
   std::string strUserName;    // the login's user name
   std::function<bool()> fnHasStorage;  // the device model's storage check (cached there)
   std::vector<uint8_t> vecDeviceInfo;  // the login's device information (148 bytes)
+  std::function<NCL::Channel*()> fnChannel;  // the camera's channel (live pictures of the area windows)
   bool HasStorage() const { return fnHasStorage && fnHasStorage(); }
 };
 // The view from a device information block (148 bytes) as the login read it.

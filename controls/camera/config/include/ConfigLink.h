@@ -29,6 +29,11 @@ class IConfigLink {
   virtual int32_t SetConfigV2(int32_t hUser, tagCfgInfoBufferV2* pBuffer) = 0;
   virtual int32_t StringToLattice(const char* pszText, const LatticeFont* pFont, uint8_t* pbyBuffer,
                                   uint32_t* pdwLength, uint32_t* pdwWidth, uint32_t* pdwHeight) = 0;
+  // The camera's default colour for the time sections of dwMask (bit s = section s) of a channel;
+  // a link without the call answers that the function is missing.
+  virtual int32_t SetChromaDefault(int32_t /*hUser*/, uint32_t /*dwChannel*/, uint32_t /*dwMask*/) {
+    return NCL::kCiuFunctionMissing;
+  }
 };
 
 // The unit's first-envelope calls and the lattice through an NCL::ICiu; the second envelope
@@ -49,6 +54,8 @@ class CCiuConfigLink : public IConfigLink {
                           uint32_t* pdwWidth, uint32_t* pdwHeight) override {
     return m_ciu.StringToLattice(pszText, pFont, pbyBuffer, pdwLength, pdwWidth, pdwHeight);
   }
+  // KestoCIU_SetChromaDefault of the same libKestoCIU.so.
+  int32_t SetChromaDefault(int32_t hUser, uint32_t dwChannel, uint32_t dwMask) override;
 
  private:
   NCL::ICiu& m_ciu;

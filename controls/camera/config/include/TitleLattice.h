@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CameraBlocks.h"
 #include "ConfigLink.h"
 
 namespace CameraConfig {
+
+class IConfigView;
 
 struct tagEntryLayout {
   std::size_t size, text, textChars, charset, width, height, lattice, face, weight, fontHeight;
@@ -36,5 +39,11 @@ int32_t RenderEntry(IConfigLink& link, const LatticeFont& stFont, std::vector<ui
 // Renders a text with the font into a 720-byte lattice: the unit's result, width and height.
 int32_t RenderText(IConfigLink& link, const std::string& strText, const LatticeFont& stFont,
                    std::vector<uint8_t>& vecLattice, uint32_t& dwWidth, uint32_t& dwHeight);
+
+// A title entry of the pages (824 bytes at entry): the name and font rendered into a copy, which
+// replaces the entry, with its apply flag 1, only when it rendered; the font is then kept in
+// stStoredFont. A failure shows IDS_SAVE_ERROR_005 and leaves name and lattice as they were.
+int32_t RenderNamedEntry(IConfigLink& link, IConfigView& view, std::vector<uint8_t>& vecBlock, std::size_t entry,
+                         const std::string& strName, const LatticeFont& stFont, LatticeFont& stStoredFont);
 
 }  // namespace CameraConfig

@@ -32,18 +32,7 @@ std::string ChannelKey(int32_t n) {
 // Renders a name into a copy of the title entry; stored only when it rendered.
 int32_t RenderName(CCameraTabModel& tabs, std::vector<uint8_t>& vecAlarm, std::size_t entry, const std::string& strName,
                    const LatticeFont& stFont, LatticeFont& stStoredFont) {
-  std::vector<uint8_t> vecCopy = vecAlarm;
-  SetWideText(vecCopy, entry + Title::kText, Title::kTextChars, Title::kMaxChars, Utf16Of(strName));
-  const int32_t nResult = RenderEntry(tabs.Link(), stFont, vecCopy, entry, kTitleLayout);
-  if (nResult != 0) {
-    // A name that cannot be drawn leaves name and lattice as they were.
-    tabs.View().ShowMessage("IDS_SAVE_ERROR_005", "IDS_ERROR", eIcon::eError);
-    return nResult;
-  }
-  Set32(vecCopy, entry, 1);
-  std::copy_n(vecCopy.begin() + entry, Title::kSize, vecAlarm.begin() + entry);
-  stStoredFont = stFont;
-  return 0;
+  return RenderNamedEntry(tabs.Link(), tabs.View(), vecAlarm, entry, strName, stFont, stStoredFont);
 }
 
 }  // namespace

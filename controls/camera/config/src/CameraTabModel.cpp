@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "DVSAChannel.h"
+
 namespace CameraConfig {
 
 namespace {
@@ -70,6 +72,8 @@ tagCameraDevice CameraDeviceOf(const NCL::DVSADevice& device, std::function<bool
   vecInfo[143] = stInfo.AlarmOutChannels;
   tagCameraDevice stDevice = CameraDeviceOf(device.GetHandle(), vecInfo, device.GetUserName());
   stDevice.fnHasStorage = std::move(fnHasStorage);
+  // The device model keeps its channels for the life of the login, which the dialog never outlives.
+  stDevice.fnChannel = [pDevice = &device]() -> NCL::Channel* { return pDevice->GetChannel(0); };
   return stDevice;
 }
 

@@ -10,13 +10,16 @@ namespace {
 
 using PfnV2 = int32_t (*)(int32_t, CfgInfoBufferV2*);
 
-// The second-envelope export of the unit the control loaded (the same file, by absolute path).
-PfnV2 ResolveV2(const char* pszName) {
+// An export of the unit the control loaded (the same file, by absolute path).
+void* ResolveExport(const char* pszName) {
   const std::string strPath = NCL::CKestoCiuLibrary::DefaultPath();
   void* hModule = dlopen(strPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (hModule == nullptr) hModule = dlopen(strPath.c_str(), RTLD_NOW);
-  return hModule != nullptr ? reinterpret_cast<PfnV2>(dlsym(hModule, pszName)) : nullptr;
+  return hModule != nullptr ? dlsym(hModule, pszName) : nullptr;
 }
+
+// The second-envelope export.
+PfnV2 ResolveV2(const char* pszName) { return reinterpret_cast<PfnV2>(ResolveExport(pszName)); }
 
 CCiuConfigLink::FnV2 RealV2(const char* pszName) {
   return [pszName, pfn = PfnV2{nullptr}, bResolved = false](int32_t hUser, CfgInfoBufferV2* pBuffer) mutable {
@@ -29,6 +32,12 @@ CCiuConfigLink::FnV2 RealV2(const char* pszName) {
 }
 
 }  // namespace
+
+int32_t CCiuConfigLink::SetChromaDefault(int32_t hUser, uint32_t dwChannel, uint32_t dwMask) {
+  using Pfn = int32_t (*)(int32_t, uint32_t, uint32_t);
+  static const Pfn s_pfn = reinterpret_cast<Pfn>(ResolveExport("KestoCIU_SetChromaDefault"));
+  return s_pfn != nullptr ? s_pfn(hUser, dwChannel, dwMask) : NCL::kCiuFunctionMissing;
+}
 
 CCiuConfigLink& CCiuConfigLink::Real() {
   static CCiuConfigLink s_link(NCL::Ciu(), RealV2("KestoCIU_GetConfigV2"), RealV2("KestoCIU_SetConfigV2"));

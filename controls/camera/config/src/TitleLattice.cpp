@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CameraTabModel.h"
+
 namespace CameraConfig {
 
 bool TextuallyUnchanged(const std::vector<uint8_t>& vecWorking, const std::vector<uint8_t>& vecSnapshot,
@@ -45,6 +47,23 @@ int32_t RenderEntry(IConfigLink& link, const LatticeFont& stFont, std::vector<ui
   Set32(vecBlock, offset + stLayout.weight, stLocal.m_nWeight);
   SetText(vecBlock, offset + stLayout.face, Title::kFaceBytes, stLocal.m_szFaceName);
   Set32(vecBlock, offset + stLayout.charset, stLocal.m_byCharSet);
+  return 0;
+}
+
+int32_t RenderNamedEntry(IConfigLink& link, IConfigView& view, std::vector<uint8_t>& vecBlock, std::size_t entry,
+                         const std::string& strName, const LatticeFont& stFont, LatticeFont& stStoredFont) {
+  std::vector<uint8_t> vecCopy = vecBlock;
+  SetWideText(vecCopy, entry + Title::kText, Title::kTextChars, Title::kMaxChars, Utf16Of(strName));
+  const int32_t nResult = RenderEntry(link, stFont, vecCopy, entry, kTitleLayout);
+  if (nResult != 0) {
+    // A name that cannot be drawn leaves name and lattice as they were.
+    view.ShowMessage("IDS_SAVE_ERROR_005", "IDS_ERROR", eIcon::eError);
+    return nResult;
+  }
+  Set32(vecCopy, entry, 1);
+  std::copy_n(vecCopy.begin() + static_cast<std::ptrdiff_t>(entry), Title::kSize,
+              vecBlock.begin() + static_cast<std::ptrdiff_t>(entry));
+  stStoredFont = stFont;
   return 0;
 }
 

@@ -48,6 +48,13 @@ class CFakeCamera : public CameraConfig::IConfigLink {
   int32_t SetConfigV2(int32_t hUser, CameraConfig::tagCfgInfoBufferV2* pBuffer) override;
   int32_t StringToLattice(const char* pszText, const LatticeFont* pFont, uint8_t* pbyBuffer, uint32_t* pdwLength,
                           uint32_t* pdwWidth, uint32_t* pdwHeight) override;
+  // Records (channel, mask) and answers the result queued for set 191 assist 0, else 0.
+  int32_t SetChromaDefault(int32_t, uint32_t dwChannel, uint32_t dwMask) override {
+    vecChromaDefaults.emplace_back(dwChannel, dwMask);
+    const int32_t nQueued = Queued(m_mapSetResults, {191, 0});
+    return nQueued > 0 ? nQueued : 0;
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> vecChromaDefaults;
 
  private:
   using Key = std::pair<uint32_t, uint32_t>;

@@ -41,6 +41,8 @@ void ChooseAndRender(QWidget* pParent, CCameraTabModel& tabs, const FnChooseName
   if (stChosen) fnTake(*stChosen);
 }
 
+}  // namespace
+
 // The snapshot linkage dialog (395): count and interval.
 bool RunSnapshotDialog(QWidget* pParent, CSnapLinkageModel& model) {
   QDialog dialog(pParent);
@@ -107,8 +109,6 @@ bool RunPtzDialog(QWidget* pParent, CPtzLinkageModel& model) {
   pGrid->addWidget(pButtons, 4, 0, 1, 2);
   return dialog.exec() == QDialog::Accepted;
 }
-
-}  // namespace
 
 // ----- Alarm input -----------------------------------------------------------------------------
 

@@ -23,6 +23,11 @@ namespace CameraConfig {
 // The name-and-font step (the font dialog by default; tests answer themselves).
 using FnChooseName = std::function<std::optional<tagChosenName>(const std::string& strText, const LatticeFont& stFont)>;
 
+// The snapshot linkage (395) and PTZ linkage (393) dialogs, modal over pParent: true on OK, the
+// model then holds the result (the motion dialog of the image page opens them too).
+bool RunSnapshotDialog(QWidget* pParent, CSnapLinkageModel& model);
+bool RunPtzDialog(QWidget* pParent, CPtzLinkageModel& model);
+
 class CAlarmInPageWidget : public QWidget {
   Q_OBJECT
 

@@ -21,6 +21,8 @@
 #include "CUserPagesWidgets.h"
 #include "CStorageInfoWidgets.h"
 #include "CWifiPageWidget.h"
+#include "CAreaDialogs.h"
+#include "CImagePageWidget.h"
 #include "CameraConfigTexts.h"
 
 namespace CameraConfig {
@@ -114,6 +116,9 @@ int32_t CCameraConfigDlg::Save() {
                    tagSaveInput stInput;
                    if (m_pNetworkPage) stInput.stNetwork = m_pNetworkPage->Model().Controls();
                    if (m_pWifiPage) stInput.stWifi = m_pWifiPage->Controls();
+                   stInput.fnRefreshImageModePage = [this] {
+                     if (auto it = m_mapRefresh.find(PageId::kImageMode); it != m_mapRefresh.end()) it->second();
+                   };
                    nResult = SaveAllConfig(m_tabs, stInput);
                  });
   UpdateButtonLooks();
@@ -161,7 +166,14 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kException: add(new CExceptionPageWidget(m_tabs, m_pStack)); break;
     case PageId::kUsers: add(new CUserPageWidget(m_tabs, m_pStack)); break;
     case PageId::kOnlineUsers: add(new COnlineUsersWidget(m_tabs, m_pStack)); break;
-    case PageId::kRecordBase: add(new CRecordPageWidget(eRecordPage::eBase, m_tabs, m_pStack)); break;
+    case PageId::kRecordBase: {
+      auto* pRecord = new CRecordPageWidget(eRecordPage::eBase, m_tabs, m_pStack);
+      pRecord->SetRoiDialog([this](int32_t, const std::vector<uint8_t>& vecRecord) {
+        return RunRoiAreaDialog(this, m_tabs.Device().fnChannel ? m_tabs.Device().fnChannel() : nullptr, vecRecord);
+      });
+      add(pRecord);
+      break;
+    }
     case PageId::kManualRecord: add(new CRecordPageWidget(eRecordPage::eManual, m_tabs, m_pStack)); break;
     case PageId::kRecordEvent: add(new CRecordPageWidget(eRecordPage::eEvent, m_tabs, m_pStack)); break;
     case PageId::kHdNet: add(new CHdNetPageWidget(m_tabs, m_pStack)); break;
@@ -178,6 +190,8 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kLog: add(new CLogPageWidget(m_tabs, m_pStack)); break;
     case PageId::kDisk: add(new CDiskListPageWidget(m_tabs, m_pStack)); break;
     case PageId::kDiskGroup: add(new CDiskPartitionPageWidget(m_tabs, m_pStack)); break;
+    case PageId::kImage: add(new CImagePageWidget(m_tabs, m_pStack)); break;
+    case PageId::kImageMode: add(new CImageModePageWidget(m_tabs, m_pStack)); break;
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);

@@ -24,11 +24,18 @@ CLivePictureWindow::CLivePictureWindow(QWidget* pParent) : Platform::CVideoSurfa
   m_u64Size = (static_cast<uint64_t>(width()) << 32) | static_cast<uint64_t>(height());
 }
 
-CLivePictureWindow::~CLivePictureWindow() {
+CLivePictureWindow::~CLivePictureWindow() { StopPreview(); }
+
+void CLivePictureWindow::StopPreview() {
   // The player's thread may be inside the callback: the stream ends before the grid goes.
   if (m_bStarted && m_pPreview) m_pPreview->Stop();
+  m_bStarted = false;
   m_pPreview.reset();
 }
+
+CMotionAreaWindow::~CMotionAreaWindow() { StopPreview(); }
+
+CMaskAreaWindow::~CMaskAreaWindow() { StopPreview(); }
 
 bool CLivePictureWindow::StartPreview(NCL::Channel* pChannel) {
   if (pChannel == nullptr) return false;
@@ -38,6 +45,7 @@ bool CLivePictureWindow::StartPreview(NCL::Channel* pChannel) {
   const int32_t nIndex = pChannel->GetIndex();
   stParams.nMediaType =
       nIndex >= 0 && nIndex < 16 && NvrStorage::StorageManager::Instance().IsSubStream(static_cast<uint8_t>(nIndex)) ? 5 : 1;
+  if (m_nMediaType > 0) stParams.nMediaType = m_nMediaType;
   stParams.nDecodeMode = 1;
   stParams.nShowMode = 1;
   stParams.dwColorWord = 0xFFFFFF;
@@ -87,7 +95,7 @@ void CLivePictureWindow::paintEvent(QPaintEvent* pEvent) {
 }
 
 void CMotionAreaWindow::DrawOverlay(QPainter& painter) const {
-  const CMotionGrid::tagSnapshot stGrid = m_grid.Snapshot();
+  const CMotionGrid::tagSnapshot stGrid = m_pGrid->Snapshot();
   if (stGrid.nColumns <= 0 || stGrid.nRows <= 0) return;
   for (int32_t r = 0; r < stGrid.nRows; ++r)
     for (int32_t k = 0; k < stGrid.nColumns; ++k)
@@ -103,18 +111,18 @@ void CMotionAreaWindow::DrawOverlay(QPainter& painter) const {
 void CMotionAreaWindow::mousePressEvent(QMouseEvent* pEvent) {
   const QPoint point = pEvent->position().toPoint();
   if (pEvent->button() == Qt::LeftButton || pEvent->button() == Qt::RightButton)
-    m_grid.Press(point.x(), point.y(), pEvent->button() == Qt::LeftButton);
+    m_pGrid->Press(point.x(), point.y(), pEvent->button() == Qt::LeftButton);
   update();
 }
 
 void CMotionAreaWindow::mouseMoveEvent(QMouseEvent* pEvent) {
   const QPoint point = pEvent->position().toPoint();
-  m_grid.Move(point.x(), point.y());
+  m_pGrid->Move(point.x(), point.y());
   update();
 }
 
 void CMotionAreaWindow::mouseReleaseEvent(QMouseEvent* /*pEvent*/) {
-  m_grid.Release();
+  m_pGrid->Release();
   update();
 }
 

@@ -29,7 +29,12 @@ class CLivePictureWindow : public Platform::CVideoSurface {
   // Starts the channel's live stream in this window with the draw callback (main or sub stream
   // as the live view shows it): the started flag.
   bool StartPreview(NCL::Channel* pChannel);
+  // A fixed stream for the next start (1 main, 4 or 5 a sub stream) instead of the live view's.
+  void SetMediaType(int32_t nMediaType) { m_nMediaType = nMediaType; }
   bool IsStarted() const { return m_bStarted; }
+  // Ends the stream: no draw callback runs once it returns. Every drawing window calls it in
+  // its own destructor, while its overlay is still whole (the callback calls DrawOverlay).
+  void StopPreview();
   // Pictures of the live stream the overlay was painted on so far.
   uint64_t DrawnPictures() const { return m_u64Drawn.load(); }
   // Paints the overlay in window coordinates (the painter is scaled to the target).
@@ -44,6 +49,7 @@ class CLivePictureWindow : public Platform::CVideoSurface {
 
   std::unique_ptr<NCL::Preview> m_pPreview;
   bool m_bStarted = false;
+  int32_t m_nMediaType = 0;  // 0: as the live view shows the channel
   std::atomic<uint64_t> m_u64Drawn{0};
   // The window's size for the player's thread: width in the high, height in the low half.
   std::atomic<uint64_t> m_u64Size{0};
@@ -51,8 +57,11 @@ class CLivePictureWindow : public Platform::CVideoSurface {
 
 class CMotionAreaWindow : public CLivePictureWindow {
  public:
-  explicit CMotionAreaWindow(QWidget* pParent = nullptr) : CLivePictureWindow(pParent) {}
-  CMotionGrid& Grid() { return m_grid; }
+  // pGrid: a grid kept by the caller (the camera edition's area model), else the window's own.
+  explicit CMotionAreaWindow(QWidget* pParent = nullptr, CMotionGrid* pGrid = nullptr)
+      : CLivePictureWindow(pParent), m_pGrid(pGrid != nullptr ? pGrid : &m_grid) {}
+  ~CMotionAreaWindow() override;
+  CMotionGrid& Grid() { return *m_pGrid; }
   void DrawOverlay(QPainter& painter) const override;
 
  protected:
@@ -62,11 +71,13 @@ class CMotionAreaWindow : public CLivePictureWindow {
 
  private:
   CMotionGrid m_grid;
+  CMotionGrid* m_pGrid;
 };
 
 class CMaskAreaWindow : public CLivePictureWindow {
  public:
   explicit CMaskAreaWindow(QWidget* pParent = nullptr);
+  ~CMaskAreaWindow() override;
   CMaskAreas& Areas() { return m_areas; }
   void DrawOverlay(QPainter& painter) const override;
 
