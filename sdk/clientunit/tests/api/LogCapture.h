@@ -1,13 +1,16 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "SdkLog.h"
 
-// Collects the library's log lines while it lives; restores standard output afterwards.
+// Collects the library's log lines (SdkLog and SdkSysLog) while it lives, from any thread;
+// restores standard output afterwards.
 class CLogCapture {
  public:
   CLogCapture() { SdkLogging::SetOutputSink(&Collect, this); }
@@ -18,6 +21,12 @@ class CLogCapture {
   std::vector<std::string> Lines() const {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_vecLines;
+  }
+  // How many lines contain the fragment.
+  std::size_t Count(const std::string& fragment) const { return Count({fragment}); }
+  std::size_t Size() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_vecLines.size();
   }
   void Clear() {
     std::lock_guard<std::mutex> guard(m_mutex);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "ClassicTestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CGlobalObject.h"
 #include "CMediaPacketProxyClassic.h"
 #include "CSerializeBinary.h"

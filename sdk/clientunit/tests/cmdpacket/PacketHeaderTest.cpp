@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CPacketHeader.h"
 #include "CSerializeBinary.h"
 #include "GoldenMessages.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CPacketGetCfg.h"
 #include "CPacketGetCfgReply.h"
 #include "CPacketHeader.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CBinaryPacketProcessor.h"
 #include "CBinaryPacketRender.h"
 #include "CPacketHeader.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CfgGoldenCases.h"
 #include "CfgTestSupport.h"
 #include "CfgXmlElement.h"

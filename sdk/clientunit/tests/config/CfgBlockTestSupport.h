@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CfgTestSupport.h"
 
 // A test that counts log lines holds one CLogCapture around its calls: a second one inside would

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CCfgIdTable.h"
 #include "CCfgInfoTranslation.h"
 #include "CfgTestSupport.h"

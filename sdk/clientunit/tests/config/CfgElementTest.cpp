@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../serialize/XmlTestSupport.h"
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CPacketNetCfg.h"
 #include "CPacketNetEML_1.h"
 #include "CPacketNetEth.h"

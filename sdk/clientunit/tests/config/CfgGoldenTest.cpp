@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CfgGoldenCases.h"
 #include "CfgTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CCfgInfoTranslation.h"
 #include "CfgGoldenCases.h"
 #include "CfgTestSupport.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CCfgInfoTranslation.h"
 #include "CDeviceConfigStore.h"
 #include "CfgGoldenCases.h"

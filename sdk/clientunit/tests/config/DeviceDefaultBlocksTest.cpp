@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CDeviceConfigStore.h"
 #include "CfgTestSupport.h"
 #include "DefaultDeviceBlocks.h"

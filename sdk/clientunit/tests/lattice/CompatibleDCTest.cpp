@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CCompatibleBitmap.h"
 #include "CCompatibleDC.h"
 #include "CMemoryContext.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CStringToLattice.h"
 #include "LogFontA.h"
 #include "TSerial2DArray.h"

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "../system/SocketTestKit.h"
 #include "CDeviceHttpConfigReader.h"
 #include "KestoClient.h"

@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "../system/WaitFor.h"
 #include "CPacketProbeGetWlanAPListConfig.h"
 #include "ProbeTestKit.h"

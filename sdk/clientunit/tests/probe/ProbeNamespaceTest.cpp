@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "../system/NetworkNamespace.h"
 #include "../system/WaitFor.h"
 #include "CGlobalObject.h"

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "../system/WaitFor.h"
 #include "CCommandServer.h"
 #include "CGlobalObject.h"

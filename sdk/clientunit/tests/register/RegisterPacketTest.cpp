@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../cmdpacket/GoldenMessages.h"
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CPacketDeviceRegister.h"
 #include "CPacketDeviceRegisterProcess.h"
 #include "CPacketDeviceRegisterReply.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CSerializeXML.h"
 #include "TSerializeXMLArray.h"
 #include "XmlTestSupport.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CAnnulusBuffer.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CSignal.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SystemPlatform.h"
 #include "TAsyncNotify.h"
 #include "WaitFor.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "CBuffer.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 
 namespace {
 

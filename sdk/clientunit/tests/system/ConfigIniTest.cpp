@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CConfigIni.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "CSocketFacade.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "NetworkNamespace.h"
 #include "SocketTestKit.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CFile.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SystemPlatform.h"
 #include "TSelector.h"
 #include "WaitFor.h"

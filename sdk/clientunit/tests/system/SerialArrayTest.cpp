@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "TSerial2DArray.h"
 #include "TSerialArray.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "CSocketFacade.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SocketTestKit.h"
 #include "SystemPlatform.h"
 #include "WaitFor.h"

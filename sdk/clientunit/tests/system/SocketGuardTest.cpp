@@ -9,7 +9,7 @@
 
 #include "CSocketFacade.h"
 #include "CSocketGuard.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SocketTestKit.h"
 #include "SystemPlatform.h"
 #include "WaitFor.h"

@@ -4,7 +4,7 @@
 
 #include "CSocketFacade.h"
 #include "CSocketTransfer.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SocketTestKit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "CGuard.h"
 #include "CMutex.h"
 #include "CSignal.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SystemPlatform.h"
 #include "WaitFor.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "CSignal.h"
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SystemPlatform.h"
 #include "TThread.h"
 #include "WaitFor.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "LogCapture.h"
+#include "../api/LogCapture.h"
 #include "SystemPlatform.h"
 #include "TTimer.h"
 #include "WaitFor.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "../system/SocketTestKit.h"
 #include "../system/WaitFor.h"
 #include "CCommandClient.h"

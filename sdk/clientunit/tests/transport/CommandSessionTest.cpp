@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../cmdpacket/GoldenMessages.h"
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "../system/SocketTestKit.h"
 #include "../system/WaitFor.h"
 #include "CCommandSession.h"

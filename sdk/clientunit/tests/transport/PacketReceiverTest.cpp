@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../cmdpacket/GoldenMessages.h"
-#include "../system/LogCapture.h"
+#include "../api/LogCapture.h"
 #include "CBuffer.h"
 #include "CPacketHeader.h"
 #include "CSerializeBinary.h"
