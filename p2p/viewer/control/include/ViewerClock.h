@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "TechnicHelpers.h"
+
 namespace LumiraView {
 
 struct ViewerClock {
@@ -19,10 +21,8 @@ struct ViewerClock {
 };
 
 // The local calendar fields of a local wall-clock time in microseconds.
-struct LocalDateTime {
-  int32_t iYear, iMonth, iDay, iHour, iMinute, iSecond;
-};
-LocalDateTime localDateTime(int64_t llLocalMicros);
+using Technic::LocalDateTime;
+using Technic::localDateTime;
 
 // The folder, device id and device name with '\' and '/' replaced by '_' in the two names, then
 // "_Cam%02d_%04d%02d%02d%02d%02d%02d" and the extension (".avi", ".ts", ".jpg").

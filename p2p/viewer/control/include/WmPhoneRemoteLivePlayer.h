@@ -18,13 +18,11 @@
 #include "GThread.h"
 #include "LiveRecorder.h"
 #include "PanePlayer.h"
+#include "RemoteLivePlayerInterface.h"
 #include "ViewerClock.h"
 #include "WmPhoneCam.h"
 
 namespace LumiraView {
-
-// Posts (message, wParam, lParam) to the pane; runs on the player's thread.
-using PaneNotifyFunction = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
 
 enum ePaneStatus : int32_t {
   kStatusPlaying = 1,
@@ -45,7 +43,7 @@ int32_t previewFailureStatus(int iResult);
 // 1 (H.264) for the word 0, "H264" or its reverse, else 255.
 int32_t videoCodecOfWord(uint32_t dwWord);
 
-class WmPhoneRemoteLivePlayer : public WmConsumerInterface {
+class WmPhoneRemoteLivePlayer : public RemoteLivePlayerInterface, public WmConsumerInterface {
  public:
   static constexpr int64_t kLoadingAfterMs = 3000;
   static constexpr int64_t kSplitSeconds = 300;
@@ -54,27 +52,61 @@ class WmPhoneRemoteLivePlayer : public WmConsumerInterface {
                           ViewerClock clock = ViewerClock::system());
   ~WmPhoneRemoteLivePlayer() override;
 
-  const Technic::DeviceLoginRecord& loginRecord() const { return m_login; }
-  int32_t getChannel() const { return m_iChannel; }
-  void setNotify(PaneNotifyFunction notify, uint32_t message, intptr_t lParam);
-  void setStretch(bool bOn);
-  void setWindowAndRect(uintptr_t window, int32_t x, int32_t y, int32_t width, int32_t height);
-  void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height);
+  // The operations of the pane's interface. Those that reach the pane player give -56 before it
+  // is open; the picture and audio-level setters give -58 above 100.
+  const Technic::DeviceLoginRecord& loginRecord() const override { return m_login; }
+  void setChannel(int32_t iChannel) override { m_iChannel = iChannel; }
+  int32_t getChannel() const override { return m_iChannel; }
+  void setStretch(bool bOn) override;
+  void setNotify(PaneNotifyFunction notify, uint32_t message, intptr_t lParam) override;
+  // The surface and its whole area as the display rectangle.
+  void attachWindow(uintptr_t window) override;
+  void setWindowAndRect(uintptr_t window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void setDrawCallback(uintptr_t userValue, DrawCallback callback, int32_t value) override;
+  void setTimestampPacing(int32_t iValue) override;
+  // The video player's queue capacity (-1 leaves the player's own).
+  void setVideoOption(int32_t iValue) override;
+  int32_t openAndPlay() override;
+  int32_t closeOutput() override;
+  // 0, or the pane player's error, or -62 when the thread does not start.
+  int32_t start() override;
+  int32_t play() override;
+  int32_t pause() override;
+  void stop() override;
+  void setDisplayRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  int32_t invalidate() override;
+  int32_t snapshot(const char* pszPath, const char* pszFormat) override;
+  int32_t snapshot(const std::string& strPath, const char* pszFormat);
+  int32_t setBrightness(int32_t iValue) override;
+  int32_t getBrightness(int32_t* pValue) override;
+  int32_t setContrast(int32_t iValue) override;
+  int32_t getContrast(int32_t* pValue) override;
+  int32_t setHue(int32_t iValue) override;
+  int32_t getHue(int32_t* pValue) override;
+  int32_t setSaturation(int32_t iValue) override;
+  int32_t getSaturation(int32_t* pValue) override;
+  int32_t setStreamType(int32_t iType) override;
+  int32_t getStreamType(int32_t* pType) override;
+  int32_t getStreamType() const { return m_iStreamType; }
+  int32_t getPictureSize(int32_t* pWidth, int32_t* pHeight) override;
+  // The decoding player's state (1 stopped, 2 paused, 3 playing).
+  int32_t getVideoValue(int32_t* pValue) override;
+  int32_t zoomIn() override;
+  int32_t zoomToRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  int32_t zoomOut() override;
+  int32_t zoomReset() override;
+  int32_t soundOn() override;
+  int32_t soundOff() override;
+  bool isSoundOn() const override { return m_bSoundOn; }
+  int32_t setAudioLevel(int32_t iLevel) override;
+  int32_t getAudioLevel(int32_t* pLevel) override;
+
   void setDecodeCallBack(uintptr_t userValue, DecodeCallback callback, const int32_t* pContext);
   // Clears the token-absent flag; the token travels into a new session's connection record.
   void setToken(const std::string& strToken);
-
-  // 0, or the pane player's error, or -62 when the thread does not start.
-  int32_t start();
-  int32_t play();
-  int32_t openAndPlay();
-  void stop();
   // One pass of the player's thread: 0 to go on, -1 when the attempts end.
   int threadStep();
 
-  int32_t soundOn();
-  int32_t soundOff();
-  bool isSoundOn() const { return m_bSoundOn; }
   // 1 when the device accepted talk-back; -1 otherwise, with the talk flag cleared.
   int32_t startTalk();
   void stopTalk();
@@ -83,13 +115,6 @@ class WmPhoneRemoteLivePlayer : public WmConsumerInterface {
   int32_t startRecording(const std::string& strRecordFolder);
   void stopRecording();
   bool isRecording() const { return m_bRecording; }
-  int32_t snapshot(const std::string& strPath, const char* pszFormat);
-  int32_t setStreamType(int32_t iType);
-  int32_t getStreamType() const { return m_iStreamType; }
-  int32_t setBrightness(int32_t iValue);
-  int32_t setContrast(int32_t iValue);
-  int32_t setHue(int32_t iValue);
-  int32_t setSaturation(int32_t iValue);
 
   int32_t connectAttemptLimit() const { return m_iConnectAttemptLimit; }
   void setConnectAttemptLimit(int32_t iLimit) { m_iConnectAttemptLimit = iLimit; }
@@ -108,6 +133,9 @@ class WmPhoneRemoteLivePlayer : public WmConsumerInterface {
   std::string recordFileName() const;
   bool waitForStop(int64_t llMilliseconds);
   int32_t forwardPicture(void (IVideoPlayer::*pSetter)(int32_t), int32_t iValue);
+  int32_t readPicture(int32_t (IVideoPlayer::*pGetter)() const, int32_t* pValue);
+  // The video player once the pane player is open, else null.
+  IVideoPlayer* openVideo();
 
   Technic::DeviceLoginRecord m_login;
   int32_t m_iChannel;

@@ -20,14 +20,6 @@ ViewerClock ViewerClock::system() {
   return clock;
 }
 
-LocalDateTime localDateTime(int64_t llLocalMicros) {
-  // The value already holds the zone's offset, so its UTC reading gives the local fields.
-  time_t seconds = time_t(llLocalMicros / 1'000'000);
-  struct tm fields {};
-  gmtime_r(&seconds, &fields);
-  return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec};
-}
-
 namespace {
 std::string withoutSeparators(std::string strText) {
   for (char& c : strText)
@@ -40,8 +32,8 @@ std::string mediaFileName(const std::string& strFolder, const std::string& strDe
                           const std::string& strDeviceName, int32_t iChannel, const LocalDateTime& t,
                           const char* pszExtension) {
   char szTail[64];
-  std::snprintf(szTail, sizeof(szTail), "_Cam%02d_%04d%02d%02d%02d%02d%02d%s", iChannel, t.iYear, t.iMonth, t.iDay,
-                t.iHour, t.iMinute, t.iSecond, pszExtension);
+  std::snprintf(szTail, sizeof(szTail), "_Cam%02d_%s%s", iChannel, Technic::timeText(Technic::kTimeTextCompact, t).c_str(),
+                pszExtension);
   return strFolder + "/" + withoutSeparators(strDeviceId) + "_" + withoutSeparators(strDeviceName) + szTail;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TechnicHelpers.h"
+#include "VideoSurface.h"
 #include "ViewerResult.h"
 #include "WmPhoneManageService.h"
 
@@ -123,6 +124,7 @@ int32_t WmPhoneRemoteLivePlayer::start() {
 }
 
 int32_t WmPhoneRemoteLivePlayer::play() {
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
   if (m_panePlayer.mode() != 2) return kResultWrongState;
   m_panePlayer.decoding().video().setSpeed(1.0f);
   return m_panePlayer.decoding().play();
@@ -139,6 +141,7 @@ bool WmPhoneRemoteLivePlayer::waitForStop(int64_t llMilliseconds) {
 }
 
 void WmPhoneRemoteLivePlayer::stop() {
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
   {
     std::lock_guard<std::mutex> lock(m_stopLock);
     m_bStopRequested = true;
@@ -304,11 +307,13 @@ void WmPhoneRemoteLivePlayer::stopRecording() {
 }
 
 int32_t WmPhoneRemoteLivePlayer::soundOn() {
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
   m_bSoundOn = true;
   return m_panePlayer.soundOn();
 }
 
 int32_t WmPhoneRemoteLivePlayer::soundOff() {
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
   m_bSoundOn = false;
   return m_panePlayer.soundOff();
 }
@@ -335,6 +340,15 @@ int32_t WmPhoneRemoteLivePlayer::snapshot(const std::string& strPath, const char
   return m_panePlayer.decoding().video().snapshot(strUtf8.c_str(), pszFormat);
 }
 
+int32_t WmPhoneRemoteLivePlayer::snapshot(const char* pszPath, const char* pszFormat) {
+  return pszPath == nullptr ? kResultBadArgument : snapshot(std::string(pszPath), pszFormat);
+}
+
+int32_t WmPhoneRemoteLivePlayer::getStreamType(int32_t* pType) {
+  if (pType != nullptr) *pType = m_iStreamType;
+  return 0;
+}
+
 int32_t WmPhoneRemoteLivePlayer::setStreamType(int32_t iType) {
   if (iType == m_iStreamType) return 0;
   m_iStreamType = iType;
@@ -356,5 +370,112 @@ int32_t WmPhoneRemoteLivePlayer::setBrightness(int32_t iValue) { return forwardP
 int32_t WmPhoneRemoteLivePlayer::setContrast(int32_t iValue) { return forwardPicture(&IVideoPlayer::setContrast, iValue); }
 int32_t WmPhoneRemoteLivePlayer::setHue(int32_t iValue) { return forwardPicture(&IVideoPlayer::setHue, iValue); }
 int32_t WmPhoneRemoteLivePlayer::setSaturation(int32_t iValue) { return forwardPicture(&IVideoPlayer::setSaturation, iValue); }
+
+IVideoPlayer* WmPhoneRemoteLivePlayer::openVideo() {
+  return m_panePlayer.mode() == 2 ? &m_panePlayer.decoding().video() : nullptr;
+}
+
+int32_t WmPhoneRemoteLivePlayer::readPicture(int32_t (IVideoPlayer::*pGetter)() const, int32_t* pValue) {
+  IVideoPlayer* pVideo = openVideo();
+  if (pVideo == nullptr) return kResultWrongState;
+  if (pValue != nullptr) *pValue = (pVideo->*pGetter)();
+  return 0;
+}
+
+int32_t WmPhoneRemoteLivePlayer::getBrightness(int32_t* pValue) { return readPicture(&IVideoPlayer::getBrightness, pValue); }
+int32_t WmPhoneRemoteLivePlayer::getContrast(int32_t* pValue) { return readPicture(&IVideoPlayer::getContrast, pValue); }
+int32_t WmPhoneRemoteLivePlayer::getHue(int32_t* pValue) { return readPicture(&IVideoPlayer::getHue, pValue); }
+int32_t WmPhoneRemoteLivePlayer::getSaturation(int32_t* pValue) { return readPicture(&IVideoPlayer::getSaturation, pValue); }
+
+void WmPhoneRemoteLivePlayer::attachWindow(uintptr_t window) {
+  int32_t iWidth = 0, iHeight = 0;
+  if (VideoSurface_GetSize(window, &iWidth, &iHeight) != 1 || iWidth < 0 || iHeight < 0) iWidth = iHeight = 0;
+  setWindowAndRect(window, 0, 0, iWidth, iHeight);
+}
+
+void WmPhoneRemoteLivePlayer::setDrawCallback(uintptr_t userValue, DrawCallback callback, int32_t value) {
+  m_panePlayer.setDrawFunc(userValue, callback, value);
+}
+
+void WmPhoneRemoteLivePlayer::setTimestampPacing(int32_t iValue) {
+  m_panePlayer.setTimestampPacing(iValue != 0);
+  if (IVideoPlayer* pVideo = openVideo()) pVideo->setTimestampPacing(iValue != 0);
+}
+
+void WmPhoneRemoteLivePlayer::setVideoOption(int32_t iValue) {
+  m_panePlayer.setQueueCapacity(iValue);
+  if (IVideoPlayer* pVideo = openVideo(); pVideo != nullptr && iValue != -1) pVideo->setQueueCapacity(iValue);
+}
+
+int32_t WmPhoneRemoteLivePlayer::closeOutput() {
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
+  if (m_panePlayer.mode() != 2) return kResultWrongState;
+  m_panePlayer.decoding().close();
+  return 0;
+}
+
+int32_t WmPhoneRemoteLivePlayer::pause() {
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
+  if (m_panePlayer.mode() != 2) return kResultWrongState;
+  return m_panePlayer.decoding().pause();
+}
+
+int32_t WmPhoneRemoteLivePlayer::invalidate() {
+  if (IVideoPlayer* pVideo = openVideo()) pVideo->invalidateBackground();
+  return 0;
+}
+
+int32_t WmPhoneRemoteLivePlayer::getPictureSize(int32_t* pWidth, int32_t* pHeight) {
+  if (m_panePlayer.mode() != 2 || !m_panePlayer.decoding().isVideoOpen()) return kResultWrongState;
+  int32_t iWidth = 0, iHeight = 0;
+  m_panePlayer.decoding().video().getPictureSize(iWidth, iHeight);
+  if (pWidth != nullptr) *pWidth = iWidth;
+  if (pHeight != nullptr) *pHeight = iHeight;
+  return 0;
+}
+
+int32_t WmPhoneRemoteLivePlayer::getVideoValue(int32_t* pValue) {
+  if (m_panePlayer.mode() != 2) return kResultWrongState;
+  if (pValue != nullptr) *pValue = m_panePlayer.decoding().state();
+  return 0;
+}
+
+int32_t WmPhoneRemoteLivePlayer::zoomIn() {
+  IVideoPlayer* pVideo = openVideo();
+  return pVideo == nullptr ? kResultWrongState : pVideo->zoomIn();
+}
+
+int32_t WmPhoneRemoteLivePlayer::zoomToRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  IVideoPlayer* pVideo = openVideo();
+  return pVideo == nullptr ? kResultWrongState : pVideo->zoomToRect(x, y, width, height);
+}
+
+int32_t WmPhoneRemoteLivePlayer::zoomOut() {
+  IVideoPlayer* pVideo = openVideo();
+  return pVideo == nullptr ? kResultWrongState : pVideo->zoomOut();
+}
+
+int32_t WmPhoneRemoteLivePlayer::zoomReset() {
+  IVideoPlayer* pVideo = openVideo();
+  if (pVideo == nullptr) return kResultWrongState;
+  pVideo->zoomReset();
+  return 0;
+}
+
+int32_t WmPhoneRemoteLivePlayer::setAudioLevel(int32_t iLevel) {
+  if (iLevel > 100) return kResultBadArgument;
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
+  if (m_panePlayer.mode() != 2) return kResultWrongState;
+  return m_panePlayer.decoding().audio().setVolume(iLevel);
+}
+
+int32_t WmPhoneRemoteLivePlayer::getAudioLevel(int32_t* pLevel) {
+  Technic::QxLockGuard guard(playerLock(), __FILE__, __LINE__);
+  if (m_panePlayer.mode() != 2) return kResultWrongState;
+  int32_t iLevel = 0;
+  int32_t result = m_panePlayer.decoding().audio().getVolume(iLevel);
+  if (pLevel != nullptr) *pLevel = iLevel;
+  return result;
+}
 
 }  // namespace LumiraView

@@ -277,6 +277,7 @@ TEST_F(LivePlayer, PtzCommandsReachTheCameraWithTheirCodesAndParameters) {
   ASSERT_EQ(ptz.start(), 0);
   ASSERT_TRUE(WaitFor([&] { return ptz.isReady(); }));
   EXPECT_EQ(ptz.start(), -555);
+  RemotePTZInterface& slots = ptz;
   const struct {
     std::function<int32_t()> fnCommand;
     uint8_t byCode;
@@ -289,6 +290,9 @@ TEST_F(LivePlayer, PtzCommandsReachTheCameraWithTheirCodesAndParameters) {
       {[&] { return ptz.irisIncrease(); }, 13, {3, 0, 0, 0}}, {[&] { return ptz.irisDecrease(); }, 14, {3, 0, 0, 0}},
       {[&] { return ptz.reset(); }, 20, {0, 0, 0, 0}},    {[&] { return ptz.twoSpeedMove(21, 4, 0); }, 21, {4, 4, 3, 0}},
       {[&] { return ptz.numbered(17, 9); }, 17, {9, 0, 0, 0}},
+      // The same commands through the pane's interface slots.
+      {[&] { return slots.move22(6, 2); }, 22, {6, 2, 3, 0}}, {[&] { return slots.move23(4); }, 23, {4, 4, 3, 0}},
+      {[&] { return slots.numbered16(3); }, 16, {3, 0, 0, 0}}, {[&] { return slots.numbered18(5); }, 18, {5, 0, 0, 0}},
   };
   for (const auto& c : kCases) {
     Device().State().ClearReceived();

@@ -121,7 +121,11 @@ class H264VideoPlayer : public IVideoPlayer {
   // 0 up, 1 right, 2 down, 3 left; -58 for any other direction.
   int32_t pan(int32_t direction, int32_t pixels) override;
   void setZoomRect(const PaneRect& rect) override;
+  // The zoom rectangle the last picture was drawn with; a zoom operation shows in it once the
+  // next picture is drawn.
   PaneRect getZoomRect() const override;
+  // The zoom rectangle the next picture will be drawn with.
+  PaneRect currentZoomRect() const;
   bool isZoomed() const;
 
   // Writes the last picture: format "JPG" or "BMP". 0, -56, -57, -58, -153 or -657.
@@ -220,6 +224,7 @@ class H264VideoPlayer : public IVideoPlayer {
   int32_t m_iZoomWidth = 0;
   int32_t m_iZoomHeight = 0;
   PaneRect m_zoomRect;
+  PaneRect m_drawnZoomRect;  // Z as the last picture was drawn
   PaneRect m_savedRect;
   PaneRect m_lastDestination;
   bool m_bZoomed = false;

@@ -152,7 +152,9 @@ int32_t H264VideoPlayer::renderLocked() {
     std::lock_guard<std::mutex> zoomLock(m_zoomMutex);
     if (w != m_iZoomWidth || h != m_iZoomHeight) {
       const int32_t iOldWidth = m_iZoomWidth, iOldHeight = m_iZoomHeight;
-      const PaneRect drawn = m_zoomRect;  // in the old picture's pixels
+      // In the old picture's pixels. The current rectangle, not the one last drawn: a zoom the
+      // user chose just before the size change is kept.
+      const PaneRect drawn = m_zoomRect;
       m_iZoomWidth = w;
       m_iZoomHeight = h;
       m_zoomRect = m_savedRect = source;
@@ -174,6 +176,7 @@ int32_t H264VideoPlayer::renderLocked() {
     }
     m_lastDestination = destination;
     if (m_bZoomed) source = m_zoomRect;
+    m_drawnZoomRect = m_zoomRect;
   }
   if (m_bDisplayChanged) {
     m_bDisplayChanged = false;
@@ -734,6 +737,11 @@ void H264VideoPlayer::setZoomRect(const PaneRect& rect) {
 }
 
 PaneRect H264VideoPlayer::getZoomRect() const {
+  std::lock_guard<std::mutex> lock(m_zoomMutex);
+  return m_drawnZoomRect;
+}
+
+PaneRect H264VideoPlayer::currentZoomRect() const {
   std::lock_guard<std::mutex> lock(m_zoomMutex);
   return m_zoomRect;
 }

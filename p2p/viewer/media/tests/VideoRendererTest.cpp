@@ -259,12 +259,47 @@ TEST(PlayerZoom, ZoomOperationsInPicturePixels) {
   };
   for (const auto& s : kSteps) {
     EXPECT_EQ(s.iResult, s.step()) << s.pszStep;
-    EXPECT_EQ(s.zoom, player.getZoomRect()) << s.pszStep;
+    EXPECT_EQ(s.zoom, player.currentZoomRect()) << s.pszStep;
     EXPECT_EQ(s.bZoomed, player.isZoomed()) << s.pszStep;
   }
   // The next picture is drawn from the zoom rectangle.
   DecodeUnits(player, std::vector<AccessUnit>(vecUnits.begin() + 1, vecUnits.end()), 1);
   EXPECT_EQ((PaneRect{44, 36, 88, 72}), log.vecSources.back());
+}
+
+TEST(PlayerZoom, GetZoomRectGivesTheRectangleLastDrawn) {
+  const std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
+  FakeRenderer::Log log;
+  H264VideoPlayer player;
+  player.setRenderer(std::make_unique<FakeRenderer>(&log, true));
+  player.setWindow(1);
+  player.setDisplayRect(0, 0, 352, 288);
+  ASSERT_EQ(0, player.open());
+  EXPECT_EQ(PaneRect{}, player.getZoomRect());  // nothing drawn yet
+  std::size_t next = 0;
+  const PaneRect kFull{0, 0, 176, 144}, kZoomed{17, 14, 158, 130};
+  const struct {
+    const char* pszStep;
+    std::function<void()> step;
+    bool bDraw;  // one more picture after the step
+    PaneRect current, drawn;
+  } kSteps[] = {
+      {"first picture", [] {}, true, kFull, kFull},
+      {"zoomIn, not drawn yet", [&] { player.zoomIn(); }, false, kZoomed, kFull},
+      {"the next picture", [] {}, true, kZoomed, kZoomed},
+      {"zoomReset, not drawn yet", [&] { player.zoomReset(); }, false, kFull, kZoomed},
+      {"drawn whole again", [] {}, true, kFull, kFull},
+  };
+  for (const auto& s : kSteps) {
+    s.step();
+    if (s.bDraw) {
+      ASSERT_LT(next, vecUnits.size());
+      DecodeUnits(player, std::vector<AccessUnit>(vecUnits.begin() + next, vecUnits.begin() + next + 1), 1);
+      ++next;
+    }
+    EXPECT_EQ(s.current, player.currentZoomRect()) << s.pszStep;
+    EXPECT_EQ(s.drawn, player.getZoomRect()) << s.pszStep;
+  }
 }
 
 TEST(PlayerZoom, AStreamThatChangesSizeKeepsTheZoomedPart) {

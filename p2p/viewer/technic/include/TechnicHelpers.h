@@ -45,4 +45,25 @@ int64_t localMicroseconds();
 // Microseconds of a monotonic high-resolution clock.
 int64_t highResMicroseconds();
 
+// Calendar fields (month 1..12).
+struct LocalDateTime {
+  int32_t iYear, iMonth, iDay, iHour, iMinute, iSecond;
+};
+// The fields of a localMicroseconds value (it already holds the zone's offset).
+LocalDateTime localDateTime(int64_t llLocalMicros);
+// The system's local time now, daylight saving included (what the logger's lines show).
+LocalDateTime currentLocalDateTime();
+
+enum eTimeTextStyle : int32_t {
+  kTimeTextCompact = 1,   // "YYYYMMDDhhmmss", as in file names
+  kTimeTextDateTime = 2,  // "YYYY-MM-DD hh:mm:ss", the logger's
+  kTimeTextDate = 3,      // "YYYY-MM-DD"
+  kTimeTextTime = 4,      // "hh:mm:ss"
+};
+// The fields in one of the styles; an unknown style gives an empty text.
+std::string timeText(int32_t iStyle, const LocalDateTime& stTime);
+
+// The decimal text of an integer, with a leading '-' when negative.
+std::string decimalText(int64_t llValue);
+
 }  // namespace Technic

@@ -7,6 +7,7 @@
 
 #include "CProgramFolder.h"
 #include "FileWrappers.h"
+#include "TechnicHelpers.h"
 
 namespace Technic {
 namespace {
@@ -24,14 +25,7 @@ void QxLogger::configure(const std::string& strPath, uint64_t qwMaxBytes, uint32
   m_dwMarker = kInitialisedMarker;
 }
 
-std::string QxLogger::timeText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char acText[32];
-  std::strftime(acText, sizeof acText, "%Y-%m-%d %H:%M:%S", &local);
-  return acText;
-}
+std::string QxLogger::timeText() { return Technic::timeText(kTimeTextDateTime, currentLocalDateTime()); }
 
 void QxLogger::write(const std::string& strTag, const std::string& strText) {
   std::string strLine = timeText() + ",[" + strTag + "] " + strText + "\n";

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -125,6 +126,43 @@ int64_t localMicroseconds() {
   // `timezone` is seconds west of UTC for standard time; daylight saving is not applied.
   return llUtc - static_cast<int64_t>(timezone) * 1'000'000;
 }
+
+LocalDateTime localDateTime(int64_t llLocalMicros) {
+  // Floor division, so that a microsecond before 1970 falls in 1969's last second.
+  int64_t llSeconds = llLocalMicros / 1'000'000;
+  if (llLocalMicros % 1'000'000 < 0) --llSeconds;
+  time_t seconds = static_cast<time_t>(llSeconds);
+  struct tm fields {};
+  gmtime_r(&seconds, &fields);
+  return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec};
+}
+
+LocalDateTime currentLocalDateTime() {
+  time_t now = time(nullptr);
+  struct tm fields {};
+  localtime_r(&now, &fields);
+  return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec};
+}
+
+std::string timeText(int32_t iStyle, const LocalDateTime& t) {
+  char acText[48];
+  switch (iStyle) {
+    case kTimeTextCompact:
+      std::snprintf(acText, sizeof acText, "%04d%02d%02d%02d%02d%02d", t.iYear, t.iMonth, t.iDay, t.iHour, t.iMinute,
+                    t.iSecond);
+      break;
+    case kTimeTextDateTime:
+      std::snprintf(acText, sizeof acText, "%04d-%02d-%02d %02d:%02d:%02d", t.iYear, t.iMonth, t.iDay, t.iHour,
+                    t.iMinute, t.iSecond);
+      break;
+    case kTimeTextDate: std::snprintf(acText, sizeof acText, "%04d-%02d-%02d", t.iYear, t.iMonth, t.iDay); break;
+    case kTimeTextTime: std::snprintf(acText, sizeof acText, "%02d:%02d:%02d", t.iHour, t.iMinute, t.iSecond); break;
+    default: return {};
+  }
+  return acText;
+}
+
+std::string decimalText(int64_t llValue) { return std::to_string(llValue); }
 
 int64_t highResMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -133,3 +133,73 @@ TEST(TimeHelpers, LocalStandardTimeIsUtcPlusTheZoneOffset) {
   const int64_t llFirst = highResMicroseconds();
   EXPECT_LE(llFirst, highResMicroseconds());
 }
+
+TEST(TimeHelpers, LocalDateTimeFieldsAndTimeTextStyles) {
+  const struct {
+    const char* pszCase;
+    int64_t llLocalMicros;
+    LocalDateTime fields;
+  } kTimes[] = {
+      {"the epoch", 0, {1970, 1, 1, 0, 0, 0}},
+      {"a leap day, late", (toUnixSeconds(2024, 2, 29, 23, 59, 59) * 1'000'000) + 999'999, {2024, 2, 29, 23, 59, 59}},
+      {"one microsecond before the epoch", -1, {1969, 12, 31, 23, 59, 59}},
+      {"the year 2038 and beyond", toUnixSeconds(2040, 7, 4, 5, 6, 7) * 1'000'000, {2040, 7, 4, 5, 6, 7}},
+  };
+  for (const auto& c : kTimes) {
+    const LocalDateTime t = localDateTime(c.llLocalMicros);
+    const int32_t aiGot[] = {t.iYear, t.iMonth, t.iDay, t.iHour, t.iMinute, t.iSecond};
+    const int32_t aiWant[] = {c.fields.iYear, c.fields.iMonth, c.fields.iDay,
+                              c.fields.iHour, c.fields.iMinute, c.fields.iSecond};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(aiWant[i], aiGot[i]) << c.pszCase << " field " << i;
+  }
+  const LocalDateTime t{2026, 3, 7, 9, 5, 1};
+  const struct {
+    int32_t iStyle;
+    const char* pszText;
+  } kStyles[] = {
+      {kTimeTextCompact, "20260307090501"}, {kTimeTextDateTime, "2026-03-07 09:05:01"},
+      {kTimeTextDate, "2026-03-07"},        {kTimeTextTime, "09:05:01"},
+      {0, ""},                              {5, ""},
+  };
+  for (const auto& s : kStyles) EXPECT_EQ(s.pszText, timeText(s.iStyle, t)) << "style " << s.iStyle;
+}
+
+TEST(TimeHelpers, CurrentLocalDateTimeFollowsTheZoneWithDaylightSaving) {
+  const char* pszOld = std::getenv("TZ");
+  const std::string strOld = pszOld ? pszOld : "";
+  const struct {
+    const char* pszZone;
+  } kZones[] = {{"UTC0"}, {"CST-8"}, {"EST5EDT"}};
+  for (const auto& z : kZones) {
+    setenv("TZ", z.pszZone, 1);
+    tzset();
+    // Read the C library's local time around the call: the fields equal one of them.
+    auto fields = [] {
+      time_t now = time(nullptr);
+      struct tm local {};
+      localtime_r(&now, &local);
+      return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                           local.tm_sec};
+    };
+    const std::string strBefore = timeText(kTimeTextDateTime, fields());
+    const std::string strNow = timeText(kTimeTextDateTime, currentLocalDateTime());
+    const std::string strAfter = timeText(kTimeTextDateTime, fields());
+    EXPECT_TRUE(strNow == strBefore || strNow == strAfter) << z.pszZone << ": " << strNow;
+  }
+  if (pszOld) {
+    setenv("TZ", strOld.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+TEST(TextHelpers, DecimalText) {
+  const struct {
+    int64_t llValue;
+    const char* pszText;
+  } kCases[] = {
+      {0, "0"}, {7, "7"}, {-42, "-42"}, {2147483647, "2147483647"}, {INT64_MIN, "-9223372036854775808"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.pszText, decimalText(c.llValue));
+}
