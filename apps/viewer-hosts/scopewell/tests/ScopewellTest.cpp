@@ -329,6 +329,38 @@ TEST_F(ScopewellWindow, ADatagramShowsTheRunningMainWindow) {
   EXPECT_EQ(dialog.WakeUps(), 1);
 }
 
+
+TEST_F(ScopewellWindow, EachLiveViewButtonHasItsPicturesWithAlphaAndItsTooltip) {
+  CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
+  const struct {
+    const char* pszButton;
+    const char* pszNormal;
+    const char* pszActive;
+    const char* pszTooltip;
+  } kCases[] = {{"zoomIn", "sxd0.png", "sxd.png", "Zoom in"},
+                {"snapshot", "snap0.png", "snap.png", "Snapshot"},
+                {"recordOn", "record0.png", "record.png", "Record"},
+                {"talkOff", "talkx0.png", "talkx.png", "Talk-back off"},
+                {"layout8", "8-1.png", "8.png", ""},
+                {"layout36", "36-1.png", "36.png", ""}};
+  const std::string strFolder = ProgramFolder() + "/NetworkConfig/bmp/";
+  for (const auto& c : kCases) {
+    CButtonPNG* pButton = dialog.LiveView()->Button(c.pszButton);
+    ASSERT_NE(pButton, nullptr) << c.pszButton;
+    EXPECT_EQ(pButton->NormalImage().toStdString(), strFolder + c.pszNormal) << c.pszButton;
+    EXPECT_EQ(pButton->CurrentImage(), pButton->NormalImage()) << c.pszButton;
+    EXPECT_EQ(pButton->HoverImage().toStdString(), strFolder + c.pszActive) << c.pszButton;
+    EXPECT_EQ(pButton->PressedImage(), pButton->HoverImage()) << c.pszButton;
+    EXPECT_EQ(pButton->ToolTipText().toStdString(), c.pszTooltip) << c.pszButton;
+    for (const QString& strPath : {pButton->NormalImage(), pButton->HoverImage()}) {
+      QImage picture(strPath);
+      EXPECT_EQ(picture.size(), QSize(48, 48)) << strPath.toStdString();
+      EXPECT_TRUE(picture.hasAlphaChannel()) << strPath.toStdString();
+      if (!picture.isNull()) EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "transparent corners: " << strPath.toStdString();
+    }
+  }
+}
+
 TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBox) {
   CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
   QList<QAction*> actions = dialog.SystemMenu()->actions();

@@ -60,6 +60,10 @@ class CButtonPNG : public QAbstractButton {
   void SetPressedImage(const QString& strPath) { m_strPressed = strPath; }
   void SetHoverImage(const QString& strPath) { m_strHover = strPath; }
   QString CurrentImage() const { return m_strCurrent; }
+  QString NormalImage() const { return m_strNormal; }
+  QString HoverImage() const { return m_strHover; }
+  QString PressedImage() const { return m_strPressed; }
+  QString ToolTipText() const { return m_strTip; }
   // The tooltip window (null until the first event reached the button) and whether a mouse
   // move activated it.
   QLabel* ToolTipWindow() const { return m_pTip; }
