@@ -9,7 +9,6 @@
 #include "CInstanceLock.h"
 #include "CProgramFolder.h"
 #include "CScopewellDlg.h"
-#include "CWakeUpListener.h"
 
 int main(int argc, char** argv) {
   KestoPlatform::CInstanceLock lock;
@@ -20,15 +19,9 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   Scopewell::CScopewellDlg dialog(KestoPlatform::CProgramFolder::Path());
-  Orvane::CWakeUpListener listener;
-  listener.SetCallBack([&dialog](const char*, int) {
-    QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.showNormal(); dialog.raise(); }, Qt::QueuedConnection);
-  });
-  listener.Open(Scopewell::kScopewellWakeUpPort);
+  dialog.StartWakeUpListener(Scopewell::kScopewellWakeUpPort);
   dialog.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   dialog.LayOut(application.primaryScreen()->geometry());
   dialog.show();
-  const int nResult = application.exec();
-  listener.Stop();
-  return nResult;
+  return application.exec();
 }

@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +153,72 @@ TEST(ScopewellShell, TreeChannelsAndStartCalls) {
   EXPECT_TRUE(StartCalls({"C", "N", "", "u", ""}, 0, "x").empty()) << "no channel count: nothing starts";
 }
 
+
+void SendMouse(QWidget* pWidget, QEvent::Type eType, QPoint point) {
+  const bool bButton = eType != QEvent::MouseMove;
+  QMouseEvent event(eType, QPointF(point), pWidget->mapToGlobal(QPointF(point)), bButton ? Qt::LeftButton : Qt::NoButton,
+                    eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(pWidget, &event);
+}
+
+TEST(ScopewellSkin, ThePictureButtonBlendsPremultipliedAlphaAndFollowsTheMouse) {
+  KestoTest::QtApp();
+  CTempFolder folder;
+  // A half transparent pixel whose blue channel distinguishes rounding down (0) from rounding (1).
+  QImage normal(48, 48, QImage::Format_ARGB32);
+  normal.fill(Qt::transparent);
+  normal.setPixel(10, 10, qRgba(255, 128, 1, 128));
+  normal.setPixel(20, 20, qRgba(40, 80, 120, 255));
+  const QString strNormal = QString::fromStdString(folder.Path() + "/n0.png");
+  ASSERT_TRUE(normal.save(strNormal));
+  QImage opaque(48, 48, QImage::Format_RGB888);
+  opaque.fill(QColor(200, 10, 10));
+  const QString strActive = QString::fromStdString(folder.Path() + "/n.png");
+  ASSERT_TRUE(opaque.save(strActive));
+
+  QImage premultiplied = PremultipliedPicture(QImage(strNormal));
+  ASSERT_EQ(premultiplied.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(reinterpret_cast<const QRgb*>(premultiplied.constScanLine(10))[10], qRgba(128, 64, 0, 128));
+  EXPECT_EQ(PremultipliedPicture(opaque).format(), opaque.format()) << "without alpha the picture stays";
+
+  QWidget host;
+  host.resize(100, 100);
+  host.setAutoFillBackground(true);
+  QPalette palette = host.palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  host.setPalette(palette);
+  auto* pButton = new CButtonPNG(&host);
+  pButton->setGeometry(0, 0, 60, 60);
+  pButton->SetToolTipText(QString(60, QChar('w')) + " " + QString(60, QChar('v')));
+  pButton->SetNormalImage(strNormal);
+  pButton->SetHoverImage(strActive);
+  pButton->SetPressedImage("");
+  host.show();
+  EXPECT_EQ(pButton->CurrentImage(), strNormal);
+  QImage shown = host.grab().toImage();
+  EXPECT_EQ(shown.pixel(10, 10), qRgb(128, 64, 0)) << "blended over black";
+  EXPECT_EQ(shown.pixel(20, 20), qRgb(40, 80, 120));
+  EXPECT_EQ(shown.pixel(50, 50), qRgb(0, 0, 0)) << "drawn at its own size";
+
+  ASSERT_NE(pButton->ToolTipWindow(), nullptr) << "made by the first message";
+  EXPECT_FALSE(pButton->ToolTipActive());
+  SendMouse(pButton, QEvent::MouseMove, {30, 30});
+  EXPECT_TRUE(pButton->ToolTipActive());
+  EXPECT_EQ(pButton->CurrentImage(), strActive) << "hover";
+  EXPECT_EQ(host.grab().toImage().pixel(5, 5), qRgb(200, 10, 10)) << "a picture without alpha is copied";
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pButton->ToolTipWindow()->isVisible(); }));
+  EXPECT_LE(pButton->ToolTipWindow()->width(), 400);
+  EXPECT_GT(pButton->ToolTipWindow()->height(), QFontMetrics(pButton->ToolTipWindow()->font()).height() + 6)
+      << "a long text wraps";
+  SendMouse(pButton, QEvent::MouseButtonPress, {30, 30});
+  EXPECT_FALSE(pButton->ToolTipWindow()->isVisible()) << "a press hides the tip";
+  EXPECT_EQ(pButton->CurrentImage(), strActive) << "an empty pressed image keeps the current one";
+  SendMouse(pButton, QEvent::MouseButtonRelease, {30, 30});
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(pButton, &leave);
+  EXPECT_EQ(pButton->CurrentImage(), strNormal);
+}
+
 TEST(ScopewellProgram, ASecondStartSendsOneWakeUpAndEndsWithZero) {
   KestoPlatform::CInstanceLock lock;
   ASSERT_EQ(lock.TryAcquire(KestoPlatform::CInstanceLock::DefaultPath("Scopewell")),
@@ -225,7 +294,7 @@ TEST_F(ScopewellWindow, PlaysASavedFourChannelDeviceInFourPanes) {
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return playing(1) && playing(2) && playing(3) && playing(4); }))
       << "four panes play";
   // The record toggle hides itself and shows its partner.
-  QPushButton* pRecordOn = dialog.LiveView()->Button("recordOn");
+  CButtonPNG* pRecordOn = dialog.LiveView()->Button("recordOn");
   EXPECT_TRUE(pRecordOn->isVisible());
   pRecordOn->click();
   EXPECT_FALSE(pRecordOn->isVisible());
@@ -238,6 +307,86 @@ TEST_F(ScopewellWindow, PlaysASavedFourChannelDeviceInFourPanes) {
   EXPECT_EQ(dialog.Devices()->List()->rowCount(), 1);
   dialog.Devices()->OnAddDevice();
   EXPECT_EQ(vecMessages, std::vector<std::string>{"IDS_TIP_CLOULDID_NOT_EMPTY"});
+}
+
+
+TEST_F(ScopewellWindow, ADatagramShowsTheRunningMainWindow) {
+  CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
+  ASSERT_TRUE(dialog.StartWakeUpListener(0));
+  ASSERT_NE(dialog.WakeUpPort(), 0);
+  ASSERT_FALSE(dialog.isVisible());
+  int hSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(hSocket, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(dialog.WakeUpPort());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // An empty datagram wakes nobody; any content wakes as "1" does.
+  for (const char* pszContent : {"", "wake"})
+    ASSERT_GE(sendto(hSocket, pszContent, std::strlen(pszContent), 0, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(hSocket);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return dialog.isVisible(); })) << "the datagram shows the window";
+  EXPECT_EQ(dialog.WakeUps(), 1);
+}
+
+
+TEST_F(ScopewellWindow, EachLiveViewButtonHasItsPicturesWithAlphaAndItsTooltip) {
+  CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
+  const struct {
+    const char* pszButton;
+    const char* pszNormal;
+    const char* pszActive;
+    const char* pszTooltip;
+  } kCases[] = {{"zoomIn", "sxd0.png", "sxd.png", "Zoom in"},
+                {"snapshot", "snap0.png", "snap.png", "Snapshot"},
+                {"recordOn", "record0.png", "record.png", "Record"},
+                {"talkOff", "talkx0.png", "talkx.png", "Talk-back off"},
+                {"layout8", "8-1.png", "8.png", ""},
+                {"layout36", "36-1.png", "36.png", ""}};
+  const std::string strFolder = ProgramFolder() + "/NetworkConfig/bmp/";
+  for (const auto& c : kCases) {
+    CButtonPNG* pButton = dialog.LiveView()->Button(c.pszButton);
+    ASSERT_NE(pButton, nullptr) << c.pszButton;
+    EXPECT_EQ(pButton->NormalImage().toStdString(), strFolder + c.pszNormal) << c.pszButton;
+    EXPECT_EQ(pButton->CurrentImage(), pButton->NormalImage()) << c.pszButton;
+    EXPECT_EQ(pButton->HoverImage().toStdString(), strFolder + c.pszActive) << c.pszButton;
+    EXPECT_EQ(pButton->PressedImage(), pButton->HoverImage()) << c.pszButton;
+    EXPECT_EQ(pButton->ToolTipText().toStdString(), c.pszTooltip) << c.pszButton;
+    for (const QString& strPath : {pButton->NormalImage(), pButton->HoverImage()}) {
+      QImage picture(strPath);
+      EXPECT_EQ(picture.size(), QSize(48, 48)) << strPath.toStdString();
+      EXPECT_TRUE(picture.hasAlphaChannel()) << strPath.toStdString();
+      if (!picture.isNull()) EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "transparent corners: " << strPath.toStdString();
+    }
+  }
+}
+
+TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBox) {
+  CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
+  QList<QAction*> actions = dialog.SystemMenu()->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_TRUE(actions[0]->isSeparator());
+  EXPECT_EQ(actions[1]->text(), QString::fromUtf8("\u5173\u4e8e Scopewell(&A)..."));
+  EXPECT_EQ(actions[1]->data().toInt(), 0x0010);
+  QString strCaption, strText;
+  bool bIcon = false;
+  // The box is modal: it is read and closed from the event loop it runs.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* pBox = QApplication::activeModalWidget();
+    if (pBox == nullptr) return;
+    strCaption = pBox->windowTitle();
+    strText = pBox->findChild<QLabel*>("AboutText")->text();
+    bIcon = !pBox->findChild<QLabel*>("AboutIcon")->pixmap().isNull();
+    static_cast<QDialog*>(pBox)->accept();
+  });
+  poll.start(20);
+  actions[1]->trigger();
+  EXPECT_EQ(strCaption, QString::fromUtf8("\u5173\u4e8e Scopewell"));
+  EXPECT_EQ(strText, QString::fromUtf8("Scopewell\uff0c1.0 \u7248"));
+  EXPECT_TRUE(bIcon) << "the program icon the build drew";
+  dialog.OnSysCommand(0x0011);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "other commands open nothing";
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ namespace LumiraView {
 inline constexpr uint32_t WM_PANE_STATUS = 11024;
 inline constexpr int32_t kNoticeTimerId = 20000;
 inline constexpr int32_t kNoticeTimerMs = 5000;
+// The record indicator: while the record button is on, the player's recording flag is read again
+// at every tick and the record button repainted with it.
+inline constexpr int32_t kRecordTimerId = 20001;
+inline constexpr int32_t kRecordTimerMs = 50;
+// The pane's two picture buttons.
+inline constexpr int32_t kSnapshotButtonId = 30001;
+inline constexpr int32_t kRecordButtonId = 30002;
 
 class IPaneView {
  public:
@@ -38,6 +45,10 @@ class IPaneView {
   // Runs the function on the pane's thread later (a posted message); callable from any thread.
   virtual void post(std::function<void()> function) = 0;
   virtual void repaint() = 0;
+  // Repaints the record button with the indicator (1 while the player records).
+  virtual void showRecordIndicator(int32_t iIndicator) = 0;
+  // The snapshot and record buttons: shown while the pane has a live player.
+  virtual void showButtons(bool bVisible) = 0;
 };
 
 struct PaneStartRequest {
@@ -71,6 +82,11 @@ class CPlayerWindow {
   // 0 started; -1 without player, while recording, or when the recorder does not start.
   int32_t startRecord();
   void stopRecord();
+  // A click on one of the pane's buttons: 30001 takes a snapshot, 30002 toggles the recording
+  // (on: the record start and the indicator timer; off: the recording and the timer stop).
+  void onButton(int32_t iControlId);
+  bool isRecordButtonOn() const { return m_bRecordButtonOn; }
+  int32_t recordIndicator() const { return m_iRecordIndicator; }
 
   bool isBusy() const { return m_bBusy; }
   bool isPlaying() const { return m_iPlaying != 0; }
@@ -87,6 +103,7 @@ class CPlayerWindow {
  private:
   void setStatusText(const std::string& strEnglish, bool bVisible);
   void deletePtz();
+  void setRecordButtonOff();
 
   int32_t m_iIndex;
   IPaneView& m_view;
@@ -107,6 +124,8 @@ class CPlayerWindow {
   std::string m_strStatusText;
   bool m_bStatusVisible = false;
   bool m_bNoticeVisible = false;
+  bool m_bRecordButtonOn = false;
+  int32_t m_iRecordIndicator = 0;
 };
 
 }  // namespace LumiraView

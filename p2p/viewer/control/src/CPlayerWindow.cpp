@@ -98,7 +98,33 @@ void CPlayerWindow::stop() {
   setStatusText("", false);
   m_bNoticeVisible = false;
   m_view.showNotice(false, "", "", "");
+  m_view.showButtons(false);
   m_iPlaying = 0;
+  // A stopped pane records nothing: its record button goes off with its indicator.
+  if (m_bRecordButtonOn) setRecordButtonOff();
+}
+
+void CPlayerWindow::setRecordButtonOff() {
+  m_bRecordButtonOn = false;
+  m_view.stopTimer(kRecordTimerId);
+  m_iRecordIndicator = 0;
+  m_view.showRecordIndicator(0);
+}
+
+void CPlayerWindow::onButton(int32_t iControlId) {
+  if (iControlId == kSnapshotButtonId) {
+    snapshot();
+  } else if (iControlId == kRecordButtonId) {
+    if (!m_bRecordButtonOn) {
+      // The timer runs whatever the start gave: the indicator then shows whether it records.
+      startRecord();
+      m_bRecordButtonOn = true;
+      m_view.startTimer(kRecordTimerId, kRecordTimerMs);
+    } else {
+      stopRecord();
+      setRecordButtonOff();
+    }
+  }
 }
 
 void CPlayerWindow::onStatus(int32_t iStatus) {
@@ -130,13 +156,20 @@ void CPlayerWindow::layoutChildren() {
   if (!m_pPlayer) {
     m_bNoticeVisible = false;
     m_view.showNotice(false, "", "", "");
+    m_view.showButtons(false);
     return;
   }
+  m_view.showButtons(true);
   PaneRect video = videoRect();
   m_pPlayer->setDisplayRect(video.left, video.top, video.width(), video.height());
 }
 
 void CPlayerWindow::onTimer(int32_t iId) {
+  if (iId == kRecordTimerId) {
+    m_iRecordIndicator = m_pPlayer && m_pPlayer->isRecording() ? 1 : 0;
+    m_view.showRecordIndicator(m_iRecordIndicator);
+    return;
+  }
   if (iId != kNoticeTimerId) return;
   layoutChildren();
   m_bNoticeVisible = false;

@@ -153,6 +153,31 @@ TEST_F(Dispatch, StartVideoPlaysAndAClickDeliversTheState) {
   Call("StopRecord");
   EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(2)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))}),
             CVariant(int32_t(0)));
+  // The pane's record button: on starts the recording and the 50 ms indicator timer, each tick
+  // reads the player's recording flag again, off stops the recording and the timer.
+  auto recording = [&] {
+    return Call("GetDeviceState", {CVariant(int32_t(2)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))});
+  };
+  ControlTest::CFakePaneView& paneView = *m_view.m_vecPanes[0];
+  EXPECT_TRUE(paneView.m_bButtons) << "a pane with a player shows its buttons";
+  pPane->onButton(kRecordButtonId);
+  EXPECT_TRUE(pPane->isRecordButtonOn());
+  ASSERT_EQ(paneView.m_timers.count(kRecordTimerId), 1u);
+  EXPECT_EQ(paneView.m_timers.at(kRecordTimerId), 50);
+  EXPECT_EQ(recording(), CVariant(int32_t(1)));
+  pPane->onTimer(kRecordTimerId);
+  EXPECT_EQ(pPane->recordIndicator(), 1);
+  Call("StopRecord");
+  pPane->onTimer(kRecordTimerId);
+  EXPECT_EQ(pPane->recordIndicator(), 0) << "the tick follows the player's flag";
+  Call("StartRecord");
+  pPane->onTimer(kRecordTimerId);
+  EXPECT_EQ(paneView.m_vecIndicators, (std::vector<int32_t>{1, 0, 1}));
+  pPane->onButton(kRecordButtonId);
+  EXPECT_FALSE(pPane->isRecordButtonOn());
+  EXPECT_EQ(paneView.m_timers.count(kRecordTimerId), 0u);
+  EXPECT_EQ(paneView.m_vecIndicators.back(), 0);
+  EXPECT_EQ(recording(), CVariant(int32_t(0))) << "off stops the recording";
   Call("SetStreamType", {CVariant(int32_t(0))});
   // A second device id goes to the next free pane.
   EXPECT_EQ(Call("StartVideo", VideoArguments("OTHER-CAM")), CVariant(int32_t(0)));
@@ -174,8 +199,15 @@ TEST_F(Dispatch, StartVideoPlaysAndAClickDeliversTheState) {
   m_view.m_queue.Run();
   EXPECT_EQ(vecStates.size(), 1u);
 
+  // A pane stopped while its record button is on turns the button and its timer off.
+  pPane->onButton(kRecordButtonId);
+  EXPECT_EQ(recording(), CVariant(int32_t(1)));
   Call("StopVideoEx", {CVariant("LUMIRA-cam-1"), CVariant(int32_t(1))});
   EXPECT_FALSE(pPane->isBusy());
+  EXPECT_FALSE(pPane->isRecordButtonOn());
+  EXPECT_EQ(paneView.m_timers.count(kRecordTimerId), 0u);
+  EXPECT_EQ(paneView.m_vecIndicators.back(), 0);
+  EXPECT_FALSE(paneView.m_bButtons);
   EXPECT_EQ(pPane->deviceId(), ControlTest::kDeviceId) << "the device id stays after a stop";
   Call("StopAllVideo");
   EXPECT_FALSE(m_pGrid->pane(1)->isBusy());

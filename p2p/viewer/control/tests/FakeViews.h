@@ -60,6 +60,8 @@ class CFakePaneView : public LumiraView::IPaneView {
   void stopTimer(int32_t iId) override { m_timers.erase(iId); }
   void post(std::function<void()> function) override { m_queue.Post(std::move(function)); }
   void repaint() override {}
+  void showRecordIndicator(int32_t iIndicator) override { m_vecIndicators.push_back(iIndicator); }
+  void showButtons(bool bVisible) override { m_bButtons = bVisible; }
 
   LumiraView::PaneRect m_rect;
   std::string m_strStatus;
@@ -67,6 +69,8 @@ class CFakePaneView : public LumiraView::IPaneView {
   bool m_bNotice = false;
   std::string m_strNotice, m_strNoticeFolder;
   std::map<int32_t, int32_t> m_timers;
+  std::vector<int32_t> m_vecIndicators;
+  bool m_bButtons = false;
 
  private:
   CPostQueue& m_queue;

@@ -1,7 +1,6 @@
 #include "CPaneWidget.h"
 
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
@@ -27,22 +26,32 @@ CPaneWidget::CPaneWidget(int32_t iIndex, CVideoGridWidget* pGrid) : QWidget(pGri
   m_pStatus->hide();
   m_pNotice = new QWidget(this);
   m_pNotice->setObjectName("NoticeBar");
-  m_pNotice->setStyleSheet("background: rgb(33, 37, 40);");
-  auto* pLayout = new QHBoxLayout(m_pNotice);
-  pLayout->setContentsMargins(0, 0, 4, 0);
-  pLayout->addStretch(1);
-  m_pNoticeText = new QLabel(m_pNotice);
-  m_pNoticeText->setStyleSheet("color: white; font-family: Arial; font-size: 12px;");
-  m_pNoticeLink = new QLabel(m_pNotice);
-  m_pNoticeLink->setStyleSheet("color: rgb(0, 167, 255); font-family: Arial; font-size: 12px;");
-  m_pNoticeLink->setCursor(Qt::PointingHandCursor);
-  m_pNoticeLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  QObject::connect(m_pNoticeLink, &QLabel::linkActivated, m_pNoticeLink, [this](const QString& strFolder) {
-    if (!strFolder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(strFolder));
-    m_pNoticeLink->setStyleSheet("color: rgb(128, 0, 128); font-family: Arial; font-size: 12px;");
+  m_pNotice->setAutoFillBackground(true);
+  QPalette noticePalette = m_pNotice->palette();
+  noticePalette.setColor(QPalette::Window, QColor(33, 37, 40));
+  m_pNotice->setPalette(noticePalette);
+  m_pNoticeLink = new CPowerStatic(m_pNotice);
+  m_pNoticeLink->setObjectName("NoticeLink");
+  m_pNoticeLink->setMode(CPowerStatic::eMode::eNotifyOwner);
+  QFont noticeFont("Arial");
+  noticeFont.setPixelSize(12);
+  m_pNoticeLink->setTextFont(noticeFont);
+  m_folderOpener = [](const QString& strFolder) { QDesktopServices::openUrl(QUrl::fromLocalFile(strFolder)); };
+  m_pNoticeLink->setOwnerNotify([this] {
+    QString strFolder = m_pNoticeLink->target();
+    if (!strFolder.isEmpty() && m_folderOpener) m_folderOpener(strFolder);
   });
-  pLayout->addWidget(m_pNoticeText);
-  pLayout->addWidget(m_pNoticeLink);
+  m_pSnapshotButton = new CButtonEx(PaneButtonPicture(204), this);
+  m_pSnapshotButton->setObjectName("SnapshotButton");
+  m_pRecordButton = new CButtonEx(PaneButtonPicture(205), this);
+  m_pRecordButton->setObjectName("RecordButton");
+  for (auto [pButton, iId] : {std::pair{m_pSnapshotButton, kSnapshotButtonId}, std::pair{m_pRecordButton, kRecordButtonId}}) {
+    pButton->setProperty("controlId", iId);
+    pButton->hide();
+    QObject::connect(pButton, &QAbstractButton::clicked, this, [this, iId = iId] {
+      if (m_pModel != nullptr) m_pModel->onButton(iId);
+    });
+  }
   m_pNotice->hide();
 }
 
@@ -56,12 +65,17 @@ void CPaneWidget::showStatusText(const std::string& strText, bool bVisible) {
 
 void CPaneWidget::showNotice(bool bVisible, const std::string& strText, const std::string& strLink,
                              const std::string& strFolder) {
-  m_pNoticeText->setText(QString::fromStdString(strText));
-  QString strFolderText = QString::fromStdString(strFolder).toHtmlEscaped();
-  m_pNoticeLink->setText(QString("<a href=\"%1\" style=\"color: rgb(0, 167, 255);\">%2</a>")
-                             .arg(strFolderText, QString::fromStdString(strLink).toHtmlEscaped()));
+  m_pNoticeLink->setTexts(QString::fromStdString(strText), QString::fromStdString(strLink));
+  m_pNoticeLink->setTarget(QString::fromStdString(strFolder));
   m_pNotice->setVisible(bVisible);
   if (bVisible) m_pNotice->raise();
+}
+
+void CPaneWidget::showButtons(bool bVisible) {
+  for (CButtonEx* pButton : {m_pSnapshotButton, m_pRecordButton}) {
+    pButton->setVisible(bVisible);
+    if (bVisible) pButton->raise();
+  }
 }
 
 void CPaneWidget::startTimer(int32_t iId, int32_t iMilliseconds) {
@@ -92,6 +106,11 @@ void CPaneWidget::layoutOverlays() {
   int32_t iWidth = video.width() > 200 ? 200 : video.width();
   m_pStatus->setGeometry(video.left() + (video.width() - iWidth) / 2, video.top() + video.height() / 2 - 14, iWidth, 28);
   m_pNotice->setGeometry(video.left(), video.bottom() + 1 - 15, video.width(), 15);
+  // The link takes the right half of the bar.
+  m_pNoticeLink->setGeometry(video.width() / 2, 0, video.width() - video.width() / 2 - 4, 15);
+  const int32_t iButtonTop = height() - 42;
+  m_pSnapshotButton->move(10, iButtonTop);
+  m_pRecordButton->move(55, iButtonTop);
 }
 
 void CPaneWidget::resizeEvent(QResizeEvent* pEvent) {

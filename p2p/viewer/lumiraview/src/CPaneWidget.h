@@ -1,17 +1,21 @@
 #pragma once
 
-// The widget of one pane: the video surface its player draws into, the status text over it and
-// the snapshot notice along its bottom. Mouse input goes to the grid widget; the player's
-// statuses arrive as queued calls on the widget's thread.
+// The widget of one pane: the video surface its player draws into, the status text over it, the
+// snapshot notice along its bottom (a plain text and the link that opens the snapshot folder) and,
+// while a player runs, the snapshot and record buttons near the bottom left. Mouse input goes to
+// the grid widget; the player's statuses arrive as queued calls on the widget's thread.
 
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
+#include "CButtonEx.h"
 #include "CPlayerWindow.h"
+#include "CPowerStatic.h"
 #include "CVideoSurface.h"
 
 namespace LumiraView {
@@ -31,11 +35,18 @@ class CPaneWidget : public QWidget, public IPaneView {
   void stopTimer(int32_t iId) override;
   void post(std::function<void()> function) override;
   void repaint() override { update(); }
+  void showRecordIndicator(int32_t iIndicator) override { m_pRecordButton->setIndicator(iIndicator); }
+  void showButtons(bool bVisible) override;
 
   void setModel(CPlayerWindow* pModel) { m_pModel = pModel; }
   Platform::CVideoSurface* videoSurface() { return m_pSurface; }
   QLabel* statusLabel() { return m_pStatus; }
   QWidget* noticeBar() { return m_pNotice; }
+  CPowerStatic* noticeLink() { return m_pNoticeLink; }
+  CButtonEx* snapshotButton() { return m_pSnapshotButton; }
+  CButtonEx* recordButton() { return m_pRecordButton; }
+  // How the notice's link opens the snapshot folder (the desktop's file manager unless set).
+  void setFolderOpener(std::function<void(const QString&)> opener) { m_folderOpener = std::move(opener); }
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
@@ -52,8 +63,10 @@ class CPaneWidget : public QWidget, public IPaneView {
   Platform::CVideoSurface* m_pSurface;
   QLabel* m_pStatus;
   QWidget* m_pNotice;
-  QLabel* m_pNoticeText;
-  QLabel* m_pNoticeLink;
+  CPowerStatic* m_pNoticeLink;
+  CButtonEx* m_pSnapshotButton;
+  CButtonEx* m_pRecordButton;
+  std::function<void(const QString&)> m_folderOpener;
   std::map<int32_t, QTimer*> m_timers;
 };
 

@@ -1,7 +1,9 @@
 // The viewer control's window offscreen: libLumiraView.so loaded by its path, created by class
 // id and driven by name against the P2P simulator camera until its pane shows pictures; a click
 // on a pane delivers the state; the grid's frames follow the layout; and registration marks the
-// control with both component categories and removes the marks again.
+// control with both component categories and removes the marks again. The pane's skinned
+// buttons and its notice link: frames by state, the record button's indicator timer, the
+// snapshot notice opening its folder.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,11 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <QTimer>
+
+#include "CButtonEx.h"
 #include "CComponentLibrary.h"
+#include "CPowerStatic.h"
 #include "CComponentRegistry.h"
 #include "CKeyStore.h"
 #include "CVideoGridWidget.h"
@@ -136,6 +142,175 @@ TEST_F(LumiraViewWindow, AClickOnAPlayingPaneDeliversItsState) {
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !vecStates.empty(); }));
   EXPECT_EQ(vecStates[0], (StateNotification{1, 0, 0, 1, ControlTest::kDeviceId, 1}));
   control.setGrid(nullptr);
+  delete pGridWidget;
+}
+
+void SendClick(QWidget* pWidget, QPoint point, QEvent::Type eLast = QEvent::MouseButtonRelease) {
+  QPointF local(point), global = pWidget->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(eLast, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(pWidget, &press);
+  QApplication::sendEvent(pWidget, &release);
+}
+
+void SendMove(QWidget* pWidget, QPoint point) {
+  QPointF local(point), global = pWidget->mapToGlobal(local);
+  QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(pWidget, &move);
+}
+
+TEST(PaneSkins, TheButtonDrawsTheFrameOfItsStateAndIgnoresTransparentPixels) {
+  KestoTest::QtApp();
+  // Four frames of 10 x 8 in their own colours, each with a transparent top-left pixel.
+  const QRgb aColours[4] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0)};
+  QImage picture(40, 8, QImage::Format_ARGB32);
+  for (int x = 0; x < 40; ++x)
+    for (int y = 0; y < 8; ++y) picture.setPixel(x, y, x % 10 == 0 && y == 0 ? qRgba(0, 0, 0, 0) : aColours[x / 10]);
+  QWidget host;
+  host.resize(100, 100);
+  auto* pButton = new CButtonEx(picture, &host);
+  host.show();
+  EXPECT_EQ(pButton->size(), QSize(10, 8)) << "the size of one frame";
+  EXPECT_FALSE(pButton->mask().contains(QPoint(0, 0)));
+  EXPECT_TRUE(pButton->mask().contains(QPoint(5, 4)));
+  auto shown = [&] { return pButton->grab().toImage().pixel(5, 4); };
+  EXPECT_EQ(shown(), aColours[0]);
+  SendMove(pButton, QPoint(0, 0));
+  EXPECT_FALSE(pButton->isHovered()) << "over a transparent pixel";
+  SendMove(pButton, QPoint(5, 4));
+  EXPECT_EQ(pButton->currentFrame(), 1);
+  EXPECT_EQ(shown(), aColours[1]);
+  pButton->setDown(true);
+  EXPECT_EQ(shown(), aColours[2]);
+  pButton->setDown(false);
+  pButton->setEnabled(false);
+  EXPECT_EQ(shown(), aColours[3]);
+  pButton->setEnabled(true);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(pButton, &leave);
+  EXPECT_EQ(pButton->currentFrame(), 0);
+
+  int iClicks = 0;
+  QObject::connect(pButton, &QAbstractButton::clicked, [&] { ++iClicks; });
+  SendClick(pButton, QPoint(0, 0));
+  EXPECT_EQ(iClicks, 0) << "a click on a transparent pixel misses the button";
+  SendClick(pButton, QPoint(5, 4));
+  SendClick(pButton, QPoint(5, 4), QEvent::MouseButtonDblClick);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 4), pButton->mapToGlobal(QPointF(5, 4)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(pButton, &release);
+  EXPECT_EQ(iClicks, 2) << "the double click counts as a second press";
+
+  // The record indicator blinks: ten ticks pressed, ten ticks normal.
+  std::vector<int32_t> vecFrames;
+  for (int i = 0; i < 21; ++i) {
+    pButton->setIndicator(1);
+    vecFrames.push_back(pButton->currentFrame());
+  }
+  EXPECT_EQ(std::count(vecFrames.begin(), vecFrames.begin() + 10, 2), 10);
+  EXPECT_EQ(std::count(vecFrames.begin() + 10, vecFrames.begin() + 20, 0), 10);
+  EXPECT_EQ(vecFrames[20], 2);
+  pButton->setIndicator(0);
+  EXPECT_EQ(pButton->currentFrame(), 0);
+  for (int32_t iId : {204, 205}) EXPECT_EQ(PaneButtonPicture(iId).size(), QSize(120, 27)) << iId;
+  EXPECT_TRUE(PaneButtonPicture(206).isNull());
+}
+
+TEST(PaneSkins, TheLinkNotifiesItsOwnerOrOpensItsTarget) {
+  KestoTest::QtApp();
+  QWidget host;
+  host.resize(300, 40);
+  auto* pStatic = new CPowerStatic(&host);
+  pStatic->setGeometry(0, 0, 300, 20);
+  pStatic->setTexts("Capture success,", "Open ! ");
+  host.show();
+  const QPoint link = pStatic->linkRect().center();
+  ASSERT_GT(pStatic->linkRect().width(), 0);
+  SendMove(pStatic, link);
+  EXPECT_EQ(pStatic->cursor().shape(), Qt::PointingHandCursor);
+  SendMove(pStatic, QPoint(2, 10));
+  EXPECT_EQ(pStatic->cursor().shape(), Qt::ArrowCursor);
+
+  std::vector<QString> vecOpened;
+  pStatic->setOpener([&](const QString& strTarget) {
+    vecOpened.push_back(strTarget);
+    return true;
+  });
+  pStatic->setTarget("/tmp/shots");
+  SendClick(pStatic, QPoint(2, 10));
+  EXPECT_TRUE(vecOpened.empty()) << "the plain text is no link";
+  EXPECT_EQ(pStatic->linkColour(), QColor(0, 167, 255));
+  SendClick(pStatic, link);
+  EXPECT_EQ(vecOpened, std::vector<QString>{"/tmp/shots"});
+  EXPECT_EQ(pStatic->linkColour(), QColor(128, 0, 128)) << "a clicked link turns purple";
+  pStatic->setTarget("");
+  pStatic->setWindowTitle("/tmp/title");
+  SendClick(pStatic, link);
+  EXPECT_EQ(vecOpened.back(), "/tmp/title") << "without a target the window text opens";
+
+  int iNotified = 0;
+  pStatic->setMode(CPowerStatic::eMode::eNotifyOwner);
+  pStatic->setOwnerNotify([&] { ++iNotified; });
+  SendClick(pStatic, link);
+  EXPECT_EQ(iNotified, 0) << "the owner hears of it as a posted message";
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return iNotified == 1; }));
+  EXPECT_EQ(vecOpened.size(), 2u) << "mode 2 opens nothing itself";
+}
+
+TEST_F(LumiraViewWindow, ThePaneButtonsTakeASnapshotAndToggleTheRecordingWithItsIndicator) {
+  StartDevice();
+  QWidget host;
+  host.resize(400, 300);
+  auto* pGridWidget = new CVideoGridWidget(&host);
+  pGridWidget->setGeometry(host.rect());
+  host.show();
+  for (const char* pszFolder : {"/shots", "/records"}) std::filesystem::create_directories(m_folder.Path() + pszFolder);
+  LumiraViewModule::instance().setSnapshotFolder(m_folder.Path() + "/shots");
+  LumiraViewModule::instance().setRecordFolder(m_folder.Path() + "/records");
+  CPaneWidget* pPane = pGridWidget->paneWidget(0);
+  EXPECT_FALSE(pPane->snapshotButton()->isVisible());
+  EXPECT_FALSE(pPane->recordButton()->isVisible());
+  ASSERT_EQ(pGridWidget->grid().startOnFreePane(
+                {ControlTest::kDeviceId, "admin", "admin", "127.0.0.1", "cam", 1, 1, std::nullopt}),
+            0);
+  CPlayerWindow* pModel = pGridWidget->grid().pane(0);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pModel->isPlaying(); }));
+  ASSERT_TRUE(pPane->recordButton()->isVisible());
+  EXPECT_EQ(pPane->snapshotButton()->geometry(), QRect(10, pPane->height() - 42, 30, 27));
+  EXPECT_EQ(pPane->recordButton()->geometry(), QRect(55, pPane->height() - 42, 30, 27));
+
+  pPane->recordButton()->click();
+  ASSERT_TRUE(pModel->player()->isRecording());
+  auto* pTimer = pPane->findChild<QTimer*>("Timer20001");
+  ASSERT_NE(pTimer, nullptr);
+  EXPECT_TRUE(pTimer->isActive());
+  EXPECT_EQ(pTimer->interval(), 50);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pPane->recordButton()->indicator() == 1; }));
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pPane->recordButton()->currentFrame() == 0; }))
+      << "the indicator blinks";
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pPane->recordButton()->currentFrame() == 2; }));
+  pPane->recordButton()->click();
+  EXPECT_FALSE(pModel->player()->isRecording());
+  EXPECT_FALSE(pTimer->isActive());
+  EXPECT_EQ(pPane->recordButton()->indicator(), 0);
+
+  std::vector<QString> vecOpened;
+  pPane->setFolderOpener([&](const QString& strFolder) { vecOpened.push_back(strFolder); });
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] {
+    pPane->snapshotButton()->click();
+    return pPane->noticeBar()->isVisible();
+  })) << "once a picture was decoded";
+  CPowerStatic* pLink = pPane->noticeLink();
+  EXPECT_EQ(pLink->plainText(), "Capture success,");
+  EXPECT_EQ(pLink->linkText(), "Open ! ");
+  EXPECT_EQ(pPane->noticeBar()->geometry(), QRect(0, pPane->height() - 15, pPane->width(), 15));
+  SendClick(pLink, pLink->linkRect().center());
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !vecOpened.empty(); }));
+  EXPECT_EQ(vecOpened[0].toStdString(), m_folder.Path() + "/shots");
+
+  pGridWidget->grid().stopAll();
+  EXPECT_FALSE(pPane->snapshotButton()->isVisible());
+  EXPECT_FALSE(pPane->recordButton()->isVisible());
   delete pGridWidget;
 }
 

@@ -1,6 +1,10 @@
 #include "CScopewellDlg.h"
 
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -16,50 +20,51 @@ namespace {
 QString Q(const std::string& strText) { return QString::fromStdString(strText); }
 
 // The pictures of the live view's buttons lie in NetworkConfig/bmp of the program folder.
-QIcon ButtonIcon(const char* pszFile) {
-  QString strPath = Q(KestoPlatform::CProgramFolder::Path() + "/NetworkConfig/bmp/" + pszFile);
-  return QFile::exists(strPath) ? QIcon(strPath) : QIcon();
-}
+QString ButtonImage(const char* pszFile) { return Q(KestoPlatform::CProgramFolder::Path() + "/NetworkConfig/bmp/" + pszFile); }
 
 struct tagToolButton {
   const char* pszName;
   const char* pszTooltipId;  // null: no tooltip
   const char* pszImage;
+  const char* pszActiveImage;  // hover and pressed
   const char* pszLabel;      // shown where the picture is missing
   int32_t nDispatchId;
   int32_t nArgument;         // -1: no argument
 };
 
 const tagToolButton kToolButtons[] = {
-    {"focusNear", "IDS_FOCUS_NEAR", "jjj0.png", "F+", 22, -1},
-    {"zoomIn", "IDS_ZOOM_IN", "sxd0.png", "Z+", 18, -1},
-    {"irisIncrease", "IDS_IRIS_INCREASE", "q0.png", "I+", 21, -1},
-    {"focusFar", "IDS_FOCUS_FAR", "jj0.png", "F-", 23, -1},
-    {"zoomOut", "IDS_ZOOM_OUT", "sxx0.png", "Z-", 19, -1},
-    {"irisDecrease", "IDS_IRIS_DECREASE", "qq0.png", "I-", 20, -1},
-    {"up", "IDS_UP", "up0.png", "\u25B2", 12, -1},
-    {"left", "IDS_LEFT", "left0.png", "\u25C0", 14, -1},
-    {"reset", "IDS_RESET", "h0.png", "\u25CF", 17, -1},
-    {"right", "IDS_RIGHT", "right0.png", "\u25B6", 15, -1},
-    {"down", "IDS_DOWN", "down0.png", "\u25BC", 13, -1},
-    {"snapshot", "IDS_SNAP", "snap0.png", "Snap", 7, -1},
-    {"recordOn", "IDS_RECORD_BUTTON_ON", "record0.png", "Rec", 8, -1},
-    {"recordOff", "IDS_RECORD_BUTTON_OFF", "records0.png", "Rec\u25A0", 9, -1},
-    {"closeVideo", "IDS_CLOSE_VIDEO", "close0.png", "\u2715", 2, -1},
-    {"soundOn", "IDS_START_SOUND", "voice0.png", "\u266A", 3, -1},
-    {"soundOff", "IDS_STOP_SOUND", "voicex0.png", "\u266A\u2715", 4, -1},
-    {"talkOn", "IDS_START_PHONE", "talk0.png", "Talk", 5, -1},
-    {"talkOff", "IDS_STOP_PHONE", "talkx0.png", "Talk\u2715", 6, -1},
-    {"closeAll", "IDS_CLOSE_ALL_VIDEO", "closev0.png", "\u2715\u2715", 31, -1},
-    {"layout1", nullptr, "1-1.png", "1", 26, 1},
-    {"layout4", nullptr, "4-1.png", "4", 26, 2},
-    {"layout8", nullptr, "8-1.png", "8", 26, 8},
-    {"layout16", nullptr, "16-1.png", "16", 26, 4},
-    {"layout25", nullptr, "25-1.png", "25", 26, 5},
-    {"layout36", nullptr, "36-1.png", "36", 26, 6},
+    {"focusNear", "IDS_FOCUS_NEAR", "jjj0.png", "jjj.png", "F+", 22, -1},
+    {"zoomIn", "IDS_ZOOM_IN", "sxd0.png", "sxd.png", "Z+", 18, -1},
+    {"irisIncrease", "IDS_IRIS_INCREASE", "q0.png", "q.png", "I+", 21, -1},
+    {"focusFar", "IDS_FOCUS_FAR", "jj0.png", "jj.png", "F-", 23, -1},
+    {"zoomOut", "IDS_ZOOM_OUT", "sxx0.png", "sxx.png", "Z-", 19, -1},
+    {"irisDecrease", "IDS_IRIS_DECREASE", "qq0.png", "qq.png", "I-", 20, -1},
+    {"up", "IDS_UP", "up0.png", "up.png", "\u25B2", 12, -1},
+    {"left", "IDS_LEFT", "left0.png", "left.png", "\u25C0", 14, -1},
+    {"reset", "IDS_RESET", "h0.png", "h.png", "\u25CF", 17, -1},
+    {"right", "IDS_RIGHT", "right0.png", "right.png", "\u25B6", 15, -1},
+    {"down", "IDS_DOWN", "down0.png", "down.png", "\u25BC", 13, -1},
+    {"snapshot", "IDS_SNAP", "snap0.png", "snap.png", "Snap", 7, -1},
+    {"recordOn", "IDS_RECORD_BUTTON_ON", "record0.png", "record.png", "Rec", 8, -1},
+    {"recordOff", "IDS_RECORD_BUTTON_OFF", "records0.png", "records.png", "Rec\u25A0", 9, -1},
+    {"closeVideo", "IDS_CLOSE_VIDEO", "close0.png", "close.png", "\u2715", 2, -1},
+    {"soundOn", "IDS_START_SOUND", "voice0.png", "voice.png", "\u266A", 3, -1},
+    {"soundOff", "IDS_STOP_SOUND", "voicex0.png", "voicex.png", "\u266A\u2715", 4, -1},
+    {"talkOn", "IDS_START_PHONE", "talk0.png", "talk.png", "Talk", 5, -1},
+    {"talkOff", "IDS_STOP_PHONE", "talkx0.png", "talkx.png", "Talk\u2715", 6, -1},
+    {"closeAll", "IDS_CLOSE_ALL_VIDEO", "closev0.png", "closev.png", "\u2715\u2715", 31, -1},
+    {"layout1", nullptr, "1-1.png", "1.png", "1", 26, 1},
+    {"layout4", nullptr, "4-1.png", "4.png", "4", 26, 2},
+    {"layout8", nullptr, "8-1.png", "8.png", "8", 26, 8},
+    {"layout16", nullptr, "16-1.png", "16.png", "16", 26, 4},
+    {"layout25", nullptr, "25-1.png", "25.png", "25", 26, 5},
+    {"layout36", nullptr, "36-1.png", "36.png", "36", 26, 6},
 };
 
 }  // namespace
+
+// The program icon, drawn by the build into the program folder.
+QString ProgramIconPath() { return Q(KestoPlatform::CProgramFolder::Path() + "/config/bmp/scopewell.png"); }
 
 CLiveViewPage::CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const Orvane::CLanguageRes& language)
     : CBitmapPanel(pParent), m_control(control), m_language(language) {
@@ -72,16 +77,17 @@ CLiveViewPage::CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const 
                    [this](QTreeWidgetItem* pItem, int) { OnDeviceTreeDblClick(pItem); });
   m_control.Call(10, {Component::CVariant(ViewerLanguageCode())});
   for (const tagToolButton& button : kToolButtons) {
-    auto* pButton = new QPushButton(this);
+    auto* pButton = new CButtonPNG(this);
     pButton->setObjectName(button.pszName);
-    QIcon icon = ButtonIcon(button.pszImage);
-    if (icon.isNull())
-      pButton->setText(QString::fromUtf8(button.pszLabel));
-    else
-      pButton->setIcon(icon);
-    if (button.pszTooltipId != nullptr) pButton->setToolTip(Q(m_language.GetString("Orvane", button.pszTooltipId)));
+    // The label shows only where the picture file is missing.
+    pButton->setText(QString::fromUtf8(button.pszLabel));
+    if (button.pszTooltipId != nullptr) pButton->SetToolTipText(Q(m_language.GetString("Orvane", button.pszTooltipId)));
+    pButton->SetNormalImage(ButtonImage(button.pszImage));
+    const QString strActive = ButtonImage(button.pszActiveImage);
+    pButton->SetHoverImage(strActive);
+    pButton->SetPressedImage(strActive);
     const tagToolButton stButton = button;
-    QObject::connect(pButton, &QPushButton::clicked, this, [this, stButton] {
+    QObject::connect(pButton, &QAbstractButton::clicked, this, [this, stButton] {
       std::vector<Component::CVariant> vecArguments;
       if (stButton.nArgument >= 0) vecArguments.emplace_back(stButton.nArgument);
       m_control.Call(stButton.nDispatchId, vecArguments);
@@ -97,7 +103,7 @@ CLiveViewPage::CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const 
   UpdateToggles();
 }
 
-QPushButton* CLiveViewPage::Button(const std::string& strName) {
+CButtonPNG* CLiveViewPage::Button(const std::string& strName) {
   for (auto& [strOne, pButton] : m_vecButtons)
     if (strOne == strName) return pButton;
   return nullptr;
@@ -386,9 +392,57 @@ CScopewellDlg::CScopewellDlg(std::string strProgramFolder, MessageFunction messa
   m_pLiveView->hide();
   m_pDevices->hide();
   m_pFolders->hide();
+  setWindowIcon(QIcon(ProgramIconPath()));
+  m_pSystemMenu = new QMenu(this);
+  m_pSystemMenu->setObjectName("SystemMenu");
+  m_pSystemMenu->addSeparator();
+  QAction* pAbout = m_pSystemMenu->addAction(QString::fromUtf8(kAboutItem));
+  pAbout->setData(kAboutCommand);
+  QObject::connect(m_pSystemMenu, &QMenu::triggered, this, [this](QAction* pAction) { OnSysCommand(pAction->data().toInt()); });
 }
 
-CScopewellDlg::~CScopewellDlg() = default;
+CScopewellDlg::~CScopewellDlg() { m_listener.Stop(); }
+
+bool CScopewellDlg::StartWakeUpListener(uint16_t wPort) {
+  m_listener.SetCallBack([this](const char*, int) {
+    // From the receive thread: the show runs on the UI thread.
+    QMetaObject::invokeMethod(this, [this] {
+      ++m_iWakeUps;
+      // The normal show: a minimised window stays minimised.
+      show();
+      raise();
+      activateWindow();
+    }, Qt::QueuedConnection);
+  });
+  return m_listener.Open(wPort);
+}
+
+void CScopewellDlg::contextMenuEvent(QContextMenuEvent* pEvent) { m_pSystemMenu->popup(pEvent->globalPos()); }
+
+void CScopewellDlg::OnSysCommand(int32_t iCommand) {
+  if (iCommand != kAboutCommand) return;
+  CAboutDlg about(this);
+  about.exec();
+}
+
+CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
+  setObjectName("AboutBox");
+  setWindowTitle(QString::fromUtf8(kCaption));
+  auto* pLayout = new QVBoxLayout(this);
+  auto* pRow = new QHBoxLayout();
+  auto* pIcon = new QLabel(this);
+  pIcon->setObjectName("AboutIcon");
+  pIcon->setPixmap(QPixmap(ProgramIconPath()).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  auto* pText = new QLabel(QString::fromUtf8(kVersionText), this);
+  pText->setObjectName("AboutText");
+  pRow->addWidget(pIcon);
+  pRow->addSpacing(12);
+  pRow->addWidget(pText, 1);
+  pLayout->addLayout(pRow);
+  auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  QObject::connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  pLayout->addWidget(pButtons);
+}
 
 void CScopewellDlg::Message(const std::string& strId) { m_message(strId); }
 

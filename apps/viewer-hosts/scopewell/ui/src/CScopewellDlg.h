@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -23,11 +25,14 @@
 #include "CScopewellShell.h"
 #include "CSecretBox.h"
 #include "CVariant.h"
+#include "CWakeUpListener.h"
 
 namespace Scopewell {
 
 // The viewer control in its window, called by dispatch id.
 using CLumiraviewctrl1 = LumiraView::CLumiraViewHost;
+
+QString ProgramIconPath();
 
 using MessageFunction = std::function<void(const std::string& strId)>;
 
@@ -39,7 +44,7 @@ class CLiveViewPage : public CBitmapPanel {
   QTreeWidget* Tree() { return m_pTree; }
   // The double click on a tree node (what the tree's signal runs).
   void OnDeviceTreeDblClick(QTreeWidgetItem* pItem);
-  QPushButton* Button(const std::string& strName);
+  CButtonPNG* Button(const std::string& strName);
 
  protected:
   void showEvent(QShowEvent* pEvent) override;
@@ -54,7 +59,7 @@ class CLiveViewPage : public CBitmapPanel {
   const Orvane::CLanguageRes& m_language;
   QTreeWidget* m_pTree;
   std::vector<tagDeviceRow> m_vecDevices;
-  std::vector<std::pair<std::string, QPushButton*>> m_vecButtons;
+  std::vector<std::pair<std::string, CButtonPNG*>> m_vecButtons;
   bool m_bRecording = false, m_bSoundOn = false, m_bTalking = false;
 };
 
@@ -84,6 +89,14 @@ class CDeviceListPage : public CBitmapPanel {
 };
 
 class CScopewellDlg;
+
+// The About box: the program icon, the program name and version.
+class CAboutDlg : public QDialog {
+ public:
+  explicit CAboutDlg(QWidget* pParent);
+  static constexpr const char* kCaption = "\u5173\u4e8e Scopewell";
+  static constexpr const char* kVersionText = "Scopewell\uff0c1.0 \u7248";
+};
 
 class CFoldersPage : public CBitmapPanel {
  public:
@@ -122,8 +135,21 @@ class CScopewellDlg : public CBitmapPanel {
   QAbstractButton* BarButton(int32_t i) { return m_apBarButtons[i]; }
   void Message(const std::string& strId);
 
+  // The wake-up listener on 127.0.0.1 (0: a port the system picks); false when it cannot bind,
+  // and Scopewell then runs without it. Every datagram shows the main window.
+  bool StartWakeUpListener(uint16_t wPort);
+  uint16_t WakeUpPort() const { return m_listener.Port(); }
+  int32_t WakeUps() const { return m_iWakeUps; }
+  // The window menu (a right click on the window): a separator and the About item, command 0x0010.
+  static constexpr int32_t kAboutCommand = 0x0010;
+  static constexpr const char* kAboutItem = "\u5173\u4e8e Scopewell(&A)...";
+  QMenu* SystemMenu() { return m_pSystemMenu; }
+  // A command of the window menu: the About item opens the About box modally.
+  void OnSysCommand(int32_t iCommand);
+
  protected:
   void keyPressEvent(QKeyEvent* pEvent) override;
+  void contextMenuEvent(QContextMenuEvent* pEvent) override;
   void resizeEvent(QResizeEvent* pEvent) override;
 
  private:
@@ -139,6 +165,10 @@ class CScopewellDlg : public CBitmapPanel {
   std::string m_strRecordFolder, m_strSnapshotFolder;
   int32_t m_iMissingPathFlags = 0;
   float m_fDpiScale = 1.0f;
+  QMenu* m_pSystemMenu;
+  int32_t m_iWakeUps = 0;
+  // Last: it stops first, so no wake-up reaches a window that is going.
+  Orvane::CWakeUpListener m_listener;
 };
 
 }  // namespace Scopewell

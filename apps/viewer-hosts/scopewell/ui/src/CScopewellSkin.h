@@ -4,9 +4,14 @@
 // the pages and the button bar) and CButtonST, a push button drawn from the three state bitmaps
 // mouse_1.bmp (normal), mouse_2.bmp (pressed) and mouse_3.bmp (hover) with a black caption. The
 // pictures lie in config/bmp of the program folder; a missing one leaves the widget plain.
+// CButtonPNG, the live view's picture button, draws PNG files with per-pixel alpha (normal,
+// pressed and hover image) and shows its own tooltip, at most 400 pixels wide.
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -39,6 +44,53 @@ class CButtonST : public QAbstractButton {
  private:
   QPixmap m_normal, m_pressed, m_hover;
   bool m_bHover = false;
+};
+
+// The image with its colour channels multiplied by its alpha (channel x alpha / 255, rounded
+// down), ready to be blended; an image without alpha comes back as it is.
+QImage PremultipliedPicture(const QImage& image);
+
+class CButtonPNG : public QAbstractButton {
+ public:
+  explicit CButtonPNG(QWidget* pParent);
+
+  void SetToolTipText(const QString& strText);
+  // The normal image also becomes the image shown; an empty path keeps the current image.
+  void SetNormalImage(const QString& strPath);
+  void SetPressedImage(const QString& strPath) { m_strPressed = strPath; }
+  void SetHoverImage(const QString& strPath) { m_strHover = strPath; }
+  QString CurrentImage() const { return m_strCurrent; }
+  QString NormalImage() const { return m_strNormal; }
+  QString HoverImage() const { return m_strHover; }
+  QString PressedImage() const { return m_strPressed; }
+  QString ToolTipText() const { return m_strTip; }
+  // The tooltip window (null until the first event reached the button) and whether a mouse
+  // move activated it.
+  QLabel* ToolTipWindow() const { return m_pTip; }
+  bool ToolTipActive() const { return m_bTipActive; }
+
+ protected:
+  bool event(QEvent* pEvent) override;
+  void paintEvent(QPaintEvent* pEvent) override;
+  void mouseMoveEvent(QMouseEvent* pEvent) override;
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseReleaseEvent(QMouseEvent* pEvent) override;
+  void leaveEvent(QEvent* pEvent) override;
+
+ private:
+  void Show(const QString& strPath);
+  void CreateToolTip();
+  void ShowToolTip();
+
+  QString m_strCurrent, m_strNormal, m_strPressed, m_strHover;
+  QString m_strTip;
+  QLabel* m_pTip = nullptr;
+  QTimer m_tipDelay;
+  QRect m_tipRect;
+  QPoint m_lastMouse;
+  bool m_bTipActive = false;
+  bool m_bTipMade = false;
+  bool m_bMouseOutside = true;
 };
 
 }  // namespace Scopewell
