@@ -62,14 +62,7 @@ class CShellRealUnitTest : public StorageTest::CRealUnitTest {
   void SetUp() override {
     // The key store, images and temp folders of this process lie in a folder of its own, not in
     // the user's.
-    static PlatformTest::CTempFolder* pHome = [] {
-      auto* pTemp = new PlatformTest::CTempFolder();
-      for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        setenv(pszName, pTemp->Path().c_str(), 1);
-      }
-      return pTemp;
-    }();
-    (void)pHome;
+    PlatformTest::UseTempUserFolders();
     CRealUnitTest::SetUp();
     // The English texts shipped beside the module, for every case of the suite.
     const std::string strModule = TARSEL_PATH;

@@ -54,14 +54,7 @@ using NvrShell::CNetClientCtlWindow;
 
 QApplication& App() {
   // The key store, images and temp folders of this process lie in a folder of its own.
-  static PlatformTest::CTempFolder* pFolder = [] {
-    auto* pTemp = new PlatformTest::CTempFolder();
-    for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-      setenv(pszName, pTemp->Path().c_str(), 1);
-    }
-    return pTemp;
-  }();
-  (void)pFolder;
+  PlatformTest::UseTempUserFolders();
   return KestoTest::QtApplication();
 }
 
