@@ -44,4 +44,15 @@ bool Exists(const std::string& strPath) {
   return lstat(strPath.c_str(), &st) == 0;
 }
 
+void UseTempUserFolders() {
+  static CTempFolder* pFolder = [] {
+    auto* pTemp = new CTempFolder();  // kept: the process uses the folders until it exits
+    for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      setenv(pszName, pTemp->Path().c_str(), 1);
+    }
+    return pTemp;
+  }();
+  (void)pFolder;
+}
+
 }  // namespace PlatformTest

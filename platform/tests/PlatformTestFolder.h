@@ -26,4 +26,9 @@ bool WriteFile(const std::string& strPath, const std::string& strContent);
 std::string ReadFile(const std::string& strPath);
 bool Exists(const std::string& strPath);
 
+// Points this process's XDG config, data and cache folders (the key store, pictures, temp files)
+// at one fresh folder, made at the first call and kept until the process ends. Call it before
+// anything reads those folders.
+void UseTempUserFolders();
+
 }  // namespace PlatformTest

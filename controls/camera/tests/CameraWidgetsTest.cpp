@@ -29,6 +29,7 @@
 #include "CConfigMirror.h"
 #include "CKeyStore.h"
 #include "CLoginForm.h"
+#include "CLoginSlots.h"
 #include "CSecretBox.h"
 #include "CStatusBarController.h"
 #include "CVideoSurface.h"
@@ -82,6 +83,7 @@ class CCameraWidgetsTest : public NclTest::CNclTest {
     m_pWindow.reset();
     NvrShell::DeviceManager::Instance().LogoutAll();
     NvrCommon::SetDeviceOnline(false);
+    NvrCommon::SetResourceLanguage(0);
     CNclTest::TearDown();
   }
   void Script(const tagCamera& stCamera) {
@@ -486,6 +488,44 @@ TEST_F(CCameraWidgetsTest, TheWiredLensPageAndLocalSettingsOpenFromTheMainView) 
   });
   pSettings->click();
   EXPECT_TRUE(bSubStreamsHidden);
+}
+
+// The camera's language switch: the form made for the new language has the camera's options
+// (clock box, required web server answer) and takes the typed texts over the preset account.
+TEST_F(CCameraWidgetsTest, TheLanguageSwitchMakesACameraFormWithTheTypedFields) {
+  Script({});
+  MakeWindow();
+  NvrShell::CLoginForm* pFirst = m_pWindow->LoginForm();
+  pFirst->findChild<QLineEdit*>("User")->setText("guest");
+  pFirst->findChild<QLineEdit*>("Password")->setText("guestpw");
+  pFirst->findChild<QCheckBox*>("TimeAdjust")->setChecked(true);
+  auto* pBox = pFirst->findChild<QComboBox*>("Language");
+  ASSERT_NE(nullptr, pBox);
+  emit pBox->activated(1);
+  NvrShell::CLoginForm* pSecond = m_pWindow->LoginForm();
+  ASSERT_NE(pFirst, pSecond);
+  EXPECT_EQ(pSecond, m_pWindow->LoginSlots()->Slot(1));
+  EXPECT_EQ(1, NvrCommon::GetResourceLanguage());
+  EXPECT_FALSE(pFirst->isVisible());
+  EXPECT_TRUE(pSecond->isVisible());
+  EXPECT_EQ("guest", pSecond->findChild<QLineEdit*>("User")->text()) << "not the preset account";
+  EXPECT_EQ("guestpw", pSecond->findChild<QLineEdit*>("Password")->text());
+  ASSERT_NE(nullptr, pSecond->findChild<QCheckBox*>("TimeAdjust")) << "the camera's clock box";
+  EXPECT_FALSE(pSecond->findChild<QLineEdit*>("Port")->isVisibleTo(pSecond)) << "the web server told the port";
+  EXPECT_EQ("192.168.1.20", pSecond->Controller().DeviceAddress());
+
+  // The new form needs the web server's answer as the first one does.
+  pSecond->SetMessageSink([this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
+  m_fake.SetDefaultResult("KestoCIU_GetDeviceConfigFromHttp", 14);
+  pSecond->findChild<QPushButton*>("LoginButton")->click();
+  EXPECT_EQ(nullptr, m_pWindow->MainView());
+  ASSERT_EQ(1u, m_vecMessages.size());
+  EXPECT_TRUE(m_vecMessages[0].contains(NvrShell::LanguageText("IDS_LOGIN_ERROR_11")));
+  m_fake.SetDefaultResult("KestoCIU_GetDeviceConfigFromHttp", 0);
+  pSecond->findChild<QLineEdit*>("User")->setText("admin");
+  pSecond->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  EXPECT_FALSE(pSecond->isVisible());
 }
 
 }  // namespace

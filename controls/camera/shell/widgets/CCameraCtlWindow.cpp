@@ -8,6 +8,7 @@
 #include "CCameraDevice.h"
 #include "CCameraMainView.h"
 #include "CLoginForm.h"
+#include "CLoginSlots.h"
 #include "CNetClientCtlWindow.h"
 #include "ControlUtilities.h"
 #include "DebugLogMessage.h"
@@ -21,20 +22,23 @@ namespace CameraShell {
 CCameraCtlWindow::CCameraCtlWindow(QWidget* pParent) : QWidget(pParent) {
   setObjectName("NetClientCtl");
   NvrShell::DeviceManager::Instance().SetDeviceFactory(CameraCore::MakeCameraDevice);
-  m_pLogin = new NvrShell::CLoginForm(this);
-  m_pLogin->SetPortAnswerRequired(true);
-  m_pLogin->AddTimeAdjustBox(NvrShell::ShellText("IDS_LOGIN_AUTOTIME", "Set the camera's clock"));
-  tagLoginDefaults stDefaults = ReadLoginDefaults();
-  m_pLogin->SetFieldDefaults(QString::fromStdString(stDefaults.strUser), QString::fromStdString(stDefaults.strPassword));
-  explicit_bzero(stDefaults.strPassword.data(), stDefaults.strPassword.size());
-  bool bAutoOpen = false;
-  NvrShell::ReadAutoOpenAllChannel(bAutoOpen);
-  m_pLogin->SetAutoOpenAllChannels(bAutoOpen);
-  bool bAutoTime = false;
-  ReadAutoAdjustTimeState(bAutoTime);
-  m_pLogin->SetTimeAdjust(bAutoTime);
-  m_pLogin->ResetFields();
-  connect(m_pLogin, &NvrShell::CLoginForm::LoggedIn, this, &CCameraCtlWindow::OnLoggedIn);
+  m_pLoginSlots = new NvrShell::CLoginSlots(this, [this] {
+    auto* pForm = new NvrShell::CLoginForm(this);
+    pForm->SetPortAnswerRequired(true);
+    pForm->AddTimeAdjustBox(NvrShell::ShellText("IDS_LOGIN_AUTOTIME", "Set the camera's clock"));
+    tagLoginDefaults stDefaults = ReadLoginDefaults();
+    pForm->SetFieldDefaults(QString::fromStdString(stDefaults.strUser), QString::fromStdString(stDefaults.strPassword));
+    explicit_bzero(stDefaults.strPassword.data(), stDefaults.strPassword.size());
+    bool bAutoOpen = false;
+    NvrShell::ReadAutoOpenAllChannel(bAutoOpen);
+    pForm->SetAutoOpenAllChannels(bAutoOpen);
+    bool bAutoTime = false;
+    ReadAutoAdjustTimeState(bAutoTime);
+    pForm->SetTimeAdjust(bAutoTime);
+    pForm->ResetFields();
+    connect(pForm, &NvrShell::CLoginForm::LoggedIn, this, &CCameraCtlWindow::OnLoggedIn);
+    return pForm;
+  });
 }
 
 CCameraCtlWindow::~CCameraCtlWindow() {
@@ -42,9 +46,11 @@ CCameraCtlWindow::~CCameraCtlWindow() {
   m_pMainView = nullptr;
 }
 
-void CCameraCtlWindow::SetDeviceAddress(const QString& strAddress) { m_pLogin->SetDeviceAddress(strAddress); }
+NvrShell::CLoginForm* CCameraCtlWindow::LoginForm() const { return m_pLoginSlots->Current(); }
 
-void CCameraCtlWindow::SetConfigAddress(const QString& strAddress) { m_pLogin->QueryDevicePort(strAddress); }
+void CCameraCtlWindow::SetDeviceAddress(const QString& strAddress) { m_pLoginSlots->SetDeviceAddress(strAddress); }
+
+void CCameraCtlWindow::SetConfigAddress(const QString& strAddress) { m_pLoginSlots->SetConfigAddress(strAddress); }
 
 void CCameraCtlWindow::OnLoggedIn(int nDeviceId) {
   NvrCommon::SetDeviceOnline(true);
@@ -53,10 +59,10 @@ void CCameraCtlWindow::OnLoggedIn(int nDeviceId) {
     NvrCommon::UserRights::Instance().SetUser(pDevice, pDevice->GetUserName());
     if (auto* pCamera = dynamic_cast<CameraCore::CCameraDevice*>(pDevice)) pCamera->LoadUserRights();
   }
-  const bool bAutoOpen = m_pLogin->Controller().GetAutoOpenAllChannels();
+  const bool bAutoOpen = LoginForm()->Controller().GetAutoOpenAllChannels();
   NvrShell::WriteAutoOpenAllChannel(bAutoOpen);
-  WriteAutoAdjustTimeState(m_pLogin->IsTimeAdjustChosen());
-  m_pLogin->hide();
+  WriteAutoAdjustTimeState(LoginForm()->IsTimeAdjustChosen());
+  LoginForm()->hide();
   delete m_pMainView;
   m_pMainView = new CCameraMainView(nDeviceId, bAutoOpen, this);
   m_pMainView->setGeometry(rect());
@@ -65,13 +71,13 @@ void CCameraCtlWindow::OnLoggedIn(int nDeviceId) {
   m_pMainView->show();
   NvrCommon::SetMainViewWindow(m_pMainView);
   // Only when the box is ticked: the camera's clock from the PC's local time.
-  if (m_pLogin->IsTimeAdjustChosen()) CameraCore::SyncDeviceClock();
+  if (LoginForm()->IsTimeAdjustChosen()) CameraCore::SyncDeviceClock();
 }
 
 void CCameraCtlWindow::LogoutAndShowLogin() {
-  m_pLogin->setGeometry(rect());
-  m_pLogin->ResetFields();
-  m_pLogin->show();
+  LoginForm()->setGeometry(rect());
+  LoginForm()->ResetFields();
+  LoginForm()->show();
   if (m_pMainView != nullptr) {
     NvrCommon::SetMainViewWindow(nullptr);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -83,8 +89,8 @@ void CCameraCtlWindow::LogoutAndShowLogin() {
 
 void CCameraCtlWindow::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
-  if (m_pLogin->isVisible() || m_pMainView == nullptr) {
-    m_pLogin->setGeometry(rect());
+  if (LoginForm()->isVisible() || m_pMainView == nullptr) {
+    LoginForm()->setGeometry(rect());
   } else {
     m_pMainView->setGeometry(rect());
   }

@@ -2,12 +2,14 @@
 
 // The camera control's window: the login form (with the camera's preset account, its web server
 // port query and the clock box) until a login, then the camera main view; a logout shows the
-// login form again with the choices of the last successful login.
+// login form again with the choices of the last successful login. The language box switches
+// between the login forms of the languages, as in the NVR control.
 
 #include <QWidget>
 
 namespace NvrShell {
 class CLoginForm;
+class CLoginSlots;
 }
 
 namespace CameraShell {
@@ -23,7 +25,8 @@ class CCameraCtlWindow : public QWidget {
   void SetDeviceAddress(const QString& strAddress);
   void SetConfigAddress(const QString& strAddress);
   void LogoutAndShowLogin();
-  NvrShell::CLoginForm* LoginForm() const { return m_pLogin; }
+  NvrShell::CLoginForm* LoginForm() const;
+  NvrShell::CLoginSlots* LoginSlots() const { return m_pLoginSlots; }
   CCameraMainView* MainView() const { return m_pMainView; }
 
  protected:
@@ -32,7 +35,7 @@ class CCameraCtlWindow : public QWidget {
  private:
   void OnLoggedIn(int nDeviceId);
 
-  NvrShell::CLoginForm* m_pLogin = nullptr;
+  NvrShell::CLoginSlots* m_pLoginSlots = nullptr;
   CCameraMainView* m_pMainView = nullptr;
 };
 

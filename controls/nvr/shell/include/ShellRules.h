@@ -117,4 +117,22 @@ PreviewPicture PreviewPictureOf(std::string_view strPath);
 // The folder the preview's link opens: the path up to its last '/', the path itself without one.
 std::string PictureFolderOf(const std::string& strPath);
 
+// The language switch of the login form. Language 0 (the control's own) has a login form of its
+// own; 1 (English) and 2 (traditional Chinese) share a second one, which keeps the texts it was
+// made with. -1 for an index outside 0..2, which switches nothing.
+constexpr int32_t kLanguageCount = 3;
+int32_t LoginSlotOf(int32_t iLanguage);
+
+// The texts the old form hands to the new one on a language switch, each at most 127
+// characters. The password is wiped as soon as it is back in a form.
+constexpr std::size_t kSavedFieldLength = 127;
+struct tagSavedLoginFields {
+  std::string strUser;
+  std::string strPassword;
+  std::string strPort;
+  // Cuts each text to kSavedFieldLength characters (UTF-8, never inside a character).
+  void Limit();
+  void WipePassword();
+};
+
 }  // namespace NvrShell

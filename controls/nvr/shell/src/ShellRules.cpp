@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <string.h>
+
 namespace NvrShell {
 
 const char* LoginErrorKey(int32_t nCode) {
@@ -199,6 +201,35 @@ PreviewPicture PreviewPictureOf(std::string_view strPath) {
 std::string PictureFolderOf(const std::string& strPath) {
   const std::size_t nSlash = strPath.find_last_of('/');
   return nSlash == std::string::npos ? strPath : strPath.substr(0, nSlash);
+}
+
+int32_t LoginSlotOf(int32_t iLanguage) {
+  if (iLanguage == 0) return 0;
+  if (iLanguage == 1 || iLanguage == 2) return 1;
+  return -1;
+}
+
+namespace {
+void LimitCharacters(std::string& strText, std::size_t nCharacters) {
+  std::size_t nCount = 0;
+  for (std::size_t i = 0; i < strText.size(); ++i) {
+    // A character starts at every byte that is not a continuation byte (10xxxxxx).
+    if ((static_cast<unsigned char>(strText[i]) & 0xC0) != 0x80 && nCount++ == nCharacters) {
+      explicit_bzero(strText.data() + i, strText.size() - i);  // no cut-off password bytes left behind
+      strText.resize(i);
+      return;
+    }
+  }
+}
+}  // namespace
+
+void tagSavedLoginFields::Limit() {
+  for (std::string* pText : {&strUser, &strPassword, &strPort}) LimitCharacters(*pText, kSavedFieldLength);
+}
+
+void tagSavedLoginFields::WipePassword() {
+  explicit_bzero(strPassword.data(), strPassword.size());
+  strPassword.clear();
 }
 
 }  // namespace NvrShell

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
 #include "CMainViewWidget.h"
@@ -34,6 +36,11 @@
 #include "RealUnitSupport.h"
 #include "ShellRules.h"
 #include "ShellTexts.h"
+#include "StorageManager.h"
+#include "StoragePaths.h"
+#include "StorageTestSupport.h"
+#include "KestoTestEnvironment.h"
+#include "CStatvfsFreeSpace.h"
 
 namespace {
 
@@ -53,6 +60,9 @@ std::string ProbeSize(const std::string& strPath) {
 class CShellRealUnitTest : public StorageTest::CRealUnitTest {
  protected:
   void SetUp() override {
+    // The key store, images and temp folders of this process lie in a folder of its own, not in
+    // the user's.
+    PlatformTest::UseTempUserFolders();
     CRealUnitTest::SetUp();
     // The English texts shipped beside the module, for every case of the suite.
     const std::string strModule = TARSEL_PATH;
@@ -223,6 +233,81 @@ NVR_REAL_TEST(CShellRealUnitTest, HeartbeatLossAndRecoveryRestartTheCellsOnTheVi
     ASSERT_NE(nullptr, pPreview);
     EXPECT_GE(pPreview->GetStreamHandle(), 0) << "cell " << i << " streams again";
   }
+}
+
+// A cell's local recording from the live view through the process's store: the file is written
+// while the stream runs, closing the cell closes and indexes it before the stream stops, and
+// ffprobe reads the H.264 of the written frames.
+NVR_REAL_TEST(CShellRealUnitTest, ARecordingFromTheLiveViewIsWrittenIndexedAndReadByFfprobe) {
+  PlatformTest::CTempFolder folder;
+  const std::string strRoot = folder.Sub("disk");
+  ASSERT_EQ(0, mkdir(strRoot.c_str(), 0700));
+  uint64_t qwFree = 0;
+  uint64_t qwTotal = 0;
+  KestoPlatform::CStatvfsFreeSpace freeSpace;
+  ASSERT_TRUE(freeSpace.Query(strRoot, qwFree, qwTotal));
+  KESTO_NEEDS(qwFree / 1048576 > NvrStorage::StorageManager::kRoomMegabytes,
+              "more than 2 GB free for a record disk in the temp folder");
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  NvrStorage::LocalStorageSettings stStorage;
+  stStorage.vecDisks = {strRoot};
+  stStorage.nRecTimeLen = 30;
+  ASSERT_TRUE(store.SetSettings(stStorage));
+  ASSERT_EQ(strRoot, store.GetCurrentDisk());
+
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  view.findChild<QPushButton*>("OpenAll")->click();
+  NvrShell::CLiveGridWidget& grid = *view.Grid();
+  ASSERT_EQ(1, grid.Controller().CellOfChannel(1));
+  NCL::Preview* pPreview = grid.Controller().Cell(1).pPreview;
+  ASSERT_NE(nullptr, pPreview);
+
+  grid.Cell(1)->Button(1105)->click();
+  EXPECT_TRUE(grid.Controller().Cell(1).bRecording);
+  EXPECT_TRUE(grid.Cell(1)->Button(1105)->isChecked());
+  std::string strPath;
+  // About four seconds of pictures.
+  ASSERT_TRUE(StorageTest::WaitUntil([&] {
+    strPath = store.GetRecordFilePath(pPreview);
+    return !strPath.empty() && StorageTest::FileSize(strPath) > 80000;
+  })) << strPath;
+  EXPECT_TRUE(store.GetIndexEntries().empty()) << "indexed only when it is closed";
+
+  // Closing the cell while it records: the file is closed and indexed, then the stream stops.
+  grid.Cell(1)->Button(1107)->click();
+  EXPECT_EQ(-1, grid.Controller().CellOfChannel(1));
+  EXPECT_FALSE(store.HasRecorder(pPreview));
+  const std::vector<NvrStorage::RecordIndexEntry> vecEntries = store.GetIndexEntries();
+  ASSERT_EQ(1u, vecEntries.size());
+  EXPECT_EQ(strPath, vecEntries[0].strPath);
+  EXPECT_EQ(StorageTest::FileSize(strPath), vecEntries[0].qwSize) << "closed whole";
+  NCL::DVSADevice* pDevice = NvrShell::DeviceManager::Instance().GetDevice(view.DeviceId());
+  ASSERT_NE(nullptr, pDevice);
+  EXPECT_EQ(0u, strPath.rfind(strRoot + "/dozerezaz2/videos/", 0)) << strPath;
+  EXPECT_NE(std::string::npos, strPath.find("/" + NvrStorage::DeviceKeyOf(pDevice->GetMacAddress()) + "/channel02/"))
+      << strPath;
+
+  std::string strH264;
+  std::size_t nVideo = 0;
+  bool bFirstIsKey = false;
+  std::string strReason;
+  ASSERT_TRUE(StorageTest::StripVideo(PlatformTest::ReadFile(strPath), strH264, nVideo, bFirstIsKey, strReason))
+      << strReason;
+  EXPECT_TRUE(bFirstIsKey) << "the file begins at a key frame";
+  const std::string strRaw = folder.Sub("recorded.h264");
+  ASSERT_TRUE(PlatformTest::WriteFile(strRaw, strH264));
+  std::string strOutput;
+  const int nExit = StorageTest::RunCommand(
+      "ffprobe -v error -f h264 -count_frames -select_streams v:0 -show_entries stream=codec_name,nb_read_frames "
+      "-of csv=p=0 " + strRaw, strOutput);
+  KESTO_NEEDS(nExit != 127 && nExit != -1, "ffprobe (package ffmpeg)");
+  EXPECT_EQ(0, nExit) << strOutput;
+  EXPECT_EQ("h264," + std::to_string(nVideo) + "\n", strOutput) << "every recorded frame read";
+
+  NvrStorage::LocalStorageSettings stNone;
+  EXPECT_TRUE(store.SetSettings(stNone));
 }
 
 }  // namespace

@@ -247,4 +247,38 @@ TEST(ShellRulesTest, PreviewDrawsByTheExactExtensionAndOpensTheFolder) {
   }
 }
 
+TEST(ShellRulesTest, LanguagesShareTheirLoginFormsBySlot) {
+  const struct {
+    int32_t iLanguage;
+    int32_t iSlot;
+  } aCases[] = {{0, 0}, {1, 1}, {2, 1}, {3, -1}, {-1, -1}};
+  for (const auto& stCase : aCases) EXPECT_EQ(stCase.iSlot, NvrShell::LoginSlotOf(stCase.iLanguage)) << stCase.iLanguage;
+}
+
+TEST(ShellRulesTest, SavedLoginFieldsKeep127CharactersAndLoseThePasswordOnWipe) {
+  const std::string strHan = "\u7528";  // three bytes in UTF-8
+  const struct {
+    std::string strText;
+    std::string strKept;
+  } aCases[] = {
+      {"", ""},
+      {std::string(127, 'a'), std::string(127, 'a')},
+      {std::string(128, 'a'), std::string(127, 'a')},
+      {std::string(126, 'a') + strHan + strHan, std::string(126, 'a') + strHan},
+      {std::string(127, 'a') + strHan, std::string(127, 'a')},
+  };
+  for (const auto& stCase : aCases) {
+    NvrShell::tagSavedLoginFields stFields{stCase.strText, stCase.strText, stCase.strText};
+    stFields.Limit();
+    EXPECT_EQ(stCase.strKept, stFields.strUser) << stCase.strText.size();
+    EXPECT_EQ(stCase.strKept, stFields.strPassword);
+    EXPECT_EQ(stCase.strKept, stFields.strPort);
+  }
+  NvrShell::tagSavedLoginFields stFields{"admin", "secret", "5050"};
+  stFields.WipePassword();
+  EXPECT_EQ("", stFields.strPassword);
+  EXPECT_EQ("admin", stFields.strUser);
+  EXPECT_EQ("5050", stFields.strPort);
+}
+
 }  // namespace

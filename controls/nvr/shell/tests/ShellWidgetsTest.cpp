@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "CConfigMirror.h"
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
+#include "CLoginSlots.h"
 #include "CMainViewWidget.h"
 #include "PlaybackWindows.h"
 #include "CNetClientCtlWindow.h"
@@ -52,14 +54,7 @@ using NvrShell::CNetClientCtlWindow;
 
 QApplication& App() {
   // The key store, images and temp folders of this process lie in a folder of its own.
-  static PlatformTest::CTempFolder* pFolder = [] {
-    auto* pTemp = new PlatformTest::CTempFolder();
-    for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-      setenv(pszName, pTemp->Path().c_str(), 1);
-    }
-    return pTemp;
-  }();
-  (void)pFolder;
+  PlatformTest::UseTempUserFolders();
   return KestoTest::QtApplication();
 }
 
@@ -83,6 +78,7 @@ class CShellWidgetsTest : public NclTest::CNclTest {
     m_pWindow.reset();
     NvrShell::DeviceManager::Instance().LogoutAll();
     NvrCommon::SetDeviceOnline(false);
+    NvrCommon::SetResourceLanguage(0);
     CNclTest::TearDown();
   }
   void Type(const char* pszName, const QString& strText) {
@@ -573,10 +569,135 @@ TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswers
   EXPECT_TRUE(pKeptFile.isNull());
 }
 
-}  // namespace
-
-// fontconfig keeps a cache block for the process that it never frees (Qt loads fonts through it
-// on the first text drawn); that is not this code's leak.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+// The hidden language box of a form as a user's choice in it would reach it.
+void ChooseLanguage(CLoginForm& form, int iIndex) {
+  auto* pBox = form.findChild<QComboBox*>("Language");
+  ASSERT_NE(nullptr, pBox);
+  emit pBox->activated(iIndex);
 }
+
+QLineEdit* Field(CLoginForm* pForm, const char* pszName) { return pForm->findChild<QLineEdit*>(pszName); }
+
+TEST_F(CShellWidgetsTest, TheLanguageSwitchCarriesTheTypedFieldsToTheFormOfThatLanguage) {
+  MakeWindow();
+  m_pWindow->SetConfigAddress("http://192.168.1.10/Config.html");
+  NvrShell::CLoginSlots& loginSlots = *m_pWindow->LoginSlots();
+  CLoginForm* pFirst = m_pWindow->LoginForm();
+  EXPECT_EQ(pFirst, loginSlots.Slot(0));
+  EXPECT_EQ(nullptr, loginSlots.Slot(1)) << "the shared form is made when first chosen";
+  auto* pBox = pFirst->findChild<QComboBox*>("Language");
+  ASSERT_NE(nullptr, pBox);
+  EXPECT_FALSE(pBox->isVisible()) << "filled and hidden";
+  ASSERT_EQ(2, pBox->count());
+  EXPECT_EQ("English", pBox->itemText(1));
+  EXPECT_EQ(0, pBox->currentIndex());
+  Field(pFirst, "User")->setText("operator");
+  Field(pFirst, "Password")->setText("secret");
+  Field(pFirst, "Port")->setText("6001");
+  const std::size_t nQueries = m_fake.CallsOf("KestoCIU_GetDeviceConfigFromHttp").size();
+
+  ChooseLanguage(*pFirst, 1);
+  CLoginForm* pSecond = m_pWindow->LoginForm();
+  ASSERT_NE(pFirst, pSecond);
+  EXPECT_EQ(pSecond, loginSlots.Slot(1));
+  EXPECT_EQ(1, NvrCommon::GetResourceLanguage());
+  EXPECT_EQ("Open folder", NvrCommon::LoadResString(7100)) << "the control's own strings follow";
+  EXPECT_FALSE(pFirst->isVisible());
+  EXPECT_TRUE(pSecond->isVisible());
+  EXPECT_EQ(m_pWindow->rect(), pSecond->geometry());
+  EXPECT_EQ(1, pSecond->findChild<QComboBox*>("Language")->currentIndex());
+  EXPECT_EQ("operator", Field(pSecond, "User")->text());
+  EXPECT_EQ("secret", Field(pSecond, "Password")->text());
+  EXPECT_EQ("6001", Field(pSecond, "Port")->text()) << "a typed port outlives a silent web server";
+  EXPECT_EQ("192.168.1.10", pSecond->Controller().DeviceAddress());
+  const auto vecQueries = m_fake.CallsOf("KestoCIU_GetDeviceConfigFromHttp");
+  ASSERT_EQ(nQueries + 1, vecQueries.size()) << "the new form asks the web server as at start";
+  EXPECT_EQ("http://192.168.1.10/Config.html", vecQueries.back().strText);
+
+  // Traditional Chinese shares the second form; an unknown index changes nothing.
+  Field(pSecond, "User")->setText("viewer");
+  loginSlots.SwitchLanguage(2);
+  EXPECT_EQ(pSecond, m_pWindow->LoginForm());
+  EXPECT_EQ(2, NvrCommon::GetResourceLanguage());
+  EXPECT_EQ("viewer", Field(pSecond, "User")->text());
+  loginSlots.SwitchLanguage(3);
+  EXPECT_EQ(pSecond, m_pWindow->LoginForm());
+  EXPECT_EQ(2, NvrCommon::GetResourceLanguage());
+  EXPECT_TRUE(pSecond->isVisible());
+
+  // Back to the first form, which takes the second one's texts; two forms in all.
+  ChooseLanguage(*pSecond, 0);
+  EXPECT_EQ(pFirst, m_pWindow->LoginForm());
+  EXPECT_EQ(0, NvrCommon::GetResourceLanguage());
+  EXPECT_TRUE(pFirst->isVisible());
+  EXPECT_FALSE(pSecond->isVisible());
+  EXPECT_EQ("viewer", Field(pFirst, "User")->text());
+  EXPECT_EQ("secret", Field(pFirst, "Password")->text());
+  EXPECT_EQ(pSecond, loginSlots.Slot(1));
+
+  // The switched-to form logs in, and the window follows it to the main view and back.
+  ChooseLanguage(*pFirst, 1);
+  ASSERT_EQ(pSecond, m_pWindow->LoginForm());
+  pSecond->SetMessageSink([this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
+  Field(pSecond, "User")->setText("admin");
+  Field(pSecond, "Port")->setText("5050");
+  pSecond->findChild<QPushButton*>("LoginButton")->click();
+  ASSERT_NE(nullptr, m_pWindow->MainView()) << (m_vecMessages.empty() ? "" : m_vecMessages[0].toStdString());
+  EXPECT_FALSE(pSecond->isVisible());
+  m_pWindow->LogoutAndShowLogin();
+  EXPECT_TRUE(pSecond->isVisible());
+  EXPECT_FALSE(pFirst->isVisible());
+  EXPECT_EQ("", Field(pSecond, "User")->text());
+}
+
+TEST_F(CShellWidgetsTest, RestoringSavedFieldsWipesTheSavedPassword) {
+  MakeWindow();
+  NvrShell::tagSavedLoginFields stFields{"admin", "secret", "5051"};
+  m_pWindow->LoginForm()->RestoreFields(stFields);
+  EXPECT_EQ("", stFields.strPassword);
+  EXPECT_EQ("secret", Field(m_pWindow->LoginForm(), "Password")->text());
+  const NvrShell::tagSavedLoginFields stSaved = m_pWindow->LoginForm()->SaveFields();
+  EXPECT_EQ("admin", stSaved.strUser);
+  EXPECT_EQ("secret", stSaved.strPassword);
+  EXPECT_EQ("5051", stSaved.strPort);
+}
+
+// Full width hides the tree and the PTZ panel and widens the grid; open all and close all stay
+// where they were and above the grid, and a resize lays them out under the hidden tree.
+TEST_F(CShellWidgetsTest, FullWidthKeepsOpenAllAndCloseAllVisibleOverTheGrid) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  auto* pOpenAll = pView->findChild<QPushButton*>("OpenAll");
+  auto* pCloseAll = pView->findChild<QPushButton*>("CloseAll");
+  const QRect openBefore = pOpenAll->geometry();
+  const QRect closeBefore = pCloseAll->geometry();
+  const QRect gridBefore = pView->Grid()->geometry();
+  ASSERT_GT(openBefore.y(), 66) << "under the tree";
+
+  pView->findChild<QPushButton*>("Tool1004")->click();
+  ASSERT_TRUE(pView->IsFullWidth());
+  EXPECT_EQ(QRect(0, gridBefore.y(), pView->width(), gridBefore.height()), pView->Grid()->geometry());
+  EXPECT_EQ(openBefore, pOpenAll->geometry()) << "the buttons stay in place";
+  EXPECT_EQ(closeBefore, pCloseAll->geometry());
+  for (QPushButton* pButton : {pOpenAll, pCloseAll}) {
+    EXPECT_TRUE(pButton->isVisible());
+    EXPECT_EQ(pButton, pView->childAt(pButton->geometry().center())) << "above the grid";
+  }
+
+  pView->resize(pView->width() - 24, pView->height() - 40);
+  QApplication::processEvents();
+  EXPECT_EQ(QPoint(3, 66), pOpenAll->pos()) << "no tree: the buttons move up";
+  EXPECT_EQ(QPoint(pOpenAll->width() + 6, 66), pCloseAll->pos());
+  EXPECT_EQ(QRect(0, 61, pView->width(), pView->height() - 62), pView->Grid()->geometry());
+  for (QPushButton* pButton : {pOpenAll, pCloseAll}) {
+    EXPECT_EQ(pButton, pView->childAt(pButton->geometry().center())) << "still above the grid";
+  }
+
+  pView->findChild<QPushButton*>("Tool1004")->click();
+  ASSERT_FALSE(pView->IsFullWidth());
+  EXPECT_TRUE(pView->Tree()->isVisible());
+  EXPECT_EQ(66 + pView->Tree()->height(), pOpenAll->y()) << "under the tree again";
+  EXPECT_EQ(121, pView->Grid()->x());
+}
+
+}  // namespace

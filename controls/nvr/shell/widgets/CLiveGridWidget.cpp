@@ -9,7 +9,10 @@
 #include "CVideoSurface.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
+#include "MediaBlock.h"
+#include "Preview.h"
 #include "ShellTexts.h"
+#include "StorageManager.h"
 #include "UserRights.h"
 
 namespace NvrShell {
@@ -24,6 +27,15 @@ const char* const kButtonTips[8] = {"Contrast up", "Contrast down", "Brightness 
 const QColor kCellColor(85, 94, 155);
 const QColor kGridColor(64, 64, 64);
 const QColor kSelectionColor(0, 255, 0);
+
+// Every block of every live stream, on the client library's media thread: to the local store,
+// which writes it for a recording cell and keeps the stream's file header for a later recording.
+// Nothing is copied or queued and no window is touched.
+int32_t PreviewMediaCallback(int32_t hStream, const MediaFrameInformation* pFrame, void*) {
+  if (pFrame != nullptr)
+    NvrStorage::StorageManager::Instance().InsertPreviewFileHeader(NvrStorage::MediaBlockOf(hStream, *pFrame));
+  return 1;
+}
 }  // namespace
 
 CLiveCellWidget::CLiveCellWidget(CLiveGridWidget& grid, int32_t nIndex)
@@ -126,6 +138,9 @@ bool CLiveCellWidget::eventFilter(QObject* pObject, QEvent* pEvent) {
 
 CLiveGridWidget::CLiveGridWidget(QWidget* pParent) : QWidget(pParent) {
   setObjectName("LiveGrid");
+  // The process's store is made here, on the window thread, before a media thread can ask for it.
+  NvrStorage::StorageManager::Instance();
+  NCL::SetPreviewMediaCallback(&PreviewMediaCallback);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kGridColor);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -61,6 +62,17 @@ CLoginForm::CLoginForm(QWidget* pParent) : QWidget(pParent) {
   pButtons->addWidget(m_pResetButton);
   pLayout->addLayout(pButtons, 4, 0, 1, 2);
   m_pBox->adjustSize();
+  m_pLanguage = new QComboBox(this);
+  m_pLanguage->setObjectName("Language");
+  m_pLanguage->addItem(ShellText("IDS_LANG_CHS", "Simplified Chinese"));
+  m_pLanguage->addItem(ShellText("IDS_LANG_EN", "English"));
+  SelectLanguage(NvrCommon::GetResourceLanguage());
+  m_pLanguage->hide();
+  connect(m_pLanguage, &QComboBox::activated, this, [this](int iIndex) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    emit LanguageChosen(iIndex);
+    QGuiApplication::restoreOverrideCursor();
+  });
   setTabOrder(m_pUser, m_pPassword);
   setTabOrder(m_pPassword, m_pPort);
   setTabOrder(m_pPort, m_pAutoOpen);
@@ -142,6 +154,25 @@ void CLoginForm::ResetFields() {
   m_bTimeAdjust = m_bCommittedTimeAdjust;
   m_pPort->setText(QString::number(NvrShell::kDefaultCommandPort));
   m_pAutoOpen->setChecked(bAutoOpen);
+}
+
+void CLoginForm::SelectLanguage(int iLanguage) {
+  // The box lists two entries; traditional Chinese shows no entry of its own.
+  m_pLanguage->setCurrentIndex(iLanguage < m_pLanguage->count() ? iLanguage : -1);
+}
+
+tagSavedLoginFields CLoginForm::SaveFields() const {
+  tagSavedLoginFields stFields{m_pUser->text().toStdString(), m_pPassword->text().toStdString(),
+                               m_pPort->text().toStdString()};
+  stFields.Limit();
+  return stFields;
+}
+
+void CLoginForm::RestoreFields(tagSavedLoginFields& stFields) {
+  m_pUser->setText(QString::fromStdString(stFields.strUser));
+  m_pPassword->setText(QString::fromStdString(stFields.strPassword));
+  m_pPort->setText(QString::fromStdString(stFields.strPort));
+  stFields.WipePassword();
 }
 
 void CLoginForm::ShowMessage(const QString& strText) {

@@ -9,8 +9,10 @@
 #include <functional>
 
 #include "CLoginController.h"
+#include "ShellRules.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,11 +44,21 @@ class CLoginForm : public QWidget {
   bool IsTimeAdjustChosen() const { return m_bTimeAdjust; }
   void SetPortAnswerRequired(bool bRequired);
 
+  // The language box: filled with the two languages and then hidden, as the form has always
+  // shown it; a choice in it is signalled as LanguageChosen. SelectLanguage sets the shown entry
+  // without a signal.
+  void SelectLanguage(int iLanguage);
+  // The field texts a language switch carries from the old form to the new one.
+  tagSavedLoginFields SaveFields() const;
+  // Puts the saved texts into the fields and wipes the saved password.
+  void RestoreFields(tagSavedLoginFields& stFields);
+
  public slots:
   void Login();
 
  signals:
   void LoggedIn(int nDeviceId);
+  void LanguageChosen(int iLanguage);
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
@@ -64,6 +76,7 @@ class CLoginForm : public QWidget {
   QLabel* m_pPortLabel = nullptr;
   QLineEdit* m_pPort = nullptr;
   QCheckBox* m_pAutoOpen = nullptr;
+  QComboBox* m_pLanguage = nullptr;
   QCheckBox* m_pTimeAdjust = nullptr;
   bool m_bTimeAdjust = false;
   bool m_bCommittedTimeAdjust = false;

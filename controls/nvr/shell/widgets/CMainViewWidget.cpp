@@ -364,7 +364,16 @@ void CMainViewWidget::OnLayout(int32_t nCode) {
   m_bFullWidth = !m_bFullWidth;
   m_pTree->setVisible(!m_bFullWidth);
   m_pPtzPanel->setVisible(!m_bFullWidth);
-  resizeEvent(nullptr);
+  if (!m_bFullWidth) {
+    resizeEvent(nullptr);
+    return;
+  }
+  // The grid takes the whole width at its top and height; open all and close all stay where
+  // they are, over the grid, until the next resize lays them out under the hidden tree.
+  const QRect grid = m_pGrid->geometry();
+  m_pGrid->setGeometry(0, grid.y(), width(), grid.height());
+  m_pOpenAll->raise();
+  m_pCloseAll->raise();
 }
 
 void CMainViewWidget::ShowSnapshot(const QString& strPath) {
@@ -453,6 +462,8 @@ void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {
   if (!m_bFullWidth) m_pPtzPanel->setGeometry(W - 180, 61, 180, H - 62);
   if (m_bFullWidth) {
     m_pGrid->setGeometry(0, 61, W, H - 62);
+    m_pOpenAll->raise();  // the buttons lie over the grid's top left corner
+    m_pCloseAll->raise();
   } else {
     m_pGrid->setGeometry(121, 61, W - 300, H - 62);
   }

@@ -5,6 +5,7 @@
 
 #include "CKeyStore.h"
 #include "CLoginForm.h"
+#include "CLoginSlots.h"
 #include "CMainViewWidget.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
@@ -33,12 +34,17 @@ void WriteAutoOpenAllChannel(bool bOn) {
 
 CNetClientCtlWindow::CNetClientCtlWindow(QWidget* pParent) : QWidget(pParent) {
   setObjectName("NetClientCtl");
-  m_pLogin = new CLoginForm(this);
-  bool bAutoOpen = false;
-  ReadAutoOpenAllChannel(bAutoOpen);
-  m_pLogin->SetAutoOpenAllChannels(bAutoOpen);
-  connect(m_pLogin, &CLoginForm::LoggedIn, this, &CNetClientCtlWindow::OnLoggedIn);
+  m_pLoginSlots = new CLoginSlots(this, [this] {
+    auto* pForm = new CLoginForm(this);
+    bool bAutoOpen = false;
+    ReadAutoOpenAllChannel(bAutoOpen);
+    pForm->SetAutoOpenAllChannels(bAutoOpen);
+    connect(pForm, &CLoginForm::LoggedIn, this, &CNetClientCtlWindow::OnLoggedIn);
+    return pForm;
+  });
 }
+
+CLoginForm* CNetClientCtlWindow::LoginForm() const { return m_pLoginSlots->Current(); }
 
 CNetClientCtlWindow::~CNetClientCtlWindow() {
   delete m_pMainView;
@@ -46,11 +52,11 @@ CNetClientCtlWindow::~CNetClientCtlWindow() {
 }
 
 void CNetClientCtlWindow::SetDeviceAddress(const QString& strAddress) {
-  m_pLogin->SetDeviceAddress(strAddress);
+  m_pLoginSlots->SetDeviceAddress(strAddress);
 }
 
 void CNetClientCtlWindow::SetConfigAddress(const QString& strAddress) {
-  m_pLogin->QueryDevicePort(strAddress);
+  m_pLoginSlots->SetConfigAddress(strAddress);
 }
 
 void CNetClientCtlWindow::OnLoggedIn(int nDeviceId) {
@@ -58,9 +64,9 @@ void CNetClientCtlWindow::OnLoggedIn(int nDeviceId) {
   NVR_DEBUG_LOG << "OnLoggedInDevice start";
   NCL::DVSADevice* pDevice = DeviceManager::Instance().GetDevice(nDeviceId);
   if (pDevice != nullptr) NvrCommon::UserRights::Instance().SetUser(pDevice, pDevice->GetUserName());
-  const bool bAutoOpen = m_pLogin->Controller().GetAutoOpenAllChannels();
+  const bool bAutoOpen = LoginForm()->Controller().GetAutoOpenAllChannels();
   WriteAutoOpenAllChannel(bAutoOpen);
-  m_pLogin->hide();
+  LoginForm()->hide();
   delete m_pMainView;
   m_pMainView = new CMainViewWidget(nDeviceId, bAutoOpen, this);
   m_pMainView->setGeometry(rect());
@@ -72,9 +78,9 @@ void CNetClientCtlWindow::OnLoggedIn(int nDeviceId) {
 }
 
 void CNetClientCtlWindow::LogoutAndShowLogin() {
-  m_pLogin->setGeometry(rect());
-  m_pLogin->ResetFields();
-  m_pLogin->show();
+  LoginForm()->setGeometry(rect());
+  LoginForm()->ResetFields();
+  LoginForm()->show();
   if (m_pMainView != nullptr) {
     NvrCommon::SetMainViewWindow(nullptr);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -86,8 +92,8 @@ void CNetClientCtlWindow::LogoutAndShowLogin() {
 
 void CNetClientCtlWindow::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
-  if (m_pLogin->isVisible() || m_pMainView == nullptr) {
-    m_pLogin->setGeometry(rect());
+  if (LoginForm()->isVisible() || m_pMainView == nullptr) {
+    LoginForm()->setGeometry(rect());
   } else {
     m_pMainView->setGeometry(rect());
   }

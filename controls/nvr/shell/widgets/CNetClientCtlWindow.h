@@ -1,7 +1,8 @@
 #pragma once
 
 // The control's window: the login form until a login, then the main view; a logout shows the
-// login form again with its fields reset. The auto-open choice is read from and written to the
+// login form again with its fields reset. The language box switches between the login forms
+// of the languages (CLoginSlots). The auto-open choice is read from and written to the
 // key store.
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 namespace NvrShell {
 
 class CLoginForm;
+class CLoginSlots;
 class CMainViewWidget;
 
 class CNetClientCtlWindow : public QWidget {
@@ -20,7 +22,8 @@ class CNetClientCtlWindow : public QWidget {
   void SetDeviceAddress(const QString& strAddress);
   void SetConfigAddress(const QString& strAddress);
   void LogoutAndShowLogin();
-  CLoginForm* LoginForm() const { return m_pLogin; }
+  CLoginForm* LoginForm() const;
+  CLoginSlots* LoginSlots() const { return m_pLoginSlots; }
   CMainViewWidget* MainView() const { return m_pMainView; }
 
  protected:
@@ -29,7 +32,7 @@ class CNetClientCtlWindow : public QWidget {
  private:
   void OnLoggedIn(int nDeviceId);
 
-  CLoginForm* m_pLogin = nullptr;
+  CLoginSlots* m_pLoginSlots = nullptr;
   CMainViewWidget* m_pMainView = nullptr;
 };
 
