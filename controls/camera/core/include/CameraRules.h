@@ -70,6 +70,10 @@ struct tagToolButton {
 };
 std::vector<tagToolButton> ToolBarButtons(int32_t nVoiceTalkFlag, bool bHasStorage);
 
+// The help text a live cell's second status line shows while the mouse is on its button
+// 1100..1107 (contrast, brightness, sound, recording, snapshot, close); null for other ids.
+const char* ButtonPromptKey(int32_t nButton);
+
 // Whether a storage block names a usable disk: valid, and one of its eight disks in state 1.
 bool StorageBlockHasDisk(const void* pBlock, std::size_t size);
 

@@ -96,6 +96,13 @@ std::optional<tagTreeChoice> TreeItemChoice(int32_t nModel, int32_t nData, int32
   return stChoice;
 }
 
+const char* ButtonPromptKey(int32_t nButton) {
+  static constexpr const char* kKeys[8] = {"IDS_PMPT_CONTRAST_ADD", "IDS_PMPT_CONTRAST_DEL", "IDS_PMPT_BRIGHT_ADD",
+                                           "IDS_PMPT_BRIGHT_DEL",   "IDS_PMPT_SOUND",        "IDS_PMPT_RECORD",
+                                           "IDS_PMPT_CAPTURE",      "IDS_PMPT_CLOSE"};
+  return nButton >= 1100 && nButton <= 1107 ? kKeys[nButton - 1100] : nullptr;
+}
+
 std::vector<tagToolButton> ToolBarButtons(int32_t nVoiceTalkFlag, bool bHasStorage) {
   std::vector<int32_t> vecIds{1000};
   if (nVoiceTalkFlag > 0) vecIds.push_back(1001);

@@ -96,6 +96,25 @@ TEST(ToolBarTest, ButtonsByVoiceFlagAndStorage) {
             CameraCore::ToolBarButtons(1, true));
 }
 
+TEST(CellPromptTest, EachCellButtonHasItsHelpTextAndNoOtherIdHasOne) {
+  const struct {
+    int32_t nButton;
+    const char* pszKey;
+  } kCases[] = {{1100, "IDS_PMPT_CONTRAST_ADD"}, {1101, "IDS_PMPT_CONTRAST_DEL"}, {1102, "IDS_PMPT_BRIGHT_ADD"},
+                {1103, "IDS_PMPT_BRIGHT_DEL"},   {1104, "IDS_PMPT_SOUND"},        {1105, "IDS_PMPT_RECORD"},
+                {1106, "IDS_PMPT_CAPTURE"},      {1107, "IDS_PMPT_CLOSE"},        {1099, nullptr},
+                {1108, nullptr},                 {1216, nullptr},                 {0, nullptr}};
+  for (const auto& c : kCases) {
+    const char* pszKey = CameraCore::ButtonPromptKey(c.nButton);
+    if (c.pszKey == nullptr) {
+      EXPECT_EQ(nullptr, pszKey) << c.nButton;
+    } else {
+      ASSERT_NE(nullptr, pszKey) << c.nButton;
+      EXPECT_STREQ(c.pszKey, pszKey) << c.nButton;
+    }
+  }
+}
+
 TEST(ToolBarTest, StorageNeedsAValidBlockWithADiskInState1) {
   auto pBlock = std::make_unique<StorageCfgStruct>();
   EXPECT_FALSE(CameraCore::StorageBlockHasDisk(pBlock.get(), sizeof *pBlock));

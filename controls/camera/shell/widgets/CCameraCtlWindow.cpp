@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include <QGuiApplication>
 #include <QResizeEvent>
 
 #include "CCameraDevice.h"
@@ -59,35 +58,21 @@ void CCameraCtlWindow::OnLoggedIn(int nDeviceId) {
   m_pLogin->hide();
   delete m_pMainView;
   m_pMainView = new CCameraMainView(nDeviceId, bAutoOpen, this);
-  m_pMainView->setGeometry(rect());
   connect(m_pMainView, &CCameraMainView::LogoutRequested, this, &CCameraCtlWindow::LogoutAndShowLogin,
           Qt::QueuedConnection);
-  m_pMainView->show();
-  NvrCommon::SetMainViewWindow(m_pMainView);
+  NvrShell::ShowMainView(*this, *m_pMainView);
   // Only when the box is ticked: the camera's clock from the PC's local time.
   if (m_pLogin->IsTimeAdjustChosen()) CameraCore::SyncDeviceClock();
 }
 
 void CCameraCtlWindow::LogoutAndShowLogin() {
-  m_pLogin->setGeometry(rect());
-  m_pLogin->ResetFields();
-  m_pLogin->show();
-  if (m_pMainView != nullptr) {
-    NvrCommon::SetMainViewWindow(nullptr);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    delete m_pMainView;  // stops the streams and logs the device out
-    m_pMainView = nullptr;
-    QGuiApplication::restoreOverrideCursor();
-  }
+  NvrShell::ReturnToLogin(*this, *m_pLogin, m_pMainView);
+  m_pMainView = nullptr;
 }
 
 void CCameraCtlWindow::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
-  if (m_pLogin->isVisible() || m_pMainView == nullptr) {
-    m_pLogin->setGeometry(rect());
-  } else {
-    m_pMainView->setGeometry(rect());
-  }
+  NvrShell::FitControlWindow(*this, *m_pLogin, m_pMainView);
 }
 
 }  // namespace CameraShell

@@ -205,6 +205,10 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
                     },
                     [](NCL::Preview& preview) { NvrStorage::StorageManager::Instance().StopRecord(&preview); }});
   m_pGrid->SetSnapshotPathMaker([this](int32_t nChannel) { return NvrShell::SnapshotPathFor(m_pDevice, nChannel); });
+  m_pGrid->SetButtonPrompts([](int nId) {
+    const char* pszKey = CameraCore::ButtonPromptKey(nId);
+    return pszKey != nullptr ? ShellText(pszKey, pszKey) : QString();
+  });
   m_pGrid->SetDoubleClickHook([this](int32_t nCell) {
     m_pGrid->SelectCell(nCell);
     ToggleFullScreen();
@@ -227,6 +231,10 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     if (nId == 1104) {
       if (m_pDevice != nullptr && m_pDevice->IsTalking()) return true;
       if (m_pGrid->Controller().Cell(nCell).bSound) m_mute.UserSwitchedOff(nCell);
+    }
+    if ((nId == 1105 || nId == 1106) && !StorageReadyFor(nCell, nId)) {
+      m_pGrid->RefreshCells();
+      return true;
     }
     if (nId == 1107) {
       m_retry.Forget(nCell);
@@ -324,18 +332,20 @@ void CCameraMainView::RunDialog(int32_t nButton) {
       break;
     case 3000:
       if (dialogs.fnRemotePlayback) {
-        dialogs.fnRemotePlayback(*m_pDevice, this);
+        const QList<QDialog*> listBefore = findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
+        if (dialogs.fnRemotePlayback(*m_pDevice, this) == 1) {
+          // A window made by this click is the new playback view; one shown again is known.
+          QObject* pView = nullptr;
+          for (QDialog* pDialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!listBefore.contains(pDialog)) pView = pDialog;
+          }
+          OnPlaybackViewOpened(1, pView);
+        }
       } else {
         RunPlaceholderDialog("IDS_REMOTEPLAYBACKDLG", "Remote playback", *m_pDevice, this);
       }
       break;
-    case 1010:
-      if (dialogs.fnLocalSettings) {
-        dialogs.fnLocalSettings(*m_pDevice, this);
-      } else {
-        RunPlaceholderDialog("IDS_LOCALSTORAGE", "Local settings", *m_pDevice, this);
-      }
-      break;
+    case 1010: OnLocalSettings(); break;
     case 7118:
       if (!CameraCore::DeviceHasStorage()) {
         m_fnMessage(ShellText("IDS_ERROR", "Error"), ShellText("IDS_NO_STORAGE", "The camera has no storage."));
@@ -352,6 +362,44 @@ void CCameraMainView::RunDialog(int32_t nButton) {
       }
       break;
     default: break;
+  }
+}
+
+int CCameraMainView::OnLocalSettings() {
+  if (m_pDevice == nullptr) return 0;
+  tagCameraDialogs& dialogs = CameraDialogs();
+  return dialogs.fnLocalSettings ? dialogs.fnLocalSettings(*m_pDevice, this)
+                                 : RunPlaceholderDialog("IDS_LOCALSTORAGE", "Local settings", *m_pDevice, this);
+}
+
+bool CCameraMainView::StorageReadyFor(int32_t nCell, int nId) {
+  const NvrShell::CLiveGridController& grid = m_pGrid->Controller();
+  // Stopping a recording needs no folder.
+  if (!grid.IsPreviewing(nCell) || (nId == 1105 && grid.Cell(nCell).bRecording)) return true;
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  if (store.GetCurrentDisk().empty() && OnLocalSettings() != 1) return false;
+  // Too little room is told, and the recording or snapshot goes on all the same.
+  if (!store.CanStore()) {
+    m_fnMessage(ShellText("IDS_WARNING", "Warning"),
+                nId == 1105 ? ShellText("IDS_NOTENOUGHTORECORD", "There is not enough disk space to record.")
+                            : ShellText("IDS_NOTENOUGHTOCAPIMAGE", "There is not enough disk space for a snapshot."));
+  }
+  return true;
+}
+
+void CCameraMainView::OnPlaybackViewOpened(int wParam, QObject* pView) {
+  if (wParam != 1) return;
+  NvrCommon::SetPlaybackActive(true);
+  NvrShell::CLiveGridController& grid = m_pGrid->Controller();
+  for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
+    if (grid.Cell(k).bSound) grid.SetSound(k, false);
+  }
+  m_pGrid->RefreshCells();
+  // The live sound button works again once the playback view is gone (nothing else clears the
+  // mark of a remote playback view).
+  if (pView != nullptr && pView != m_pPlaybackView) {
+    m_pPlaybackView = pView;
+    connect(pView, &QObject::destroyed, this, [] { NvrCommon::SetPlaybackActive(false); });
   }
 }
 

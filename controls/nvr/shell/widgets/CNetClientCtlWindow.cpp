@@ -63,33 +63,45 @@ void CNetClientCtlWindow::OnLoggedIn(int nDeviceId) {
   m_pLogin->hide();
   delete m_pMainView;
   m_pMainView = new CMainViewWidget(nDeviceId, bAutoOpen, this);
-  m_pMainView->setGeometry(rect());
   connect(m_pMainView, &CMainViewWidget::LogoutRequested, this, &CNetClientCtlWindow::LogoutAndShowLogin,
           Qt::QueuedConnection);
-  m_pMainView->show();
-  NvrCommon::SetMainViewWindow(m_pMainView);
+  ShowMainView(*this, *m_pMainView);
   NVR_DEBUG_LOG << "OnLoggedInDevice end";
 }
 
 void CNetClientCtlWindow::LogoutAndShowLogin() {
-  m_pLogin->setGeometry(rect());
-  m_pLogin->ResetFields();
-  m_pLogin->show();
-  if (m_pMainView != nullptr) {
-    NvrCommon::SetMainViewWindow(nullptr);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    delete m_pMainView;  // stops the streams and logs the device out
-    m_pMainView = nullptr;
-    QGuiApplication::restoreOverrideCursor();
-  }
+  ReturnToLogin(*this, *m_pLogin, m_pMainView);
+  m_pMainView = nullptr;
 }
 
 void CNetClientCtlWindow::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
-  if (m_pLogin->isVisible() || m_pMainView == nullptr) {
-    m_pLogin->setGeometry(rect());
+  FitControlWindow(*this, *m_pLogin, m_pMainView);
+}
+
+void ShowMainView(QWidget& window, QWidget& mainView) {
+  mainView.setGeometry(window.rect());
+  mainView.show();
+  NvrCommon::SetMainViewWindow(&mainView);
+}
+
+void ReturnToLogin(QWidget& window, CLoginForm& login, QWidget* pMainView) {
+  login.setGeometry(window.rect());
+  login.ResetFields();
+  login.show();
+  if (pMainView != nullptr) {
+    NvrCommon::SetMainViewWindow(nullptr);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    delete pMainView;  // stops the streams and logs the device out
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+void FitControlWindow(QWidget& window, CLoginForm& login, QWidget* pMainView) {
+  if (login.isVisible() || pMainView == nullptr) {
+    login.setGeometry(window.rect());
   } else {
-    m_pMainView->setGeometry(rect());
+    pMainView->setGeometry(window.rect());
   }
 }
 
