@@ -633,4 +633,45 @@ TEST_F(CCameraWidgetsTest, TheCellsSecondLineNamesTheButtonUnderTheMouse) {
   EXPECT_TRUE(plain.Cell(0)->PromptLine()->isHidden());
 }
 
+TEST_F(CCameraWidgetsTest, ToolBarButtonsShowTheirSkinPicturesAndTheLogoWaitsHidden) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 1});
+  ASSERT_NE(nullptr, pView);
+  const QColor kPressed(0, 70, 140), kNormal(20, 110, 200), kHover(70, 160, 240), kDisabled(150, 150, 150);
+  const auto colourOf = [pView](int32_t nId, QPoint point, QIcon::Mode eMode) {
+    QPushButton* pButton = pView->ToolButton(nId);
+    if (pButton == nullptr || pButton->icon().isNull()) return QColor();
+    return pButton->icon().pixmap(QSize(32, 32), eMode).toImage().pixelColor(point);
+  };
+  // A point inside each button's glyph.
+  const struct {
+    int32_t nId;
+    QPoint point;
+    QIcon::Mode eMode;
+    QColor colour;
+  } kCases[] = {{1000, {21, 15}, QIcon::Normal, kNormal},  {1000, {21, 15}, QIcon::Active, kHover},
+                {1000, {21, 15}, QIcon::Disabled, kDisabled}, {1001, {15, 10}, QIcon::Normal, kNormal},
+                {1002, {15, 15}, QIcon::Normal, kNormal},  {3000, {12, 15}, QIcon::Normal, kNormal},
+                {1010, {4, 15}, QIcon::Normal, kNormal},   {7118, {25, 15}, QIcon::Normal, kNormal},
+                {1004, {6, 6}, QIcon::Normal, kNormal}};
+  for (const auto& c : kCases) EXPECT_EQ(c.colour, colourOf(c.nId, c.point, c.eMode)) << c.nId << " mode " << c.eMode;
+  // Outside the glyph the mask leaves the picture clear.
+  EXPECT_EQ(0, colourOf(1000, {0, 0}, QIcon::Normal).alpha());
+  // While a talk runs the talk button shows its pressed picture as its normal one.
+  pView->ToolButton(1001)->setChecked(true);
+  EXPECT_EQ(kPressed, colourOf(1001, {15, 10}, QIcon::Normal));
+  pView->ToolButton(1001)->setChecked(false);
+  EXPECT_EQ(kNormal, colourOf(1001, {15, 10}, QIcon::Normal));
+  // A button held down shows its pressed picture until it is let go.
+  QTest::mousePress(pView->ToolButton(1004), Qt::LeftButton);
+  EXPECT_EQ(kPressed, colourOf(1004, {6, 6}, QIcon::Normal));
+  QTest::mouseRelease(pView->ToolButton(1004), Qt::LeftButton);
+  EXPECT_EQ(kNormal, colourOf(1004, {6, 6}, QIcon::Normal));
+
+  QLabel* pLogo = pView->Logo();
+  ASSERT_NE(nullptr, pLogo);
+  EXPECT_TRUE(pLogo->isHidden());
+  EXPECT_EQ(QSize(80, 34), pLogo->pixmap().size());
+  EXPECT_EQ(pView->ToolBar()->width() - 3, pLogo->geometry().right() + 1);
+}
+
 }  // namespace

@@ -96,6 +96,26 @@ TEST(ToolBarTest, ButtonsByVoiceFlagAndStorage) {
             CameraCore::ToolBarButtons(1, true));
 }
 
+TEST(ToolBarTest, EachButtonTakesItsFourPicturesFromItsStrip) {
+  using I = CameraCore::tagToolButtonImages;
+  const struct {
+    int32_t nId;
+    bool bTalking;
+    const char* pszStrip;
+    I stImages;
+  } kCases[] = {{1000, false, "IDB_TBAR_BTNS", {nullptr, 1, 0, 2, 3}},   {1001, false, "IDB_TBAR_BTNS", {nullptr, 5, 4, 6, 7}},
+                {1001, true, "IDB_TBAR_BTNS", {nullptr, 4, 5, 6, 7}},    {1002, false, "IDB_TOOLBAR_FILEMAN", {nullptr, 1, 0, 2, 3}},
+                {3000, false, "IDB_TBAR_BTNS", {nullptr, 9, 8, 10, 11}}, {1010, false, "IDB_TBAR_BTNS", {nullptr, 41, 40, 42, 43}},
+                {7118, false, "IDB_TBAR_BTNS", {nullptr, 45, 44, 46, 47}}, {1004, false, "IDB_TBAR_BTNS", {nullptr, 17, 16, 18, 19}},
+                {1005, false, nullptr, {nullptr, -1, -1, -1, -1}}};
+  for (const auto& c : kCases) {
+    I stImages = CameraCore::ToolButtonImages(c.nId, c.bTalking);
+    EXPECT_STREQ(c.pszStrip != nullptr ? c.pszStrip : "", stImages.pszStrip != nullptr ? stImages.pszStrip : "") << c.nId;
+    stImages.pszStrip = nullptr;
+    EXPECT_EQ(c.stImages, stImages) << c.nId << " talking " << c.bTalking;
+  }
+}
+
 TEST(CellPromptTest, EachCellButtonHasItsHelpTextAndNoOtherIdHasOne) {
   const struct {
     int32_t nButton;

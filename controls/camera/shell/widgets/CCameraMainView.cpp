@@ -102,19 +102,42 @@ const char* ToolTextKey(int32_t nId) {
 
 // The tree's images from the skin "IDB_DEVICE": 13-pixel pictures side by side (device, channel
 // closed, channel open), white as the mask; the style's icons where the skin has none.
+// A skin bitmap by its key, white as the mask; null when the skin table or the file lacks it.
+QPixmap LoadSkinStrip(const char* pszKey) {
+  std::string strPath;
+  if (!NvrCommon::LanguageDoc().GetBitmapPath(pszKey, NvrCommon::kNvrTextModule, strPath)) return {};
+  QPixmap strip(QString::fromStdString(strPath));
+  if (!strip.isNull()) strip.setMask(strip.createMaskFromColor(Qt::white));
+  return strip;
+}
+
 std::array<QIcon, 3> TreeIcons(const QStyle& style) {
   std::array<QIcon, 3> aIcons{style.standardIcon(QStyle::SP_DriveNetIcon), style.standardIcon(QStyle::SP_MediaStop),
                               style.standardIcon(QStyle::SP_MediaPlay)};
-  std::string strPath;
-  if (!NvrCommon::LanguageDoc().GetBitmapPath("IDB_DEVICE", NvrCommon::kNvrTextModule, strPath)) return aIcons;
-  QPixmap strip(QString::fromStdString(strPath));
+  const QPixmap strip = LoadSkinStrip("IDB_DEVICE");
   if (strip.isNull()) return aIcons;
-  strip.setMask(strip.createMaskFromColor(Qt::white));
   constexpr int kImageWidth = 13;
   for (int i = 0; i < 3 && (i + 1) * kImageWidth <= strip.width(); ++i) {
     aIcons[static_cast<std::size_t>(i)] = QIcon(strip.copy(i * kImageWidth, 0, kImageWidth, strip.height()));
   }
   return aIcons;
+}
+
+// A tool bar button's icon from its strip of 32-pixel pictures: the normal and hover pictures (or
+// the pressed one for both while the button is down), the disabled one; null without the skin.
+constexpr int kSkinImageWidth = 32;
+QIcon ToolButtonIcon(const CameraCore::tagToolButtonImages& stImages, bool bPressed) {
+  if (stImages.pszStrip == nullptr) return {};
+  const QPixmap strip = LoadSkinStrip(stImages.pszStrip);
+  const auto picture = [&strip](int32_t nIndex) {
+    return strip.copy(nIndex * kSkinImageWidth, 0, kSkinImageWidth, strip.height());
+  };
+  if (strip.isNull() || (stImages.nDisabled + 1) * kSkinImageWidth > strip.width()) return {};
+  QIcon icon;
+  icon.addPixmap(picture(bPressed ? stImages.nPressed : stImages.nNormal), QIcon::Normal);
+  icon.addPixmap(picture(bPressed ? stImages.nPressed : stImages.nHover), QIcon::Active);
+  icon.addPixmap(picture(stImages.nDisabled), QIcon::Disabled);
+  return icon;
 }
 
 }  // namespace
@@ -291,6 +314,15 @@ void CCameraMainView::BuildToolBar() {
     pButton->setProperty("toolId", b.nId);
     if (b.nId == 1001) pButton->setCheckable(true);
     const int32_t nId = b.nId;
+    pButton->setIconSize(QSize(kSkinImageWidth, kSkinImageWidth));
+    const auto showImages = [pButton, nId](bool bPressed) {
+      pButton->setIcon(ToolButtonIcon(CameraCore::ToolButtonImages(nId, pButton->isChecked()), bPressed));
+    };
+    showImages(false);
+    connect(pButton, &QPushButton::pressed, pButton, [showImages] { showImages(true); });
+    connect(pButton, &QPushButton::released, pButton, [showImages] { showImages(false); });
+    // The talk button's pictures follow the talk.
+    connect(pButton, &QPushButton::toggled, pButton, [showImages] { showImages(false); });
     connect(pButton, &QPushButton::clicked, this, [this, nId] {
       if (nId == 1001) {
         ToggleTalk();
@@ -303,6 +335,11 @@ void CCameraMainView::BuildToolBar() {
     });
     m_vecToolButtons.push_back(pButton);
   }
+  // The logo, created hidden as the tool bar's; it keeps its place at the bar's right end.
+  m_pLogo = new QLabel(m_pToolBar);
+  m_pLogo->setObjectName("Logo");
+  m_pLogo->setPixmap(LoadSkinStrip("IDB_LOGO"));
+  m_pLogo->hide();
 }
 
 QPushButton* CCameraMainView::ToolButton(int32_t nId) const {
@@ -708,6 +745,8 @@ void CCameraMainView::LayOut() {
   const int W = width();
   const int H = height();
   m_pToolBar->setGeometry(0, 0, W, kToolBarHeight);
+  const QSize logo = m_pLogo->pixmap().size();
+  m_pLogo->setGeometry(W - logo.width() - 3, (kToolBarHeight - logo.height()) / 2, logo.width(), logo.height());
   m_pStatusBar->setGeometry(0, kToolBarHeight, W, kStatusBarHeight);
   const bool bTab = m_pSideTab->isVisibleTo(this);
   const int nTree = bTab ? 120 : 180;

@@ -57,6 +57,7 @@ class CCameraMainView : public QWidget {
   QTreeWidget* Tree() const { return m_pTree; }
   QTabWidget* SideTab() const { return m_pSideTab; }
   QWidget* ToolBar() const { return m_pToolBar; }
+  QLabel* Logo() const { return m_pLogo; }
   QPushButton* ToolButton(int32_t nId) const;
   QLabel* AlarmLabel() const;
   NvrShell::CStatusBarController* Status() const;
@@ -135,6 +136,7 @@ class CCameraMainView : public QWidget {
   QTimer* m_pRetryTimer = nullptr;
   QWidget* m_pToolBar = nullptr;
   std::vector<QPushButton*> m_vecToolButtons;
+  QLabel* m_pLogo = nullptr;
   NvrShell::CStatusBarWidget* m_pStatusBar = nullptr;
   QTreeWidget* m_pTree = nullptr;
   QTreeWidgetItem* m_pDeviceItem = nullptr;
