@@ -319,6 +319,10 @@ void CCameraMainView::BuildToolBar() {
       pButton->setIcon(ToolButtonIcon(CameraCore::ToolButtonImages(nId, pButton->isChecked()), bPressed));
     };
     showImages(false);
+    // The layout button is its picture alone when the skin has one; every text is also the tip,
+    // as a long one may be cut by the picture beside it.
+    pButton->setToolTip(nId == 1004 ? ShellText("IDS_LAYOUT", "Layout") : pButton->text());
+    if (nId == 1004 && !pButton->icon().isNull()) pButton->setText(QString());
     connect(pButton, &QPushButton::pressed, pButton, [showImages] { showImages(true); });
     connect(pButton, &QPushButton::released, pButton, [showImages] { showImages(false); });
     // The talk button's pictures follow the talk.
