@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QTimer>
 #include <QThreadPool>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <set>
 
 #include "CCameraCtlWindow.h"
 #include "CCameraDevice.h"
@@ -86,6 +89,17 @@ NVR_REAL_TEST(CCameraRealUnitTest, LoginLiveCellsAndPtzOnTheVirtualCamera) {
     }
     return true;
   }));
+  // They are the camera's decoded pictures: of the stream's size, and drawn with many colours.
+  for (int32_t i = 0; i < 4; ++i) {
+    Platform::CVideoSurface& player = *grid.Cell(i)->Player();
+    EXPECT_FALSE(player.currentFrameSize().isEmpty()) << i;
+    const QImage shown = player.grab().toImage();
+    std::set<QRgb> setColours;
+    for (int y = 0; y < shown.height(); y += 4) {
+      for (int x = 0; x < shown.width(); x += 4) setColours.insert(shown.pixel(x, y));
+    }
+    EXPECT_GT(setColours.size(), 50u) << i;
+  }
 
   // The panel steers the selected cell's channel; each code reaches the device.
   CameraShell::CCameraPtzPanelWidget& panel = *view.PtzPanel();

@@ -4,7 +4,8 @@
 # preset account, then with several channels opens all, switches to layout 5, goes full screen
 # by a double click and back by a right click, or with one channel opens the CIF sub stream from
 # the tree; a screenshot of each step.
-# Usage: CameraScreens.sh MODEL CHANNELS NAME [BIN_DIR] [SHOT_DIR]
+# Usage: CameraScreens.sh MODEL CHANNELS NAME [BIN_DIR] [SHOT_DIR]; PROMPT_AT="X Y" also hovers
+# there after Open All.
 top=$(cd "$(dirname "$0")/../../.." && pwd)
 model=${1:-114}; channels=${2:-16}; name=${3:-camera}
 bin=${4:-$top/build/bin}
@@ -40,6 +41,11 @@ else
   xdotool mousemove 30 783 click 1      # Open All
   sleep 20
   import -window root "$shots/$name-live16.png"
+  if [ -n "${PROMPT_AT:-}" ]; then
+    xdotool mousemove $PROMPT_AT          # a cell button: its help text in the cell's second line
+    sleep 2
+    import -window root "$shots/$name-prompt.png"
+  fi
   xdotool mousemove 650 20 click 1      # the layout button: 4 -> 5
   sleep 3
   import -window root "$shots/$name-layout5.png"

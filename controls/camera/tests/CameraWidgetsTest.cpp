@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -40,6 +44,7 @@
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
 #include "ShellTexts.h"
+#include "StorageManager.h"
 
 namespace {
 
@@ -526,6 +531,185 @@ TEST_F(CCameraWidgetsTest, TheLanguageSwitchMakesACameraFormWithTheTypedFields) 
   pSecond->findChild<QPushButton*>("LoginButton")->click();
   ASSERT_NE(nullptr, m_pWindow->MainView());
   EXPECT_FALSE(pSecond->isVisible());
+// The local settings answer of the main view (1157): the disk the user chose, or none after a
+// cancel. The store is left without disks afterwards.
+class CStorageFolderQuestion {
+ public:
+  CStorageFolderQuestion() {
+    SetDisks({});
+    CameraShell::CameraDialogs().fnLocalSettings = [this](NCL::DVSADevice&, QWidget*) {
+      ++m_nAsked;
+      if (m_nAnswer == 1) SetDisks({m_folder.Path()});
+      return m_nAnswer;
+    };
+  }
+  ~CStorageFolderQuestion() {
+    CameraShell::CameraDialogs().fnLocalSettings = nullptr;
+    SetDisks({});
+  }
+  static void SetDisks(std::vector<std::string> vecDisks) {
+    NvrStorage::LocalStorageSettings stSettings;
+    NvrStorage::StorageManager::Instance().GetSettings(stSettings);
+    stSettings.vecDisks = std::move(vecDisks);
+    ASSERT_TRUE(NvrStorage::StorageManager::Instance().SetSettings(stSettings));
+  }
+
+  int32_t m_nAnswer = 2;
+  int32_t m_nAsked = 0;
+  PlatformTest::CTempFolder m_folder;
+};
+
+TEST_F(CCameraWidgetsTest, WithoutARecordDiskRecordingAndSnapshotsAskForTheFolderFirst) {
+  CStorageFolderQuestion question;
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  pView->OpenAll();
+  ASSERT_TRUE(grid.Controller().IsPreviewing(1));
+  ASSERT_TRUE(NvrStorage::StorageManager::Instance().GetCurrentDisk().empty());
+  m_fake.ClearCalls();
+
+  // Cancelled: neither the recording nor the snapshot happens.
+  grid.Cell(1)->Button(1105)->click();
+  EXPECT_EQ(1, question.m_nAsked);
+  EXPECT_FALSE(grid.Controller().Cell(1).bRecording);
+  EXPECT_FALSE(grid.Cell(1)->Button(1105)->isChecked());
+  grid.Cell(1)->Button(1106)->click();
+  EXPECT_EQ(2, question.m_nAsked);
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_StreamSnapShot").empty());
+  EXPECT_TRUE(m_vecMessages.empty());
+
+  // Confirmed with a disk: the recording starts; stopping it and a later snapshot ask nothing.
+  question.m_nAnswer = 1;
+  grid.Cell(1)->Button(1105)->click();
+  EXPECT_EQ(3, question.m_nAsked);
+  EXPECT_TRUE(grid.Controller().Cell(1).bRecording);
+  EXPECT_EQ(question.m_folder.Path(), NvrStorage::StorageManager::Instance().GetCurrentDisk());
+  grid.Cell(1)->Button(1105)->click();
+  EXPECT_FALSE(grid.Controller().Cell(1).bRecording);
+  grid.Cell(1)->Button(1106)->click();
+  EXPECT_EQ(3, question.m_nAsked);
+  const auto vecSnapshots = m_fake.CallsOf("KestoCIU_StreamSnapShot");
+  ASSERT_EQ(1u, vecSnapshots.size());
+  EXPECT_EQ(0u, vecSnapshots[0].strText.rfind(question.m_folder.Path(), 0)) << vecSnapshots[0].strText;
+  // The store's folder request of the playback windows reaches the same answer.
+  question.m_nAnswer = 2;
+  int nAnswer = 0;
+  ASSERT_TRUE(QMetaObject::invokeMethod(pView, "OnLocalSettings", Qt::DirectConnection, Q_RETURN_ARG(int, nAnswer)));
+  EXPECT_EQ(2, nAnswer);
+  EXPECT_EQ(4, question.m_nAsked);
+}
+
+TEST_F(CCameraWidgetsTest, AnOpenedPlaybackViewSilencesTheCellsUntilItGoes) {
+  QPointer<QDialog> pPlayback;
+  CameraShell::CameraDialogs().fnRemotePlayback = [&pPlayback](NCL::DVSADevice&, QWidget* pOwner) {
+    if (pPlayback == nullptr) pPlayback = new QDialog(pOwner);
+    pPlayback->show();
+    return 1;
+  };
+  struct tagRestore {
+    ~tagRestore() {
+      CameraShell::CameraDialogs().fnRemotePlayback = nullptr;
+      NvrCommon::SetPlaybackActive(false);
+    }
+  } restore;
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  pView->OpenAll();
+  grid.CellButton(2, 1104);
+  ASSERT_TRUE(grid.Controller().Cell(2).bSound);
+  ASSERT_NE(nullptr, pView->ToolButton(3000));
+  pView->ToolButton(3000)->click();
+  EXPECT_TRUE(NvrCommon::IsPlaybackActive());
+  EXPECT_FALSE(grid.Controller().Cell(2).bSound);
+  EXPECT_FALSE(grid.Cell(2)->Button(1104)->isChecked());
+  // The live sound button waits while the view is there, also after it was shown again.
+  grid.CellButton(2, 1104);
+  EXPECT_FALSE(grid.Controller().Cell(2).bSound);
+  pView->ToolButton(3000)->click();
+  EXPECT_TRUE(NvrCommon::IsPlaybackActive());
+  // Other values of the message change nothing.
+  pView->OnPlaybackViewOpened(0, nullptr);
+  EXPECT_TRUE(NvrCommon::IsPlaybackActive());
+  delete pPlayback.data();
+  EXPECT_FALSE(NvrCommon::IsPlaybackActive());
+  grid.CellButton(2, 1104);
+  EXPECT_TRUE(grid.Controller().Cell(2).bSound);
+}
+
+TEST_F(CCameraWidgetsTest, TheCellsSecondLineNamesTheButtonUnderTheMouse) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  pView->OpenAll();
+  NvrShell::CLiveCellWidget& cell = *pView->Grid()->Cell(0);
+  QLabel* pPrompt = cell.PromptLine();
+  ASSERT_NE(nullptr, pPrompt);
+  EXPECT_FALSE(pPrompt->isHidden());
+  // The two lines lie under the picture, the help text at the bottom.
+  EXPECT_EQ(cell.height() - 30, cell.Player()->height());
+  EXPECT_EQ(cell.height() - 14, pPrompt->y());
+  const struct {
+    int nButton;
+    const char* pszText;
+  } kCases[] = {{1100, "Contrast up"}, {1103, "Brightness down"}, {1105, "Start or stop the local recording"},
+                {1106, "Snapshot"},    {1107, "Close the preview"}};
+  for (const auto& c : kCases) {
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(cell.Button(c.nButton), &enter);
+    EXPECT_EQ(QString(c.pszText), pPrompt->text()) << c.nButton;
+  }
+  // A move over the picture empties the line; the same button then shows its text again.
+  QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(cell.Player(), &move);
+  EXPECT_TRUE(pPrompt->text().isEmpty());
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(cell.Button(1107), &enter);
+  EXPECT_EQ(QString("Close the preview"), pPrompt->text());
+  // The NVR grid has no second line.
+  NvrShell::CLiveGridWidget plain;
+  EXPECT_TRUE(plain.Cell(0)->PromptLine()->isHidden());
+}
+
+TEST_F(CCameraWidgetsTest, ToolBarButtonsShowTheirSkinPicturesAndTheLogoWaitsHidden) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 1});
+  ASSERT_NE(nullptr, pView);
+  const QColor kPressed(0, 70, 140), kNormal(20, 110, 200), kHover(70, 160, 240), kDisabled(150, 150, 150);
+  const auto colourOf = [pView](int32_t nId, QPoint point, QIcon::Mode eMode) {
+    QPushButton* pButton = pView->ToolButton(nId);
+    if (pButton == nullptr || pButton->icon().isNull()) return QColor();
+    return pButton->icon().pixmap(QSize(32, 32), eMode).toImage().pixelColor(point);
+  };
+  // A point inside each button's glyph.
+  const struct {
+    int32_t nId;
+    QPoint point;
+    QIcon::Mode eMode;
+    QColor colour;
+  } kCases[] = {{1000, {21, 15}, QIcon::Normal, kNormal},  {1000, {21, 15}, QIcon::Active, kHover},
+                {1000, {21, 15}, QIcon::Disabled, kDisabled}, {1001, {15, 10}, QIcon::Normal, kNormal},
+                {1002, {15, 15}, QIcon::Normal, kNormal},  {3000, {12, 15}, QIcon::Normal, kNormal},
+                {1010, {4, 15}, QIcon::Normal, kNormal},   {7118, {25, 15}, QIcon::Normal, kNormal},
+                {1004, {6, 6}, QIcon::Normal, kNormal}};
+  for (const auto& c : kCases) EXPECT_EQ(c.colour, colourOf(c.nId, c.point, c.eMode)) << c.nId << " mode " << c.eMode;
+  // Outside the glyph the mask leaves the picture clear.
+  EXPECT_EQ(0, colourOf(1000, {0, 0}, QIcon::Normal).alpha());
+  // While a talk runs the talk button shows its pressed picture as its normal one.
+  pView->ToolButton(1001)->setChecked(true);
+  EXPECT_EQ(kPressed, colourOf(1001, {15, 10}, QIcon::Normal));
+  pView->ToolButton(1001)->setChecked(false);
+  EXPECT_EQ(kNormal, colourOf(1001, {15, 10}, QIcon::Normal));
+  // A button held down shows its pressed picture until it is let go.
+  QTest::mousePress(pView->ToolButton(1004), Qt::LeftButton);
+  EXPECT_EQ(kPressed, colourOf(1004, {6, 6}, QIcon::Normal));
+  QTest::mouseRelease(pView->ToolButton(1004), Qt::LeftButton);
+  EXPECT_EQ(kNormal, colourOf(1004, {6, 6}, QIcon::Normal));
+
+  QLabel* pLogo = pView->Logo();
+  ASSERT_NE(nullptr, pLogo);
+  EXPECT_TRUE(pLogo->isHidden());
+  EXPECT_EQ(QSize(80, 34), pLogo->pixmap().size());
+  EXPECT_EQ(pView->ToolBar()->width() - 3, pLogo->geometry().right() + 1);
 }
 
 }  // namespace

@@ -70,6 +70,23 @@ struct tagToolButton {
 };
 std::vector<tagToolButton> ToolBarButtons(int32_t nVoiceTalkFlag, bool bHasStorage);
 
+// A tool bar button's pictures in its skin strip: the button strip "IDB_TBAR_BTNS" or the
+// file-management strip "IDB_TOOLBAR_FILEMAN" (1002). The talk button (1001) shows its first two
+// swapped while a talk runs.
+struct tagToolButtonImages {
+  const char* pszStrip = nullptr;
+  int32_t nNormal = -1;
+  int32_t nPressed = -1;
+  int32_t nHover = -1;
+  int32_t nDisabled = -1;
+  bool operator==(const tagToolButtonImages&) const = default;
+};
+tagToolButtonImages ToolButtonImages(int32_t nId, bool bTalking = false);
+
+// The help text a live cell's second status line shows while the mouse is on its button
+// 1100..1107 (contrast, brightness, sound, recording, snapshot, close); null for other ids.
+const char* ButtonPromptKey(int32_t nButton);
+
 // Whether a storage block names a usable disk: valid, and one of its eight disks in state 1.
 bool StorageBlockHasDisk(const void* pBlock, std::size_t size);
 

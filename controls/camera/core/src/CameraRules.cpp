@@ -96,6 +96,31 @@ std::optional<tagTreeChoice> TreeItemChoice(int32_t nModel, int32_t nData, int32
   return stChoice;
 }
 
+tagToolButtonImages ToolButtonImages(int32_t nId, bool bTalking) {
+  constexpr const char* kButtons = "IDB_TBAR_BTNS";
+  // Four pictures per button: pressed, normal, hover, disabled.
+  const auto group = [](const char* pszStrip, int32_t nFirst) {
+    return tagToolButtonImages{pszStrip, nFirst + 1, nFirst, nFirst + 2, nFirst + 3};
+  };
+  switch (nId) {
+    case 1000: return group(kButtons, 0);
+    case 1001: return bTalking ? tagToolButtonImages{kButtons, 4, 5, 6, 7} : group(kButtons, 4);
+    case 1002: return group("IDB_TOOLBAR_FILEMAN", 0);
+    case 3000: return group(kButtons, 8);
+    case 1004: return group(kButtons, 16);
+    case 1010: return group(kButtons, 40);
+    case 7118: return group(kButtons, 44);
+    default: return {};
+  }
+}
+
+const char* ButtonPromptKey(int32_t nButton) {
+  static constexpr const char* kKeys[8] = {"IDS_PMPT_CONTRAST_ADD", "IDS_PMPT_CONTRAST_DEL", "IDS_PMPT_BRIGHT_ADD",
+                                           "IDS_PMPT_BRIGHT_DEL",   "IDS_PMPT_SOUND",        "IDS_PMPT_RECORD",
+                                           "IDS_PMPT_CAPTURE",      "IDS_PMPT_CLOSE"};
+  return nButton >= 1100 && nButton <= 1107 ? kKeys[nButton - 1100] : nullptr;
+}
+
 std::vector<tagToolButton> ToolBarButtons(int32_t nVoiceTalkFlag, bool bHasStorage) {
   std::vector<int32_t> vecIds{1000};
   if (nVoiceTalkFlag > 0) vecIds.push_back(1001);

@@ -96,6 +96,45 @@ TEST(ToolBarTest, ButtonsByVoiceFlagAndStorage) {
             CameraCore::ToolBarButtons(1, true));
 }
 
+TEST(ToolBarTest, EachButtonTakesItsFourPicturesFromItsStrip) {
+  using I = CameraCore::tagToolButtonImages;
+  const struct {
+    int32_t nId;
+    bool bTalking;
+    const char* pszStrip;
+    I stImages;
+  } kCases[] = {{1000, false, "IDB_TBAR_BTNS", {nullptr, 1, 0, 2, 3}},   {1001, false, "IDB_TBAR_BTNS", {nullptr, 5, 4, 6, 7}},
+                {1001, true, "IDB_TBAR_BTNS", {nullptr, 4, 5, 6, 7}},    {1002, false, "IDB_TOOLBAR_FILEMAN", {nullptr, 1, 0, 2, 3}},
+                {3000, false, "IDB_TBAR_BTNS", {nullptr, 9, 8, 10, 11}}, {1010, false, "IDB_TBAR_BTNS", {nullptr, 41, 40, 42, 43}},
+                {7118, false, "IDB_TBAR_BTNS", {nullptr, 45, 44, 46, 47}}, {1004, false, "IDB_TBAR_BTNS", {nullptr, 17, 16, 18, 19}},
+                {1005, false, nullptr, {nullptr, -1, -1, -1, -1}}};
+  for (const auto& c : kCases) {
+    I stImages = CameraCore::ToolButtonImages(c.nId, c.bTalking);
+    EXPECT_STREQ(c.pszStrip != nullptr ? c.pszStrip : "", stImages.pszStrip != nullptr ? stImages.pszStrip : "") << c.nId;
+    stImages.pszStrip = nullptr;
+    EXPECT_EQ(c.stImages, stImages) << c.nId << " talking " << c.bTalking;
+  }
+}
+
+TEST(CellPromptTest, EachCellButtonHasItsHelpTextAndNoOtherIdHasOne) {
+  const struct {
+    int32_t nButton;
+    const char* pszKey;
+  } kCases[] = {{1100, "IDS_PMPT_CONTRAST_ADD"}, {1101, "IDS_PMPT_CONTRAST_DEL"}, {1102, "IDS_PMPT_BRIGHT_ADD"},
+                {1103, "IDS_PMPT_BRIGHT_DEL"},   {1104, "IDS_PMPT_SOUND"},        {1105, "IDS_PMPT_RECORD"},
+                {1106, "IDS_PMPT_CAPTURE"},      {1107, "IDS_PMPT_CLOSE"},        {1099, nullptr},
+                {1108, nullptr},                 {1216, nullptr},                 {0, nullptr}};
+  for (const auto& c : kCases) {
+    const char* pszKey = CameraCore::ButtonPromptKey(c.nButton);
+    if (c.pszKey == nullptr) {
+      EXPECT_EQ(nullptr, pszKey) << c.nButton;
+    } else {
+      ASSERT_NE(nullptr, pszKey) << c.nButton;
+      EXPECT_STREQ(c.pszKey, pszKey) << c.nButton;
+    }
+  }
+}
+
 TEST(ToolBarTest, StorageNeedsAValidBlockWithADiskInState1) {
   auto pBlock = std::make_unique<StorageCfgStruct>();
   EXPECT_FALSE(CameraCore::StorageBlockHasDisk(pBlock.get(), sizeof *pBlock));

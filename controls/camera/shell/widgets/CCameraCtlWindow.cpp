@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include <QGuiApplication>
 #include <QResizeEvent>
 
 #include "CCameraDevice.h"
@@ -65,35 +64,21 @@ void CCameraCtlWindow::OnLoggedIn(int nDeviceId) {
   LoginForm()->hide();
   delete m_pMainView;
   m_pMainView = new CCameraMainView(nDeviceId, bAutoOpen, this);
-  m_pMainView->setGeometry(rect());
   connect(m_pMainView, &CCameraMainView::LogoutRequested, this, &CCameraCtlWindow::LogoutAndShowLogin,
           Qt::QueuedConnection);
-  m_pMainView->show();
-  NvrCommon::SetMainViewWindow(m_pMainView);
+  NvrShell::ShowMainView(*this, *m_pMainView);
   // Only when the box is ticked: the camera's clock from the PC's local time.
   if (LoginForm()->IsTimeAdjustChosen()) CameraCore::SyncDeviceClock();
 }
 
 void CCameraCtlWindow::LogoutAndShowLogin() {
-  LoginForm()->setGeometry(rect());
-  LoginForm()->ResetFields();
-  LoginForm()->show();
-  if (m_pMainView != nullptr) {
-    NvrCommon::SetMainViewWindow(nullptr);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    delete m_pMainView;  // stops the streams and logs the device out
-    m_pMainView = nullptr;
-    QGuiApplication::restoreOverrideCursor();
-  }
+  NvrShell::ReturnToLogin(*this, *LoginForm(), m_pMainView);
+  m_pMainView = nullptr;
 }
 
 void CCameraCtlWindow::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
-  if (LoginForm()->isVisible() || m_pMainView == nullptr) {
-    LoginForm()->setGeometry(rect());
-  } else {
-    m_pMainView->setGeometry(rect());
-  }
+  NvrShell::FitControlWindow(*this, *LoginForm(), m_pMainView);
 }
 
 }  // namespace CameraShell

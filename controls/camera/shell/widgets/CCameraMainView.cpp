@@ -102,19 +102,42 @@ const char* ToolTextKey(int32_t nId) {
 
 // The tree's images from the skin "IDB_DEVICE": 13-pixel pictures side by side (device, channel
 // closed, channel open), white as the mask; the style's icons where the skin has none.
+// A skin bitmap by its key, white as the mask; null when the skin table or the file lacks it.
+QPixmap LoadSkinStrip(const char* pszKey) {
+  std::string strPath;
+  if (!NvrCommon::LanguageDoc().GetBitmapPath(pszKey, NvrCommon::kNvrTextModule, strPath)) return {};
+  QPixmap strip(QString::fromStdString(strPath));
+  if (!strip.isNull()) strip.setMask(strip.createMaskFromColor(Qt::white));
+  return strip;
+}
+
 std::array<QIcon, 3> TreeIcons(const QStyle& style) {
   std::array<QIcon, 3> aIcons{style.standardIcon(QStyle::SP_DriveNetIcon), style.standardIcon(QStyle::SP_MediaStop),
                               style.standardIcon(QStyle::SP_MediaPlay)};
-  std::string strPath;
-  if (!NvrCommon::LanguageDoc().GetBitmapPath("IDB_DEVICE", NvrCommon::kNvrTextModule, strPath)) return aIcons;
-  QPixmap strip(QString::fromStdString(strPath));
+  const QPixmap strip = LoadSkinStrip("IDB_DEVICE");
   if (strip.isNull()) return aIcons;
-  strip.setMask(strip.createMaskFromColor(Qt::white));
   constexpr int kImageWidth = 13;
   for (int i = 0; i < 3 && (i + 1) * kImageWidth <= strip.width(); ++i) {
     aIcons[static_cast<std::size_t>(i)] = QIcon(strip.copy(i * kImageWidth, 0, kImageWidth, strip.height()));
   }
   return aIcons;
+}
+
+// A tool bar button's icon from its strip of 32-pixel pictures: the normal and hover pictures (or
+// the pressed one for both while the button is down), the disabled one; null without the skin.
+constexpr int kSkinImageWidth = 32;
+QIcon ToolButtonIcon(const CameraCore::tagToolButtonImages& stImages, bool bPressed) {
+  if (stImages.pszStrip == nullptr) return {};
+  const QPixmap strip = LoadSkinStrip(stImages.pszStrip);
+  const auto picture = [&strip](int32_t nIndex) {
+    return strip.copy(nIndex * kSkinImageWidth, 0, kSkinImageWidth, strip.height());
+  };
+  if (strip.isNull() || (stImages.nDisabled + 1) * kSkinImageWidth > strip.width()) return {};
+  QIcon icon;
+  icon.addPixmap(picture(bPressed ? stImages.nPressed : stImages.nNormal), QIcon::Normal);
+  icon.addPixmap(picture(bPressed ? stImages.nPressed : stImages.nHover), QIcon::Active);
+  icon.addPixmap(picture(stImages.nDisabled), QIcon::Disabled);
+  return icon;
 }
 
 }  // namespace
@@ -205,6 +228,10 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
                     },
                     [](NCL::Preview& preview) { NvrStorage::StorageManager::Instance().StopRecord(&preview); }});
   m_pGrid->SetSnapshotPathMaker([this](int32_t nChannel) { return NvrShell::SnapshotPathFor(m_pDevice, nChannel); });
+  m_pGrid->SetButtonPrompts([](int nId) {
+    const char* pszKey = CameraCore::ButtonPromptKey(nId);
+    return pszKey != nullptr ? ShellText(pszKey, pszKey) : QString();
+  });
   m_pGrid->SetDoubleClickHook([this](int32_t nCell) {
     m_pGrid->SelectCell(nCell);
     ToggleFullScreen();
@@ -227,6 +254,10 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     if (nId == 1104) {
       if (m_pDevice != nullptr && m_pDevice->IsTalking()) return true;
       if (m_pGrid->Controller().Cell(nCell).bSound) m_mute.UserSwitchedOff(nCell);
+    }
+    if ((nId == 1105 || nId == 1106) && !StorageReadyFor(nCell, nId)) {
+      m_pGrid->RefreshCells();
+      return true;
     }
     if (nId == 1107) {
       m_retry.Forget(nCell);
@@ -283,6 +314,19 @@ void CCameraMainView::BuildToolBar() {
     pButton->setProperty("toolId", b.nId);
     if (b.nId == 1001) pButton->setCheckable(true);
     const int32_t nId = b.nId;
+    pButton->setIconSize(QSize(kSkinImageWidth, kSkinImageWidth));
+    const auto showImages = [pButton, nId](bool bPressed) {
+      pButton->setIcon(ToolButtonIcon(CameraCore::ToolButtonImages(nId, pButton->isChecked()), bPressed));
+    };
+    showImages(false);
+    // The layout button is its picture alone when the skin has one; every text is also the tip,
+    // as a long one may be cut by the picture beside it.
+    pButton->setToolTip(nId == 1004 ? ShellText("IDS_LAYOUT", "Layout") : pButton->text());
+    if (nId == 1004 && !pButton->icon().isNull()) pButton->setText(QString());
+    connect(pButton, &QPushButton::pressed, pButton, [showImages] { showImages(true); });
+    connect(pButton, &QPushButton::released, pButton, [showImages] { showImages(false); });
+    // The talk button's pictures follow the talk.
+    connect(pButton, &QPushButton::toggled, pButton, [showImages] { showImages(false); });
     connect(pButton, &QPushButton::clicked, this, [this, nId] {
       if (nId == 1001) {
         ToggleTalk();
@@ -295,6 +339,11 @@ void CCameraMainView::BuildToolBar() {
     });
     m_vecToolButtons.push_back(pButton);
   }
+  // The logo, created hidden as the tool bar's; it keeps its place at the bar's right end.
+  m_pLogo = new QLabel(m_pToolBar);
+  m_pLogo->setObjectName("Logo");
+  m_pLogo->setPixmap(LoadSkinStrip("IDB_LOGO"));
+  m_pLogo->hide();
 }
 
 QPushButton* CCameraMainView::ToolButton(int32_t nId) const {
@@ -324,18 +373,20 @@ void CCameraMainView::RunDialog(int32_t nButton) {
       break;
     case 3000:
       if (dialogs.fnRemotePlayback) {
-        dialogs.fnRemotePlayback(*m_pDevice, this);
+        const QList<QDialog*> listBefore = findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
+        if (dialogs.fnRemotePlayback(*m_pDevice, this) == 1) {
+          // A window made by this click is the new playback view; one shown again is known.
+          QObject* pView = nullptr;
+          for (QDialog* pDialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!listBefore.contains(pDialog)) pView = pDialog;
+          }
+          OnPlaybackViewOpened(1, pView);
+        }
       } else {
         RunPlaceholderDialog("IDS_REMOTEPLAYBACKDLG", "Remote playback", *m_pDevice, this);
       }
       break;
-    case 1010:
-      if (dialogs.fnLocalSettings) {
-        dialogs.fnLocalSettings(*m_pDevice, this);
-      } else {
-        RunPlaceholderDialog("IDS_LOCALSTORAGE", "Local settings", *m_pDevice, this);
-      }
-      break;
+    case 1010: OnLocalSettings(); break;
     case 7118:
       if (!CameraCore::DeviceHasStorage()) {
         m_fnMessage(ShellText("IDS_ERROR", "Error"), ShellText("IDS_NO_STORAGE", "The camera has no storage."));
@@ -352,6 +403,44 @@ void CCameraMainView::RunDialog(int32_t nButton) {
       }
       break;
     default: break;
+  }
+}
+
+int CCameraMainView::OnLocalSettings() {
+  if (m_pDevice == nullptr) return 0;
+  tagCameraDialogs& dialogs = CameraDialogs();
+  return dialogs.fnLocalSettings ? dialogs.fnLocalSettings(*m_pDevice, this)
+                                 : RunPlaceholderDialog("IDS_LOCALSTORAGE", "Local settings", *m_pDevice, this);
+}
+
+bool CCameraMainView::StorageReadyFor(int32_t nCell, int nId) {
+  const NvrShell::CLiveGridController& grid = m_pGrid->Controller();
+  // Stopping a recording needs no folder.
+  if (!grid.IsPreviewing(nCell) || (nId == 1105 && grid.Cell(nCell).bRecording)) return true;
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  if (store.GetCurrentDisk().empty() && OnLocalSettings() != 1) return false;
+  // Too little room is told, and the recording or snapshot goes on all the same.
+  if (!store.CanStore()) {
+    m_fnMessage(ShellText("IDS_WARNING", "Warning"),
+                nId == 1105 ? ShellText("IDS_NOTENOUGHTORECORD", "There is not enough disk space to record.")
+                            : ShellText("IDS_NOTENOUGHTOCAPIMAGE", "There is not enough disk space for a snapshot."));
+  }
+  return true;
+}
+
+void CCameraMainView::OnPlaybackViewOpened(int wParam, QObject* pView) {
+  if (wParam != 1) return;
+  NvrCommon::SetPlaybackActive(true);
+  NvrShell::CLiveGridController& grid = m_pGrid->Controller();
+  for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
+    if (grid.Cell(k).bSound) grid.SetSound(k, false);
+  }
+  m_pGrid->RefreshCells();
+  // The live sound button works again once the playback view is gone (nothing else clears the
+  // mark of a remote playback view).
+  if (pView != nullptr && pView != m_pPlaybackView) {
+    m_pPlaybackView = pView;
+    connect(pView, &QObject::destroyed, this, [] { NvrCommon::SetPlaybackActive(false); });
   }
 }
 
@@ -660,6 +749,8 @@ void CCameraMainView::LayOut() {
   const int W = width();
   const int H = height();
   m_pToolBar->setGeometry(0, 0, W, kToolBarHeight);
+  const QSize logo = m_pLogo->pixmap().size();
+  m_pLogo->setGeometry(W - logo.width() - 3, (kToolBarHeight - logo.height()) / 2, logo.width(), logo.height());
   m_pStatusBar->setGeometry(0, kToolBarHeight, W, kStatusBarHeight);
   const bool bTab = m_pSideTab->isVisibleTo(this);
   const int nTree = bTab ? 120 : 180;

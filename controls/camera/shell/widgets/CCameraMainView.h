@@ -8,6 +8,7 @@
 // device and stops it when it goes; the device is logged out with the view.
 
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -56,6 +57,7 @@ class CCameraMainView : public QWidget {
   QTreeWidget* Tree() const { return m_pTree; }
   QTabWidget* SideTab() const { return m_pSideTab; }
   QWidget* ToolBar() const { return m_pToolBar; }
+  QLabel* Logo() const { return m_pLogo; }
   QPushButton* ToolButton(int32_t nId) const;
   QLabel* AlarmLabel() const;
   NvrShell::CStatusBarController* Status() const;
@@ -76,6 +78,13 @@ class CCameraMainView : public QWidget {
   void ToggleTalk();
   // Message 1170 (1 before a talk-back starts, 0 after it ended) to the open playback windows.
   void SendTalkState(int wParam);
+  // Message 1157: the local storage settings, run modally; 1 when the user confirmed them (the
+  // live cells' recording and snapshot, and the playback windows, ask before they need the
+  // storage folder).
+  Q_INVOKABLE int OnLocalSettings();
+  // Message 1154: wParam 1 when a playback view opened: playback marked active and every cell's
+  // sound off until that view goes.
+  void OnPlaybackViewOpened(int wParam, QObject* pView);
   // A rectangle dragged on a cell's picture, in the player's coordinates.
   void PositionByRectangle(int32_t nCell, int32_t nPlayerWidth, int32_t nPlayerHeight,
                            const CameraCore::tagRect& stRect);
@@ -109,6 +118,9 @@ class CCameraMainView : public QWidget {
   void ShowMessage(const QString& strText);
   bool PlayerMouse(int32_t nCell, QWidget* pPlayer, QMouseEvent* pEvent);
   void RunDialog(int32_t nButton);
+  // Recording (1105 starting) or a snapshot (1106) of a previewing cell: with no record disk the
+  // storage folder is asked for first; false: the user did not confirm, nothing happens.
+  bool StorageReadyFor(int32_t nCell, int nId);
 
   int32_t m_nDeviceId;
   CameraCore::CCameraDevice* m_pDevice = nullptr;
@@ -124,6 +136,7 @@ class CCameraMainView : public QWidget {
   QTimer* m_pRetryTimer = nullptr;
   QWidget* m_pToolBar = nullptr;
   std::vector<QPushButton*> m_vecToolButtons;
+  QLabel* m_pLogo = nullptr;
   NvrShell::CStatusBarWidget* m_pStatusBar = nullptr;
   QTreeWidget* m_pTree = nullptr;
   QTreeWidgetItem* m_pDeviceItem = nullptr;
@@ -133,6 +146,7 @@ class CCameraMainView : public QWidget {
   QTabWidget* m_pSideTab = nullptr;
   CCameraPtzPanelWidget* m_pPtzPanel = nullptr;
   NvrShell::CLiveGridWidget* m_pGrid = nullptr;
+  QPointer<QObject> m_pPlaybackView;
 };
 
 }  // namespace CameraShell

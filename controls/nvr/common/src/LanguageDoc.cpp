@@ -39,15 +39,7 @@ bool LanguageDoc::Load() {
   const std::string strFolder = ModuleFolder();
   if (strFolder.empty()) return false;
   const std::string strLanguageFolder = strFolder + "/" + GetLanguageFolder();
-  if (!LoadFile(strLanguageFolder + "/" + kLanguageFileName)) return false;
-  // A skin table beside the texts (the camera control's) adds its bitmaps, read once as well.
-  std::ifstream skins(strLanguageFolder + "/" + kSkinFileName, std::ios::binary);
-  if (skins) {
-    std::stringstream text;
-    text << skins.rdbuf();
-    CLanguageTable::Instance().AddBitmaps(text.str());
-  }
-  return true;
+  return LoadFile(strLanguageFolder + "/" + kLanguageFileName);
 }
 
 bool LanguageDoc::LoadFile(const std::string& strPath) {
@@ -57,8 +49,18 @@ bool LanguageDoc::LoadFile(const std::string& strPath) {
   text << file.rdbuf();
   if (!file.good() && !file.eof()) return false;
   // The file lies in its language folder, beside the module: relative bitmap paths start there.
-  return CLanguageTable::Instance().Replace(text.str(),
-                                            KestoPlatform::CUserFolders::FolderOf(KestoPlatform::CUserFolders::FolderOf(strPath)));
+  const std::string strLanguageFolder = KestoPlatform::CUserFolders::FolderOf(strPath);
+  if (!CLanguageTable::Instance().Replace(text.str(), KestoPlatform::CUserFolders::FolderOf(strLanguageFolder))) {
+    return false;
+  }
+  // A skin table beside the texts (the camera control's) adds its bitmaps, read with them.
+  std::ifstream skins(strLanguageFolder + "/" + kSkinFileName, std::ios::binary);
+  if (skins) {
+    std::stringstream skinText;
+    skinText << skins.rdbuf();
+    CLanguageTable::Instance().AddBitmaps(skinText.str());
+  }
+  return true;
 }
 
 std::string LanguageDoc::GetString(const std::string& strKey, const std::string& strModule) const {

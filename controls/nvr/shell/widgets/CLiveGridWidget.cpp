@@ -55,6 +55,10 @@ CLiveCellWidget::CLiveCellWidget(CLiveGridWidget& grid, int32_t nIndex)
   QFont font = m_pStatus->font();
   font.setPixelSize(10);
   m_pStatus->setFont(font);
+  m_pPrompt = new QLabel(this);
+  m_pPrompt->setObjectName("Prompt");
+  m_pPrompt->setFont(font);
+  m_pPrompt->hide();
   for (int i = 0; i < 8; ++i) {
     auto* pButton = new QToolButton(this);
     pButton->setObjectName(QString("Button%1").arg(kFirstButton + i));
@@ -64,6 +68,7 @@ CLiveCellWidget::CLiveCellWidget(CLiveGridWidget& grid, int32_t nIndex)
     pButton->setAutoRaise(true);
     pButton->setCheckable(i == 4 || i == 5);
     connect(pButton, &QToolButton::clicked, this, [this, i] { m_grid.CellButton(m_nIndex, kFirstButton + i); });
+    pButton->installEventFilter(this);
     m_apButtons[i] = pButton;
   }
 }
@@ -80,14 +85,29 @@ void CLiveCellWidget::Refresh(const CLiveGridController::tagCell& cell) {
   m_apButtons[5]->setChecked(cell.bRecording);
 }
 
+void CLiveCellWidget::ShowPromptLine(bool bShow) {
+  m_pPrompt->setVisible(bShow);
+  setMouseTracking(bShow);
+  resizeEvent(nullptr);
+}
+
+void CLiveCellWidget::ShowButtonPrompt(int nId) {
+  if (m_pPrompt->isHidden() || nId == m_nPromptButton) return;
+  m_nPromptButton = nId;
+  m_pPrompt->setText(nId != 0 && m_grid.ButtonPrompts() ? m_grid.ButtonPrompts()(nId) : QString());
+}
+
 void CLiveCellWidget::resizeEvent(QResizeEvent* pEvent) {
-  QWidget::resizeEvent(pEvent);
+  if (pEvent != nullptr) QWidget::resizeEvent(pEvent);
   const int W = width();
   const int H = height();
-  m_pPlayer->setGeometry(0, 0, W, H - 15);
+  // With the prompt line the bar holds two lines of text: status above, help text below.
+  const int nBar = m_pPrompt->isHidden() ? 15 : 30;
+  m_pPlayer->setGeometry(0, 0, W, H - nBar);
   m_apButtons[7]->setGeometry(W - 19, H - 15, 16, 15);
   for (int i = 0; i < 7; ++i) m_apButtons[i]->setGeometry(W - 138 + 17 * i, H - 15, 16, 15);
-  m_pStatus->setGeometry(0, H - 14, std::max(W - 136, 80), 14);
+  m_pStatus->setGeometry(0, H - nBar + 1, std::max(W - 136, 80), 14);
+  m_pPrompt->setGeometry(0, H - 14, std::max(W - 136, 80), 14);
 }
 
 void CLiveCellWidget::mousePressEvent(QMouseEvent* pEvent) {
@@ -95,9 +115,20 @@ void CLiveCellWidget::mousePressEvent(QMouseEvent* pEvent) {
   QWidget::mousePressEvent(pEvent);
 }
 
+void CLiveCellWidget::mouseMoveEvent(QMouseEvent* pEvent) {
+  ShowButtonPrompt(0);
+  QWidget::mouseMoveEvent(pEvent);
+}
+
 bool CLiveCellWidget::eventFilter(QObject* pObject, QEvent* pEvent) {
-  if (pObject != m_pPlayer) return false;
   const QEvent::Type eType = pEvent->type();
+  if (pObject != m_pPlayer) {
+    for (int i = 0; i < 8; ++i) {
+      if (pObject == m_apButtons[i] && eType == QEvent::Enter) ShowButtonPrompt(kFirstButton + i);
+    }
+    return false;
+  }
+  if (eType == QEvent::MouseMove) ShowButtonPrompt(0);
   if (eType == QEvent::MouseButtonDblClick) {
     if (m_grid.DoubleClick()) {
       m_grid.DoubleClick()(m_nIndex);
@@ -153,6 +184,11 @@ CLiveGridWidget::CLiveGridWidget(QWidget* pParent) : QWidget(pParent) {
     emit Notice(nCell, ShellText(pszKey, pszKey));
   });
   RefreshCells();
+}
+
+void CLiveGridWidget::SetButtonPrompts(ButtonPromptText fnText) {
+  m_fnPromptText = std::move(fnText);
+  for (CLiveCellWidget* pCell : m_apCells) pCell->ShowPromptLine(static_cast<bool>(m_fnPromptText));
 }
 
 void CLiveGridWidget::RefreshCells() {

@@ -34,17 +34,26 @@ class CLiveCellWidget : public QWidget {
   Platform::CVideoSurface* Player() const { return m_pPlayer; }
   QToolButton* Button(int nId) const;  // 1100..1107
   void Refresh(const CLiveGridController::tagCell& cell);
+  // The second status line with the help text of the button under the mouse (another edition's).
+  QLabel* PromptLine() const { return m_pPrompt; }
+  void ShowPromptLine(bool bShow);
 
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
   void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseMoveEvent(QMouseEvent* pEvent) override;
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
  private:
+  // The mouse entered a button (its id), or moved over the cell or its picture (0).
+  void ShowButtonPrompt(int nId);
+
   CLiveGridWidget& m_grid;
   const int32_t m_nIndex;
   Platform::CVideoSurface* m_pPlayer = nullptr;
   QLabel* m_pStatus = nullptr;
+  QLabel* m_pPrompt = nullptr;
+  int m_nPromptButton = 0;
   std::array<QToolButton*, 8> m_apButtons{};
   CMousePtz m_mousePtz;
 };
@@ -64,6 +73,11 @@ class CLiveGridWidget : public QWidget {
   // Asked before a cell button runs; true: the click is swallowed.
   using CellButtonFilter = std::function<bool(int32_t nCell, int nId)>;
   void SetCellButtonFilter(CellButtonFilter fnFilter) { m_fnButtonFilter = std::move(fnFilter); }
+  // The help texts of the cell buttons (1100..1107): set, every cell shows them in a second
+  // status line while the mouse is on a button.
+  using ButtonPromptText = std::function<QString(int nId)>;
+  void SetButtonPrompts(ButtonPromptText fnText);
+  const ButtonPromptText& ButtonPrompts() const { return m_fnPromptText; }
 
   explicit CLiveGridWidget(QWidget* pParent = nullptr);
   CLiveGridController& Controller() { return m_controller; }
@@ -111,6 +125,7 @@ class CLiveGridWidget : public QWidget {
   DoubleClickHook m_fnDoubleClick;
   ArrangeHook m_fnArrange;
   CellButtonFilter m_fnButtonFilter;
+  ButtonPromptText m_fnPromptText;
 };
 
 }  // namespace NvrShell

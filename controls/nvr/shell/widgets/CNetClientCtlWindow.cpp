@@ -69,33 +69,45 @@ void CNetClientCtlWindow::OnLoggedIn(int nDeviceId) {
   LoginForm()->hide();
   delete m_pMainView;
   m_pMainView = new CMainViewWidget(nDeviceId, bAutoOpen, this);
-  m_pMainView->setGeometry(rect());
   connect(m_pMainView, &CMainViewWidget::LogoutRequested, this, &CNetClientCtlWindow::LogoutAndShowLogin,
           Qt::QueuedConnection);
-  m_pMainView->show();
-  NvrCommon::SetMainViewWindow(m_pMainView);
+  ShowMainView(*this, *m_pMainView);
   NVR_DEBUG_LOG << "OnLoggedInDevice end";
 }
 
 void CNetClientCtlWindow::LogoutAndShowLogin() {
-  LoginForm()->setGeometry(rect());
-  LoginForm()->ResetFields();
-  LoginForm()->show();
-  if (m_pMainView != nullptr) {
-    NvrCommon::SetMainViewWindow(nullptr);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    delete m_pMainView;  // stops the streams and logs the device out
-    m_pMainView = nullptr;
-    QGuiApplication::restoreOverrideCursor();
-  }
+  ReturnToLogin(*this, *LoginForm(), m_pMainView);
+  m_pMainView = nullptr;
 }
 
 void CNetClientCtlWindow::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
-  if (LoginForm()->isVisible() || m_pMainView == nullptr) {
-    LoginForm()->setGeometry(rect());
+  FitControlWindow(*this, *LoginForm(), m_pMainView);
+}
+
+void ShowMainView(QWidget& window, QWidget& mainView) {
+  mainView.setGeometry(window.rect());
+  mainView.show();
+  NvrCommon::SetMainViewWindow(&mainView);
+}
+
+void ReturnToLogin(QWidget& window, CLoginForm& login, QWidget* pMainView) {
+  login.setGeometry(window.rect());
+  login.ResetFields();
+  login.show();
+  if (pMainView != nullptr) {
+    NvrCommon::SetMainViewWindow(nullptr);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    delete pMainView;  // stops the streams and logs the device out
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+void FitControlWindow(QWidget& window, CLoginForm& login, QWidget* pMainView) {
+  if (login.isVisible() || pMainView == nullptr) {
+    login.setGeometry(window.rect());
   } else {
-    m_pMainView->setGeometry(rect());
+    pMainView->setGeometry(window.rect());
   }
 }
 

@@ -36,6 +36,15 @@ class CNetClientCtlWindow : public QWidget {
   CMainViewWidget* m_pMainView = nullptr;
 };
 
+// The steps both editions' control windows share between their login form and main view.
+// Puts the new main view over the whole window, shows it and makes it the process's main view.
+void ShowMainView(QWidget& window, QWidget& mainView);
+// Shows the login form again with its fields reset, then deletes the main view (null: none), which
+// stops its streams and logs the device out. The caller forgets its pointer.
+void ReturnToLogin(QWidget& window, CLoginForm& login, QWidget* pMainView);
+// The login form, or the main view while it is shown, covers the window.
+void FitControlWindow(QWidget& window, CLoginForm& login, QWidget* pMainView);
+
 // "TRUE" / "FALSE" under Software/Corvix in the key store: whether all channels open after login.
 // A missing key or value leaves bOn as it is; the key is not created by a write.
 void ReadAutoOpenAllChannel(bool& bOn);
