@@ -102,6 +102,8 @@ class ConfigRealDeviceTest : public ::testing::Test {
     CConfigStore::Instance().Reset();
     NvrCommon::ResetActiveDeviceContext();
   }
+ public:
+  int32_t Handle() const { return m_pLogin->GetHandle(); }
   int32_t LogIn() {
     m_pLogin = std::make_unique<NCL::DVSADevice>("127.0.0.1");
     return m_pLogin->Login("admin", kPassword, m_pDevice->GetPort());
@@ -131,6 +133,7 @@ class ConfigRealDeviceTest : public ::testing::Test {
   int32_t LoadAll() {
     return NvrConfig::LoadAllConfig(NCL::Ciu(), NvrConfig::tagLoadContext{m_pLogin->GetHandle(), "admin"});
   }
+ protected:
   // The network page's controls as the device's own network block fills them.
   static NvrConfig::tagNetworkInput NetworkAsLoaded() {
     const NetCfgStruct& stNet = CConfigStore::Instance().Network().stWorking;
@@ -686,25 +689,37 @@ class CDiskEvents {
   NvrConfig::CDiskEventSubscription m_subscription;  // last: it goes first
 };
 
-// What the disk list, group and partition manager pages send changes the device's disk block:
-// after each event the page reads the block again and finds the change.
-CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheDevicesBlock) {
+// What the disk list, group and partition manager pages send changes the device's disk block, in
+// either layout: after each event the page reads the block again and finds the change.
+void CheckDiskAndGroupRequests(ConfigRealDeviceTest& fixture, bool bExtended) {
   using NvrConfig::CDiskBlock;
   using NvrConfig::eDiskOperation;
-  ASSERT_EQ(0, LogIn());
-  // An alarm group in use that records no channel and holds no partition.
-  ChangeDeviceBlock<StorageCfgEXStruct>(221, [](StorageCfgEXStruct& stBlock) {
-    DiskGroupStruct& stGroup = stBlock.DiskGroupArray[1];
+  SCOPED_TRACE(bExtended ? "extended block" : "basic block");
+  // An alarm group in use that records no channel and holds no partition; the basic block's disk
+  // gets a second partition of no group (the extended one's is created below).
+  auto alarmGroup = [](DiskGroupStruct& stGroup) {
     stGroup.Enable = 1;
     stGroup.GroupType = 1;
     stGroup.BindChannelMask = 0;
     stGroup.PartitionCount = 0;
-  });
-  ASSERT_EQ(0, LoadAll());
+  };
+  if (bExtended) {
+    fixture.ChangeDeviceBlock<StorageCfgEXStruct>(221, [&](StorageCfgEXStruct& stBlock) { alarmGroup(stBlock.DiskGroupArray[1]); });
+  } else {
+    fixture.ChangeDeviceBlock<StorageCfgStruct>(127, [&](StorageCfgStruct& stBlock) {
+      alarmGroup(stBlock.DiskGroup[1]);
+      stBlock.Disk[0].PartitionInfo[1] = {1, "/dev/vda6", 1000, 1000, 0, 0};
+      stBlock.Disk[0].PartitionCount = 2;
+    });
+  }
+  ASSERT_EQ(0, fixture.LoadAll());
   ASSERT_TRUE(NvrCommon::ActiveDeviceContext().bExtendedDiskLayout);
-  const int32_t hUser = m_pLogin->GetHandle();
-  const uint32_t dwMark = CDiskBlock::Disk(0).dwMark;
+  // The pages read the block the flag names; the virtual recorder keeps both.
+  NvrCommon::ActiveDeviceContext().bExtendedDiskLayout = bExtended;
+  const int32_t hUser = fixture.Handle();
   auto reload = [&] { ASSERT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), hUser)); };
+  reload();
+  const uint32_t dwMark = CDiskBlock::Disk(0).dwMark;
   auto runOnDisk0 = [&](eDiskOperation eOperation, uint32_t dwParam2) {
     NvrConfig::CDiskOperationRun step(NCL::Ciu(), hUser, eOperation, 0, dwParam2, dwMark);
     ASSERT_TRUE(step.Start());
@@ -719,6 +734,7 @@ CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheDevicesBlock) {
   EXPECT_EQ(CDiskBlock::Group(0)->DataKeepTime, 604800);
 
   // 6: the alarm group's channels 1 and 3, from the channel dialog.
+  const uint32_t dwNormalMask = CDiskBlock::Group(0)->BindChannelMask;
   {
     CDiskEvents events(hUser);
     ASSERT_TRUE(events.Subscribe());
@@ -734,12 +750,16 @@ CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheDevicesBlock) {
   }
   reload();
   EXPECT_EQ(CDiskBlock::Group(1)->BindChannelMask, 0x5u);
-  EXPECT_EQ(CDiskBlock::Group(0)->BindChannelMask, 0xFFFFFFFFu);
+  EXPECT_EQ(CDiskBlock::Group(0)->BindChannelMask, dwNormalMask);
 
-  // 7 and 8: a new partition into the alarm group and out again, from the partition manager.
-  const int32_t nBefore = CDiskBlock::Disk(0).nPartitionCount;
-  runOnDisk0(eDiskOperation::eCreatePartition, 20000);
-  const std::string strNew = CDiskBlock::Disk(0).vecPartitions[static_cast<std::size_t>(nBefore)].strDevNode;
+  // 7 and 8: a partition of no group into the alarm group and out again, from the partition
+  // manager.
+  std::string strNew = "/dev/vda6";
+  if (bExtended) {
+    const int32_t nBefore = CDiskBlock::Disk(0).nPartitionCount;
+    runOnDisk0(eDiskOperation::eCreatePartition, 20000);
+    strNew = CDiskBlock::Disk(0).vecPartitions[static_cast<std::size_t>(nBefore)].strDevNode;
+  }
   ASSERT_FALSE(strNew.empty());
   auto moveAndRun = [&](bool bIn, uint32_t dwOperation) {
     CDiskEvents events(hUser);
@@ -764,6 +784,7 @@ CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheDevicesBlock) {
   EXPECT_EQ(CDiskBlock::Group(0)->PartitionCount, 1);  // the normal group keeps its own
   moveAndRun(false, 8);
   EXPECT_EQ(CDiskBlock::Group(1)->PartitionCount, 0);
+  EXPECT_EQ(std::string(CDiskBlock::Group(1)->PartitionList[0]), "");
 
   // 9: initialise leaves the disk without partitions; 1: unmount takes it out of use.
   runOnDisk0(eDiskOperation::eInitialize, 0);
@@ -771,6 +792,16 @@ CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheDevicesBlock) {
   EXPECT_TRUE(CDiskBlock::Disk(0).bEnable);
   runOnDisk0(eDiskOperation::eUnmount, 0);
   EXPECT_FALSE(CDiskBlock::Disk(0).bEnable);
+}
+
+CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheExtendedBlock) {
+  ASSERT_EQ(0, LogIn());
+  CheckDiskAndGroupRequests(*this, true);
+}
+
+CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheBasicBlock) {
+  ASSERT_EQ(0, LogIn());
+  CheckDiskAndGroupRequests(*this, false);
 }
 
 // The reports of a transfer, collected from the library's threads and taken on the test's. A
