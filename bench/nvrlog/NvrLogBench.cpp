@@ -93,9 +93,9 @@ void BM_BareQueryLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareQueryLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One tick of the status page's 3 s refresh: the request is synchronous on the UI thread, so
-// its time is the stall the user feels. Against the device as it is, and one that answers every
-// configuration read 200 ms late.
+// One tick of the status page's 3 s refresh, read and taken in a row. The page reads on a thread
+// of its own, so this is how late its rows follow, not a stall of the dialog. Against the device
+// as it is, and one that answers every configuration read 200 ms late.
 void BM_StatusTick(benchmark::State& state) {
   tagRig& rig = Rig();
   if (!rig.nvr.Ready()) {

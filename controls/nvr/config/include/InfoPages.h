@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "config/CfgDeviceState.h"
 #include "ICiu.h"
 
 namespace NvrConfig {
@@ -35,17 +37,29 @@ std::vector<StatusRow> StatusRows();
 
 // The status page's refresh every 3 s. It asks the device only while the page is enabled and
 // visible. A failed request keeps the last values and stops the polling until the page is shown
-// again, so a device that has gone does not stall the dialog every 3 s.
+// again, so a device that has gone is not asked every 3 s.
+//
+// The page reads off its own thread: Begin (UI thread) says whether a read is to start, Read
+// (any thread) asks the device and touches nothing shared, Finish (UI thread) takes the answer
+// into copy A. Tick does the three in a row.
 class CStatusRefresh {
  public:
   // One tick: true when copy A of the status block was refreshed (the rows are to be rebuilt).
   bool Tick(NCL::ICiu& ciu, int32_t hUser, bool bEnabledAndVisible);
+  // True when a read is to start now; it then counts as in flight until Finish.
+  bool Begin(bool bEnabledAndVisible);
+  // The status block as the device answers it now; null when the request failed.
+  static std::shared_ptr<const DeviceStateStruct> Read(NCL::ICiu& ciu, int32_t hUser);
+  // The read's answer: true when copy A took it; null stops the polling.
+  bool Finish(const DeviceStateStruct* pState);
+  bool InFlight() const { return m_bInFlight; }
   // The page was shown again: the next tick asks the device even after a failure.
   void Shown() { m_bStopped = false; }
   bool Stopped() const { return m_bStopped; }
 
  private:
   bool m_bStopped = false;
+  bool m_bInFlight = false;
 };
 
 }  // namespace NvrConfig

@@ -55,18 +55,35 @@ std::vector<StatusRow> StatusRows() {
 }
 
 bool CStatusRefresh::Tick(NCL::ICiu& ciu, int32_t hUser, bool bEnabledAndVisible) {
-  if (!bEnabledAndVisible || m_bStopped) return false;
-  // The page's own buffer, not the frame's shared one, cleared over its whole size.
+  if (!Begin(bEnabledAndVisible)) return false;
+  return Finish(Read(ciu, hUser).get());
+}
+
+bool CStatusRefresh::Begin(bool bEnabledAndVisible) {
+  if (!bEnabledAndVisible || m_bStopped || m_bInFlight) return false;
+  m_bInFlight = true;
+  return true;
+}
+
+std::shared_ptr<const DeviceStateStruct> CStatusRefresh::Read(NCL::ICiu& ciu, int32_t hUser) {
+  // The read's own buffer, not the frame's shared one, cleared over its whole size.
   auto pBuffer = std::make_unique<CfgInfoBuffer>();
   pBuffer->m_dwMainCommand = 129;
   pBuffer->m_dwAssistCommand = kWholeBlock;
-  if (ciu.GetConfig(hUser, pBuffer.get()) != 0) {
+  if (ciu.GetConfig(hUser, pBuffer.get()) != 0) return nullptr;
+  auto pState = std::make_shared<DeviceStateStruct>();
+  std::memcpy(static_cast<void*>(pState.get()), pBuffer->m_acConfig, sizeof *pState);
+  return pState;
+}
+
+bool CStatusRefresh::Finish(const DeviceStateStruct* pState) {
+  m_bInFlight = false;
+  if (pState == nullptr) {
     m_bStopped = true;
     return false;
   }
   // Only copy A: the block is never saved, its snapshot stays as loaded.
-  DeviceStateStruct& stState = CConfigStore::Instance().m_stDeviceState.stWorking;
-  std::memcpy(&stState, pBuffer->m_acConfig, sizeof stState);
+  CConfigStore::Instance().m_stDeviceState.stWorking = *pState;
   return true;
 }
 

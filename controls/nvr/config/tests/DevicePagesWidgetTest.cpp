@@ -116,10 +116,35 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   ASSERT_EQ(pFrame->CurrentPage(), pStatus);
   stBlocks.stState.ChannelState[0].ChildVideoBitrate = 512;
   fake.SetConfigBlock(129, NvrConfig::kWholeBlock, stBlocks.stState);
+  const QString strBefore = pStatus->List()->item(0, 3)->text();
+  ASSERT_NE(strBefore, QStringLiteral("512"));
   pStatus->OnTimer();
+  // The read runs on its own thread; the rows change only when its answer is taken on this one,
+  // and no second read starts while it is in flight.
+  EXPECT_TRUE(pStatus->Refresh().InFlight());
+  EXPECT_EQ(pStatus->List()->item(0, 3)->text(), strBefore);
+  pStatus->OnTimer();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 10000));
   EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
   EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
+  // A failed read keeps the rows and stops the polling.
+  fake.QueueResult("KestoCIU_GetConfig", 19);
+  pStatus->OnTimer();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 10000));
+  EXPECT_TRUE(pStatus->Refresh().Stopped());
+  EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
   Shoot(*pFrame, 11, 2, "config-info-status.png");
+
+  // A page closed while its read runs waits for the read; the answer then reaches nothing.
+  fake.ClearCalls();
+  {
+    auto pPage = std::make_unique<NvrConfig::CInfoStatusPage>();
+    pPage->show();
+    pPage->OnTimer();
+    EXPECT_TRUE(pPage->Refresh().InFlight());
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
 }
 
 TEST_F(DevicePagesWidgetTest, LogPageQueriesPagesAndExports) {

@@ -84,5 +84,37 @@ TEST_F(InfoPagesFixture, RefreshAsksOnlyWhenShownAndStopsAfterAFailure) {
   EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
 }
 
+// The page's form: one read at a time; its answer (or its failure) is taken only by Finish.
+TEST_F(InfoPagesFixture, ReadInFlightHoldsTheNextAndFinishTakesItsAnswer) {
+  tagDeviceBlocks stBlocks(4);
+  ASSERT_EQ(Load(stBlocks), 0);
+  NvrConfig::CStatusRefresh refresh;
+  EXPECT_FALSE(refresh.Begin(false));
+  ASSERT_TRUE(refresh.Begin(true));
+  EXPECT_TRUE(refresh.InFlight());
+  EXPECT_FALSE(refresh.Begin(true));
+  EXPECT_FALSE(refresh.Tick(fake, kUser, true));
+  EXPECT_TRUE(fake.CallsOf("KestoCIU_GetConfig").empty());
+
+  DeviceStateStruct stNow = stBlocks.stState;
+  stNow.ChannelState[1].VideoBitrate = 2048;
+  fake.SetConfigBlock(129, NvrConfig::kWholeBlock, stNow);
+  const std::shared_ptr<const DeviceStateStruct> pState = NvrConfig::CStatusRefresh::Read(fake, kUser);
+  ASSERT_NE(pState, nullptr);
+  // Read alone changes nothing shared.
+  EXPECT_EQ(NvrConfig::StatusRows()[1][1], stBlocks.stState.ChannelState[1].VideoBitrate);
+  EXPECT_TRUE(refresh.Finish(pState.get()));
+  EXPECT_FALSE(refresh.InFlight());
+  EXPECT_EQ(NvrConfig::StatusRows()[1][1], 2048);
+
+  fake.QueueResult("KestoCIU_GetConfig", 19);
+  ASSERT_TRUE(refresh.Begin(true));
+  EXPECT_EQ(NvrConfig::CStatusRefresh::Read(fake, kUser), nullptr);
+  EXPECT_FALSE(refresh.Finish(nullptr));
+  EXPECT_TRUE(refresh.Stopped());
+  EXPECT_FALSE(refresh.Begin(true));
+  EXPECT_EQ(NvrConfig::StatusRows()[1][1], 2048);
+}
+
 }  // namespace
 }  // namespace NvrConfigTest

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +45,8 @@
 #include "CustomFunctions.h"
 #include "DVSADevice.h"
 #include "DiskBlock.h"
+#include "DiskGroupPage.h"
+#include "DiskListPage.h"
 #include "DiskOperation.h"
 #include "KestoQtTestApplication.h"
 #include "KestoTestEnvironment.h"
@@ -98,6 +102,8 @@ class ConfigRealDeviceTest : public ::testing::Test {
     CConfigStore::Instance().Reset();
     NvrCommon::ResetActiveDeviceContext();
   }
+ public:
+  int32_t Handle() const { return m_pLogin->GetHandle(); }
   int32_t LogIn() {
     m_pLogin = std::make_unique<NCL::DVSADevice>("127.0.0.1");
     return m_pLogin->Login("admin", kPassword, m_pDevice->GetPort());
@@ -127,6 +133,7 @@ class ConfigRealDeviceTest : public ::testing::Test {
   int32_t LoadAll() {
     return NvrConfig::LoadAllConfig(NCL::Ciu(), NvrConfig::tagLoadContext{m_pLogin->GetHandle(), "admin"});
   }
+ protected:
   // The network page's controls as the device's own network block fills them.
   static NvrConfig::tagNetworkInput NetworkAsLoaded() {
     const NetCfgStruct& stNet = CConfigStore::Instance().Network().stWorking;
@@ -654,14 +661,160 @@ CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
   }
 }
 
-// The reports of a transfer, collected from the library's threads and taken on the test's.
+// The disk events (class 32) of the login, collected from the library's event thread and taken
+// on the test's.
+class CDiskEvents {
+ public:
+  explicit CDiskEvents(int32_t hUser)
+      : m_subscription(NCL::Ciu(), hUser, [this](uint32_t dwOperation, uint32_t dwResult, uint32_t) {
+          std::lock_guard<std::mutex> guard(m_lock);
+          m_dqEvents.emplace_back(dwOperation, dwResult);
+          m_cv.notify_all();
+        }) {}
+  bool Subscribe() { return m_subscription.Subscribe(); }
+  // The result of the next event, which must be of the operation.
+  bool Next(uint32_t dwOperation, uint32_t& dwResult) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (!m_cv.wait_for(guard, std::chrono::seconds(20), [this] { return !m_dqEvents.empty(); })) return false;
+    const auto [dwGot, dwGotResult] = m_dqEvents.front();
+    m_dqEvents.pop_front();
+    dwResult = dwGotResult;
+    return dwGot == dwOperation;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::deque<std::pair<uint32_t, uint32_t>> m_dqEvents;
+  NvrConfig::CDiskEventSubscription m_subscription;  // last: it goes first
+};
+
+// What the disk list, group and partition manager pages send changes the device's disk block, in
+// either layout: after each event the page reads the block again and finds the change.
+void CheckDiskAndGroupRequests(ConfigRealDeviceTest& fixture, bool bExtended) {
+  using NvrConfig::CDiskBlock;
+  using NvrConfig::eDiskOperation;
+  SCOPED_TRACE(bExtended ? "extended block" : "basic block");
+  // An alarm group in use that records no channel and holds no partition; the basic block's disk
+  // gets a second partition of no group (the extended one's is created below).
+  auto alarmGroup = [](DiskGroupStruct& stGroup) {
+    stGroup.Enable = 1;
+    stGroup.GroupType = 1;
+    stGroup.BindChannelMask = 0;
+    stGroup.PartitionCount = 0;
+  };
+  if (bExtended) {
+    fixture.ChangeDeviceBlock<StorageCfgEXStruct>(221, [&](StorageCfgEXStruct& stBlock) { alarmGroup(stBlock.DiskGroupArray[1]); });
+  } else {
+    fixture.ChangeDeviceBlock<StorageCfgStruct>(127, [&](StorageCfgStruct& stBlock) {
+      alarmGroup(stBlock.DiskGroup[1]);
+      stBlock.Disk[0].PartitionInfo[1] = {1, "/dev/vda6", 1000, 1000, 0, 0};
+      stBlock.Disk[0].PartitionCount = 2;
+    });
+  }
+  ASSERT_EQ(0, fixture.LoadAll());
+  ASSERT_TRUE(NvrCommon::ActiveDeviceContext().bExtendedDiskLayout);
+  // The pages read the block the flag names; the virtual recorder keeps both.
+  NvrCommon::ActiveDeviceContext().bExtendedDiskLayout = bExtended;
+  const int32_t hUser = fixture.Handle();
+  auto reload = [&] { ASSERT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), hUser)); };
+  reload();
+  const uint32_t dwMark = CDiskBlock::Disk(0).dwMark;
+  auto runOnDisk0 = [&](eDiskOperation eOperation, uint32_t dwParam2) {
+    NvrConfig::CDiskOperationRun step(NCL::Ciu(), hUser, eOperation, 0, dwParam2, dwMark);
+    ASSERT_TRUE(step.Start());
+    ASSERT_TRUE(step.WaitForOutcome(std::chrono::seconds(20)));
+    EXPECT_TRUE(step.Succeeded());
+    reload();
+  };
+
+  // 5: the normal group's retention.
+  ASSERT_TRUE(NvrConfig::SetKeepTime(NCL::Ciu(), hUser, 0, 0, 604800));
+  reload();
+  EXPECT_EQ(CDiskBlock::Group(0)->DataKeepTime, 604800);
+
+  // 6: the alarm group's channels 1 and 3, from the channel dialog.
+  const uint32_t dwNormalMask = CDiskBlock::Group(0)->BindChannelMask;
+  {
+    CDiskEvents events(hUser);
+    ASSERT_TRUE(events.Subscribe());
+    using C = NvrConfig::CGroupChannels;
+    C channels;
+    ASSERT_TRUE(channels.HasRow(C::eAlarm));
+    channels.ClickChannel(C::eAlarm, 0);
+    channels.ClickChannel(C::eAlarm, 2);
+    ASSERT_EQ(channels.Start(NCL::Ciu(), hUser), C::eOutcome::eWaiting);
+    uint32_t dwResult = 1;
+    ASSERT_TRUE(events.Next(6, dwResult));
+    EXPECT_EQ(channels.OnResult(NCL::Ciu(), hUser, dwResult), C::eOutcome::eDone);
+  }
+  reload();
+  EXPECT_EQ(CDiskBlock::Group(1)->BindChannelMask, 0x5u);
+  EXPECT_EQ(CDiskBlock::Group(0)->BindChannelMask, dwNormalMask);
+
+  // 7 and 8: a partition of no group into the alarm group and out again, from the partition
+  // manager.
+  std::string strNew = "/dev/vda6";
+  if (bExtended) {
+    const int32_t nBefore = CDiskBlock::Disk(0).nPartitionCount;
+    runOnDisk0(eDiskOperation::eCreatePartition, 20000);
+    strNew = CDiskBlock::Disk(0).vecPartitions[static_cast<std::size_t>(nBefore)].strDevNode;
+  }
+  ASSERT_FALSE(strNew.empty());
+  auto moveAndRun = [&](bool bIn, uint32_t dwOperation) {
+    CDiskEvents events(hUser);
+    ASSERT_TRUE(events.Subscribe());
+    NvrConfig::CPartitionManager manager(1);
+    const std::vector<std::string>& vecFrom = bIn ? manager.Available() : manager.Members();
+    const auto it = std::find(vecFrom.begin(), vecFrom.end(), strNew);
+    ASSERT_NE(it, vecFrom.end());
+    const int32_t nIndex = static_cast<int32_t>(it - vecFrom.begin());
+    ASSERT_TRUE(bIn ? manager.MoveIn(nIndex) : manager.MoveOut(nIndex));
+    ASSERT_TRUE(manager.CollectChanges());
+    using S = NvrConfig::CPartitionManager::eStep;
+    ASSERT_EQ(manager.Step(NCL::Ciu(), hUser, 0, nullptr, nullptr), S::eSent);
+    uint32_t dwResult = 1;
+    ASSERT_TRUE(events.Next(dwOperation, dwResult));
+    EXPECT_EQ(manager.Step(NCL::Ciu(), hUser, dwResult, nullptr, nullptr), S::eFinished);
+    reload();
+  };
+  moveAndRun(true, 7);
+  ASSERT_EQ(CDiskBlock::Group(1)->PartitionCount, 1);
+  EXPECT_EQ(std::string(CDiskBlock::Group(1)->PartitionList[0]), strNew);
+  EXPECT_EQ(CDiskBlock::Group(0)->PartitionCount, 1);  // the normal group keeps its own
+  moveAndRun(false, 8);
+  EXPECT_EQ(CDiskBlock::Group(1)->PartitionCount, 0);
+  EXPECT_EQ(std::string(CDiskBlock::Group(1)->PartitionList[0]), "");
+
+  // 9: initialise leaves the disk without partitions; 1: unmount takes it out of use.
+  runOnDisk0(eDiskOperation::eInitialize, 0);
+  EXPECT_EQ(CDiskBlock::Disk(0).nPartitionCount, 0);
+  EXPECT_TRUE(CDiskBlock::Disk(0).bEnable);
+  runOnDisk0(eDiskOperation::eUnmount, 0);
+  EXPECT_FALSE(CDiskBlock::Disk(0).bEnable);
+}
+
+CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheExtendedBlock) {
+  ASSERT_EQ(0, LogIn());
+  CheckDiskAndGroupRequests(*this, true);
+}
+
+CONFIG_REAL_TEST(DiskAndGroupRequestsChangeTheBasicBlock) {
+  ASSERT_EQ(0, LogIn());
+  CheckDiskAndGroupRequests(*this, false);
+}
+
+// The reports of a transfer, collected from the library's threads and taken on the test's. A
+// hook sees each report on the library's thread first, before the library goes on.
 class CReportQueue {
  public:
-  CReportQueue() : m_reports([this](int64_t nFirst, int64_t nSecond) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_dqReports.emplace_back(nFirst, nSecond);
-    m_cv.notify_all();
-  }) {}
+  explicit CReportQueue(std::function<void(int64_t, int64_t)> fnOnLibraryThread = {})
+      : m_fnOnLibraryThread(std::move(fnOnLibraryThread)), m_reports([this](int64_t nFirst, int64_t nSecond) {
+          if (m_fnOnLibraryThread) m_fnOnLibraryThread(nFirst, nSecond);
+          std::lock_guard<std::mutex> guard(m_lock);
+          m_dqReports.emplace_back(nFirst, nSecond);
+          m_cv.notify_all();
+        }) {}
   void* Context() const { return m_reports.Context(); }
   bool Next(std::pair<int64_t, int64_t>& stReport) {
     std::unique_lock<std::mutex> guard(m_lock);
@@ -675,6 +828,7 @@ class CReportQueue {
   std::mutex m_lock;
   std::condition_variable m_cv;
   std::deque<std::pair<int64_t, int64_t>> m_dqReports;
+  std::function<void(int64_t, int64_t)> m_fnOnLibraryThread;
   NvrConfig::CTransferReports m_reports;
 };
 
@@ -780,6 +934,56 @@ CONFIG_REAL_TEST(UploadRefusalsCarryTheirReasons) {
       EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFailed);
       EXPECT_STREQ(run.ReasonKey(), stCase.pszReason);
     }
+  }
+  store.SetFaults(DeviceSim::CTransferStore::tagFaults{});
+  std::filesystem::remove_all(folder);
+}
+
+// The unit's own failures of an upload: the device drops the link after the first block (status
+// 6; this unit reports a lost link so, never as -1), and the local file shrinks after the first
+// block was read (status 7). Each ends the import failed, without a device reason.
+CONFIG_REAL_TEST(UploadEndsFailedWhenTheLinkOrTheLocalFileFails) {
+  ASSERT_EQ(0, LogIn());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("nvruploadfail-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string strUpload = (folder / "cfg.xml").string();
+  constexpr uint64_t kLength = 64 * 1024;
+  DeviceSim::CTransferStore& store = DeviceSim::CTransferStore::Of(*m_pDevice);
+  struct tagCase {
+    const char* pszName;
+    uint64_t qwCloseAfter;  // the device closes the media connection after these bytes
+    bool bShrink;           // the file is emptied once the first block was sent
+    int64_t nStatus;
+  };
+  for (const tagCase& stCase : {tagCase{"link dropped", 4096, false, 6}, tagCase{"file shrank", 0, true, 7}}) {
+    SCOPED_TRACE(stCase.pszName);
+    std::ofstream(strUpload, std::ios::binary | std::ios::trunc) << std::string(kLength, 'u');
+    DeviceSim::CTransferStore::tagFaults stFaults;
+    stFaults.qwUploadCloseAfter = stCase.qwCloseAfter;
+    store.SetFaults(stFaults);
+    // The unit reads the next block only after the report of the last one returned, so the
+    // file emptied in the first report is what the next read finds.
+    bool bShrunk = false;
+    CReportQueue reports([&](int64_t nStatus, int64_t) {
+      if (stCase.bShrink && nStatus == 0 && !bShrunk) {
+        std::filesystem::resize_file(strUpload, 0);
+        bShrunk = true;
+      }
+    });
+    NvrConfig::CUploadRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::kTransferConfiguration);
+    ASSERT_TRUE(run.Start(strUpload, kLength, reports.Context()));
+    std::pair<int64_t, int64_t> stReport;
+    int64_t nLastStatus = -2;
+    NvrConfig::CUploadRun::eReport eLast = NvrConfig::CUploadRun::eReport::eNothing;
+    while (run.Running() && reports.Next(stReport)) {
+      nLastStatus = stReport.first;
+      eLast = run.OnStatus(stReport.first, stReport.second);
+    }
+    EXPECT_EQ(nLastStatus, stCase.nStatus);
+    EXPECT_EQ(eLast, NvrConfig::CUploadRun::eReport::eFailed);
+    EXPECT_EQ(run.ReasonKey(), nullptr);
+    EXPECT_FALSE(run.Running());
   }
   store.SetFaults(DeviceSim::CTransferStore::tagFaults{});
   std::filesystem::remove_all(folder);

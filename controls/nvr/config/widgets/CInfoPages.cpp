@@ -1,12 +1,16 @@
 #include "CInfoPages.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "CWidgetTextTarget.h"
 #include "PageSupport.h"
@@ -96,8 +100,24 @@ void CInfoStatusPage::LoadPage() {
       m_pList->setItem(nRow, nColumn, new QTableWidgetItem(QString::number(vecRows[nRow][nColumn])));
 }
 
+CInfoStatusPage::~CInfoStatusPage() {
+  if (m_reader.joinable()) m_reader.join();
+}
+
 void CInfoStatusPage::OnTimer() {
-  if (m_refresh.Tick(PageCiu(), PageUser(), isEnabled() && isVisible())) LoadPage();
+  if (!m_refresh.Begin(isEnabled() && isVisible())) return;
+  // A device that answers late stalls only the reader; the previous reader has ended (nothing
+  // was in flight), so joining it does not wait.
+  if (m_reader.joinable()) m_reader.join();
+  NCL::ICiu* pCiu = &PageCiu();
+  const int32_t hUser = PageUser();
+  QPointer<CInfoStatusPage> pSelf(this);
+  m_reader = std::thread([pCiu, hUser, pSelf] {
+    std::shared_ptr<const DeviceStateStruct> pState = CStatusRefresh::Read(*pCiu, hUser);
+    QMetaObject::invokeMethod(qApp, [pSelf, pState] {
+      if (pSelf && pSelf->m_refresh.Finish(pState.get())) pSelf->LoadPage();
+    }, Qt::QueuedConnection);
+  });
 }
 
 void CInfoStatusPage::showEvent(QShowEvent* pEvent) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // The device information page (what the device is) and the device status page (the bit rates of
-// every channel, refreshed every 3 s while the page is on screen).
+// every channel, refreshed every 3 s while the page is on screen, read off the UI thread).
+
+#include <thread>
 
 #include "CConfigPage.h"
 #include "InfoPages.h"
@@ -31,8 +33,11 @@ class CInfoStatusPage : public CConfigPage {
  public:
   static constexpr int kRefreshMs = 3000;
   explicit CInfoStatusPage(QWidget* pParent = nullptr);
+  // Waits for a read still running; its answer then reaches nothing.
+  ~CInfoStatusPage() override;
   void LoadPage() override;
-  // The timer's work (tests call it directly).
+  // The timer's work (tests call it directly): starts a read of the status block on a thread of
+  // its own; the rows follow when its answer arrives (a queued call).
   void OnTimer();
   QTableWidget* List() const { return m_pList; }
   QTimer* Timer() const { return m_pTimer; }
@@ -45,6 +50,7 @@ class CInfoStatusPage : public CConfigPage {
   QTableWidget* m_pList = nullptr;
   QTimer* m_pTimer = nullptr;
   CStatusRefresh m_refresh;
+  std::thread m_reader;  // the read in flight, or the last one
 };
 
 }  // namespace NvrConfig

@@ -2,8 +2,8 @@
 
 // What the virtual device's disks do to the basic disk block (127: 8 disks of 15 partitions,
 // sizes in MB), the one the camera edition's storage pages read: unmount takes the disk out of
-// use, delete and format change its partitions, initialise leaves it without partitions, and the
-// data retention of a group type is kept.
+// use, delete and format change its partitions and initialise leaves it without partitions. The
+// groups' changes are in DiskGroupChanges.h.
 
 #include <cstdint>
 

@@ -50,6 +50,7 @@
 #include "DefaultDeviceBlocks.h"
 #include "BasicDiskBlockChanges.h"
 #include "DiskBlockChanges.h"
+#include "DiskGroupChanges.h"
 
 namespace DeviceSim {
 
@@ -336,6 +337,8 @@ void CRemoteCommandService::RegisterPackets(CDevicePacketTable& table) {
                                packet.m_dwParam2);
             ApplyBasicDiskOperation(request.State().ConfigStore(), packet.m_dwOperationCode, packet.m_dwParam1,
                                     packet.m_dwParam2);
+            ApplyDiskGroupOperation(request.State().ConfigStore(), packet.m_dwOperationCode, packet.m_dwParam1,
+                                    packet.m_dwParam2, packet.m_dwParam3);
           }
         }
         AnswerVerdict<CPacketRemoteDiskGroupManageReply>(request, bDone ? kDone : kRefused);

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the virtual device's disks do for the disk operations of DiskGroupManage: the extended
-// disk block (221) takes a created partition, loses a deleted one and a formatted partition's
-// space is free again. Other operations and the basic block are left as they are.
+// What the virtual device's disks do to the extended disk block (221: 32 disks of 16 partitions)
+// for the disk operations of DiskGroupManage: unmount takes the disk out of use, a created
+// partition follows the last one, a deleted one is removed (the later ones move up), a formatted
+// one is free again and initialise leaves the disk without partitions. The groups' changes are
+// in DiskGroupChanges.h.
 
 #include <cstdint>
 
