@@ -531,6 +531,8 @@ TEST_F(CCameraWidgetsTest, TheLanguageSwitchMakesACameraFormWithTheTypedFields) 
   pSecond->findChild<QPushButton*>("LoginButton")->click();
   ASSERT_NE(nullptr, m_pWindow->MainView());
   EXPECT_FALSE(pSecond->isVisible());
+}
+
 // The local settings answer of the main view (1157): the disk the user chose, or none after a
 // cancel. The store is left without disks afterwards.
 class CStorageFolderQuestion {
