@@ -66,6 +66,11 @@ class CRemotePlaybackDialog : public QDialog,
   bool OnDownload();
   void OnEnlarge();
   void ToggleFullScreen();
+  // A press of one of the row's player buttons (by control id).
+  void OnPlayerButton(int32_t nId);
+  // The sound button (240): the stream's sound on or off while playing or paused; another
+  // edition adds its own conditions.
+  virtual void OnSoundButton();
   // The download manager's messages, on the window's thread.
   void OnDownloadMessage(uint32_t nMessage, intptr_t wParam, intptr_t lParam);
 

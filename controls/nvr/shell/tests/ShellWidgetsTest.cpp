@@ -536,12 +536,48 @@ TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswers
   ASSERT_NE(nullptr, pView);
   std::vector<QString> vecViewMessages;
   pView->SetMessageSink([&](const QString&, const QString& strText) { vecViewMessages.push_back(strText); });
+  // A live cell with its sound on.
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.OpenChannel(0));
+  const int32_t nCell = grid.Controller().CellOfChannel(0);
+  ASSERT_GE(nCell, 0);
+  grid.CellButton(nCell, 1104);
+  ASSERT_TRUE(grid.Controller().Cell(nCell).bSound);
+  ASSERT_FALSE(NvrCommon::IsPlaybackActive());
+  // Opening a playback window (1154 through the main view to the grid) silences the cells and
+  // marks playback active, so that a cell's sound button waits.
+  m_fake.ClearCalls();
   auto* pFiles = pView->findChild<QPushButton*>("Tool1002");
   ASSERT_NE(nullptr, pFiles);
   pFiles->click();
   QDialog* pFileWindow = pView->FileManagement();
   ASSERT_NE(nullptr, pFileWindow);
   EXPECT_TRUE(pFileWindow->isVisible());
+  EXPECT_TRUE(NvrCommon::IsPlaybackActive());
+  EXPECT_FALSE(grid.Controller().Cell(nCell).bSound);
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamStopSound").size());
+  grid.CellButton(nCell, 1104);
+  EXPECT_FALSE(grid.Controller().Cell(nCell).bSound) << "the sound button waits while playback runs";
+  // Other values of wParam do nothing.
+  NvrCommon::SetPlaybackActive(false);
+  EXPECT_EQ(0, pView->OnPlaybackOpened(0, 0));
+  EXPECT_FALSE(NvrCommon::IsPlaybackActive());
+  // Closing the window ends the playback mark; the sound button works again.
+  EXPECT_EQ(0, pView->OnPlaybackOpened(1, 0));
+  ASSERT_TRUE(NvrCommon::IsPlaybackActive());
+  {
+    QPointer<QDialog> pClosing = pFileWindow;
+    pFileWindow->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(pClosing.isNull());
+  }
+  EXPECT_FALSE(NvrCommon::IsPlaybackActive());
+  grid.CellButton(nCell, 1104);
+  EXPECT_TRUE(grid.Controller().Cell(nCell).bSound);
+  pFiles->click();
+  pFileWindow = pView->FileManagement();
+  ASSERT_NE(nullptr, pFileWindow);
+  EXPECT_FALSE(grid.Controller().Cell(nCell).bSound);
   pFiles->click();
   EXPECT_EQ(pFileWindow, pView->FileManagement());
 

@@ -341,6 +341,8 @@ void CMainViewWidget::ToggleTalk() {
   m_pTalk->setChecked(m_pDevice->IsTalking());
 }
 
+int CMainViewWidget::OnPlaybackOpened(int wParam, int lParam) { return m_pGrid->OnPlaybackOpened(wParam, lParam); }
+
 int CMainViewWidget::OnLocalSettings() {
   return ShowLocalSettings(this, m_pDevice != nullptr ? m_pDevice->GetChannelCount() : 0);
 }

@@ -68,6 +68,8 @@ class CMainViewWidget : public QWidget {
   void ToggleTalk();
   // Message 1157: the local storage settings, run modally; 1 when the user confirmed them.
   Q_INVOKABLE int OnLocalSettings();
+  // Message 1154 from the tool bar, passed on unchanged to the grid; the grid's answer.
+  Q_INVOKABLE int OnPlaybackOpened(int wParam, int lParam);
   // The file management and remote playback windows the tool bar opened (null: none open).
   QDialog* FileManagement() const { return m_pFileManagement; }
   QDialog* RemotePlayback() const { return m_pRemotePlayback; }

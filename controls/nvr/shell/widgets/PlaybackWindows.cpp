@@ -54,6 +54,7 @@ void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDia
     pHolder = pDialog;
   }
   ShowHeld(pOwner, pHolder);
+  SendPlaybackOpened(pOwner);
 }
 
 bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDialog>& pHolder) {
@@ -70,6 +71,7 @@ bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDial
     pHolder = pDialog;
   }
   ShowHeld(pOwner, pHolder);
+  SendPlaybackOpened(pOwner);
   return true;
 }
 
@@ -83,6 +85,15 @@ int32_t ShowLocalSettings(QWidget* pOwner, int32_t nChannelCount) {
       nChannelCount, [&store](const NvrStorage::LocalStorageSettings& stSettings) { return store.SetSettings(stSettings); },
       [&language](const std::string& strKey) { return language.GetString(strKey, NvrCommon::kNvrTextModule); }, pOwner);
   return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int32_t SendPlaybackOpened(QWidget* pOwner) {
+  int nResult = 0;
+  if (pOwner == nullptr || !QMetaObject::invokeMethod(pOwner, "OnPlaybackOpened", Qt::DirectConnection,
+                                                      Q_RETURN_ARG(int, nResult), Q_ARG(int, 1), Q_ARG(int, 0))) {
+    return 0;
+  }
+  return nResult;
 }
 
 int32_t SendLocalSettingsRequest() {

@@ -34,6 +34,9 @@ void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDia
 bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDialog>& pHolder);
 // Runs the local storage settings modally over the owner: 1 when the user confirmed them.
 int32_t ShowLocalSettings(QWidget* pOwner, int32_t nChannelCount);
+// Message 1154 (wParam 1, lParam 0) to the owner after a playback window was shown: the live
+// cells fall silent while playback runs. The owner's answer, 0 when it has no handler.
+int32_t SendPlaybackOpened(QWidget* pOwner);
 // Message 1157 to the main view (GetMainViewWindow): its answer, 0 without a main view.
 int32_t SendLocalSettingsRequest();
 
