@@ -20,6 +20,7 @@
 #include "CWidgetTextTarget.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
+#include "DialogKeyForwarding.h"
 
 namespace NvrPlayback {
 
@@ -596,6 +597,12 @@ void CFileManagementDialog::PlacePicture() {
   const QSize area = m_pPlayerArea->size();
   m_pSurface->setGeometry(0, 0, area.width(), area.height());
   if (!m_pPicture->isHidden()) ShowPicture(m_pController->ShownPicture());
+}
+
+int CFileManagementDialog::OnForwardDialogMessage(int nKey, int nModifiers) {
+  const int iDirection = TabDirection(nKey, nModifiers);
+  if (iDirection == 0) return 0;
+  return focusNextPrevChild(iDirection > 0) ? 1 : 0;
 }
 
 }  // namespace NvrPlayback

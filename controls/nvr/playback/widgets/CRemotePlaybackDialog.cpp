@@ -15,6 +15,7 @@
 #include "DebugLogMessage.h"
 #include "DownloadMessages.h"
 #include "DVSADevice.h"
+#include "DialogKeyForwarding.h"
 #include "PlayerButtonImages.h"
 
 namespace NvrPlayback {
@@ -336,6 +337,12 @@ void CRemotePlaybackDialog::OnDownloadMessage(uint32_t nMessage, intptr_t, intpt
     default:
       break;
   }
+}
+
+int CRemotePlaybackDialog::OnForwardDialogMessage(int nKey, int nModifiers) {
+  const int iDirection = TabDirection(nKey, nModifiers);
+  if (iDirection == 0) return 0;
+  return focusNextPrevChild(iDirection > 0) ? 1 : 0;
 }
 
 }  // namespace NvrPlayback

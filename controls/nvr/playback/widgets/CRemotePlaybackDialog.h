@@ -40,6 +40,9 @@ class CRemotePlaybackDialog : public QDialog,
   Q_OBJECT
 
  public:
+  // Message 1147 from the tool bar's hook: the key runs the window's dialog navigation; 1 when it
+  // moved the focus (the key is used up), else 0.
+  Q_INVOKABLE int OnForwardDialogMessage(int nKey, int nModifiers);
   // The device is logged in and outlives the dialog. The right check answers right 6 of a
   // channel; the calendar's today is the system's unless given.
   CRemotePlaybackDialog(NCL::DVSADevice& device, CRemotePlaybackController::RightCheck hasRight,

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 #include "PlaybackWindows.h"
 #include "CNetClientCtlWindow.h"
 #include "CPtzPanelWidget.h"
+#include "CPlaybackResultPanel.h"
+#include "CRemotePlaybackDialog.h"
 #include "CVideoSurface.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -591,6 +594,64 @@ TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswers
   pRemote->click();
   ASSERT_NE(nullptr, pView->RemotePlayback());
   EXPECT_TRUE(pView->RemotePlayback()->isVisible());
+
+  // Both windows are watched by the tool bar's Tab hook. A Tab on a control of the remote window
+  // goes to the window (1147) and moves its focus; deeper down it goes to the window's child,
+  // which has no answer, so the key goes on as usual.
+  NvrShell::CDialogTabHook& hook = *pView->TabHook();
+  EXPECT_TRUE(hook.IsWatched(pView->FileManagement()));
+  auto* pRemoteWindow = static_cast<NvrPlayback::CRemotePlaybackDialog*>(pView->RemotePlayback());
+  EXPECT_TRUE(hook.IsWatched(pRemoteWindow));
+  pRemoteWindow->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pRemoteWindow));
+  QPushButton* pPlay = pRemoteWindow->Button(318);
+  pPlay->setFocus();
+  ASSERT_EQ(pPlay, QApplication::focusWidget());
+  const auto tab = [&](Qt::Key eKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent key(QEvent::KeyPress, eKey, modifiers);
+    return hook.eventFilter(QApplication::focusWidget(), &key);
+  };
+  EXPECT_FALSE(tab(Qt::Key_A));
+  EXPECT_EQ(pPlay, QApplication::focusWidget());
+  EXPECT_TRUE(tab(Qt::Key_Tab));
+  QWidget* pNext = QApplication::focusWidget();
+  EXPECT_NE(pPlay, pNext);
+  EXPECT_TRUE(pRemoteWindow->isAncestorOf(pNext));
+  EXPECT_TRUE(tab(Qt::Key_Tab, Qt::ShiftModifier));
+  EXPECT_EQ(pPlay, QApplication::focusWidget()) << "Shift+Tab goes back";
+  QPushButton* pPanelButton = pRemoteWindow->Panel().findChild<QPushButton*>();
+  ASSERT_NE(nullptr, pPanelButton);
+  pPanelButton->setFocus();
+  ASSERT_EQ(pPanelButton, QApplication::focusWidget());
+  EXPECT_FALSE(tab(Qt::Key_Tab));
+  EXPECT_EQ(pPanelButton, QApplication::focusWidget());
+  // A window off the list is left alone.
+  pPlay->setFocus();
+  hook.RemoveHookWindow(pRemoteWindow);
+  EXPECT_FALSE(hook.IsWatched(pRemoteWindow));
+  EXPECT_FALSE(tab(Qt::Key_Tab));
+  EXPECT_EQ(pPlay, QApplication::focusWidget());
+  pRemote->click();
+  EXPECT_TRUE(hook.IsWatched(pRemoteWindow)) << "shown again, watched again";
+  // The file management window answers 1147 the same way (its own focus chain).
+  QDialog* pFilesWindow = pView->FileManagement();
+  QPushButton* pFirstButton = nullptr;
+  for (QPushButton* pButton : pFilesWindow->findChildren<QPushButton*>()) {
+    if (pButton->parentWidget() == pFilesWindow && pButton->isVisible() && pButton->isEnabled() &&
+        (pButton->focusPolicy() & Qt::TabFocus) != 0) {
+      pFirstButton = pButton;
+      break;
+    }
+  }
+  ASSERT_NE(nullptr, pFirstButton);
+  pFirstButton->setFocus();
+  ASSERT_EQ(pFirstButton, pFilesWindow->focusWidget());
+  EXPECT_EQ(0, NvrShell::SendForwardMessage(pFilesWindow, Qt::Key_Return, 0));
+  EXPECT_EQ(pFirstButton, pFilesWindow->focusWidget());
+  EXPECT_EQ(1, NvrShell::SendForwardMessage(pFilesWindow, Qt::Key_Backtab, 0));
+  EXPECT_NE(pFirstButton, pFilesWindow->focusWidget());
+  EXPECT_TRUE(pFilesWindow->isAncestorOf(pFilesWindow->focusWidget()));
+  EXPECT_EQ(0, NvrShell::SendForwardMessage(pView, Qt::Key_Tab, 0)) << "the main view has no answer";
 
   // 1157 through the main view: the modal settings dialog, cancelled.
   QString strModalClass;
