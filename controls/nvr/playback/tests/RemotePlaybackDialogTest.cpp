@@ -155,7 +155,7 @@ TEST(PlayerButtonImages, EachGlyphIsDrawnDistinctInEachLook) {
   using NvrPlayback::EGlyphLook;
   using NvrPlayback::EPlayerGlyph;
   std::vector<QImage> drawn;
-  for (int32_t n = 0; n <= static_cast<int32_t>(EPlayerGlyph::eDownload); ++n) {
+  for (int32_t n = 0; n <= static_cast<int32_t>(EPlayerGlyph::eNextFile); ++n) {
     const auto eGlyph = static_cast<EPlayerGlyph>(n);
     const QImage normal = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eNormal);
     const QImage disabled = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eDisabled);

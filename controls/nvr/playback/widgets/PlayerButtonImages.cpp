@@ -147,6 +147,14 @@ void DrawGlyph(QPainter& p, EPlayerGlyph eGlyph, const QColor& ink) {
       p.drawRect(QRectF(4, 18, 16, 2));
       break;
     }
+    case EPlayerGlyph::ePreviousFile:
+      p.drawRect(QRectF(5, 5, 3, 13));
+      Triangle(p, 9, 5, 10, 13, false);
+      break;
+    case EPlayerGlyph::eNextFile:
+      Triangle(p, 5, 5, 10, 13, true);
+      p.drawRect(QRectF(16, 5, 3, 13));
+      break;
   }
 }
 

@@ -28,6 +28,8 @@ enum class EPlayerGlyph {
   eSnapshot,
   eEnlarge,
   eDownload,
+  ePreviousFile,
+  eNextFile,
 };
 
 constexpr int32_t kPlayerButtonWidth = 24;
