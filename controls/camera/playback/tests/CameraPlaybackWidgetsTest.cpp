@@ -310,6 +310,43 @@ TEST_F(CCameraPlaybackWindowTest, SoundButtonIsInertWhileTalkingAndTheTalkMutesP
   EXPECT_TRUE(m_pRemote->IsTalkMuted());
 }
 
+// The camera's window has the NVR window's picture buttons: contrast and brightness steps reach
+// the camera's stream, and its one sound button is the camera's (inert while talking).
+TEST_F(CCameraPlaybackWindowTest, PictureButtonsStepTheStreamAndTheSoundButtonIsTheCamerasOwn) {
+  OpenRemote();
+  int32_t nSoundButtons = 0;
+  for (const QPushButton* pButton : m_pRemote->findChildren<QPushButton*>()) {
+    if (pButton->property(NvrCommon::kControlIdProperty).toInt() == 240) ++nSoundButtons;
+  }
+  EXPECT_EQ(1, nSoundButtons);
+  SearchAndPlay({NvrPlaybackTest::Section("20240301060000", "20240301070000")});
+  NCL::Playback* pSession = m_pRemote->Controller().Session();
+  ASSERT_NE(nullptr, pSession);
+  const struct {
+    int32_t nId;
+    const char* pszCall;
+    int64_t llLevel;
+  } aPresses[] = {{236, "KestoCIU_StreamChangeContrast", 9},
+                  {239, "KestoCIU_StreamChangeBright", 7},
+                  {238, "KestoCIU_StreamChangeBright", 8},
+                  {237, "KestoCIU_StreamChangeContrast", 8}};
+  for (const auto& press : aPresses) {
+    m_fake.ClearCalls();
+    m_pRemote->Button(press.nId)->click();
+    const auto calls = m_fake.CallsOf(press.pszCall);
+    ASSERT_EQ(1u, calls.size()) << press.nId;
+    EXPECT_EQ((std::vector<int64_t>{pSession->GetStreamHandle(), press.llLevel}), calls[0].vecArguments) << press.nId;
+  }
+  ASSERT_TRUE(m_pDevice->StartTalk());
+  m_fake.ClearCalls();
+  m_pRemote->Button(240)->click();
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_StreamPlaySound").empty());
+  ASSERT_TRUE(m_pDevice->StopTalk());
+  m_pRemote->Button(240)->click();
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamPlaySound").size());
+  EXPECT_TRUE(m_pRemote->IsSoundOn());
+}
+
 TEST_F(CCameraPlaybackWindowTest, ASnapshotIsConfirmedByAMessageBoxOnly) {
   OpenRemote();
   PlatformTest::CTempFolder folder;

@@ -73,12 +73,6 @@ CCameraRemotePlaybackDialog::CCameraRemotePlaybackDialog(NCL::DVSADevice& device
   DownloadDialog().setWindowTitle(QString::fromLatin1(kDownloadCaption));
   DownloadDialog().SetFieldCaptions(kDownloadLabelIds, kDownloadLabelTexts);
   DownloadDialog().ApplyTexts(m_cameraLanguage);
-
-  auto* pSound = new QPushButton(QStringLiteral("Sound"), this);
-  NvrCommon::SetControlId(pSound, 240);
-  const QPushButton* pQuery = Button(586);
-  pSound->setGeometry(pQuery->x(), pQuery->y() + pQuery->height() + 6, 60, 26);
-  connect(pSound, &QPushButton::clicked, this, [this] { OnSoundButton(); });
 }
 
 tagPlaybackSound CCameraRemotePlaybackDialog::Sound() {
@@ -98,7 +92,7 @@ bool CCameraRemotePlaybackDialog::IsSoundOn() const {
 void CCameraRemotePlaybackDialog::OnSoundButton() {
   const bool bActive = Controller().PlayState() != 0 && Controller().Session() != nullptr;
   if (!SoundButtonToggles(m_device.IsTalking(), bActive)) return;
-  Controller().Session()->EnableSound(!Controller().Session()->IsSoundOn());
+  Controller().OnSound();
 }
 
 void CCameraRemotePlaybackDialog::OnTalkStateChanged(int wParam) {

@@ -20,7 +20,7 @@ class CCameraRemotePlaybackDialog : public NvrPlayback::CRemotePlaybackDialog {
                               NvrCommon::CCalendarModel::TodayFunction today = {}, QWidget* pParent = nullptr);
 
   // The sound button: toggles the playback's sound while playing or paused, unless talking.
-  void OnSoundButton();
+  void OnSoundButton() override;
   // Message 1170 (wParam 1 before a talk-back starts, 0 after it ended).
   Q_INVOKABLE void OnTalkStateChanged(int wParam);
   bool IsTalkMuted() const { return m_mute.IsMuted(); }

@@ -81,6 +81,11 @@ class CRemotePlaybackController : public ITimeBarOwner {
   void OnStep();
   void OnFaster();
   void OnSlower();
+  // Picture and sound of an active stream (nothing while stopped). The levels have no bounds
+  // here: the session keeps a new level only when the device takes it.
+  void OnContrast(int32_t nStep);
+  void OnBrightness(int32_t nStep);
+  void OnSound();
   // The calendar's year (0) or month (1) change asks for that month's marks.
   void OnCalendarEvent(int32_t iType, int32_t iYear, int32_t iMonth);
   // On the UI thread, from PostPosition.

@@ -175,6 +175,21 @@ void CRemotePlaybackController::OnSlower() {
   UpdateSpeedText();
 }
 
+void CRemotePlaybackController::OnContrast(int32_t nStep) {
+  if (m_nPlayState == 0 || m_pPlayback == nullptr) return;
+  m_pPlayback->SetContrast(m_pPlayback->GetContrast() + nStep);
+}
+
+void CRemotePlaybackController::OnBrightness(int32_t nStep) {
+  if (m_nPlayState == 0 || m_pPlayback == nullptr) return;
+  m_pPlayback->SetBright(m_pPlayback->GetBright() + nStep);
+}
+
+void CRemotePlaybackController::OnSound() {
+  if (m_nPlayState == 0 || m_pPlayback == nullptr) return;
+  m_pPlayback->EnableSound(!m_pPlayback->IsSoundOn());
+}
+
 std::string CRemotePlaybackController::SpeedText() const {
   return m_text("IDS_PLAYBACK_SPEED") + PlaybackSpeedText(m_nSpeedIndex, m_text("IDS_NORMAL"));
 }

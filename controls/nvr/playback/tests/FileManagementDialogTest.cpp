@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -154,6 +155,22 @@ TEST_F(CFileManagementDialogTest, TheTargetSwitchesListsAndGroups) {
   EXPECT_EQ(2, dialog.Type().count());
   EXPECT_FALSE(dialog.RecordList().isHidden());
   EXPECT_EQ(0, dialog.RecordList().topLevelItemCount());
+}
+
+// The player row: fourteen image buttons of one size in one row, 29 pixels apart, each with its
+// caption as tool tip.
+TEST_F(CFileManagementDialogTest, ThePlayerButtonsAreImagesInOneRow) {
+  constexpr int32_t kRow[] = {239, 240, 241, 244, 242, 243, 249, 250, 1100, 1101, 1102, 1103, 1104, 1106};
+  const QPushButton* pFirst = m_pDialog->Button(kRow[0]);
+  ASSERT_NE(nullptr, pFirst);
+  for (size_t i = 0; i < std::size(kRow); ++i) {
+    const QPushButton* pButton = m_pDialog->Button(kRow[i]);
+    ASSERT_NE(nullptr, pButton) << kRow[i];
+    EXPECT_EQ(QRect(pFirst->x() + static_cast<int32_t>(i) * 29, pFirst->y(), 24, 23), pButton->geometry()) << kRow[i];
+    EXPECT_TRUE(pButton->text().isEmpty()) << kRow[i];
+    EXPECT_FALSE(pButton->toolTip().isEmpty()) << kRow[i];
+    EXPECT_FALSE(pButton->icon().isNull()) << kRow[i];
+  }
 }
 
 TEST_F(CFileManagementDialogTest, TwoCheckedRecordsPlayOneAfterTheOther) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -204,6 +205,71 @@ TEST_F(CRemotePlaybackTest, SpeedStepsAndSingleFrames) {
   m_fake.QueueResult("KestoCIU_HistoryStreamFast", 19);
   m_pController->OnFaster();
   EXPECT_EQ("Speed: Normal", m_view.m_strSpeed);
+}
+
+TEST_F(CRemotePlaybackTest, ContrastBrightnessAndSoundActOnTheActiveStreamOnly) {
+  using C = CRemotePlaybackController;
+  // Stopped: no button reaches the unit.
+  m_pController->OnContrast(1);
+  m_pController->OnBrightness(-1);
+  m_pController->OnSound();
+  EXPECT_EQ(0u, CallCount("KestoCIU_StreamChangeContrast"));
+  EXPECT_EQ(0u, CallCount("KestoCIU_StreamChangeBright"));
+  EXPECT_EQ(0u, CallCount("KestoCIU_StreamPlaySound"));
+
+  QueryDay();
+  m_pController->OnPlay();
+  ASSERT_EQ(1, m_pController->PlayState());
+  NCL::Playback* pSession = m_pController->Session();
+  ASSERT_NE(nullptr, pSession);
+  const int64_t hStream = pSession->GetStreamHandle();
+  struct SPress {
+    const char* pszButton;
+    std::function<void(C&)> press;
+    int32_t nUnitResult;  // the unit's answer to the call the press makes
+    const char* pszCall;
+    int64_t llSentLevel;  // -1: a sound call, no level
+    int32_t nContrast, nBrightness;
+    bool bSound;
+  };
+  const SPress aPresses[] = {
+      {"C+", [](C& c) { c.OnContrast(1); }, 0, "KestoCIU_StreamChangeContrast", 9, 9, 8, false},
+      {"C+", [](C& c) { c.OnContrast(1); }, 0, "KestoCIU_StreamChangeContrast", 10, 10, 8, false},
+      {"C- refused", [](C& c) { c.OnContrast(-1); }, 19, "KestoCIU_StreamChangeContrast", 9, 10, 8, false},
+      {"C-", [](C& c) { c.OnContrast(-1); }, 0, "KestoCIU_StreamChangeContrast", 9, 9, 8, false},
+      {"B-", [](C& c) { c.OnBrightness(-1); }, 0, "KestoCIU_StreamChangeBright", 7, 9, 7, false},
+      {"B+ refused", [](C& c) { c.OnBrightness(1); }, 5, "KestoCIU_StreamChangeBright", 8, 9, 7, false},
+      {"B+", [](C& c) { c.OnBrightness(1); }, 0, "KestoCIU_StreamChangeBright", 8, 9, 8, false},
+      {"V on", [](C& c) { c.OnSound(); }, 0, "KestoCIU_StreamPlaySound", -1, 9, 8, true},
+      {"V off refused", [](C& c) { c.OnSound(); }, 3, "KestoCIU_StreamStopSound", -1, 9, 8, true},
+      {"V off", [](C& c) { c.OnSound(); }, 0, "KestoCIU_StreamStopSound", -1, 9, 8, false},
+  };
+  for (const SPress& press : aPresses) {
+    m_fake.ClearCalls();
+    m_fake.QueueResult(press.pszCall, press.nUnitResult);
+    press.press(*m_pController);
+    const auto calls = m_fake.CallsOf(press.pszCall);
+    ASSERT_EQ(1u, calls.size()) << press.pszButton;
+    ASSERT_FALSE(calls[0].vecArguments.empty()) << press.pszButton;
+    EXPECT_EQ(hStream, calls[0].vecArguments[0]) << press.pszButton;
+    if (press.llSentLevel >= 0) {
+      ASSERT_EQ(2u, calls[0].vecArguments.size()) << press.pszButton;
+      EXPECT_EQ(press.llSentLevel, calls[0].vecArguments[1]) << press.pszButton;
+    }
+    EXPECT_EQ(press.nContrast, pSession->GetContrast()) << press.pszButton;
+    EXPECT_EQ(press.nBrightness, pSession->GetBright()) << press.pszButton;
+    EXPECT_EQ(press.bSound, pSession->IsSoundOn()) << press.pszButton;
+  }
+  // Paused is active too.
+  m_pController->OnPause();
+  ASSERT_EQ(2, m_pController->PlayState());
+  m_fake.ClearCalls();
+  m_pController->OnContrast(1);
+  EXPECT_EQ(1u, CallCount("KestoCIU_StreamChangeContrast"));
+  m_pController->OnStop();
+  m_fake.ClearCalls();
+  m_pController->OnSound();
+  EXPECT_EQ(0u, CallCount("KestoCIU_StreamPlaySound"));
 }
 
 TEST_F(CRemotePlaybackTest, TheTimeBarSeeksWithinTheSections) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "CMyCalendarWidget.h"
 #include "CPlaybackResultPanel.h"
@@ -14,6 +15,7 @@
 #include "KestoQtTestApplication.h"
 #include "NclTestSupport.h"
 #include "PlaybackTestSections.h"
+#include "PlayerButtonImages.h"
 
 namespace {
 
@@ -77,6 +79,114 @@ TEST_F(CRemotePlaybackDialogTest, OneCheckedChannelQueryAndPlay) {
   m_pDialog->Button(223)->click();
   EXPECT_EQ(0, m_pDialog->Controller().PlayState());
   EXPECT_TRUE(m_pDialog->SpeedText().isEmpty());
+}
+
+// The row of player buttons in the order they stand.
+constexpr int32_t kRowIds[] = {318, 216, 223, 212, 234, 235, 236, 237, 238, 239, 240, 233, 312, 313};
+
+TEST_F(CRemotePlaybackDialogTest, TheFourteenPlayerButtonsStandInOneRowOfImages) {
+  const QPushButton* pFirst = m_pDialog->Button(kRowIds[0]);
+  ASSERT_NE(nullptr, pFirst);
+  const auto checkRow = [&](int32_t x0, int32_t y0, const char* pszWhen) {
+    for (size_t i = 0; i < std::size(kRowIds); ++i) {
+      const QPushButton* pButton = m_pDialog->Button(kRowIds[i]);
+      ASSERT_NE(nullptr, pButton) << kRowIds[i];
+      EXPECT_EQ(QRect(x0 + static_cast<int32_t>(i) * 29, y0, 24, 23), pButton->geometry())
+          << kRowIds[i] << " " << pszWhen;
+    }
+  };
+  checkRow(pFirst->x(), pFirst->y(), "normal");
+  for (const int32_t nId : kRowIds) {
+    const QPushButton* pButton = m_pDialog->Button(nId);
+    EXPECT_TRUE(pButton->text().isEmpty()) << nId;
+    EXPECT_FALSE(pButton->toolTip().isEmpty()) << nId;
+    ASSERT_FALSE(pButton->icon().isNull()) << nId;
+  }
+  EXPECT_TRUE(m_pDialog->Button(212)->autoRepeat());
+  EXPECT_FALSE(m_pDialog->Button(318)->autoRepeat());
+  // Enlarged: the row moves under the video, from x 180, 30 pixels above the bottom.
+  m_pDialog->OnEnlarge();
+  checkRow(180, m_pDialog->height() - 30, "enlarged");
+  m_pDialog->OnEnlarge();
+  checkRow(pFirst->x(), pFirst->y(), "back");
+}
+
+TEST_F(CRemotePlaybackDialogTest, ContrastBrightnessAndSoundButtonsReachThePlayingStream) {
+  // Stopped, the buttons do nothing.
+  m_fake.ClearCalls();
+  for (const int32_t nId : {236, 237, 238, 239, 240}) m_pDialog->Button(nId)->click();
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_StreamChangeContrast").empty());
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_StreamChangeBright").empty());
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_StreamPlaySound").empty());
+
+  m_fake.QueueSectionQueryAnswer(Section("20240301060000", "20240301070000"));
+  m_pDialog->Button(586)->click();
+  m_pDialog->Button(318)->click();
+  ASSERT_EQ(1, m_pDialog->Controller().PlayState());
+  NCL::Playback* pSession = m_pDialog->Controller().Session();
+  ASSERT_NE(nullptr, pSession);
+  struct SPress {
+    int32_t nId;
+    const char* pszCall;
+    int64_t llLevel;  // -1: no level sent
+  };
+  // Levels start at 8 when the stream opens.
+  const SPress aPresses[] = {{236, "KestoCIU_StreamChangeContrast", 9}, {237, "KestoCIU_StreamChangeContrast", 8},
+                             {237, "KestoCIU_StreamChangeContrast", 7}, {238, "KestoCIU_StreamChangeBright", 9},
+                             {239, "KestoCIU_StreamChangeBright", 8},   {240, "KestoCIU_StreamPlaySound", -1},
+                             {240, "KestoCIU_StreamStopSound", -1}};
+  for (const SPress& press : aPresses) {
+    m_fake.ClearCalls();
+    m_pDialog->Button(press.nId)->click();
+    const auto calls = m_fake.CallsOf(press.pszCall);
+    ASSERT_EQ(1u, calls.size()) << press.nId;
+    EXPECT_EQ(pSession->GetStreamHandle(), calls[0].vecArguments.at(0)) << press.nId;
+    if (press.llLevel >= 0) {
+      EXPECT_EQ(press.llLevel, calls[0].vecArguments.at(1)) << press.nId;
+    }
+  }
+  EXPECT_EQ(7, pSession->GetContrast());
+  EXPECT_EQ(8, pSession->GetBright());
+  EXPECT_FALSE(pSession->IsSoundOn());
+}
+
+// Every glyph is drawn, each differs from the others, and the looks differ in their ink.
+TEST(PlayerButtonImages, EachGlyphIsDrawnDistinctInEachLook) {
+  using NvrPlayback::EGlyphLook;
+  using NvrPlayback::EPlayerGlyph;
+  std::vector<QImage> drawn;
+  for (int32_t n = 0; n <= static_cast<int32_t>(EPlayerGlyph::eNextFile); ++n) {
+    const auto eGlyph = static_cast<EPlayerGlyph>(n);
+    const QImage normal = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eNormal);
+    const QImage disabled = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eDisabled);
+    ASSERT_EQ(QSize(20, 19), normal.size()) << n;
+    int32_t nInked = 0;
+    bool bCornersClear = true;
+    for (int32_t y = 0; y < normal.height(); ++y) {
+      for (int32_t x = 0; x < normal.width(); ++x) {
+        if (qAlpha(normal.pixel(x, y)) > 200) ++nInked;
+      }
+    }
+    for (const QPoint corner : {QPoint(0, 0), QPoint(19, 0)}) {
+      if (qAlpha(normal.pixel(corner)) != 0) bCornersClear = false;
+    }
+    EXPECT_GT(nInked, 20) << n;
+    EXPECT_LT(nInked, 20 * 19 / 2) << n;
+    EXPECT_TRUE(bCornersClear) << n;
+    // The disabled look is grey: equal red, green and blue wherever it is inked.
+    for (int32_t y = 0; y < disabled.height(); ++y) {
+      for (int32_t x = 0; x < disabled.width(); ++x) {
+        const QColor c = QColor::fromRgba(disabled.pixel(x, y));
+        if (c.alpha() == 255) {
+          ASSERT_EQ(c.red(), c.green()) << n;
+          ASSERT_EQ(c.green(), c.blue()) << n;
+        }
+      }
+    }
+    EXPECT_NE(normal, NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eHover)) << n;
+    for (size_t k = 0; k < drawn.size(); ++k) EXPECT_NE(drawn[k], normal) << n << " looks like " << k;
+    drawn.push_back(normal);
+  }
 }
 
 }  // namespace

@@ -15,11 +15,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <iterator>
+#include <utility>
+
 #include "CMyCalendarWidget.h"
 #include "CVideoSurface.h"
 #include "CWidgetTextTarget.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
+#include "DialogKeyForwarding.h"
+#include "PlayerButtonImages.h"
 
 namespace NvrPlayback {
 
@@ -29,12 +34,18 @@ struct tagPlayerButton {
   int32_t nId;
   const char* pszText;
   void (CFileManagementController::*pPress)();
+  EPlayerGlyph eGlyph;
 };
+using C = CFileManagementController;
 constexpr tagPlayerButton kPlayerButtons[] = {
-    {239, "Play", &CFileManagementController::OnPlayButton}, {240, "Pause", &CFileManagementController::OnPauseButton},
-    {241, "Stop", &CFileManagementController::OnStopButton}, {244, "I", &CFileManagementController::OnStepButton},
-    {242, "S +", &CFileManagementController::OnFaster},      {243, "S -", &CFileManagementController::OnSlower},
-    {249, "|<-", &CFileManagementController::OnPrevFile},    {250, "->|", &CFileManagementController::OnNextFile}};
+    {239, "Play", &C::OnPlayButton, EPlayerGlyph::ePlay},       {240, "Pause", &C::OnPauseButton, EPlayerGlyph::ePause},
+    {241, "Stop", &C::OnStopButton, EPlayerGlyph::eStop},       {244, "I", &C::OnStepButton, EPlayerGlyph::eStep},
+    {242, "S +", &C::OnFaster, EPlayerGlyph::eFaster},          {243, "S -", &C::OnSlower, EPlayerGlyph::eSlower},
+    {249, "|<-", &C::OnPrevFile, EPlayerGlyph::ePreviousFile}, {250, "->|", &C::OnNextFile, EPlayerGlyph::eNextFile}};
+// Contrast, brightness, sound and snapshot.
+constexpr std::pair<int32_t, EPlayerGlyph> kPictureButtons[] = {
+    {1100, EPlayerGlyph::eContrastUp},   {1101, EPlayerGlyph::eContrastDown}, {1102, EPlayerGlyph::eBrightnessUp},
+    {1103, EPlayerGlyph::eBrightnessDown}, {1104, EPlayerGlyph::eSound},      {1106, EPlayerGlyph::eSnapshot}};
 
 constexpr int kAreaWidth = 640;
 constexpr int kAreaHeight = 420;
@@ -101,20 +112,20 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   for (const tagPlayerButton& button : kPlayerButtons) {
     auto* pButton = new QPushButton(QString::fromLatin1(button.pszText), this);
     NvrCommon::SetControlId(pButton, button.nId);
-    pButton->setGeometry(x, yButtons, 44, 26);
-    x += 48;
+    pButton->move(x, yButtons + 2);
+    x += kPlayerButtonPitch;
     connect(pButton, &QPushButton::clicked, this, [this, pPress = button.pPress] { (m_pController.get()->*pPress)(); });
     m_vecPlayerWidgets.push_back(pButton);
   }
-  const std::pair<int32_t, const char*> kPictureButtons[] = {{1100, "C +"}, {1101, "C -"}, {1102, "B +"},
-                                                             {1103, "B -"}, {1104, "V"},   {1106, "IMG"}};
-  for (const auto& [nId, pszText] : kPictureButtons) {
-    auto* pButton = new QPushButton(QString::fromLatin1(pszText), this);
+  const char* const apszPictureTexts[] = {"C +", "C -", "B +", "B -", "V", "IMG"};
+  for (size_t i = 0; i < std::size(kPictureButtons); ++i) {
+    const int32_t nId = kPictureButtons[i].first;
+    auto* pButton = new QPushButton(QString::fromLatin1(apszPictureTexts[i]), this);
     NvrCommon::SetControlId(pButton, nId);
-    pButton->setGeometry(x, yButtons, 40, 26);
-    x += 44;
+    pButton->move(x, yButtons + 2);
+    x += kPlayerButtonPitch;
     m_vecPlayerWidgets.push_back(pButton);
-    connect(pButton, &QPushButton::clicked, this, [this, nId = nId] {
+    connect(pButton, &QPushButton::clicked, this, [this, nId] {
       switch (nId) {
         case 1100: m_pController->OnContrast(true); break;
         case 1101: m_pController->OnContrast(false); break;
@@ -331,6 +342,9 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   connect(m_pChannel, &QComboBox::currentIndexChanged, this, [this](int nIndex) { m_pController->SetChannel(nIndex); });
 
   NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_PLAYBACK1", this);
+  // The images go on after the texts: a caption of the language file becomes the tool tip.
+  for (const tagPlayerButton& button : kPlayerButtons) SetPlayerGlyph(*Button(button.nId), button.eGlyph);
+  for (const auto& [nId, eGlyph] : kPictureButtons) SetPlayerGlyph(*Button(nId), eGlyph);
   // The calendar's today is the first range: the whole day.
   const NvrCommon::SCalendarDate first = m_pCalendar->Model().GetDate();
   m_pController->SetRange({first.iYear, first.iMonth, first.iDay, 0, 0, 0}, {first.iYear, first.iMonth, first.iDay, 23, 59, 59});
@@ -596,6 +610,12 @@ void CFileManagementDialog::PlacePicture() {
   const QSize area = m_pPlayerArea->size();
   m_pSurface->setGeometry(0, 0, area.width(), area.height());
   if (!m_pPicture->isHidden()) ShowPicture(m_pController->ShownPicture());
+}
+
+int CFileManagementDialog::OnForwardDialogMessage(int nKey, int nModifiers) {
+  const int iDirection = TabDirection(nKey, nModifiers);
+  if (iDirection == 0) return 0;
+  return focusNextPrevChild(iDirection > 0) ? 1 : 0;
 }
 
 }  // namespace NvrPlayback

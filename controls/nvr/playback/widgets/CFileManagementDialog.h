@@ -42,6 +42,9 @@ class CFileManagementDialog : public QDialog,
   Q_OBJECT
 
  public:
+  // Message 1147 from the tool bar's hook: the key runs the window's dialog navigation; 1 when it
+  // moved the focus (the key is used up), else 0.
+  Q_INVOKABLE int OnForwardDialogMessage(int nKey, int nModifiers);
   // The device may be null (local files only); it and the store outlive the dialog.
   CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalStore store,
                         NvrCommon::CCalendarModel::TodayFunction today = {}, QWidget* pParent = nullptr);

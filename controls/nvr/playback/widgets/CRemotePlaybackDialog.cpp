@@ -11,23 +11,32 @@
 #include "CRemoteDownloadDialog.h"
 #include "CVideoSurface.h"
 #include "CWidgetTextTarget.h"
+#include "ControlUtilities.h"
 #include "DebugLogMessage.h"
 #include "DownloadMessages.h"
 #include "DVSADevice.h"
+#include "DialogKeyForwarding.h"
+#include "PlayerButtonImages.h"
 
 namespace NvrPlayback {
 
 namespace {
 
+// The row of player buttons, in the order they stand: the id, the caption that becomes the tool
+// tip, the image and the press.
 struct SPlayerButton {
   int32_t nId;
   const char* pszText;
-  void (CRemotePlaybackController::*pPress)();
+  EPlayerGlyph eGlyph;
 };
 constexpr SPlayerButton kPlayerButtons[] = {
-    {318, "Play", &CRemotePlaybackController::OnPlay},   {216, "Pause", &CRemotePlaybackController::OnPause},
-    {223, "Stop", &CRemotePlaybackController::OnStop},   {212, "I", &CRemotePlaybackController::OnStep},
-    {234, "S+", &CRemotePlaybackController::OnFaster},   {235, "S-", &CRemotePlaybackController::OnSlower}};
+    {318, "Play", EPlayerGlyph::ePlay},           {216, "Pause", EPlayerGlyph::ePause},
+    {223, "Stop", EPlayerGlyph::eStop},           {212, "I", EPlayerGlyph::eStep},
+    {234, "S+", EPlayerGlyph::eFaster},           {235, "S-", EPlayerGlyph::eSlower},
+    {236, "C+", EPlayerGlyph::eContrastUp},       {237, "C-", EPlayerGlyph::eContrastDown},
+    {238, "B+", EPlayerGlyph::eBrightnessUp},     {239, "B-", EPlayerGlyph::eBrightnessDown},
+    {240, "V", EPlayerGlyph::eSound},             {233, "img", EPlayerGlyph::eSnapshot},
+    {312, "full", EPlayerGlyph::eEnlarge},        {313, "down", EPlayerGlyph::eDownload}};
 
 constexpr int32_t kVideoWidth = 800;
 constexpr int32_t kVideoHeight = 450;
@@ -77,24 +86,12 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
   for (const SPlayerButton& button : kPlayerButtons) {
     auto* pButton = new QPushButton(QString::fromLatin1(button.pszText), this);
     NvrCommon::SetControlId(pButton, button.nId);
-    pButton->setGeometry(x, 5 + kVideoHeight + 6, 44, 26);
-    x += 49;
-    connect(pButton, &QPushButton::clicked, this,
-            [this, pPress = button.pPress] { (m_pController.get()->*pPress)(); });
+    pButton->move(x, 5 + kVideoHeight + 8);
+    x += kPlayerButtonPitch;
+    connect(pButton, &QPushButton::clicked, this, [this, nId = button.nId] { OnPlayerButton(nId); });
   }
-  // Snapshot, enlarged video and download.
-  const std::pair<int32_t, const char*> kMoreButtons[] = {{233, "img"}, {312, "full"}, {313, "down"}};
-  for (const auto& [nId, pszText] : kMoreButtons) {
-    auto* pButton = new QPushButton(QString::fromLatin1(pszText), this);
-    NvrCommon::SetControlId(pButton, nId);
-    pButton->setGeometry(x, 5 + kVideoHeight + 6, 44, 26);
-    x += 49;
-    connect(pButton, &QPushButton::clicked, this, [this, nId = nId] {
-      if (nId == 233) OnSnapshot();
-      else if (nId == 312) OnEnlarge();
-      else OnDownload();
-    });
-  }
+  // The step button keeps stepping while it is held down.
+  Button(212)->setAutoRepeat(true);
   m_pVideo->installEventFilter(this);
   m_pClock = new QLabel(QStringLiteral("00:00:00"), this);
   m_pClock->setGeometry(x + 20, 5 + kVideoHeight + 6, 90, 26);
@@ -120,7 +117,32 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
   m_pDownload->ApplyTexts(m_language);
   NvrDownload::CRemoteDownloadManager::Instance().SubscribeEvent(device.GetHandle(), this);
   NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_REMOTE_PLAYBACK_DLG", this);
+  // The images go on last, so that the captions the language file gives become the tool tips.
+  for (const SPlayerButton& button : kPlayerButtons) SetPlayerGlyph(*Button(button.nId), button.eGlyph);
 }
+
+void CRemotePlaybackDialog::OnPlayerButton(int32_t nId) {
+  CRemotePlaybackController& c = *m_pController;
+  switch (nId) {
+    case 318: c.OnPlay(); break;
+    case 216: c.OnPause(); break;
+    case 223: c.OnStop(); break;
+    case 212: c.OnStep(); break;
+    case 234: c.OnFaster(); break;
+    case 235: c.OnSlower(); break;
+    case 236: c.OnContrast(1); break;
+    case 237: c.OnContrast(-1); break;
+    case 238: c.OnBrightness(1); break;
+    case 239: c.OnBrightness(-1); break;
+    case 240: OnSoundButton(); break;
+    case 233: OnSnapshot(); break;
+    case 312: OnEnlarge(); break;
+    case 313: OnDownload(); break;
+    default: break;
+  }
+}
+
+void CRemotePlaybackDialog::OnSoundButton() { m_pController->OnSound(); }
 
 CRemotePlaybackDialog::~CRemotePlaybackDialog() {
   // A running download ends with the window; no message of the manager reaches it afterwards.
@@ -131,6 +153,7 @@ CRemotePlaybackDialog::~CRemotePlaybackDialog() {
   // The controller joins its progress thread and closes the stream before the surface and the
   // panel go (they are children, destroyed after this body).
   m_pController.reset();
+  NvrCommon::SetPlaybackActive(false);
 }
 
 std::string CRemotePlaybackDialog::Text(const std::string& strKey) const {
@@ -240,10 +263,10 @@ void CRemotePlaybackDialog::OnEnlarge() {
     m_pVideo->setGeometry(m_videoRect);
   }
   int x = m_bEnlarged ? 180 : 5;
-  const int y = m_bEnlarged ? height() - 36 : 5 + kVideoHeight + 6;
-  for (const int32_t nId : {318, 216, 223, 212, 234, 235, 233, 312, 313}) {
-    Button(nId)->move(x, y);
-    x += 49;
+  const int y = m_bEnlarged ? height() - 30 : 5 + kVideoHeight + 8;
+  for (const SPlayerButton& button : kPlayerButtons) {
+    Button(button.nId)->move(x, y);
+    x += kPlayerButtonPitch;
   }
 }
 
@@ -314,6 +337,12 @@ void CRemotePlaybackDialog::OnDownloadMessage(uint32_t nMessage, intptr_t, intpt
     default:
       break;
   }
+}
+
+int CRemotePlaybackDialog::OnForwardDialogMessage(int nKey, int nModifiers) {
+  const int iDirection = TabDirection(nKey, nModifiers);
+  if (iDirection == 0) return 0;
+  return focusNextPrevChild(iDirection > 0) ? 1 : 0;
 }
 
 }  // namespace NvrPlayback

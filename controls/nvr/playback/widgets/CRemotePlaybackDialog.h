@@ -40,6 +40,9 @@ class CRemotePlaybackDialog : public QDialog,
   Q_OBJECT
 
  public:
+  // Message 1147 from the tool bar's hook: the key runs the window's dialog navigation; 1 when it
+  // moved the focus (the key is used up), else 0.
+  Q_INVOKABLE int OnForwardDialogMessage(int nKey, int nModifiers);
   // The device is logged in and outlives the dialog. The right check answers right 6 of a
   // channel; the calendar's today is the system's unless given.
   CRemotePlaybackDialog(NCL::DVSADevice& device, CRemotePlaybackController::RightCheck hasRight,
@@ -66,6 +69,11 @@ class CRemotePlaybackDialog : public QDialog,
   bool OnDownload();
   void OnEnlarge();
   void ToggleFullScreen();
+  // A press of one of the row's player buttons (by control id).
+  void OnPlayerButton(int32_t nId);
+  // The sound button (240): the stream's sound on or off while playing or paused; another
+  // edition adds its own conditions.
+  virtual void OnSoundButton();
   // The download manager's messages, on the window's thread.
   void OnDownloadMessage(uint32_t nMessage, intptr_t wParam, intptr_t lParam);
 

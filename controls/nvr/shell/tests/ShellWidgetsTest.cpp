@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
@@ -32,6 +33,8 @@
 #include "PlaybackWindows.h"
 #include "CNetClientCtlWindow.h"
 #include "CPtzPanelWidget.h"
+#include "CPlaybackResultPanel.h"
+#include "CRemotePlaybackDialog.h"
 #include "CVideoSurface.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -532,12 +535,48 @@ TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswers
   ASSERT_NE(nullptr, pView);
   std::vector<QString> vecViewMessages;
   pView->SetMessageSink([&](const QString&, const QString& strText) { vecViewMessages.push_back(strText); });
+  // A live cell with its sound on.
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.OpenChannel(0));
+  const int32_t nCell = grid.Controller().CellOfChannel(0);
+  ASSERT_GE(nCell, 0);
+  grid.CellButton(nCell, 1104);
+  ASSERT_TRUE(grid.Controller().Cell(nCell).bSound);
+  ASSERT_FALSE(NvrCommon::IsPlaybackActive());
+  // Opening a playback window (1154 through the main view to the grid) silences the cells and
+  // marks playback active, so that a cell's sound button waits.
+  m_fake.ClearCalls();
   auto* pFiles = pView->findChild<QPushButton*>("Tool1002");
   ASSERT_NE(nullptr, pFiles);
   pFiles->click();
   QDialog* pFileWindow = pView->FileManagement();
   ASSERT_NE(nullptr, pFileWindow);
   EXPECT_TRUE(pFileWindow->isVisible());
+  EXPECT_TRUE(NvrCommon::IsPlaybackActive());
+  EXPECT_FALSE(grid.Controller().Cell(nCell).bSound);
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamStopSound").size());
+  grid.CellButton(nCell, 1104);
+  EXPECT_FALSE(grid.Controller().Cell(nCell).bSound) << "the sound button waits while playback runs";
+  // Other values of wParam do nothing.
+  NvrCommon::SetPlaybackActive(false);
+  EXPECT_EQ(0, pView->OnPlaybackOpened(0, 0));
+  EXPECT_FALSE(NvrCommon::IsPlaybackActive());
+  // Closing the window ends the playback mark; the sound button works again.
+  EXPECT_EQ(0, pView->OnPlaybackOpened(1, 0));
+  ASSERT_TRUE(NvrCommon::IsPlaybackActive());
+  {
+    QPointer<QDialog> pClosing = pFileWindow;
+    pFileWindow->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(pClosing.isNull());
+  }
+  EXPECT_FALSE(NvrCommon::IsPlaybackActive());
+  grid.CellButton(nCell, 1104);
+  EXPECT_TRUE(grid.Controller().Cell(nCell).bSound);
+  pFiles->click();
+  pFileWindow = pView->FileManagement();
+  ASSERT_NE(nullptr, pFileWindow);
+  EXPECT_FALSE(grid.Controller().Cell(nCell).bSound);
   pFiles->click();
   EXPECT_EQ(pFileWindow, pView->FileManagement());
 
@@ -551,6 +590,64 @@ TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswers
   pRemote->click();
   ASSERT_NE(nullptr, pView->RemotePlayback());
   EXPECT_TRUE(pView->RemotePlayback()->isVisible());
+
+  // Both windows are watched by the tool bar's Tab hook. A Tab on a control of the remote window
+  // goes to the window (1147) and moves its focus; deeper down it goes to the window's child,
+  // which has no answer, so the key goes on as usual.
+  NvrShell::CDialogTabHook& hook = *pView->TabHook();
+  EXPECT_TRUE(hook.IsWatched(pView->FileManagement()));
+  auto* pRemoteWindow = static_cast<NvrPlayback::CRemotePlaybackDialog*>(pView->RemotePlayback());
+  EXPECT_TRUE(hook.IsWatched(pRemoteWindow));
+  pRemoteWindow->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pRemoteWindow));
+  QPushButton* pPlay = pRemoteWindow->Button(318);
+  pPlay->setFocus();
+  ASSERT_EQ(pPlay, QApplication::focusWidget());
+  const auto tab = [&](Qt::Key eKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent key(QEvent::KeyPress, eKey, modifiers);
+    return hook.eventFilter(QApplication::focusWidget(), &key);
+  };
+  EXPECT_FALSE(tab(Qt::Key_A));
+  EXPECT_EQ(pPlay, QApplication::focusWidget());
+  EXPECT_TRUE(tab(Qt::Key_Tab));
+  QWidget* pNext = QApplication::focusWidget();
+  EXPECT_NE(pPlay, pNext);
+  EXPECT_TRUE(pRemoteWindow->isAncestorOf(pNext));
+  EXPECT_TRUE(tab(Qt::Key_Tab, Qt::ShiftModifier));
+  EXPECT_EQ(pPlay, QApplication::focusWidget()) << "Shift+Tab goes back";
+  QPushButton* pPanelButton = pRemoteWindow->Panel().findChild<QPushButton*>();
+  ASSERT_NE(nullptr, pPanelButton);
+  pPanelButton->setFocus();
+  ASSERT_EQ(pPanelButton, QApplication::focusWidget());
+  EXPECT_FALSE(tab(Qt::Key_Tab));
+  EXPECT_EQ(pPanelButton, QApplication::focusWidget());
+  // A window off the list is left alone.
+  pPlay->setFocus();
+  hook.RemoveHookWindow(pRemoteWindow);
+  EXPECT_FALSE(hook.IsWatched(pRemoteWindow));
+  EXPECT_FALSE(tab(Qt::Key_Tab));
+  EXPECT_EQ(pPlay, QApplication::focusWidget());
+  pRemote->click();
+  EXPECT_TRUE(hook.IsWatched(pRemoteWindow)) << "shown again, watched again";
+  // The file management window answers 1147 the same way (its own focus chain).
+  QDialog* pFilesWindow = pView->FileManagement();
+  QPushButton* pFirstButton = nullptr;
+  for (QPushButton* pButton : pFilesWindow->findChildren<QPushButton*>()) {
+    if (pButton->parentWidget() == pFilesWindow && pButton->isVisible() && pButton->isEnabled() &&
+        (pButton->focusPolicy() & Qt::TabFocus) != 0) {
+      pFirstButton = pButton;
+      break;
+    }
+  }
+  ASSERT_NE(nullptr, pFirstButton);
+  pFirstButton->setFocus();
+  ASSERT_EQ(pFirstButton, pFilesWindow->focusWidget());
+  EXPECT_EQ(0, NvrShell::SendForwardMessage(pFilesWindow, Qt::Key_Return, 0));
+  EXPECT_EQ(pFirstButton, pFilesWindow->focusWidget());
+  EXPECT_EQ(1, NvrShell::SendForwardMessage(pFilesWindow, Qt::Key_Backtab, 0));
+  EXPECT_NE(pFirstButton, pFilesWindow->focusWidget());
+  EXPECT_TRUE(pFilesWindow->isAncestorOf(pFilesWindow->focusWidget()));
+  EXPECT_EQ(0, NvrShell::SendForwardMessage(pView, Qt::Key_Tab, 0)) << "the main view has no answer";
 
   // 1157 through the main view: the modal settings dialog, cancelled.
   QString strModalClass;

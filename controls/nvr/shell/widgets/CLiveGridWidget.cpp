@@ -285,6 +285,16 @@ void CLiveGridWidget::CellButton(int32_t nCell, int nId) {
   RefreshCells();
 }
 
+int CLiveGridWidget::OnPlaybackOpened(int wParam, int /*lParam*/) {
+  if (wParam != 1) return 0;
+  NvrCommon::SetPlaybackActive(true);
+  for (int32_t nCell = 0; nCell < kCellCount; ++nCell) {
+    if (m_controller.Cell(nCell).bSound) m_controller.SetSound(nCell, false);
+  }
+  RefreshCells();
+  return 0;
+}
+
 void CLiveGridWidget::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
   Rearrange();

@@ -98,6 +98,9 @@ class CLiveGridWidget : public QWidget {
   void SelectCell(int32_t nCell);
   void ToggleMaximized(int32_t nCell);
   void CellButton(int32_t nCell, int nId);
+  // Message 1154: with wParam 1 a playback window was opened: playback is marked active (the
+  // cells' sound buttons wait) and every cell's sound goes off. Answers 0.
+  int OnPlaybackOpened(int wParam, int lParam);
   // A mouse PTZ edge (1141..1144) of a playing cell.
   void PtzEdge(int32_t nCell, int32_t nMessage, bool bStart);
   void Rearrange();

@@ -66,6 +66,7 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 
   m_pToolBar = new QWidget(this);
   m_pToolBar->setObjectName("ToolBar");
+  m_pTabHook = new CDialogTabHook(m_pToolBar);
   auto* pTools = new QHBoxLayout(m_pToolBar);
   pTools->setContentsMargins(4, 2, 4, 2);
   auto* pConfig = new QPushButton(ShellText("IDS_DEVPARAMDLG", "Device parameters"), m_pToolBar);
@@ -84,9 +85,9 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     connect(pButton, &QPushButton::clicked, this, fnOpen);
     pTools->addWidget(pButton);
   };
-  addTool(1002, "IDS_PLAYBACKDLG", "Files", [this] { OpenFileManagement(this, m_pDevice, m_pFileManagement); });
+  addTool(1002, "IDS_PLAYBACKDLG", "Files", [this] { OpenFileManagement(this, m_pDevice, m_pFileManagement, m_pTabHook); });
   addTool(3000, "IDS_REMOTEPLAYBACKDLG", "Remote playback", [this] {
-    if (m_pDevice != nullptr && !OpenRemotePlayback(this, *m_pDevice, m_pRemotePlayback)) {
+    if (m_pDevice != nullptr && !OpenRemotePlayback(this, *m_pDevice, m_pRemotePlayback, m_pTabHook)) {
       ShowMessage(ShellText("IDS_NORIGHT", "You have no right to do this."));
     }
   });
@@ -340,6 +341,8 @@ void CMainViewWidget::ToggleTalk() {
   QGuiApplication::restoreOverrideCursor();
   m_pTalk->setChecked(m_pDevice->IsTalking());
 }
+
+int CMainViewWidget::OnPlaybackOpened(int wParam, int lParam) { return m_pGrid->OnPlaybackOpened(wParam, lParam); }
 
 int CMainViewWidget::OnLocalSettings() {
   return ShowLocalSettings(this, m_pDevice != nullptr ? m_pDevice->GetChannelCount() : 0);

@@ -33,6 +33,7 @@ namespace NvrShell {
 // control's own images folder while no recording disk is chosen.
 std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel);
 
+class CDialogTabHook;
 class CLiveGridWidget;
 class CStatusBarController;
 class CStatusBarWidget;
@@ -68,9 +69,12 @@ class CMainViewWidget : public QWidget {
   void ToggleTalk();
   // Message 1157: the local storage settings, run modally; 1 when the user confirmed them.
   Q_INVOKABLE int OnLocalSettings();
+  // Message 1154 from the tool bar, passed on unchanged to the grid; the grid's answer.
+  Q_INVOKABLE int OnPlaybackOpened(int wParam, int lParam);
   // The file management and remote playback windows the tool bar opened (null: none open).
   QDialog* FileManagement() const { return m_pFileManagement; }
   QDialog* RemotePlayback() const { return m_pRemotePlayback; }
+  CDialogTabHook* TabHook() const { return m_pTabHook; }
   void CloseAll();
   // The status bar's controller (events, alarm line, links).
   CStatusBarController* Status() const;
@@ -128,6 +132,7 @@ class CMainViewWidget : public QWidget {
   QWidget* m_pSnapshotPreview = nullptr;
   QPointer<QDialog> m_pFileManagement;
   QPointer<QDialog> m_pRemotePlayback;
+  CDialogTabHook* m_pTabHook = nullptr;  // the tool bar's, for the two playback windows
 };
 
 }  // namespace NvrShell

@@ -1,6 +1,8 @@
 #include "PlaybackWindows.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMetaObject>
 
 #include "CFileManagementDialog.h"
@@ -46,7 +48,73 @@ NvrPlayback::tagLocalStore LocalStoreFor(NCL::DVSADevice* pDevice) {
 }
 
 // A window still open is only shown again; a closed one is replaced.
-void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDialog>& pHolder) {
+CDialogTabHook::CDialogTabHook(QObject* pParent) : QObject(pParent) {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
+}
+
+CDialogTabHook::~CDialogTabHook() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void CDialogTabHook::AddHookWindow(QWidget* pWindow) {
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  // Windows gone since are dropped; a window is listed once.
+  std::erase_if(m_vecWindows, [](const QPointer<QWidget>& p) { return p.isNull(); });
+  for (const QPointer<QWidget>& p : m_vecWindows) {
+    if (p == pWindow) return;
+  }
+  m_vecWindows.emplace_back(pWindow);
+}
+
+void CDialogTabHook::RemoveHookWindow(QWidget* pWindow) {
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  std::erase_if(m_vecWindows, [pWindow](const QPointer<QWidget>& p) { return p.isNull() || p == pWindow; });
+}
+
+bool CDialogTabHook::IsWatched(const QWidget* pWindow) const {
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  for (const QPointer<QWidget>& p : m_vecWindows) {
+    if (!p.isNull() && p == pWindow) return true;
+  }
+  return false;
+}
+
+bool CDialogTabHook::eventFilter(QObject* pObject, QEvent* pEvent) {
+  if (pEvent->type() != QEvent::KeyPress) return QObject::eventFilter(pObject, pEvent);
+  const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
+  if (pKey->key() != Qt::Key_Tab && pKey->key() != Qt::Key_Backtab) return false;
+  QWidget* pFocus = QApplication::focusWidget();
+  if (pFocus == nullptr) return false;
+  // The key reaches the hook once, for the widget it is addressed to.
+  if (pObject != pFocus) return false;
+  std::vector<QPointer<QWidget>> vecWindows;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    vecWindows = m_vecWindows;
+  }
+  // The answers run outside the lock: a window may open or close others while it answers.
+  for (const QPointer<QWidget>& pWindow : vecWindows) {
+    if (pWindow.isNull() || !pWindow->isAncestorOf(pFocus)) continue;
+    QWidget* pChild = pFocus;
+    while (pChild->parentWidget() != pWindow) pChild = pChild->parentWidget();
+    QObject* pTarget = pChild == pFocus ? static_cast<QObject*>(pWindow.data()) : pChild;
+    if (SendForwardMessage(pTarget, pKey->key(), static_cast<int>(pKey->modifiers())) != 0) return true;
+  }
+  return false;
+}
+
+int32_t SendForwardMessage(QObject* pTarget, int nKey, int nModifiers) {
+  int nResult = 0;
+  if (pTarget == nullptr ||
+      pTarget->metaObject()->indexOfMethod("OnForwardDialogMessage(int,int)") < 0 ||
+      !QMetaObject::invokeMethod(pTarget, "OnForwardDialogMessage", Qt::DirectConnection, Q_RETURN_ARG(int, nResult),
+                                 Q_ARG(int, nKey), Q_ARG(int, nModifiers))) {
+    return 0;
+  }
+  return nResult;
+}
+
+void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDialog>& pHolder, CDialogTabHook* pHook) {
   if (pHolder == nullptr) {
     auto* pDialog = new NvrPlayback::CFileManagementDialog(pDevice, LocalStoreFor(pDevice), {}, pOwner);
     pDialog->setWindowFlag(Qt::Window);
@@ -54,9 +122,11 @@ void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDia
     pHolder = pDialog;
   }
   ShowHeld(pOwner, pHolder);
+  if (pHook != nullptr) pHook->AddHookWindow(pHolder);
+  SendPlaybackOpened(pOwner);
 }
 
-bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDialog>& pHolder) {
+bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDialog>& pHolder, CDialogTabHook* pHook) {
   if (!NvrCommon::UserRights::Instance().HasRight(kRemotePlaybackRight, kAnyChannel, true)) return false;
   if (pHolder == nullptr) {
     auto* pDialog = new NvrPlayback::CRemotePlaybackDialog(
@@ -70,6 +140,8 @@ bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDial
     pHolder = pDialog;
   }
   ShowHeld(pOwner, pHolder);
+  if (pHook != nullptr) pHook->AddHookWindow(pHolder);
+  SendPlaybackOpened(pOwner);
   return true;
 }
 
@@ -83,6 +155,15 @@ int32_t ShowLocalSettings(QWidget* pOwner, int32_t nChannelCount) {
       nChannelCount, [&store](const NvrStorage::LocalStorageSettings& stSettings) { return store.SetSettings(stSettings); },
       [&language](const std::string& strKey) { return language.GetString(strKey, NvrCommon::kNvrTextModule); }, pOwner);
   return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int32_t SendPlaybackOpened(QWidget* pOwner) {
+  int nResult = 0;
+  if (pOwner == nullptr || !QMetaObject::invokeMethod(pOwner, "OnPlaybackOpened", Qt::DirectConnection,
+                                                      Q_RETURN_ARG(int, nResult), Q_ARG(int, 1), Q_ARG(int, 0))) {
+    return 0;
+  }
+  return nResult;
 }
 
 int32_t SendLocalSettingsRequest() {
