@@ -430,12 +430,7 @@ bool CCameraMainView::StorageReadyFor(int32_t nCell, int nId) {
 
 void CCameraMainView::OnPlaybackViewOpened(int wParam, QObject* pView) {
   if (wParam != 1) return;
-  NvrCommon::SetPlaybackActive(true);
-  NvrShell::CLiveGridController& grid = m_pGrid->Controller();
-  for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
-    if (grid.Cell(k).bSound) grid.SetSound(k, false);
-  }
-  m_pGrid->RefreshCells();
+  m_pGrid->OnPlaybackOpened(wParam, 0);
   // The live sound button works again once the playback view is gone (nothing else clears the
   // mark of a remote playback view).
   if (pView != nullptr && pView != m_pPlaybackView) {
