@@ -266,7 +266,8 @@ TEST_P(PreviewBadInput, DropsTheConnectionWithALogLineAndComesBack) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   Device().SendRaw(0, GetParam().vecBytes);
   ASSERT_TRUE(WaitFor([&] { return log.Contains(GetParam().pszLogLine); }));
-  EXPECT_TRUE(log.Contains("the connection is broken"));
+  // The receive thread writes the second line after the first, when it drops the connection.
+  EXPECT_TRUE(WaitFor([&] { return log.Contains("the connection is broken"); }));
   Device().Faults().bSilentPreview = false;
   m_events.Clear();
   EXPECT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 3; }, 12000));

@@ -2,7 +2,6 @@
 // folder) against a virtual device in this process. The cases run once the unit is part of the
 // build (NVRCONFIG_HAVE_KESTOCIU); until then they are listed as disabled.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -73,11 +72,6 @@ constexpr const char* kPassword = "secret";
 class ConfigRealDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The unit stays mapped until the process ends: the leak checker's walk of the threads at exit
-    // crashes on what the unit's threads left of an unloaded library (its thread-local data).
-    static void* const s_hKeptLoaded =
-        dlopen(NCL::CKestoCiuLibrary::DefaultPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    (void)s_hKeptLoaded;
     m_pLibrary = std::make_unique<NCL::CKestoCiuLibrary>(NCL::CKestoCiuLibrary::DefaultPath());
     ASSERT_TRUE(m_pLibrary->IsLoaded()) << m_pLibrary->Path();
     NCL::SetCiu(m_pLibrary.get());

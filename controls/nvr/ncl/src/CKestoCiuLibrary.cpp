@@ -26,7 +26,10 @@ CKestoCiuLibrary::CKestoCiuLibrary(const std::string& strAbsolutePath) : m_strPa
                   << m_strPath << "\"";
     return;
   }
-  m_hModule = dlopen(m_strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The unit's threads keep thread-local data of the library; once loaded it stays mapped until
+  // the process ends (dlclose only drops the reference), so nothing can reach unmapped code or data
+  // after an unload.
+  m_hModule = dlopen(m_strPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (m_hModule == nullptr) {
     const char* pszReason = dlerror();
     NVR_PLAIN_LOG << "[ERROR] cannot load " << m_strPath << ": " << (pszReason ? pszReason : "");

@@ -23,11 +23,6 @@ void CRealUnitTest::SetUp() {
   KestoTest::QtApplication();
   setenv("TZ", "UTC", 1);
   tzset();
-  // The unit stays mapped until the process ends: the leak checker's walk of the threads at exit
-  // crashes on what the unit's threads left of an unloaded library (its thread-local data).
-  static void* const s_hKeptLoaded =
-      dlopen(NCL::CKestoCiuLibrary::DefaultPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  (void)s_hKeptLoaded;
   m_pLibrary = std::make_unique<NCL::CKestoCiuLibrary>(NCL::CKestoCiuLibrary::DefaultPath());
   ASSERT_TRUE(m_pLibrary->IsLoaded()) << m_pLibrary->Path();
   NCL::SetCiu(m_pLibrary.get());
