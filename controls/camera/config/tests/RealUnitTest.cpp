@@ -24,6 +24,7 @@
 #include "ConfigLink.h"
 #include "OsdFontModel.h"
 #include "TitleLattice.h"
+#include "VirtualCameraRig.h"
 
 #if defined(CAMERACONFIG_HAVE_KESTOCIU)
 #define CAMERA_REAL_TEST(suite, name) TEST(suite, name)
@@ -245,18 +246,29 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
   device.Stop();
 }
 
+// A login to the virtual camera with the configuration dialog's tab model over it.
+struct tagCameraSession {
+  explicit tagCameraSession(int32_t nPort) : login("127.0.0.1") {
+    nLogin = login.Login("admin", "secret", nPort);
+    if (nLogin == 0) tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
+  }
+  ~tagCameraSession() {
+    if (nLogin == 0) login.Logout();
+  }
+  NCL::DVSADevice login;
+  int32_t nLogin = -1;
+  CRecordingView view;
+  CCameraMirror mirror;
+  CCountingLink link;
+  CCameraTabModel tabs{mirror, link, view};
+};
+
 // The record group through the real unit against the virtual camera: its pages show the camera's
 // records without writing; the user's choices on the base and event pages and the ROI areas go
 // out with the save (108, 107/8), the camera holds them, and a later login's group shows them.
 CAMERA_REAL_TEST(CameraVirtualCameraTest, RecordGroupChangesAreSavedAndShownAgain) {
-  DeviceSim::tagDeviceSettings stSettings;
-  stSettings.eType = DeviceSim::eDeviceType::eIpc;
-  stSettings.dwChannels = 1;
-  stSettings.vecUsers = {{"admin", "secret"}};
-  DeviceSim::CVirtualDevice device(stSettings);
-  ASSERT_EQ(device.Start(), 0);
-  const int32_t nStart = NCL::Ciu().StartUp();
-  ASSERT_TRUE(nStart == 0 || nStart == 13) << nStart;
+  CVirtualCameraRig rig;
+  ASSERT_TRUE(rig.Ready()) << rig.StartUpResult();
   struct tagShownRecord {
     std::string strGov;
     int32_t nBasePreset = 0, nEventPreset = 0, nRoiMode = 0, nPreRecord = 0, nDelay = 0;
@@ -270,13 +282,9 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, RecordGroupChangesAreSavedAndShownAgai
   };
   tagShownRecord stChosen;
   {
-    NCL::DVSADevice login("127.0.0.1");
-    ASSERT_EQ(login.Login("admin", "secret", device.GetPort()), 0);
-    CRecordingView view;
-    CCameraMirror mirror;
-    CCountingLink link;
-    CCameraTabModel tabs(mirror, link, view);
-    tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
+    tagCameraSession session(rig.Port());
+    ASSERT_EQ(session.nLogin, 0);
+    auto& [login, nLogin, view, mirror, link, tabs] = session;
     tabs.ShowGroup(4, {});
     ASSERT_TRUE(view.vecMessages.empty()) << view.vecMessages.front();
     ASSERT_TRUE(mirror.SnapshotLoaded(eBlock::eCompress));
@@ -289,7 +297,9 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, RecordGroupChangesAreSavedAndShownAgai
     CRecordPageModel base(eRecordPage::eBase, tabs), event(eRecordPage::eEvent, tabs);
     // The I-frame interval is typed only where the camera reports it.
     const bool bGov = base.View(0).bGovEnabled;
-    if (bGov) ASSERT_EQ(base.SetGov(0, "25"), nullptr);
+    if (bGov) {
+      ASSERT_EQ(base.SetGov(0, "25"), nullptr);
+    }
     base.SelectPreset(0, stBefore.nBasePreset == 1 ? 2 : 1);
     base.SelectRoiMode(0, 2);
     // An area drawn in the ROI dialog's model: cells (0,0) to (2,1).
@@ -306,7 +316,9 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, RecordGroupChangesAreSavedAndShownAgai
     event.SelectPreRecord(0, stBefore.nPreRecord == 1 ? 2 : 1);
     event.SelectDelay(0, stBefore.nDelay == 1 ? 2 : 1);
     stChosen = fnShown(tabs);
-    if (bGov) EXPECT_EQ(stChosen.strGov, "25");
+    if (bGov) {
+      EXPECT_EQ(stChosen.strGov, "25");
+    }
     EXPECT_EQ(stChosen.nRoiMode, 2);
     EXPECT_EQ(stChosen.vecRoiArea, vecArea);
     ASSERT_TRUE(mirror.Changed(eBlock::eCompress));
@@ -320,25 +332,22 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, RecordGroupChangesAreSavedAndShownAgai
     std::vector<uint8_t> vecRead;
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eCompress), vecRead), 0);
     EXPECT_EQ(vecRead, mirror.Working(eBlock::eCompress));
-    if (bGov) EXPECT_EQ(Get32(vecRead, StreamRecordAt(0, 0) + StreamRecord::kGov), 25);
+    if (bGov) {
+      EXPECT_EQ(Get32(vecRead, StreamRecordAt(0, 0) + StreamRecord::kGov), 25);
+    }
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eRoi), vecRead), 0);
     EXPECT_EQ(Get32(vecRead, Roi::kChannels + Roi::kMode), 2);
     EXPECT_EQ(std::vector<uint8_t>(vecRead.begin() + Roi::kChannels + Roi::kArea,
                                    vecRead.begin() + Roi::kChannels + Roi::kArea + Roi::kAreaSize),
               vecArea);
-    login.Logout();
   }
   {
     // A later login builds the group from the camera and shows the same choices.
-    NCL::DVSADevice login("127.0.0.1");
-    ASSERT_EQ(login.Login("admin", "secret", device.GetPort()), 0);
-    CRecordingView view;
-    CCameraMirror mirror;
-    CCountingLink link;
-    CCameraTabModel tabs(mirror, link, view);
-    tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
-    tabs.ShowGroup(4, {});
-    ASSERT_TRUE(view.vecMessages.empty()) << view.vecMessages.front();
+    tagCameraSession session(rig.Port());
+    ASSERT_EQ(session.nLogin, 0);
+    session.tabs.ShowGroup(4, {});
+    ASSERT_TRUE(session.view.vecMessages.empty()) << session.view.vecMessages.front();
+    CCameraTabModel& tabs = session.tabs;
     const tagShownRecord stAgain = fnShown(tabs);
     EXPECT_EQ(stAgain.strGov, stChosen.strGov);
     EXPECT_EQ(stAgain.nBasePreset, stChosen.nBasePreset);
@@ -347,10 +356,7 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, RecordGroupChangesAreSavedAndShownAgai
     EXPECT_EQ(stAgain.nPreRecord, stChosen.nPreRecord);
     EXPECT_EQ(stAgain.nDelay, stChosen.nDelay);
     EXPECT_EQ(stAgain.vecRoiArea, stChosen.vecRoiArea);
-    login.Logout();
   }
-  NCL::Ciu().CleanUp();
-  device.Stop();
 }
 
 }  // namespace

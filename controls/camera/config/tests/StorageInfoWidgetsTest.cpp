@@ -116,6 +116,15 @@ class StorageInfoWidgetsTest : public ::testing::Test {
     };
     return st;
   }
+  // The camera with this storage block (both through its mirror and the unit) and the advanced
+  // storage switch on, its storage group open.
+  void OpenWithGroups(const std::vector<uint8_t>& vecStorage) {
+    blocks[eBlock::eStorage] = vecStorage;
+    Set32(blocks[eBlock::eCustom], 72, 1);
+    blocks.ScriptInto(camera);
+    ciu.SetConfigBlock(127, 0xFFFFFFFF, blocks[eBlock::eStorage].data(), blocks[eBlock::eStorage].size());
+    Open(113, 6);
+  }
   std::vector<std::vector<int64_t>> DiskCommands() const {
     std::vector<std::vector<int64_t>> vec;
     for (const auto& stCall : ciu.CallsOf("KestoCIU_DiskGroupManage")) vec.push_back(stCall.vecArguments);
@@ -364,11 +373,7 @@ bool WaitFor(TCondition fnCondition) {
 }
 
 TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEvents) {
-  blocks[eBlock::eStorage] = GroupedStorageBlock();
-  Set32(blocks[eBlock::eCustom], 72, 1);
-  blocks.ScriptInto(camera);
-  ciu.SetConfigBlock(127, 0xFFFFFFFF, blocks[eBlock::eStorage].data(), blocks[eBlock::eStorage].size());
-  Open(113, 6);
+  OpenWithGroups(GroupedStorageBlock());
   CDiskPartitionPageWidget page(tabs);
   page.SetPrompts(Prompts());
   NvrConfig::CDiskGroupPage& groups = *page.m_pGroups;
@@ -521,11 +526,7 @@ TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEv
 
 // Bare node names ("sda6", not "/dev/sda6") are packed with their first character.
 TEST_F(StorageInfoWidgetsTest, PartitionManagerPacksBareNodeNamesWhole) {
-  blocks[eBlock::eStorage] = GroupedStorageBlock("sda%u");
-  Set32(blocks[eBlock::eCustom], 72, 1);
-  blocks.ScriptInto(camera);
-  ciu.SetConfigBlock(127, 0xFFFFFFFF, blocks[eBlock::eStorage].data(), blocks[eBlock::eStorage].size());
-  Open(113, 6);
+  OpenWithGroups(GroupedStorageBlock("sda%u"));
   CDiskPartitionPageWidget page(tabs);
   page.SetPrompts(Prompts());
   NvrConfig::CDiskGroupPage& groups = *page.m_pGroups;
