@@ -73,6 +73,36 @@ TEST(CameraLanguageFiles, EachShippedFileIsWellFormedAndHoldsEveryKey) {
   NvrCommon::LanguageDoc::Unload();
 }
 
+// The camera image page, its dialogs and the PTZ page take their texts from the language file when
+// the control runs: every key they look up ("IDS_", "IDC_", "IDD_"; a key ending in "_" is the
+// prefix of a numbered list, checked by its first entry) is in each shipped file.
+TEST(CameraLanguageFiles, EachShippedFileHoldsTheImagePagesTexts) {
+  const fs::path config = fs::path(CAMERA_CONTROLS_SOURCE_DIR) / "camera" / "config";
+  std::set<std::string> setKeys;
+  const std::regex key("\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]+)\"");
+  for (const char* pszFile : {"widgets/CImagePageWidget.cpp", "widgets/CImageDialogs.cpp", "widgets/CAreaDialogs.cpp",
+                              "widgets/COsdDialogs.cpp", "widgets/CPtzPageWidget.cpp", "src/ImagePageModel.cpp",
+                              "src/ImageDialogsModel.cpp", "src/PtzShieldModel.cpp", "src/PtzPageModel.cpp",
+                              "src/OsdFontModel.cpp"}) {
+    const std::string strText = std::regex_replace(ReadFile(config / pszFile), std::regex("//[^\n]*"), "");
+    ASSERT_FALSE(strText.empty()) << pszFile;
+    for (std::sregex_iterator it(strText.begin(), strText.end(), key), end; it != end; ++it) {
+      const std::string strKey = (*it)[1].str();
+      setKeys.insert(strKey.back() == '_' ? strKey + "01" : strKey);
+    }
+  }
+  ASSERT_TRUE(setKeys.count("IDD_CAMERA_PTZ_SHIELD_DLG") != 0 && setKeys.count("IDC_CAMERA_USERDEF_MODE_DLG_EXPTIME50_01") != 0)
+      << "the collector finds the image pages' keys";
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    SCOPED_TRACE(pszFolder);
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(document.LoadFile((ModuleFolder() / pszFolder / "ChinesePRC.xml").string()));
+    for (const std::string& strKey : setKeys)
+      EXPECT_FALSE(document.GetString(strKey, NvrCommon::kNvrTextModule).empty()) << strKey;
+  }
+  NvrCommon::LanguageDoc::Unload();
+}
+
 // Every "IDB_..." key the camera's code looks up is in the skin table beside each language file,
 // and its bitmap is a picture identify reads.
 TEST(CameraLanguageFiles, TheSkinTableNamesABitmapForEveryKey) {

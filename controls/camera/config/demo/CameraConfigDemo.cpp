@@ -1,5 +1,6 @@
 // The camera configuration dialog over a scripted camera, to look at it:
-//   cameraconfigdemo [--type N] [--virtual] [--screenshots FOLDER]
+//   cameraconfigdemo [--type N] [--virtual] [--language FILE] [--screenshots FOLDER]
+// --language: the texts of that language file (a control's ChinesePRC.xml) where it has them.
 // --virtual: a virtual camera in this process, logged in through the device model and reached
 // through the real libKestoCIU.so, as the control opens it. With --screenshots it saves the
 // system, alarm, record, users, device, storage and information groups as PNG files and exits.
@@ -25,6 +26,7 @@
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 #include "ICiu.h"
+#include "LanguageDoc.h"
 
 namespace {
 
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--virtual") == 0) bVirtual = true;
     else if (i + 1 < argc && std::strcmp(argv[i], "--type") == 0) nType = std::atoi(argv[++i]);
     else if (i + 1 < argc && std::strcmp(argv[i], "--screenshots") == 0) strFolder = argv[++i];
+    else if (i + 1 < argc && std::strcmp(argv[i], "--language") == 0 && !NvrCommon::LanguageDoc().LoadFile(argv[++i]))
+      return 2;
   }
   CameraConfigTest::CFakeCamera camera;
   DemoBlocks().ScriptInto(camera);

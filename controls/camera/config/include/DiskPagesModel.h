@@ -38,6 +38,13 @@ const char* DiskTypeKey(int32_t nType);
 // The disk's device name: the first valid partition's node after its last "/", without its
 // trailing digits (one character stays); a name with "mmc" loses its last character too.
 std::string CameraDiskDeviceName(const DiskStruct& stDisk);
+// Param2 of operations 7 and 8 for a partition name: the trailing digits' number (low 8 bits) in
+// byte 3, and up to three characters directly before them, not past a "/", in bytes 0..2 in order
+// (left-aligned, zero-filled). A bare node name keeps its first character ("ab1" packs "ab" and 1).
+// A name shorter than two characters, or one whose digits start within its first two, gives 0.
+uint32_t CameraPartitionId(const std::string& strName);
+// The channel dialog's result when OK sent nothing (masks unchanged, or every send refused).
+constexpr int kChannelsNothingSent = 7;
 
 // ----- Disk list page (list view 449).
 struct tagCameraDiskRow {

@@ -131,6 +131,20 @@ std::string CameraDiskDeviceName(const DiskStruct& stDisk) {
   return {};
 }
 
+uint32_t CameraPartitionId(const std::string& strName) {
+  std::size_t nDigits = strName.size();
+  while (nDigits > 0 && strName[nDigits - 1] >= '0' && strName[nDigits - 1] <= '9') --nDigits;
+  if (strName.size() < 2 || nDigits < 2) return 0;
+  uint32_t dwNumber = 0;
+  for (std::size_t i = nDigits; i < strName.size(); ++i) dwNumber = dwNumber * 10 + static_cast<uint32_t>(strName[i] - '0');
+  std::size_t nFirst = nDigits;
+  while (nFirst > 0 && nDigits - nFirst < 3 && strName[nFirst - 1] != '/') --nFirst;
+  uint32_t dwId = (dwNumber & 0xFF) << 24;
+  for (std::size_t i = nFirst; i < nDigits; ++i)
+    dwId |= static_cast<uint32_t>(static_cast<uint8_t>(strName[i])) << (8 * (i - nFirst));
+  return dwId;
+}
+
 std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStorage) {
   std::vector<tagCameraDiskRow> vecRows;
   if (stStorage.Valid == 0) return vecRows;

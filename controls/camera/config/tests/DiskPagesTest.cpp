@@ -278,8 +278,17 @@ TEST(DiskPageChoicesTest, RetentionItemsAndPackedPartitionIds) {
       {"/dev/hd1", 'h' | 'd' << 8 | 1u << 24},
       {"5", 0},
       {"a1", 0},  // the digits start within the first two characters
+      {"", 0},
+      // Bare node names keep their first character.
+      {"ab1", 'a' | 'b' << 8 | 1u << 24},
+      {"sda5", 's' | 'd' << 8 | 'a' << 16 | 5u << 24},
+      {"vda1", 'v' | 'd' << 8 | 'a' << 16 | 1u << 24},
+      {"mmcblk0p12", 'k' | '0' << 8 | 'p' << 16 | 12u << 24},
+      {"sda", 's' | 'd' << 8 | 'a' << 16},  // no number
+      {"ab/c7", 'c' | 7u << 24},             // not past a "/"
+      {"sd/7", 7u << 24},                     // no characters between the "/" and the digits
   };
-  for (const auto& c : aIds) EXPECT_EQ(NvrConfig::PartitionNameToId(c.pszName), c.dwId) << c.pszName;
+  for (const auto& c : aIds) EXPECT_EQ(CameraPartitionId(c.pszName), c.dwId) << c.pszName;
 }
 
 // The storage copy goes to the disk group page with the advanced switch, and comes back.

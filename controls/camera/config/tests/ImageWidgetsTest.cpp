@@ -10,6 +10,10 @@
 #include <QSlider>
 #include <QTimeEdit>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "CAreaDialogs.h"
 #include "CCameraConfigDlg.h"
 #include "CFakeCamera.h"
@@ -18,6 +22,7 @@
 #include "CameraConfigTexts.h"
 #include "CameraFixture.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
 
 namespace CameraConfigTest {
 namespace {
@@ -261,6 +266,31 @@ TEST_F(ImageWidgetsTest, LensLevelAndModeTimeDialogsEditTheirBlocks) {
   times.accept();
   EXPECT_EQ(times.result(), 0);
   EXPECT_EQ(view.vecMessages.back(), "IDS_CAMERA_IMAGE_PAGE_IMAGEMODETIME_ERR01|IDS_ERROR");
+}
+
+// The dialogs take the loaded language file's texts, and this table's where the file has none.
+TEST(ImageTextsTest, TheLanguageFileComesFirst) {
+  KestoTest::QtApplication();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("camtexts-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file) << "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS>"
+                         "<LanguageID id=\"IDD_CAMERA_LENS_LEVEL_DLG\" memo=\"Уровень объектива\"/>"
+                         "<LanguageID id=\"IDS_CAMERA_DISPLAY_LEVEL_00\" memo=\"ноль\"/>"
+                         "</StringRS></ModuleName></ContentConfig>";
+  NvrCommon::LanguageDoc document;
+  ASSERT_TRUE(document.LoadFile(file.string()));
+  std::vector<uint8_t> vecIsp(3096, 0);
+  {
+    CCameraLensLevel lens(vecIsp);
+    EXPECT_EQ(lens.windowTitle(), QString::fromUtf8("Уровень объектива"));
+    EXPECT_EQ(lens.m_pLevel->itemText(5), QString::fromUtf8("ноль"));
+    EXPECT_EQ(lens.m_pLevel->itemText(6), QStringLiteral("+1"));  // not in the file
+  }
+  EXPECT_EQ(ConfigText("IDS_PTZ_UP"), QStringLiteral("Up"));
+  NvrCommon::LanguageDoc::Unload();
+  std::filesystem::remove(file);
+  CCameraLensLevel lens(vecIsp);
+  EXPECT_EQ(lens.windowTitle(), QStringLiteral("Lens level"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <numeric>
 
+#include "AreaWindowsModel.h"
 #include "BlockIo.h"
 #include "CKestoCiuLibrary.h"
 #include "CVirtualDevice.h"
@@ -18,10 +19,12 @@
 #include "CFakeCamera.h"
 #include "CameraSave.h"
 #include "NetworkPageModel.h"
+#include "RecordPagesModel.h"
 #include "UserPagesModel.h"
 #include "ConfigLink.h"
 #include "OsdFontModel.h"
 #include "TitleLattice.h"
+#include "VirtualCameraRig.h"
 
 #if defined(CAMERACONFIG_HAVE_KESTOCIU)
 #define CAMERA_REAL_TEST(suite, name) TEST(suite, name)
@@ -241,6 +244,119 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
   }
   NCL::Ciu().CleanUp();
   device.Stop();
+}
+
+// A login to the virtual camera with the configuration dialog's tab model over it.
+struct tagCameraSession {
+  explicit tagCameraSession(int32_t nPort) : login("127.0.0.1") {
+    nLogin = login.Login("admin", "secret", nPort);
+    if (nLogin == 0) tabs.SetDevice(CameraDeviceOf(login, [] { return false; }));
+  }
+  ~tagCameraSession() {
+    if (nLogin == 0) login.Logout();
+  }
+  NCL::DVSADevice login;
+  int32_t nLogin = -1;
+  CRecordingView view;
+  CCameraMirror mirror;
+  CCountingLink link;
+  CCameraTabModel tabs{mirror, link, view};
+};
+
+// The record group through the real unit against the virtual camera: its pages show the camera's
+// records without writing; the user's choices on the base and event pages and the ROI areas go
+// out with the save (108, 107/8), the camera holds them, and a later login's group shows them.
+CAMERA_REAL_TEST(CameraVirtualCameraTest, RecordGroupChangesAreSavedAndShownAgain) {
+  CVirtualCameraRig rig;
+  ASSERT_TRUE(rig.Ready()) << rig.StartUpResult();
+  struct tagShownRecord {
+    std::string strGov;
+    int32_t nBasePreset = 0, nEventPreset = 0, nRoiMode = 0, nPreRecord = 0, nDelay = 0;
+    std::vector<uint8_t> vecRoiArea;
+  };
+  const auto fnShown = [](CCameraTabModel& tabs) {
+    const CRecordPageModel base(eRecordPage::eBase, tabs), event(eRecordPage::eEvent, tabs);
+    const tagRecordView stBase = base.View(0), stEvent = event.View(0);
+    return tagShownRecord{stBase.strGov, stBase.nPreset, stEvent.nPreset, stBase.nRoiMode, stEvent.nPreRecord,
+                          stEvent.nDelay, base.RoiArea(0)};
+  };
+  tagShownRecord stChosen;
+  {
+    tagCameraSession session(rig.Port());
+    ASSERT_EQ(session.nLogin, 0);
+    auto& [login, nLogin, view, mirror, link, tabs] = session;
+    tabs.ShowGroup(4, {});
+    ASSERT_TRUE(view.vecMessages.empty()) << view.vecMessages.front();
+    ASSERT_TRUE(mirror.SnapshotLoaded(eBlock::eCompress));
+    ASSERT_EQ(Get32(mirror.Working(eBlock::eRoi), 0), 1);  // the camera reports its ROI block
+    // Showing every record page writes nothing.
+    const tagShownRecord stBefore = fnShown(tabs);
+    EXPECT_FALSE(mirror.Changed(eBlock::eCompress));
+    EXPECT_FALSE(mirror.Changed(eBlock::eRoi));
+
+    CRecordPageModel base(eRecordPage::eBase, tabs), event(eRecordPage::eEvent, tabs);
+    // The I-frame interval is typed only where the camera reports it.
+    const bool bGov = base.View(0).bGovEnabled;
+    if (bGov) {
+      ASSERT_EQ(base.SetGov(0, "25"), nullptr);
+    }
+    base.SelectPreset(0, stBefore.nBasePreset == 1 ? 2 : 1);
+    base.SelectRoiMode(0, 2);
+    // An area drawn in the ROI dialog's model: cells (0,0) to (2,1).
+    std::vector<uint8_t> vecArea = base.RoiArea(0);
+    ASSERT_EQ(vecArea.size(), 200u);
+    CAreaListModel areas(vecArea, CAreaListModel::kRoiAreas);
+    areas.LeftDown(10, 10);
+    areas.MouseMove(120, 60);
+    areas.LeftUp(120, 60);
+    areas.WriteBack(vecArea);
+    ASSERT_NE(vecArea, stBefore.vecRoiArea);
+    base.SetRoiArea(0, vecArea);
+    event.SelectPreset(0, stBefore.nEventPreset == 2 ? 0 : 2);
+    event.SelectPreRecord(0, stBefore.nPreRecord == 1 ? 2 : 1);
+    event.SelectDelay(0, stBefore.nDelay == 1 ? 2 : 1);
+    stChosen = fnShown(tabs);
+    if (bGov) {
+      EXPECT_EQ(stChosen.strGov, "25");
+    }
+    EXPECT_EQ(stChosen.nRoiMode, 2);
+    EXPECT_EQ(stChosen.vecRoiArea, vecArea);
+    ASSERT_TRUE(mirror.Changed(eBlock::eCompress));
+    {
+      tagSaveInput stSave;
+      ASSERT_EQ(SaveAllConfig(tabs, stSave), 1) << (view.vecMessages.empty() ? "" : view.vecMessages.front());
+    }
+    EXPECT_FALSE(mirror.Changed(eBlock::eCompress));
+    EXPECT_FALSE(mirror.Changed(eBlock::eRoi));
+    // The camera's blocks hold what the pages stored.
+    std::vector<uint8_t> vecRead;
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eCompress), vecRead), 0);
+    EXPECT_EQ(vecRead, mirror.Working(eBlock::eCompress));
+    if (bGov) {
+      EXPECT_EQ(Get32(vecRead, StreamRecordAt(0, 0) + StreamRecord::kGov), 25);
+    }
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eRoi), vecRead), 0);
+    EXPECT_EQ(Get32(vecRead, Roi::kChannels + Roi::kMode), 2);
+    EXPECT_EQ(std::vector<uint8_t>(vecRead.begin() + Roi::kChannels + Roi::kArea,
+                                   vecRead.begin() + Roi::kChannels + Roi::kArea + Roi::kAreaSize),
+              vecArea);
+  }
+  {
+    // A later login builds the group from the camera and shows the same choices.
+    tagCameraSession session(rig.Port());
+    ASSERT_EQ(session.nLogin, 0);
+    session.tabs.ShowGroup(4, {});
+    ASSERT_TRUE(session.view.vecMessages.empty()) << session.view.vecMessages.front();
+    CCameraTabModel& tabs = session.tabs;
+    const tagShownRecord stAgain = fnShown(tabs);
+    EXPECT_EQ(stAgain.strGov, stChosen.strGov);
+    EXPECT_EQ(stAgain.nBasePreset, stChosen.nBasePreset);
+    EXPECT_EQ(stAgain.nEventPreset, stChosen.nEventPreset);
+    EXPECT_EQ(stAgain.nRoiMode, stChosen.nRoiMode);
+    EXPECT_EQ(stAgain.nPreRecord, stChosen.nPreRecord);
+    EXPECT_EQ(stAgain.nDelay, stChosen.nDelay);
+    EXPECT_EQ(stAgain.vecRoiArea, stChosen.vecRoiArea);
+  }
 }
 
 }  // namespace

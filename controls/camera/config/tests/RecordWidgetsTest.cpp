@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
+#include <QTimer>
 
+#include <algorithm>
+#include <optional>
+
+#include "CAreaDialogs.h"
 #include "CCameraConfigDlg.h"
+#include "CameraConfigTexts.h"
 #include "CameraFixture.h"
 #include "CRecordPagesWidgets.h"
 #include "KestoQtTestApplication.h"
@@ -151,6 +157,63 @@ TEST_F(RecordWidgets, TheDialogBuildsTheRecordPages) {
   dialog.Save();
   const auto vecCommands = camera.SetCommands();
   EXPECT_NE(std::find(vecCommands.begin(), vecCommands.end(), 108u), vecCommands.end());
+  CCameraFrameModel::ResetForTests();
+}
+
+// The base page of the configuration dialog opens the ROI area dialog with its set button: the
+// areas drawn there reach the channel's ROI record on OK, and Cancel leaves it as it was.
+TEST_F(RecordWidgets, TheBasePagesRoiButtonOpensTheAreaDialog) {
+  CCameraFrameModel::ResetForTests();
+  Set32(blocks[eBlock::eRoi], 0, 1);
+  blocks.ScriptInto(camera);
+  CCameraConfigDlg dialog(camera, CameraOfType(112));
+  dialog.SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  dialog.SelectNavButton(3);
+  auto* pBase = qobject_cast<CRecordPageWidget*>(dialog.PageWidget(PageId::kRecordBase));
+  ASSERT_NE(pBase, nullptr);
+  ASSERT_FALSE(pBase->m_pRoi->isHidden());
+  Choose(pBase->m_pRoi, 3);
+  ASSERT_TRUE(pBase->m_pRoiSet->isEnabled());
+  const auto fnArea = [&] {
+    const auto& vecRoi = dialog.Mirror().Working(eBlock::eRoi);
+    return std::vector<uint8_t>(vecRoi.begin() + Roi::kChannels + Roi::kArea,
+                                vecRoi.begin() + Roi::kChannels + Roi::kArea + Roi::kAreaSize);
+  };
+  const std::vector<uint8_t> vecBefore = fnArea();
+
+  // The modal dialog is driven from the event loop it runs.
+  const auto fnDrive = [](bool bAccept, std::optional<std::vector<uint8_t>>& optRecord, QString& strTitle) {
+    QTimer::singleShot(0, [bAccept, &optRecord, &strTitle] {
+      auto* pArea = qobject_cast<CAreaListDlg*>(QApplication::activeModalWidget());
+      if (pArea == nullptr) return;
+      strTitle = pArea->windowTitle();
+      pArea->Model().LeftDown(10, 10);  // cells (0,0) to (2,1)
+      pArea->Model().MouseMove(120, 60);
+      pArea->Model().LeftUp(120, 60);
+      optRecord = pArea->Record();
+      if (bAccept) {
+        pArea->accept();
+      } else {
+        pArea->reject();
+      }
+    });
+  };
+  std::optional<std::vector<uint8_t>> optRecord;
+  QString strTitle;
+  fnDrive(false, optRecord, strTitle);
+  pBase->m_pRoiSet->click();
+  ASSERT_TRUE(optRecord.has_value()) << "the ROI dialog was not opened";
+  EXPECT_EQ(strTitle, ConfigText("IDD_RECORD_ROI_AREA_DLG"));
+  EXPECT_NE(*optRecord, vecBefore);  // the drawn area is in the dialog's record
+  EXPECT_EQ(fnArea(), vecBefore);    // Cancel keeps the page's record
+
+  optRecord.reset();
+  fnDrive(true, optRecord, strTitle);
+  pBase->m_pRoiSet->click();
+  ASSERT_TRUE(optRecord.has_value());
+  EXPECT_EQ(fnArea(), *optRecord);
+  EXPECT_EQ(Get32(dialog.Mirror().Working(eBlock::eRoi), Roi::kChannels + Roi::kMode), 3);
+  EXPECT_TRUE(dialog.Mirror().Changed(eBlock::eRoi));
   CCameraFrameModel::ResetForTests();
 }
 

@@ -25,6 +25,7 @@
 #include "CCameraConfigDlg.h"
 #include "CDiskDialogs.h"
 #include "CDiskGroupPage.h"
+#include "PageSupport.h"
 #include "ControlUtilities.h"
 #include "CDiskView.h"
 #include "CFakeCamera.h"
@@ -114,6 +115,15 @@ class StorageInfoWidgetsTest : public ::testing::Test {
       return strExportPath;
     };
     return st;
+  }
+  // The camera with this storage block (both through its mirror and the unit) and the advanced
+  // storage switch on, its storage group open.
+  void OpenWithGroups(const std::vector<uint8_t>& vecStorage) {
+    blocks[eBlock::eStorage] = vecStorage;
+    Set32(blocks[eBlock::eCustom], 72, 1);
+    blocks.ScriptInto(camera);
+    ciu.SetConfigBlock(127, 0xFFFFFFFF, blocks[eBlock::eStorage].data(), blocks[eBlock::eStorage].size());
+    Open(113, 6);
   }
   std::vector<std::vector<int64_t>> DiskCommands() const {
     std::vector<std::vector<int64_t>> vec;
@@ -331,8 +341,9 @@ TEST_F(StorageInfoWidgetsTest, PartitionPageItemsButtonsAndCommands) {
   EXPECT_EQ(view.vecMessages.back(), "IDS_OPERFAILED|IDS_ERROR");
 }
 
-// Groups of the three types over one disk with partitions 5..8, and the advanced switch on.
-std::vector<uint8_t> GroupedStorageBlock() {
+// Groups of the three types over one disk with partitions 5..8 (nodes by the format), and the
+// advanced switch on.
+std::vector<uint8_t> GroupedStorageBlock(const char* pszNodeFormat = "/dev/sda%u") {
   std::vector<uint8_t> vecBlock = StorageBlock();
   auto* pStorage = reinterpret_cast<StorageCfgStruct*>(vecBlock.data());
   DiskStruct& stDisk = pStorage->Disk[0];
@@ -340,11 +351,11 @@ std::vector<uint8_t> GroupedStorageBlock() {
     DiskPartitionStruct& stPartition = stDisk.PartitionInfo[2 + k];
     stPartition = {1, {}, 1024, 0, (70000u + 1024u * static_cast<uint32_t>(k)) * kMb,
                    (71024u + 1024u * static_cast<uint32_t>(k)) * kMb};
-    std::snprintf(stPartition.DevNode, sizeof stPartition.DevNode, "/dev/sda%u", 5u + static_cast<unsigned>(k) % 4u);
+    std::snprintf(stPartition.DevNode, sizeof stPartition.DevNode, pszNodeFormat, 5u + static_cast<unsigned>(k) % 4u);
   }
   stDisk.PartitionCount = 6;
   pStorage->DiskGroup[0] = {1, 1, 0, 0x0F, 86400, 1, {}};  // normal: channels 1..4
-  std::strcpy(pStorage->DiskGroup[0].PartitionList[0], "/dev/sda5");
+  std::snprintf(pStorage->DiskGroup[0].PartitionList[0], sizeof pStorage->DiskGroup[0].PartitionList[0], pszNodeFormat, 5u);
   pStorage->DiskGroup[1] = {1, 1, 1, 0x05, 86400, 0, {}};  // alarm: channels 1 and 3
   pStorage->DiskGroup[2] = {1, 1, 2, 0x00, 86400, 0, {}};  // redundant: none
   return vecBlock;
@@ -362,11 +373,7 @@ bool WaitFor(TCondition fnCondition) {
 }
 
 TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEvents) {
-  blocks[eBlock::eStorage] = GroupedStorageBlock();
-  Set32(blocks[eBlock::eCustom], 72, 1);
-  blocks.ScriptInto(camera);
-  ciu.SetConfigBlock(127, 0xFFFFFFFF, blocks[eBlock::eStorage].data(), blocks[eBlock::eStorage].size());
-  Open(113, 6);
+  OpenWithGroups(GroupedStorageBlock());
   CDiskPartitionPageWidget page(tabs);
   page.SetPrompts(Prompts());
   NvrConfig::CDiskGroupPage& groups = *page.m_pGroups;
@@ -377,6 +384,8 @@ TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEv
   using eRow = NvrConfig::CGroupChannels::eRow;
   std::function<void(NvrConfig::CGroupChannelDialog&)> fnChannels = [](NvrConfig::CGroupChannelDialog& dialog) {
     dialog.accept();
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_EQ(dialog.result(), kChannelsNothingSent);
   };
   groups.m_fnRunDialog = [&](QDialog& dialog) {
     if (auto* pChannels = dynamic_cast<NvrConfig::CGroupChannelDialog*>(&dialog)) fnChannels(*pChannels);
@@ -384,6 +393,23 @@ TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEv
   };
   groups.OnGroupChannels();
   EXPECT_TRUE(DiskCommands().empty());
+  // A changed mask the camera refuses at once: told, and the dialog ends with 7 as well.
+  ciu.QueueResult("KestoCIU_DiskGroupManage", 3);
+  std::vector<std::string> vecTold;
+  const NvrConfig::tagPagePrompts stPrompts = NvrConfig::PagePrompts();
+  NvrConfig::PagePrompts().fnTell = [&](QWidget*, const char* pszKey) { vecTold.emplace_back(pszKey); };
+  fnChannels = [&](NvrConfig::CGroupChannelDialog& dialog) {
+    dialog.Box(eRow::eRedundant, 0)->click();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_EQ(dialog.result(), kChannelsNothingSent);
+  };
+  groups.OnGroupChannels();
+  NvrConfig::PagePrompts() = stPrompts;
+  EXPECT_EQ(vecTold, (std::vector<std::string>{"IDS_OPERFAILED"}));
+  EXPECT_EQ(DiskCommands().size(), 1u);
+  EXPECT_EQ(StorageCopy().DiskGroup[2].BindChannelMask, 0);
+  ciu.ClearCalls();
   fnChannels = [&](NvrConfig::CGroupChannelDialog& dialog) {
     EXPECT_TRUE(dialog.Box(eRow::eAlarm, 3)->isEnabled());
     EXPECT_FALSE(dialog.Box(eRow::eAlarm, 4)->isEnabled());
@@ -496,6 +522,34 @@ TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEv
   groups.m_pView->Model().SetSelection(0, 0);
   groups.OnPartitionManager();
   EXPECT_EQ(DiskCommands().size(), 1u);
+}
+
+// Bare node names ("sda6", not "/dev/sda6") are packed with their first character.
+TEST_F(StorageInfoWidgetsTest, PartitionManagerPacksBareNodeNamesWhole) {
+  OpenWithGroups(GroupedStorageBlock("sda%u"));
+  CDiskPartitionPageWidget page(tabs);
+  page.SetPrompts(Prompts());
+  NvrConfig::CDiskGroupPage& groups = *page.m_pGroups;
+  const auto fnManager = [&](NvrConfig::CPartitionManagerDialog& dialog) {
+    ASSERT_EQ(dialog.m_pAvailable->count(), 3);
+    dialog.Manager().MoveIn(0);
+    dialog.Manager().MoveOut(0);
+    dialog.OnOk();
+    ASSERT_TRUE(WaitFor([&] { return DiskCommands().size() == 1; }));
+    ciu.DeliverEvent(7, 32, 7, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return DiskCommands().size() == 2; }));
+    ciu.DeliverEvent(7, 32, 8, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return dialog.m_pOk->isEnabled(); }));
+    dialog.reject();
+  };
+  groups.m_fnRunDialog = [&](QDialog& dialog) {
+    if (auto* pManager = dynamic_cast<NvrConfig::CPartitionManagerDialog*>(&dialog)) fnManager(*pManager);
+    return dialog.result();
+  };
+  groups.m_pView->Model().SetSelection(0, 0);
+  groups.OnPartitionManager();
+  constexpr int64_t kSda6 = 's' | 'd' << 8 | 'a' << 16 | 6 << 24, kSda5 = 's' | 'd' << 8 | 'a' << 16 | 5 << 24;
+  EXPECT_EQ(DiskCommands(), (std::vector<std::vector<int64_t>>{{7, 7, 0, kSda6, 0}, {7, 8, 0, kSda5, 0}}));
 }
 
 TEST_F(StorageInfoWidgetsTest, RetentionDialogShowsTheCamerasItem) {

@@ -12,6 +12,7 @@
 #include "DiskOperation.h"
 #include "DiskPagesModel.h"
 #include "ActiveDeviceContext.h"
+#include "VirtualCameraRig.h"
 
 #if defined(CAMERACONFIG_HAVE_KESTOCIU)
 #define CAMERA_STORAGE_REAL_TEST(suite, name) TEST(suite, name)
@@ -33,17 +34,11 @@ bool RunOperation(int32_t hUser, eDiskOperation eOperation, uint32_t dwParam1, u
 }
 
 CAMERA_STORAGE_REAL_TEST(CameraVirtualStorageTest, DiskCommandsChangeTheVirtualCamerasStorageBlock) {
-  DeviceSim::tagDeviceSettings stSettings;
-  stSettings.eType = DeviceSim::eDeviceType::eIpc;
-  stSettings.dwChannels = 1;
-  stSettings.vecUsers = {{"admin", "secret"}};
-  DeviceSim::CVirtualDevice device(stSettings);
-  ASSERT_EQ(device.Start(), 0);
-  const int32_t nStart = NCL::Ciu().StartUp();
-  ASSERT_TRUE(nStart == 0 || nStart == 13) << nStart;
+  CVirtualCameraRig rig;
+  ASSERT_TRUE(rig.Ready()) << rig.StartUpResult();
   {
     NCL::DVSADevice login("127.0.0.1");
-    ASSERT_EQ(login.Login("admin", "secret", device.GetPort()), 0);
+    ASSERT_EQ(login.Login("admin", "secret", rig.Port()), 0);
     CRecordingView view;
     CCameraMirror mirror;
     IConfigLink& link = CCiuConfigLink::Real();
@@ -113,8 +108,6 @@ CAMERA_STORAGE_REAL_TEST(CameraVirtualStorageTest, DiskCommandsChangeTheVirtualC
     EXPECT_EQ(Get32(mirror.Working(eBlock::eStorage), offsetof(StorageCfgStruct, Disk) + 4), 0);
     login.Logout();
   }
-  NCL::Ciu().CleanUp();
-  device.Stop();
   NvrCommon::ResetActiveDeviceContext();
 }
 

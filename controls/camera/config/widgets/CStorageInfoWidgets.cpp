@@ -405,6 +405,8 @@ CDiskPartitionPageWidget::CDiskPartitionPageWidget(CCameraTabModel& tabs, QWidge
   pLayout->addLayout(pButtons);
   // The disk group page lives inside this one.
   m_pGroups = new NvrConfig::CDiskGroupPage(this);
+  m_pGroups->m_nChannelsNothingSentResult = kChannelsNothingSent;
+  m_pGroups->m_fnPartitionId = CameraPartitionId;
   pLayout->addWidget(m_pGroups, 1);
   m_pView->Model().SetVeto([this](const NvrConfig::tagDiskViewRow*, const NvrConfig::tagDiskViewItem*,
                                   const NvrConfig::tagDiskViewRow&, const NvrConfig::tagDiskViewItem& stItem) {

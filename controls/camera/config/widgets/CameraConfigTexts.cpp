@@ -2,9 +2,16 @@
 
 #include <map>
 
+#include "LanguageDoc.h"
+
 namespace CameraConfig {
 
 QString ConfigText(const std::string& strKey) {
+  // The control's language file first, so that the dialog speaks the control's language.
+  if (!strKey.empty() && strKey[0] != '#') {
+    const std::string strText = NvrCommon::LanguageDoc().GetString(strKey, NvrCommon::kNvrTextModule);
+    if (!strText.empty()) return QString::fromStdString(strText);
+  }
   static const std::map<std::string, const char*> s_mapTexts = {
       {"IDD_DEVICE_CONFIG_DLG", "System configuration"},
       {"IDS_TABS_01", "System"},

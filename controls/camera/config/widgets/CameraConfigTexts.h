@@ -9,8 +9,8 @@
 
 namespace CameraConfig {
 
-// The text of a language key ("IDS_..."), or of a string-table number ("#4629"); an unknown key
-// comes back as it is.
+// The text of a language key ("IDS_..."): the loaded language file's, else this table's; or of a
+// string-table number ("#4629"). An unknown key comes back as it is.
 QString ConfigText(const std::string& strKey);
 
 }  // namespace CameraConfig

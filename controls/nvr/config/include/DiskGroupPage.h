@@ -75,6 +75,9 @@ class CGroupChannels {
 
 // Param2 of operations 7 and 8: the partition's name as four bytes (see the source).
 uint32_t PartitionNameToId(const std::string& strName);
+// A rule that packs a partition's name into Param2 of operations 7 and 8 (an edition may pack
+// bare names differently).
+using PartitionIdRule = uint32_t (*)(const std::string& strName);
 
 // The partition manager of one group: the available partitions (of no group, and not number 1 to
 // 4), the group's partitions, and the changes sent one at a time, adds before removes.
@@ -104,9 +107,11 @@ class CPartitionManager {
   // Whether the event of a result belongs to this dialog's requests (operations 7 and 8).
   static bool IsStepEvent(uint32_t dwOperation) { return dwOperation == 7 || dwOperation == 8; }
   int32_t GroupSlot() const { return m_nSlot; }
+  void SetPartitionIdRule(PartitionIdRule fnRule) { m_fnPartitionId = fnRule; }
 
  private:
   const int32_t m_nSlot;
+  PartitionIdRule m_fnPartitionId = PartitionNameToId;
   std::vector<std::string> m_vecAvailable, m_vecMembers, m_vecAdds, m_vecRemoves;
   std::size_t m_nextAdd = 0, m_nextRemove = 0;
   bool m_bStopRequested = false;

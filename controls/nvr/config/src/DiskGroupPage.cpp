@@ -281,7 +281,7 @@ CPartitionManager::eStep CPartitionManager::Step(NCL::ICiu& ciu, int32_t hUser, 
     if (pstrName != nullptr) *pstrName = strName;
     // The group is full: adding more would pass its table.
     if (NameCount(*pGroup) >= kMaxNames) return eStep::eFailed;
-    if (ciu.DiskGroupManage(hUser, static_cast<uint32_t>(eDiskOperation::eAddToGroup), dwType, PartitionNameToId(strName),
+    if (ciu.DiskGroupManage(hUser, static_cast<uint32_t>(eDiskOperation::eAddToGroup), dwType, m_fnPartitionId(strName),
                             0) != 0)
       return eStep::eFailed;
     const int32_t n = NameCount(*pGroup);
@@ -295,7 +295,7 @@ CPartitionManager::eStep CPartitionManager::Step(NCL::ICiu& ciu, int32_t hUser, 
     if (ppszTipKey != nullptr) *ppszTipKey = "IDS_DISK_GROUP_DEL_PARTITION_TIP";
     if (pstrName != nullptr) *pstrName = strName;
     if (ciu.DiskGroupManage(hUser, static_cast<uint32_t>(eDiskOperation::eRemoveFromGroup), dwType,
-                            PartitionNameToId(strName), 0) != 0)
+                            m_fnPartitionId(strName), 0) != 0)
       return eStep::eFailed;
     const int32_t nCount = NameCount(*pGroup);
     for (int32_t n = 0; n < nCount; ++n) {

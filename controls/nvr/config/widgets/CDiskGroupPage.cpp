@@ -134,7 +134,7 @@ void CGroupChannelDialog::accept() {
     case CGroupChannels::eOutcome::eNothingSent:
       // A refused send is told; unchanged masks close quietly.
       if (m_channels.Refused()) PagePrompts().fnTell(this, "IDS_OPERFAILED");
-      done(QDialog::Rejected);
+      done(m_nNothingSentResult);
       return;
     case CGroupChannels::eOutcome::eDone: done(QDialog::Accepted); return;
   }
@@ -357,6 +357,7 @@ void CDiskGroupPage::OnGroupSetup() {
 
 void CDiskGroupPage::OnGroupChannels() {
   CGroupChannelDialog dialog(this);
+  dialog.m_nNothingSentResult = m_nChannelsNothingSentResult;
   m_fnRunDialog(dialog);
 }
 
@@ -367,6 +368,7 @@ void CDiskGroupPage::OnPartitionManager() {
   int32_t nRow = 0, nItem = 0;
   m_pView->Model().Selection(&nRow, &nItem);
   CPartitionManagerDialog dialog(nSlot, this);
+  dialog.Manager().SetPartitionIdRule(m_fnPartitionId);
   if (m_fnRunDialog(dialog) == QDialog::Accepted) {
     List();
     RestoreSelection(*m_pView, nRow, nItem);

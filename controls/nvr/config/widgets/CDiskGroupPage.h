@@ -53,6 +53,8 @@ class CGroupChannelDialog : public QDialog {
   // The periodic look at the wait (every second; tests call it).
   void CheckWait(std::chrono::steady_clock::time_point now);
   CDiskEventWait m_wait;
+  // The dialog's result when OK sent nothing (masks unchanged, or every send refused).
+  int m_nNothingSentResult = QDialog::Rejected;
 
  private:
   void Show();
@@ -104,6 +106,9 @@ class CDiskGroupPage : public CConfigPage {
   KeepTimeChooser m_fnChooseKeepTime;
   // Runs a dialog modally (tests drive it themselves).
   std::function<int(QDialog& dialog)> m_fnRunDialog;
+  // Given to the channel dialog and the partition manager.
+  int m_nChannelsNothingSentResult = QDialog::Rejected;
+  PartitionIdRule m_fnPartitionId = PartitionNameToId;
   CDiskView* m_pView = nullptr;
   QPushButton* m_pSettings = nullptr;
   QPushButton* m_pChannels = nullptr;
