@@ -283,6 +283,76 @@ TEST(DecoderPoolLoad, AttachingAndCountingDoNotWaitForADecode) {
   EXPECT_EQ((std::vector<std::size_t>{0}), pool.load());
 }
 
+// The worker's "DecoderThread" runs exactly while the worker has players; the last removal
+// waits for the thread's end.
+TEST(DecoderPoolThread, RunsFromTheFirstPlayerToTheLast) {
+  DecoderWorker worker;
+  Technic::GThread& thread = worker.thread();
+  EXPECT_EQ("DecoderThread", thread.info().strName);
+  EXPECT_EQ(0, thread.info().state.load());
+  EXPECT_FALSE(thread.isRunning());
+  H264VideoPlayer first;
+  H264VideoPlayer second;
+  const struct {
+    const char* pszStep;
+    bool bAdd;
+    H264VideoPlayer* pPlayer;
+    bool bRunning;
+  } kSteps[] = {
+      {"first player", true, &first, true},   {"second player", true, &second, true},
+      {"one of two left", false, &first, true}, {"last left", false, &second, false},
+      {"back again", true, &second, true},    {"gone again", false, &second, false},
+  };
+  for (const auto& step : kSteps) {
+    if (step.bAdd) {
+      worker.add(step.pPlayer);
+    } else {
+      worker.remove(step.pPlayer);
+    }
+    // No waiting here: start and stop are done when add and remove return.
+    EXPECT_EQ(step.bRunning, thread.isRunning()) << step.pszStep;
+    EXPECT_EQ(step.bRunning ? 1 : 2, thread.info().state.load()) << step.pszStep;
+  }
+}
+
+// A decode callback that takes its own player off the worker it runs on.
+struct SelfRemovingCallback {
+  DecoderWorker* pWorker = nullptr;
+  H264VideoPlayer* pPlayer = nullptr;
+  std::atomic<int> iCalls{0};
+
+  static void removeSelf(uintptr_t userValue, const uint8_t*, uint32_t, const DecodedPictureInfo*, int32_t) {
+    auto* pSelf = reinterpret_cast<SelfRemovingCallback*>(userValue);
+    if (pSelf->iCalls++ == 0) pSelf->pWorker->remove(pSelf->pPlayer);
+  }
+};
+
+TEST(DecoderPoolThread, APlayerRemovedOnTheThreadEndsItAndTheNextPlayerStartsItAgain) {
+  std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
+  DecoderWorker worker;
+  H264VideoPlayer player;
+  SelfRemovingCallback callback;
+  callback.pWorker = &worker;
+  callback.pPlayer = &player;
+  player.setDecodeCallBack(reinterpret_cast<uintptr_t>(&callback), &SelfRemovingCallback::removeSelf, nullptr);
+  ASSERT_EQ(0, player.open());
+  AVData frame;
+  FillFrame(frame, vecUnits[0].vecBytes, true, 1, 40'000);
+  ASSERT_EQ(0, player.inputFrame(frame));
+  worker.add(&player);
+  // The removal on the thread itself must not wait for that thread: it ends by itself.
+  ASSERT_TRUE(WaitUntil([&] { return callback.iCalls.load() == 1 && !worker.thread().isRunning(); }));
+  EXPECT_EQ(0u, worker.playerCount());
+  // The next player starts a new thread, which decodes the queued frames.
+  FillFrame(frame, vecUnits[1].vecBytes, vecUnits[1].bKey, 2, 80'000);
+  ASSERT_EQ(0, player.inputFrame(frame));
+  worker.add(&player);
+  EXPECT_TRUE(worker.thread().isRunning());
+  EXPECT_TRUE(WaitUntil([&] { return callback.iCalls.load() == 2; })) << callback.iCalls.load();
+  worker.remove(&player);
+  EXPECT_FALSE(worker.thread().isRunning());
+}
+
 TEST(DecoderPoolPlay, PanesDecodeOnTheWorkersAndStopForgetsTheCallback) {
   std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
   ASSERT_EQ(50u, vecUnits.size());
