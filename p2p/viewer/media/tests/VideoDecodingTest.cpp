@@ -252,17 +252,24 @@ struct HeldCallback {
   }
 };
 
+// Opens the player with a decode callback and queues the stream's first (key) frame.
+static ::testing::AssertionResult OpenWithTheFirstFrame(H264VideoPlayer& player, uintptr_t userValue, DecodeCallback callback,
+                                                 const std::vector<AccessUnit>& vecUnits) {
+  player.setDecodeCallBack(userValue, callback, nullptr);
+  if (player.open() != 0) return ::testing::AssertionFailure() << "open failed";
+  AVData frame;
+  FillFrame(frame, vecUnits[0].vecBytes, true, 1, 40'000);
+  if (player.inputFrame(frame) != 0) return ::testing::AssertionFailure() << "the first frame was refused";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(DecoderPoolLoad, AttachingAndCountingDoNotWaitForADecode) {
   std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
   DecoderPool pool(1);
   HeldCallback held;
   H264VideoPlayer busy;
   H264VideoPlayer other;
-  busy.setDecodeCallBack(reinterpret_cast<uintptr_t>(&held), &HeldCallback::hold, nullptr);
-  ASSERT_EQ(0, busy.open());
-  AVData frame;
-  FillFrame(frame, vecUnits[0].vecBytes, true, 1, 40'000);
-  ASSERT_EQ(0, busy.inputFrame(frame));
+  ASSERT_TRUE(OpenWithTheFirstFrame(busy, reinterpret_cast<uintptr_t>(&held), &HeldCallback::hold, vecUnits));
   pool.attach(&busy);
   ASSERT_TRUE(WaitUntil([&] { return held.iEntered.load() == 1; }));
   // The worker is inside a decode: the pool must still answer and take another player.
@@ -334,16 +341,14 @@ TEST(DecoderPoolThread, APlayerRemovedOnTheThreadEndsItAndTheNextPlayerStartsItA
   SelfRemovingCallback callback;
   callback.pWorker = &worker;
   callback.pPlayer = &player;
-  player.setDecodeCallBack(reinterpret_cast<uintptr_t>(&callback), &SelfRemovingCallback::removeSelf, nullptr);
-  ASSERT_EQ(0, player.open());
-  AVData frame;
-  FillFrame(frame, vecUnits[0].vecBytes, true, 1, 40'000);
-  ASSERT_EQ(0, player.inputFrame(frame));
+  ASSERT_TRUE(
+      OpenWithTheFirstFrame(player, reinterpret_cast<uintptr_t>(&callback), &SelfRemovingCallback::removeSelf, vecUnits));
   worker.add(&player);
   // The removal on the thread itself must not wait for that thread: it ends by itself.
   ASSERT_TRUE(WaitUntil([&] { return callback.iCalls.load() == 1 && !worker.thread().isRunning(); }));
   EXPECT_EQ(0u, worker.playerCount());
   // The next player starts a new thread, which decodes the queued frames.
+  AVData frame;
   FillFrame(frame, vecUnits[1].vecBytes, vecUnits[1].bKey, 2, 80'000);
   ASSERT_EQ(0, player.inputFrame(frame));
   worker.add(&player);
