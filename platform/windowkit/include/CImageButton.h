@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QRect>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ class CImageButton : public QAbstractButton {
   void SetButtonText(const QString& strText);
   void SetChineseLanguage(bool bChinese) { m_bChinese = bChinese; }
   void SetDpiScale(double dScale) { m_dScale = dScale; }
+  // Where the caption is drawn: the rule's box, kept inside the button.
+  QRect CaptionRect() const;
+  // Left-aligned in the box instead of centred (the default).
+  void SetCaptionLeftAligned(bool bLeft) { m_bCaptionLeft = bLeft; }
+  // The widget's own font instead of the chrome's Arial at 10 x dpi / 80 pixels.
+  void SetCaptionInWidgetFont(bool bOn) { m_bWidgetFont = bOn; }
 
   // 1 to 4: the picture drawn now (a state whose picture is missing keeps the one before).
   int32_t CurrentImage() const { return m_nCurrent; }
@@ -70,6 +77,8 @@ class CImageButton : public QAbstractButton {
   double m_dScale = 1.0;
   bool m_bEffects = true;
   bool m_bHandCursor = false;
+  bool m_bCaptionLeft = false;
+  bool m_bWidgetFont = false;
   std::vector<std::string> m_vecNarrow;
 };
 

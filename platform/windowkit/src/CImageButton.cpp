@@ -82,23 +82,25 @@ int32_t CImageButton::CaptionCharacterWidth() const {
   return m_bChinese && !bNarrow ? 12 : 6;
 }
 
+QRect CImageButton::CaptionRect() const {
+  const TextBox box = CaptionBox(width(), height(), CharacterCount(text().toStdString()), CaptionCharacterWidth(), 12,
+                                 m_dScale);
+  // The rule's box is twice the estimated width for narrow characters; it is kept inside the
+  // button so that the caption is never cut at the button's edge.
+  const int32_t nLeft = std::max(0, box.nLeft);
+  const int32_t nRight = std::min(width(), box.nRight);
+  return QRect(QPoint(nLeft, box.nTop), QPoint(nRight, box.nBottom));
+}
+
 void CImageButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QImage& image = m_aImages[m_nCurrent - 1];
   DrawStretched(painter, rect(), image);
   if (!m_bCaptionOn) return;
-  const std::string strCaption = text().toStdString();
-  const int32_t nCharWidth = CaptionCharacterWidth();
-  const TextBox box =
-      CaptionBox(width(), height(), CharacterCount(strCaption), nCharWidth, 12, m_dScale);
-  painter.setFont(ChromeFont(std::max(1, static_cast<int>(10 * logicalDpiY() / 80))));
+  painter.setFont(m_bWidgetFont ? font() : ChromeFont(std::max(1, static_cast<int>(10 * logicalDpiY() / 80))));
   painter.setPen(Qt::black);
-  // The rule's box is twice the estimated width for narrow characters; it is kept inside the
-  // button so that the centred caption is never cut at the button's edge.
-  const int32_t nLeft = std::max(0, box.nLeft);
-  const int32_t nRight = std::min(width(), box.nRight);
-  painter.drawText(QRect(QPoint(nLeft, box.nTop), QPoint(nRight, box.nBottom)),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text());
+  painter.drawText(CaptionRect(), (m_bCaptionLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextDontClip,
+                   text());
 }
 
 }  // namespace WindowKit

@@ -219,6 +219,65 @@ TEST(ScopewellSkin, ThePictureButtonBlendsPremultipliedAlphaAndFollowsTheMouse) 
   EXPECT_EQ(pButton->CurrentImage(), strNormal);
 }
 
+// The caption box: left = (width - n x c x s) / 2, top = (height - 12 x s) / 2, n x 12 x s wide
+// and 24 x s high, truncated, kept inside the button; c is 12 on a Chinese system except for the
+// arrow and ellipsis captions, else 6.
+TEST(ScopewellSkin, TheTextButtonPlacesItsCaptionByCharacterWidthAndDpiScale) {
+  KestoTest::QtApp();
+  const struct {
+    const char* pszCaption;
+    bool bChinese;
+    double dScale;
+    int nWidth, nHeight;
+    int nLeft, nTop, nRight, nBottom;
+  } kCases[] = {
+      {"Live", false, 1.0, 82, 23, 29, 5, 77, 29},
+      {"实时视频", true, 1.0, 82, 23, 17, 5, 65, 29},
+      {"实时视频", false, 1.0, 82, 23, 29, 5, 77, 29},
+      {"...", true, 1.0, 82, 23, 32, 5, 68, 29},
+      {">>", true, 1.0, 82, 23, 35, 5, 59, 29},
+      {"实时视频", true, 1.5, 123, 34, 25, 8, 97, 44},
+      {"Quit", false, 1.5, 123, 34, 43, 8, 115, 44},
+      {"Device management", false, 1.0, 82, 23, 0, 5, 82, 29},
+  };
+  for (const auto& c : kCases) {
+    CButtonST button(QString::fromUtf8(c.pszCaption), nullptr);
+    button.SetChineseLanguage(c.bChinese);
+    button.SetDpiScale(c.dScale);
+    button.resize(c.nWidth, c.nHeight);
+    const QRect box = button.CaptionRect();
+    EXPECT_EQ(QRect(QPoint(c.nLeft, c.nTop), QPoint(c.nRight, c.nBottom)), box)
+        << c.pszCaption << " chinese " << c.bChinese << " scale " << c.dScale;
+  }
+
+  // Drawn left-aligned in that box: the ink starts at its left edge, not centred in it.
+  CButtonST button("Live", nullptr);
+  button.SetChineseLanguage(false);
+  button.SetDpiScale(1.0);
+  button.resize(82, 23);
+  EXPECT_TRUE(button.HasCaption());
+  const QImage shown = button.grab().toImage();
+  // The ink: where the face with the caption differs from the same face without it.
+  button.SetButtonText("");
+  const QImage face = button.grab().toImage();
+  ASSERT_EQ(face.size(), shown.size());
+  int nInkLeft = -1;
+  int nInkRight = -1;
+  for (int x = 0; x < shown.width(); ++x) {
+    for (int y = 0; y < shown.height(); ++y) {
+      if (shown.pixel(x, y) != face.pixel(x, y)) {
+        if (nInkLeft < 0) nInkLeft = x;
+        nInkRight = x;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(nInkLeft, 0) << "the caption is drawn";
+  EXPECT_GE(nInkLeft, 29);
+  EXPECT_LE(nInkLeft, 32) << "left-aligned at the box's edge";
+  EXPECT_LT(nInkRight, 77);
+}
+
 TEST(ScopewellProgram, ASecondStartSendsOneWakeUpAndEndsWithZero) {
   KestoPlatform::CInstanceLock lock;
   ASSERT_EQ(lock.TryAcquire(KestoPlatform::CInstanceLock::DefaultPath("Scopewell")),

@@ -4,6 +4,7 @@
 // worker that serves the fewest players; one worker decodes its players in turn, always the one
 // whose next frame is due first, so threads do not grow with the number of panes.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -11,13 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include "GThread.h"
+
 namespace LumiraView {
 
 class H264VideoPlayer;
 
 class DecoderWorker {
  public:
-  DecoderWorker() = default;
+  // The thread object is made here; its thread starts with the first player.
+  DecoderWorker();
   ~DecoderWorker();
   DecoderWorker(const DecoderWorker&) = delete;
   DecoderWorker& operator=(const DecoderWorker&) = delete;
@@ -30,9 +34,12 @@ class DecoderWorker {
   void remove(H264VideoPlayer* pPlayer);
   // A frame was queued for one of the players: ends the current wait.
   void wake();
+  // The worker's "DecoderThread": running while the worker has players.
+  Technic::GThread& thread() { return m_thread; }
 
  private:
-  void run();
+  // One turn of the thread: a pass, then its wait. Non-zero ends the thread.
+  int step();
   struct Plan {
     int32_t iWaitMs;   // how long to wait for a wake before the next pass (0: go on at once)
     int32_t iSlackMs;  // after a full wait: players due within this are decoded with the group
@@ -50,12 +57,19 @@ class DecoderWorker {
   // still uses the player it took out.
   std::mutex m_passMutex;
   std::vector<H264VideoPlayer*> m_vecPlayers;
-  std::thread m_thread;
   bool m_bStop = false;
+  // Carried from one step to the next.
+  int32_t m_iSlackMs = 0;
+  // The running thread's id, so that a player removed from its own decode callback does not
+  // wait for the thread it runs on.
+  std::atomic<std::thread::id> m_workerId{};
 
   std::mutex m_wakeMutex;
   std::condition_variable m_wakeCondition;
   bool m_bWoken = false;
+
+  // Last member: destroyed first, so its thread never outlives the members it uses.
+  Technic::GThread m_thread;
 };
 
 class DecoderPool {

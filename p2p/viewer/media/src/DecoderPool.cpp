@@ -7,13 +7,21 @@
 
 namespace LumiraView {
 
+DecoderWorker::DecoderWorker()
+    : m_thread(
+          "DecoderThread", [] { return 0; }, [this] { return step(); },
+          [this] {
+            m_workerId.store(std::thread::id{});
+            return 0;
+          }) {}
+
 DecoderWorker::~DecoderWorker() {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_vecPlayers.clear();
   m_bStop = true;
   lock.unlock();
   wake();
-  if (m_thread.joinable()) m_thread.join();
+  if (m_workerId.load() != std::this_thread::get_id()) m_thread.stop();
 }
 
 std::size_t DecoderWorker::playerCount() const {
@@ -27,14 +35,20 @@ bool DecoderWorker::holds(const H264VideoPlayer* pPlayer) const {
 }
 
 void DecoderWorker::add(H264VideoPlayer* pPlayer) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex);
   m_vecPlayers.push_back(pPlayer);
   pPlayer->attachTo(this);
-  if (m_vecPlayers.size() == 1) {
-    // remove() joined the thread of the last player that left, so none runs here.
-    m_bStop = false;
-    if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
-  }
+  if (m_vecPlayers.size() != 1) return;
+  m_bStop = false;
+  lock.unlock();
+  // Added from the worker's own decode callback after its last player left: the thread has
+  // not ended yet and goes on, as the stop flag is cleared.
+  if (m_workerId.load() == std::this_thread::get_id()) return;
+  // A thread whose last player left on the thread itself may still be ending: wait for it,
+  // then start afresh.
+  m_thread.stop();
+  m_iSlackMs = 0;
+  m_thread.start();
 }
 
 void DecoderWorker::remove(H264VideoPlayer* pPlayer) {
@@ -46,14 +60,17 @@ void DecoderWorker::remove(H264VideoPlayer* pPlayer) {
   bool bLast = m_vecPlayers.empty();
   if (bLast) m_bStop = true;
   lock.unlock();
-  bool bOnWorker = m_thread.get_id() == std::this_thread::get_id();
-  if (!bOnWorker) {
+  // On the worker's own thread (a decode callback): the pass ends by itself, and the thread
+  // ends at its next pass when no player came back.
+  if (m_workerId.load() == std::this_thread::get_id()) return;
+  {
     // A pass that began before the erase works on its own copy of the list: wait for it.
     std::lock_guard<std::mutex> passLock(m_passMutex);
   }
   if (!bLast) return;
   wake();
-  if (m_thread.joinable() && !bOnWorker) m_thread.join();
+  // The last player left: the thread stops, and this waits for its end.
+  m_thread.stop();
 }
 
 void DecoderWorker::wake() {
@@ -71,19 +88,22 @@ bool DecoderWorker::waitForWake(int32_t iMs) {
   return bWoken;
 }
 
-void DecoderWorker::run() {
-  int32_t iSlackMs = 0;
-  while (true) {
-    Plan plan = pass(iSlackMs);
-    if (plan.bStop) return;
-    iSlackMs = 0;
-    if (plan.iWaitMs <= 0) continue;
-    // The wait holds no lock, so players can be attached, counted and removed meanwhile.
-    bool bWoken = waitForWake(plan.iWaitMs);
-    // After a full wait the planned group is decoded as one, though its last members may be a
-    // few milliseconds early; a new frame plans again.
-    if (!bWoken) iSlackMs = plan.iSlackMs;
+int DecoderWorker::step() {
+  m_workerId.store(std::this_thread::get_id());
+  Plan plan = pass(m_iSlackMs);
+  if (plan.bStop) {
+    // The thread ends now; its id may be given to another thread later.
+    m_workerId.store(std::thread::id{});
+    return 1;
   }
+  m_iSlackMs = 0;
+  if (plan.iWaitMs <= 0) return 0;
+  // The wait holds no lock, so players can be attached, counted and removed meanwhile.
+  bool bWoken = waitForWake(plan.iWaitMs);
+  // After a full wait the planned group is decoded as one, though its last members may be a
+  // few milliseconds early; a new frame plans again.
+  if (!bWoken) m_iSlackMs = plan.iSlackMs;
+  return 0;
 }
 
 DecoderWorker::Plan DecoderWorker::pass(int32_t iSlackMs) {

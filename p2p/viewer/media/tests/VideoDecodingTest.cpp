@@ -252,17 +252,24 @@ struct HeldCallback {
   }
 };
 
+// Opens the player with a decode callback and queues the stream's first (key) frame.
+static ::testing::AssertionResult OpenWithTheFirstFrame(H264VideoPlayer& player, uintptr_t userValue, DecodeCallback callback,
+                                                 const std::vector<AccessUnit>& vecUnits) {
+  player.setDecodeCallBack(userValue, callback, nullptr);
+  if (player.open() != 0) return ::testing::AssertionFailure() << "open failed";
+  AVData frame;
+  FillFrame(frame, vecUnits[0].vecBytes, true, 1, 40'000);
+  if (player.inputFrame(frame) != 0) return ::testing::AssertionFailure() << "the first frame was refused";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(DecoderPoolLoad, AttachingAndCountingDoNotWaitForADecode) {
   std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
   DecoderPool pool(1);
   HeldCallback held;
   H264VideoPlayer busy;
   H264VideoPlayer other;
-  busy.setDecodeCallBack(reinterpret_cast<uintptr_t>(&held), &HeldCallback::hold, nullptr);
-  ASSERT_EQ(0, busy.open());
-  AVData frame;
-  FillFrame(frame, vecUnits[0].vecBytes, true, 1, 40'000);
-  ASSERT_EQ(0, busy.inputFrame(frame));
+  ASSERT_TRUE(OpenWithTheFirstFrame(busy, reinterpret_cast<uintptr_t>(&held), &HeldCallback::hold, vecUnits));
   pool.attach(&busy);
   ASSERT_TRUE(WaitUntil([&] { return held.iEntered.load() == 1; }));
   // The worker is inside a decode: the pool must still answer and take another player.
@@ -281,6 +288,74 @@ TEST(DecoderPoolLoad, AttachingAndCountingDoNotWaitForADecode) {
   pool.detach(&busy);
   pool.detach(&other);
   EXPECT_EQ((std::vector<std::size_t>{0}), pool.load());
+}
+
+// The worker's "DecoderThread" runs exactly while the worker has players; the last removal
+// waits for the thread's end.
+TEST(DecoderPoolThread, RunsFromTheFirstPlayerToTheLast) {
+  DecoderWorker worker;
+  Technic::GThread& thread = worker.thread();
+  EXPECT_EQ("DecoderThread", thread.info().strName);
+  EXPECT_EQ(0, thread.info().state.load());
+  EXPECT_FALSE(thread.isRunning());
+  H264VideoPlayer first;
+  H264VideoPlayer second;
+  const struct {
+    const char* pszStep;
+    bool bAdd;
+    H264VideoPlayer* pPlayer;
+    bool bRunning;
+  } kSteps[] = {
+      {"first player", true, &first, true},   {"second player", true, &second, true},
+      {"one of two left", false, &first, true}, {"last left", false, &second, false},
+      {"back again", true, &second, true},    {"gone again", false, &second, false},
+  };
+  for (const auto& step : kSteps) {
+    if (step.bAdd) {
+      worker.add(step.pPlayer);
+    } else {
+      worker.remove(step.pPlayer);
+    }
+    // No waiting here: start and stop are done when add and remove return.
+    EXPECT_EQ(step.bRunning, thread.isRunning()) << step.pszStep;
+    EXPECT_EQ(step.bRunning ? 1 : 2, thread.info().state.load()) << step.pszStep;
+  }
+}
+
+// A decode callback that takes its own player off the worker it runs on.
+struct SelfRemovingCallback {
+  DecoderWorker* pWorker = nullptr;
+  H264VideoPlayer* pPlayer = nullptr;
+  std::atomic<int> iCalls{0};
+
+  static void removeSelf(uintptr_t userValue, const uint8_t*, uint32_t, const DecodedPictureInfo*, int32_t) {
+    auto* pSelf = reinterpret_cast<SelfRemovingCallback*>(userValue);
+    if (pSelf->iCalls++ == 0) pSelf->pWorker->remove(pSelf->pPlayer);
+  }
+};
+
+TEST(DecoderPoolThread, APlayerRemovedOnTheThreadEndsItAndTheNextPlayerStartsItAgain) {
+  std::vector<AccessUnit> vecUnits = EncodedUnits(176, 144);
+  DecoderWorker worker;
+  H264VideoPlayer player;
+  SelfRemovingCallback callback;
+  callback.pWorker = &worker;
+  callback.pPlayer = &player;
+  ASSERT_TRUE(
+      OpenWithTheFirstFrame(player, reinterpret_cast<uintptr_t>(&callback), &SelfRemovingCallback::removeSelf, vecUnits));
+  worker.add(&player);
+  // The removal on the thread itself must not wait for that thread: it ends by itself.
+  ASSERT_TRUE(WaitUntil([&] { return callback.iCalls.load() == 1 && !worker.thread().isRunning(); }));
+  EXPECT_EQ(0u, worker.playerCount());
+  // The next player starts a new thread, which decodes the queued frames.
+  AVData frame;
+  FillFrame(frame, vecUnits[1].vecBytes, vecUnits[1].bKey, 2, 80'000);
+  ASSERT_EQ(0, player.inputFrame(frame));
+  worker.add(&player);
+  EXPECT_TRUE(worker.thread().isRunning());
+  EXPECT_TRUE(WaitUntil([&] { return callback.iCalls.load() == 2; })) << callback.iCalls.load();
+  worker.remove(&player);
+  EXPECT_FALSE(worker.thread().isRunning());
 }
 
 TEST(DecoderPoolPlay, PanesDecodeOnTheWorkersAndStopForgetsTheCallback) {

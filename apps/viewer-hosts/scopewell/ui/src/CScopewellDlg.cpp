@@ -367,7 +367,7 @@ CScopewellDlg::CScopewellDlg(std::string strProgramFolder, MessageFunction messa
                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
   }
-  if (screen() != nullptr) m_fDpiScale = float(screen()->logicalDotsPerInchX() / 96.0);
+  m_fDpiScale = ScreenDpiScale(this);
   m_pBar = new CBitmapPanel(this, "buttonbar.bmp");
   m_pBar->setObjectName("ButtonBar");
   const char* apszBar[4] = {"IDS_REALTIME_VIDEO", "IDS_DEVICE_MANAGE", "IDS_INFO_MANAGE", "IDS_QUIT"};

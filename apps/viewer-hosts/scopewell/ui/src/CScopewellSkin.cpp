@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 
+#include "CLanguageRes.h"
 #include "CProgramFolder.h"
 
 namespace Scopewell {
@@ -27,35 +29,31 @@ void CBitmapPanel::paintEvent(QPaintEvent* pEvent) {
   painter.drawPixmap(rect(), m_background);
 }
 
-CButtonST::CButtonST(const QString& strCaption, QWidget* pParent)
-    : QAbstractButton(pParent), m_normal(SkinPicture("mouse_1.bmp")), m_pressed(SkinPicture("mouse_2.bmp")),
-      m_hover(SkinPicture("mouse_3.bmp")) {
-  setText(strCaption);
-  setAttribute(Qt::WA_Hover);
+float ScreenDpiScale(const QWidget* pWidget) {
+  const QScreen* pScreen = pWidget != nullptr ? pWidget->screen() : nullptr;
+  return pScreen != nullptr ? float(pScreen->logicalDotsPerInchX() / 96.0) : 1.0f;
 }
 
-void CButtonST::enterEvent(QEnterEvent* pEvent) {
-  QAbstractButton::enterEvent(pEvent);
-  m_bHover = true;
-  update();
+CButtonST::CButtonST(const QString& strCaption, QWidget* pParent) : WindowKit::CImageButton(pParent) {
+  const std::string strFolder = KestoPlatform::CProgramFolder::Path() + "/config/bmp/";
+  m_bHasPicture = QFile::exists(QString::fromStdString(strFolder + "mouse_1.bmp"));
+  SetBitmaps(strFolder + "mouse_1.bmp", strFolder + "mouse_2.bmp", strFolder + "mouse_3.bmp");
+  SetChineseLanguage(Orvane::CLanguageRes::IsChineseLanguage());
+  SetDpiScale(ScreenDpiScale(this));
+  SetCaptionLeftAligned(true);
+  SetCaptionInWidgetFont(true);
+  // Keyboard focus as a push button has it (the kit's picture buttons take none).
+  setFocusPolicy(Qt::StrongFocus);
+  SetButtonText(strCaption);
 }
 
-void CButtonST::leaveEvent(QEvent* pEvent) {
-  QAbstractButton::leaveEvent(pEvent);
-  m_bHover = false;
-  update();
-}
-
-void CButtonST::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QPixmap& picture = isDown() ? m_pressed : (m_bHover ? m_hover : m_normal);
-  if (!picture.isNull())
-    painter.drawPixmap(rect(), picture);
-  else
+void CButtonST::paintEvent(QPaintEvent* pEvent) {
+  // Without its pictures the button still shows as a plain face under its caption.
+  if (!m_bHasPicture) {
+    QPainter painter(this);
     painter.fillRect(rect(), QColor(200, 208, 218));
-  painter.setPen(Qt::black);
-  painter.drawText(rect(), Qt::AlignCenter, text());
+  }
+  WindowKit::CImageButton::paintEvent(pEvent);
 }
 
 QImage PremultipliedPicture(const QImage& image) {

@@ -16,6 +16,8 @@
 
 #include <string>
 
+#include "CImageButton.h"
+
 namespace Scopewell {
 
 // The picture of that name in <program folder>/config/bmp (null when missing).
@@ -32,18 +34,22 @@ class CBitmapPanel : public QWidget {
   QPixmap m_background;
 };
 
-class CButtonST : public QAbstractButton {
+// The screen's horizontal logical pixels per inch over 96 (1 without a screen): the scale of the
+// button bar and of the buttons' caption boxes.
+float ScreenDpiScale(const QWidget* pWidget);
+
+// The window kit's three-picture button with Scopewell's caption: the default GUI font,
+// left-aligned in the character-width box, the box scaled by the screen's DPI scale (12 pixels a
+// character on a Chinese system, except "...", "<", "<<", ">", ">>").
+class CButtonST : public WindowKit::CImageButton {
  public:
   CButtonST(const QString& strCaption, QWidget* pParent);
 
  protected:
   void paintEvent(QPaintEvent* pEvent) override;
-  void enterEvent(QEnterEvent* pEvent) override;
-  void leaveEvent(QEvent* pEvent) override;
 
  private:
-  QPixmap m_normal, m_pressed, m_hover;
-  bool m_bHover = false;
+  bool m_bHasPicture = false;
 };
 
 // The image with its colour channels multiplied by its alpha (channel x alpha / 255, rounded
