@@ -15,6 +15,7 @@
 #include "CVirtualDevice.h"
 #include "CameraTabModel.h"
 #include "DVSADevice.h"
+#include "DefaultCameraBlocks.h"
 #include "CFakeCamera.h"
 #include "CameraSave.h"
 #include "NetworkPageModel.h"
@@ -155,6 +156,10 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     const auto& vecDevice = mirror.Working(eBlock::eDevice);
     EXPECT_EQ(Utf8Of(GetWideText(vecDevice, Device::kTitle + Title::kText, Title::kTextChars)), "Virtual DVR");
     EXPECT_EQ(GetText(vecDevice, Device::kNarrowTitle + 4, 21), "Virtual DVR");
+    // Its NTP settings, which only the camera's record has a place for.
+    EXPECT_EQ(Get32(vecDevice, Device::kNtpSupported), 1);
+    EXPECT_EQ(Get32(vecDevice, Device::kNtpOn), 0);
+    EXPECT_EQ(GetText(vecDevice, Device::kNtpServer, Device::kNtpServerBytes), DeviceSim::kSeededNtpServer);
     EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::ePicture));
     EXPECT_EQ(Get32(mirror.Working(eBlock::ePicture), 0), 1);
     EXPECT_FALSE(GetWideText(mirror.Working(eBlock::ePicture), Picture::kTitles + Title::kText, Title::kTextChars).empty());
@@ -173,6 +178,9 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     Set32(vecPicture, Picture::kColor + 4 + 32 + 16, 77);  // brightness of the second time segment
     Set32(mirror.Working(eBlock::eCompress), Compress::kChannels + 52 + 8, 2048);
     Set32(mirror.Working(eBlock::ePictureOsd), PictureOsd::kOptions + 4, 320);
+    Set32(mirror.Working(eBlock::eDevice), Device::kNtpOn, 1);
+    ASSERT_TRUE(SetText(mirror.Working(eBlock::eDevice), Device::kNtpServer, Device::kNtpServerBytes, "ntp.example.net"));
+    Set32(mirror.Working(eBlock::eDevice), Device::kNtpInterval, 2);
     {
       tagSaveInput stSave;
       ASSERT_EQ(SaveAllConfig(tabs, stSave), 1) << (view.vecMessages.empty() ? "" : view.vecMessages.front());
@@ -185,6 +193,11 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     EXPECT_EQ(Get32(vecRead, Compress::kChannels + 52 + 8), 2048);
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::ePictureOsd), vecRead), 0);
     EXPECT_EQ(Get32(vecRead, PictureOsd::kOptions + 4), 320);
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eDevice), vecRead), 0);
+    EXPECT_EQ(Get32(vecRead, Device::kNtpOn), 1);
+    EXPECT_EQ(GetText(vecRead, Device::kNtpServer, Device::kNtpServerBytes), "ntp.example.net");
+    EXPECT_EQ(Get32(vecRead, Device::kNtpInterval), 2);
+    EXPECT_EQ(Utf8Of(GetWideText(vecRead, Device::kTitle + Title::kText, Title::kTextChars)), "Virtual DVR");
 
     // Addresses typed on the network page go out with the save (102, their parts flagged) and
     // the camera holds them. (The camera's own loopback address would be refused by the host

@@ -64,7 +64,8 @@ constexpr tagCfgFormRange kNetManagerRanges[] = {
 };
 
 constexpr tagCfgCameraForm kForms[] = {
-    {125, kCfgWholeBlock, 1828, sizeof(DeviceCfgStruct), "DeviceCfgStruct", kDeviceRanges},
+    // The device settings' codec also knows the camera's record, with its NTP settings.
+    {125, kCfgWholeBlock, 1828, sizeof(DeviceCfgStruct), "DeviceCfgStruct", kDeviceRanges, true},
     {105, kCfgWholeBlock, 251980, sizeof(PicCfgStruct), "PicCfgV2Struct", kPictureRanges},
     {107, kCfgWholeBlock, 3664, sizeof(CompressCfgStruct), "CompressCfgStruct", kCompressRanges},
     {115, kCfgWholeBlock, 10132, sizeof(DecoderCfgStruct), "DecoderCfgStruct", kDecoderRanges},

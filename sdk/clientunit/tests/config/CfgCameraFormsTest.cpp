@@ -16,6 +16,7 @@
 #include "ClientConfigTypes.h"
 #include "DefaultCameraBlocks.h"
 #include "DefaultDeviceBlocks.h"
+#include "TCfgCameraFormCodec.h"
 
 namespace {
 
@@ -100,8 +101,9 @@ TEST(CfgCameraFormsTest, LibraryFieldsLandAtTheCamerasOffsetsAndBack) {
   }
 }
 
-// Fields the library has no place for (the camera's profile words and NTP settings of 125, the
-// I-frame words of the stream records) read 0 and are not sent.
+// Fields the library's records have no place for (the camera's profile words and NTP settings of
+// 125, the I-frame words of the stream records) are left out by the ranges. (125's codec carries
+// the NTP settings in the camera's own record: see the device settings case below.)
 TEST(CfgCameraFormsTest, CameraOnlyFieldsAreNotCarried) {
   struct {
     uint32_t dwGetCommand;
@@ -179,6 +181,9 @@ TEST(CfgCameraFormsTest, CameraPartsLoadAndSaveAgainstTheVirtualCamera) {
       {107, 0x8, 4 + 208 * 2 + 8 + 4, 0, 1, "regions of channel 2 on"},
       {105, 0x2, 4 + 4, 0, 320, "second text X"},
       {105, 0x2, 30436 + 3916 * 7 + 256, 0, 1, "charset of wide text 7"},
+      {113, 0x4, 4 * 4, DeviceSim::kSeededSensorWidth, 6000, "sensor width"},
+      {113, 0x4, 4 * 7, DeviceSim::kSeededMaxFocal, 120000, "largest focal length"},
+      {113, 0x4, 4 * 8, 0, 90, "compass offset"},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.pszField);
@@ -210,6 +215,80 @@ TEST(CfgCameraFormsTest, CameraPartsLoadAndSaveAgainstTheVirtualCamera) {
   ASSERT_EQ(0, store.GetBlock(105, strXml));
   EXPECT_NE(std::string::npos, strXml.find("<OsdUserAllCfg"));
   EXPECT_NE(std::string::npos, strXml.find("<ChName"));
+}
+
+// The device settings of a camera: a get leaves the camera's record, NTP settings included, behind
+// the library's; a set of the camera's length sends them; a device without them gets nothing
+// behind the library's record, and a set of the library's length leaves the stored ones alone.
+TEST(CfgCameraFormsTest, DeviceSettingsCarryTheCamerasNtpSettings) {
+  constexpr std::size_t kCameraSize = 1828;
+  constexpr std::size_t kLibrarySize = 1740;
+  constexpr std::size_t kNtpValid = 1748, kNtpOn = 1752, kNtpServer = 1756, kNtpInterval = 1824;
+  constexpr std::size_t kWideTitle = 928;
+  const std::string strGet = CfgTest::kDeclaration +
+                             "<Command ID=\"14\">\n    <GetCfg Version=\"-1\" MainCmd=\"125\" AssistCmd=\"-1\" />\n</Command>\n";
+  const auto fnGet = [&](DeviceSim::CDeviceConfigStore& store) {
+    std::string strReply;
+    EXPECT_EQ(0, store.HandleRequest(strGet.data(), strGet.size(), strReply));
+    auto pReply = CfgTest::DecodeGetReply(strReply);
+    EXPECT_NE(nullptr, pReply);
+    if (pReply != nullptr) EXPECT_EQ(0, pReply->m_iTranslationResult);
+    return pReply;
+  };
+  const auto fnCamera = [](const CmdPacket::CPacketGetCfgReply& reply) {
+    const auto* pConfig = reinterpret_cast<const uint8_t*>(reply.m_cfgInfo.m_acConfig);
+    return Bytes(pConfig + CmdPacket::kCfgCameraRecordOffset, pConfig + CmdPacket::kCfgCameraRecordOffset + kCameraSize);
+  };
+  const auto fnText = [](const Bytes& bytes, std::size_t offset) {
+    return std::string(reinterpret_cast<const char*>(bytes.data() + offset));
+  };
+
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  {
+    // Before the camera's seeds the block is the library's: nothing is left behind its record.
+    auto pReply = fnGet(store);
+    ASSERT_NE(nullptr, pReply);
+    EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  }
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  auto pReply = fnGet(store);
+  ASSERT_NE(nullptr, pReply);
+  Bytes camera = fnCamera(*pReply);
+  EXPECT_EQ(1u, Word(camera, 0));
+  EXPECT_EQ(1u, Word(camera, kNtpValid));
+  EXPECT_EQ(0u, Word(camera, kNtpOn));
+  EXPECT_EQ(DeviceSim::kSeededNtpServer, fnText(camera, kNtpServer));
+  // The library's fields are at the camera's places too: the wide title behind the profile words.
+  const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
+  EXPECT_EQ(0, std::memcmp(camera.data(), library.data(), 916));
+  EXPECT_EQ(0, std::memcmp(camera.data() + 924, library.data() + 916, kLibrarySize - 916));
+  EXPECT_NE(0u, Word(camera, kWideTitle));
+
+  // A camera's save of its record, the NTP settings changed.
+  const uint32_t dwOn = 1, dwInterval = 2;
+  std::memcpy(camera.data() + kNtpOn, &dwOn, 4);
+  std::memset(camera.data() + kNtpServer, 0, 64);
+  std::memcpy(camera.data() + kNtpServer, "ntp.example.net", 15);
+  std::memcpy(camera.data() + kNtpInterval, &dwInterval, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 126, kWhole, camera.data(), kCameraSize));
+  pReply = fnGet(store);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(camera, fnCamera(*pReply));
+
+  // The library's save of its own record changes its fields and keeps the camera's.
+  Bytes libraryRecord = CfgTest::RecordOf(*pReply, kLibrarySize);
+  const uint32_t dwStandard = 1;
+  std::memcpy(libraryRecord.data() + 908, &dwStandard, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 126, kWhole, libraryRecord.data(), kLibrarySize));
+  pReply = fnGet(store);
+  ASSERT_NE(nullptr, pReply);
+  const Bytes after = fnCamera(*pReply);
+  EXPECT_EQ(dwStandard, Word(after, 908));
+  EXPECT_EQ(dwOn, Word(after, kNtpOn));
+  EXPECT_EQ("ntp.example.net", fnText(after, kNtpServer));
+  EXPECT_EQ(dwInterval, Word(after, kNtpInterval));
 }
 
 }  // namespace

@@ -12,11 +12,14 @@ namespace DeviceSim {
 
 namespace {
 
+constexpr uint32_t kDeviceSettingsBlock = 125;
+
 constexpr tagCameraPart kParts[] = {
     {105, 0x2, 61764},
     {105, 0x200, 708},
     {107, 0x8, 3332},
     {101, 0x100000, 40},
+    {113, 0x4, 36},
 };
 
 // The part's element, empty, as a child of the block's root, so that the store holds the part and
@@ -44,7 +47,8 @@ int AddPartElement(CDeviceConfigStore& store, const tagCameraPart& stPart) {
 }
 
 // The camera's default records, every entry valid: P2P on, the user texts empty at the top left,
-// the user image modes and the regions of interest all zero.
+// the user image modes and the regions of interest all zero, and the lens of a 20x positioning
+// camera at home (a 1/2.8" sensor, 4.7 to 94 mm, north at 0).
 int SeedPart(CDeviceConfigStore& store, const tagCameraPart& stPart) {
   if (AddPartElement(store, stPart) != 0) return 1;
   const uint32_t dwSet = stPart.dwGetCommand + 1;
@@ -78,9 +82,40 @@ int SeedPart(CDeviceConfigStore& store, const tagCameraPart& stPart) {
       stP2P.Enable = 1;
       return ApplyRecord(store, dwSet, stPart.dwAssistCommand, &stP2P, sizeof stP2P);
     }
+    case 113u << 24 | 0x4: {
+      PTZAbsCoordCfgStruct stLens{};
+      stLens.Valid = 1;
+      stLens.SensorWidth = kSeededSensorWidth;
+      stLens.SensorHeight = kSeededSensorHeight;
+      stLens.SensorMinF = kSeededMinFocal;
+      stLens.SensorMaxF = kSeededMaxFocal;
+      return ApplyRecord(store, dwSet, stPart.dwAssistCommand, &stLens, sizeof stLens);
+    }
     default:
       return 1;
   }
+}
+
+// The device settings' NTP settings, which only a camera reports: off, with a server and the
+// first interval, unless the block already has them.
+int SeedNtpSettings(CDeviceConfigStore& store) {
+  std::string strXml;
+  if (store.GetBlock(kDeviceSettingsBlock, strXml) != 0) return 1;
+  TiXmlDocument document;
+  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TiXmlElement* pRoot = document.RootElement();
+  if (pRoot == nullptr) return 1;
+  if (pRoot->FirstChildElement("NTPSetting") != nullptr) return 0;
+  TiXmlElement ntp("NTPSetting");
+  ntp.SetAttribute("EnableNTP", 0);
+  ntp.SetAttribute("TimeSvr", kSeededNtpServer);
+  TiXmlElement interval("NTPInterval");
+  interval.SetAttribute("NTPIntv", 0);
+  ntp.InsertEndChild(interval);
+  pRoot->InsertEndChild(ntp);
+  TiXmlPrinter printer;
+  pRoot->Accept(&printer);
+  return store.SetBlock(kDeviceSettingsBlock, printer.CStr());
 }
 
 }  // namespace
@@ -90,7 +125,7 @@ std::span<const tagCameraPart> DefaultCameraParts() { return kParts; }
 int SeedDefaultCameraBlocks(CDeviceConfigStore& store) {
   int iFailed = 0;
   for (const tagCameraPart& stPart : kParts) iFailed |= SeedPart(store, stPart);
-  return iFailed;
+  return iFailed | SeedNtpSettings(store);
 }
 
 }  // namespace DeviceSim
