@@ -168,6 +168,12 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     EXPECT_EQ(Get32(vecCompress, Compress::kChannels + 52 + 8), 4096);                // normal record bit-rate
     EXPECT_EQ(Get32(vecCompress, Compress::kChannels + Compress::kChannelSize + 28 + 12), 512);  // sub-stream
     EXPECT_EQ(Get32(vecCompress, Compress::kHdNet + 8), 2048);
+    // The streams' groups of pictures, which only the camera's record has a place for.
+    const std::size_t kFirstGov = Compress::kChannels + CompressChannel::kRecords + StreamRecord::kGov;
+    EXPECT_EQ(Get32(vecCompress, kFirstGov - 4), 1);
+    EXPECT_EQ(Get32(vecCompress, kFirstGov), DeviceSim::kSeededGovLength);
+    EXPECT_EQ(Get32(vecCompress, Compress::kChannels + CompressChannel::kSubStream + SubStream::kGov),
+              DeviceSim::kSeededGovLength);
     for (eBlock eId : {eBlock::ePictureOsd, eBlock::eImageMode, eBlock::eRoi, eBlock::eP2P})
       EXPECT_EQ(Get32(mirror.Working(eId), 0), 1) << BlockInfo(eId).pszName;
 
@@ -177,6 +183,7 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     Set32(vecPicture, Picture::kOsdFlags + 4, 0x03);
     Set32(vecPicture, Picture::kColor + 4 + 32 + 16, 77);  // brightness of the second time segment
     Set32(mirror.Working(eBlock::eCompress), Compress::kChannels + 52 + 8, 2048);
+    Set32(mirror.Working(eBlock::eCompress), kFirstGov, 75);
     Set32(mirror.Working(eBlock::ePictureOsd), PictureOsd::kOptions + 4, 320);
     Set32(mirror.Working(eBlock::eDevice), Device::kNtpOn, 1);
     ASSERT_TRUE(SetText(mirror.Working(eBlock::eDevice), Device::kNtpServer, Device::kNtpServerBytes, "ntp.example.net"));
@@ -191,6 +198,7 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     EXPECT_EQ(Get32(vecRead, Picture::kColor + 4 + 32 + 16), 77);
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eCompress), vecRead), 0);
     EXPECT_EQ(Get32(vecRead, Compress::kChannels + 52 + 8), 2048);
+    EXPECT_EQ(Get32(vecRead, kFirstGov), 75);
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::ePictureOsd), vecRead), 0);
     EXPECT_EQ(Get32(vecRead, PictureOsd::kOptions + 4), 320);
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eDevice), vecRead), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,8 +103,9 @@ TEST(CfgCameraFormsTest, LibraryFieldsLandAtTheCamerasOffsetsAndBack) {
 }
 
 // Fields the library's records have no place for (the camera's profile words and NTP settings of
-// 125, the I-frame words of the stream records) are left out by the ranges. (125's codec carries
-// the NTP settings in the camera's own record: see the device settings case below.)
+// 125, the I-frame words of the stream records) are left out by the ranges. (The codecs of 125 and
+// 107 carry the NTP settings and the groups of pictures in the camera's own record: see the cases
+// below.)
 TEST(CfgCameraFormsTest, CameraOnlyFieldsAreNotCarried) {
   struct {
     uint32_t dwGetCommand;
@@ -217,6 +219,25 @@ TEST(CfgCameraFormsTest, CameraPartsLoadAndSaveAgainstTheVirtualCamera) {
   EXPECT_NE(std::string::npos, strXml.find("<ChName"));
 }
 
+// The whole block as a client reads it from the store, and the camera's record the codec left
+// behind the library's.
+std::unique_ptr<CmdPacket::CPacketGetCfgReply> GetWholeBlock(DeviceSim::CDeviceConfigStore& store,
+                                                             uint32_t dwGetCommand) {
+  const std::string strGet = CfgTest::kDeclaration + "<Command ID=\"14\">\n    <GetCfg Version=\"-1\" MainCmd=\"" +
+                             std::to_string(dwGetCommand) + "\" AssistCmd=\"-1\" />\n</Command>\n";
+  std::string strReply;
+  EXPECT_EQ(0, store.HandleRequest(strGet.data(), strGet.size(), strReply));
+  auto pReply = CfgTest::DecodeGetReply(strReply);
+  EXPECT_NE(nullptr, pReply);
+  if (pReply != nullptr) EXPECT_EQ(0, pReply->m_iTranslationResult);
+  return pReply;
+}
+
+Bytes CameraRecordOf(const CmdPacket::CPacketGetCfgReply& reply, std::size_t size) {
+  const auto* pConfig = reinterpret_cast<const uint8_t*>(reply.m_cfgInfo.m_acConfig) + CmdPacket::kCfgCameraRecordOffset;
+  return Bytes(pConfig, pConfig + size);
+}
+
 // The device settings of a camera: a get leaves the camera's record, NTP settings included, behind
 // the library's; a set of the camera's length sends them; a device without them gets nothing
 // behind the library's record, and a set of the library's length leaves the stored ones alone.
@@ -225,20 +246,8 @@ TEST(CfgCameraFormsTest, DeviceSettingsCarryTheCamerasNtpSettings) {
   constexpr std::size_t kLibrarySize = 1740;
   constexpr std::size_t kNtpValid = 1748, kNtpOn = 1752, kNtpServer = 1756, kNtpInterval = 1824;
   constexpr std::size_t kWideTitle = 928;
-  const std::string strGet = CfgTest::kDeclaration +
-                             "<Command ID=\"14\">\n    <GetCfg Version=\"-1\" MainCmd=\"125\" AssistCmd=\"-1\" />\n</Command>\n";
-  const auto fnGet = [&](DeviceSim::CDeviceConfigStore& store) {
-    std::string strReply;
-    EXPECT_EQ(0, store.HandleRequest(strGet.data(), strGet.size(), strReply));
-    auto pReply = CfgTest::DecodeGetReply(strReply);
-    EXPECT_NE(nullptr, pReply);
-    if (pReply != nullptr) EXPECT_EQ(0, pReply->m_iTranslationResult);
-    return pReply;
-  };
-  const auto fnCamera = [](const CmdPacket::CPacketGetCfgReply& reply) {
-    const auto* pConfig = reinterpret_cast<const uint8_t*>(reply.m_cfgInfo.m_acConfig);
-    return Bytes(pConfig + CmdPacket::kCfgCameraRecordOffset, pConfig + CmdPacket::kCfgCameraRecordOffset + kCameraSize);
-  };
+  const auto fnGet = [](DeviceSim::CDeviceConfigStore& store) { return GetWholeBlock(store, 125); };
+  const auto fnCamera = [&](const CmdPacket::CPacketGetCfgReply& reply) { return CameraRecordOf(reply, kCameraSize); };
   const auto fnText = [](const Bytes& bytes, std::size_t offset) {
     return std::string(reinterpret_cast<const char*>(bytes.data() + offset));
   };
@@ -289,6 +298,51 @@ TEST(CfgCameraFormsTest, DeviceSettingsCarryTheCamerasNtpSettings) {
   EXPECT_EQ(dwOn, Word(after, kNtpOn));
   EXPECT_EQ("ntp.example.net", fnText(after, kNtpServer));
   EXPECT_EQ(dwInterval, Word(after, kNtpInterval));
+}
+
+// The compression block of a camera: every stream's group of pictures comes in the camera's record
+// and a camera-sized set sends it; a device without them gets nothing behind the library's record.
+TEST(CfgCameraFormsTest, CompressionCarriesTheCamerasGroupsOfPictures) {
+  constexpr std::size_t kCameraSize = 3664;
+  constexpr std::size_t kLibrarySize = 3024;
+  constexpr std::size_t kChannels = 12, kChannel = 184, kSubStreamGov = 28 + 20, kStreams = 52, kStream = 44,
+                        kGov = 40, kHdNet = 2960;
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  {
+    auto pReply = GetWholeBlock(store, 107);
+    ASSERT_NE(nullptr, pReply);
+    EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  }
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  auto pReply = GetWholeBlock(store, 107);
+  ASSERT_NE(nullptr, pReply);
+  Bytes camera = CameraRecordOf(*pReply, kCameraSize);
+  const uint32_t dwSeeded = DeviceSim::kSeededGovLength;
+  struct {
+    std::size_t offset;
+    const char* pszStream;
+  } const kGroups[] = {
+      {kChannels + kSubStreamGov, "sub-stream of channel 0"},
+      {kChannels + kStreams + kGov, "first record stream of channel 0"},
+      {kChannels + kChannel * 15 + kStreams + kStream * 2 + kGov, "third record stream of channel 15"},
+      {kHdNet + kStream * 3 + kGov, "HD network stream 3"},
+  };
+  for (const auto& group : kGroups) {
+    SCOPED_TRACE(group.pszStream);
+    EXPECT_EQ(dwSeeded, Word(camera, group.offset));
+    EXPECT_EQ(1u, Word(camera, group.offset - 4));  // its valid word
+  }
+  // The library's values stand beside them: the normal record bit-rate of channel 0.
+  EXPECT_EQ(4096u, Word(camera, kChannels + kStreams + 8));
+
+  const uint32_t dwChanged = 80;
+  std::memcpy(camera.data() + kChannels + kStreams + kGov, &dwChanged, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 108, kWhole, camera.data(), kCameraSize));
+  pReply = GetWholeBlock(store, 107);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(camera, CameraRecordOf(*pReply, kCameraSize));
 }
 
 }  // namespace

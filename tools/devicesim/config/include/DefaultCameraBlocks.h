@@ -6,7 +6,8 @@
 // interest (107 assist 0x8, 3,332 bytes), the network block's P2P switch (101 assist 0x100000,
 // 40 bytes) and the positioning camera's position and lens data (113 assist 0x4, 36 bytes), each
 // with every entry valid: P2P on, the lens below, everything else 0. The device settings (125)
-// get the camera's NTP settings: off, the server below, the first interval.
+// get the camera's NTP settings: off, the server below, the first interval; every stream of the
+// compression block (107) its group of pictures below.
 //
 //   DeviceSim::SeedDefaultDeviceBlocks(store);     // 105 and 107 first
 //   store.SetBlock(101, networkBlockXml);
@@ -26,6 +27,7 @@ constexpr int32_t kSeededMinFocal = 4700;
 constexpr int32_t kSeededMaxFocal = 94000;
 
 constexpr const char* kSeededNtpServer = "pool.ntp.org";
+constexpr int32_t kSeededGovLength = 50;
 
 struct tagCameraPart {
   uint32_t dwGetCommand;

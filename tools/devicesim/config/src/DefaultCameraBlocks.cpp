@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "CCfgIdTable.h"
 #include "DefaultDeviceBlocks.h"
@@ -13,6 +14,7 @@ namespace DeviceSim {
 namespace {
 
 constexpr uint32_t kDeviceSettingsBlock = 125;
+constexpr uint32_t kCompressBlock = 107;
 
 constexpr tagCameraPart kParts[] = {
     {105, 0x2, 61764},
@@ -118,6 +120,31 @@ int SeedNtpSettings(CDeviceConfigStore& store) {
   return store.SetBlock(kDeviceSettingsBlock, printer.CStr());
 }
 
+// Every stream's group of pictures, which only a camera reports, under each stream's settings (the
+// elements with a frame rate) of the compression block, unless it has one.
+void AddGroupsOfPictures(TiXmlElement& element) {
+  if (element.Attribute("VideoFrameRate") != nullptr && element.FirstChildElement("ExCompressInfo") == nullptr) {
+    TiXmlElement group("ExCompressInfo");
+    group.SetAttribute("GovLength", kSeededGovLength);
+    element.InsertEndChild(group);
+  }
+  for (TiXmlElement* pChild = element.FirstChildElement(); pChild != nullptr; pChild = pChild->NextSiblingElement())
+    if (std::string_view(pChild->Value()) != "ExCompressInfo") AddGroupsOfPictures(*pChild);
+}
+
+int SeedGroupsOfPictures(CDeviceConfigStore& store) {
+  std::string strXml;
+  if (store.GetBlock(kCompressBlock, strXml) != 0) return 1;
+  TiXmlDocument document;
+  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TiXmlElement* pRoot = document.RootElement();
+  if (pRoot == nullptr) return 1;
+  AddGroupsOfPictures(*pRoot);
+  TiXmlPrinter printer;
+  pRoot->Accept(&printer);
+  return store.SetBlock(kCompressBlock, printer.CStr());
+}
+
 }  // namespace
 
 std::span<const tagCameraPart> DefaultCameraParts() { return kParts; }
@@ -125,7 +152,7 @@ std::span<const tagCameraPart> DefaultCameraParts() { return kParts; }
 int SeedDefaultCameraBlocks(CDeviceConfigStore& store) {
   int iFailed = 0;
   for (const tagCameraPart& stPart : kParts) iFailed |= SeedPart(store, stPart);
-  return iFailed | SeedNtpSettings(store);
+  return iFailed | SeedNtpSettings(store) | SeedGroupsOfPictures(store);
 }
 
 }  // namespace DeviceSim

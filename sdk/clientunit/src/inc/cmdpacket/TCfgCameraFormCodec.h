@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "CCfgBlockCodecs.h"
+#include "CMissingEntrySummary.h"
 #include "CPacketCfgInfo.h"
 #include "TCfgCodec.h"
 #include "TCfgSummaryCodec.h"
@@ -64,7 +65,11 @@ class TCfgCameraFormCodec {
     if (dwCapacity < kCfgCameraRecordOffset + sizeof(CameraRecord)) return 1;
     if (int iResult = TCfgSummaryCodec<TLibrary>::PacketToStruct(xml, pszElement, pData)) return iResult;
     auto pCamera = std::make_unique<CameraRecord>();
-    TCfgCodec<TCamera>::PacketToStruct(xml, pszElement, reinterpret_cast<uint8_t*>(pCamera.get()));
+    {
+      // The library's decoding has reported what the reply lacks.
+      SerializeObject::CMissingEntrySummary quiet{SerializeObject::CMissingEntrySummary::Quiet{}};
+      TCfgCodec<TCamera>::PacketToStruct(xml, pszElement, reinterpret_cast<uint8_t*>(pCamera.get()));
+    }
     if (pfnCarriesOwn(*pCamera)) std::memcpy(pData + kCfgCameraRecordOffset, pCamera.get(), sizeof(CameraRecord));
     return 0;
   }
