@@ -15,6 +15,7 @@
 #include "CfgBlockTestSupport.h"
 #include "CfgTestSupport.h"
 #include "ClientConfigTypes.h"
+#include "DefaultBlocks135To406.h"
 #include "DefaultCameraBlocks.h"
 #include "DefaultDeviceBlocks.h"
 #include "TCfgCameraFormCodec.h"
@@ -73,6 +74,13 @@ constexpr GoldenOffset kGolden[] = {
     {103, offsetof(NetManagerStruct, NetNTP.AutoRegIntervals), 812, "NTP interval"},
     {103, offsetof(NetManagerStruct, NetEML_1.SmtpPort), 1748, "SMTP port"},
     {103, offsetof(NetManagerStruct, NetEML_1.SenderPassword), 2016, "SMTP password"},
+    {145, offsetof(NXP8850ISPCfgStruct, ISPCommon.InputFrequency), 20, "input frequency"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[2].ExposalCfg.LensType), 32 + 368 * 2 + 184, "lens type"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[2].ExposalCfg.TargetLumiance), 32 + 368 * 2 + 196,
+     "target luminance"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[5].WhiteBalanceCfg.RedGain[0]), 32 + 368 * 5 + 292 + 8, "red gain"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[4].DeNosieCfg.CrStrength), 32 + 368 * 4 + 348 + 16, "Cr strength"},
+    {145, offsetof(NXP8850ISPCfgStruct, GammaCfg.GammaTbl[764]), 3096 - 4, "end of the gamma table"},
 };
 
 const tagCfgCameraForm& FormOf(uint32_t dwGetCommand) {
@@ -103,15 +111,16 @@ TEST(CfgCameraFormsTest, LibraryFieldsLandAtTheCamerasOffsetsAndBack) {
 }
 
 // Fields the library's records have no place for (the camera's profile words and NTP settings of
-// 125, the I-frame words of the stream records) are left out by the ranges. (The codecs of 125 and
-// 107 carry the NTP settings and the groups of pictures in the camera's own record: see the cases
-// below.)
+// 125, the I-frame words of the stream records, the image processor's electronic PTZ switch, lens
+// levels and image-mode times) are left out by the ranges. (The codecs of 125, 107 and 145 carry
+// them in the camera's own record: see the cases below.)
 TEST(CfgCameraFormsTest, CameraOnlyFieldsAreNotCarried) {
   struct {
     uint32_t dwGetCommand;
     std::size_t cameraOffset;
   } const kCases[] = {{125, 916}, {125, 920}, {125, 1752}, {125, 1824}, {107, 12 + 52 + 36},
-                      {107, 12 + 184 + 140 + 40}, {107, 12 + 28 + 16}, {105, 12 + 36 + 28}, {105, 189324}};
+                      {107, 12 + 184 + 140 + 40}, {107, 12 + 28 + 16}, {105, 12 + 36 + 28}, {105, 189324},
+                      {145, 28}, {145, 32 + 368 + 188}, {145, 32 + 368 * 3 + 220}};
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.cameraOffset);
     const tagCfgCameraForm& form = FormOf(row.dwGetCommand);
@@ -343,6 +352,43 @@ TEST(CfgCameraFormsTest, CompressionCarriesTheCamerasGroupsOfPictures) {
   pReply = GetWholeBlock(store, 107);
   ASSERT_NE(nullptr, pReply);
   EXPECT_EQ(camera, CameraRecordOf(*pReply, kCameraSize));
+}
+
+// The image processor of a camera: a block without the camera's parts reaches a camera's caller
+// by the ranges; a camera-sized set sends the switch, a lens level and image-mode times, and a get
+// gives the camera's whole record back.
+TEST(CfgCameraFormsTest, ImageProcessorCarriesTheCamerasParts) {
+  constexpr std::size_t kCameraSize = 3096;
+  constexpr std::size_t kLibrarySize = 2608;
+  constexpr std::size_t kEptzValid = 24, kTemplates = 32, kTemplate = 368, kLensLevel = 188, kModeTimes = 220;
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultBlocks135To406(store));
+  auto pReply = GetWholeBlock(store, 145);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
+  const tagCfgCameraForm* pForm = CCfgCameraForms::Find(145, kWhole, kCameraSize);
+  ASSERT_NE(nullptr, pForm);
+  ASSERT_TRUE(pForm->bCodecForm);
+  Bytes camera(kCameraSize, 0);
+  CCfgCameraForms::ToCamera(*pForm, library.data(), camera.data());
+  ASSERT_EQ(1u, Word(camera, 0));
+
+  const uint32_t dwOne = 1, dwLevel = 3, dwTimes = 1;
+  std::memcpy(camera.data() + kEptzValid, &dwOne, 4);
+  std::memcpy(camera.data() + kEptzValid + 4, &dwOne, 4);
+  std::memcpy(camera.data() + kTemplates + kTemplate + kLensLevel, &dwOne, 4);
+  std::memcpy(camera.data() + kTemplates + kTemplate + kLensLevel + 4, &dwLevel, 4);
+  // The image-mode times of template 1: on, the first of them from 8:00 to 20:00 in mode 2.
+  const uint32_t adwTimes[] = {1, dwTimes, 1, 8 * 3600, 20 * 3600, 2};
+  std::memcpy(camera.data() + kTemplates + kTemplate + kModeTimes, adwTimes, sizeof adwTimes);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 146, kWhole, camera.data(), kCameraSize));
+  pReply = GetWholeBlock(store, 145);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(camera, CameraRecordOf(*pReply, kCameraSize));
+  // The library's record beside it is the one the store had.
+  EXPECT_EQ(library, CfgTest::RecordOf(*pReply, kLibrarySize));
 }
 
 }  // namespace

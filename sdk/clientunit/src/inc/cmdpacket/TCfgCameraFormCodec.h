@@ -32,8 +32,10 @@ constexpr tagCfgCodecPart WithCameraForm(tagCfgCodecPart part, CfgPacketToBytesF
   return part;
 }
 
-template <typename TCamera, typename TLibrary,
-          bool (*pfnCarriesOwn)(const typename TCamera::Record&) = nullptr>
+// TLibraryCodec decodes the library's record (the block's own codec: a summary of missing entries
+// or not).
+template <typename TCamera, typename TLibrary, bool (*pfnCarriesOwn)(const typename TCamera::Record&) = nullptr,
+          template <typename> class TLibraryCodec = TCfgSummaryCodec>
 class TCfgCameraFormCodec {
  public:
   using CameraRecord = typename TCamera::Record;
@@ -63,7 +65,7 @@ class TCfgCameraFormCodec {
     static_assert(pfnCarriesOwn != nullptr, "a get needs the rule for the camera's own fields");
     (void)dwLength;
     if (dwCapacity < kCfgCameraRecordOffset + sizeof(CameraRecord)) return 1;
-    if (int iResult = TCfgSummaryCodec<TLibrary>::PacketToStruct(xml, pszElement, pData)) return iResult;
+    if (int iResult = TLibraryCodec<TLibrary>::PacketToStruct(xml, pszElement, pData)) return iResult;
     auto pCamera = std::make_unique<CameraRecord>();
     {
       // The library's decoding has reported what the reply lacks.
