@@ -389,6 +389,24 @@ TEST(CfgCameraFormsTest, ImageProcessorCarriesTheCamerasParts) {
   EXPECT_EQ(camera, CameraRecordOf(*pReply, kCameraSize));
   // The library's record beside it is the one the store had.
   EXPECT_EQ(library, CfgTest::RecordOf(*pReply, kLibrarySize));
+
+  // The virtual camera's image processor has the switch, off, and a lens level in every template.
+  DeviceSim::CDeviceConfigStore camera2(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(camera2));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultBlocks135To406(camera2));
+  ASSERT_EQ(0, camera2.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(camera2));
+  pReply = GetWholeBlock(camera2, 145);
+  ASSERT_NE(nullptr, pReply);
+  const Bytes seeded = CameraRecordOf(*pReply, kCameraSize);
+  EXPECT_EQ(1u, Word(seeded, kEptzValid));
+  EXPECT_EQ(0u, Word(seeded, kEptzValid + 4));
+  for (std::size_t t = 0; t < 6; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(1u, Word(seeded, kTemplates + kTemplate * t + kLensLevel));
+    EXPECT_EQ(static_cast<uint32_t>(DeviceSim::kSeededLensLevel), Word(seeded, kTemplates + kTemplate * t + kLensLevel + 4));
+  }
+  EXPECT_EQ(library, CfgTest::RecordOf(*pReply, kLibrarySize));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // 40 bytes) and the positioning camera's position and lens data (113 assist 0x4, 36 bytes), each
 // with every entry valid: P2P on, the lens below, everything else 0. The device settings (125)
 // get the camera's NTP settings: off, the server below, the first interval; every stream of the
-// compression block (107) its group of pictures below.
+// compression block (107) its group of pictures below; the image processor (145, when held) its
+// electronic PTZ switch (off) and every template's lens level below.
 //
 //   DeviceSim::SeedDefaultDeviceBlocks(store);     // 105 and 107 first
 //   store.SetBlock(101, networkBlockXml);
@@ -28,6 +29,7 @@ constexpr int32_t kSeededMaxFocal = 94000;
 
 constexpr const char* kSeededNtpServer = "pool.ntp.org";
 constexpr int32_t kSeededGovLength = 50;
+constexpr int32_t kSeededLensLevel = 5;  // the middle of 0..10
 
 struct tagCameraPart {
   uint32_t dwGetCommand;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kDeviceSettingsBlock = 125;
 constexpr uint32_t kCompressBlock = 107;
+constexpr uint32_t kImageProcessorBlock = 145;
 
 constexpr tagCameraPart kParts[] = {
     {105, 0x2, 61764},
@@ -132,6 +133,34 @@ void AddGroupsOfPictures(TiXmlElement& element) {
     if (std::string_view(pChild->Value()) != "ExCompressInfo") AddGroupsOfPictures(*pChild);
 }
 
+// A child with one attribute under every element of that name, unless it has one.
+void AddChildUnder(TiXmlElement& element, const char* pszParent, const char* pszChild, const char* pszAttribute,
+                   int nValue) {
+  if (std::string_view(element.Value()) == pszParent && element.FirstChildElement(pszChild) == nullptr) {
+    TiXmlElement child(pszChild);
+    child.SetAttribute(pszAttribute, nValue);
+    element.InsertEndChild(child);
+  }
+  for (TiXmlElement* pChild = element.FirstChildElement(); pChild != nullptr; pChild = pChild->NextSiblingElement())
+    AddChildUnder(*pChild, pszParent, pszChild, pszAttribute, nValue);
+}
+
+// The image processor's parts of a camera: the electronic PTZ switch (off) and every template's
+// lens level.
+int SeedImageProcessorParts(CDeviceConfigStore& store) {
+  std::string strXml;
+  if (store.GetBlock(kImageProcessorBlock, strXml) != 0) return 1;
+  TiXmlDocument document;
+  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TiXmlElement* pRoot = document.RootElement();
+  if (pRoot == nullptr) return 1;
+  AddChildUnder(*pRoot, "ISPCommon", "EPTZ", "EnableEPTZ", 0);
+  AddChildUnder(*pRoot, "ExposalCfg", "LensLevel", "LensLevel", kSeededLensLevel);
+  TiXmlPrinter printer;
+  pRoot->Accept(&printer);
+  return store.SetBlock(kImageProcessorBlock, printer.CStr());
+}
+
 int SeedGroupsOfPictures(CDeviceConfigStore& store) {
   std::string strXml;
   if (store.GetBlock(kCompressBlock, strXml) != 0) return 1;
@@ -152,6 +181,9 @@ std::span<const tagCameraPart> DefaultCameraParts() { return kParts; }
 int SeedDefaultCameraBlocks(CDeviceConfigStore& store) {
   int iFailed = 0;
   for (const tagCameraPart& stPart : kParts) iFailed |= SeedPart(store, stPart);
+  // A store without the image processor block (the default blocks only) has nothing to add to.
+  std::string strHeld;
+  if (store.GetBlock(kImageProcessorBlock, strHeld) == 0) iFailed |= SeedImageProcessorParts(store);
   return iFailed | SeedNtpSettings(store) | SeedGroupsOfPictures(store);
 }
 
