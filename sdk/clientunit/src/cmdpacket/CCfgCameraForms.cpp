@@ -94,7 +94,8 @@ static_assert(sizeof(MirrowNXP8850ISPCfgStruct) - offsetof(MirrowNXP8850ISPCfgSt
 constexpr tagCfgCameraForm kForms[] = {
     // The device settings' codec also knows the camera's record, with its NTP settings.
     {125, kCfgWholeBlock, 1828, sizeof(DeviceCfgStruct), "DeviceCfgStruct", kDeviceRanges, true},
-    {105, kCfgWholeBlock, 251980, sizeof(PicCfgStruct), "PicCfgV2Struct", kPictureRanges},
+    // The picture codec also knows the camera's record, with the added-text places and user texts.
+    {105, kCfgWholeBlock, 251980, sizeof(PicCfgStruct), "PicCfgV2Struct", kPictureRanges, true},
     // The compression codec also knows the camera's record, with the groups of pictures.
     {107, kCfgWholeBlock, 3664, sizeof(CompressCfgStruct), "CompressCfgStruct", kCompressRanges, true},
     {115, kCfgWholeBlock, 10132, sizeof(DecoderCfgStruct), "DecoderCfgStruct", kDecoderRanges},

@@ -111,9 +111,9 @@ TEST(CfgCameraFormsTest, LibraryFieldsLandAtTheCamerasOffsetsAndBack) {
 }
 
 // Fields the library's records have no place for (the camera's profile words and NTP settings of
-// 125, the I-frame words of the stream records, the image processor's electronic PTZ switch, lens
-// levels and image-mode times) are left out by the ranges. (The codecs of 125, 107 and 145 carry
-// them in the camera's own record: see the cases below.)
+// 125, the I-frame words of the stream records, the OSD text records, the image processor's
+// electronic PTZ switch, lens levels and image-mode times) are left out by the ranges. (The codecs
+// of 125, 107, 105 and 145 carry them in the camera's own record: see the cases below.)
 TEST(CfgCameraFormsTest, CameraOnlyFieldsAreNotCarried) {
   struct {
     uint32_t dwGetCommand;
@@ -407,6 +407,48 @@ TEST(CfgCameraFormsTest, ImageProcessorCarriesTheCamerasParts) {
     EXPECT_EQ(static_cast<uint32_t>(DeviceSim::kSeededLensLevel), Word(seeded, kTemplates + kTemplate * t + kLensLevel + 4));
   }
   EXPECT_EQ(library, CfgTest::RecordOf(*pReply, kLibrarySize));
+}
+
+// The picture block of a camera: the channels' added-text places and the user texts come in the
+// camera's record once the camera holds them; a block without them leaves nothing behind the
+// library's record.
+TEST(CfgCameraFormsTest, PictureCarriesTheCamerasTextsAndTheirPlaces) {
+  constexpr std::size_t kCameraSize = 251980;
+  constexpr std::size_t kLibrarySize = 138572;
+  constexpr std::size_t kOsd = 12, kOsdSize = 36, kAddInfo = 24, kNarrowTexts = 13452, kNarrowText = 3792,
+                        kWideTexts = 189324, kVideoLoss = 86476;
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  auto pReply = GetWholeBlock(store, 105);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
+  const tagCfgCameraForm* pForm = CCfgCameraForms::Find(106, kWhole, kCameraSize);
+  ASSERT_NE(nullptr, pForm);
+  Bytes camera(kCameraSize, 0);
+  CCfgCameraForms::ToCamera(*pForm, library.data(), camera.data());
+
+  // Channel 2's added text at (100, 200), narrow user text 3 "Gate 3", and wide text 0 valid.
+  const uint32_t adwPlace[] = {1, 100, 200};
+  std::memcpy(camera.data() + kOsd + kOsdSize * 2 + kAddInfo, adwPlace, sizeof adwPlace);
+  const uint32_t dwOne = 1;
+  std::memcpy(camera.data() + kNarrowTexts + kNarrowText * 3, &dwOne, 4);
+  std::memcpy(camera.data() + kNarrowTexts + kNarrowText * 3 + 4, "Gate 3", 6);
+  std::memcpy(camera.data() + kWideTexts, &dwOne, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 106, kWhole, camera.data(), kCameraSize));
+
+  pReply = GetWholeBlock(store, 105);
+  ASSERT_NE(nullptr, pReply);
+  const Bytes after = CameraRecordOf(*pReply, kCameraSize);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(adwPlace[k], Word(after, kOsd + kOsdSize * 2 + kAddInfo + 4 * k));
+  EXPECT_EQ(1u, Word(after, kNarrowTexts + kNarrowText * 3));
+  EXPECT_EQ("Gate 3", std::string(reinterpret_cast<const char*>(after.data() + kNarrowTexts + kNarrowText * 3 + 4)));
+  EXPECT_EQ(1u, Word(after, kWideTexts));
+  // The library's fields are at the camera's places as before: the channels' video loss.
+  EXPECT_EQ(0, std::memcmp(camera.data() + kVideoLoss, after.data() + kVideoLoss, 2184 * 16));
+  EXPECT_EQ(0, std::memcmp(camera.data() + kOsd, after.data() + kOsd, kOsdSize * 16));
 }
 
 }  // namespace
