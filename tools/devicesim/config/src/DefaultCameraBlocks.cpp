@@ -99,26 +99,33 @@ int SeedPart(CDeviceConfigStore& store, const tagCameraPart& stPart) {
   }
 }
 
-// The device settings' NTP settings, which only a camera reports: off, with a server and the
-// first interval, unless the block already has them.
-int SeedNtpSettings(CDeviceConfigStore& store) {
+// Edits the root element of a held block and stores the block again; 1 when it is not held or
+// cannot be parsed.
+template <typename TEdit>
+int EditBlock(CDeviceConfigStore& store, uint32_t dwGetCommand, TEdit&& fnEdit) {
   std::string strXml;
-  if (store.GetBlock(kDeviceSettingsBlock, strXml) != 0) return 1;
+  if (store.GetBlock(dwGetCommand, strXml) != 0) return 1;
   TiXmlDocument document;
   document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
   TiXmlElement* pRoot = document.RootElement();
   if (pRoot == nullptr) return 1;
-  if (pRoot->FirstChildElement("NTPSetting") != nullptr) return 0;
+  fnEdit(*pRoot);
+  TiXmlPrinter printer;
+  pRoot->Accept(&printer);
+  return store.SetBlock(dwGetCommand, printer.CStr());
+}
+
+// The device settings' NTP settings, which only a camera reports: off, with a server and the
+// first interval, unless the block already has them.
+void AddNtpSettings(TiXmlElement& root) {
+  if (root.FirstChildElement("NTPSetting") != nullptr) return;
   TiXmlElement ntp("NTPSetting");
   ntp.SetAttribute("EnableNTP", 0);
   ntp.SetAttribute("TimeSvr", kSeededNtpServer);
   TiXmlElement interval("NTPInterval");
   interval.SetAttribute("NTPIntv", 0);
   ntp.InsertEndChild(interval);
-  pRoot->InsertEndChild(ntp);
-  TiXmlPrinter printer;
-  pRoot->Accept(&printer);
-  return store.SetBlock(kDeviceSettingsBlock, printer.CStr());
+  root.InsertEndChild(ntp);
 }
 
 // Every stream's group of pictures, which only a camera reports, under each stream's settings (the
@@ -147,31 +154,9 @@ void AddChildUnder(TiXmlElement& element, const char* pszParent, const char* psz
 
 // The image processor's parts of a camera: the electronic PTZ switch (off) and every template's
 // lens level.
-int SeedImageProcessorParts(CDeviceConfigStore& store) {
-  std::string strXml;
-  if (store.GetBlock(kImageProcessorBlock, strXml) != 0) return 1;
-  TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  TiXmlElement* pRoot = document.RootElement();
-  if (pRoot == nullptr) return 1;
-  AddChildUnder(*pRoot, "ISPCommon", "EPTZ", "EnableEPTZ", 0);
-  AddChildUnder(*pRoot, "ExposalCfg", "LensLevel", "LensLevel", kSeededLensLevel);
-  TiXmlPrinter printer;
-  pRoot->Accept(&printer);
-  return store.SetBlock(kImageProcessorBlock, printer.CStr());
-}
-
-int SeedGroupsOfPictures(CDeviceConfigStore& store) {
-  std::string strXml;
-  if (store.GetBlock(kCompressBlock, strXml) != 0) return 1;
-  TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  TiXmlElement* pRoot = document.RootElement();
-  if (pRoot == nullptr) return 1;
-  AddGroupsOfPictures(*pRoot);
-  TiXmlPrinter printer;
-  pRoot->Accept(&printer);
-  return store.SetBlock(kCompressBlock, printer.CStr());
+void AddImageProcessorParts(TiXmlElement& root) {
+  AddChildUnder(root, "ISPCommon", "EPTZ", "EnableEPTZ", 0);
+  AddChildUnder(root, "ExposalCfg", "LensLevel", "LensLevel", kSeededLensLevel);
 }
 
 }  // namespace
@@ -183,8 +168,10 @@ int SeedDefaultCameraBlocks(CDeviceConfigStore& store) {
   for (const tagCameraPart& stPart : kParts) iFailed |= SeedPart(store, stPart);
   // A store without the image processor block (the default blocks only) has nothing to add to.
   std::string strHeld;
-  if (store.GetBlock(kImageProcessorBlock, strHeld) == 0) iFailed |= SeedImageProcessorParts(store);
-  return iFailed | SeedNtpSettings(store) | SeedGroupsOfPictures(store);
+  if (store.GetBlock(kImageProcessorBlock, strHeld) == 0)
+    iFailed |= EditBlock(store, kImageProcessorBlock, AddImageProcessorParts);
+  iFailed |= EditBlock(store, kDeviceSettingsBlock, AddNtpSettings);
+  return iFailed | EditBlock(store, kCompressBlock, AddGroupsOfPictures);
 }
 
 }  // namespace DeviceSim
