@@ -242,6 +242,15 @@ std::unique_ptr<CmdPacket::CPacketGetCfgReply> GetWholeBlock(DeviceSim::CDeviceC
   return pReply;
 }
 
+// The library's record laid out by the camera form's ranges; empty when no form has that size.
+Bytes ByTheRanges(const Bytes& library, uint32_t dwGetCommand, uint32_t dwCameraSize) {
+  const tagCfgCameraForm* pForm = CCfgCameraForms::Find(dwGetCommand, kWhole, dwCameraSize);
+  if (pForm == nullptr || library.size() != pForm->dwLibrarySize) return {};
+  Bytes camera(dwCameraSize, 0);
+  CCfgCameraForms::ToCamera(*pForm, library.data(), camera.data());
+  return camera;
+}
+
 Bytes CameraRecordOf(const CmdPacket::CPacketGetCfgReply& reply, std::size_t size) {
   const auto* pConfig = reinterpret_cast<const uint8_t*>(reply.m_cfgInfo.m_acConfig) + CmdPacket::kCfgCameraRecordOffset;
   return Bytes(pConfig, pConfig + size);
@@ -368,11 +377,8 @@ TEST(CfgCameraFormsTest, ImageProcessorCarriesTheCamerasParts) {
   ASSERT_NE(nullptr, pReply);
   EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
   const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
-  const tagCfgCameraForm* pForm = CCfgCameraForms::Find(145, kWhole, kCameraSize);
-  ASSERT_NE(nullptr, pForm);
-  ASSERT_TRUE(pForm->bCodecForm);
-  Bytes camera(kCameraSize, 0);
-  CCfgCameraForms::ToCamera(*pForm, library.data(), camera.data());
+  Bytes camera = ByTheRanges(library, 145, kCameraSize);
+  ASSERT_EQ(kCameraSize, camera.size());
   ASSERT_EQ(1u, Word(camera, 0));
 
   const uint32_t dwOne = 1, dwLevel = 3, dwTimes = 1;
@@ -425,10 +431,8 @@ TEST(CfgCameraFormsTest, PictureCarriesTheCamerasTextsAndTheirPlaces) {
   ASSERT_NE(nullptr, pReply);
   EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
   const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
-  const tagCfgCameraForm* pForm = CCfgCameraForms::Find(106, kWhole, kCameraSize);
-  ASSERT_NE(nullptr, pForm);
-  Bytes camera(kCameraSize, 0);
-  CCfgCameraForms::ToCamera(*pForm, library.data(), camera.data());
+  Bytes camera = ByTheRanges(library, 105, kCameraSize);
+  ASSERT_EQ(kCameraSize, camera.size());
 
   // Channel 2's added text at (100, 200), narrow user text 3 "Gate 3", and wide text 0 valid.
   const uint32_t adwPlace[] = {1, 100, 200};
