@@ -16,6 +16,7 @@
 #include "CVirtualDevice.h"
 #include "CameraTabModel.h"
 #include "DVSADevice.h"
+#include "DefaultCameraBlocks.h"
 #include "CFakeCamera.h"
 #include "CameraSave.h"
 #include "NetworkPageModel.h"
@@ -158,6 +159,10 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     const auto& vecDevice = mirror.Working(eBlock::eDevice);
     EXPECT_EQ(Utf8Of(GetWideText(vecDevice, Device::kTitle + Title::kText, Title::kTextChars)), "Virtual DVR");
     EXPECT_EQ(GetText(vecDevice, Device::kNarrowTitle + 4, 21), "Virtual DVR");
+    // Its NTP settings, which only the camera's record has a place for.
+    EXPECT_EQ(Get32(vecDevice, Device::kNtpSupported), 1);
+    EXPECT_EQ(Get32(vecDevice, Device::kNtpOn), 0);
+    EXPECT_EQ(GetText(vecDevice, Device::kNtpServer, Device::kNtpServerBytes), DeviceSim::kSeededNtpServer);
     EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::ePicture));
     EXPECT_EQ(Get32(mirror.Working(eBlock::ePicture), 0), 1);
     EXPECT_FALSE(GetWideText(mirror.Working(eBlock::ePicture), Picture::kTitles + Title::kText, Title::kTextChars).empty());
@@ -166,6 +171,12 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     EXPECT_EQ(Get32(vecCompress, Compress::kChannels + 52 + 8), 4096);                // normal record bit-rate
     EXPECT_EQ(Get32(vecCompress, Compress::kChannels + Compress::kChannelSize + 28 + 12), 512);  // sub-stream
     EXPECT_EQ(Get32(vecCompress, Compress::kHdNet + 8), 2048);
+    // The streams' groups of pictures, which only the camera's record has a place for.
+    const std::size_t kFirstGov = Compress::kChannels + CompressChannel::kRecords + StreamRecord::kGov;
+    EXPECT_EQ(Get32(vecCompress, kFirstGov - 4), 1);
+    EXPECT_EQ(Get32(vecCompress, kFirstGov), DeviceSim::kSeededGovLength);
+    EXPECT_EQ(Get32(vecCompress, Compress::kChannels + CompressChannel::kSubStream + SubStream::kGov),
+              DeviceSim::kSeededGovLength);
     for (eBlock eId : {eBlock::ePictureOsd, eBlock::eImageMode, eBlock::eRoi, eBlock::eP2P})
       EXPECT_EQ(Get32(mirror.Working(eId), 0), 1) << BlockInfo(eId).pszName;
 
@@ -175,7 +186,11 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     Set32(vecPicture, Picture::kOsdFlags + 4, 0x03);
     Set32(vecPicture, Picture::kColor + 4 + 32 + 16, 77);  // brightness of the second time segment
     Set32(mirror.Working(eBlock::eCompress), Compress::kChannels + 52 + 8, 2048);
+    Set32(mirror.Working(eBlock::eCompress), kFirstGov, 75);
     Set32(mirror.Working(eBlock::ePictureOsd), PictureOsd::kOptions + 4, 320);
+    Set32(mirror.Working(eBlock::eDevice), Device::kNtpOn, 1);
+    ASSERT_TRUE(SetText(mirror.Working(eBlock::eDevice), Device::kNtpServer, Device::kNtpServerBytes, "ntp.example.net"));
+    Set32(mirror.Working(eBlock::eDevice), Device::kNtpInterval, 2);
     {
       tagSaveInput stSave;
       ASSERT_EQ(SaveAllConfig(tabs, stSave), 1) << (view.vecMessages.empty() ? "" : view.vecMessages.front());
@@ -186,8 +201,14 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     EXPECT_EQ(Get32(vecRead, Picture::kColor + 4 + 32 + 16), 77);
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eCompress), vecRead), 0);
     EXPECT_EQ(Get32(vecRead, Compress::kChannels + 52 + 8), 2048);
+    EXPECT_EQ(Get32(vecRead, kFirstGov), 75);
     ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::ePictureOsd), vecRead), 0);
     EXPECT_EQ(Get32(vecRead, PictureOsd::kOptions + 4), 320);
+    ASSERT_EQ(ReadBlock(CCiuConfigLink::Real(), login.GetHandle(), BlockInfo(eBlock::eDevice), vecRead), 0);
+    EXPECT_EQ(Get32(vecRead, Device::kNtpOn), 1);
+    EXPECT_EQ(GetText(vecRead, Device::kNtpServer, Device::kNtpServerBytes), "ntp.example.net");
+    EXPECT_EQ(Get32(vecRead, Device::kNtpInterval), 2);
+    EXPECT_EQ(Utf8Of(GetWideText(vecRead, Device::kTitle + Title::kText, Title::kTextChars)), "Virtual DVR");
 
     // Addresses typed on the network page go out with the save (102, their parts flagged) and
     // the camera holds them. (The camera's own loopback address would be refused by the host

@@ -11,6 +11,7 @@
 #include "ActiveDeviceContext.h"
 #include "CPtzElcController.h"
 #include "CPtzElcPage.h"
+#include "DefaultCameraBlocks.h"
 #include "ElcBlockWriter.h"
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
@@ -85,6 +86,32 @@ NVR_REAL_TEST(CLensRealUnitTest, ThePageWritesAndReadsTheVirtualCamerasLensBlock
     page.ScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
     page.ScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
     page.grab().save(QString::fromLocal8Bit(pszShot));
+  }
+}
+
+// The sensor group fills from the camera's position and lens data (113/4), its save reaches the
+// camera, and a page of a new showing reads the saved values.
+NVR_REAL_TEST(CLensRealUnitTest, TheSensorGroupReadsAndSavesTheVirtualCamerasLens) {
+  LogIn();
+  auto pFirst = Page();
+  EXPECT_EQ(std::to_string(DeviceSim::kSeededSensorWidth), pFirst->Control(7399).strText);
+  EXPECT_EQ(std::to_string(DeviceSim::kSeededSensorHeight), pFirst->Control(7400).strText);
+  EXPECT_EQ(std::to_string(DeviceSim::kSeededMinFocal), pFirst->Control(7405).strText);
+  EXPECT_EQ(std::to_string(DeviceSim::kSeededMaxFocal), pFirst->Control(7406).strText);
+  EXPECT_EQ("0", pFirst->Control(7439).strText);
+
+  const struct {
+    int32_t nEdit;
+    const char* pszText;
+  } kTyped[] = {{7399, "6400"}, {7400, "4800"}, {7405, "4300"}, {7406, "129000"}, {7439, "45"}};
+  for (const auto& typed : kTyped) pFirst->SetEditText(typed.nEdit, typed.pszText);
+  pFirst->OnButton(7148);
+  EXPECT_TRUE(m_vecMessages.empty());
+
+  auto pSecond = Page();
+  for (const auto& typed : kTyped) {
+    SCOPED_TRACE(typed.nEdit);
+    EXPECT_EQ(typed.pszText, pSecond->Control(typed.nEdit).strText);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "CCfgIdTable.h"
 #include "ClientConfigTypes.h"
+#include "MirrowConfig.h"
 
 namespace CmdPacket {
 
@@ -63,12 +64,46 @@ constexpr tagCfgFormRange kNetManagerRanges[] = {
     {0, 0, offsetof(NetManagerStruct, SHFerrow)},
 };
 
+// Image signal processing: the camera's common part has the electronic PTZ switch behind the
+// library's four values, and each template's exposure part the lens level behind the lens type
+// and the image-mode times at its end.
+constexpr uint32_t kIspTemplates = 6;
+constexpr uint32_t kLibraryExposal = offsetof(ISPTemplateStruct, ExposalCfg);
+constexpr uint32_t kCameraExposal = offsetof(MirrowISPTemplateStruct, ExposalCfg);
+constexpr tagCfgFormRange kIspRanges[] = {
+    {0, 0, offsetof(NXP8850ISPCfgStruct, Template)},
+    {offsetof(MirrowNXP8850ISPCfgStruct, Template), offsetof(NXP8850ISPCfgStruct, Template),
+     kLibraryExposal + offsetof(ExposalCfgStruct, TargetLumiance), kIspTemplates, sizeof(MirrowISPTemplateStruct),
+     sizeof(ISPTemplateStruct)},
+    {offsetof(MirrowNXP8850ISPCfgStruct, Template) + kCameraExposal + offsetof(MirrowExposalCfgStruct, TargetLumiance),
+     offsetof(NXP8850ISPCfgStruct, Template) + kLibraryExposal + offsetof(ExposalCfgStruct, TargetLumiance),
+     sizeof(ExposalCfgStruct) - offsetof(ExposalCfgStruct, TargetLumiance), kIspTemplates,
+     sizeof(MirrowISPTemplateStruct), sizeof(ISPTemplateStruct)},
+    {offsetof(MirrowNXP8850ISPCfgStruct, Template) + offsetof(MirrowISPTemplateStruct, WhiteBalanceCfg),
+     offsetof(NXP8850ISPCfgStruct, Template) + offsetof(ISPTemplateStruct, WhiteBalanceCfg),
+     sizeof(ISPTemplateStruct) - offsetof(ISPTemplateStruct, WhiteBalanceCfg), kIspTemplates,
+     sizeof(MirrowISPTemplateStruct), sizeof(ISPTemplateStruct)},
+    {offsetof(MirrowNXP8850ISPCfgStruct, DeNoiseCfgEx), offsetof(NXP8850ISPCfgStruct, DeNoiseCfgEx),
+     sizeof(NXP8850ISPCfgStruct) - offsetof(NXP8850ISPCfgStruct, DeNoiseCfgEx)},
+};
+static_assert(sizeof(MirrowISPTemplateStruct) - offsetof(MirrowISPTemplateStruct, WhiteBalanceCfg) ==
+              sizeof(ISPTemplateStruct) - offsetof(ISPTemplateStruct, WhiteBalanceCfg));
+static_assert(sizeof(MirrowNXP8850ISPCfgStruct) - offsetof(MirrowNXP8850ISPCfgStruct, DeNoiseCfgEx) ==
+              sizeof(NXP8850ISPCfgStruct) - offsetof(NXP8850ISPCfgStruct, DeNoiseCfgEx));
+
 constexpr tagCfgCameraForm kForms[] = {
-    {125, kCfgWholeBlock, 1828, sizeof(DeviceCfgStruct), "DeviceCfgStruct", kDeviceRanges},
-    {105, kCfgWholeBlock, 251980, sizeof(PicCfgStruct), "PicCfgV2Struct", kPictureRanges},
-    {107, kCfgWholeBlock, 3664, sizeof(CompressCfgStruct), "CompressCfgStruct", kCompressRanges},
+    // The device settings' codec also knows the camera's record, with its NTP settings.
+    {125, kCfgWholeBlock, 1828, sizeof(DeviceCfgStruct), "DeviceCfgStruct", kDeviceRanges, true},
+    // The picture codec also knows the camera's record, with the added-text places and user texts.
+    {105, kCfgWholeBlock, 251980, sizeof(PicCfgStruct), "PicCfgV2Struct", kPictureRanges, true},
+    // The compression codec also knows the camera's record, with the groups of pictures.
+    {107, kCfgWholeBlock, 3664, sizeof(CompressCfgStruct), "CompressCfgStruct", kCompressRanges, true},
     {115, kCfgWholeBlock, 10132, sizeof(DecoderCfgStruct), "DecoderCfgStruct", kDecoderRanges},
     {103, kCfgWholeBlock, 2112, sizeof(NetManagerStruct), "NetManagerStruct", kNetManagerRanges},
+    // The image signal codec also knows the camera's record, with its switch, lens levels and
+    // image-mode times.
+    {145, kCfgWholeBlock, sizeof(MirrowNXP8850ISPCfgStruct), sizeof(NXP8850ISPCfgStruct), "IspCfgStruct", kIspRanges,
+     true},
 };
 
 template <typename TCopy>

@@ -70,6 +70,8 @@ constexpr tagCfgIdPart kRecordScheduleParts[] = {
 
 constexpr tagCfgIdPart kPTZProCfgParts[] = {
     {0x1, "PTZProChCfg", kCfgPartBoth},
+    // The positioning camera's absolute position and lens data.
+    {0x4, "PTZAbsCfg", kCfgPartBoth},
 };
 
 // Ordinals, not bits.

@@ -8,6 +8,7 @@
 #include "CPacketPTZCoodinate.h"
 #include "CPacketPtzElc.h"
 #include "CameraElcForms.h"
+#include "TCfgCameraFormCodec.h"
 #include "TCfgCodec.h"
 #include "TCfgSummaryCodec.h"
 
@@ -17,32 +18,17 @@ namespace {
 
 constexpr uint32_t kDecoderGetCommand = 115;
 
-template <typename TCamera, typename TLibrary>
-int BytesToPacket(SerializeObject::CSerializeXML& xml, const char* pszElement, const uint8_t* pData,
-                  uint32_t dwLength) {
-  using CameraRecord = typename TCamera::Record;
-  using LibraryRecord = typename TLibrary::Record;
-  if (dwLength == sizeof(CameraRecord)) return TCfgCodec<TCamera>::StructToPacket(xml, pszElement, pData);
-  // A caller's record shorter than the library's goes out from a copy whose missing bytes are
-  // zero, so nothing past the caller's length is read.
-  if (dwLength < sizeof(LibraryRecord)) {
-    auto pRecord = std::make_unique<uint8_t[]>(sizeof(LibraryRecord));
-    std::memcpy(pRecord.get(), pData, dwLength);
-    return TCfgCodec<TLibrary>::StructToPacket(xml, pszElement, pRecord.get());
-  }
-  return TCfgCodec<TLibrary>::StructToPacket(xml, pszElement, pData);
-}
-
 }  // namespace
 
 int ElcMainBytesToPacket(SerializeObject::CSerializeXML& xml, const char* pszElement, const uint8_t* pData,
                          uint32_t dwLength) {
-  return BytesToPacket<CPacketCameraElc, CPacketPtzElc>(xml, pszElement, pData, dwLength);
+  return TCfgCameraFormCodec<CPacketCameraElc, CPacketPtzElc>::BytesToPacket(xml, pszElement, pData, dwLength);
 }
 
 int ElcPart5BytesToPacket(SerializeObject::CSerializeXML& xml, const char* pszElement, const uint8_t* pData,
                           uint32_t dwLength) {
-  return BytesToPacket<CPacketCameraElcImage, CPacketPTZCoodinate>(xml, pszElement, pData, dwLength);
+  return TCfgCameraFormCodec<CPacketCameraElcImage, CPacketPTZCoodinate>::BytesToPacket(xml, pszElement, pData,
+                                                                               dwLength);
 }
 
 int ElcPart5PacketToBytes(SerializeObject::CSerializeXML& xml, const char* pszElement, uint8_t* pData,

@@ -1,10 +1,13 @@
-// The compression block's codec (main command 107/108): the whole block and the camera's
-// regions of interest.
+// The compression block's codec (main command 107/108): the whole block, in the library's record
+// or, for a camera's length, in the camera's with each stream's group of pictures, and the
+// camera's regions of interest.
 
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CPacketCompressCfg.h"
+#include "CPacketCompressCfgMirrow.h"
 #include "CPacketCompressROICfg.h"
+#include "TCfgCameraFormCodec.h"
 #include "TCfgCodec.h"
 #include "TCfgSummaryCodec.h"
 
@@ -12,8 +15,23 @@ namespace CmdPacket {
 
 namespace {
 
+// The camera's own fields are the streams' groups of pictures.
+bool GroupOfPicturesWasRead(const MirrowCompressCfgStruct& stCamera) {
+  for (const MirrowCompressChannelStruct& stChannel : stCamera.CompressChannel) {
+    if (stChannel.AuxCompressInfo.ExCompressInfo.Valid != 0) return true;
+    for (const MirrowCompressInfoStruct& stStream : stChannel.RecordPara)
+      if (stStream.ExCompressInfo.Valid != 0) return true;
+  }
+  for (const MirrowCompressInfoStruct& stStream : stCamera.VGANetCfg.VGANet)
+    if (stStream.ExCompressInfo.Valid != 0) return true;
+  return false;
+}
+
+using CameraForm = TCfgCameraFormCodec<CPacketCompressCfgMirrow, CPacketCompressCfg, &GroupOfPicturesWasRead>;
+
 constexpr tagCfgCodecPart kParts[] = {
-    TCfgSummaryCodec<CPacketCompressCfg>::Part(kCfgWholeBlock),
+    WithCameraForm(TCfgSummaryCodec<CPacketCompressCfg>::Part(kCfgWholeBlock), &CameraForm::PacketToBytes,
+                   &CameraForm::BytesToPacket),
     // The camera's record regions of interest.
     TCfgCodec<CPacketCompressROICfg>::Part(0x8),
 };

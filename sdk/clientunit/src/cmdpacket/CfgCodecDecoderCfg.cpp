@@ -10,18 +10,12 @@
 #include "CPacketPtzRegion.h"
 #include "CPacketPtzReplenish_1.h"
 #include "CPacketPtzShield.h"
+#include "TCfgCameraFormCodec.h"
 #include "TCfgSummaryCodec.h"
 
 namespace CmdPacket {
 
 namespace {
-
-constexpr tagCfgCodecPart WithCameraForm(tagCfgCodecPart part, CfgPacketToBytesFunction pfnGet,
-                                         CfgBytesToPacketFunction pfnSet) {
-  part.pfnPacketToBytes = pfnGet;
-  part.pfnBytesToPacket = pfnSet;
-  return part;
-}
 
 constexpr tagCfgCodecPart kParts[] = {
     TCfgSummaryCodec<CPacketDecoderCfg>::Part(kCfgWholeBlock),

@@ -1,16 +1,26 @@
-// The device settings block's codec (main command 125/126): the whole block only.
+// The device settings block's codec (main command 125/126): the whole block only, in the library's
+// record or, for a camera's length, in the camera's with its NTP settings.
 
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CPacketDeviceCfg.h"
+#include "CPacketDeviceCfgMirrow.h"
+#include "TCfgCameraFormCodec.h"
 #include "TCfgSummaryCodec.h"
 
 namespace CmdPacket {
 
 namespace {
 
+// The camera's own fields that travel are its NTP settings (the profile words have no place in
+// the XML).
+bool NtpWasRead(const MirrowDeviceCfgStruct& stCamera) { return stCamera.NTPSetting.Valid != 0; }
+
+using CameraForm = TCfgCameraFormCodec<CPacketDeviceCfgMirrow, CPacketDeviceCfg, &NtpWasRead>;
+
 constexpr tagCfgCodecPart kParts[] = {
-    TCfgSummaryCodec<CPacketDeviceCfg>::Part(kCfgWholeBlock),
+    WithCameraForm(TCfgSummaryCodec<CPacketDeviceCfg>::Part(kCfgWholeBlock), &CameraForm::PacketToBytes,
+                   &CameraForm::BytesToPacket),
 };
 
 }  // namespace

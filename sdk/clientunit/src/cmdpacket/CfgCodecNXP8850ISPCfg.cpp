@@ -1,16 +1,31 @@
-// The image signal processing block's codec (main command 145/146): the whole block only.
+// The image signal processing block's codec (main command 145/146): the whole block only, in the
+// library's record or, for a camera's length, in the camera's with the electronic PTZ switch, the
+// templates' lens levels and image-mode times.
 
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CPacketNXP8850ISPCfg.h"
+#include "CPacketNXP8850ISPCfgMirrow.h"
+#include "TCfgCameraFormCodec.h"
 #include "TCfgCodec.h"
 
 namespace CmdPacket {
 
 namespace {
 
+bool CameraPartsWereRead(const MirrowNXP8850ISPCfgStruct& stCamera) {
+  if (stCamera.ISPCommon.EPTZ.Valid != 0) return true;
+  for (const MirrowISPTemplateStruct& stTemplate : stCamera.Template)
+    if (stTemplate.ExposalCfg.LensLevel.Valid != 0 || stTemplate.ExposalCfg.ModeTimeCfg.Valid != 0) return true;
+  return false;
+}
+
+using CameraForm =
+    TCfgCameraFormCodec<CPacketNXP8850ISPCfgMirrow, CPacketNXP8850ISPCfg, &CameraPartsWereRead, TCfgCodec>;
+
 constexpr tagCfgCodecPart kParts[] = {
-    TCfgCodec<CPacketNXP8850ISPCfg>::Part(kCfgWholeBlock),
+    WithCameraForm(TCfgCodec<CPacketNXP8850ISPCfg>::Part(kCfgWholeBlock), &CameraForm::PacketToBytes,
+                   &CameraForm::BytesToPacket),
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "CPacketSetCfgReply.h"
 #include "KestoExport.h"
 #include "SdkLog.h"
+#include "TCfgCameraFormCodec.h"
 
 using ApplicationLayer::CClient;
 using ApplicationLayer::CExportFrame;
@@ -96,9 +97,11 @@ int SetConfig(const CExportFrame& frame, const tagConfigForm& form, int32_t hUse
   cfgInfo.m_dwMainCommand = dwMainCommand;
   cfgInfo.m_dwAssistCommand = dwAssistCommand;
   cfgInfo.m_dwConfigLen = dwConfigLen;
-  // The camera's own form of a block the library knows goes out as the library's record.
-  if (const CmdPacket::tagCfgCameraForm* pForm =
-          CmdPacket::CCfgCameraForms::Find(dwMainCommand, dwAssistCommand, dwConfigLen)) {
+  // The camera's own form of a block the library knows goes out as the library's record, unless
+  // the block's codec knows the camera's record: then it goes out as it stands, with its length.
+  const CmdPacket::tagCfgCameraForm* pForm =
+      CmdPacket::CCfgCameraForms::Find(dwMainCommand, dwAssistCommand, dwConfigLen);
+  if (pForm != nullptr && !pForm->bCodecForm) {
     CmdPacket::CCfgCameraForms::ToLibrary(*pForm, view.pbyConfig,
                                           reinterpret_cast<uint8_t*>(cfgInfo.m_acConfig));
     cfgInfo.m_dwConfigLen = pForm->dwLibrarySize;
@@ -194,8 +197,15 @@ int GetConfig(const CExportFrame& frame, const tagConfigForm& form, int32_t hUse
   // A caller that asks in the camera's size of a block the library knows gets the camera's form.
   if (const CmdPacket::tagCfgCameraForm* pForm =
           CmdPacket::CCfgCameraForms::Find(dwMainCommand, dwAssistCommand, dwConfigLen)) {
-    CmdPacket::CCfgCameraForms::ToCamera(
-        *pForm, reinterpret_cast<const uint8_t*>(cfgInfo.m_acConfig), view.pbyConfig);
+    const auto* pLibrary = reinterpret_cast<const uint8_t*>(cfgInfo.m_acConfig);
+    const uint8_t* pCamera = pLibrary + CmdPacket::kCfgCameraRecordOffset;
+    uint32_t dwCameraValid = 0;
+    std::memcpy(&dwCameraValid, pCamera, sizeof dwCameraValid);
+    if (pForm->bCodecForm && dwCameraValid != 0) {
+      std::memcpy(view.pbyConfig, pCamera, pForm->dwCameraSize);
+    } else {
+      CmdPacket::CCfgCameraForms::ToCamera(*pForm, pLibrary, view.pbyConfig);
+    }
     *view.pdwConfigLen = pForm->dwCameraSize;
     return CLIENT_RESULT_SUCCESS;
   }

@@ -17,6 +17,10 @@ namespace SerializeObject {
 class CMissingEntrySummary {
  public:
   CMissingEntrySummary(const char* pszFile, const char* pszFunction, int iLine);
+  // A summary for decoding again a body whose missing entries were already reported: it counts
+  // them and logs nothing, and stands in for any summary open on the thread until it ends.
+  struct Quiet {};
+  explicit CMissingEntrySummary(Quiet);
   ~CMissingEntrySummary();
   CMissingEntrySummary(const CMissingEntrySummary&) = delete;
   CMissingEntrySummary& operator=(const CMissingEntrySummary&) = delete;
@@ -32,6 +36,8 @@ class CMissingEntrySummary {
   int m_iLine;
   uint32_t m_dwMissing = 0;
   bool m_bActive = false;
+  bool m_bQuiet = false;
+  CMissingEntrySummary* m_pOuter = nullptr;
 };
 
 }  // namespace SerializeObject

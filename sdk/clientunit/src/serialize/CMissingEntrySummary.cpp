@@ -19,7 +19,16 @@ CMissingEntrySummary::CMissingEntrySummary(const char* pszFile, const char* pszF
   }
 }
 
+CMissingEntrySummary::CMissingEntrySummary(Quiet)
+    : m_pszFile(""), m_pszFunction(""), m_iLine(0), m_bQuiet(true), m_pOuter(t_pActiveSummary) {
+  t_pActiveSummary = this;
+}
+
 CMissingEntrySummary::~CMissingEntrySummary() {
+  if (m_bQuiet) {
+    t_pActiveSummary = m_pOuter;
+    return;
+  }
   if (!m_bActive) return;
   t_pActiveSummary = nullptr;
   if (m_dwMissing > 0) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "CfgBlockTestSupport.h"
 #include "CfgTestSupport.h"
 #include "ClientConfigTypes.h"
+#include "DefaultBlocks135To406.h"
 #include "DefaultCameraBlocks.h"
 #include "DefaultDeviceBlocks.h"
+#include "TCfgCameraFormCodec.h"
 
 namespace {
 
@@ -71,6 +74,13 @@ constexpr GoldenOffset kGolden[] = {
     {103, offsetof(NetManagerStruct, NetNTP.AutoRegIntervals), 812, "NTP interval"},
     {103, offsetof(NetManagerStruct, NetEML_1.SmtpPort), 1748, "SMTP port"},
     {103, offsetof(NetManagerStruct, NetEML_1.SenderPassword), 2016, "SMTP password"},
+    {145, offsetof(NXP8850ISPCfgStruct, ISPCommon.InputFrequency), 20, "input frequency"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[2].ExposalCfg.LensType), 32 + 368 * 2 + 184, "lens type"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[2].ExposalCfg.TargetLumiance), 32 + 368 * 2 + 196,
+     "target luminance"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[5].WhiteBalanceCfg.RedGain[0]), 32 + 368 * 5 + 292 + 8, "red gain"},
+    {145, offsetof(NXP8850ISPCfgStruct, Template[4].DeNosieCfg.CrStrength), 32 + 368 * 4 + 348 + 16, "Cr strength"},
+    {145, offsetof(NXP8850ISPCfgStruct, GammaCfg.GammaTbl[764]), 3096 - 4, "end of the gamma table"},
 };
 
 const tagCfgCameraForm& FormOf(uint32_t dwGetCommand) {
@@ -100,14 +110,17 @@ TEST(CfgCameraFormsTest, LibraryFieldsLandAtTheCamerasOffsetsAndBack) {
   }
 }
 
-// Fields the library has no place for (the camera's profile words and NTP settings of 125, the
-// I-frame words of the stream records) read 0 and are not sent.
+// Fields the library's records have no place for (the camera's profile words and NTP settings of
+// 125, the I-frame words of the stream records, the OSD text records, the image processor's
+// electronic PTZ switch, lens levels and image-mode times) are left out by the ranges. (The codecs
+// of 125, 107, 105 and 145 carry them in the camera's own record: see the cases below.)
 TEST(CfgCameraFormsTest, CameraOnlyFieldsAreNotCarried) {
   struct {
     uint32_t dwGetCommand;
     std::size_t cameraOffset;
   } const kCases[] = {{125, 916}, {125, 920}, {125, 1752}, {125, 1824}, {107, 12 + 52 + 36},
-                      {107, 12 + 184 + 140 + 40}, {107, 12 + 28 + 16}, {105, 12 + 36 + 28}, {105, 189324}};
+                      {107, 12 + 184 + 140 + 40}, {107, 12 + 28 + 16}, {105, 12 + 36 + 28}, {105, 189324},
+                      {145, 28}, {145, 32 + 368 + 188}, {145, 32 + 368 * 3 + 220}};
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.cameraOffset);
     const tagCfgCameraForm& form = FormOf(row.dwGetCommand);
@@ -179,6 +192,9 @@ TEST(CfgCameraFormsTest, CameraPartsLoadAndSaveAgainstTheVirtualCamera) {
       {107, 0x8, 4 + 208 * 2 + 8 + 4, 0, 1, "regions of channel 2 on"},
       {105, 0x2, 4 + 4, 0, 320, "second text X"},
       {105, 0x2, 30436 + 3916 * 7 + 256, 0, 1, "charset of wide text 7"},
+      {113, 0x4, 4 * 4, DeviceSim::kSeededSensorWidth, 6000, "sensor width"},
+      {113, 0x4, 4 * 7, DeviceSim::kSeededMaxFocal, 120000, "largest focal length"},
+      {113, 0x4, 4 * 8, 0, 90, "compass offset"},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.pszField);
@@ -210,6 +226,233 @@ TEST(CfgCameraFormsTest, CameraPartsLoadAndSaveAgainstTheVirtualCamera) {
   ASSERT_EQ(0, store.GetBlock(105, strXml));
   EXPECT_NE(std::string::npos, strXml.find("<OsdUserAllCfg"));
   EXPECT_NE(std::string::npos, strXml.find("<ChName"));
+}
+
+// The whole block as a client reads it from the store, and the camera's record the codec left
+// behind the library's.
+std::unique_ptr<CmdPacket::CPacketGetCfgReply> GetWholeBlock(DeviceSim::CDeviceConfigStore& store,
+                                                             uint32_t dwGetCommand) {
+  const std::string strGet = CfgTest::kDeclaration + "<Command ID=\"14\">\n    <GetCfg Version=\"-1\" MainCmd=\"" +
+                             std::to_string(dwGetCommand) + "\" AssistCmd=\"-1\" />\n</Command>\n";
+  std::string strReply;
+  EXPECT_EQ(0, store.HandleRequest(strGet.data(), strGet.size(), strReply));
+  auto pReply = CfgTest::DecodeGetReply(strReply);
+  EXPECT_NE(nullptr, pReply);
+  if (pReply != nullptr) EXPECT_EQ(0, pReply->m_iTranslationResult);
+  return pReply;
+}
+
+// The library's record laid out by the camera form's ranges; empty when no form has that size.
+Bytes ByTheRanges(const Bytes& library, uint32_t dwGetCommand, uint32_t dwCameraSize) {
+  const tagCfgCameraForm* pForm = CCfgCameraForms::Find(dwGetCommand, kWhole, dwCameraSize);
+  if (pForm == nullptr || library.size() != pForm->dwLibrarySize) return {};
+  Bytes camera(dwCameraSize, 0);
+  CCfgCameraForms::ToCamera(*pForm, library.data(), camera.data());
+  return camera;
+}
+
+Bytes CameraRecordOf(const CmdPacket::CPacketGetCfgReply& reply, std::size_t size) {
+  const auto* pConfig = reinterpret_cast<const uint8_t*>(reply.m_cfgInfo.m_acConfig) + CmdPacket::kCfgCameraRecordOffset;
+  return Bytes(pConfig, pConfig + size);
+}
+
+// The device settings of a camera: a get leaves the camera's record, NTP settings included, behind
+// the library's; a set of the camera's length sends them; a device without them gets nothing
+// behind the library's record, and a set of the library's length leaves the stored ones alone.
+TEST(CfgCameraFormsTest, DeviceSettingsCarryTheCamerasNtpSettings) {
+  constexpr std::size_t kCameraSize = 1828;
+  constexpr std::size_t kLibrarySize = 1740;
+  constexpr std::size_t kNtpValid = 1748, kNtpOn = 1752, kNtpServer = 1756, kNtpInterval = 1824;
+  constexpr std::size_t kWideTitle = 928;
+  const auto fnGet = [](DeviceSim::CDeviceConfigStore& store) { return GetWholeBlock(store, 125); };
+  const auto fnCamera = [&](const CmdPacket::CPacketGetCfgReply& reply) { return CameraRecordOf(reply, kCameraSize); };
+  const auto fnText = [](const Bytes& bytes, std::size_t offset) {
+    return std::string(reinterpret_cast<const char*>(bytes.data() + offset));
+  };
+
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  {
+    // Before the camera's seeds the block is the library's: nothing is left behind its record.
+    auto pReply = fnGet(store);
+    ASSERT_NE(nullptr, pReply);
+    EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  }
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  auto pReply = fnGet(store);
+  ASSERT_NE(nullptr, pReply);
+  Bytes camera = fnCamera(*pReply);
+  EXPECT_EQ(1u, Word(camera, 0));
+  EXPECT_EQ(1u, Word(camera, kNtpValid));
+  EXPECT_EQ(0u, Word(camera, kNtpOn));
+  EXPECT_EQ(DeviceSim::kSeededNtpServer, fnText(camera, kNtpServer));
+  // The library's fields are at the camera's places too: the wide title behind the profile words.
+  const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
+  EXPECT_EQ(0, std::memcmp(camera.data(), library.data(), 916));
+  EXPECT_EQ(0, std::memcmp(camera.data() + 924, library.data() + 916, kLibrarySize - 916));
+  EXPECT_NE(0u, Word(camera, kWideTitle));
+
+  // A camera's save of its record, the NTP settings changed.
+  const uint32_t dwOn = 1, dwInterval = 2;
+  std::memcpy(camera.data() + kNtpOn, &dwOn, 4);
+  std::memset(camera.data() + kNtpServer, 0, 64);
+  std::memcpy(camera.data() + kNtpServer, "ntp.example.net", 15);
+  std::memcpy(camera.data() + kNtpInterval, &dwInterval, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 126, kWhole, camera.data(), kCameraSize));
+  pReply = fnGet(store);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(camera, fnCamera(*pReply));
+
+  // The library's save of its own record changes its fields and keeps the camera's.
+  Bytes libraryRecord = CfgTest::RecordOf(*pReply, kLibrarySize);
+  const uint32_t dwStandard = 1;
+  std::memcpy(libraryRecord.data() + 908, &dwStandard, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 126, kWhole, libraryRecord.data(), kLibrarySize));
+  pReply = fnGet(store);
+  ASSERT_NE(nullptr, pReply);
+  const Bytes after = fnCamera(*pReply);
+  EXPECT_EQ(dwStandard, Word(after, 908));
+  EXPECT_EQ(dwOn, Word(after, kNtpOn));
+  EXPECT_EQ("ntp.example.net", fnText(after, kNtpServer));
+  EXPECT_EQ(dwInterval, Word(after, kNtpInterval));
+}
+
+// The compression block of a camera: every stream's group of pictures comes in the camera's record
+// and a camera-sized set sends it; a device without them gets nothing behind the library's record.
+TEST(CfgCameraFormsTest, CompressionCarriesTheCamerasGroupsOfPictures) {
+  constexpr std::size_t kCameraSize = 3664;
+  constexpr std::size_t kLibrarySize = 3024;
+  constexpr std::size_t kChannels = 12, kChannel = 184, kSubStreamGov = 28 + 20, kStreams = 52, kStream = 44,
+                        kGov = 40, kHdNet = 2960;
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  {
+    auto pReply = GetWholeBlock(store, 107);
+    ASSERT_NE(nullptr, pReply);
+    EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  }
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  auto pReply = GetWholeBlock(store, 107);
+  ASSERT_NE(nullptr, pReply);
+  Bytes camera = CameraRecordOf(*pReply, kCameraSize);
+  const uint32_t dwSeeded = DeviceSim::kSeededGovLength;
+  struct {
+    std::size_t offset;
+    const char* pszStream;
+  } const kGroups[] = {
+      {kChannels + kSubStreamGov, "sub-stream of channel 0"},
+      {kChannels + kStreams + kGov, "first record stream of channel 0"},
+      {kChannels + kChannel * 15 + kStreams + kStream * 2 + kGov, "third record stream of channel 15"},
+      {kHdNet + kStream * 3 + kGov, "HD network stream 3"},
+  };
+  for (const auto& group : kGroups) {
+    SCOPED_TRACE(group.pszStream);
+    EXPECT_EQ(dwSeeded, Word(camera, group.offset));
+    EXPECT_EQ(1u, Word(camera, group.offset - 4));  // its valid word
+  }
+  // The library's values stand beside them: the normal record bit-rate of channel 0.
+  EXPECT_EQ(4096u, Word(camera, kChannels + kStreams + 8));
+
+  const uint32_t dwChanged = 80;
+  std::memcpy(camera.data() + kChannels + kStreams + kGov, &dwChanged, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 108, kWhole, camera.data(), kCameraSize));
+  pReply = GetWholeBlock(store, 107);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(camera, CameraRecordOf(*pReply, kCameraSize));
+}
+
+// The image processor of a camera: a block without the camera's parts reaches a camera's caller
+// by the ranges; a camera-sized set sends the switch, a lens level and image-mode times, and a get
+// gives the camera's whole record back.
+TEST(CfgCameraFormsTest, ImageProcessorCarriesTheCamerasParts) {
+  constexpr std::size_t kCameraSize = 3096;
+  constexpr std::size_t kLibrarySize = 2608;
+  constexpr std::size_t kEptzValid = 24, kTemplates = 32, kTemplate = 368, kLensLevel = 188, kModeTimes = 220;
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultBlocks135To406(store));
+  auto pReply = GetWholeBlock(store, 145);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
+  Bytes camera = ByTheRanges(library, 145, kCameraSize);
+  ASSERT_EQ(kCameraSize, camera.size());
+  ASSERT_EQ(1u, Word(camera, 0));
+
+  const uint32_t dwOne = 1, dwLevel = 3, dwTimes = 1;
+  std::memcpy(camera.data() + kEptzValid, &dwOne, 4);
+  std::memcpy(camera.data() + kEptzValid + 4, &dwOne, 4);
+  std::memcpy(camera.data() + kTemplates + kTemplate + kLensLevel, &dwOne, 4);
+  std::memcpy(camera.data() + kTemplates + kTemplate + kLensLevel + 4, &dwLevel, 4);
+  // The image-mode times of template 1: on, the first of them from 8:00 to 20:00 in mode 2.
+  const uint32_t adwTimes[] = {1, dwTimes, 1, 8 * 3600, 20 * 3600, 2};
+  std::memcpy(camera.data() + kTemplates + kTemplate + kModeTimes, adwTimes, sizeof adwTimes);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 146, kWhole, camera.data(), kCameraSize));
+  pReply = GetWholeBlock(store, 145);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(camera, CameraRecordOf(*pReply, kCameraSize));
+  // The library's record beside it is the one the store had.
+  EXPECT_EQ(library, CfgTest::RecordOf(*pReply, kLibrarySize));
+
+  // The virtual camera's image processor has the switch, off, and a lens level in every template.
+  DeviceSim::CDeviceConfigStore camera2(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(camera2));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultBlocks135To406(camera2));
+  ASSERT_EQ(0, camera2.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(camera2));
+  pReply = GetWholeBlock(camera2, 145);
+  ASSERT_NE(nullptr, pReply);
+  const Bytes seeded = CameraRecordOf(*pReply, kCameraSize);
+  EXPECT_EQ(1u, Word(seeded, kEptzValid));
+  EXPECT_EQ(0u, Word(seeded, kEptzValid + 4));
+  for (std::size_t t = 0; t < 6; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(1u, Word(seeded, kTemplates + kTemplate * t + kLensLevel));
+    EXPECT_EQ(static_cast<uint32_t>(DeviceSim::kSeededLensLevel), Word(seeded, kTemplates + kTemplate * t + kLensLevel + 4));
+  }
+  EXPECT_EQ(library, CfgTest::RecordOf(*pReply, kLibrarySize));
+}
+
+// The picture block of a camera: the channels' added-text places and the user texts come in the
+// camera's record once the camera holds them; a block without them leaves nothing behind the
+// library's record.
+TEST(CfgCameraFormsTest, PictureCarriesTheCamerasTextsAndTheirPlaces) {
+  constexpr std::size_t kCameraSize = 251980;
+  constexpr std::size_t kLibrarySize = 138572;
+  constexpr std::size_t kOsd = 12, kOsdSize = 36, kAddInfo = 24, kNarrowTexts = 13452, kNarrowText = 3792,
+                        kWideTexts = 189324, kVideoLoss = 86476;
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  auto pReply = GetWholeBlock(store, 105);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  const Bytes library = CfgTest::RecordOf(*pReply, kLibrarySize);
+  Bytes camera = ByTheRanges(library, 105, kCameraSize);
+  ASSERT_EQ(kCameraSize, camera.size());
+
+  // Channel 2's added text at (100, 200), narrow user text 3 "Gate 3", and wide text 0 valid.
+  const uint32_t adwPlace[] = {1, 100, 200};
+  std::memcpy(camera.data() + kOsd + kOsdSize * 2 + kAddInfo, adwPlace, sizeof adwPlace);
+  const uint32_t dwOne = 1;
+  std::memcpy(camera.data() + kNarrowTexts + kNarrowText * 3, &dwOne, 4);
+  std::memcpy(camera.data() + kNarrowTexts + kNarrowText * 3 + 4, "Gate 3", 6);
+  std::memcpy(camera.data() + kWideTexts, &dwOne, 4);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 106, kWhole, camera.data(), kCameraSize));
+
+  pReply = GetWholeBlock(store, 105);
+  ASSERT_NE(nullptr, pReply);
+  const Bytes after = CameraRecordOf(*pReply, kCameraSize);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(adwPlace[k], Word(after, kOsd + kOsdSize * 2 + kAddInfo + 4 * k));
+  EXPECT_EQ(1u, Word(after, kNarrowTexts + kNarrowText * 3));
+  EXPECT_EQ("Gate 3", std::string(reinterpret_cast<const char*>(after.data() + kNarrowTexts + kNarrowText * 3 + 4)));
+  EXPECT_EQ(1u, Word(after, kWideTexts));
+  // The library's fields are at the camera's places as before: the channels' video loss.
+  EXPECT_EQ(0, std::memcmp(camera.data() + kVideoLoss, after.data() + kVideoLoss, 2184 * 16));
+  EXPECT_EQ(0, std::memcmp(camera.data() + kOsd, after.data() + kOsd, kOsdSize * 16));
 }
 
 }  // namespace

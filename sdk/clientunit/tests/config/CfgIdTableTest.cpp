@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CCfgBlockCodecs.h"
+#include "CCfgCameraForms.h"
 #include "CCfgIdTable.h"
 #include "CCfgInfoTranslation.h"
 #include "CPacketCfgInfo.h"
@@ -106,9 +107,14 @@ TEST(CfgIdTableTest, EveryCodecAgreesWithTheTable) {
     ASSERT_NE(nullptr, pWhole);
     EXPECT_TRUE(pWhole->CanGet());
     EXPECT_TRUE(pWhole->CanSet());
-    // Only the block of the caller's length carries byte strings, and it has no record size.
-    EXPECT_EQ(pEntry->dwRecordSize == 0, pWhole->pfnPacketToBytes != nullptr);
-    EXPECT_EQ(pEntry->dwRecordSize == 0, pWhole->pfnBytesToPacket != nullptr);
+    // Only the block of the caller's length, which has no record size, and a block whose codec
+    // also knows a camera's record carry byte strings.
+    const auto& forms = CmdPacket::CCfgCameraForms::All();
+    const bool bCameraCodec = std::any_of(forms.begin(), forms.end(), [&](const CmdPacket::tagCfgCameraForm& form) {
+      return form.dwGetCommand == pCodec->dwGetCommand && form.dwAssistCommand == kCfgWholeBlock && form.bCodecForm;
+    });
+    EXPECT_EQ(pEntry->dwRecordSize == 0 || bCameraCodec, pWhole->pfnPacketToBytes != nullptr);
+    EXPECT_EQ(pEntry->dwRecordSize == 0 || bCameraCodec, pWhole->pfnBytesToPacket != nullptr);
     EXPECT_EQ(pEntry->dwRecordSize, pWhole->dwRecordSize);
     EXPECT_EQ(pWhole->dwRecordSize,
               CmdPacket::CCfgInfoTranslation::GetRecordSize(pCodec->dwGetCommand, kCfgWholeBlock));

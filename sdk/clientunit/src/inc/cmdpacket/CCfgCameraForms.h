@@ -6,6 +6,10 @@
 // record is then laid out in the camera's form (get) or built from it (set). Each form lists the
 // byte ranges that the two layouts share: what a range does not cover is 0 in the camera's record
 // after a get and is not sent by a set (the library record's valid flags of those parts stay 0).
+// A form whose block codec also knows the camera's record (bCodecForm) carries the camera's own
+// fields too: a set goes out as the camera's record with its length, and a get takes the camera's
+// record from kCfgCameraRecordOffset of the envelope when the codec left one there (its valid
+// word set; TCfgCameraFormCodec.h), and otherwise lays out the library's record by the ranges.
 //
 //   const tagCfgCameraForm* pForm = CCfgCameraForms::Find(125, 0xFFFFFFFF, 1828);
 //   if (pForm != nullptr) CCfgCameraForms::ToCamera(*pForm, pLibraryRecord, pCameraRecord);
@@ -33,6 +37,7 @@ struct tagCfgCameraForm {
   uint32_t dwLibrarySize;
   const char* pszName;
   std::span<const tagCfgFormRange> ranges;
+  bool bCodecForm = false;
 };
 
 class CCfgCameraForms {
