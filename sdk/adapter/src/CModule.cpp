@@ -25,7 +25,9 @@ int CModule::Open(const char* pszLibraryName) {
   }
   std::string strPath = strFolder + "/lib" + pszLibraryName + ".so";
   errno = 0;
-  void* hModule = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A device library starts threads that keep its thread-local data: once loaded it stays mapped
+  // until the process ends (dlclose only drops the reference).
+  void* hModule = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (hModule == nullptr) {
     int nError = errno;
     const char* pszReason = dlerror();

@@ -23,7 +23,8 @@ int tagSDKAddressManager::OpenModule(const char* pszAlreadyLoaded, const char* p
   // search path is never loaded in its place.
   if (!m_strFolder.empty()) {
     const std::string strPath = m_strFolder + "/" + m_szLibraryFile;
-    m_hModule = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library's threads keep its thread-local data: it stays mapped until the process ends.
+    m_hModule = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   }
   if (m_hModule == nullptr) {
     CiuDebugPrint("%s", pszNotLoaded);
