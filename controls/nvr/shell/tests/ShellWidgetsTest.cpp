@@ -477,6 +477,104 @@ TEST_F(CShellWidgetsTest, TheModalConfigurationDialogReadsTheDeviceAndReturnsWhe
   EXPECT_FALSE(NvrConfig::CConfigStore::Instance().m_bLoaded);
 }
 
+// The four dialog buttons of the tool bar are shown; local storage runs its settings dialog
+// modally over the main view and returns when it is closed.
+TEST_F(CShellWidgetsTest, TheLocalStorageButtonRunsTheModalSettingsDialog) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  for (const char* pszButton : {"Tool1000", "Tool1002", "Tool3000", "Tool1010"}) {
+    auto* pButton = pView->findChild<QPushButton*>(pszButton);
+    ASSERT_NE(nullptr, pButton) << pszButton;
+    EXPECT_TRUE(pButton->isVisible()) << pszButton;
+  }
+  QString strModalClass;
+  bool bOverTheView = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      strModalClass = QString::fromLatin1(pDialog->metaObject()->className());
+      bOverTheView = pDialog->parentWidget() != nullptr && pDialog->parentWidget()->window() == pView->window();
+      pDialog->close();
+    }
+  });
+  closer.start(10);
+  pView->findChild<QPushButton*>("Tool1010")->click();
+  closer.stop();
+  EXPECT_EQ(QStringLiteral("NvrLocalSettings::CLocalSettingsDialog"), strModalClass);
+  EXPECT_TRUE(bOverTheView);
+  EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+}
+
+// A modal run (as the desktop program's entry makes it) leaves no mark on the tool bar's own
+// dialog: opened after it, that one is modeless and still goes away when it is closed.
+TEST_F(CShellWidgetsTest, TheToolBarsDialogAfterAModalRunIsModelessAndDeletedWhenClosed) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrConfigTest::tagDeviceBlocks stBlocks(8);
+  stBlocks.stUsers.User[1].UserRight.RemoteRight[0] = 1;
+  stBlocks.ScriptInto(m_fake);
+  bool bWasModal = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      bWasModal = bWasModal || pDialog->objectName() == "DeviceConfigDialog";
+      pDialog->close();  // the close box ends the modal run
+    }
+  });
+  closer.start(10);
+  NvrShell::RunConfigurationDialog(*NvrShell::DeviceManager::Instance().GetDevice(1), m_pWindow.get());
+  closer.stop();
+  ASSERT_TRUE(bWasModal);
+  NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.RemoteRight[0] = 1;
+  pView->findChild<QPushButton*>("Tool1000")->click();
+  QPointer<NvrConfig::CConfigFrame> pFrame = pView->ConfigurationDialog();
+  ASSERT_NE(nullptr, pFrame);
+  EXPECT_FALSE(pFrame->isModal());
+  pFrame->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(pFrame.isNull());
+  EXPECT_EQ(nullptr, pView->ConfigurationDialog());
+}
+
+// A save in the tool bar's dialog posts 1156 and 1151 to the main view; once they are
+// delivered, the tree shows the new device and channel names.
+TEST_F(CShellWidgetsTest, ASaveInTheToolBarsDialogRenamesTheDeviceAndTheChannelInTheTree) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  std::vector<QString> vecShown;
+  pView->SetMessageSink([&](const QString&, const QString& strText) { vecShown.push_back(strText); });
+  NvrConfigTest::tagDeviceBlocks stBlocks(8);
+  stBlocks.stUsers.User[1].UserRight.RemoteRight[0] = 1;
+  stBlocks.ScriptInto(m_fake);
+  NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.RemoteRight[0] = 1;
+  pView->findChild<QPushButton*>("Tool1000")->click();
+  NvrConfig::CConfigFrame* pFrame = pView->ConfigurationDialog();
+  ASSERT_NE(nullptr, pFrame);
+  QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
+  ASSERT_NE(nullptr, pRoot);
+  ASSERT_GT(pRoot->childCount(), 2);
+  const QString strRootBefore = pRoot->text(0);
+  const QString strChannelBefore = pRoot->child(2)->text(0);
+
+  NvrConfig::CConfigStore& store = NvrConfig::CConfigStore::Instance();
+  const auto fnWide = [](char16_t* pField, const std::u16string& strText) {
+    std::copy(strText.begin(), strText.end(), pField);
+    pField[strText.size()] = 0;
+  };
+  ASSERT_TRUE(NvrConfig::CConfigStore::WideNames()) << "the device tells 16-bit names";
+  fnWide(store.DeviceSettings().stWorking.DvrAlias_1.Name, u"Hall");
+  AliasName1Struct& stTitle = store.Picture().stWorking.ChName_1[2];
+  fnWide(stTitle.Name, u"Gate");
+  pFrame->Save();
+  ASSERT_TRUE(vecShown.empty()) << vecShown.front().toStdString();
+  EXPECT_EQ(strRootBefore, pRoot->text(0)) << "the messages are posted, not sent";
+  EXPECT_EQ(strChannelBefore, pRoot->child(2)->text(0));
+  QApplication::processEvents();
+  EXPECT_EQ("Hall", pRoot->text(0).toStdString());
+  EXPECT_EQ("Gate", pRoot->child(2)->text(0).toStdString());
+  EXPECT_EQ("Gate", NvrShell::DeviceManager::Instance().GetDevice(1)->GetChannel(2)->GetName());
+}
+
 TEST_F(CShellWidgetsTest, ThePreviewDrawsBmpAndJpegFilesByTheirExactExtension) {
   NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
