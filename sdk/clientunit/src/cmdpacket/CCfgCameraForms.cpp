@@ -91,6 +91,11 @@ static_assert(sizeof(MirrowISPTemplateStruct) - offsetof(MirrowISPTemplateStruct
 static_assert(sizeof(MirrowNXP8850ISPCfgStruct) - offsetof(MirrowNXP8850ISPCfgStruct, DeNoiseCfgEx) ==
               sizeof(NXP8850ISPCfgStruct) - offsetof(NXP8850ISPCfgStruct, DeNoiseCfgEx));
 
+// GB28181 information and image mode: the library's whole record, then the camera's 12 bytes.
+constexpr tagCfgFormRange kGB28181Ranges[] = {{0, 0, sizeof(GB28181InfoCfgStruct)}};
+constexpr tagCfgFormRange kImageModeRanges[] = {{0, 0, sizeof(ImageModeStruct)}};
+constexpr uint32_t kCameraTailBytes = 12;
+
 constexpr tagCfgCameraForm kForms[] = {
     // The device settings' codec also knows the camera's record, with its NTP settings.
     {125, kCfgWholeBlock, 1828, sizeof(DeviceCfgStruct), "DeviceCfgStruct", kDeviceRanges, true},
@@ -104,7 +109,14 @@ constexpr tagCfgCameraForm kForms[] = {
     // image-mode times.
     {145, kCfgWholeBlock, sizeof(MirrowNXP8850ISPCfgStruct), sizeof(NXP8850ISPCfgStruct), "IspCfgStruct", kIspRanges,
      true},
+    // The GB28181 and image mode codecs carry the camera's 12 bytes as the device sent them.
+    {203, kCfgWholeBlock, sizeof(GB28181InfoCfgStruct) + kCameraTailBytes, sizeof(GB28181InfoCfgStruct),
+     "GB28181InfoCfgStruct", kGB28181Ranges, true},
+    {207, kCfgWholeBlock, sizeof(ImageModeStruct) + kCameraTailBytes, sizeof(ImageModeStruct), "ImageModeStruct",
+     kImageModeRanges, true},
 };
+static_assert(sizeof(GB28181InfoCfgStruct) + kCameraTailBytes == 2608, "the camera's GB28181 record");
+static_assert(sizeof(ImageModeStruct) + kCameraTailBytes == 976, "the camera's image mode record");
 
 template <typename TCopy>
 void EachRange(const tagCfgCameraForm& form, TCopy&& fnCopy) {

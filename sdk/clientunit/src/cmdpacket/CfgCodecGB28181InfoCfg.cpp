@@ -9,6 +9,7 @@
 #include "CCfgIdTable.h"
 #include "CPacketGB28181InfoCfg.h"
 #include "SdkLog.h"
+#include "TCfgCameraTailCodec.h"
 #include "TCfgCodec.h"
 
 namespace CmdPacket {
@@ -59,21 +60,29 @@ int InfoPacketToStruct(SerializeObject::CSerializeXML& xml, const char* pszEleme
   return 0;
 }
 
+// The entries' own valid words are not looked at: every identifier is sent.
+void PrepareSet(CPacketGB28181InfoCfg& element) {
+  element.MarkIdentifiersValid();
+  DumpIdentifiers(kSetBanner, element.m_record);
+}
+
 int InfoStructToPacket(SerializeObject::CSerializeXML& xml, const char* pszElement,
                        const uint8_t* pRecord) {
   auto pElement = std::make_unique<CPacketGB28181InfoCfg>();
   if (pszElement != nullptr) pElement->SetCaption(pszElement);
   std::memcpy(&pElement->m_record, pRecord, sizeof(GB28181InfoCfgStruct));
-  // The entries' own valid words are not looked at: every identifier is sent.
-  pElement->MarkIdentifiersValid();
-  DumpIdentifiers(kSetBanner, pElement->m_record);
+  PrepareSet(*pElement);
   xml.Serialize(*pElement);
   SDK_LOG_TRACK();
   return 0;
 }
 
+// A camera's record carries 12 bytes of its own behind the library's.
+using CameraTail = TCfgCameraTailCodec<CPacketGB28181InfoCfg, &InfoPacketToStruct, &InfoStructToPacket, &PrepareSet>;
+
 constexpr tagCfgCodecPart kParts[] = {
-    {kCfgWholeBlock, 0, sizeof(GB28181InfoCfgStruct), &InfoPacketToStruct, &InfoStructToPacket},
+    WithCameraForm({kCfgWholeBlock, 0, sizeof(GB28181InfoCfgStruct), &InfoPacketToStruct, &InfoStructToPacket},
+                   &CameraTail::PacketToBytes, &CameraTail::BytesToPacket),
 };
 
 }  // namespace

@@ -3,14 +3,20 @@
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
 #include "CPacketImageMode.h"
+#include "TCfgCameraTailCodec.h"
 #include "TCfgCodec.h"
 
 namespace CmdPacket {
 
 namespace {
 
+// A camera's record carries 12 bytes of its own behind the library's.
+using CameraTail = TCfgCameraTailCodec<CPacketImageMode, &TCfgCodec<CPacketImageMode>::PacketToStruct,
+                                     &TCfgCodec<CPacketImageMode>::StructToPacket>;
+
 constexpr tagCfgCodecPart kParts[] = {
-    TCfgCodec<CPacketImageMode>::Part(kCfgWholeBlock),
+    WithCameraForm(TCfgCodec<CPacketImageMode>::Part(kCfgWholeBlock), &CameraTail::PacketToBytes,
+                   &CameraTail::BytesToPacket),
 };
 
 }  // namespace

@@ -456,3 +456,60 @@ TEST(CfgCameraFormsTest, PictureCarriesTheCamerasTextsAndTheirPlaces) {
 }
 
 }  // namespace
+
+// GB28181 information and image mode of a camera: the camera's record is the library's with twelve
+// bytes of its own behind. A device without them leaves nothing behind the library's record; the
+// virtual camera's bytes come back as it holds them; a camera-sized set sends changed ones and the
+// library's fields with them; a library-sized set leaves the stored bytes alone.
+TEST(CfgCameraFormsTest, GB28181AndImageModeCarryTheCamerasTwelveBytes) {
+  struct {
+    uint32_t dwGetCommand;
+    std::size_t libraryOffset;  // a library field the saves change
+    std::size_t cameraSize;
+    std::size_t librarySize;
+  } const kCases[] = {{203, offsetof(GB28181InfoCfgStruct, sServerPassword), 2608, 2596},
+                      {207, offsetof(ImageModeStruct, ImageModeInfo[1].Brightness), 976, 964}};
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.dwGetCommand);
+    ASSERT_EQ(row.librarySize, FormOf(row.dwGetCommand).dwLibrarySize);
+    DeviceSim::CDeviceConfigStore store(3);
+    ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
+    ASSERT_EQ(0, DeviceSim::SeedDefaultBlocks135To406(store));
+    ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
+    {
+      auto pReply = GetWholeBlock(store, row.dwGetCommand);
+      ASSERT_NE(nullptr, pReply);
+      EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, row.librarySize));
+    }
+    ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+    auto pReply = GetWholeBlock(store, row.dwGetCommand);
+    ASSERT_NE(nullptr, pReply);
+    const Bytes library = CfgTest::RecordOf(*pReply, row.librarySize);
+    Bytes camera = CameraRecordOf(*pReply, row.cameraSize);
+    EXPECT_EQ(1u, Word(camera, 0));
+    EXPECT_EQ(0, std::memcmp(camera.data(), library.data(), row.librarySize));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(DeviceSim::kSeededCameraTail[i], Word(camera, row.librarySize + 4 * i));
+
+    // The camera's save: a library field and the last bytes changed.
+    const uint32_t dwLibraryValue = 0x35, adwTail[3] = {0xFFFFFFFFu, 0, 0x01020304};
+    std::memcpy(camera.data() + row.libraryOffset, &dwLibraryValue, 4);
+    std::memcpy(camera.data() + row.librarySize, adwTail, sizeof adwTail);
+    ASSERT_EQ(0, DeviceSim::ApplyRecord(store, row.dwGetCommand + 1, kWhole, camera.data(),
+                                        static_cast<uint32_t>(row.cameraSize)));
+    pReply = GetWholeBlock(store, row.dwGetCommand);
+    ASSERT_NE(nullptr, pReply);
+    EXPECT_EQ(camera, CameraRecordOf(*pReply, row.cameraSize));
+
+    // The library's save of its own record changes its field and keeps the camera's bytes.
+    Bytes libraryRecord = CfgTest::RecordOf(*pReply, row.librarySize);
+    const uint32_t dwOther = 0x36;
+    std::memcpy(libraryRecord.data() + row.libraryOffset, &dwOther, 4);
+    ASSERT_EQ(0, DeviceSim::ApplyRecord(store, row.dwGetCommand + 1, kWhole, libraryRecord.data(),
+                                        static_cast<uint32_t>(row.librarySize)));
+    pReply = GetWholeBlock(store, row.dwGetCommand);
+    ASSERT_NE(nullptr, pReply);
+    const Bytes after = CameraRecordOf(*pReply, row.cameraSize);
+    EXPECT_EQ(libraryRecord, Bytes(after.begin(), after.begin() + row.librarySize));
+    EXPECT_EQ(0, std::memcmp(after.data() + row.librarySize, adwTail, sizeof adwTail));
+  }
+}

@@ -8,7 +8,9 @@
 // with every entry valid: P2P on, the lens below, everything else 0. The device settings (125)
 // get the camera's NTP settings: off, the server below, the first interval; every stream of the
 // compression block (107) its group of pictures below; the image processor (145, when held) its
-// electronic PTZ switch (off) and every template's lens level below.
+// electronic PTZ switch (off) and every template's lens level below; the GB28181 (203) and image
+// mode (207) blocks, when held, the camera's own twelve bytes behind the library's record (the
+// three words below).
 //
 //   DeviceSim::SeedDefaultDeviceBlocks(store);     // 105 and 107 first
 //   store.SetBlock(101, networkBlockXml);
@@ -30,6 +32,7 @@ constexpr int32_t kSeededMaxFocal = 94000;
 constexpr const char* kSeededNtpServer = "pool.ntp.org";
 constexpr int32_t kSeededGovLength = 50;
 constexpr int32_t kSeededLensLevel = 5;  // the middle of 0..10
+constexpr uint32_t kSeededCameraTail[3] = {0x11, 0x2200, 0x330000};
 
 struct tagCameraPart {
   uint32_t dwGetCommand;

@@ -16,6 +16,8 @@ namespace {
 constexpr uint32_t kDeviceSettingsBlock = 125;
 constexpr uint32_t kCompressBlock = 107;
 constexpr uint32_t kImageProcessorBlock = 145;
+constexpr uint32_t kGB28181Block = 203;
+constexpr uint32_t kImageModeBlock = 207;
 
 constexpr tagCameraPart kParts[] = {
     {105, 0x2, 61764},
@@ -159,6 +161,15 @@ void AddImageProcessorParts(TiXmlElement& root) {
   AddChildUnder(root, "ExposalCfg", "LensLevel", "LensLevel", kSeededLensLevel);
 }
 
+// The camera's own words behind the GB28181 and image mode records, unless the block has them.
+void AddCameraTail(TiXmlElement& root) {
+  if (root.FirstChildElement("CameraTail") != nullptr) return;
+  TiXmlElement tail("CameraTail");
+  for (int i = 0; i < 3; ++i)
+    tail.SetAttribute(("CameraTail_" + std::to_string(i)).c_str(), static_cast<int>(kSeededCameraTail[i]));
+  root.InsertEndChild(tail);
+}
+
 }  // namespace
 
 std::span<const tagCameraPart> DefaultCameraParts() { return kParts; }
@@ -170,6 +181,8 @@ int SeedDefaultCameraBlocks(CDeviceConfigStore& store) {
   std::string strHeld;
   if (store.GetBlock(kImageProcessorBlock, strHeld) == 0)
     iFailed |= EditBlock(store, kImageProcessorBlock, AddImageProcessorParts);
+  for (uint32_t dwBlock : {kGB28181Block, kImageModeBlock})
+    if (store.GetBlock(dwBlock, strHeld) == 0) iFailed |= EditBlock(store, dwBlock, AddCameraTail);
   iFailed |= EditBlock(store, kDeviceSettingsBlock, AddNtpSettings);
   return iFailed | EditBlock(store, kCompressBlock, AddGroupsOfPictures);
 }
