@@ -47,12 +47,30 @@ only_tracer_crashes() {
     echo "$name: the leak checker's tracer crashed after every case passed; running it again"
   done < "$top/build-asan/Testing/Temporary/LastTestsFailed.log"
 }
+# A suite whose tracer crashed runs again by its own command line and environment, outside
+# CTest (under CTest the crash came back in some suites every time while their cases passed),
+# and without the sanitizer's tracking of dynamically loaded thread-local data, where the
+# tracer's walk crashes; the leak check itself still runs.
+run_suite_directly() {
+  local name=$1 details command
+  details=$(cd "$top/build-asan" && ctest -N -V -R "^${name//./\\.}\$")
+  command=$(sed -n 's/^[0-9]*: Test command: //p' <<<"$details")
+  local -a environment=()
+  while read -r line; do environment+=("$line"); done < <(
+    sed -n '/Environment variables:/,/^[^0-9]/p' <<<"$details" | sed -n 's/^[0-9]*:  \([A-Za-z_][A-Za-z0-9_]*=.*\)$/\1/p')
+  (cd "$top/build-asan/bin" &&
+    eval "env ASAN_OPTIONS=${ASAN_OPTIONS@Q}:intercept_tls_get_addr=0 ${environment[*]@Q} $command")
+}
 if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"); then
   only_tracer_crashes
-  if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 --rerun-failed); then
-    only_tracer_crashes
-    (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 --rerun-failed)
-  fi
+  while read -r line; do
+    name=${line#*:}
+    run_suite_directly "$name" > "$top/build-asan/rerun.log" 2>&1 ||
+      run_suite_directly "$name" > "$top/build-asan/rerun.log" 2>&1 ||
+      run_suite_directly "$name" > "$top/build-asan/rerun.log" 2>&1 ||
+      { cat "$top/build-asan/rerun.log"; echo "$name failed again"; exit 1; }
+    echo "$name passed when run again"
+  done < <(cat "$top/build-asan/Testing/Temporary/LastTestsFailed.log")
 fi
 
 # The decoders of what peers send, under libFuzzer for a bounded time per target.
