@@ -15,7 +15,8 @@ namespace NvrConfig {
 
 struct tagMaskRect {
   int32_t nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
-  bool Empty() const { return nRight - nLeft < 1 || nBottom - nTop < 1; }
+  // Compared, not subtracted: the corners come from the device and the mouse, any int32 each.
+  bool Empty() const { return nRight <= nLeft || nBottom <= nTop; }
   bool Contains(int32_t nX, int32_t nY) const { return nX >= nLeft && nX < nRight && nY >= nTop && nY < nBottom; }
   bool operator==(const tagMaskRect&) const = default;
 };
