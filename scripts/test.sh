@@ -6,8 +6,10 @@
 #   KESTO_TEST_JOBS  parallel tests (default twice the cores: most tests wait on sockets/threads)
 #
 # Measured on a clean clone (Debian 12, the packages installed):
-# - 8 cores, warm compiler cache, 679 tests, 28 fuzz targets: 406 s in all; sanitizer build
-#   165 s (41 %), tests 106 s (26 %), fuzzing with its clang build 134 s (33 %), packages 1 s.
+# - 8 cores, warm compiler cache, 901 tests, 37 fuzz targets: 518 s in all; sanitizer build
+#   225 s (43 %), tests 125 s (24 %), fuzzing with its clang build 167 s (32 %).
+# - 8 cores, empty compiler cache, beside eight other builds (load about 20): sanitizer build
+#   1632 s; build and tests took 3884 s user + 549 s system CPU, so 37 minutes or more on 2 cores.
 # - 2 cores (taskset -c 0,1) with a cold cache, an earlier tree of 493 tests and 21 fuzz targets,
 #   beside other builds on the machine: 2364 s; sanitizer build 1529 s (65 %), tests 236 s
 #   (10 %), fuzzing 599 s (25 %, 30 s a target then; 10 s on 2 cores now).
