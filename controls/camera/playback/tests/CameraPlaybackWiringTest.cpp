@@ -1,7 +1,8 @@
 // The camera control's tool bar opening its playback windows offscreen over the fake unit: the
 // file management (1002) and remote playback (3000) buttons open the camera windows once each,
-// remote playback only with right 6, and the talk button mutes and restores the playback sound
-// of the open remote playback window (message 1170).
+// remote playback only with right 6, the talk button mutes and restores the playback sound
+// of the open remote playback window (message 1170), and an opened window silences the live
+// cells (1154 to the main view) and is watched by the tool bar's Tab hook (1147).
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include "CCameraFileManagementDialog.h"
 #include "CCameraMainView.h"
 #include "CCameraRemotePlaybackDialog.h"
+#include "CLiveGridWidget.h"
 #include "CLoginForm.h"
 #include "CameraDialogs.h"
 #include "CameraPlaybackWindows.h"
@@ -30,6 +35,7 @@
 #include "LanguageDoc.h"
 #include "NclTestSupport.h"
 #include "PlaybackTestSections.h"
+#include "PlaybackWindows.h"
 #include "ControlUtilities.h"
 
 namespace {
@@ -166,6 +172,88 @@ TEST_F(CCameraPlaybackWiringTest, TheTalkButtonMutesAndRestoresThePlaybackSound)
   EXPECT_EQ(1u, m_vecMessages.size()) << "the failed start is reported";
   EXPECT_TRUE(remote.IsSoundOn());
   EXPECT_FALSE(remote.IsTalkMuted());
+}
+
+// The camera main view answers 1154 as the NVR's does: each opened playback window silences the
+// live cells and marks playback active, so that a cell's sound button waits until the window
+// goes; and its tool bar's hook forwards Tab and Shift+Tab inside the windows (1147).
+TEST_F(CCameraPlaybackWiringTest, OpenedPlaybackWindowsSilenceTheCellsAndTakeTabThroughTheHook) {
+  struct tagRestore {
+    ~tagRestore() { NvrCommon::SetPlaybackActive(false); }
+  } restore;
+  NvrCommon::SetPlaybackActive(false);
+  CameraShell::CCameraMainView* pView = LogIn(true);
+  ASSERT_NE(nullptr, pView);
+  ASSERT_NE(nullptr, pView->TabHook());
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  pView->OpenAll();
+  grid.CellButton(1, 1104);
+  ASSERT_TRUE(grid.Controller().Cell(1).bSound);
+
+  // 1154 reaches the view's own handler: other values than 1 do nothing.
+  EXPECT_EQ(0, pView->OnPlaybackOpened(0, 0));
+  EXPECT_FALSE(NvrCommon::IsPlaybackActive());
+  EXPECT_TRUE(grid.Controller().Cell(1).bSound);
+
+  // Files: the window tells the view; the cell falls silent and its sound button waits.
+  m_fake.ClearCalls();
+  pView->ToolButton(1002)->click();
+  const auto vecFiles = Windows<CCameraFileManagementDialog>(*pView);
+  ASSERT_EQ(1u, vecFiles.size());
+  QPointer<CCameraFileManagementDialog> pFiles = vecFiles[0];
+  EXPECT_TRUE(NvrCommon::IsPlaybackActive());
+  EXPECT_FALSE(grid.Controller().Cell(1).bSound);
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamStopSound").size());
+  grid.CellButton(1, 1104);
+  EXPECT_FALSE(grid.Controller().Cell(1).bSound) << "the sound button waits while playback runs";
+  EXPECT_TRUE(pView->TabHook()->IsWatched(pFiles));
+  // Closing the window ends the mark; the sound button works again.
+  pFiles->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(pFiles.isNull());
+  EXPECT_FALSE(NvrCommon::IsPlaybackActive());
+  grid.CellButton(1, 1104);
+  EXPECT_TRUE(grid.Controller().Cell(1).bSound);
+
+  // Remote playback: silenced again, and watched.
+  m_fake.ClearCalls();
+  pView->ToolButton(3000)->click();
+  const auto vecRemote = Windows<CCameraRemotePlaybackDialog>(*pView);
+  ASSERT_EQ(1u, vecRemote.size());
+  CCameraRemotePlaybackDialog& remote = *vecRemote[0];
+  EXPECT_TRUE(NvrCommon::IsPlaybackActive());
+  EXPECT_FALSE(grid.Controller().Cell(1).bSound);
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamStopSound").size()) << "muted once, not once per message";
+  NvrShell::CDialogTabHook& hook = *pView->TabHook();
+  EXPECT_TRUE(hook.IsWatched(&remote));
+
+  // Tab on Play goes to the window, moves its focus and is used up; Shift+Tab goes back; another
+  // key goes on as usual.
+  remote.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&remote));
+  QPushButton* pPlay = remote.Button(318);
+  ASSERT_NE(nullptr, pPlay);
+  pPlay->setFocus();
+  ASSERT_EQ(pPlay, QApplication::focusWidget());
+  const auto press = [&](Qt::Key eKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent key(QEvent::KeyPress, eKey, modifiers);
+    return hook.eventFilter(QApplication::focusWidget(), &key);
+  };
+  EXPECT_FALSE(press(Qt::Key_A));
+  EXPECT_EQ(pPlay, QApplication::focusWidget());
+  EXPECT_TRUE(press(Qt::Key_Tab));
+  QWidget* pNext = QApplication::focusWidget();
+  EXPECT_NE(pPlay, pNext);
+  EXPECT_TRUE(remote.isAncestorOf(pNext));
+  EXPECT_TRUE(press(Qt::Key_Tab, Qt::ShiftModifier));
+  EXPECT_EQ(pPlay, QApplication::focusWidget()) << "Shift+Tab goes back";
+  // Off the list, the window is left alone; shown again, it is watched again.
+  hook.RemoveHookWindow(&remote);
+  EXPECT_FALSE(press(Qt::Key_Tab));
+  EXPECT_EQ(pPlay, QApplication::focusWidget());
+  pView->ToolButton(3000)->click();
+  EXPECT_TRUE(hook.IsWatched(&remote));
+  EXPECT_EQ(0, NvrShell::SendForwardMessage(pView, Qt::Key_Tab, 0)) << "the main view has no answer";
 }
 
 }  // namespace

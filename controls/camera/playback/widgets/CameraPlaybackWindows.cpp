@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "CCameraFileManagementDialog.h"
+#include "CCameraMainView.h"
 #include "CameraDialogs.h"
 #include "CCameraRemotePlaybackDialog.h"
 #include "LanguageDoc.h"
@@ -21,6 +22,12 @@ TDialog* HeldBy(QWidget* pOwner) {
   return pOwner != nullptr ? pOwner->findChild<TDialog*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// The owner's Tab hook: the camera main view's, none over another owner.
+NvrShell::CDialogTabHook* TabHookOf(QWidget* pOwner) {
+  const auto* pView = qobject_cast<const CameraShell::CCameraMainView*>(pOwner);
+  return pView != nullptr ? pView->TabHook() : nullptr;
+}
+
 void Hold(QDialog* pDialog) {
   pDialog->setWindowFlag(Qt::Window);
   pDialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -34,7 +41,7 @@ int OpenCameraFileManagement(NCL::DVSADevice& device, QWidget* pOwner) {
     pDialog = new CCameraFileManagementDialog(&device, NvrShell::LocalStoreFor(&device), {}, pOwner);
     Hold(pDialog);
   }
-  NvrShell::ShowHeld(pOwner, pDialog);
+  NvrShell::ShowPlaybackWindow(pOwner, pDialog, TabHookOf(pOwner));
   return 1;
 }
 
@@ -62,7 +69,7 @@ int OpenCameraRemotePlayback(NCL::DVSADevice& device, QWidget* pOwner) {
     pDialog->SetLocalStore(NvrShell::LocalStoreFor(&device));
     Hold(pDialog);
   }
-  NvrShell::ShowHeld(pOwner, pDialog);
+  NvrShell::ShowPlaybackWindow(pOwner, pDialog, TabHookOf(pOwner));
   return 1;
 }
 

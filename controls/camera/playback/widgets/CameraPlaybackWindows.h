@@ -2,7 +2,8 @@
 
 // The camera tool bar's file management (1002) and remote playback (3000) windows: one of each
 // per owner, modeless, created at the first press and shown again at later ones. Each window
-// takes message 1170 of the talk button as its invokable OnTalkStateChanged(int).
+// takes message 1170 of the talk button as its invokable OnTalkStateChanged(int). A window shown
+// over the camera main view is put on its tool bar's Tab hook and tells the view (1154).
 
 #include <cstdint>
 

@@ -34,6 +34,7 @@
 #include "KestoHook.h"
 #include "LanguageDoc.h"
 #include "Kesto_MP4Play.h"
+#include "PlaybackWindows.h"
 #include "Preview.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
@@ -305,6 +306,7 @@ CCameraMainView::~CCameraMainView() {
 void CCameraMainView::BuildToolBar() {
   m_pToolBar = new QWidget(this);
   m_pToolBar->setObjectName("ToolBar");
+  m_pTabHook = new NvrShell::CDialogTabHook(m_pToolBar);
   const int32_t nVoice = m_pDevice != nullptr ? m_pDevice->GetVoiceTalkFlag() : 0;
   for (const CameraCore::tagToolButton& b : CameraCore::ToolBarButtons(nVoice, m_bHasStorage)) {
     auto* pButton = new QPushButton(b.nId == 1004 ? QString("\u25A6") : ShellText(ToolTextKey(b.nId), ToolTextKey(b.nId) + 4),
@@ -428,9 +430,12 @@ bool CCameraMainView::StorageReadyFor(int32_t nCell, int nId) {
   return true;
 }
 
+int CCameraMainView::OnPlaybackOpened(int wParam, int lParam) { return m_pGrid->OnPlaybackOpened(wParam, lParam); }
+
 void CCameraMainView::OnPlaybackViewOpened(int wParam, QObject* pView) {
   if (wParam != 1) return;
-  m_pGrid->OnPlaybackOpened(wParam, 0);
+  // A window that sent 1154 itself already silenced the cells: the grid finds none to mute.
+  OnPlaybackOpened(wParam, 0);
   // The live sound button works again once the playback view is gone (nothing else clears the
   // mark of a remote playback view).
   if (pView != nullptr && pView != m_pPlaybackView) {

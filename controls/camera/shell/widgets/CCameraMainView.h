@@ -26,6 +26,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace NvrShell {
+class CDialogTabHook;
 class CLiveGridWidget;
 class CStatusBarController;
 class CStatusBarWidget;
@@ -57,6 +58,8 @@ class CCameraMainView : public QWidget {
   QTreeWidget* Tree() const { return m_pTree; }
   QTabWidget* SideTab() const { return m_pSideTab; }
   QWidget* ToolBar() const { return m_pToolBar; }
+  // The tool bar's Tab hook (message 1147) for the playback windows opened over the view.
+  NvrShell::CDialogTabHook* TabHook() const { return m_pTabHook; }
   QLabel* Logo() const { return m_pLogo; }
   QPushButton* ToolButton(int32_t nId) const;
   QLabel* AlarmLabel() const;
@@ -82,8 +85,12 @@ class CCameraMainView : public QWidget {
   // live cells' recording and snapshot, and the playback windows, ask before they need the
   // storage folder).
   Q_INVOKABLE int OnLocalSettings();
-  // Message 1154: wParam 1 when a playback view opened: playback marked active and every cell's
-  // sound off until that view goes.
+  // Message 1154 of a playback window that was shown over the view: wParam 1 marks playback
+  // active and turns every cell's sound off (the live grid's answer); other values do nothing.
+  // Answers 0.
+  Q_INVOKABLE int OnPlaybackOpened(int wParam, int lParam);
+  // 1154 for a view the tool bar's table opened: as OnPlaybackOpened, and the mark is cleared
+  // when that view goes (a table entry's window may not clear it itself).
   void OnPlaybackViewOpened(int wParam, QObject* pView);
   // A rectangle dragged on a cell's picture, in the player's coordinates.
   void PositionByRectangle(int32_t nCell, int32_t nPlayerWidth, int32_t nPlayerHeight,
@@ -135,6 +142,7 @@ class CCameraMainView : public QWidget {
   CameraCore::CStartRetry m_retry;
   QTimer* m_pRetryTimer = nullptr;
   QWidget* m_pToolBar = nullptr;
+  NvrShell::CDialogTabHook* m_pTabHook = nullptr;  // the tool bar's, for the playback windows
   std::vector<QPushButton*> m_vecToolButtons;
   QLabel* m_pLogo = nullptr;
   NvrShell::CStatusBarWidget* m_pStatusBar = nullptr;

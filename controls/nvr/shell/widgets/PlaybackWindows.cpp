@@ -34,6 +34,12 @@ void ShowHeld(QWidget* pOwner, QDialog* pDialog) {
   pDialog->activateWindow();
 }
 
+void ShowPlaybackWindow(QWidget* pOwner, QDialog* pDialog, CDialogTabHook* pHook) {
+  ShowHeld(pOwner, pDialog);
+  if (pHook != nullptr) pHook->AddHookWindow(pDialog);
+  SendPlaybackOpened(pOwner);
+}
+
 NvrPlayback::tagLocalStore LocalStoreFor(NCL::DVSADevice* pDevice) {
   NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
   NvrPlayback::tagLocalStore local;
@@ -121,9 +127,7 @@ void OpenFileManagement(QWidget* pOwner, NCL::DVSADevice* pDevice, QPointer<QDia
     pDialog->setAttribute(Qt::WA_DeleteOnClose);
     pHolder = pDialog;
   }
-  ShowHeld(pOwner, pHolder);
-  if (pHook != nullptr) pHook->AddHookWindow(pHolder);
-  SendPlaybackOpened(pOwner);
+  ShowPlaybackWindow(pOwner, pHolder, pHook);
 }
 
 bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDialog>& pHolder, CDialogTabHook* pHook) {
@@ -139,9 +143,7 @@ bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDial
     pDialog->setAttribute(Qt::WA_DeleteOnClose);
     pHolder = pDialog;
   }
-  ShowHeld(pOwner, pHolder);
-  if (pHook != nullptr) pHook->AddHookWindow(pHolder);
-  SendPlaybackOpened(pOwner);
+  ShowPlaybackWindow(pOwner, pHolder, pHook);
   return true;
 }
 

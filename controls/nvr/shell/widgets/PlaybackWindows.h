@@ -55,6 +55,10 @@ int32_t SendForwardMessage(QObject* pTarget, int nKey, int nModifiers);
 NvrPlayback::tagLocalStore LocalStoreFor(NCL::DVSADevice* pDevice);
 // Shows a playback window centred over its owner's window and brings it to the front.
 void ShowHeld(QWidget* pOwner, QDialog* pDialog);
+// Shows a playback window as ShowHeld, puts it on the hook's list when a hook is given, and tells
+// the owner that playback opened (SendPlaybackOpened). The NVR's and the camera's tool bars open
+// their playback windows through it.
+void ShowPlaybackWindow(QWidget* pOwner, QDialog* pDialog, CDialogTabHook* pHook);
 
 // Shows the window held, or a new one over the owner (the device may be null: local files only).
 // The window shown is added to the hook's list when a hook is given.
