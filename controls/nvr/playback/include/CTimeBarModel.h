@@ -102,6 +102,11 @@ class CTimeBarModel {
   void PreviousPage();
   void NextPage();
   void LastPage();
+  // The chosen button of the zoom group, whose pushed look stays: 314 (whole day) at start,
+  // then the zoom button pressed last (the wheel leaves it). Of the record-source group: 572
+  // normal, 566 alarm, 571 redundant, following the record source.
+  int32_t ChosenZoomButton() const { return m_nZoomChoice; }
+  int32_t ChosenSourceButton() const;
   // The wheel at a client x: one level in (delta > 0) or out, the time under the mouse kept.
   void Wheel(int32_t iDelta, int32_t x);
 
@@ -144,6 +149,7 @@ class CTimeBarModel {
   int64_t m_llViewBegin = 0;
   int64_t m_llPageBegin = 0;
   int32_t m_iSource = eNormal;
+  int32_t m_nZoomChoice = 314;
   int64_t m_llCursorTime = -1;
   bool m_bMouseOnBar = false;
   int32_t m_iMouseX = 0;

@@ -77,16 +77,19 @@ void CTimeBarModel::SetZoomKeepPage(int32_t iLevel) {
 }
 
 void CTimeBarModel::ZoomIn() {
+  m_nZoomChoice = 313;
   SetZoomKeepPage(m_iLevel > 0 ? m_iLevel - 1 : 0);
   m_llViewBegin = m_llPageBegin;
 }
 
 void CTimeBarModel::ZoomOut() {
+  m_nZoomChoice = 315;
   SetZoomKeepPage(m_iLevel < kLevels - 1 ? m_iLevel + 1 : kLevels - 1);
   m_llViewBegin = m_llPageBegin;
 }
 
 void CTimeBarModel::ZoomDay() {
+  m_nZoomChoice = 314;
   SetZoomKeepPage(kLevels - 1);
   m_llPageBegin = 0;
   m_llViewBegin = 0;
@@ -210,6 +213,14 @@ std::vector<CTimeBarModel::SStripe> CTimeBarModel::BarStripes() {
 void CTimeBarModel::LegendClick(int32_t iItem) { ToggleLegendItem(m_abLegend, iItem); }
 
 uint32_t CTimeBarModel::GetRecordTypeMask() const { return LegendTypeMask(m_abLegend); }
+
+int32_t CTimeBarModel::ChosenSourceButton() const {
+  switch (m_iSource) {
+    case eAlarm: return 566;
+    case eRedundant: return 571;
+    default: return 572;
+  }
+}
 
 void CTimeBarModel::SetRecordSource(int32_t iSource) {
   if (iSource != eNormal && iSource != eAlarm && iSource != eRedundant) return;

@@ -32,6 +32,7 @@
 #include "LanguageDoc.h"
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
+#include "PlayerButtonImages.h"
 #include "TestRecordFile.h"
 
 namespace {
@@ -137,11 +138,31 @@ TEST_F(CFileManagementDialogTest, TheTargetSwitchesListsAndGroups) {
   EXPECT_EQ(QStringLiteral("50"), pItem->text(3));
   // Locked on the device: the lock button unlocks it.
   EXPECT_EQ(1, dialog.Controller().Results()[0].nLock);
+  // The lock button shows the look of the chosen row: locked, then not locked once unlocked,
+  // and its text stays beside the image.
+  const auto lockLook = [&dialog] {
+    QPushButton& button = *dialog.Button(7132);
+    const QImage shown = button.icon().pixmap(button.iconSize()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    using NvrPlayback::EGlyphLook;
+    using NvrPlayback::EPlayerGlyph;
+    return shown == NvrPlayback::PlayerGlyphImage(EPlayerGlyph::eLocked, EGlyphLook::eNormal)     ? 1
+           : shown == NvrPlayback::PlayerGlyphImage(EPlayerGlyph::eUnlocked, EGlyphLook::eNormal) ? 0
+                                                                                                   : -1;
+  };
+  EXPECT_EQ(1, lockLook());
   dialog.PictureList().setCurrentItem(pItem);
+  EXPECT_EQ(1, lockLook());
   dialog.Button(7132)->click();
   ASSERT_EQ(1u, m_fake.CallsOf("KestoCIU_FileLock").size());
   EXPECT_EQ(0, m_fake.CallsOf("KestoCIU_FileLock")[0].vecArguments[1]);
   EXPECT_EQ(0, dialog.Controller().Results()[0].nLock);
+  EXPECT_EQ(0, lockLook());
+  EXPECT_FALSE(dialog.Button(7132)->text().isEmpty());
+  dialog.Button(7132)->click();
+  EXPECT_EQ(1, dialog.Controller().Results()[0].nLock);
+  EXPECT_EQ(1, lockLook()) << "locked again";
+  dialog.Button(7132)->click();
+  EXPECT_EQ(0, lockLook());
   dialog.Button(231)->click();
   EXPECT_EQ((std::vector<int32_t>{0}), dialog.CheckedRows());
   dialog.Button(232)->click();

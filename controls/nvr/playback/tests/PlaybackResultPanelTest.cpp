@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
+#include <vector>
 
 #include "CFakeTimeBarOwner.h"
 #include "CPlaybackResultPanel.h"
 #include "KestoQtTestApplication.h"
+#include "PlayerButtonImages.h"
 
 namespace {
 
@@ -70,6 +73,102 @@ TEST_F(CPlaybackResultPanelTest, WheelZoomsAtTheMouse) {
   m_owner.m_sections = {{1, 1, 22000, 30000, 0}, {1, 4, 40000, 41000, 0}, {1, 8, 50000, 60000, 0}};
   m_owner.m_bPlaying = true;
   m_owner.m_llPosition = 45000;
+}
+
+QImage IconImage(const QPushButton& button) {
+  return button.icon().pixmap(button.iconSize()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Each of the ten buttons shows its own drawn image (its text becomes the tool tip); the chosen
+// button of the record-source group and of the zoom group shows the pushed look, and the look
+// moves with the choice.
+TEST_F(CPlaybackResultPanelTest, TheButtonsShowTheirImagesTheChosenOnesThePushedLook) {
+  using NvrPlayback::EGlyphLook;
+  using NvrPlayback::EPlayerGlyph;
+  struct tagButton {
+    int32_t nId;
+    EPlayerGlyph eGlyph;
+    const char* pszTip;
+  };
+  const tagButton kButtons[] = {
+      {572, EPlayerGlyph::eSourceNormal, "normal"}, {566, EPlayerGlyph::eSourceAlarm, "alarm"},
+      {571, EPlayerGlyph::eSourceRedundant, "redun"}, {313, EPlayerGlyph::eZoomIn, "+"},
+      {314, EPlayerGlyph::eZoomDay, ""},           {315, EPlayerGlyph::eZoomOut, "-"},
+      {307, EPlayerGlyph::eFirstPage, "|<"},        {308, EPlayerGlyph::ePreviousPage, "<"},
+      {309, EPlayerGlyph::eNextPage, ">"},          {310, EPlayerGlyph::eLastPage, ">|"}};
+  const auto lookOf = [&](const tagButton& b) -> int {
+    const QPushButton& button = *m_pPanel->Button(b.nId);
+    const QImage shown = IconImage(button);
+    if (shown == NvrPlayback::PlayerGlyphImage(b.eGlyph, EGlyphLook::ePushed, button.iconSize())) return 1;
+    if (shown == NvrPlayback::PlayerGlyphImage(b.eGlyph, EGlyphLook::eNormal, button.iconSize())) return 0;
+    return -1;
+  };
+  const auto chosen = [&] {
+    std::vector<int32_t> vecChosen;
+    for (const tagButton& b : kButtons) {
+      const int nLook = lookOf(b);
+      EXPECT_NE(-1, nLook) << b.nId << " shows another image";
+      if (nLook == 1) vecChosen.push_back(b.nId);
+    }
+    return vecChosen;
+  };
+  for (const tagButton& b : kButtons) {
+    QPushButton* pButton = m_pPanel->Button(b.nId);
+    ASSERT_NE(nullptr, pButton) << b.nId;
+    EXPECT_TRUE(pButton->text().isEmpty()) << b.nId;
+    EXPECT_EQ(QString::fromLatin1(b.pszTip), pButton->toolTip()) << b.nId;
+    // The image fits inside the button's frame: 30 x 24 buttons for source and zoom, 24 x 24 for
+    // the pages.
+    EXPECT_EQ(pButton->size() - QSize(4, 4), pButton->iconSize()) << b.nId;
+  }
+  EXPECT_EQ(QSize(30, 24), m_pPanel->Button(572)->size());
+  EXPECT_EQ(QSize(24, 24), m_pPanel->Button(307)->size());
+  EXPECT_EQ((std::vector<int32_t>{572, 314}), chosen()) << "normal and whole day at start";
+
+  struct tagStep {
+    int32_t nClick;
+    std::vector<int32_t> vecChosen;
+  };
+  const tagStep kSteps[] = {
+      {313, {572, 313}}, {309, {572, 313}}, {566, {566, 313}}, {315, {566, 315}},
+      {571, {571, 315}}, {314, {571, 314}}, {572, {572, 314}},
+  };
+  for (const tagStep& step : kSteps) {
+    m_pPanel->Button(step.nClick)->click();
+    EXPECT_EQ(step.vecChosen, chosen()) << "after " << step.nClick;
+  }
+  // The wheel changes the level, not the chosen zoom button.
+  const QPoint point = OnBar(43200);
+  QWheelEvent wheel(point, m_pPanel->mapToGlobal(point), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(m_pPanel.get(), &wheel);
+  EXPECT_EQ(4, m_pPanel->Model().Level());
+  EXPECT_EQ((std::vector<int32_t>{572, 314}), chosen());
+  // A disabled button shows the grey look.
+  m_pPanel->Button(309)->setEnabled(false);
+  EXPECT_EQ(NvrPlayback::PlayerGlyphImage(EPlayerGlyph::eNextPage, EGlyphLook::eDisabled, QSize(20, 20)),
+            m_pPanel->Button(309)->icon().pixmap(QSize(20, 20), QIcon::Disabled).toImage().convertToFormat(
+                QImage::Format_ARGB32_Premultiplied));
+}
+
+// The legend is drawn with the record-type pictures, checked or not as the legend stands.
+TEST_F(CPlaybackResultPanelTest, TheLegendShowsTheRecordTypePictures) {
+  const auto drawnAt = [&](int32_t iItem) {
+    const QImage panel = m_pPanel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    return panel.copy(QRect(CPlaybackResultPanel::LegendRect(iItem).topLeft(), QSize(13, 12)));
+  };
+  const auto picture = [](int32_t iItem, bool bChecked) {
+    return NvrPlayback::RecordTypeImage(iItem, bChecked).convertToFormat(QImage::Format_ARGB32);
+  };
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(picture(i, true), drawnAt(i)) << i;
+  QTest::mouseClick(m_pPanel.get(), Qt::LeftButton, Qt::NoModifier,
+                    CPlaybackResultPanel::LegendRect(CTimeBarModel::eManual).center());
+  EXPECT_EQ(picture(CTimeBarModel::eManual, false), drawnAt(CTimeBarModel::eManual));
+  EXPECT_EQ(picture(CTimeBarModel::eAll, false), drawnAt(CTimeBarModel::eAll));
+  EXPECT_EQ(picture(CTimeBarModel::eLegendNormal, true), drawnAt(CTimeBarModel::eLegendNormal));
+  QTest::mouseClick(m_pPanel.get(), Qt::LeftButton, Qt::NoModifier,
+                    CPlaybackResultPanel::LegendRect(CTimeBarModel::eManual).center());
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(picture(i, true), drawnAt(i)) << i;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "CPlaybackResultPanel.h"
 #include "CRemoteDownloadDialog.h"
@@ -27,6 +28,7 @@
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
 #include "PlaybackTestSections.h"
+#include "PlayerButtonImages.h"
 
 namespace {
 
@@ -125,6 +127,34 @@ TEST_F(CRemoteDownloadDialogTest, AStartNeedsASizeThatFitsTheFreeSpace) {
   dialog.Button(852)->click();
   EXPECT_EQ("IDS_DOWNLOAD_ERRSPACE3", dialog.LastMessage());
   EXPECT_EQ(1, m_nStarts);
+}
+
+// The five type icons show the legend's pictures, checked or not as the flags stand, after each
+// click that changes them.
+TEST_F(CRemoteDownloadDialogTest, TheTypeIconsShowTheRecordTypePictures) {
+  CRemoteDownloadDialog& dialog = *m_pDialog;
+  const auto shown = [&] {
+    std::vector<int32_t> vecLooks;
+    for (int32_t i = 0; i < 5; ++i) {
+      const QImage image = dialog.TypeIcon(i).pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      vecLooks.push_back(image == NvrPlayback::RecordTypeImage(i, true) ? 1 : image == NvrPlayback::RecordTypeImage(i, false) ? 0 : -1);
+    }
+    return vecLooks;
+  };
+  EXPECT_EQ((std::vector<int32_t>{1, 1, 1, 1, 1}), shown());
+  struct tagStep {
+    int32_t iClick;
+    std::vector<int32_t> vecLooks;
+  };
+  const tagStep kSteps[] = {{3, {0, 1, 1, 0, 1}}, {0, {1, 1, 1, 1, 1}}, {1, {0, 0, 1, 1, 1}},
+                            {2, {0, 0, 0, 1, 1}}, {1, {0, 1, 0, 1, 1}}, {2, {1, 1, 1, 1, 1}}};
+  for (const tagStep& step : kSteps) {
+    dialog.OnTypeClicked(step.iClick);
+    EXPECT_EQ(step.vecLooks, shown()) << step.iClick;
+  }
+  // A mask from the panel: the pictures follow it.
+  dialog.Prepare(m_folder.Path(), Time(10, 0, 0), Time(10, 30, 0), 0x5);
+  EXPECT_EQ((std::vector<int32_t>{0, 1, 0, 1, 0}), shown());
 }
 
 TEST_F(CRemoteDownloadDialogTest, TimesMustBeOneDayInOrderAndEveryChangeForgetsTheSize) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -155,7 +158,7 @@ TEST(PlayerButtonImages, EachGlyphIsDrawnDistinctInEachLook) {
   using NvrPlayback::EGlyphLook;
   using NvrPlayback::EPlayerGlyph;
   std::vector<QImage> drawn;
-  for (int32_t n = 0; n <= static_cast<int32_t>(EPlayerGlyph::eNextFile); ++n) {
+  for (int32_t n = 0; n < NvrPlayback::kPlayerGlyphCount; ++n) {
     const auto eGlyph = static_cast<EPlayerGlyph>(n);
     const QImage normal = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eNormal);
     const QImage disabled = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eDisabled);
@@ -186,6 +189,112 @@ TEST(PlayerButtonImages, EachGlyphIsDrawnDistinctInEachLook) {
     EXPECT_NE(normal, NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eHover)) << n;
     for (size_t k = 0; k < drawn.size(); ++k) EXPECT_NE(drawn[k], normal) << n << " looks like " << k;
     drawn.push_back(normal);
+  }
+}
+
+// The pushed look is an opaque sunken field with the glyph moved down and right; a chosen
+// button's icon shows it in every state, another button's icon its three own looks.
+TEST(PlayerButtonImages, TheChosenLookIsPushedInEveryState) {
+  using NvrPlayback::EGlyphLook;
+  using NvrPlayback::EPlayerGlyph;
+  const QSize size(26, 20);
+  for (const EPlayerGlyph eGlyph : {EPlayerGlyph::eSourceNormal, EPlayerGlyph::eZoomDay, EPlayerGlyph::eZoomIn}) {
+    const QImage pushed = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::ePushed, size);
+    const QImage normal = NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eNormal, size);
+    ASSERT_EQ(size, pushed.size());
+    ASSERT_EQ(size, normal.size());
+    EXPECT_NE(normal, pushed);
+    EXPECT_EQ(0, qAlpha(normal.pixel(0, 0)));
+    for (const QPoint point : {QPoint(0, 0), QPoint(25, 19), QPoint(25, 0)}) {
+      EXPECT_EQ(255, qAlpha(pushed.pixel(point))) << point.x() << "," << point.y();
+    }
+    const auto image = [&](const QIcon& icon, QIcon::Mode eMode) {
+      return icon.pixmap(size, eMode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QIcon chosen = NvrPlayback::PlayerGlyphIcon(eGlyph, true, size);
+    const QIcon plain = NvrPlayback::PlayerGlyphIcon(eGlyph, false, size);
+    for (const QIcon::Mode eMode : {QIcon::Normal, QIcon::Active, QIcon::Disabled}) {
+      EXPECT_EQ(pushed, image(chosen, eMode)) << eMode;
+    }
+    EXPECT_EQ(normal, image(plain, QIcon::Normal));
+    EXPECT_EQ(NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eHover, size), image(plain, QIcon::Active));
+    EXPECT_EQ(NvrPlayback::PlayerGlyphImage(eGlyph, EGlyphLook::eDisabled, size), image(plain, QIcon::Disabled));
+  }
+}
+
+// The record-type pictures: 13 x 12, each type in its colour of the time bar ("all" in the four
+// quarters), a dark frame and a white check mark when checked; faded towards white, with a grey
+// frame and no mark, when not.
+TEST(PlayerButtonImages, RecordTypePicturesShowTheirColoursCheckedOrFaded) {
+  struct tagCase {
+    int32_t iItem;
+    QPoint point;
+    QRgb rgbColour;
+  };
+  const tagCase kCases[] = {
+      {1, {10, 9}, qRgb(0, 0, 255)},   {2, {10, 9}, qRgb(255, 255, 0)}, {3, {10, 9}, qRgb(255, 0, 0)},
+      {4, {10, 9}, qRgb(0, 255, 0)},   {0, {1, 2}, qRgb(0, 0, 255)},    {0, {7, 1}, qRgb(255, 255, 0)},
+      {0, {2, 10}, qRgb(255, 0, 0)},   {0, {10, 9}, qRgb(0, 255, 0)},
+  };
+  for (const tagCase& c : kCases) {
+    const QImage checked = NvrPlayback::RecordTypeImage(c.iItem, true);
+    const QImage unchecked = NvrPlayback::RecordTypeImage(c.iItem, false);
+    ASSERT_EQ(QSize(13, 12), checked.size());
+    ASSERT_EQ(QSize(13, 12), unchecked.size());
+    EXPECT_EQ(c.rgbColour, checked.pixel(c.point) | 0xFF000000u) << c.iItem << " at " << c.point.x();
+    const QColor full = QColor::fromRgb(c.rgbColour);
+    const QColor faded = QColor::fromRgb(unchecked.pixel(c.point));
+    EXPECT_NE(full, faded) << c.iItem;
+    EXPECT_GE(faded.red(), full.red()) << c.iItem;
+    EXPECT_GE(faded.green(), full.green()) << c.iItem;
+    EXPECT_GE(faded.blue(), full.blue()) << c.iItem;
+    // The hue stays: the strongest channel of the colour is still the strongest.
+    EXPECT_EQ(std::max({full.red(), full.green(), full.blue()}) == full.blue(),
+              std::max({faded.red(), faded.green(), faded.blue()}) == faded.blue()) << c.iItem;
+    EXPECT_LT(qGray(checked.pixel(0, 0)), 64) << "dark frame";
+    EXPECT_GT(qGray(unchecked.pixel(0, 0)), 100) << "grey frame";
+  }
+  for (int32_t iItem = 0; iItem < 5; ++iItem) {
+    const auto whitePixels = [](const QImage& image) {
+      int32_t nWhite = 0;
+      for (int32_t y = 0; y < image.height(); ++y) {
+        for (int32_t x = 0; x < image.width(); ++x) {
+          if ((image.pixel(x, y) | 0xFF000000u) == qRgb(255, 255, 255)) ++nWhite;
+        }
+      }
+      return nWhite;
+    };
+    EXPECT_GT(whitePixels(NvrPlayback::RecordTypeImage(iItem, true)), 3) << "the check mark of " << iItem;
+    EXPECT_EQ(0, whitePixels(NvrPlayback::RecordTypeImage(iItem, false))) << iItem;
+    for (int32_t iOther = 0; iOther < iItem; ++iOther) {
+      EXPECT_NE(NvrPlayback::RecordTypeImage(iOther, true), NvrPlayback::RecordTypeImage(iItem, true));
+    }
+  }
+  // With NVR_SCREENSHOT_DIR set, a sheet of every picture, eight times enlarged, to look at.
+  if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
+    using NvrPlayback::EGlyphLook;
+    constexpr int32_t kZoom = 4;
+    QImage sheet(kZoom * 30 * NvrPlayback::kPlayerGlyphCount / 2 + 20, kZoom * 24 * 8 + 120, QImage::Format_ARGB32);
+    sheet.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter painter(&sheet);
+    for (int32_t n = 0; n < NvrPlayback::kPlayerGlyphCount; ++n) {
+      const int32_t x = kZoom * 30 * (n % 14);
+      const int32_t y = kZoom * 24 * 4 * (n / 14);
+      int32_t iLook = 0;
+      for (const EGlyphLook eLook : {EGlyphLook::eNormal, EGlyphLook::eHover, EGlyphLook::eDisabled, EGlyphLook::ePushed}) {
+        const QImage glyph = NvrPlayback::PlayerGlyphImage(static_cast<NvrPlayback::EPlayerGlyph>(n), eLook, QSize(26, 20));
+        painter.drawImage(QRect(x, y + iLook * kZoom * 24, 26 * kZoom, 20 * kZoom), glyph);
+        ++iLook;
+      }
+    }
+    for (int32_t iItem = 0; iItem < 5; ++iItem) {
+      for (const bool bChecked : {true, false}) {
+        painter.drawImage(QRect(iItem * 130 + (bChecked ? 0 : 60), kZoom * 24 * 8 + 10, 13 * kZoom, 12 * kZoom),
+                          NvrPlayback::RecordTypeImage(iItem, bChecked));
+      }
+    }
+    painter.end();
+    sheet.save(QString::fromUtf8(pszFolder) + QStringLiteral("/button-images.png"));
   }
 }
 

@@ -258,4 +258,33 @@ TEST_F(CTimeBarTest, RecordSourceAsksForANewSearch) {
   EXPECT_EQ(1, m_owner.m_iMarkRefreshes);
 }
 
+// The chosen button of each group, whose pushed look stays: whole day and normal at start, then
+// the zoom button pressed last (also when it could not zoom further; the wheel and the paging
+// leave it) and the button of the record source.
+TEST_F(CTimeBarTest, TheChosenButtonsFollowTheZoomButtonsAndTheSource) {
+  EXPECT_EQ(314, m_bar.ChosenZoomButton());
+  EXPECT_EQ(572, m_bar.ChosenSourceButton());
+  struct tagStep {
+    void (CTimeBarModel::*pfnButton)();
+    int32_t nChosen;
+  };
+  const tagStep kSteps[] = {{&CTimeBarModel::ZoomOut, 315}, {&CTimeBarModel::ZoomIn, 313},
+                            {&CTimeBarModel::NextPage, 313}, {&CTimeBarModel::LastPage, 313},
+                            {&CTimeBarModel::ZoomDay, 314},  {&CTimeBarModel::ZoomIn, 313}};
+  for (const tagStep& step : kSteps) {
+    (m_bar.*step.pfnButton)();
+    EXPECT_EQ(step.nChosen, m_bar.ChosenZoomButton());
+  }
+  m_bar.Wheel(-120, m_bar.BarLeft() + 100);
+  EXPECT_EQ(313, m_bar.ChosenZoomButton());
+  const std::pair<int32_t, int32_t> kSources[] = {{CTimeBarModel::eAlarm, 566},
+                                                  {CTimeBarModel::eRedundant, 571},
+                                                  {7, 571},  // no such source: kept
+                                                  {CTimeBarModel::eNormal, 572}};
+  for (const auto& [iSource, nChosen] : kSources) {
+    m_bar.SetRecordSource(iSource);
+    EXPECT_EQ(nChosen, m_bar.ChosenSourceButton()) << iSource;
+  }
+}
+
 }  // namespace

@@ -220,6 +220,9 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
                          {50, 100, 100, 100});
   connect(m_pRecords, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* pItem) { m_pController->OnResultDoubleClick(m_pRecords->indexOfTopLevelItem(pItem)); });
+  // A click on a picture row gives the lock button that row's look.
+  connect(m_pPictures, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* pItem) { ShowLockLook(m_pPictures->indexOfTopLevelItem(pItem)); });
   connect(m_pPictures, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* pItem) {
     m_pController->OnPictureDoubleClick(m_pPictures->indexOfTopLevelItem(pItem));
     m_pPath->setText(QString::fromStdString(m_pController->ShownPicture()));
@@ -345,6 +348,9 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   // The images go on after the texts: a caption of the language file becomes the tool tip.
   for (const tagPlayerButton& button : kPlayerButtons) SetPlayerGlyph(*Button(button.nId), button.eGlyph);
   for (const auto& [nId, eGlyph] : kPictureButtons) SetPlayerGlyph(*Button(nId), eGlyph);
+  // The lock button keeps its text, the picture's state, beside its image: the locked look until
+  // a row is chosen.
+  SetCaptionedGlyph(*Button(7132), EPlayerGlyph::eLocked);
   // The calendar's today is the first range: the whole day.
   const NvrCommon::SCalendarDate first = m_pCalendar->Model().GetDate();
   m_pController->SetRange({first.iYear, first.iMonth, first.iDay, 0, 0, 0}, {first.iYear, first.iMonth, first.iDay, 23, 59, 59});
@@ -502,6 +508,16 @@ void CFileManagementDialog::UpdateRow(int32_t nRow) {
   const std::vector<std::string> vecTexts = PictureRowTexts(m_pController->Results()[nRow], nRow, text);
   pItem->setText(2, QString::fromStdString(vecTexts[2]));
   Button(7132)->setText(QString::fromStdString(vecTexts[2]));
+  ShowLockLook(nRow);
+}
+
+void CFileManagementDialog::ShowLockLook(int32_t nRow) {
+  const std::vector<NCL::PlaybackFileItem>& vecResults = m_pController->Results();
+  if (nRow < 0 || nRow >= static_cast<int32_t>(vecResults.size()) || !m_pController->IsRemote()) return;
+  const int32_t nLock = vecResults[static_cast<size_t>(nRow)].nLock;
+  // Only a row locked (1) or not locked (0) has a look; any other value leaves the button.
+  if (nLock != 0 && nLock != 1) return;
+  SetCaptionedGlyph(*Button(7132), nLock == 1 ? EPlayerGlyph::eLocked : EPlayerGlyph::eUnlocked);
 }
 
 void CFileManagementDialog::SetSpeedText(const std::string& strText) { m_pSpeed->setText(QString::fromStdString(strText)); }

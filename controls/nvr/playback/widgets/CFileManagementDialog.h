@@ -103,6 +103,8 @@ class CFileManagementDialog : public QDialog,
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
  private:
+  // The lock button's image of a picture row: the locked or the not locked look.
+  void ShowLockLook(int32_t nRow);
   std::string Text(const std::string& strKey) const;
   void ReadRange();
   void WriteRange();

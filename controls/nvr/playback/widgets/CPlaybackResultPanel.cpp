@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "CWidgetTextTarget.h"
+#include "PlayerButtonImages.h"
 
 namespace NvrPlayback {
 
@@ -24,24 +25,29 @@ struct SButton {
   int32_t nId;
   const char* pszText;
   int32_t x, y, iWidth;
+  EPlayerGlyph eGlyph;
 };
 constexpr SButton kButtons[] = {
-    {572, "normal", 5, 21, 20}, {566, "alarm", 5, 35, 20}, {571, "redun", 5, 49, 20},
-    {313, "+", 510, 21, 20},    {314, "", 510, 35, 20},     {315, "-", 510, 49, 20},
-    {307, "|<", 27, 49, 16},    {308, "<", 47, 49, 16},     {309, ">", 472, 49, 16},
-    {310, ">|", 491, 49, 16}};
+    {572, "normal", 5, 21, 20, EPlayerGlyph::eSourceNormal},
+    {566, "alarm", 5, 35, 20, EPlayerGlyph::eSourceAlarm},
+    {571, "redun", 5, 49, 20, EPlayerGlyph::eSourceRedundant},
+    {313, "+", 510, 21, 20, EPlayerGlyph::eZoomIn},
+    {314, "", 510, 35, 20, EPlayerGlyph::eZoomDay},
+    {315, "-", 510, 49, 20, EPlayerGlyph::eZoomOut},
+    {307, "|<", 27, 49, 16, EPlayerGlyph::eFirstPage},
+    {308, "<", 47, 49, 16, EPlayerGlyph::ePreviousPage},
+    {309, ">", 472, 49, 16, EPlayerGlyph::eNextPage},
+    {310, ">|", 491, 49, 16, EPlayerGlyph::eLastPage}};
 
 // The legend pictures' places (dialog units) and their texts, all first.
 struct SLegend {
   int32_t x;
   const char* pszText;
-  uint32_t dwColor;
 };
-constexpr SLegend kLegend[] = {{154, "所有", 0x808080},
-                               {201, "普通", CTimeBarModel::kBlue},
-                               {246, "手动", CTimeBarModel::kYellow},
-                               {297, "报警", CTimeBarModel::kRed},
-                               {345, "移动", CTimeBarModel::kGreen}};
+constexpr SLegend kLegend[] = {{154, "所有"}, {201, "普通"}, {246, "手动"}, {297, "报警"}, {345, "移动"}};
+
+// The button property that holds whether its image shows the chosen look.
+constexpr const char* kChosenProperty = "kestoChosen";
 
 // The bar's place: one dialog-unit button width right of the source buttons, two fifths down.
 int32_t BarLeft() { return FromDialogUnits(5, 21, 20, 15).right() + 1 + 2; }
@@ -74,8 +80,21 @@ CPlaybackResultPanel::CPlaybackResultPanel(ITimeBarOwner& owner, QWidget* pParen
         case 310: m_model.LastPage(); break;
         default: break;
       }
+      ShowButtonImages();
       update();
     });
+  }
+  ShowButtonImages();
+}
+
+void CPlaybackResultPanel::ShowButtonImages() {
+  for (const SButton& button : kButtons) {
+    QPushButton* pButton = Button(button.nId);
+    const bool bChosen = button.nId == m_model.ChosenSourceButton() || button.nId == m_model.ChosenZoomButton();
+    // The image is made again only when the button's look changes.
+    if (pButton->property(kChosenProperty).isValid() && pButton->property(kChosenProperty).toBool() == bChosen) continue;
+    pButton->setProperty(kChosenProperty, bChosen);
+    SetButtonGlyph(*pButton, button.eGlyph, bChosen);
   }
 }
 
@@ -123,14 +142,9 @@ void CPlaybackResultPanel::paintEvent(QPaintEvent*) {
 
   for (int32_t i = 0; i < 5; ++i) {
     const QRect item = LegendRect(i);
-    const QRect box(item.left(), item.top(), 13, 12);
-    painter.fillRect(box, FromRgb(kLegend[i].dwColor));
+    const QRect box(item.left(), item.top(), kRecordTypeImageWidth, kRecordTypeImageHeight);
+    painter.drawImage(box.topLeft(), RecordTypeImage(i, m_model.IsLegendChecked(i)));
     painter.setPen(Qt::black);
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    if (!m_model.IsLegendChecked(i)) {
-      painter.drawLine(box.topLeft(), box.bottomRight());
-      painter.drawLine(box.topRight(), box.bottomLeft());
-    }
     painter.drawText(box.right() + 4, box.top() + metrics.ascent(), m_astrLegend[i]);
   }
 }

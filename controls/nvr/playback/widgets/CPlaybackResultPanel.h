@@ -43,6 +43,10 @@ class CPlaybackResultPanel : public QWidget {
   void wheelEvent(QWheelEvent* pEvent) override;
 
  private:
+  // Each button's drawn image; the chosen button of the record-source and of the zoom group
+  // shows its pushed look in every state.
+  void ShowButtonImages();
+
   CTimeBarModel m_model;
   QString m_astrLegend[5];
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "CWidgetTextTarget.h"
 #include "ControlUtilities.h"
 #include "Playback.h"
+#include "PlayerButtonImages.h"
 
 namespace NvrPlayback {
 
@@ -56,11 +58,10 @@ QLineEdit* ReadOnlyEdit(QWidget* pParent, int32_t nId, int x, int y, int w) {
   return pEdit;
 }
 
-// The five type icons: all, normal, manual, alarm, motion, each with its colour of the time bar.
+// The five type icons: all, normal, manual, alarm, motion, the time bar legend's pictures.
 constexpr int32_t kTypeIds[5] = {575, 577, 579, 581, 583};
 constexpr int32_t kTypeCaptionIds[5] = {576, 578, 580, 582, 584};
 constexpr const char* kTypeCaptions[5] = {"所有", "普通", "手动", "报警", "移动"};
-constexpr const char* kTypeColours[5] = {"#808080", "#0000ff", "#ffff00", "#ff0000", "#00ff00"};
 
 }  // namespace
 
@@ -92,6 +93,7 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
     m_apTypes[i] = new QLabel(this);
     NvrCommon::SetControlId(m_apTypes[i], kTypeIds[i]);
     m_apTypes[i]->setGeometry(10 + i * 80, 72, 16, 16);
+    m_apTypes[i]->setAlignment(Qt::AlignCenter);
     m_apTypes[i]->installEventFilter(this);
     Caption(this, kTypeCaptionIds[i], kTypeCaptions[i], 30 + i * 80, 69, 50);
   }
@@ -236,11 +238,7 @@ void CRemoteDownloadDialog::OnTypeClicked(int32_t iItem) {
 
 void CRemoteDownloadDialog::ShowTypes() {
   for (int32_t i = 0; i < 5; ++i) {
-    // A checked type shows its colour filled, an unchecked one only its frame.
-    const QString strColour = QString::fromLatin1(kTypeColours[i]);
-    m_apTypes[i]->setStyleSheet(m_model.IsTypeChecked(i)
-                                    ? QStringLiteral("background: %1; border: 1px solid black;").arg(strColour)
-                                    : QStringLiteral("background: white; border: 2px solid %1;").arg(strColour));
+    m_apTypes[i]->setPixmap(QPixmap::fromImage(RecordTypeImage(i, m_model.IsTypeChecked(i))));
   }
 }
 
