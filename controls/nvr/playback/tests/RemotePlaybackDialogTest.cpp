@@ -195,6 +195,7 @@ TEST(PlayerButtonImages, EachGlyphIsDrawnDistinctInEachLook) {
 // The pushed look is an opaque sunken field with the glyph moved down and right; a chosen
 // button's icon shows it in every state, another button's icon its three own looks.
 TEST(PlayerButtonImages, TheChosenLookIsPushedInEveryState) {
+  KestoTest::QtApplication();  // the icons hold pixmaps
   using NvrPlayback::EGlyphLook;
   using NvrPlayback::EPlayerGlyph;
   const QSize size(26, 20);
