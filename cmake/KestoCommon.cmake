@@ -67,9 +67,7 @@ function(kesto_add_test target)
   # headers and templates every file of the program shares, and a cold build of the test
   # programs takes less than half the time. A file whose names clash with another's opts out
   # with the source property SKIP_UNITY_BUILD_INCLUSION.
-  if(KESTO_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KESTO_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(KESTO_TEST_TARGET ${target})

@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kAlarmCfgParts[] = {
     TCfgSummaryCodec<CPacketAlarmCfg>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecAlarmCfg{117, kParts};
+const tagCfgBlockCodec kCfgCodecAlarmCfg{117, kAlarmCfgParts};
 
 }  // namespace CmdPacket

@@ -10,7 +10,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kAlarmServerCfgParts[] = {
     TCfgCodec<CPacketAlarmServerCfg>::Part(kCfgWholeBlock),
     TCfgCodec<CPacketAlarmServerDefenceState>::Part(0x1),
     TCfgCodec<CPacketAlarmServerDefenceAreasState>::Part(0x2),
@@ -20,6 +20,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecAlarmServerCfg{231, kParts};
+const tagCfgBlockCodec kCfgCodecAlarmServerCfg{231, kAlarmServerCfgParts};
 
 }  // namespace CmdPacket

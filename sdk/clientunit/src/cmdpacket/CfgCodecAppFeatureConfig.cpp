@@ -59,12 +59,12 @@ int FeatureBytesToPacket(SerializeObject::CSerializeXML& xml, const char* pszEle
   return 0;
 }
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kAppFeatureConfigParts[] = {
     {kCfgWholeBlock, 0, 0, nullptr, nullptr, false, &FeaturePacketToBytes, &FeatureBytesToPacket},
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecAppFeatureConfig{200, kParts};
+const tagCfgBlockCodec kCfgCodecAppFeatureConfig{200, kAppFeatureConfigParts};
 
 }  // namespace CmdPacket

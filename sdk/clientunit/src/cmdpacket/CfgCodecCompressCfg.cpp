@@ -27,17 +27,17 @@ bool GroupOfPicturesWasRead(const MirrowCompressCfgStruct& stCamera) {
   return false;
 }
 
-using CameraForm = TCfgCameraFormCodec<CPacketCompressCfgMirrow, CPacketCompressCfg, &GroupOfPicturesWasRead>;
+using CompressCfgCameraForm = TCfgCameraFormCodec<CPacketCompressCfgMirrow, CPacketCompressCfg, &GroupOfPicturesWasRead>;
 
-constexpr tagCfgCodecPart kParts[] = {
-    WithCameraForm(TCfgSummaryCodec<CPacketCompressCfg>::Part(kCfgWholeBlock), &CameraForm::PacketToBytes,
-                   &CameraForm::BytesToPacket),
+constexpr tagCfgCodecPart kCompressCfgParts[] = {
+    WithCameraForm(TCfgSummaryCodec<CPacketCompressCfg>::Part(kCfgWholeBlock), &CompressCfgCameraForm::PacketToBytes,
+                   &CompressCfgCameraForm::BytesToPacket),
     // The camera's record regions of interest.
     TCfgCodec<CPacketCompressROICfg>::Part(0x8),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecCompressCfg{107, kParts};
+const tagCfgBlockCodec kCfgCodecCompressCfg{107, kCompressCfgParts};
 
 }  // namespace CmdPacket

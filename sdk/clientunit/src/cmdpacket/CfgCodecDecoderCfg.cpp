@@ -17,7 +17,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kDecoderCfgParts[] = {
     TCfgSummaryCodec<CPacketDecoderCfg>::Part(kCfgWholeBlock),
     // Parts 1 and 5 also carry the camera's forms (CameraElcForms.h).
     WithCameraForm(TCfgSummaryCodec<CPacketPtzElc>::Part(1), nullptr, &ElcMainBytesToPacket),
@@ -29,6 +29,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecDecoderCfg{115, kParts};
+const tagCfgBlockCodec kCfgCodecDecoderCfg{115, kDecoderCfgParts};
 
 }  // namespace CmdPacket

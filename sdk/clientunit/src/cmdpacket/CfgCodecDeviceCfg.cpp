@@ -16,15 +16,15 @@ namespace {
 // the XML).
 bool NtpWasRead(const MirrowDeviceCfgStruct& stCamera) { return stCamera.NTPSetting.Valid != 0; }
 
-using CameraForm = TCfgCameraFormCodec<CPacketDeviceCfgMirrow, CPacketDeviceCfg, &NtpWasRead>;
+using DeviceCfgCameraForm = TCfgCameraFormCodec<CPacketDeviceCfgMirrow, CPacketDeviceCfg, &NtpWasRead>;
 
-constexpr tagCfgCodecPart kParts[] = {
-    WithCameraForm(TCfgSummaryCodec<CPacketDeviceCfg>::Part(kCfgWholeBlock), &CameraForm::PacketToBytes,
-                   &CameraForm::BytesToPacket),
+constexpr tagCfgCodecPart kDeviceCfgParts[] = {
+    WithCameraForm(TCfgSummaryCodec<CPacketDeviceCfg>::Part(kCfgWholeBlock), &DeviceCfgCameraForm::PacketToBytes,
+                   &DeviceCfgCameraForm::BytesToPacket),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecDeviceCfg{125, kParts};
+const tagCfgBlockCodec kCfgCodecDeviceCfg{125, kDeviceCfgParts};
 
 }  // namespace CmdPacket

@@ -12,12 +12,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kDeviceCustomParts[] = {
     TCfgSummaryCodec<CPacketDeviceCustom>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecDeviceCustom{133, kParts};
+const tagCfgBlockCodec kCfgCodecDeviceCustom{133, kDeviceCustomParts};
 
 }  // namespace CmdPacket

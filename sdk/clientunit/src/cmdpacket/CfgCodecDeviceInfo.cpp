@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kDeviceInfoParts[] = {
     TCfgSummaryCodec<CPacketDeviceInfo>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecDeviceInfo{123, kParts};
+const tagCfgBlockCodec kCfgCodecDeviceInfo{123, kDeviceInfoParts};
 
 }  // namespace CmdPacket

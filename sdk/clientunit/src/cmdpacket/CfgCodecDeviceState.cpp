@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kDeviceStateParts[] = {
     TCfgSummaryCodec<CPacketDeviceState>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecDeviceState{129, kParts};
+const tagCfgBlockCodec kCfgCodecDeviceState{129, kDeviceStateParts};
 
 }  // namespace CmdPacket

@@ -10,7 +10,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kDispDevCfgParts[] = {
     TCfgCodec<CPacketDispDevCfg>::Part(kCfgWholeBlock),
     TCfgCodec<CPacketVGAParaCfg>::Part(0x1),
     TCfgCodec<CPacketVOOutCfg>::Part(0x2),
@@ -18,6 +18,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecDispDevCfg{143, kParts};
+const tagCfgBlockCodec kCfgCodecDispDevCfg{143, kDispDevCfgParts};
 
 }  // namespace CmdPacket

@@ -24,7 +24,7 @@ using CVideoInList = TCatalogList<16, offsetof(GB28181DVRStruct, Channel)>;
 using CAlarmInList = TCatalogList<16, offsetof(GB28181DVRStruct, Alarmin)>;
 using CAlarmOutList = TCatalogList<8, offsetof(GB28181DVRStruct, Alarmout)>;
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kGB28181DVRParts[] = {
     TCfgCodec<CPacketGB28181DVR>::Part(kCfgWholeBlock),
     TCfgCodec<CPacketGB28181DVRRegister>::Part(1),
     TCfgCodec<CPacketGB28181DVRCatalog>::Part(2),
@@ -35,6 +35,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecGB28181DVR{308, kParts};
+const tagCfgBlockCodec kCfgCodecGB28181DVR{308, kGB28181DVRParts};
 
 }  // namespace CmdPacket

@@ -78,15 +78,15 @@ int InfoStructToPacket(SerializeObject::CSerializeXML& xml, const char* pszEleme
 }
 
 // A camera's record carries 12 bytes of its own behind the library's.
-using CameraTail = TCfgCameraTailCodec<CPacketGB28181InfoCfg, &InfoPacketToStruct, &InfoStructToPacket, &PrepareSet>;
+using GB28181InfoCfgCameraTail = TCfgCameraTailCodec<CPacketGB28181InfoCfg, &InfoPacketToStruct, &InfoStructToPacket, &PrepareSet>;
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kGB28181InfoCfgParts[] = {
     WithCameraForm({kCfgWholeBlock, 0, sizeof(GB28181InfoCfgStruct), &InfoPacketToStruct, &InfoStructToPacket},
-                   &CameraTail::PacketToBytes, &CameraTail::BytesToPacket),
+                   &GB28181InfoCfgCameraTail::PacketToBytes, &GB28181InfoCfgCameraTail::BytesToPacket),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecGB28181InfoCfg{203, kParts};
+const tagCfgBlockCodec kCfgCodecGB28181InfoCfg{203, kGB28181InfoCfgParts};
 
 }  // namespace CmdPacket

@@ -11,16 +11,16 @@ namespace CmdPacket {
 namespace {
 
 // A camera's record carries 12 bytes of its own behind the library's.
-using CameraTail = TCfgCameraTailCodec<CPacketImageMode, &TCfgCodec<CPacketImageMode>::PacketToStruct,
+using ImageModeCameraTail = TCfgCameraTailCodec<CPacketImageMode, &TCfgCodec<CPacketImageMode>::PacketToStruct,
                                      &TCfgCodec<CPacketImageMode>::StructToPacket>;
 
-constexpr tagCfgCodecPart kParts[] = {
-    WithCameraForm(TCfgCodec<CPacketImageMode>::Part(kCfgWholeBlock), &CameraTail::PacketToBytes,
-                   &CameraTail::BytesToPacket),
+constexpr tagCfgCodecPart kImageModeParts[] = {
+    WithCameraForm(TCfgCodec<CPacketImageMode>::Part(kCfgWholeBlock), &ImageModeCameraTail::PacketToBytes,
+                   &ImageModeCameraTail::BytesToPacket),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecImageMode{207, kParts};
+const tagCfgBlockCodec kCfgCodecImageMode{207, kImageModeParts};
 
 }  // namespace CmdPacket

@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kMaintenanceParts[] = {
     TCfgSummaryCodec<CPacketMaintenance>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecMaintenance{131, kParts};
+const tagCfgBlockCodec kCfgCodecMaintenance{131, kMaintenanceParts};
 
 }  // namespace CmdPacket

@@ -20,16 +20,16 @@ bool CameraPartsWereRead(const MirrowNXP8850ISPCfgStruct& stCamera) {
   return false;
 }
 
-using CameraForm =
+using NXP8850ISPCfgCameraForm =
     TCfgCameraFormCodec<CPacketNXP8850ISPCfgMirrow, CPacketNXP8850ISPCfg, &CameraPartsWereRead, TCfgCodec>;
 
-constexpr tagCfgCodecPart kParts[] = {
-    WithCameraForm(TCfgCodec<CPacketNXP8850ISPCfg>::Part(kCfgWholeBlock), &CameraForm::PacketToBytes,
-                   &CameraForm::BytesToPacket),
+constexpr tagCfgCodecPart kNXP8850ISPCfgParts[] = {
+    WithCameraForm(TCfgCodec<CPacketNXP8850ISPCfg>::Part(kCfgWholeBlock), &NXP8850ISPCfgCameraForm::PacketToBytes,
+                   &NXP8850ISPCfgCameraForm::BytesToPacket),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecNXP8850ISPCfg{145, kParts};
+const tagCfgBlockCodec kCfgCodecNXP8850ISPCfg{145, kNXP8850ISPCfgParts};
 
 }  // namespace CmdPacket

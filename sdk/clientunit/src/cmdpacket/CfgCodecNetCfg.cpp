@@ -11,7 +11,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kNetCfgParts[] = {
     TCfgCodec<CPacketNetCfg>::Part(kCfgWholeBlock),
     TCfgCodec<CPacketDHCPCfg>::Part(0x1),
     TCfgCodec<CPacketDHCPState>::Part(0x2),
@@ -38,6 +38,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecNetCfg{101, kParts};
+const tagCfgBlockCodec kCfgCodecNetCfg{101, kNetCfgParts};
 
 }  // namespace CmdPacket

@@ -10,7 +10,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kNetManagerParts[] = {
     TCfgCodec<CPacketNetManager>::Part(kCfgWholeBlock),
     TCfgCodec<CPacketNetCMS>::Part(0x1),
     TCfgCodec<CPacketNetCMSStatus>::Part(0x2),
@@ -24,6 +24,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecNetManager{103, kParts};
+const tagCfgBlockCodec kCfgCodecNetManager{103, kNetManagerParts};
 
 }  // namespace CmdPacket

@@ -16,7 +16,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kPTZProCfgParts[] = {
     TCfgSummaryCodec<CPacketPTZProCfg>::Part(kCfgWholeBlock),
     TCfgSummaryCodec<CPacketPTZProChCfg>::Part(0x1),
     TCfgCodec<CPacketPTZAbsCoordCfg>::Part(0x4),
@@ -24,6 +24,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecPTZProCfg{113, kParts};
+const tagCfgBlockCodec kCfgCodecPTZProCfg{113, kPTZProCfgParts};
 
 }  // namespace CmdPacket

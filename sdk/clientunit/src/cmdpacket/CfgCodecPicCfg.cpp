@@ -30,13 +30,13 @@ bool CameraTextsWereRead(const MirrowPicCfgStruct& stCamera) {
   return false;
 }
 
-using CameraForm = TCfgCameraFormCodec<CPacketPicCfgMirrow, CPacketPicCfg, &CameraTextsWereRead>;
+using PicCfgCameraForm = TCfgCameraFormCodec<CPacketPicCfgMirrow, CPacketPicCfg, &CameraTextsWereRead>;
 
 // A set of the narrow names (0x4) sends them under "AliasArray", the name a get of them reads,
 // rather than as an array without a name that no element carries: the names reach the device.
-constexpr tagCfgCodecPart kParts[] = {
-    WithCameraForm(TCfgSummaryCodec<CPacketPicCfg>::Part(kCfgWholeBlock), &CameraForm::PacketToBytes,
-                   &CameraForm::BytesToPacket),
+constexpr tagCfgCodecPart kPicCfgParts[] = {
+    WithCameraForm(TCfgSummaryCodec<CPacketPicCfg>::Part(kCfgWholeBlock), &PicCfgCameraForm::PacketToBytes,
+                   &PicCfgCameraForm::BytesToPacket),
     TCfgArrayPart<CPacketAliasName, 16, offsetof(PicCfgStruct, ChName)>::Part(0x4),
     TCfgArrayPart<CPacketAliasName_1, 16, offsetof(PicCfgStruct, ChName_1)>::Part(0x80),
     TCfgArrayPart<CPacketAliasNames_2, 16, offsetof(PicCfgStruct, ChNames_2)>::Part(0x100),
@@ -47,6 +47,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecPicCfg{105, kParts};
+const tagCfgBlockCodec kCfgCodecPicCfg{105, kPicCfgParts};
 
 }  // namespace CmdPacket

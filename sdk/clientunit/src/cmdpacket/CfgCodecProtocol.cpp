@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kProtocolParts[] = {
     TCfgCodec<CPacketProtocol>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecProtocol{137, kParts};
+const tagCfgBlockCodec kCfgCodecProtocol{137, kProtocolParts};
 
 }  // namespace CmdPacket

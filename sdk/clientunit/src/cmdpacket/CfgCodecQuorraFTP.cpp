@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kQuorraFTPParts[] = {
     TCfgCodec<CPacketQuorraFTP>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecQuorraFTP{404, kParts};
+const tagCfgBlockCodec kCfgCodecQuorraFTP{404, kQuorraFTPParts};
 
 }  // namespace CmdPacket

@@ -37,12 +37,12 @@ int GuardStructToPacket(SerializeObject::CSerializeXML& xml, const char* pszElem
   return TCfgCodec<CPacketQuorraGuard>::StructToPacket(xml, pszElement, pRecord);
 }
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kQuorraGuardParts[] = {
     {kCfgWholeBlock, 0, sizeof(QuorraGuardStruct), &GuardPacketToStruct, &GuardStructToPacket},
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecQuorraGuard{402, kParts};
+const tagCfgBlockCodec kCfgCodecQuorraGuard{402, kQuorraGuardParts};
 
 }  // namespace CmdPacket

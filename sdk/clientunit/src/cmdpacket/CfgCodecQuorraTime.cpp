@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kQuorraTimeParts[] = {
     TCfgCodec<CPacketQuorraTime>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecQuorraTime{406, kParts};
+const tagCfgBlockCodec kCfgCodecQuorraTime{406, kQuorraTimeParts};
 
 }  // namespace CmdPacket

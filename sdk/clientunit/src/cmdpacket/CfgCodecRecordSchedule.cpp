@@ -10,7 +10,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kRecordScheduleParts[] = {
     TCfgSummaryCodec<CPacketRecordSchedule>::Part(kCfgWholeBlock),
     TCfgSummaryCodec<CPacketRecordCtlState>::Part(0x1),
     TCfgSummaryCodec<CPacketRecordStream>::Part(0x2),
@@ -18,6 +18,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecRecordSchedule{109, kParts};
+const tagCfgBlockCodec kCfgCodecRecordSchedule{109, kRecordScheduleParts};
 
 }  // namespace CmdPacket

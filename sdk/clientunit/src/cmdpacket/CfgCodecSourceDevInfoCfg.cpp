@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kSourceDevInfoCfgParts[] = {
     TCfgCodec<CPacketSourceDevInfoCfg>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecSourceDevInfoCfg{139, kParts};
+const tagCfgBlockCodec kCfgCodecSourceDevInfoCfg{139, kSourceDevInfoCfgParts};
 
 }  // namespace CmdPacket

@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kStorageCfgParts[] = {
     TCfgSummaryCodec<CPacketStorageCfg>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecStorageCfg{127, kParts};
+const tagCfgBlockCodec kCfgCodecStorageCfg{127, kStorageCfgParts};
 
 }  // namespace CmdPacket

@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kStorageCfgEXParts[] = {
     TCfgCodec<CPacketStorageCfgEX>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecStorageCfgEX{221, kParts};
+const tagCfgBlockCodec kCfgCodecStorageCfgEX{221, kStorageCfgEXParts};
 
 }  // namespace CmdPacket

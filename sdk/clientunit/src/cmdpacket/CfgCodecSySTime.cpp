@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kSySTimeParts[] = {
     TCfgCodec<CPacketTime>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecSySTime{111, kParts};
+const tagCfgBlockCodec kCfgCodecSySTime{111, kSySTimeParts};
 
 }  // namespace CmdPacket

@@ -57,7 +57,7 @@ void AnnouncedOnlineUser(UserOnlineStruct& record) {
   record.Bitrate = 0xFFFFFFFF;
 }
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kUserCfgParts[] = {
     {kCfgWholeBlock, 0, sizeof(UserCfgStruct), &TCfgSummaryCodec<CPacketUserCfg>::PacketToStruct,
      &AdjustedStructToPacket<CPacketUserCfg, &WithoutOnlineUsers>},
     TCfgSummaryCodec<CPacketUser>::Part(0x1),
@@ -72,6 +72,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecUserCfg{121, kParts};
+const tagCfgBlockCodec kCfgCodecUserCfg{121, kUserCfgParts};
 
 }  // namespace CmdPacket

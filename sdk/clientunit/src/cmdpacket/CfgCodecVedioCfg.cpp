@@ -9,12 +9,12 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kVedioCfgParts[] = {
     TCfgSummaryCodec<CPacketVedioCfg>::Part(kCfgWholeBlock),
 };
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecVedioCfg{119, kParts};
+const tagCfgBlockCodec kCfgCodecVedioCfg{119, kVedioCfgParts};
 
 }  // namespace CmdPacket

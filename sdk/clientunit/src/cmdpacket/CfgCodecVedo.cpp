@@ -10,7 +10,7 @@ namespace CmdPacket {
 
 namespace {
 
-constexpr tagCfgCodecPart kParts[] = {
+constexpr tagCfgCodecPart kVedoParts[] = {
     TCfgCodec<CPacketVedo>::Part(kCfgWholeBlock),
     TCfgCodec<CPacketNATStatus>::GetOnlyPart(0x1),
     TCfgCodec<CPacketVoiceParam>::GetOnlyPart(0x2),
@@ -20,6 +20,6 @@ constexpr tagCfgCodecPart kParts[] = {
 
 }  // namespace
 
-const tagCfgBlockCodec kCfgCodecVedo{135, kParts};
+const tagCfgBlockCodec kCfgCodecVedo{135, kVedoParts};
 
 }  // namespace CmdPacket
