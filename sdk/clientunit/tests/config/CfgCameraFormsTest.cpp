@@ -252,6 +252,13 @@ Bytes ByTheRanges(const Bytes& library, uint32_t dwGetCommand, uint32_t dwCamera
   return camera;
 }
 
+// The virtual camera's store: the default blocks, a network block and the camera's own parts.
+int SeedCamera(DeviceSim::CDeviceConfigStore& store) {
+  if (DeviceSim::SeedDefaultDeviceBlocks(store) != 0) return 1;
+  if (store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>") != 0) return 1;
+  return DeviceSim::SeedDefaultCameraBlocks(store);
+}
+
 Bytes CameraRecordOf(const CmdPacket::CPacketGetCfgReply& reply, std::size_t size) {
   const auto* pConfig = reinterpret_cast<const uint8_t*>(reply.m_cfgInfo.m_acConfig) + CmdPacket::kCfgCameraRecordOffset;
   return Bytes(pConfig, pConfig + size);
@@ -328,9 +335,7 @@ TEST(CfgCameraFormsTest, DeviceSettingsCarryTheCamerasEncodingProfile) {
   constexpr std::size_t kLibrarySize = 1740;
   constexpr std::size_t kSupported = 916, kProfile = 920, kStandard = 908, kWideTitle = 928;
   DeviceSim::CDeviceConfigStore store(3);
-  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
-  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
-  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  ASSERT_EQ(0, SeedCamera(store));
   auto pReply = GetWholeBlock(store, 125);
   ASSERT_NE(nullptr, pReply);
   Bytes camera = CameraRecordOf(*pReply, kCameraSize);
@@ -560,9 +565,7 @@ TEST(CfgCameraFormsTest, PictureCarriesTheCamerasTextsAndTheirPlaces) {
   constexpr std::size_t kOsd = 12, kOsdSize = 36, kAddInfo = 24, kNarrowTexts = 13452, kNarrowText = 3792,
                         kWideTexts = 189324, kVideoLoss = 86476;
   DeviceSim::CDeviceConfigStore store(3);
-  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
-  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
-  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  ASSERT_EQ(0, SeedCamera(store));
   auto pReply = GetWholeBlock(store, 105);
   ASSERT_NE(nullptr, pReply);
   EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
