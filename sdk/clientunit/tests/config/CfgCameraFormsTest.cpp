@@ -400,21 +400,23 @@ TEST(CfgCameraFormsTest, DeviceSettingsProfileWordsTravelAsTheCamerasOwnChild) {
   constexpr std::size_t kSupported = 916, kProfile = 920;
   struct {
     uint32_t dwLength;
+    uint32_t dwRecordValid;
     uint32_t dwFlag;
     uint32_t dwProfile;
     const char* pszChild;  // nullptr: no such child
   } const kSets[] = {
-      {kCameraSize, 1, 0, "<CameraTail CameraTail_0=\"1\" CameraTail_1=\"0\" />"},
-      {kCameraSize, 1, 1, "<CameraTail CameraTail_0=\"1\" CameraTail_1=\"1\" />"},
-      {kCameraSize, 0, 1, nullptr},
-      {kCameraSize, 2, 1, nullptr},
-      {kLibrarySize, 1, 1, nullptr},
+      {kCameraSize, 1, 1, 0, "<CameraTail CameraTail_0=\"1\" CameraTail_1=\"0\" />"},
+      {kCameraSize, 1, 1, 1, "<CameraTail CameraTail_0=\"1\" CameraTail_1=\"1\" />"},
+      {kCameraSize, 1, 0, 1, nullptr},
+      {kCameraSize, 1, 2, 1, nullptr},
+      {kCameraSize, 0, 1, 1, nullptr},
+      {kLibrarySize, 1, 1, 1, nullptr},
   };
   for (const auto& row : kSets) {
-    SCOPED_TRACE(std::to_string(row.dwLength) + " flag " + std::to_string(row.dwFlag));
+    SCOPED_TRACE(std::to_string(row.dwLength) + " valid " + std::to_string(row.dwRecordValid) + " flag " +
+                 std::to_string(row.dwFlag));
     Bytes record(row.dwLength, 0);
-    const uint32_t dwOne = 1;
-    std::memcpy(record.data(), &dwOne, 4);
+    std::memcpy(record.data(), &row.dwRecordValid, 4);
     std::memcpy(record.data() + kSupported, &row.dwFlag, 4);
     std::memcpy(record.data() + kProfile, &row.dwProfile, 4);
     const CfgTest::EncodedSet encoded = CfgTest::EncodeSet(126, kWhole, record, row.dwLength);

@@ -37,9 +37,10 @@ constexpr tagCfgCodecPart WithCameraForm(tagCfgCodecPart part, CfgPacketToBytesF
   return part;
 }
 
-// nWords words at dwOffset of the camera's record. A flagged group is a sub-part whose first word
-// is its valid flag: like every element it is written only with a flag of exactly 1, so a save
-// that flagged it off leaves the device's words as they are.
+// nWords words at dwOffset of the camera's record, written only with the record's valid flag of
+// exactly 1. A flagged group is a sub-part whose first word is its valid flag: like every element
+// it is written only with a flag of exactly 1, so a save that flagged it off leaves the device's
+// words as they are.
 template <uint32_t dwOffset, uint32_t nWords, bool bFlagged>
 struct TCfgCameraWords {
   static constexpr uint32_t kOffset = dwOffset;
@@ -73,7 +74,8 @@ class TCfgCameraFormCodec {
         const uint8_t* pWords = pData + TWords::kOffset;
         uint32_t dwFlag = 0;
         std::memcpy(&dwFlag, pWords, sizeof dwFlag);
-        if (TWords::kFlagged && dwFlag != 1) {
+        // A record flagged off as a whole changes nothing, its words included.
+        if (pCamera->m_record.Valid != 1 || (TWords::kFlagged && dwFlag != 1)) {
           xml.Serialize(*pCamera);
         } else {
           WriteWithCameraTail<TWords::kWords>(xml, *pCamera, pWords);
