@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <string>
 #include <numeric>
@@ -15,6 +16,7 @@
 #include "CKestoCiuLibrary.h"
 #include "CVirtualDevice.h"
 #include "CameraTabModel.h"
+#include "CommonPageModel.h"
 #include "DVSADevice.h"
 #include "DefaultCameraBlocks.h"
 #include "CFakeCamera.h"
@@ -163,6 +165,14 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     EXPECT_EQ(Get32(vecDevice, Device::kNtpSupported), 1);
     EXPECT_EQ(Get32(vecDevice, Device::kNtpOn), 0);
     EXPECT_EQ(GetText(vecDevice, Device::kNtpServer, Device::kNtpServerBytes), DeviceSim::kSeededNtpServer);
+    // Its encoding profile, which the protocol's element has no child for: the common page shows
+    // the profile combo on the camera's profile.
+    EXPECT_EQ(Get32(vecDevice, Device::kProfileSupported), 1);
+    EXPECT_EQ(Get32(vecDevice, Device::kProfile), DeviceSim::kSeededVideoProfile);
+    CCommonPageModel common(tabs, [] { return std::time_t{0}; }, [](const std::string& strKey) { return strKey; });
+    common.Refresh();
+    EXPECT_TRUE(common.View().bProfileShown);
+    EXPECT_EQ(common.Selection(CommonControl::kProfile), DeviceSim::kSeededVideoProfile);
     EXPECT_TRUE(mirror.SnapshotLoaded(eBlock::ePicture));
     EXPECT_EQ(Get32(mirror.Working(eBlock::ePicture), 0), 1);
     EXPECT_FALSE(GetWideText(mirror.Working(eBlock::ePicture), Picture::kTitles + Title::kText, Title::kTextChars).empty());
@@ -191,6 +201,10 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     Set32(mirror.Working(eBlock::eDevice), Device::kNtpOn, 1);
     ASSERT_TRUE(SetText(mirror.Working(eBlock::eDevice), Device::kNtpServer, Device::kNtpServerBytes, "ntp.example.net"));
     Set32(mirror.Working(eBlock::eDevice), Device::kNtpInterval, 2);
+    // The other profile, chosen on the common page.
+    const int32_t nOtherProfile = 1 - DeviceSim::kSeededVideoProfile;
+    common.OnComboChanged(CommonControl::kProfile, nOtherProfile);
+    ASSERT_EQ(Get32(mirror.Working(eBlock::eDevice), Device::kProfile), nOtherProfile);
     {
       tagSaveInput stSave;
       ASSERT_EQ(SaveAllConfig(tabs, stSave), 1) << (view.vecMessages.empty() ? "" : view.vecMessages.front());
@@ -208,6 +222,8 @@ CAMERA_REAL_TEST(CameraVirtualCameraTest, GroupsLoadFromTheVirtualCameraAndAccou
     EXPECT_EQ(Get32(vecRead, Device::kNtpOn), 1);
     EXPECT_EQ(GetText(vecRead, Device::kNtpServer, Device::kNtpServerBytes), "ntp.example.net");
     EXPECT_EQ(Get32(vecRead, Device::kNtpInterval), 2);
+    EXPECT_EQ(Get32(vecRead, Device::kProfileSupported), 1);
+    EXPECT_EQ(Get32(vecRead, Device::kProfile), nOtherProfile);
     EXPECT_EQ(Utf8Of(GetWideText(vecRead, Device::kTitle + Title::kText, Title::kTextChars)), "Virtual DVR");
 
     // Addresses typed on the network page go out with the save (102, their parts flagged) and

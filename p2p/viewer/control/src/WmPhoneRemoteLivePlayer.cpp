@@ -189,6 +189,9 @@ int WmPhoneRemoteLivePlayer::threadStep() {
       result = pSession->startPreview(bStreamFlag);
       if (result == 1) {
         m_bStarted = true;
+        // A stream type chosen while the preview was starting found the player not yet started
+        // and left the switch to this thread (a switch to the flag already in use does nothing).
+        if ((m_iStreamType != 1) != bStreamFlag) pSession->switchStream(m_iStreamType != 1);
         postStatusWhenChanged(kStatusPlaying);
         m_iFailedAttempts = 0;
         m_llLastFrameTickMs = m_clock.tickMs();

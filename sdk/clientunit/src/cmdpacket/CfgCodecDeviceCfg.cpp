@@ -1,5 +1,7 @@
 // The device settings block's codec (main command 125/126): the whole block only, in the library's
-// record or, for a camera's length, in the camera's with its NTP settings.
+// record or, for a camera's length, in the camera's with its NTP settings and its encoding profile.
+
+#include <cstddef>
 
 #include "CCfgBlockCodecs.h"
 #include "CCfgIdTable.h"
@@ -12,11 +14,15 @@ namespace CmdPacket {
 
 namespace {
 
-// The camera's own fields that travel are its NTP settings (the profile words have no place in
-// the XML).
+// The camera's own fields: its NTP settings, and its encoding profile (supported, then the
+// profile), which the protocol's element has no child for and which therefore travels as the
+// camera's words beside it.
 bool NtpWasRead(const MirrowDeviceCfgStruct& stCamera) { return stCamera.NTPSetting.Valid != 0; }
 
-using DeviceCfgCameraForm = TCfgCameraFormCodec<CPacketDeviceCfgMirrow, CPacketDeviceCfg, &NtpWasRead>;
+using ProfileWords = TCfgCameraWords<offsetof(MirrowDeviceCfgStruct, Profile), 2, true>;
+static_assert(sizeof(VideoProfileStruct) == 4 * ProfileWords::kWords, "the profile is two words");
+using DeviceCfgCameraForm =
+    TCfgCameraFormCodec<CPacketDeviceCfgMirrow, CPacketDeviceCfg, &NtpWasRead, TCfgSummaryCodec, ProfileWords>;
 
 constexpr tagCfgCodecPart kDeviceCfgParts[] = {
     WithCameraForm(TCfgSummaryCodec<CPacketDeviceCfg>::Part(kCfgWholeBlock), &DeviceCfgCameraForm::PacketToBytes,

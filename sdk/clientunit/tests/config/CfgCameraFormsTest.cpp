@@ -113,7 +113,8 @@ TEST(CfgCameraFormsTest, LibraryFieldsLandAtTheCamerasOffsetsAndBack) {
 // Fields the library's records have no place for (the camera's profile words and NTP settings of
 // 125, the I-frame words of the stream records, the OSD text records, the image processor's
 // electronic PTZ switch, lens levels and image-mode times) are left out by the ranges. (The codecs
-// of 125, 107, 105 and 145 carry them in the camera's own record: see the cases below.)
+// of 125, 107, 105 and 145 carry them in the camera's own record, 125's profile words as the
+// camera's words beside its element: see the cases below.)
 TEST(CfgCameraFormsTest, CameraOnlyFieldsAreNotCarried) {
   struct {
     uint32_t dwGetCommand;
@@ -251,6 +252,13 @@ Bytes ByTheRanges(const Bytes& library, uint32_t dwGetCommand, uint32_t dwCamera
   return camera;
 }
 
+// The virtual camera's store: the default blocks, a network block and the camera's own parts.
+int SeedCamera(DeviceSim::CDeviceConfigStore& store) {
+  if (DeviceSim::SeedDefaultDeviceBlocks(store) != 0) return 1;
+  if (store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>") != 0) return 1;
+  return DeviceSim::SeedDefaultCameraBlocks(store);
+}
+
 Bytes CameraRecordOf(const CmdPacket::CPacketGetCfgReply& reply, std::size_t size) {
   const auto* pConfig = reinterpret_cast<const uint8_t*>(reply.m_cfgInfo.m_acConfig) + CmdPacket::kCfgCameraRecordOffset;
   return Bytes(pConfig, pConfig + size);
@@ -316,6 +324,141 @@ TEST(CfgCameraFormsTest, DeviceSettingsCarryTheCamerasNtpSettings) {
   EXPECT_EQ(dwOn, Word(after, kNtpOn));
   EXPECT_EQ("ntp.example.net", fnText(after, kNtpServer));
   EXPECT_EQ(dwInterval, Word(after, kNtpInterval));
+}
+
+// The device settings' encoding profile of a camera (supported at 916, the profile at 920), which
+// the protocol's element has no child for: the virtual camera's words come in the camera's record;
+// a camera-sized save sends them only when their flag is 1, so a save that left them unchanged
+// (flag 0) keeps the camera's; a library-sized save keeps them too.
+TEST(CfgCameraFormsTest, DeviceSettingsCarryTheCamerasEncodingProfile) {
+  constexpr std::size_t kCameraSize = 1828;
+  constexpr std::size_t kLibrarySize = 1740;
+  constexpr std::size_t kSupported = 916, kProfile = 920, kStandard = 908, kWideTitle = 928;
+  DeviceSim::CDeviceConfigStore store(3);
+  ASSERT_EQ(0, SeedCamera(store));
+  auto pReply = GetWholeBlock(store, 125);
+  ASSERT_NE(nullptr, pReply);
+  Bytes camera = CameraRecordOf(*pReply, kCameraSize);
+  EXPECT_EQ(1u, Word(camera, kSupported));
+  EXPECT_EQ(static_cast<uint32_t>(DeviceSim::kSeededVideoProfile), Word(camera, kProfile));
+
+  struct {
+    const char* pszSave;
+    bool bCameraSized;
+    uint32_t dwFlag;     // at 916 in the record sent
+    uint32_t dwProfile;  // at 920 in the record sent
+    uint32_t dwStandard;
+    uint32_t dwExpectedProfile;
+  } const kSaves[] = {
+      {"the camera's save of a changed profile", true, 1, 0, 2, 0},
+      {"the camera's save with the profile flagged off", true, 0, 1, 1, 0},
+      {"the library's save of its own record", false, 0, 0, 2, 0},
+      {"the camera's save of the profile back", true, 1, 1, 1, 1},
+  };
+  for (const auto& save : kSaves) {
+    SCOPED_TRACE(save.pszSave);
+    Bytes record = save.bCameraSized ? camera : CfgTest::RecordOf(*pReply, kLibrarySize);
+    std::memcpy(record.data() + kStandard, &save.dwStandard, 4);
+    if (save.bCameraSized) {
+      std::memcpy(record.data() + kSupported, &save.dwFlag, 4);
+      std::memcpy(record.data() + kProfile, &save.dwProfile, 4);
+    }
+    ASSERT_EQ(0, DeviceSim::ApplyRecord(store, 126, kWhole, record.data(), static_cast<uint32_t>(record.size())));
+    pReply = GetWholeBlock(store, 125);
+    ASSERT_NE(nullptr, pReply);
+    camera = CameraRecordOf(*pReply, kCameraSize);
+    EXPECT_EQ(save.dwStandard, Word(camera, kStandard));
+    EXPECT_EQ(1u, Word(camera, kSupported));
+    EXPECT_EQ(save.dwExpectedProfile, Word(camera, kProfile));
+  }
+
+  // A device that reports the profile without NTP settings still gives the camera's record, its
+  // library fields at the camera's places.
+  DeviceSim::CDeviceConfigStore plain(3);
+  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(plain));
+  pReply = GetWholeBlock(plain, 125);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+  Bytes byRanges = ByTheRanges(CfgTest::RecordOf(*pReply, kLibrarySize), 125, kCameraSize);
+  ASSERT_EQ(kCameraSize, byRanges.size());
+  ASSERT_EQ(0u, Word(byRanges, 1748));  // no NTP settings
+  const uint32_t adwProfile[] = {1, 1};
+  std::memcpy(byRanges.data() + kSupported, adwProfile, sizeof adwProfile);
+  ASSERT_EQ(0, DeviceSim::ApplyRecord(plain, 126, kWhole, byRanges.data(), kCameraSize));
+  pReply = GetWholeBlock(plain, 125);
+  ASSERT_NE(nullptr, pReply);
+  EXPECT_EQ(byRanges, CameraRecordOf(*pReply, kCameraSize));
+  EXPECT_NE(0u, Word(byRanges, kWideTitle));
+}
+
+// The profile words on the wire: the child "CameraTail" of the device settings' element, its two
+// words in the record's order. A set writes it only for the camera's length with the flag 1; a get
+// takes it even from a reply without NTP settings, and a reply without it leaves nothing behind the
+// library's record.
+TEST(CfgCameraFormsTest, DeviceSettingsProfileWordsTravelAsTheCamerasOwnChild) {
+  constexpr uint32_t kCameraSize = 1828, kLibrarySize = 1740;
+  constexpr std::size_t kSupported = 916, kProfile = 920;
+  struct {
+    uint32_t dwLength;
+    uint32_t dwRecordValid;
+    uint32_t dwFlag;
+    uint32_t dwProfile;
+    const char* pszChild;  // nullptr: no such child
+  } const kSets[] = {
+      {kCameraSize, 1, 1, 0, "<CameraTail CameraTail_0=\"1\" CameraTail_1=\"0\" />"},
+      {kCameraSize, 1, 1, 1, "<CameraTail CameraTail_0=\"1\" CameraTail_1=\"1\" />"},
+      {kCameraSize, 1, 0, 1, nullptr},
+      {kCameraSize, 1, 2, 1, nullptr},
+      {kCameraSize, 0, 1, 1, nullptr},
+      {kLibrarySize, 1, 1, 1, nullptr},
+  };
+  for (const auto& row : kSets) {
+    SCOPED_TRACE(std::to_string(row.dwLength) + " valid " + std::to_string(row.dwRecordValid) + " flag " +
+                 std::to_string(row.dwFlag));
+    Bytes record(row.dwLength, 0);
+    std::memcpy(record.data(), &row.dwRecordValid, 4);
+    std::memcpy(record.data() + kSupported, &row.dwFlag, 4);
+    std::memcpy(record.data() + kProfile, &row.dwProfile, 4);
+    const CfgTest::EncodedSet encoded = CfgTest::EncodeSet(126, kWhole, record, row.dwLength);
+    ASSERT_EQ(0, encoded.iTranslationResult);
+    ASSERT_NE(std::string::npos, encoded.strBody.find("<DeviceCfg"));
+    if (row.pszChild == nullptr) {
+      EXPECT_EQ(std::string::npos, encoded.strBody.find("CameraTail")) << encoded.strBody;
+    } else {
+      EXPECT_NE(std::string::npos, encoded.strBody.find(row.pszChild)) << encoded.strBody;
+    }
+  }
+
+  struct {
+    const char* pszElement;
+    bool bCameraRecord;
+    uint32_t dwSupported;
+    uint32_t dwProfile;
+  } const kReplies[] = {
+      {"<CameraTail CameraTail_0=\"1\" CameraTail_1=\"1\" />", true, 1, 1},
+      {"<CameraTail CameraTail_0=\"0\" CameraTail_1=\"0\" />", true, 0, 0},
+      {"", false, 0, 0},
+  };
+  const std::string strStandard = "    <Standard VideoInStandard=\"1\" VideoOutStandard=\"1\" />\n";
+  for (const auto& row : kReplies) {
+    SCOPED_TRACE(row.pszElement);
+    const std::string strElement = "<DeviceCfg>\n" + strStandard +
+                                   (*row.pszElement != 0 ? "    " + std::string(row.pszElement) + "\n" : "") +
+                                   "</DeviceCfg>\n";
+    auto pReply = CfgTest::DecodeGetReply(CfgTest::GetReplyBody(125, kWhole, kCameraSize, strElement));
+    ASSERT_NE(nullptr, pReply);
+    ASSERT_EQ(0, pReply->m_iTranslationResult);
+    if (!row.bCameraRecord) {
+      EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));
+      continue;
+    }
+    const Bytes camera = CameraRecordOf(*pReply, kCameraSize);
+    EXPECT_EQ(1u, Word(camera, 0));
+    EXPECT_EQ(1u, Word(camera, 904));  // the library's video standards beside them
+    EXPECT_EQ(row.dwSupported, Word(camera, kSupported));
+    EXPECT_EQ(row.dwProfile, Word(camera, kProfile));
+    EXPECT_EQ(0u, Word(camera, 1748));  // no NTP settings came
+  }
 }
 
 // The compression block of a camera: every stream's group of pictures comes in the camera's record
@@ -424,9 +567,7 @@ TEST(CfgCameraFormsTest, PictureCarriesTheCamerasTextsAndTheirPlaces) {
   constexpr std::size_t kOsd = 12, kOsdSize = 36, kAddInfo = 24, kNarrowTexts = 13452, kNarrowText = 3792,
                         kWideTexts = 189324, kVideoLoss = 86476;
   DeviceSim::CDeviceConfigStore store(3);
-  ASSERT_EQ(0, DeviceSim::SeedDefaultDeviceBlocks(store));
-  ASSERT_EQ(0, store.SetBlock(101, "<NetCfg><NetEth IPAddress=\"10.0.0.2\" /></NetCfg>"));
-  ASSERT_EQ(0, DeviceSim::SeedDefaultCameraBlocks(store));
+  ASSERT_EQ(0, SeedCamera(store));
   auto pReply = GetWholeBlock(store, 105);
   ASSERT_NE(nullptr, pReply);
   EXPECT_TRUE(CfgTest::ZeroFrom(*pReply, kLibrarySize));

@@ -6,7 +6,8 @@
 // interest (107 assist 0x8, 3,332 bytes), the network block's P2P switch (101 assist 0x100000,
 // 40 bytes) and the positioning camera's position and lens data (113 assist 0x4, 36 bytes), each
 // with every entry valid: P2P on, the lens below, everything else 0. The device settings (125)
-// get the camera's NTP settings: off, the server below, the first interval; every stream of the
+// get the camera's NTP settings: off, the server below, the first interval; and its encoding
+// profile: supported, the one below (as the camera's two words, "CameraTail"); every stream of the
 // compression block (107) its group of pictures below; the image processor (145, when held) its
 // electronic PTZ switch (off) and every template's lens level below; the GB28181 (203) and image
 // mode (207) blocks, when held, the camera's own twelve bytes behind the library's record (the
@@ -33,6 +34,7 @@ constexpr const char* kSeededNtpServer = "pool.ntp.org";
 constexpr int32_t kSeededGovLength = 50;
 constexpr int32_t kSeededLensLevel = 5;  // the middle of 0..10
 constexpr uint32_t kSeededCameraTail[3] = {0x11, 0x2200, 0x330000};
+constexpr int32_t kSeededVideoProfile = 1;  // the second of the camera's two encoding profiles
 
 struct tagCameraPart {
   uint32_t dwGetCommand;

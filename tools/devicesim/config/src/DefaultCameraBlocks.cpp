@@ -161,13 +161,21 @@ void AddImageProcessorParts(TiXmlElement& root) {
   AddChildUnder(root, "ExposalCfg", "LensLevel", "LensLevel", kSeededLensLevel);
 }
 
-// The camera's own words behind the GB28181 and image mode records, unless the block has them.
-void AddCameraTail(TiXmlElement& root) {
+// The camera's own words that the block's element has no child for, as the child the client
+// library reads them from, unless the block has them.
+void AddCameraTail(TiXmlElement& root, std::span<const uint32_t> words) {
   if (root.FirstChildElement("CameraTail") != nullptr) return;
   TiXmlElement tail("CameraTail");
-  for (int i = 0; i < 3; ++i)
-    tail.SetAttribute(("CameraTail_" + std::to_string(i)).c_str(), static_cast<int>(kSeededCameraTail[i]));
+  for (std::size_t i = 0; i < words.size(); ++i)
+    tail.SetAttribute(("CameraTail_" + std::to_string(i)).c_str(), static_cast<int>(words[i]));
   root.InsertEndChild(tail);
+}
+
+// The device settings of a camera: its NTP settings and its encoding profile.
+void AddDeviceSettingsParts(TiXmlElement& root) {
+  AddNtpSettings(root);
+  const uint32_t adwProfile[] = {1, static_cast<uint32_t>(kSeededVideoProfile)};
+  AddCameraTail(root, adwProfile);
 }
 
 }  // namespace
@@ -182,8 +190,9 @@ int SeedDefaultCameraBlocks(CDeviceConfigStore& store) {
   if (store.GetBlock(kImageProcessorBlock, strHeld) == 0)
     iFailed |= EditBlock(store, kImageProcessorBlock, AddImageProcessorParts);
   for (uint32_t dwBlock : {kGB28181Block, kImageModeBlock})
-    if (store.GetBlock(dwBlock, strHeld) == 0) iFailed |= EditBlock(store, dwBlock, AddCameraTail);
-  iFailed |= EditBlock(store, kDeviceSettingsBlock, AddNtpSettings);
+    if (store.GetBlock(dwBlock, strHeld) == 0)
+      iFailed |= EditBlock(store, dwBlock, [](TiXmlElement& root) { AddCameraTail(root, kSeededCameraTail); });
+  iFailed |= EditBlock(store, kDeviceSettingsBlock, AddDeviceSettingsParts);
   return iFailed | EditBlock(store, kCompressBlock, AddGroupsOfPictures);
 }
 
