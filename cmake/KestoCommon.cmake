@@ -13,9 +13,11 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 if(KESTO_SANITIZE)
   # The sanitizer build is the test build: -Og with line tables only compiles several times faster
-  # than -O2 with full debug information and still names file and line in every report.
+  # than -O2 with full debug information and still names file and line in every report. Test and
+  # benchmark programs, whose own code is not where the time goes, are not optimised at all: they
+  # are half of what the build compiles, and -O0 compiles them a fifth faster.
   target_compile_options(kesto_common INTERFACE
-    -Og -g1
+    $<IF:$<BOOL:$<TARGET_PROPERTY:KESTO_UNOPTIMISED>>,-O0,-Og> -g1
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(kesto_common INTERFACE -fsanitize=address,undefined)
 endif()
@@ -53,6 +55,7 @@ function(kesto_add_test target)
     return()
   endif()
   add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES KESTO_UNOPTIMISED ON)
   target_link_libraries(${target} PRIVATE kesto_common GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${KESTO_TEST_SUPPORT_DIR})
   # Precompiling costs about as much as five files' share of the two headers: only larger
@@ -63,11 +66,11 @@ function(kesto_add_test target)
   if(source_count GREATER_EQUAL 6)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
-  # Test files are compiled eight to a unit: most of a test file's compile time goes to the
+  # Test files are compiled sixteen to a unit: most of a test file's compile time goes to the
   # headers and templates every file of the program shares, and a cold build of the test
   # programs takes less than half the time. A file whose names clash with another's opts out
   # with the source property SKIP_UNITY_BUILD_INCLUSION.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KESTO_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KESTO_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 16)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(KESTO_TEST_TARGET ${target})
@@ -84,5 +87,6 @@ function(kesto_add_benchmark target)
     return()
   endif()
   add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES KESTO_UNOPTIMISED ON)
   target_link_libraries(${target} PRIVATE kesto_common benchmark::benchmark)
 endfunction()
