@@ -4,8 +4,9 @@
 // a sender thread that paces and encodes the device's messages as the device does (one batch of
 // the video frame and its audio frame every 40 ms) and a receiver thread that blocks in recv,
 // cuts the messages by their media headers and looks at each item's send clock. The two alternate
-// three times in one process (the device's streams stay connected and silent while the copy
-// runs, the copy's senders wait while the SDK runs) and the medians are reported.
+// five times in one process, each round in the other order (the device's streams stay connected
+// and silent while the copy runs, the copy's senders wait while the SDK runs), and the medians
+// are reported.
 //
 // cpu_s_per_GB: CPU seconds of the receiving threads per GB of frame data delivered. For the copy
 // those are its receiver threads; for the SDK every thread of the process but the device's
@@ -65,7 +66,7 @@ namespace {
 
 constexpr uint32_t kLooks = 4;
 constexpr uint32_t kStreamsPerLogin = 32;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr auto kWarmUp = std::chrono::milliseconds(1500);
 constexpr auto kMeasure = std::chrono::seconds(4);
 constexpr const char* kCopySender = "copysend";
@@ -378,17 +379,30 @@ void RunLive(benchmark::State& state, DeviceSimMedia::ePacing ePacing) {
       const auto wallStart = std::chrono::steady_clock::now();
       // KESTO_BENCH_SDK_ONLY=1 leaves the copy out, for profiling the SDK alone.
       const bool bSdkOnly = std::getenv("KESTO_BENCH_SDK_ONLY") != nullptr;
-      for (int round = 0; round < kRounds; ++round) {
-        if (!bSdkOnly) {
-          copy.SetRunning(true);
-          vecCopy.push_back(Measure(copyStats, &IsCopyReceiver));
-          copy.SetRunning(false);
-        } else {
+      const auto measureCopy = [&] {
+        if (bSdkOnly) {
           vecCopy.push_back({});
+          return;
         }
+        copy.SetRunning(true);
+        vecCopy.push_back(Measure(copyStats, &IsCopyReceiver));
+        copy.SetRunning(false);
+      };
+      const auto measureSdk = [&] {
         pLive->SetSilent(false);
         vecSdk.push_back(Measure(sdkStats, &IsSdkThread));
         pLive->SetSilent(true);
+      };
+      // The order alternates too (copy first, then the SDK first), so that a drift of the
+      // machine's load within a round favours neither.
+      for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+          measureCopy();
+          measureSdk();
+        } else {
+          measureSdk();
+          measureCopy();
+        }
       }
       state.SetIterationTime(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
