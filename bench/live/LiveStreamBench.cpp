@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -211,6 +212,9 @@ class CPlainCopy {
     for (uint32_t i = 0; i < dwStreams; ++i) {
       const int hClient = BenchKit::ConnectLoopback(wPort);
       const int hServer = accept(m_hListen, nullptr, nullptr);
+      // The device's media server sends with Nagle's delay off; so does the copy's sender.
+      int iOn = 1;
+      setsockopt(hServer, IPPROTO_TCP, TCP_NODELAY, &iOn, sizeof iOn);
       m_vecSockets.push_back(hClient);
       m_vecSockets.push_back(hServer);
       m_vecThreads.emplace_back([this, hServer, i, ePacing] { Send(hServer, i, ePacing); });
