@@ -20,8 +20,8 @@
 // not run it. Run it pinned (taskset -c 0-7) on a machine as quiet as can be had.
 //
 // Figures on a machine shared with other builds (load average 15-57 on 8 cores), taskset -c 0-3,
-// SDK / copy CPU per GB, four runs each; "before" is the SDK with the keep-alive walk under its
-// lock, and a poll and two receives per message:
+// SDK / copy CPU per GB, three rounds, four runs each; "before" is the SDK with the keep-alive
+// walk under its lock, and a poll and two receives per message:
 //
 //   streams | before: runs A-D         | after: runs A-D (min-max of rounds) | after: SDK s/GB
 //        16 | 1.59, 1.55, 1.46, 1.51   | 1.31, 1.11, 1.29, 1.33 (1.00-1.55)  |   0.89-1.13
@@ -30,6 +30,18 @@
 //
 // The copy took 0.66-0.95 s/GB. p99 from send to callback, run C: after 0.29, 0.84, 2.6 ms,
 // before 0.55, 1.15, 5.2 ms (the copy's own: 0.2-7.3 ms over the runs).
+//
+// Then the media header, the segment headers and the live descriptor read in place instead of
+// through the serialiser, and no cast per frame; five rounds in alternating order, the copy's
+// sender without Nagle's delay; three runs of each binary, one after the other (load 7-18):
+//
+//   streams | before: runs 1-3 (min-max of rounds)  | after: runs 1-3 (min-max of rounds)
+//        16 | 1.48, 1.23, 1.38 (0.82-1.59)          | 1.24, 1.29, 1.27 (1.11-1.66)
+//        64 | 1.22, 1.23, 1.16 (1.01-1.72)          | 1.06, 1.26, 1.27 (0.93-1.44)
+//       128 | 1.30, 1.05, 1.37 (0.97-1.49)          | 1.12, 1.25, 1.02 (0.91-1.50)
+//
+// SDK s/GB after 0.96-1.27 (copy 0.75-1.11). p99 after 0.44-1.3 ms (16), 1.4-2.3 ms (64),
+// 1.4-4.5 ms (128), beside the copy's own 0.41-0.69, 1.0-1.4 and 0.97-2.7 ms.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
