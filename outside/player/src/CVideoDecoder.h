@@ -42,6 +42,9 @@ class CVideoDecoder {
  private:
   AVCodecContext* m_pContext = nullptr;
   AVPacket* m_pPacket = nullptr;
+  // The input buffer handed to the decoder with each unit, used again once the decoder has let
+  // go of it, so that a unit costs no allocation.
+  AVBufferRef* m_pInput = nullptr;
   AVFrame* m_pFrame = nullptr;
   eVideoCodec m_eCodec = eVideoCodec::Unknown;
   bool m_bSkipNonReference = false;
