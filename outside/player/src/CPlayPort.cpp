@@ -861,8 +861,10 @@ void CPlayPort::QueuePicture(tagWorker& worker, AVFrame* pPicture, const tagUnit
   }
   if (isFromFile && found.dwVideoNumber < hideBelow) return;
   tagPendingPicture picture;
-  picture.pFrame = av_frame_clone(pPicture);
+  picture.pFrame = av_frame_alloc();
   if (picture.pFrame == nullptr) return;
+  // The decoder lets its frame go after this call: its references are taken over, not copied.
+  av_frame_move_ref(picture.pFrame, pPicture);
   picture.u64Generation = generation;
   picture.i64MediaMs = found.i64MediaMs;
   picture.dwStamp90kHz = found.dwStamp90kHz;

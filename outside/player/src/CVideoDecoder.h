@@ -27,7 +27,8 @@ class CVideoDecoder {
   eVideoCodec Codec() const { return m_eCodec; }
 
   // Decodes one access unit; `onPicture` receives each picture it completes (the frame's pts is
-  // the `pts` of the unit the picture came from). False when the decoder refused the unit.
+  // the `pts` of the unit the picture came from) and may take its references over
+  // (av_frame_move_ref). False when the decoder refused the unit.
   bool Decode(const uint8_t* pData, std::size_t size, int64_t pts, bool isKeyFrame,
               const std::function<void(AVFrame*)>& onPicture);
   // Hands out the pictures the decoder still holds back (at the end of the input), then makes it

@@ -391,6 +391,15 @@ const uint8_t* CYuvToBgraScaler::HalvedRow(int plane, const uint8_t* pPlane, int
       AveragePortable(pA, pB, length, pAt);
     }
   };
+  // The source rows of the next halved row are asked for now: a picture just decoded has partly
+  // left the caches, and the rows then arrive while this one is worked on.
+  if (first + count < planeHeight) {
+    const int nextRows = std::min(count, planeHeight - first - count);
+    for (int index = 0; index < nextRows; ++index) {
+      const uint8_t* pRow = source(count + index);
+      for (int x = 0; x < length; x += 64) _mm_prefetch(reinterpret_cast<const char*>(pRow + x), _MM_HINT_T0);
+    }
+  }
   if (count == 2) {
     average(source(0), source(1), pOut);
     return pOut;
