@@ -8,13 +8,16 @@
 // Sizes: 704x576 into a cell of a 4 x 4 grid of 1920 x 1080 (330x270), 1280x720 into 3 x 3
 // (640x360), 1920x1080 into 2 x 2 (960x540).
 //
-// Figures (ns per output pixel, taskset -c 4-7, machine shared with other builds, load 8-12;
-// the one-pass code as it stands, plain stores):
+// Figures, ns per output pixel, three runs on a machine shared with other builds (load average
+// 24 on taskset -c 4-7, then 52 and 58 on taskset -c 0-3); `vector` was 1 in every AVX2 run:
 //
-//   picture -> shown        |  hot  after_decode  portable(hot)
-//   704x576   -> 330x270    |  0.58     0.93          4.1
-//   1280x720  -> 640x360    |  0.41     0.61          3.4
-//   1920x1080 -> 960x540    |  0.40     0.58          3.3
+//   picture -> shown        | hot (AVX2)        after_decode (AVX2)   hot (portable)
+//   704x576   -> 330x270    | 0.94  0.75  0.67  | 1.17  0.89  0.74    | 14.7  12.1   9.9
+//   1280x720  -> 640x360    | 0.87  0.69  0.68  | 0.67  0.82  0.64    | 14.7  10.6   7.9
+//   1920x1080 -> 960x540    | 1.01  0.79  0.59  | 0.77  0.71  0.72    |  9.8   8.0   8.0
+//
+// After decoding that is 66-104 us a picture at 704x576, 147-189 us at 1280x720 and
+// 368-399 us at 1920x1080.
 
 #include <benchmark/benchmark.h>
 
