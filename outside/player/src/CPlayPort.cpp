@@ -1157,8 +1157,11 @@ void CPlayPort::WorkerMain() {
         const auto now = CPlayClock::Clock::now();
         const auto due = worker.clock.Due(head.i64MediaMs, now);
         if (due > now) {
+          // Whether woken early or at the due time, the state is looked at again: a pause, seek or
+          // stop may have come in just as the wait ended, and the head would then be shown
+          // although it is stale (taking with it the picture a seek while paused asked for).
           m_wake.wait_until(lock, due);
-          if (CPlayClock::Clock::now() < due) continue;  // woken early: look at the state again
+          continue;
         }
       }
       tagPendingPicture picture = head;
