@@ -55,6 +55,10 @@
 //   1920x1080 Baseline  1.80 2.06 1.84 1.53 2.31 1.91   1.91   | 2.12 1.86 2.02    2.02
 //   1920x1080 High      1.24 1.18 0.99 1.10 1.19 1.09   1.18   | 1.24 1.17 1.10    1.17
 //
+// Three more alternating pairs with the final code (load 8-17), before / after per stream in
+// the order above: 1.71 1.99 2.06 / 2.21 1.94 1.62; 1.21 1.23 1.21 / 1.14 1.25 1.27;
+// 1.65 1.80 1.66 / 1.61 1.77 1.98; 1.06 1.16 1.24 / 1.31 1.06 1.21; 1.58 1.91 2.03 /
+// 1.75 1.74 2.10; 1.27 1.20 1.15 / 1.19 1.01 1.24.
 // The player over decode+convert: before 0.91-1.33, after 0.97-1.21. The player alone
 // (KESTO_BENCH_PLAYER_ONLY=1), six alternating pairs each, ms a picture after / before: 704x576
 // Baseline 0.96 0.85 1.25 0.91 0.98 1.04, 1920x1080 Baseline 0.84 0.84 1.00 1.08 1.03 1.03: no
