@@ -4,8 +4,9 @@
 // a sender thread that paces and encodes the device's messages as the device does (one batch of
 // the video frame and its audio frame every 40 ms) and a receiver thread that blocks in recv,
 // cuts the messages by their media headers and looks at each item's send clock. The two alternate
-// three times in one process (the device's streams stay connected and silent while the copy
-// runs, the copy's senders wait while the SDK runs) and the medians are reported.
+// five times in one process, each round in the other order (the device's streams stay connected
+// and silent while the copy runs, the copy's senders wait while the SDK runs), and the medians
+// are reported.
 //
 // cpu_s_per_GB: CPU seconds of the receiving threads per GB of frame data delivered. For the copy
 // those are its receiver threads; for the SDK every thread of the process but the device's
@@ -19,8 +20,8 @@
 // not run it. Run it pinned (taskset -c 0-7) on a machine as quiet as can be had.
 //
 // Figures on a machine shared with other builds (load average 15-57 on 8 cores), taskset -c 0-3,
-// SDK / copy CPU per GB, four runs each; "before" is the SDK with the keep-alive walk under its
-// lock, and a poll and two receives per message:
+// SDK / copy CPU per GB, three rounds, four runs each; "before" is the SDK with the keep-alive
+// walk under its lock, and a poll and two receives per message:
 //
 //   streams | before: runs A-D         | after: runs A-D (min-max of rounds) | after: SDK s/GB
 //        16 | 1.59, 1.55, 1.46, 1.51   | 1.31, 1.11, 1.29, 1.33 (1.00-1.55)  |   0.89-1.13
@@ -29,10 +30,23 @@
 //
 // The copy took 0.66-0.95 s/GB. p99 from send to callback, run C: after 0.29, 0.84, 2.6 ms,
 // before 0.55, 1.15, 5.2 ms (the copy's own: 0.2-7.3 ms over the runs).
+//
+// Then the media header, the segment headers and the live descriptor read in place instead of
+// through the serialiser, and no cast per frame; five rounds in alternating order, the copy's
+// sender without Nagle's delay; three runs of each binary, one after the other (load 7-18):
+//
+//   streams | before: runs 1-3 (min-max of rounds)  | after: runs 1-3 (min-max of rounds)
+//        16 | 1.48, 1.23, 1.38 (0.82-1.59)          | 1.24, 1.29, 1.27 (1.11-1.66)
+//        64 | 1.22, 1.23, 1.16 (1.01-1.72)          | 1.06, 1.26, 1.27 (0.93-1.44)
+//       128 | 1.30, 1.05, 1.37 (0.97-1.49)          | 1.12, 1.25, 1.02 (0.91-1.50)
+//
+// SDK s/GB after 0.96-1.27 (copy 0.75-1.11). p99 after 0.44-1.3 ms (16), 1.4-2.3 ms (64),
+// 1.4-4.5 ms (128), beside the copy's own 0.41-0.69, 1.0-1.4 and 0.97-2.7 ms.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -65,7 +79,7 @@ namespace {
 
 constexpr uint32_t kLooks = 4;
 constexpr uint32_t kStreamsPerLogin = 32;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr auto kWarmUp = std::chrono::milliseconds(1500);
 constexpr auto kMeasure = std::chrono::seconds(4);
 constexpr const char* kCopySender = "copysend";
@@ -210,6 +224,9 @@ class CPlainCopy {
     for (uint32_t i = 0; i < dwStreams; ++i) {
       const int hClient = BenchKit::ConnectLoopback(wPort);
       const int hServer = accept(m_hListen, nullptr, nullptr);
+      // The device's media server sends with Nagle's delay off; so does the copy's sender.
+      int iOn = 1;
+      setsockopt(hServer, IPPROTO_TCP, TCP_NODELAY, &iOn, sizeof iOn);
       m_vecSockets.push_back(hClient);
       m_vecSockets.push_back(hServer);
       m_vecThreads.emplace_back([this, hServer, i, ePacing] { Send(hServer, i, ePacing); });
@@ -378,17 +395,30 @@ void RunLive(benchmark::State& state, DeviceSimMedia::ePacing ePacing) {
       const auto wallStart = std::chrono::steady_clock::now();
       // KESTO_BENCH_SDK_ONLY=1 leaves the copy out, for profiling the SDK alone.
       const bool bSdkOnly = std::getenv("KESTO_BENCH_SDK_ONLY") != nullptr;
-      for (int round = 0; round < kRounds; ++round) {
-        if (!bSdkOnly) {
-          copy.SetRunning(true);
-          vecCopy.push_back(Measure(copyStats, &IsCopyReceiver));
-          copy.SetRunning(false);
-        } else {
+      const auto measureCopy = [&] {
+        if (bSdkOnly) {
           vecCopy.push_back({});
+          return;
         }
+        copy.SetRunning(true);
+        vecCopy.push_back(Measure(copyStats, &IsCopyReceiver));
+        copy.SetRunning(false);
+      };
+      const auto measureSdk = [&] {
         pLive->SetSilent(false);
         vecSdk.push_back(Measure(sdkStats, &IsSdkThread));
         pLive->SetSilent(true);
+      };
+      // The order alternates too (copy first, then the SDK first), so that a drift of the
+      // machine's load within a round favours neither.
+      for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+          measureCopy();
+          measureSdk();
+        } else {
+          measureSdk();
+          measureCopy();
+        }
       }
       state.SetIterationTime(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());

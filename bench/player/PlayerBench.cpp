@@ -41,6 +41,33 @@
 // 1.86, 1.17, 2.15, 1.29: runs differ by up to 0.3 in the ratio. Capacity (taskset -c 0-7, 10 s
 // clips): see the note; on the shared machine every N left 1 to 18 pictures in 1000
 // unpainted while the player kept the clock within 1 to 3 %.
+//
+// Then plain stores in the conversion, the next source rows asked for ahead, the decoder's input
+// buffer reused, decoded pictures moved instead of referenced again, one queued take-over for
+// all waiting surfaces. Player / decode per run, "before" and "after" runs alternating (load
+// average 8-25, taskset -c 4-7):
+//
+//   stream              before (6 runs)                 median | after (3 runs)    median
+//   704x576 Baseline    2.08 2.02 1.77 2.05 2.15 1.64   2.05   | 1.88 2.06 2.25    2.06
+//   704x576 High        1.21 1.32 1.22 1.20 1.22 1.15   1.22   | 1.13 1.24 1.18    1.18
+//   1280x720 Baseline   1.62 1.80 1.64 2.06 1.84 1.76   1.80   | 1.57 1.79 1.77    1.77
+//   1280x720 High       1.15 1.12 1.16 1.16 1.27 1.13   1.16   | 1.09 1.13 1.30    1.13
+//   1920x1080 Baseline  1.80 2.06 1.84 1.53 2.31 1.91   1.91   | 2.12 1.86 2.02    2.02
+//   1920x1080 High      1.24 1.18 0.99 1.10 1.19 1.09   1.18   | 1.24 1.17 1.10    1.17
+//
+// Three more alternating pairs with the final code (load 8-17), before / after per stream in
+// the order above: 1.71 1.99 2.06 / 2.21 1.94 1.62; 1.21 1.23 1.21 / 1.14 1.25 1.27;
+// 1.65 1.80 1.66 / 1.61 1.77 1.98; 1.06 1.16 1.24 / 1.31 1.06 1.21; 1.58 1.91 2.03 /
+// 1.75 1.74 2.10; 1.27 1.20 1.15 / 1.19 1.01 1.24.
+// The player over decode+convert: before 0.91-1.33, after 0.97-1.21. The player alone
+// (KESTO_BENCH_PLAYER_ONLY=1), six alternating pairs each, ms a picture after / before: 704x576
+// Baseline 0.96 0.85 1.25 0.91 0.98 1.04, 1920x1080 Baseline 0.84 0.84 1.00 1.08 1.03 1.03: no
+// change the machine's spread lets one see. What a picture costs beside its decode, from a
+// profile of 704x576 Baseline (16 ports): the conversion ~11 % of the process's samples (its
+// reads of the just-decoded picture, which has partly left the caches), the widget thread's copy
+// into the backing store ~8 % (memory-bound on the backing store's side: a copy of the same rows
+// into a cold 1920 x 1080 image takes 100-135 us, into a warm one 42-58 us), sleeping and waking
+// ~7 %, the rest of Qt ~5 %, allocation ~2 %; libavcodec ~56 %.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>

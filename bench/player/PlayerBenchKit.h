@@ -113,13 +113,18 @@ inline tagPlayerRun PlayIntoGrid(const tagStream& stream, int ports, int picture
   tagPlayerRun run;
   const double cpuStart = ProcessCpuSeconds();
   const auto wallStart = std::chrono::steady_clock::now();
+  // Every port gets the whole clip before the first one plays: handing over the clips takes the
+  // widget thread tens of milliseconds at 64 ports and more, and pictures of ports already
+  // playing would meanwhile wait for it and count as unpainted, which a program fed by the
+  // network block by block never sees.
   for (int port = 0; port < ports; ++port) {
     MP4Play_SetStreamOpenMode(port, MP4PLAY_STREAM_RECORDED);
     MP4Play_OpenStream(port, MediaStreamFormat::kFileHeaderTemplate, 19, 8192000);
     MP4Play_InputData(port, stream.bytes.data(), static_cast<uint32_t>(stream.bytes.size()));
     if (fnBeforePlay) fnBeforePlay(port);
-    MP4Play_Play(port, grid.surfaces[static_cast<std::size_t>(port)]->handle());
   }
+  for (int port = 0; port < ports; ++port)
+    MP4Play_Play(port, grid.surfaces[static_cast<std::size_t>(port)]->handle());
   // The widget thread sleeps in its event loop between events, as a program's does; a timer
   // looks for the end: every picture shown, or, for streams with B-frames (whose last pictures
   // the decoder holds back until more input comes), all but those and no progress for 200 ms.

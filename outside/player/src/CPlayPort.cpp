@@ -861,8 +861,10 @@ void CPlayPort::QueuePicture(tagWorker& worker, AVFrame* pPicture, const tagUnit
   }
   if (isFromFile && found.dwVideoNumber < hideBelow) return;
   tagPendingPicture picture;
-  picture.pFrame = av_frame_clone(pPicture);
+  picture.pFrame = av_frame_alloc();
   if (picture.pFrame == nullptr) return;
+  // The decoder lets its frame go after this call: its references are taken over, not copied.
+  av_frame_move_ref(picture.pFrame, pPicture);
   picture.u64Generation = generation;
   picture.i64MediaMs = found.i64MediaMs;
   picture.dwStamp90kHz = found.dwStamp90kHz;
@@ -1155,8 +1157,11 @@ void CPlayPort::WorkerMain() {
         const auto now = CPlayClock::Clock::now();
         const auto due = worker.clock.Due(head.i64MediaMs, now);
         if (due > now) {
+          // Whether woken early or at the due time, the state is looked at again: a pause, seek or
+          // stop may have come in just as the wait ended, and the head would then be shown
+          // although it is stale (taking with it the picture a seek while paused asked for).
           m_wake.wait_until(lock, due);
-          if (CPlayClock::Clock::now() < due) continue;  // woken early: look at the state again
+          continue;
         }
       }
       tagPendingPicture picture = head;

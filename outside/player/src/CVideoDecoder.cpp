@@ -33,6 +33,7 @@ CVideoDecoder::CVideoDecoder() {
 CVideoDecoder::~CVideoDecoder() {
   Close();
   av_packet_free(&m_pPacket);
+  av_buffer_unref(&m_pInput);
   av_frame_free(&m_pFrame);
 }
 
@@ -68,9 +69,25 @@ bool CVideoDecoder::Decode(const uint8_t* pData, std::size_t size, int64_t pts, 
   if (m_pContext == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX / 2)) {
     return false;
   }
-  // av_new_packet adds the zeroed padding that the bit readers may read past the end.
-  if (av_new_packet(m_pPacket, static_cast<int>(size)) < 0) return false;
-  std::memcpy(m_pPacket->data, pData, size);
+  // The bit readers may read past the end: the unit is followed by zeroed padding. The buffer
+  // is written only while no one else holds it (the decoder may keep a reference to a unit).
+  const std::size_t needed = size + AV_INPUT_BUFFER_PADDING_SIZE;
+  if (m_pInput != nullptr &&
+      (av_buffer_is_writable(m_pInput) == 0 || m_pInput->size < needed)) {
+    av_buffer_unref(&m_pInput);
+  }
+  if (m_pInput == nullptr) {
+    // Room for a somewhat larger unit than this one, so that key frames do not reallocate.
+    m_pInput = av_buffer_alloc(needed + needed / 2);
+    if (m_pInput == nullptr) return false;
+  }
+  std::memcpy(m_pInput->data, pData, size);
+  std::memset(m_pInput->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+  av_packet_unref(m_pPacket);
+  m_pPacket->buf = av_buffer_ref(m_pInput);
+  if (m_pPacket->buf == nullptr) return false;
+  m_pPacket->data = m_pInput->data;
+  m_pPacket->size = static_cast<int>(size);
   m_pPacket->pts = pts;
   m_pPacket->dts = AV_NOPTS_VALUE;
   if (isKeyFrame) m_pPacket->flags |= AV_PKT_FLAG_KEY;

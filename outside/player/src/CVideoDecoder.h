@@ -27,7 +27,8 @@ class CVideoDecoder {
   eVideoCodec Codec() const { return m_eCodec; }
 
   // Decodes one access unit; `onPicture` receives each picture it completes (the frame's pts is
-  // the `pts` of the unit the picture came from). False when the decoder refused the unit.
+  // the `pts` of the unit the picture came from) and may take its references over
+  // (av_frame_move_ref). False when the decoder refused the unit.
   bool Decode(const uint8_t* pData, std::size_t size, int64_t pts, bool isKeyFrame,
               const std::function<void(AVFrame*)>& onPicture);
   // Hands out the pictures the decoder still holds back (at the end of the input), then makes it
@@ -42,6 +43,9 @@ class CVideoDecoder {
  private:
   AVCodecContext* m_pContext = nullptr;
   AVPacket* m_pPacket = nullptr;
+  // The input buffer handed to the decoder with each unit, used again once the decoder has let
+  // go of it, so that a unit costs no allocation.
+  AVBufferRef* m_pInput = nullptr;
   AVFrame* m_pFrame = nullptr;
   eVideoCodec m_eCodec = eVideoCodec::Unknown;
   bool m_bSkipNonReference = false;

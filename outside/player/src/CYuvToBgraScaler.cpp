@@ -206,7 +206,7 @@ __attribute__((target("avx2"))) void ChromaTermsVector(const int16_t* pCb, const
 __attribute__((target("avx2"))) void ConvertVector(const int16_t* pLuma, const int16_t* pRed,
                                                    const int16_t* pGreen, const int16_t* pBlue,
                                                    int count, const tagKernelCoefficients& c,
-                                                   uint32_t* pOut, bool isAligned) {
+                                                   uint32_t* pOut) {
   // count is a multiple of 16.
   const __m256i lumaOffset = _mm256_set1_epi16(c.iLumaOffset);
   const __m256i lumaGain = _mm256_set1_epi16(c.iLuma);
@@ -232,15 +232,11 @@ __attribute__((target("avx2"))) void ConvertVector(const int16_t* pLuma, const i
     const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);  // pixels 4-7, 12-15
     const __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
     const __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
-    if (isAligned) {
-      // Streaming stores: the picture is read next by the widget's thread, not by this one, so
-      // its lines need not be fetched into this core's cache before they are overwritten.
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(pOut + x), first);
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(pOut + x + 8), second);
-    } else {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pOut + x), first);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pOut + x + 8), second);
-    }
+    // Plain stores: streaming stores that bypass the caches measured slower here, the memory's
+    // write bandwidth being what limits them, and the widget's thread reads the lines from this
+    // core's cache when it copies the picture soon after.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pOut + x), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pOut + x + 8), second);
   }
 }
 
@@ -395,6 +391,15 @@ const uint8_t* CYuvToBgraScaler::HalvedRow(int plane, const uint8_t* pPlane, int
       AveragePortable(pA, pB, length, pAt);
     }
   };
+  // The source rows of the next halved row are asked for now: a picture just decoded has partly
+  // left the caches, and the rows then arrive while this one is worked on.
+  if (first + count < planeHeight) {
+    const int nextRows = std::min(count, planeHeight - first - count);
+    for (int index = 0; index < nextRows; ++index) {
+      const uint8_t* pRow = source(count + index);
+      for (int x = 0; x < length; x += 64) _mm_prefetch(reinterpret_cast<const char*>(pRow + x), _MM_HINT_T0);
+    }
+  }
   if (count == 2) {
     average(source(0), source(1), pOut);
     return pOut;
@@ -468,8 +473,6 @@ bool CYuvToBgraScaler::Convert(const uint8_t* const apPlane[3], const int aiStri
   const tagKernelCoefficients kernel{c.iLumaOffset,   c.iLuma,         c.iRedFromCr,
                                      c.iGreenFromCb,  c.iGreenFromCr,  c.iBlueFromCb};
   const int chromaHeight = (height + 1) / 2;
-  // Rows on 32-byte boundaries take streaming stores (see ConvertVector).
-  const bool isAligned = (reinterpret_cast<uintptr_t>(pTarget) % 32) == 0 && targetStride % 32 == 0;
   int chromaRow = -1;
   for (int y = 0; y < targetHeight; ++y) {
     PlaneRow(0, apPlane[0], aiStride[0], height, y, m_vecLuma.data());
@@ -488,14 +491,12 @@ bool CYuvToBgraScaler::Convert(const uint8_t* const apPlane[3], const int aiStri
     auto* pRow = reinterpret_cast<uint32_t*>(pTarget + static_cast<std::ptrdiff_t>(y) * targetStride);
     if (m_bVector) {
       ConvertVector(m_vecLuma.data(), m_vecRed.data(), m_vecGreen.data(), m_vecBlue.data(),
-                    m_iPaddedWidth, kernel, pRow, isAligned);
+                    m_iPaddedWidth, kernel, pRow);
     } else {
       ConvertPortable(m_vecLuma.data(), m_vecRed.data(), m_vecGreen.data(), m_vecBlue.data(),
                       m_iPaddedWidth, kernel, pRow);
     }
   }
-  // The streaming stores are ordered before the picture is handed to another thread.
-  if (m_bVector && isAligned) _mm_sfence();
   return true;
 }
 

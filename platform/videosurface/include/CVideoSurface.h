@@ -65,6 +65,8 @@ class CVideoSurface : public QWidget {
   QRectF PictureRect() const;
   void PostTakeOver();
   void TakeOver();
+  // Takes over what waits for every surface, on the widgets' thread.
+  static void TakeOverWaiting();
   void PublishSize();
 
   VideoSurfaceHandle m_hSurface = VIDEOSURFACE_NONE;
@@ -73,7 +75,7 @@ class CVideoSurface : public QWidget {
   std::mutex m_mutex;
   CHeldFrame m_pendingFrame;
   bool m_bHasPendingClear = false;
-  bool m_bIsTakeOverPosted = false;
+  bool m_bIsTakeOverPosted = false;  // this surface is in the list of waiting ones
 
   // Widget thread only.
   CHeldFrame m_currentFrame;

@@ -1,12 +1,35 @@
 #include "CVideoSurface.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
+#include <vector>
 
 #include "VideoSurfaceFit.h"
 
 namespace Platform {
+
+namespace {
+
+// The surfaces that have a picture (or a clear) waiting to be taken over, and whether a call
+// that takes them over is queued to the widgets' thread. Pictures of many surfaces arriving
+// close together (a grid whose streams run at the same rate) then cost the widgets' thread one
+// wake-up and one queued call instead of one per picture. Surfaces leave the list when they are
+// taken over or destroyed. Locked after a surface's own mutex, never before it.
+struct tagWaitingSurfaces {
+  std::mutex mutex;
+  std::vector<CVideoSurface*> surfaces;
+  bool bIsPosted = false;
+};
+
+tagWaitingSurfaces& WaitingSurfaces() {
+  static tagWaitingSurfaces s_waiting;
+  return s_waiting;
+}
+
+}  // namespace
 
 CVideoSurface::CHeldFrame& CVideoSurface::CHeldFrame::operator=(CHeldFrame&& other) noexcept {
   if (this != &other) {
@@ -36,6 +59,12 @@ CVideoSurface::~CVideoSurface() {
   // is discarded by Qt together with this object.
   VideoSurface_Unregister(m_hSurface);
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_bIsTakeOverPosted) {
+    tagWaitingSurfaces& waiting = WaitingSurfaces();
+    std::lock_guard<std::mutex> waitingLock(waiting.mutex);
+    waiting.surfaces.erase(std::remove(waiting.surfaces.begin(), waiting.surfaces.end(), this),
+                           waiting.surfaces.end());
+  }
   m_pendingFrame.Reset();
 }
 
@@ -61,13 +90,38 @@ void CVideoSurface::SinkClear(void* pContext) {
   pSurface->PostTakeOver();
 }
 
-// Called with m_mutex held. At most one take-over is queued at a time, so a slow widget thread
-// sees one event per surface however fast pictures arrive; pictures in between are replaced.
+// Called with m_mutex held. A surface is in the waiting list at most once, so a slow widget
+// thread takes over one picture per surface however fast pictures arrive; pictures in between
+// are replaced. One queued call serves all surfaces waiting when it runs.
 void CVideoSurface::PostTakeOver() {
   if (m_bIsTakeOverPosted) return;
   m_bIsTakeOverPosted = true;
+  tagWaitingSurfaces& waiting = WaitingSurfaces();
+  std::lock_guard<std::mutex> waitingLock(waiting.mutex);
+  waiting.surfaces.push_back(this);
+  if (waiting.bIsPosted) return;
+  waiting.bIsPosted = true;
+  // Widgets live on the application's thread; its object outlives them.
   QMetaObject::invokeMethod(
-      this, [this] { TakeOver(); }, Qt::QueuedConnection);
+      QCoreApplication::instance(), [] { TakeOverWaiting(); }, Qt::QueuedConnection);
+}
+
+void CVideoSurface::TakeOverWaiting() {
+  tagWaitingSurfaces& waiting = WaitingSurfaces();
+  for (;;) {
+    // One at a time: a surface destroyed meanwhile has left the list.
+    CVideoSurface* pSurface = nullptr;
+    {
+      std::lock_guard<std::mutex> waitingLock(waiting.mutex);
+      if (waiting.surfaces.empty()) {
+        waiting.bIsPosted = false;
+        return;
+      }
+      pSurface = waiting.surfaces.front();
+      waiting.surfaces.erase(waiting.surfaces.begin());
+    }
+    pSurface->TakeOver();
+  }
 }
 
 void CVideoSurface::TakeOver() {

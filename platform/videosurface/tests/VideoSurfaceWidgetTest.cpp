@@ -140,4 +140,45 @@ TEST_F(VideoSurfaceWidget, DestroyingTheWidgetRetiresItsHandleAndReleasesItsPict
   QApplication::processEvents();  // the discarded take-over must not run on the dead widget
 }
 
+// Pictures for several surfaces presented together are all taken over, each surface's newest,
+// also when one of the surfaces is destroyed while its picture waits; and a surface presented
+// to again after its take-over is taken over again.
+TEST_F(VideoSurfaceWidget, PicturesOfManySurfacesAreAllTakenOverWhenOneIsDestroyedWhileWaiting) {
+  std::vector<std::unique_ptr<Platform::CVideoSurface>> others;
+  for (int i = 0; i < 4; ++i) {
+    others.push_back(std::make_unique<Platform::CVideoSurface>());
+    others.back()->resize(64, 48);
+    others.back()->show();
+  }
+  std::vector<VideoSurfaceHandle> handles = {m_pSurface->handle()};
+  for (const auto& pOther : others) handles.push_back(pOther->handle());
+  std::thread presenter([&] {
+    for (int round = 1; round <= 2; ++round) {
+      for (std::size_t i = 0; i < handles.size(); ++i) {
+        VideoSurfaceFrame frame = m_pictures.Make(8 * round, 4 * static_cast<int32_t>(i + 1));
+        EXPECT_EQ(1, VideoSurface_Present(handles[i], &frame));
+      }
+    }
+  });
+  presenter.join();
+  others[1].reset();  // its picture was waiting to be taken over
+  EXPECT_EQ(6, m_pictures.Released());  // the five replaced in the burst, and its own
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return m_pSurface->shownFrameCount() > 0 && others[0]->shownFrameCount() > 0 &&
+           others[2]->shownFrameCount() > 0 && others[3]->shownFrameCount() > 0;
+  }));
+  EXPECT_EQ(QSize(16, 4), m_pSurface->currentFrameSize());
+  EXPECT_EQ(QSize(16, 8), others[0]->currentFrameSize());
+  EXPECT_EQ(QSize(16, 16), others[2]->currentFrameSize());
+  EXPECT_EQ(QSize(16, 20), others[3]->currentFrameSize());
+  EXPECT_EQ(6, m_pictures.Released());  // the shown ones are held
+
+  VideoSurfaceFrame again = m_pictures.Make(24, 12);
+  ASSERT_EQ(1, VideoSurface_Present(others[3]->handle(), &again));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return others[3]->shownFrameCount() == 2; }));
+  EXPECT_EQ(QSize(24, 12), others[3]->currentFrameSize());
+  EXPECT_EQ(7, m_pictures.Released());  // the picture it showed before
+  EXPECT_EQ(1u, m_pSurface->shownFrameCount());
+}
+
 }  // namespace

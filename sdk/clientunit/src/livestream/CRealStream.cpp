@@ -1,6 +1,7 @@
 #include "CRealStream.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "CClient.h"
 #include "CGlobalObject.h"
@@ -289,11 +290,15 @@ int CRealStream::ReceiveMediaStream(NWCommunicationEngine::IMediaPacketBase* pDe
 
 int CRealStream::CheckPacketSerial(NWCommunicationEngine::IMediaPacketBase* pDepict,
                                    const MediaDataBlock* pBlock) {
-  auto* pLive = dynamic_cast<NWRealStream::CMediaPacketRealStreamDepict*>(pDepict);
-  if (pLive == nullptr || pBlock == nullptr) {
+  // The media session hands over the live descriptor it made for this stream, for every frame:
+  // an exact type check is enough to keep any other object out, and costs less than a cast that
+  // searches the class tree.
+  if (pDepict == nullptr || pBlock == nullptr ||
+      typeid(*pDepict) != typeid(NWRealStream::CMediaPacketRealStreamDepict)) {
     SDK_LOG_FAILED();
     return 1;
   }
+  auto* pLive = static_cast<NWRealStream::CMediaPacketRealStreamDepict*>(pDepict);
   MediaFrameInformation stFrame{};
   stFrame.m_dwDescriptorA = pLive->m_dwDescriptorA;
   stFrame.m_stFrameTime = pLive->m_cFrameTime.ToSystemTime();

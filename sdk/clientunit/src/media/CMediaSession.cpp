@@ -108,6 +108,7 @@ void CMediaSession::DestroyDepict() {
     }
   }
   m_pRecvDepict = nullptr;
+  m_pLiveDepict = nullptr;
   m_pDepictProxy = nullptr;
   m_dwRecvDepictSize = 0;
 }
@@ -128,6 +129,7 @@ int CMediaSession::SetReceiveAction(uint32_t dwTypeID, IMediaSessionReceiveActio
     return 1;
   }
   m_pRecvDepict = pDepict;
+  m_pLiveDepict = dynamic_cast<NWRealStream::CMediaPacketRealStreamDepict*>(pDepict);
   m_pDepictProxy = pProxy;
   m_dwRecvDepictSize = dwSize;
   m_dwTypeID = dwTypeID;
@@ -330,6 +332,11 @@ int CMediaSession::Send(uint32_t dwMediaSession, uint32_t dwTimeoutMs) {
 }
 
 int CMediaSession::DecodeDepict(const uint8_t* pbyAt, uint32_t dwSize) {
+  // The live descriptor, on every frame of a live stream, is read in place.
+  if (m_pLiveDepict != nullptr && dwSize == NWRealStream::CMediaPacketRealStreamDepict::kSize) {
+    m_pLiveDepict->Decode(pbyAt);
+    return 0;
+  }
   if (m_recvSerialize.Initialize(SerializeObject::CSerializeBinary::eModeDecode,
                                  const_cast<uint8_t*>(pbyAt), dwSize) != 0) {
     return 1;
@@ -346,14 +353,7 @@ int CMediaSession::Receive(System::ITransferSession*, const uint8_t* pData, uint
     SDK_LOG_FAILED();
     return 1;
   }
-  if (m_recvSerialize.Initialize(SerializeObject::CSerializeBinary::eModeDecode,
-                                 const_cast<uint8_t*>(pData), CMediaPacketHeader::kSize) != 0) {
-    SDK_LOG_FAILED();
-    return 1;
-  }
-  m_recvHeader.SerializeEntry(m_recvSerialize);
-  const bool bDecoded = m_recvSerialize.Failed() == 0;
-  m_recvSerialize.Reset();
+  m_recvHeader.Decode(pData);
   uint32_t dwDepictLength = 0;
   uint32_t dwDataLength = 0;
   uint32_t dwVersion = 0;
@@ -364,7 +364,7 @@ int CMediaSession::Receive(System::ITransferSession*, const uint8_t* pData, uint
   // header, but the session does not rely on the caller for its bounds.
   const uint64_t qwMessage =
       static_cast<uint64_t>(CMediaPacketHeader::kSize) + dwDepictLength + dwDataLength;
-  if (!bDecoded || qwMessage > dwLength) {
+  if (qwMessage > dwLength) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -421,11 +421,7 @@ int CMediaSession::ReceiveBatch(const uint8_t* pData, uint32_t, uint32_t dwDataL
       SDK_LOG_FAILED();
       return 1;
     }
-    m_recvSerialize.Initialize(SerializeObject::CSerializeBinary::eModeDecode,
-                               const_cast<uint8_t*>(pData) + qwOffset,
-                               CMediaPacketSegmentHeader::kSize);
-    segment.SerializeEntry(m_recvSerialize);
-    m_recvSerialize.Reset();
+    segment.Decode(pData + qwOffset);
     qwOffset += CMediaPacketSegmentHeader::kSize;
     uint32_t dwDepictLength = 0;
     uint32_t dwItemLength = 0;

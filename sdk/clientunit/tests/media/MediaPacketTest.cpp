@@ -197,3 +197,31 @@ TEST(MediaPacketTest, TimedDescriptorsCopyTheirFieldsNotTheirTypeID) {
   voice.GetTypeID(dwTypeID);
   EXPECT_EQ(dwTypeID, 3u);
 }
+
+// The receive path reads the media header, the segment header and the live descriptor in place;
+// each read must give every field the serialiser gives, count word and all. Bytes that differ
+// at every position show a field read from the wrong offset or with the wrong width.
+TEST(MediaPacketTest, InPlaceReadsGiveWhatTheSerialiserReads) {
+  for (uint8_t bySeed : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xF3}}) {
+    Bytes bytes(48);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<uint8_t>(bySeed + 37 * i);
+    const auto check = [&](IMediaPacketBase& bySerialiser, IMediaPacketBase& inPlace,
+                           uint32_t dwSize, const char* pszName) {
+      Decode(Bytes(bytes.begin(), bytes.begin() + dwSize), bySerialiser);
+      EXPECT_EQ(Encode({&inPlace}), Encode({&bySerialiser})) << pszName << " seed " << +bySeed;
+    };
+    CMediaPacketHeader header, headerInPlace;
+    headerInPlace.Decode(bytes.data());
+    check(header, headerInPlace, CMediaPacketHeader::kSize, "header");
+    NWCommunicationEngine::CMediaPacketSegmentHeader segment, segmentInPlace;
+    segmentInPlace.Decode(bytes.data());
+    check(segment, segmentInPlace, NWCommunicationEngine::CMediaPacketSegmentHeader::kSize,
+          "segment");
+    NWRealStream::CMediaPacketRealStreamDepict live, liveInPlace;
+    liveInPlace.Decode(bytes.data());
+    check(live, liveInPlace, NWRealStream::CMediaPacketRealStreamDepict::kSize, "live");
+    EXPECT_EQ(liveInPlace.m_cFrameTime.ToSystemTime().m_wDayOfWeek,
+              NWCommunicationEngine::LoadMediaHalfWord(bytes.data() + 26));
+  }
+}

@@ -13,6 +13,7 @@
 
 #include "CSerializeBinary.h"
 #include "IMediaPacketBase.h"
+#include "MediaWireWords.h"
 
 namespace NWCommunicationEngine {
 
@@ -37,6 +38,17 @@ class CMediaPacketHeader : public IMediaPacketBase {
 
   // Magic 0x05011150, version 0x1001, every other field 0.
   void Reset();
+  // Reads the 32 bytes at pby into the fields, as Serialize does when decoding (the count word
+  // is passed over); the caller has checked that 32 bytes are there.
+  void Decode(const uint8_t* pby) {
+    m_dwMagic = LoadMediaWord(pby);
+    m_dwVersion = LoadMediaWord(pby + 4);
+    m_dwDepictLength = LoadMediaWord(pby + 8);
+    m_dwDataLength = LoadMediaWord(pby + 12);
+    m_adwReserved[0] = LoadMediaWord(pby + 20);
+    m_adwReserved[1] = LoadMediaWord(pby + 24);
+    m_adwReserved[2] = LoadMediaWord(pby + 28);
+  }
   // 0 for the protocol's magic; else 1 with "[%s]:%d Magic = %d Remote Magic = %d\n".
   int CheckMagic() const;
   // 0 for 0x1001 or 0x1002; else 1 with "[%s]:%d Version = %d Version2 = %d Remote Version = %d\n".

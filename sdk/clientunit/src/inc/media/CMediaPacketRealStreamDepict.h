@@ -11,6 +11,7 @@
 #include "CMediaPacketStreamTime.h"
 #include "CSerializeBinary.h"
 #include "IMediaPacketBase.h"
+#include "MediaWireWords.h"
 
 namespace NWRealStream {
 
@@ -28,6 +29,19 @@ class CMediaPacketRealStreamDepict : public NWCommunicationEngine::IMediaPacketB
   // 48; the frame time counts 24 should it fail to report its size.
   int GetSize(uint32_t& dwSize) const override;
   int CopyTo(IMediaPacketBase* pOther) const override;
+  // Reads the 48 wire bytes at pby into the fields, as Serialize does when decoding (the count
+  // word is passed over); the caller has checked that 48 bytes are there.
+  void Decode(const uint8_t* pby) {
+    using NWCommunicationEngine::LoadMediaWord;
+    m_dwDescriptorA = LoadMediaWord(pby);
+    m_dwPacketSerial = LoadMediaWord(pby + 4);
+    m_dwDescriptorB = LoadMediaWord(pby + 8);
+    m_cFrameTime.Decode(pby + 12);
+    m_dwFrameType = LoadMediaWord(pby + 28);
+    m_adwReserved[0] = LoadMediaWord(pby + 36);
+    m_adwReserved[1] = LoadMediaWord(pby + 40);
+    m_adwReserved[2] = LoadMediaWord(pby + 44);
+  }
 
   uint32_t m_dwDescriptorA = 0;
   uint32_t m_dwPacketSerial = 0;

@@ -8,6 +8,7 @@
 
 #include "CSerializeBinary.h"
 #include "IMediaPacketBase.h"
+#include "MediaWireWords.h"
 
 namespace NWCommunicationEngine {
 
@@ -26,6 +27,16 @@ class CMediaPacketSegmentHeader : public IMediaPacketBase {
     return 0;
   }
   int CopyTo(IMediaPacketBase* pOther) const override;
+  // Reads the 28 bytes at pby into the fields, as Serialize does when decoding (the count word
+  // is passed over); the caller has checked that 28 bytes are there.
+  void Decode(const uint8_t* pby) {
+    m_dwItemTypeID = LoadMediaWord(pby);
+    m_dwDepictLength = LoadMediaWord(pby + 4);
+    m_dwDataLength = LoadMediaWord(pby + 8);
+    m_adwReserved[0] = LoadMediaWord(pby + 16);
+    m_adwReserved[1] = LoadMediaWord(pby + 20);
+    m_adwReserved[2] = LoadMediaWord(pby + 24);
+  }
 
   int GetItemTypeID(uint32_t& dwTypeID) const {
     dwTypeID = m_dwItemTypeID;

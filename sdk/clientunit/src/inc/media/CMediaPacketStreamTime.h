@@ -10,6 +10,7 @@
 #include "CSerializeBinary.h"
 #include "ClientApiTypes.h"
 #include "IMediaPacketBase.h"
+#include "MediaWireWords.h"
 
 namespace NWRealStream {
 
@@ -29,6 +30,20 @@ class CMediaPacketStreamTime : public NWCommunicationEngine::IMediaPacketBase {
   }
   // Copies all eight fields into another frame time.
   int CopyTo(IMediaPacketBase* pOther) const override;
+
+  // Reads the 16 wire bytes at pby into the fields, as Serialize does when decoding; the caller
+  // has checked that 16 bytes are there.
+  void Decode(const uint8_t* pby) {
+    using NWCommunicationEngine::LoadMediaHalfWord;
+    m_wYear = LoadMediaHalfWord(pby);
+    m_wMonth = LoadMediaHalfWord(pby + 2);
+    m_wDay = LoadMediaHalfWord(pby + 4);
+    m_wHour = LoadMediaHalfWord(pby + 6);
+    m_wMinute = LoadMediaHalfWord(pby + 8);
+    m_wSecond = LoadMediaHalfWord(pby + 10);
+    m_wMilliseconds = LoadMediaHalfWord(pby + 12);
+    m_wDayOfWeek = LoadMediaHalfWord(pby + 14);
+  }
 
   KestoSystemTime ToSystemTime() const;
   void FromSystemTime(const KestoSystemTime& stTime);

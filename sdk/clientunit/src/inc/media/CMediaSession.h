@@ -33,6 +33,7 @@
 #include "CMediaPacketFlagReply.h"
 #include "CMediaPacketHeader.h"
 #include "CMediaPacketProxy.h"
+#include "CMediaPacketRealStreamDepict.h"
 #include "CMutex.h"
 #include "CSerializeBinary.h"
 #include "CSignal.h"
@@ -108,6 +109,8 @@ class CMediaSession : public IMediaSession, public System::ISessionAction {
   CMediaPacketProxy* m_pProxy;
   CMediaPacketProxy* m_pDepictProxy = nullptr;  // the proxy that made the receive descriptor
   IMediaPacketBase* m_pRecvDepict = nullptr;
+  // The receive descriptor when it is the live stream's, which DecodeDepict reads in place.
+  NWRealStream::CMediaPacketRealStreamDepict* m_pLiveDepict = nullptr;
   uint32_t m_dwRecvDepictSize = 0;
   uint32_t m_dwTypeID = 0;
   std::atomic<uint32_t> m_dwUserData{0};

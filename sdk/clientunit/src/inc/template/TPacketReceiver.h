@@ -247,15 +247,20 @@ class TPacketReceiver {
     return DecodeHeader(m_pBuffer->GetData());
   }
 
-  // Decodes and checks the header at pbyAt.
+  // Decodes and checks the header at pbyAt. A header that reads its fixed bytes in place
+  // (Decode(const uint8_t*), the media header) does so without a serialiser pass.
   int DecodeHeader(uint8_t* pbyAt) {
-    if (m_pSerialize->Initialize(TSerialize::eModeDecode, pbyAt, m_dwHeaderSize) != 0) {
-      return eReceiveDisconnect;
+    if constexpr (requires(THeader& header, const uint8_t* pby) { header.Decode(pby); }) {
+      m_pHeader->Decode(pbyAt);
+    } else {
+      if (m_pSerialize->Initialize(TSerialize::eModeDecode, pbyAt, m_dwHeaderSize) != 0) {
+        return eReceiveDisconnect;
+      }
+      m_pHeader->SerializeEntry(*m_pSerialize);
+      bool bDecoded = m_pSerialize->Failed() == 0;
+      m_pSerialize->Reset();
+      if (!bDecoded) return eReceiveDisconnect;
     }
-    m_pHeader->SerializeEntry(*m_pSerialize);
-    bool bDecoded = m_pSerialize->Failed() == 0;
-    m_pSerialize->Reset();
-    if (!bDecoded) return eReceiveDisconnect;
     // Each check writes its own line with the expected and the received value.
     if (m_pHeader->CheckMagic() != 0 || m_pHeader->CheckVersion() != 0) return eReceiveDisconnect;
     return 0;
