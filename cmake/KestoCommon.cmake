@@ -58,12 +58,13 @@ function(kesto_add_test target)
   set_target_properties(${target} PROPERTIES KESTO_UNOPTIMISED ON)
   target_link_libraries(${target} PRIVATE kesto_common GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${KESTO_TEST_SUPPORT_DIR})
-  # Precompiling costs about as much as five files' share of the two headers: only larger
-  # programs gain from it.
+  # Precompiling costs about as much as five files' share of the two headers, so it helps larger
+  # programs compiled file by file; compiled sixteen to a unit (below), a unit saves a third of a
+  # second of the five it costs, and no program has enough units to gain.
   set(sources ${ARGN})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources source_count)
-  if(source_count GREATER_EQUAL 6)
+  if(NOT KESTO_UNITY_TESTS AND source_count GREATER_EQUAL 6)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   # Test files are compiled sixteen to a unit: most of a test file's compile time goes to the
