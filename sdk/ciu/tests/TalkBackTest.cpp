@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <spandsp/telephony.h>
-#include <spandsp/g726.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +18,11 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// After the standard headers: spandsp's headers put stand-ins for some of <cmath>'s functions in
+// place, which break a <cmath> included after them.
+#include <spandsp/telephony.h>
+#include <spandsp/g726.h>
 
 #include "AviTestSupport.h"
 #include "CInterfaceUnit.h"
