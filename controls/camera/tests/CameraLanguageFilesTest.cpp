@@ -11,7 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include <QWidget>
+
 #include "CDialogTextMap.h"
+#include "CPtzElcController.h"
+#include "CPtzElcPage.h"
+#include "KestoQtTestApplication.h"
 #include "KestoTestEnvironment.h"
 #include "LanguageDoc.h"
 
@@ -99,6 +104,123 @@ TEST(CameraLanguageFiles, EachShippedFileHoldsTheImagePagesTexts) {
     ASSERT_TRUE(document.LoadFile((ModuleFolder() / pszFolder / "ChinesePRC.xml").string()));
     for (const std::string& strKey : setKeys)
       EXPECT_FALSE(document.GetString(strKey, NvrCommon::kNvrTextModule).empty()) << strKey;
+  }
+  NvrCommon::LanguageDoc::Unload();
+}
+
+// A numbered key of a "%02d"-style key format ("IDS_X_%02d", 7 gives "IDS_X_07").
+std::string NumberedKey(const std::string& strPrefix, int iWidth, int iNumber) {
+  std::string strNumber = std::to_string(iNumber);
+  if (static_cast<int>(strNumber.size()) < iWidth) strNumber.insert(0, iWidth - strNumber.size(), '0');
+  return strPrefix + strNumber;
+}
+
+// Every page and dialog of the camera's configuration dialog, and the models behind them, take
+// their texts from the language file when the control runs: every key they look up ("IDS_",
+// "IDC_", "IDD_"; widget object names are no lookups) is a string of each shipped file. A numbered
+// list given by a key format and literal bounds ("NumberedKeys(\"IDS_X_%02d\", 1, 4)") is checked
+// entry by entry; any other key format, or a key ending in "_" that code numbers, by the file
+// holding a numbered entry of it.
+TEST(CameraLanguageFiles, EachShippedFileHoldsEveryConfigurationPagesTexts) {
+  const fs::path config = fs::path(CAMERA_CONTROLS_SOURCE_DIR) / "camera" / "config";
+  std::set<std::string> setKeys;
+  std::set<std::string> setPrefixes;
+  const std::regex key("\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]+)\"");
+  const std::regex format("\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]*)%0([1-9])d\"");
+  const std::regex numbered("NumberedKeys\\(\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]*)%0([1-9])d\", ([0-9]+), ([0-9]+)\\)");
+  for (const char* pszFolder : {"widgets", "src"}) {
+    for (const auto& entry : fs::directory_iterator(config / pszFolder)) {
+      if (entry.path().extension() != ".cpp") continue;
+      std::string strText = std::regex_replace(ReadFile(entry.path()), std::regex("//[^\n]*"), "");
+      strText = std::regex_replace(strText, std::regex("setObjectName\\([^;]*;"), "");
+      for (std::sregex_iterator it(strText.begin(), strText.end(), key), end; it != end; ++it) {
+        const std::string strKey = (*it)[1].str();
+        (strKey.back() == '_' ? setPrefixes : setKeys).insert(strKey);
+      }
+      for (std::sregex_iterator it(strText.begin(), strText.end(), format), end; it != end; ++it)
+        setPrefixes.insert((*it)[1].str());
+      for (std::sregex_iterator it(strText.begin(), strText.end(), numbered), end; it != end; ++it) {
+        for (int i = std::stoi((*it)[3].str()); i <= std::stoi((*it)[4].str()); ++i)
+          setKeys.insert(NumberedKey((*it)[1].str(), std::stoi((*it)[2].str()), i));
+      }
+    }
+  }
+  for (const char* pszKey : {"IDS_RECORD_SUBSTREAM_PAGE_ZMLZL05", "IDS_RECORD_BASE_PAGE_ROI_00", "IDS_ALARM_CHANNEL_016"})
+    ASSERT_TRUE(setKeys.count(pszKey) != 0) << "the collector expands " << pszKey;
+  ASSERT_TRUE(setPrefixes.count("IDS_SYSCOMMON_SQ_") != 0 && setPrefixes.count("IDS_DISK_STATE_") != 0)
+      << "the collector finds the numbered keys";
+  for (const char* pszKey : {"IDS_TABS_01", "IDS_TABS_08", "IDS_WIFI_CONNECT_ERR", "IDS_USER_WHITE_IP_FULL",
+                             "IDS_DEVICE_SERVER_PAGE_CENTRE", "IDD_RECORD_SELFBITRATE_DLG"}) {
+    ASSERT_TRUE(setKeys.count(pszKey) != 0) << "the collector finds " << pszKey;
+  }
+  ASSERT_TRUE(setKeys.count("IDD_RECORD_HD_NET_PAGE") == 0) << "an object name is no lookup";
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    SCOPED_TRACE(pszFolder);
+    const fs::path file = ModuleFolder() / pszFolder / "ChinesePRC.xml";
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(document.LoadFile(file.string()));
+    const std::string strFile = ReadFile(file);
+    for (const std::string& strKey : setKeys)
+      EXPECT_FALSE(document.GetString(strKey, NvrCommon::kNvrTextModule).empty()) << strKey;
+    for (const std::string& strPrefix : setPrefixes) {
+      EXPECT_TRUE(std::regex_search(strFile, std::regex("<LanguageID id=\"" + strPrefix + "[0-9]+\" memo=\"[^\"]")))
+          << strPrefix;
+    }
+  }
+  NvrCommon::LanguageDoc::Unload();
+}
+
+bool HasNonAscii(const std::string& strText) {
+  for (const char c : strText) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The lens and image page takes the texts of its labels, switches and buttons from the file's
+// dialog block by control id: each shipped file names every one of them, the page shows the file's
+// text, the Chinese and Russian files are translated, and the simplified Chinese file keeps the
+// template's own Chinese wording.
+TEST(CameraLanguageFiles, TheLensPageTakesEveryTextFromEachShippedFile) {
+  KestoTest::QtApplication();
+  const CameraLens::CPtzElcController templateTexts(114, {});
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    SCOPED_TRACE(pszFolder);
+    const std::string strFolder = pszFolder;
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(document.LoadFile((ModuleFolder() / pszFolder / "ChinesePRC.xml").string()));
+    NvrCommon::CDialogTextMap dialog;
+    ASSERT_TRUE(document.ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_PTZ_ELC", dialog));
+    EXPECT_FALSE(dialog.Caption().value_or("").empty());
+    // No camera behind the page: every read and write fails, which leaves the texts alone.
+    CameraLens::tagElcConfigCalls calls;
+    calls.fnGet = [](uint32_t, uint32_t, void*, std::size_t) { return -1; };
+    calls.fnSet = [](uint32_t, uint32_t, const void*, std::size_t) { return -1; };
+    CameraLens::CPtzElcPage page(114, calls);
+    std::size_t nChecked = 0;
+    for (const auto& [nId, stControl] : templateTexts.Controls()) {
+      if (stControl.eKind != CameraLens::eElcLabel && stControl.eKind != CameraLens::eElcRadio &&
+          stControl.eKind != CameraLens::eElcButton) {
+        continue;
+      }
+      // A sensor edit's caption is a label of the edit id + 100000 and takes the edit id's text.
+      const int32_t nDid = nId >= 100000 ? nId - 100000 : nId;
+      SCOPED_TRACE(nDid);
+      auto it = dialog.Texts().find(nDid);
+      ASSERT_NE(dialog.Texts().end(), it) << "no text for control " << nDid;
+      EXPECT_FALSE(it->second.empty());
+      if (strFolder != "Config_EN") {
+        EXPECT_TRUE(HasNonAscii(it->second)) << it->second;
+      }
+      if (strFolder == "Config" && HasNonAscii(stControl.strText)) {
+        EXPECT_EQ(stControl.strText, it->second);
+      }
+      auto* pWidget = page.findChild<QWidget*>(QStringLiteral("elc%1").arg(nId));
+      ASSERT_NE(nullptr, pWidget);
+      EXPECT_EQ(QString::fromStdString(it->second), pWidget->property("text").toString());
+      ++nChecked;
+    }
+    EXPECT_EQ(nChecked, dialog.Texts().size()) << "the block names only the page's labels, switches and buttons";
   }
   NvrCommon::LanguageDoc::Unload();
 }

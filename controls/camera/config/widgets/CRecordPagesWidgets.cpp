@@ -18,6 +18,8 @@
 namespace CameraConfig {
 
 QString RecordText(const std::string& strKey) {
+  // The control's language file first; the table below is for a control without one.
+  if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   static const std::map<std::string, const char*> s_mapTexts = {
       {"IDS_RECORD_BASE_PAGE_MLLX_01", "Video"},
       {"IDS_RECORD_BASE_PAGE_MLLX_02", "Video and audio"},

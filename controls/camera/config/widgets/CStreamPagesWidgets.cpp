@@ -9,6 +9,7 @@
 
 #include <map>
 
+#include "CameraConfigTexts.h"
 #include "RecordPagesModel.h"
 
 namespace CameraConfig {
@@ -16,6 +17,8 @@ namespace CameraConfig {
 namespace {
 
 QString StreamText(const std::string& strKey) {
+  // The control's language file first; the table below is for a control without one.
+  if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   static const std::map<std::string, const char*> s_mapTexts = {
       {"IDS_RECORD_SUBSTREAM_PAGE_ZML01", "On"},       {"IDS_RECORD_SUBSTREAM_PAGE_ZML02", "Off"},
       {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL01", "32 kbit/s"}, {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL02", "48 kbit/s"},

@@ -6,12 +6,14 @@
 
 namespace CameraConfig {
 
+QString LanguageFileText(const std::string& strKey) {
+  if (strKey.empty() || strKey[0] == '#') return QString();
+  return QString::fromStdString(NvrCommon::LanguageDoc().GetString(strKey, NvrCommon::kNvrTextModule));
+}
+
 QString ConfigText(const std::string& strKey) {
   // The control's language file first, so that the dialog speaks the control's language.
-  if (!strKey.empty() && strKey[0] != '#') {
-    const std::string strText = NvrCommon::LanguageDoc().GetString(strKey, NvrCommon::kNvrTextModule);
-    if (!strText.empty()) return QString::fromStdString(strText);
-  }
+  if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   static const std::map<std::string, const char*> s_mapTexts = {
       {"IDD_DEVICE_CONFIG_DLG", "System configuration"},
       {"IDS_TABS_01", "System"},
@@ -378,6 +380,36 @@ QString ConfigText(const std::string& strKey) {
       {"IDC_CAMERA_USERDEF_MODE_DLG_EXPTIME60_12", "1/8000 s"},
       {"IDC_CAMERA_USERDEF_MODE_DLG_EXPTIME60_13", "1/10000 s"},
       {"IDC_CAMERA_USERDEF_MODE_DLG_EXPTIME60_14", "1/20000 s"},
+      // Captions and messages of the pages' dialogs.
+      {"IDD_ALARMIN_LTXS_DLG", "Linked screen display"},
+      {"IDD_LINKAGE_PTZ_DLG", "Linked PTZ"},
+      {"IDD_LINKAGE_RECORD_DLG", "Linked record channels"},
+      {"IDD_LINKAGE_SNAP_DLG", "Linked channel snapshots"},
+      {"IDD_DISPOSE_TIME_DLG", "Arming time"},
+      {"IDD_SELECTFONT", "Font"},
+      {"IDD_USER_ADV_INFO_DLG", "User information"},
+      {"IDD_USER_WHITEIP", "IP answer management"},
+      {"IDD_WIFI_ACCESS_POINT_DLG", "Hotspot"},
+      {"IDS_IMGMODE_PARAM_INVALID", "The day and night periods overlap."},
+      {"IDS_SAVE_IMGMODE_PARAM_EER", "Failed to save the image mode settings."},
+      {"IDS_SAVE_VEDO_PARAM_EER", "Failed to save the Global Eye settings."},
+      {"IDS_SAVE_GB28181_PARAM_EER", "Failed to save the GB28181 settings."},
+      {"IDS_SNAPSHORT_PARAM_ERROR", "The snapshot interval must lie between 5 and 30 seconds."},
+      {"IDS_USERONLINE_DEL_ERROR", "The session could not be disconnected."},
+      {"IDS_USERONLINE_DEL_YOUSELF_ERROR", "This is your own session; it cannot be disconnected here."},
+      {"IDS_USER_ADD_ERROR", "The camera did not add the account."},
+      {"IDS_USER_WHITE_IP_ADD_ERROR", "The camera did not add the address."},
+      {"IDS_USER_WHITE_IP_DEL_ERROR", "The camera did not delete the address."},
+      {"IDS_USER_WHITE_IP_EMPTY", "The list holds no address."},
+      {"IDS_USER_WHITE_IP_FULL", "The list is full (10 addresses)."},
+      {"IDS_USER_WHITE_IP_SAME", "This address is already listed."},
+      {"IDS_USER_WHITE_IP_SELECT", "Choose an address first."},
+      {"IDS_WIFI_CONNECT_ERR", "The camera could not connect to the hotspot."},
+      {"IDS_WIFI_DISCONNECT_ERR", "The camera could not disconnect from the hotspot."},
+      {"IDS_WIFI_MODE_UNSUPPORT", "The camera does not support this security mode."},
+      {"IDS_WIFI_PASSWORD_WEP_ERROR", "A WEP key has 5, 10, 13 or 26 characters."},
+      {"IDS_WIFI_PASSWORD_WPA_ERROR", "A WPA pass phrase has 8 to 63 characters."},
+      {"IDS_WIFI_REFRESH_ACCESS_POINT_ERR", "The hotspot list could not be read from the camera."},
       {"#4003", "Error"},
       {"#4629", "Failed to save the device's basic configuration."},
   };
