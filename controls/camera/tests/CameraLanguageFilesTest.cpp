@@ -11,7 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include <QComboBox>
 #include <QWidget>
+
+#include <algorithm>
+#include <map>
 
 #include "CDialogTextMap.h"
 #include "CPtzElcController.h"
@@ -178,12 +182,29 @@ bool HasNonAscii(const std::string& strText) {
 }
 
 // The lens and image page takes the texts of its labels, switches and buttons from the file's
-// dialog block by control id: each shipped file names every one of them, the page shows the file's
-// text, the Chinese and Russian files are translated, and the simplified Chinese file keeps the
-// template's own Chinese wording.
+// dialog block by control id, and its list entries by key: each shipped file names every one of
+// them, the page shows the file's text, the Chinese and Russian files are translated (a list entry
+// with words in the English file reads otherwise in them), and the simplified Chinese file keeps
+// the template's own Chinese wording.
 TEST(CameraLanguageFiles, TheLensPageTakesEveryTextFromEachShippedFile) {
   KestoTest::QtApplication();
-  const CameraLens::CPtzElcController templateTexts(114, {});
+  // No camera behind the page: every read and write fails, which leaves the texts alone.
+  CameraLens::tagElcConfigCalls calls;
+  calls.fnGet = [](uint32_t, uint32_t, void*, std::size_t) { return -1; };
+  calls.fnSet = [](uint32_t, uint32_t, const void*, std::size_t) { return -1; };
+  CameraLens::CPtzElcController templateTexts(114, calls);
+  templateTexts.Initialise();
+  std::map<std::string, std::string> mapEnglish;  // list entry key -> the English file's text
+  {
+    NvrCommon::LanguageDoc english;
+    ASSERT_TRUE(english.LoadFile((ModuleFolder() / "Config_EN" / "ChinesePRC.xml").string()));
+    for (const auto& [nId, stControl] : templateTexts.Controls()) {
+      for (const std::string& strEntry : stControl.vecItems) {
+        if (strEntry.rfind("IDS_", 0) == 0) mapEnglish[strEntry] = english.GetString(strEntry, NvrCommon::kNvrTextModule);
+      }
+    }
+  }
+  ASSERT_TRUE(mapEnglish.count("IDS_ELC_PTZ_WDR_3") != 0) << "the lists' keys are found";
   for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
     SCOPED_TRACE(pszFolder);
     const std::string strFolder = pszFolder;
@@ -192,10 +213,6 @@ TEST(CameraLanguageFiles, TheLensPageTakesEveryTextFromEachShippedFile) {
     NvrCommon::CDialogTextMap dialog;
     ASSERT_TRUE(document.ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_PTZ_ELC", dialog));
     EXPECT_FALSE(dialog.Caption().value_or("").empty());
-    // No camera behind the page: every read and write fails, which leaves the texts alone.
-    CameraLens::tagElcConfigCalls calls;
-    calls.fnGet = [](uint32_t, uint32_t, void*, std::size_t) { return -1; };
-    calls.fnSet = [](uint32_t, uint32_t, const void*, std::size_t) { return -1; };
     CameraLens::CPtzElcPage page(114, calls);
     std::size_t nChecked = 0;
     for (const auto& [nId, stControl] : templateTexts.Controls()) {
@@ -221,6 +238,26 @@ TEST(CameraLanguageFiles, TheLensPageTakesEveryTextFromEachShippedFile) {
       ++nChecked;
     }
     EXPECT_EQ(nChecked, dialog.Texts().size()) << "the block names only the page's labels, switches and buttons";
+    for (const auto& [nId, stControl] : templateTexts.Controls()) {
+      auto* pList = qobject_cast<QComboBox*>(page.findChild<QWidget*>(QStringLiteral("elc%1").arg(nId)));
+      for (std::size_t i = 0; i < stControl.vecItems.size(); ++i) {
+        const std::string& strEntry = stControl.vecItems[i];
+        if (strEntry.rfind("IDS_", 0) != 0) continue;
+        SCOPED_TRACE(strEntry);
+        const std::string strText = document.GetString(strEntry, NvrCommon::kNvrTextModule);
+        EXPECT_FALSE(strText.empty());
+        ASSERT_NE(nullptr, pList);
+        EXPECT_EQ(strText, pList->itemText(static_cast<int>(i)).toStdString());
+        const std::string& strEnglish = mapEnglish.at(strEntry);
+        // Words: two small letters in a row ("Off", "1 cm"); a unit such as "60Hz" reads the same everywhere.
+        const bool bWords = std::adjacent_find(strEnglish.begin(), strEnglish.end(), [](char a, char b) {
+                              return a >= 'a' && a <= 'z' && b >= 'a' && b <= 'z';
+                            }) != strEnglish.end();
+        if (strFolder != "Config_EN" && bWords) {
+          EXPECT_NE(strEnglish, strText) << "not translated";
+        }
+      }
+    }
   }
   NvrCommon::LanguageDoc::Unload();
 }
