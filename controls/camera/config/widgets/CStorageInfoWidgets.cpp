@@ -70,6 +70,9 @@ QString Text(const std::string& strKey) {
       {"IDS_OPERFAILED", "The operation failed."},
       {"IDS_CHANNEL", "Channel "},
       {"IDS_INFO_LOG_DISKGROUP_NAME", "Disk group "},
+      {"IDS_INFO_LOG_QUERY", "Query"}, {"IDS_INFO_LOG_EXPORT", "Export"}, {"IDS_STORAGE_REFRESH", "Refresh"},
+      {"IDS_DISK_UNMOUNT_DISK", "Unmount disk"}, {"IDS_DISK_FORMAT_PARTITION", "Format partition"},
+      {"IDS_DISK_DATA_RETENTION", "Data retention"},
   };
   auto it = s_mapTexts.find(strKey);
   if (it != s_mapTexts.end()) {
@@ -90,7 +93,7 @@ std::string LogText(const char* pszKey) {
 }
 
 QPushButton* Button(QWidget* pParent, QBoxLayout* pLayout, const char* pszText) {
-  auto* pButton = new QPushButton(QString::fromUtf8(pszText), pParent);
+  auto* pButton = new QPushButton(Text(pszText), pParent);
   pLayout->addWidget(pButton);
   return pButton;
 }
@@ -250,8 +253,8 @@ CLogPageWidget::CLogPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   pQueryRow->addWidget(m_pType);
   pQueryRow->addWidget(m_pStart);
   pQueryRow->addWidget(m_pEnd);
-  m_pQuery = Button(this, pQueryRow, "Query");
-  m_pExport = Button(this, pQueryRow, "Export");
+  m_pQuery = Button(this, pQueryRow, "IDS_INFO_LOG_QUERY");
+  m_pExport = Button(this, pQueryRow, "IDS_INFO_LOG_EXPORT");
   pLayout->addLayout(pQueryRow);
   m_pList = ReportList(this);
   SetColumns(m_pList, {{"IDS_INFO_LOG_LISTCOLUMN_XH", 60}, {"IDS_INFO_LOG_LISTCOLUMN_JLSJ", 160}, {"IDS_INFO_LOG_LISTCOLUMN_SJ", 300}});
@@ -345,8 +348,8 @@ CDiskListPageWidget::CDiskListPageWidget(CCameraTabModel& tabs, QWidget* pParent
   pLayout->addWidget(m_pList, 1);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
-  m_pRefresh = Button(this, pButtons, "Refresh");
-  m_pUnmount = Button(this, pButtons, "Unmount disk");
+  m_pRefresh = Button(this, pButtons, "IDS_STORAGE_REFRESH");
+  m_pUnmount = Button(this, pButtons, "IDS_DISK_UNMOUNT_DISK");
   m_pUnmount->hide();  // hidden in the camera's template; its handler stays
   pLayout->addLayout(pButtons);
   connect(m_pRefresh, &QPushButton::clicked, this, &CDiskListPageWidget::OnRefreshInfo);
@@ -398,10 +401,10 @@ CDiskPartitionPageWidget::CDiskPartitionPageWidget(CCameraTabModel& tabs, QWidge
   pLayout->addWidget(m_pView, 1);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
-  m_pInitialise = Button(this, pButtons, "Initialise");
-  m_pDelete = Button(this, pButtons, "Delete partition");
-  m_pFormat = Button(this, pButtons, "Format partition");
-  m_pRetention = Button(this, pButtons, "Data retention");
+  m_pInitialise = Button(this, pButtons, "IDS_DEVICE_DISK_INITIALIZE");
+  m_pDelete = Button(this, pButtons, "IDS_DISK_DELETE_PARTITION");
+  m_pFormat = Button(this, pButtons, "IDS_DISK_FORMAT_PARTITION");
+  m_pRetention = Button(this, pButtons, "IDS_DISK_DATA_RETENTION");
   pLayout->addLayout(pButtons);
   // The disk group page lives inside this one.
   m_pGroups = new NvrConfig::CDiskGroupPage(this);

@@ -419,6 +419,18 @@ QString ConfigText(const std::string& strKey) {
       {"IDS_USERONLINE_DISCONNECT", "Disconnect"},
       {"IDS_USERONLINE_IP_MANAGE", "IP management"},
       {"IDS_USERONLINE_IP_RESTRICT", "Enable IP restriction"},
+      // The common page's field labels and buttons.
+      {"IDS_SYSCOMMON_DEVNAME", "Device name"},
+      {"IDS_SYSCOMMON_VIDEOIN", "Video standard"},
+      {"IDS_SYSCOMMON_DEVTIME", "Device time"},
+      {"IDS_SYSCOMMON_SYNCPC", "Sync with PC"},
+      {"IDS_SYSCOMMON_DATEFORMAT", "Date format"},
+      {"IDS_SYSCOMMON_TIMEFORMAT", "Time format"},
+      {"IDS_SYSCOMMON_DST", "Daylight saving"},
+      {"IDS_SYSCOMMON_PROFILE", "Encoding profile"},
+      {"IDS_SYSCOMMON_NTP", "NTP"},
+      {"IDS_SYSCOMMON_NTPSERVER", "NTP server"},
+      {"IDS_SYSCOMMON_NTPINTV", "NTP interval"},
       // Captions and messages of the pages' dialogs.
       {"IDD_ALARMIN_LTXS_DLG", "Linked screen display"},
       {"IDD_LINKAGE_PTZ_DLG", "Linked PTZ"},
