@@ -31,6 +31,8 @@ const char* SwitchText(int32_t nControl) {
 }
 
 QString Text(const std::string& strKey) {
+  // The control's language file first; the texts below are for a control without one.
+  if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   if (strKey == "IDS_RESOURCEDISTRIBUTE_00") return QStringLiteral("Changing the mode restarts the codec. Continue?");
   if (strKey == "IDS_RESOURCEDISTRIBUTE_001") return QStringLiteral("At most %d channels may be chosen in this mode.");
   if (strKey == "IDS_SAVE_ERROR_012") return QStringLiteral("Failed to save the device functions.");
@@ -56,8 +58,8 @@ CResourceDistributeDlg::CResourceDistributeDlg(CCameraTabModel& tabs, FnMessage 
   m_pNote = new QLabel(this);
   m_pNote->setWordWrap(true);
   pLayout->addWidget(m_pNote);
-  auto* pOk = new QPushButton(QStringLiteral("OK"), this);
-  auto* pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* pOk = new QPushButton(ConfigText("IDS_OK"), this);
+  auto* pCancel = new QPushButton(ConfigText("IDS_CANCEL"), this);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
   pButtons->addWidget(pOk);

@@ -449,6 +449,13 @@ QString ConfigText(const std::string& strKey) {
       {"IDS_ALARM_PAGE_SEND_EMAIL", "Send e-mail"},
       {"IDS_ALARM_PAGE_TRIGGER_OUTPUT", "Trigger alarm outputs"},
       {"IDS_ALL", "All"},
+      // The schedule, font and copy buttons and labels.
+      {"IDS_ARMING_ARMED", "Armed"},
+      {"IDS_ARMING_NOT_ARMED", "Not armed"},
+      {"IDS_FONT_FACE", "Font"},
+      {"IDS_FONT_SIZE", "Size"},
+      {"IDS_FONT_TEXT", "Text"},
+      {"IDS_RECORD_SCHEDULE_COPY", "Copy"},
       // Captions and messages of the pages' dialogs.
       {"IDD_ALARMIN_LTXS_DLG", "Linked screen display"},
       {"IDD_LINKAGE_PTZ_DLG", "Linked PTZ"},
