@@ -31,10 +31,19 @@ namespace {
 // The English texts of the keys these pages show, where the dialog's table has none.
 QString Text(const std::string& strKey) {
   static const std::map<std::string, const char*> s_mapTexts = {
-      {"7431", "Device name"}, {"7432", "Model"}, {"7433", "Serial number"}, {"7434", "Hardware version"},
-      {"7435", "Main version"}, {"7436", "Encoder version"}, {"7437", "Video inputs"}, {"7438", "Audio inputs"},
-      {"7439", "Alarm inputs"}, {"7440", "Alarm outputs"}, {"7441", "Dual display"}, {"7442", "SPOT outputs"},
-      {"7443", "Voice talk"},
+      {"IDS_INFO_BASE_FIELD_7431", "Device name"},
+      {"IDS_INFO_BASE_FIELD_7432", "Model"},
+      {"IDS_INFO_BASE_FIELD_7433", "Serial number"},
+      {"IDS_INFO_BASE_FIELD_7434", "Hardware version"},
+      {"IDS_INFO_BASE_FIELD_7435", "Main version"},
+      {"IDS_INFO_BASE_FIELD_7436", "Encoder version"},
+      {"IDS_INFO_BASE_FIELD_7437", "Video inputs"},
+      {"IDS_INFO_BASE_FIELD_7438", "Audio inputs"},
+      {"IDS_INFO_BASE_FIELD_7439", "Alarm inputs"},
+      {"IDS_INFO_BASE_FIELD_7440", "Alarm outputs"},
+      {"IDS_INFO_BASE_FIELD_7441", "Dual display"},
+      {"IDS_INFO_BASE_FIELD_7442", "SPOT outputs"},
+      {"IDS_INFO_BASE_FIELD_7443", "Voice talk"},
       {"IDS_INFO_BASE_VOICESUPPORT_01", "Supported"}, {"IDS_INFO_BASE_VOICESUPPORT_02", "Not supported"},
       {"IDS_INFO_DEVICESTATUS_LISTCOLUMN_TD", "Channel"},
       {"IDS_INFO_DEVICESTATUS_LISTCOLUMN_ZML1", "Main (kbit/s)"},
@@ -172,7 +181,7 @@ std::unique_ptr<NvrConfig::CDiskGroupSetupDialog> MakeGroupSetupDialog(int32_t n
 CInfoBasePageWidget::CInfoBasePageWidget(CCameraTabModel& tabs, QWidget* pParent) : QWidget(pParent), m_tabs(tabs) {
   auto* pGrid = new QGridLayout(this);
   for (int32_t n = 0; n < 13; ++n) {
-    auto* pLabel = new QLabel(Text(std::to_string(7431 + n)), this);
+    auto* pLabel = new QLabel(Text("IDS_INFO_BASE_FIELD_" + std::to_string(7431 + n)), this);
     auto* pEdit = new QLineEdit(this);
     pEdit->setReadOnly(true);
     pGrid->addWidget(pLabel, n, 0);
