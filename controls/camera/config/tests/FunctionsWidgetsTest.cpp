@@ -172,5 +172,43 @@ TEST_F(FunctionsWidgets, TheStreamAndRecordListsTakeTheLanguageFilesTextsFirst) 
   std::filesystem::remove(file);
 }
 
+// The function switches take their texts from the language file's page block by control id; a
+// switch the block does not name keeps its built-in text.
+TEST_F(FunctionsWidgets, TheFunctionSwitchesTakeTheLanguageFilesPageTexts) {
+  Open();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("functiontexts-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file) << "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS></StringRS>"
+                         "<DialogRS name=\"IDD_DEVICE_CUSTOM_PAGE\" title=\"Функции\">"
+                         "<LanguageID did=\"657\" memo=\"Тревога по почте\"/>"
+                         "<LanguageID did=\"0662\" memo=\"Автообслуживание\"/>"
+                         "</DialogRS></ModuleName></ContentConfig>";
+  const struct {
+    int32_t nControl;
+    const char* pszWithFile;
+    const char* pszWithout;
+  } aCases[] = {
+      {657, "Тревога по почте", "E-Mail报警联动"},
+      {662, "Автообслуживание", "自动维护配置"},  // the id written with a leading zero
+      {659, "中心管理服务器配置", "中心管理服务器配置"},  // not in the block
+  };
+  for (const bool bLoaded : {true, false}) {
+    SCOPED_TRACE(bLoaded ? "file loaded" : "no file");
+    if (bLoaded) {
+      NvrCommon::LanguageDoc document;
+      ASSERT_TRUE(document.LoadFile(file.string()));
+    } else {
+      NvrCommon::LanguageDoc::Unload();
+    }
+    CFunctionsPageWidget page(tabs, [](uint32_t) {});
+    for (const auto& stCase : aCases) {
+      ASSERT_NE(page.m_mapBoxes.count(stCase.nControl), 0u) << stCase.nControl;
+      EXPECT_EQ(page.m_mapBoxes.at(stCase.nControl)->text().toStdString(), bLoaded ? stCase.pszWithFile : stCase.pszWithout)
+          << stCase.nControl;
+    }
+  }
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace CameraConfigTest

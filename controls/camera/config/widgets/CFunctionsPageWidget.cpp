@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "LanguageDoc.h"
 
 namespace CameraConfig {
 
@@ -117,6 +119,7 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
   for (const tagFunctionSwitchView& stSwitch : m_model.View()) {
     auto* pBox = new QCheckBox(QString::fromUtf8(SwitchText(stSwitch.nControl)), this);
     pBox->setVisible(stSwitch.bVisible);
+    NvrCommon::SetControlId(pBox, stSwitch.nControl);
     pLayout->addWidget(pBox);
     m_mapBoxes[stSwitch.nControl] = pBox;
     const int32_t nControl = stSwitch.nControl;
@@ -135,6 +138,8 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
       if (dwMessage != 0 && m_fnRefresh) m_fnRefresh(dwMessage);
     });
   }
+  // The switches' texts of the control's language file, where it has them.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_DEVICE_CUSTOM_PAGE", this);
   m_pResource = new QPushButton(QStringLiteral("编解码资源分配模式设定"), this);
   pLayout->addWidget(m_pResource);
   pLayout->addStretch(1);
