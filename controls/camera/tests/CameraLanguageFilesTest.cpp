@@ -121,7 +121,8 @@ std::string NumberedKey(const std::string& strPrefix, int iWidth, int iNumber) {
 
 // Every page and dialog of the camera's configuration dialog, and the models behind them, take
 // their texts from the language file when the control runs: every key they look up ("IDS_",
-// "IDC_", "IDD_"; widget object names are no lookups) is a string of each shipped file. A numbered
+// "IDC_", "IDD_"; widget object names are no lookups) is a string of each shipped file, and every
+// page block applied by control id is a dialog block of it with texts. A numbered
 // list given by a key format and literal bounds ("NumberedKeys(\"IDS_X_%02d\", 1, 4)") is checked
 // entry by entry; any other key format, or a key ending in "_" that code numbers, by the file
 // holding a numbered entry of it.
@@ -129,6 +130,8 @@ TEST(CameraLanguageFiles, EachShippedFileHoldsEveryConfigurationPagesTexts) {
   const fs::path config = fs::path(CAMERA_CONTROLS_SOURCE_DIR) / "camera" / "config";
   std::set<std::string> setKeys;
   std::set<std::string> setPrefixes;
+  std::set<std::string> setDialogs;  // the keys of dialog blocks applied by control id
+  const std::regex dialogKey("ApplyDialogTexts\\([^;]*\"(IDD_[A-Za-z0-9_]+)\"[^;]*;");
   const std::regex key("\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]+)\"");
   const std::regex format("\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]*)%0([1-9])d\"");
   const std::regex numbered("NumberedKeys\\(\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]*)%0([1-9])d\", ([0-9]+), ([0-9]+)\\)");
@@ -137,6 +140,9 @@ TEST(CameraLanguageFiles, EachShippedFileHoldsEveryConfigurationPagesTexts) {
       if (entry.path().extension() != ".cpp") continue;
       std::string strText = std::regex_replace(ReadFile(entry.path()), std::regex("//[^\n]*"), "");
       strText = std::regex_replace(strText, std::regex("setObjectName\\([^;]*;"), "");
+      for (std::sregex_iterator it(strText.begin(), strText.end(), dialogKey), end; it != end; ++it)
+        setDialogs.insert((*it)[1].str());
+      strText = std::regex_replace(strText, dialogKey, "");
       for (std::sregex_iterator it(strText.begin(), strText.end(), key), end; it != end; ++it) {
         const std::string strKey = (*it)[1].str();
         (strKey.back() == '_' ? setPrefixes : setKeys).insert(strKey);
@@ -158,6 +164,8 @@ TEST(CameraLanguageFiles, EachShippedFileHoldsEveryConfigurationPagesTexts) {
     ASSERT_TRUE(setKeys.count(pszKey) != 0) << "the collector finds " << pszKey;
   }
   ASSERT_TRUE(setKeys.count("IDD_RECORD_HD_NET_PAGE") == 0) << "an object name is no lookup";
+  ASSERT_TRUE(setDialogs.count("IDD_DEVICE_CUSTOM_PAGE") != 0 && setKeys.count("IDD_DEVICE_CUSTOM_PAGE") == 0)
+      << "a page block is a dialog lookup";
   for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
     SCOPED_TRACE(pszFolder);
     const fs::path file = ModuleFolder() / pszFolder / "ChinesePRC.xml";
@@ -166,6 +174,11 @@ TEST(CameraLanguageFiles, EachShippedFileHoldsEveryConfigurationPagesTexts) {
     const std::string strFile = ReadFile(file);
     for (const std::string& strKey : setKeys)
       EXPECT_FALSE(document.GetString(strKey, NvrCommon::kNvrTextModule).empty()) << strKey;
+    for (const std::string& strDialog : setDialogs) {
+      NvrCommon::CDialogTextMap dialog;
+      EXPECT_TRUE(document.ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialog, dialog)) << strDialog;
+      EXPECT_FALSE(dialog.Texts().empty()) << strDialog;
+    }
     for (const std::string& strPrefix : setPrefixes) {
       EXPECT_TRUE(std::regex_search(strFile, std::regex("<LanguageID id=\"" + strPrefix + "[0-9]+\" memo=\"[^\"]")))
           << strPrefix;
