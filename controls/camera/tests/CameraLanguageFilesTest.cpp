@@ -11,7 +11,16 @@
 #include <sstream>
 #include <string>
 
+#include <QComboBox>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+
 #include "CDialogTextMap.h"
+#include "CPtzElcController.h"
+#include "CPtzElcPage.h"
+#include "KestoQtTestApplication.h"
 #include "KestoTestEnvironment.h"
 #include "LanguageDoc.h"
 
@@ -99,6 +108,169 @@ TEST(CameraLanguageFiles, EachShippedFileHoldsTheImagePagesTexts) {
     ASSERT_TRUE(document.LoadFile((ModuleFolder() / pszFolder / "ChinesePRC.xml").string()));
     for (const std::string& strKey : setKeys)
       EXPECT_FALSE(document.GetString(strKey, NvrCommon::kNvrTextModule).empty()) << strKey;
+  }
+  NvrCommon::LanguageDoc::Unload();
+}
+
+// A numbered key of a "%02d"-style key format ("IDS_X_%02d", 7 gives "IDS_X_07").
+std::string NumberedKey(const std::string& strPrefix, int iWidth, int iNumber) {
+  std::string strNumber = std::to_string(iNumber);
+  if (static_cast<int>(strNumber.size()) < iWidth) strNumber.insert(0, iWidth - strNumber.size(), '0');
+  return strPrefix + strNumber;
+}
+
+// Every page and dialog of the camera's configuration dialog, and the models behind them, take
+// their texts from the language file when the control runs: every key they look up ("IDS_",
+// "IDC_", "IDD_"; widget object names are no lookups) is a string of each shipped file, and every
+// page block applied by control id is a dialog block of it with texts. A numbered
+// list given by a key format and literal bounds ("NumberedKeys(\"IDS_X_%02d\", 1, 4)") is checked
+// entry by entry; any other key format, or a key ending in "_" that code numbers, by the file
+// holding a numbered entry of it.
+TEST(CameraLanguageFiles, EachShippedFileHoldsEveryConfigurationPagesTexts) {
+  const fs::path config = fs::path(CAMERA_CONTROLS_SOURCE_DIR) / "camera" / "config";
+  std::set<std::string> setKeys;
+  std::set<std::string> setPrefixes;
+  std::set<std::string> setDialogs;  // the keys of dialog blocks applied by control id
+  const std::regex dialogKey("ApplyDialogTexts\\([^;]*\"(IDD_[A-Za-z0-9_]+)\"[^;]*;");
+  const std::regex key("\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]+)\"");
+  const std::regex format("\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]*)%0([1-9])d\"");
+  const std::regex numbered("NumberedKeys\\(\"((?:IDS|IDC|IDD)_[A-Za-z0-9_]*)%0([1-9])d\", ([0-9]+), ([0-9]+)\\)");
+  for (const char* pszFolder : {"widgets", "src"}) {
+    for (const auto& entry : fs::directory_iterator(config / pszFolder)) {
+      if (entry.path().extension() != ".cpp") continue;
+      std::string strText = std::regex_replace(ReadFile(entry.path()), std::regex("//[^\n]*"), "");
+      strText = std::regex_replace(strText, std::regex("setObjectName\\([^;]*;"), "");
+      for (std::sregex_iterator it(strText.begin(), strText.end(), dialogKey), end; it != end; ++it)
+        setDialogs.insert((*it)[1].str());
+      strText = std::regex_replace(strText, dialogKey, "");
+      for (std::sregex_iterator it(strText.begin(), strText.end(), key), end; it != end; ++it) {
+        const std::string strKey = (*it)[1].str();
+        (strKey.back() == '_' ? setPrefixes : setKeys).insert(strKey);
+      }
+      for (std::sregex_iterator it(strText.begin(), strText.end(), format), end; it != end; ++it)
+        setPrefixes.insert((*it)[1].str());
+      for (std::sregex_iterator it(strText.begin(), strText.end(), numbered), end; it != end; ++it) {
+        for (int i = std::stoi((*it)[3].str()); i <= std::stoi((*it)[4].str()); ++i)
+          setKeys.insert(NumberedKey((*it)[1].str(), std::stoi((*it)[2].str()), i));
+      }
+    }
+  }
+  for (const char* pszKey : {"IDS_RECORD_SUBSTREAM_PAGE_ZMLZL05", "IDS_RECORD_BASE_PAGE_ROI_00", "IDS_ALARM_CHANNEL_016"})
+    ASSERT_TRUE(setKeys.count(pszKey) != 0) << "the collector expands " << pszKey;
+  ASSERT_TRUE(setPrefixes.count("IDS_SYSCOMMON_SQ_") != 0 && setPrefixes.count("IDS_DISK_STATE_") != 0)
+      << "the collector finds the numbered keys";
+  for (const char* pszKey : {"IDS_TABS_01", "IDS_TABS_08", "IDS_WIFI_CONNECT_ERR", "IDS_USER_WHITE_IP_FULL",
+                             "IDS_DEVICE_SERVER_PAGE_CENTRE", "IDD_RECORD_SELFBITRATE_DLG"}) {
+    ASSERT_TRUE(setKeys.count(pszKey) != 0) << "the collector finds " << pszKey;
+  }
+  ASSERT_TRUE(setKeys.count("IDD_RECORD_HD_NET_PAGE") == 0) << "an object name is no lookup";
+  ASSERT_TRUE(setDialogs.count("IDD_DEVICE_CUSTOM_PAGE") != 0 && setKeys.count("IDD_DEVICE_CUSTOM_PAGE") == 0)
+      << "a page block is a dialog lookup";
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    SCOPED_TRACE(pszFolder);
+    const fs::path file = ModuleFolder() / pszFolder / "ChinesePRC.xml";
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(document.LoadFile(file.string()));
+    const std::string strFile = ReadFile(file);
+    for (const std::string& strKey : setKeys)
+      EXPECT_FALSE(document.GetString(strKey, NvrCommon::kNvrTextModule).empty()) << strKey;
+    for (const std::string& strDialog : setDialogs) {
+      NvrCommon::CDialogTextMap dialog;
+      EXPECT_TRUE(document.ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialog, dialog)) << strDialog;
+      EXPECT_FALSE(dialog.Texts().empty()) << strDialog;
+    }
+    for (const std::string& strPrefix : setPrefixes) {
+      EXPECT_TRUE(std::regex_search(strFile, std::regex("<LanguageID id=\"" + strPrefix + "[0-9]+\" memo=\"[^\"]")))
+          << strPrefix;
+    }
+  }
+  NvrCommon::LanguageDoc::Unload();
+}
+
+bool HasNonAscii(const std::string& strText) {
+  for (const char c : strText) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The lens and image page takes the texts of its labels, switches and buttons from the file's
+// dialog block by control id, and its list entries by key: each shipped file names every one of
+// them, the page shows the file's text, the Chinese and Russian files are translated (a list entry
+// with words in the English file reads otherwise in them), and the simplified Chinese file keeps
+// the template's own Chinese wording.
+TEST(CameraLanguageFiles, TheLensPageTakesEveryTextFromEachShippedFile) {
+  KestoTest::QtApplication();
+  // No camera behind the page: every read and write fails, which leaves the texts alone.
+  CameraLens::tagElcConfigCalls calls;
+  calls.fnGet = [](uint32_t, uint32_t, void*, std::size_t) { return -1; };
+  calls.fnSet = [](uint32_t, uint32_t, const void*, std::size_t) { return -1; };
+  CameraLens::CPtzElcController templateTexts(114, calls);
+  templateTexts.Initialise();
+  std::map<std::string, std::string> mapEnglish;  // list entry key -> the English file's text
+  {
+    NvrCommon::LanguageDoc english;
+    ASSERT_TRUE(english.LoadFile((ModuleFolder() / "Config_EN" / "ChinesePRC.xml").string()));
+    for (const auto& [nId, stControl] : templateTexts.Controls()) {
+      for (const std::string& strEntry : stControl.vecItems) {
+        if (strEntry.rfind("IDS_", 0) == 0) mapEnglish[strEntry] = english.GetString(strEntry, NvrCommon::kNvrTextModule);
+      }
+    }
+  }
+  ASSERT_TRUE(mapEnglish.count("IDS_ELC_PTZ_WDR_3") != 0) << "the lists' keys are found";
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    SCOPED_TRACE(pszFolder);
+    const std::string strFolder = pszFolder;
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(document.LoadFile((ModuleFolder() / pszFolder / "ChinesePRC.xml").string()));
+    NvrCommon::CDialogTextMap dialog;
+    ASSERT_TRUE(document.ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_PTZ_ELC", dialog));
+    EXPECT_FALSE(dialog.Caption().value_or("").empty());
+    CameraLens::CPtzElcPage page(114, calls);
+    std::size_t nChecked = 0;
+    for (const auto& [nId, stControl] : templateTexts.Controls()) {
+      if (stControl.eKind != CameraLens::eElcLabel && stControl.eKind != CameraLens::eElcRadio &&
+          stControl.eKind != CameraLens::eElcButton) {
+        continue;
+      }
+      // A sensor edit's caption is a label of the edit id + 100000 and takes the edit id's text.
+      const int32_t nDid = nId >= 100000 ? nId - 100000 : nId;
+      SCOPED_TRACE(nDid);
+      auto it = dialog.Texts().find(nDid);
+      ASSERT_NE(dialog.Texts().end(), it) << "no text for control " << nDid;
+      EXPECT_FALSE(it->second.empty());
+      if (strFolder != "Config_EN") {
+        EXPECT_TRUE(HasNonAscii(it->second)) << it->second;
+      }
+      if (strFolder == "Config" && HasNonAscii(stControl.strText)) {
+        EXPECT_EQ(stControl.strText, it->second);
+      }
+      auto* pWidget = page.findChild<QWidget*>(QStringLiteral("elc%1").arg(nId));
+      ASSERT_NE(nullptr, pWidget);
+      EXPECT_EQ(QString::fromStdString(it->second), pWidget->property("text").toString());
+      ++nChecked;
+    }
+    EXPECT_EQ(nChecked, dialog.Texts().size()) << "the block names only the page's labels, switches and buttons";
+    for (const auto& [nId, stControl] : templateTexts.Controls()) {
+      auto* pList = qobject_cast<QComboBox*>(page.findChild<QWidget*>(QStringLiteral("elc%1").arg(nId)));
+      for (std::size_t i = 0; i < stControl.vecItems.size(); ++i) {
+        const std::string& strEntry = stControl.vecItems[i];
+        if (strEntry.rfind("IDS_", 0) != 0) continue;
+        SCOPED_TRACE(strEntry);
+        const std::string strText = document.GetString(strEntry, NvrCommon::kNvrTextModule);
+        EXPECT_FALSE(strText.empty());
+        ASSERT_NE(nullptr, pList);
+        EXPECT_EQ(strText, pList->itemText(static_cast<int>(i)).toStdString());
+        const std::string& strEnglish = mapEnglish.at(strEntry);
+        // Words: two small letters in a row ("Off", "1 cm"); a unit such as "60Hz" reads the same everywhere.
+        const bool bWords = std::adjacent_find(strEnglish.begin(), strEnglish.end(), [](char a, char b) {
+                              return a >= 'a' && a <= 'z' && b >= 'a' && b <= 'z';
+                            }) != strEnglish.end();
+        if (strFolder != "Config_EN" && bWords) {
+          EXPECT_NE(strEnglish, strText) << "not translated";
+        }
+      }
+    }
   }
   NvrCommon::LanguageDoc::Unload();
 }

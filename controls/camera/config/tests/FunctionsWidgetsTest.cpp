@@ -6,10 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "CFunctionsPageWidget.h"
+#include "CRecordPagesWidgets.h"
 #include "CStreamPagesWidgets.h"
 #include "CameraFixture.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
 #include "RecordPagesModel.h"
 
 namespace CameraConfigTest {
@@ -118,6 +124,90 @@ TEST_F(FunctionsWidgets, FunctionSwitchesAndTheDistributionDialog) {
   EXPECT_FALSE(bAsked);
   ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{134}));
   EXPECT_EQ(ResourceDistributeChannelMask(), 0x3);
+}
+
+// The stream and record pages' lists take the loaded language file's texts before their own
+// tables, and those tables' texts where the file has none or no file is loaded.
+TEST_F(FunctionsWidgets, TheStreamAndRecordListsTakeTheLanguageFilesTextsFirst) {
+  Open();
+  Set32(Compress(), CompressEntry(0) + CompressChannel::kSubStream + SubStream::kEnable, 1);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("streamtexts-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file) << "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS>"
+                         "<LanguageID id=\"IDS_RECORD_SUBSTREAM_PAGE_ZMLZL05\" memo=\"全帧率\"/>"
+                         "<LanguageID id=\"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL01\" memo=\"32 кбит/с\"/>"
+                         "<LanguageID id=\"IDS_RECORD_BASE_PAGE_WZ_01\" memo=\"最高\"/>"
+                         "</StringRS></ModuleName></ContentConfig>";
+  const struct {
+    const char* pszKey;
+    const char* pszWithFile;
+    const char* pszWithout;
+  } aCases[] = {
+      {"IDS_RECORD_SUBSTREAM_PAGE_ZMLZL05", "全帧率", "Full rate"},      // the stream table's key
+      {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL01", "32 кбит/с", "32 kbit/s"},
+      {"IDS_RECORD_SUBSTREAM_PAGE_ZMLZL04", "15 fps", "15 fps"},         // not in the file
+      {"IDS_RECORD_BASE_PAGE_WZ_01", "最高", "1 Highest"},              // the record table's key
+      {"IDS_RECORD_BASE_PAGE_WZ_02", "2 Higher", "2 Higher"},
+  };
+  for (const bool bLoaded : {true, false}) {
+    SCOPED_TRACE(bLoaded ? "file loaded" : "no file");
+    if (bLoaded) {
+      NvrCommon::LanguageDoc document;
+      ASSERT_TRUE(document.LoadFile(file.string()));
+    } else {
+      NvrCommon::LanguageDoc::Unload();
+    }
+    CSubStreamPageWidget page(tabs);
+    auto listText = [&page](const std::string& strKey) {
+      for (QComboBox* pList : {page.m_pBitrate, page.m_pFrameRate}) {
+        const std::string strPrefix = pList == page.m_pBitrate ? "IDS_RECORD_SUBSTREAM_PAGE_ZMLWL" : "IDS_RECORD_SUBSTREAM_PAGE_ZMLZL";
+        if (strKey.rfind(strPrefix, 0) == 0) return pList->itemText(std::stoi(strKey.substr(strPrefix.size())) - 1);
+      }
+      return RecordText(strKey);
+    };
+    for (const auto& stCase : aCases) {
+      EXPECT_EQ(listText(stCase.pszKey).toStdString(), bLoaded ? stCase.pszWithFile : stCase.pszWithout) << stCase.pszKey;
+    }
+  }
+  std::filesystem::remove(file);
+}
+
+// The function switches take their texts from the language file's page block by control id; a
+// switch the block does not name keeps its built-in text.
+TEST_F(FunctionsWidgets, TheFunctionSwitchesTakeTheLanguageFilesPageTexts) {
+  Open();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("functiontexts-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file) << "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS></StringRS>"
+                         "<DialogRS name=\"IDD_DEVICE_CUSTOM_PAGE\" title=\"Функции\">"
+                         "<LanguageID did=\"657\" memo=\"Тревога по почте\"/>"
+                         "<LanguageID did=\"0662\" memo=\"Автообслуживание\"/>"
+                         "</DialogRS></ModuleName></ContentConfig>";
+  const struct {
+    int32_t nControl;
+    const char* pszWithFile;
+    const char* pszWithout;
+  } aCases[] = {
+      {657, "Тревога по почте", "E-Mail报警联动"},
+      {662, "Автообслуживание", "自动维护配置"},  // the id written with a leading zero
+      {659, "中心管理服务器配置", "中心管理服务器配置"},  // not in the block
+  };
+  for (const bool bLoaded : {true, false}) {
+    SCOPED_TRACE(bLoaded ? "file loaded" : "no file");
+    if (bLoaded) {
+      NvrCommon::LanguageDoc document;
+      ASSERT_TRUE(document.LoadFile(file.string()));
+    } else {
+      NvrCommon::LanguageDoc::Unload();
+    }
+    CFunctionsPageWidget page(tabs, [](uint32_t) {});
+    for (const auto& stCase : aCases) {
+      ASSERT_NE(page.m_mapBoxes.count(stCase.nControl), 0u) << stCase.nControl;
+      EXPECT_EQ(page.m_mapBoxes.at(stCase.nControl)->text().toStdString(), bLoaded ? stCase.pszWithFile : stCase.pszWithout)
+          << stCase.nControl;
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

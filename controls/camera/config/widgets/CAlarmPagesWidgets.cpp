@@ -51,8 +51,8 @@ bool RunSnapshotDialog(QWidget* pParent, CSnapLinkageModel& model) {
   auto* pCount = new QLineEdit(QString::number(model.Count()), &dialog);
   auto* pInterval = new QLineEdit(QString::number(model.Interval()), &dialog);
   pInterval->setEnabled(model.IntervalEnabled());
-  pForm->addRow(QStringLiteral("Snapshots"), pCount);
-  pForm->addRow(QStringLiteral("Interval (s)"), pInterval);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_SNAPCOUNT"), pCount);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_SNAPINTERVAL"), pInterval);
   QObject::connect(pCount, &QLineEdit::textEdited, &dialog, [&](const QString& strText) {
     if (!model.OnCount(strText.toLongLong())) pCount->setText(QString::number(model.Count()));
     pInterval->setEnabled(model.IntervalEnabled());
@@ -118,30 +118,30 @@ CAlarmInPageWidget::CAlarmInPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   auto* pForm = new QFormLayout(this);
   m_pInput = new QComboBox(this);
   for (const std::string& strKey : m_pModel->View().vecInputKeys) m_pInput->addItem(ConfigText(strKey));
-  pForm->addRow(QStringLiteral("Alarm input"), m_pInput);
+  pForm->addRow(ConfigText("IDS_ALARMIN"), m_pInput);
   m_pType = KeyedCombo(this, {"IDS_ALARM_TYPESTR_01", "IDS_ALARM_TYPESTR_02"});
-  pForm->addRow(QStringLiteral("Type"), m_pType);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_TYPE"), m_pType);
   m_pName = new QLineEdit(this);
   m_pName->setReadOnly(true);
-  m_pNameSet = new QPushButton(QStringLiteral("Set..."), this);
-  pForm->addRow(QStringLiteral("Name"), Row(m_pName, m_pNameSet));
+  m_pNameSet = new QPushButton(ConfigText("IDS_SET"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_NAME"), Row(m_pName, m_pNameSet));
   m_pArming = KeyedCombo(this, {"IDS_ALARM_DEFEND_TIME_01", "IDS_ALARM_DEFEND_TIME_02"});
-  m_pSchedule = new QPushButton(QStringLiteral("Schedule..."), this);
-  pForm->addRow(QStringLiteral("Arming time"), Row(m_pArming, m_pSchedule));
+  m_pSchedule = new QPushButton(ConfigText("IDS_ALARM_PAGE_SCHEDULE"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_ARMING"), Row(m_pArming, m_pSchedule));
   m_pRecord = KeyedCombo(this, {"IDS_ALARM_LDLX_01", "IDS_ALARM_LDLX_02"});
-  pForm->addRow(QStringLiteral("Record"), m_pRecord);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_RECORD"), m_pRecord);
   m_pSnapshot = KeyedCombo(this, {"IDS_ALARM_LDPZ_01", "IDS_ALARM_LDPZ_02"});
-  m_pSnapshotSet = new QPushButton(QStringLiteral("Set..."), this);
-  pForm->addRow(QStringLiteral("Snapshot"), Row(m_pSnapshot, m_pSnapshotSet));
+  m_pSnapshotSet = new QPushButton(ConfigText("IDS_SET"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_SNAPSHOT"), Row(m_pSnapshot, m_pSnapshotSet));
   m_pOutput = KeyedCombo(this, {"IDS_ALARM_LDBJSC_01", "IDS_ALARM_LDBJSC_02"});
-  pForm->addRow(QStringLiteral("Alarm output"), m_pOutput);
+  pForm->addRow(ConfigText("IDS_ALARMOUT"), m_pOutput);
   m_pCentre = KeyedCombo(this, {"IDS_ALARM_LDSCBJZX_01", "IDS_ALARM_LDSCBJZX_02"});
-  pForm->addRow(QStringLiteral("Alarm centre"), m_pCentre);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_CENTRE"), m_pCentre);
   m_pPtz = KeyedCombo(this, {"IDS_ALARM_LD_PTZ_01", "IDS_ALARM_LD_PTZ_02"});
-  m_pPtzSet = new QPushButton(QStringLiteral("Set..."), this);
-  pForm->addRow(QStringLiteral("PTZ"), Row(m_pPtz, m_pPtzSet));
+  m_pPtzSet = new QPushButton(ConfigText("IDS_SET"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_PTZ"), Row(m_pPtz, m_pPtzSet));
   m_pEmail = KeyedCombo(this, {"IDS_ALARM_LD_EMAIL_01", "IDS_ALARM_LD_EMAIL_02"});
-  pForm->addRow(QStringLiteral("E-mail"), m_pEmail);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_EMAIL"), m_pEmail);
 
   connect(m_pInput, &QComboBox::activated, this, [this](int nIndex) {
     m_pModel->Select(nIndex);
@@ -214,16 +214,16 @@ CAlarmOutPageWidget::CAlarmOutPageWidget(CCameraTabModel& tabs, QWidget* pParent
   auto* pForm = new QFormLayout(this);
   m_pName = new QLineEdit(this);
   m_pName->setReadOnly(true);
-  m_pNameSet = new QPushButton(QStringLiteral("Set..."), this);
-  pForm->addRow(QStringLiteral("Name"), Row(m_pName, m_pNameSet));
+  m_pNameSet = new QPushButton(ConfigText("IDS_SET"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_NAME"), Row(m_pName, m_pNameSet));
   m_pArming = KeyedCombo(this, {"IDS_ALARM_DEFEND_TIME_01", "IDS_ALARM_DEFEND_TIME_02"});
-  m_pSchedule = new QPushButton(QStringLiteral("Schedule..."), this);
-  pForm->addRow(QStringLiteral("Arming time"), Row(m_pArming, m_pSchedule));
+  m_pSchedule = new QPushButton(ConfigText("IDS_ALARM_PAGE_SCHEDULE"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_ARMING"), Row(m_pArming, m_pSchedule));
   m_pHold = KeyedCombo(this, {"IDS_ALARM_OUT_DELAY_01", "IDS_ALARM_OUT_DELAY_02", "IDS_ALARM_OUT_DELAY_03",
                               "IDS_ALARM_OUT_DELAY_04"});
-  pForm->addRow(QStringLiteral("Hold time"), m_pHold);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_HOLD"), m_pHold);
   m_pMinutes = new QLineEdit(this);
-  m_pMinutesLabel = new QLabel(QStringLiteral("Minutes"), this);
+  m_pMinutesLabel = new QLabel(ConfigText("IDS_PTZ_ACTION_CYCLE_MINUTES"), this);
   pForm->addRow(m_pMinutesLabel, m_pMinutes);
   connect(m_pArming, &QComboBox::activated, this, [this](int nIndex) {
     m_pModel->SetArming(nIndex != 0);
@@ -277,12 +277,12 @@ CExceptionPageWidget::CExceptionPageWidget(CCameraTabModel& tabs, QWidget* pPare
   auto* pForm = new QFormLayout(this);
   m_pTypes = KeyedCombo(this, {"IDS_ALARM_EXCEPTION_DISK", "IDS_ALARM_EXCEPTION_02", "IDS_ALARM_EXCEPTION_04",
                                "IDS_ALARM_EXCEPTION_DISK_FULL"});
-  pForm->addRow(QStringLiteral("Exception"), m_pTypes);
-  m_pRecord = new QCheckBox(QStringLiteral("Trigger recording"), this);
-  m_pCentre = new QCheckBox(QStringLiteral("Upload to the alarm centre"), this);
-  m_pEmail = new QCheckBox(QStringLiteral("Send e-mail"), this);
-  m_pOutputs = new QCheckBox(QStringLiteral("Trigger alarm outputs"), this);
-  m_pAll = new QCheckBox(QStringLiteral("All"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_EXCEPTION"), m_pTypes);
+  m_pRecord = new QCheckBox(ConfigText("IDS_ALARM_PAGE_TRIGGER_RECORD"), this);
+  m_pCentre = new QCheckBox(ConfigText("IDS_LINKAGE_CENTRE"), this);
+  m_pEmail = new QCheckBox(ConfigText("IDS_ALARM_PAGE_SEND_EMAIL"), this);
+  m_pOutputs = new QCheckBox(ConfigText("IDS_ALARM_PAGE_TRIGGER_OUTPUT"), this);
+  m_pAll = new QCheckBox(ConfigText("IDS_ALL"), this);
   for (QCheckBox* pBox : {m_pRecord, m_pCentre, m_pEmail, m_pOutputs}) pForm->addRow(pBox);
   auto* pOutputRow = new QHBoxLayout;
   pOutputRow->addWidget(m_pAll);

@@ -58,8 +58,8 @@ CArmingScheduleDlg::CArmingScheduleDlg(std::vector<uint8_t> vecSchedule, QWidget
   setWindowTitle(ConfigText("IDD_DISPOSE_TIME_DLG"));
   auto* pLayout = new QVBoxLayout(this);
   auto* pLegend = new QHBoxLayout;
-  auto* pArmed = new QPushButton(QStringLiteral("Armed"), this);
-  auto* pNotArmed = new QPushButton(QStringLiteral("Not armed"), this);
+  auto* pArmed = new QPushButton(ConfigText("IDS_ARMING_ARMED"), this);
+  auto* pNotArmed = new QPushButton(ConfigText("IDS_ARMING_NOT_ARMED"), this);
   for (QPushButton* pButton : {pArmed, pNotArmed}) {
     pButton->setCheckable(true);
     pLegend->addWidget(pButton);

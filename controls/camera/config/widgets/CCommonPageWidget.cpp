@@ -38,7 +38,7 @@ CCommonPageWidget::CCommonPageWidget(CCameraTabModel& tabs, CCommonPageModel::Fn
     for (const auto& stItem : CommonComboItems(nControl)) pCombo->addItem(ItemText(nControl, stItem));
     for (int32_t i = 0; i < 9; ++i)
       if (CCommonPageModel::kCombos[i] == nControl) m_apCombos[i] = pCombo;
-    auto* pLabel = new QLabel(QString::fromUtf8(pszLabel), this);
+    auto* pLabel = new QLabel(ConfigText(pszLabel), this);
     if (ppLabel) *ppLabel = pLabel;
     pForm->addRow(pLabel, pCombo);
     connect(pCombo, &QComboBox::activated, this, [this, nControl](int nIndex) {
@@ -54,40 +54,40 @@ CCommonPageWidget::CCommonPageWidget(CCameraTabModel& tabs, CCommonPageModel::Fn
   auto* pNameRow = new QHBoxLayout;
   m_pName = new QLineEdit(this);
   m_pName->setMaxLength(20);
-  m_pSetName = new QPushButton(QStringLiteral("Set..."), this);
+  m_pSetName = new QPushButton(ConfigText("IDS_SET"), this);
   pNameRow->addWidget(m_pName);
   pNameRow->addWidget(m_pSetName);
-  pForm->addRow(QStringLiteral("Device name"), pNameRow);
+  pForm->addRow(ConfigText("IDS_SYSCOMMON_DEVNAME"), pNameRow);
   connect(m_pName, &QLineEdit::textEdited, this, [this](const QString& strText) { m_pModel->OnNameChanged(strText.toStdString()); });
   connect(m_pSetName, &QPushButton::clicked, this, &CCommonPageWidget::OnSetName);
 
-  addCombo(CommonControl::kVideoStandard, "Video standard");
+  addCombo(CommonControl::kVideoStandard, "IDS_SYSCOMMON_VIDEOIN");
   auto* pClockRow = new QHBoxLayout;
   m_pClock = new QLineEdit(this);
   m_pClock->setReadOnly(true);
-  m_pSync = new QPushButton(QStringLiteral("Sync with PC"), this);
+  m_pSync = new QPushButton(ConfigText("IDS_SYSCOMMON_SYNCPC"), this);
   pClockRow->addWidget(m_pClock);
   pClockRow->addWidget(m_pSync);
-  pForm->addRow(QStringLiteral("Device time"), pClockRow);
+  pForm->addRow(ConfigText("IDS_SYSCOMMON_DEVTIME"), pClockRow);
   connect(m_pSync, &QPushButton::clicked, this, [this] {
     m_pModel->SyncClock();
     Tick();
   });
-  addCombo(CommonControl::kDateFormat, "Date format");
-  addCombo(CommonControl::kTimeFormat, "Time format");
-  auto* pDaylight = addCombo(CommonControl::kDaylight, "Daylight saving");
-  m_pDaylightSet = new QPushButton(QStringLiteral("Set..."), this);
+  addCombo(CommonControl::kDateFormat, "IDS_SYSCOMMON_DATEFORMAT");
+  addCombo(CommonControl::kTimeFormat, "IDS_SYSCOMMON_TIMEFORMAT");
+  auto* pDaylight = addCombo(CommonControl::kDaylight, "IDS_SYSCOMMON_DST");
+  m_pDaylightSet = new QPushButton(ConfigText("IDS_SET"), this);
   pForm->addRow(QString(), m_pDaylightSet);
   (void)pDaylight;
   connect(m_pDaylightSet, &QPushButton::clicked, this, &CCommonPageWidget::OnDaylightSet);
-  addCombo(CommonControl::kProfile, "Encoding profile", &m_pProfileLabel);
-  addCombo(CommonControl::kNtp, "NTP", &m_apNtpLabels[0]);
+  addCombo(CommonControl::kProfile, "IDS_SYSCOMMON_PROFILE", &m_pProfileLabel);
+  addCombo(CommonControl::kNtp, "IDS_SYSCOMMON_NTP", &m_apNtpLabels[0]);
   m_pNtpServer = new QLineEdit(this);
-  m_apNtpLabels[1] = new QLabel(QStringLiteral("NTP server"), this);
+  m_apNtpLabels[1] = new QLabel(ConfigText("IDS_SYSCOMMON_NTPSERVER"), this);
   pForm->addRow(m_apNtpLabels[1], m_pNtpServer);
   connect(m_pNtpServer, &QLineEdit::textEdited, this,
           [this](const QString& strText) { m_pModel->OnNtpServerChanged(strText.toStdString()); });
-  addCombo(CommonControl::kNtpInterval, "NTP interval", &m_apNtpLabels[2]);
+  addCombo(CommonControl::kNtpInterval, "IDS_SYSCOMMON_NTPINTV", &m_apNtpLabels[2]);
 
   // Kept by the camera template but not shown.
   m_pDeviceNumber = new QLineEdit(this);

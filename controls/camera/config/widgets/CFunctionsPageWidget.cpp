@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "LanguageDoc.h"
 
 namespace CameraConfig {
 
@@ -31,6 +33,8 @@ const char* SwitchText(int32_t nControl) {
 }
 
 QString Text(const std::string& strKey) {
+  // The control's language file first; the texts below are for a control without one.
+  if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   if (strKey == "IDS_RESOURCEDISTRIBUTE_00") return QStringLiteral("Changing the mode restarts the codec. Continue?");
   if (strKey == "IDS_RESOURCEDISTRIBUTE_001") return QStringLiteral("At most %d channels may be chosen in this mode.");
   if (strKey == "IDS_SAVE_ERROR_012") return QStringLiteral("Failed to save the device functions.");
@@ -56,8 +60,8 @@ CResourceDistributeDlg::CResourceDistributeDlg(CCameraTabModel& tabs, FnMessage 
   m_pNote = new QLabel(this);
   m_pNote->setWordWrap(true);
   pLayout->addWidget(m_pNote);
-  auto* pOk = new QPushButton(QStringLiteral("OK"), this);
-  auto* pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* pOk = new QPushButton(ConfigText("IDS_OK"), this);
+  auto* pCancel = new QPushButton(ConfigText("IDS_CANCEL"), this);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
   pButtons->addWidget(pOk);
@@ -115,6 +119,7 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
   for (const tagFunctionSwitchView& stSwitch : m_model.View()) {
     auto* pBox = new QCheckBox(QString::fromUtf8(SwitchText(stSwitch.nControl)), this);
     pBox->setVisible(stSwitch.bVisible);
+    NvrCommon::SetControlId(pBox, stSwitch.nControl);
     pLayout->addWidget(pBox);
     m_mapBoxes[stSwitch.nControl] = pBox;
     const int32_t nControl = stSwitch.nControl;
@@ -133,6 +138,8 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
       if (dwMessage != 0 && m_fnRefresh) m_fnRefresh(dwMessage);
     });
   }
+  // The switches' texts of the control's language file, where it has them.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_DEVICE_CUSTOM_PAGE", this);
   m_pResource = new QPushButton(QStringLiteral("编解码资源分配模式设定"), this);
   pLayout->addWidget(m_pResource);
   pLayout->addStretch(1);

@@ -60,7 +60,7 @@ CRecordLinkageDlg::CRecordLinkageDlg(uint32_t dwChannels, int32_t nChannelCount,
     : QDialog(pParent), m_model(dwChannels, nChannelCount) {
   setWindowTitle(ConfigText("IDD_LINKAGE_RECORD_DLG"));
   auto* pGrid = new QGridLayout(this);
-  m_pAll = new QCheckBox(QStringLiteral("All"), this);
+  m_pAll = new QCheckBox(ConfigText("IDS_ALL"), this);
   m_pAll->setChecked(m_model.AllCheckedAtStart());
   pGrid->addWidget(m_pAll, 0, 0);
   for (int32_t c = 0; c < 16; ++c) {

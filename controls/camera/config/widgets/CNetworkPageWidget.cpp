@@ -42,38 +42,38 @@ CNetworkPageWidget::CNetworkPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   m_pMode = new QComboBox(this);
   for (const char* pszKey : {"IDS_IDS_SYS_NET_PAGE_DHCP_01", "IDS_IDS_SYS_NET_PAGE_DHCP_02", "IDS_IDS_SYS_NET_PAGE_DHCP_03"})
     m_pMode->addItem(ConfigText(pszKey));
-  m_pModeSet = new QPushButton(QStringLiteral("Set..."), this);
+  m_pModeSet = new QPushButton(ConfigText("IDS_SET"), this);
   pModeRow->addWidget(m_pMode, 1);
   pModeRow->addWidget(m_pModeSet);
-  pForm->addRow(QStringLiteral("Connection"), pModeRow);
+  pForm->addRow(ConfigText("IDS_SYS_NET_MODE"), pModeRow);
   connect(m_pMode, &QComboBox::activated, this, [this](int nIndex) {
     m_pModel->OnModeChanged(static_cast<eNetMode>(nIndex));
     ShowModel();
   });
   connect(m_pModeSet, &QPushButton::clicked, this, &CNetworkPageWidget::OnModeSet);
 
-  const char* const apszAddressLabels[5] = {"IP address", "Subnet mask", "Gateway", "Primary DNS", "Secondary DNS"};
+  const char* const apszAddressLabels[5] = {"IDS_SYS_NET_IP", "IDS_SYS_NET_MASK", "IDS_SYS_NET_GATEWAY", "IDS_SYS_NET_DNS1", "IDS_SYS_NET_DNS2"};
   const auto* pAddressValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), this);
   for (int i = 0; i < 5; ++i) {
     m_apAddresses[i] = new QLineEdit(this);
     m_apAddresses[i]->setValidator(pAddressValidator);
-    pForm->addRow(QString::fromUtf8(apszAddressLabels[i]), m_apAddresses[i]);
+    pForm->addRow(ConfigText(apszAddressLabels[i]), m_apAddresses[i]);
     if (i == 2) {
       m_pMac = new QLineEdit(this);
       m_pMac->setReadOnly(true);
-      pForm->addRow(QStringLiteral("MAC address"), m_pMac);
+      pForm->addRow(ConfigText("IDS_SYS_NET_MAC"), m_pMac);
     }
     const eNetAddress eControl = kAddressControls[i];
     connect(m_apAddresses[i], &QLineEdit::textEdited, this,
             [this, eControl](const QString& strText) { m_pModel->OnAddressChanged(eControl, strText.toStdString()); });
   }
-  const char* const apszPortLabels[4] = {"HTTP port", "Signalling port", "Media port", "Mobile port"};
+  const char* const apszPortLabels[4] = {"IDS_SYS_NET_HTTPPORT", "IDS_SYS_NET_CMDPORT", "IDS_SYS_NET_MEDIAPORT", "IDS_SYS_NET_MOBILEPORT"};
   const auto* pPortValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this);
   for (int i = 0; i < 4; ++i) {
     m_apPorts[i] = new QLineEdit(this);
     m_apPorts[i]->setMaxLength(5);
     m_apPorts[i]->setValidator(pPortValidator);
-    pForm->addRow(QString::fromUtf8(apszPortLabels[i]), m_apPorts[i]);
+    pForm->addRow(ConfigText(apszPortLabels[i]), m_apPorts[i]);
     connect(m_apPorts[i], &QLineEdit::textEdited, this, [this, i](const QString& strText) {
       const std::string strShown = m_pModel->OnPortChanged(static_cast<eNetPort>(i), strText.toStdString());
       if (strShown != strText.toStdString()) m_apPorts[i]->setText(QString::fromStdString(strShown));
@@ -81,18 +81,18 @@ CNetworkPageWidget::CNetworkPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   }
   auto* pDdnsRow = new QHBoxLayout;
   m_pDdns = OnOffCombo(this);
-  m_pDdnsSet = new QPushButton(QStringLiteral("Set..."), this);
+  m_pDdnsSet = new QPushButton(ConfigText("IDS_SET"), this);
   pDdnsRow->addWidget(m_pDdns, 1);
   pDdnsRow->addWidget(m_pDdnsSet);
   connect(m_pDdnsSet, &QPushButton::clicked, this, &CNetworkPageWidget::OnDdnsSet);
-  pForm->addRow(QStringLiteral("DDNS"), pDdnsRow);
+  pForm->addRow(ConfigText("IDS_SYS_NET_DDNS"), pDdnsRow);
   connect(m_pDdns, &QComboBox::activated, this, [this](int nIndex) {
     m_pModel->OnDdnsSwitch(nIndex == 0);
     ShowModel();
   });
   m_pUpnp = OnOffCombo(this);
-  m_pUpnpLabel = new QLabel(QStringLiteral("UPnP"), this);
-  m_pUpnpSet = new QPushButton(QStringLiteral("Set..."), this);
+  m_pUpnpLabel = new QLabel(ConfigText("IDS_SYS_NET_UPNP"), this);
+  m_pUpnpSet = new QPushButton(ConfigText("IDS_SET"), this);
   auto* pUpnpRow = new QHBoxLayout;
   pUpnpRow->addWidget(m_pUpnp, 1);
   pUpnpRow->addWidget(m_pUpnpSet);
@@ -104,10 +104,10 @@ CNetworkPageWidget::CNetworkPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   });
   m_pWanAddress = new QLineEdit(this);
   m_pWanAddress->setReadOnly(true);
-  m_pWanLabel = new QLabel(QStringLiteral("WAN address"), this);
+  m_pWanLabel = new QLabel(ConfigText("IDS_SYS_NET_WANADDR"), this);
   pForm->addRow(m_pWanLabel, m_pWanAddress);
   m_pP2P = OnOffCombo(this);
-  pForm->addRow(QStringLiteral("P2P"), m_pP2P);
+  pForm->addRow(ConfigText("IDS_SYS_NET_P2P"), m_pP2P);
   connect(m_pP2P, &QComboBox::activated, this, [this](int nIndex) { m_pModel->OnP2PSwitch(nIndex == 0); });
 
   for (int i = 0; i < 3; ++i) {

@@ -68,9 +68,9 @@ CCustomTextDlg::CCustomTextDlg(const std::string& strText, const LatticeFont& st
   const int nSize = m_pSizes->findText(QString::number(stFont.m_nHeight));
   m_pSizes->setCurrentIndex(nSize >= 0 ? nSize : m_pSizes->count() - 1);
   m_pText = new QPlainTextEdit(QString::fromStdString(strText), this);
-  pForm->addRow(QStringLiteral("Font"), m_pFaces);
-  pForm->addRow(QStringLiteral("Size"), m_pSizes);
-  pForm->addRow(QStringLiteral("Text"), m_pText);
+  pForm->addRow(ConfigText("IDS_FONT_FACE"), m_pFaces);
+  pForm->addRow(ConfigText("IDS_FONT_SIZE"), m_pSizes);
+  pForm->addRow(ConfigText("IDS_FONT_TEXT"), m_pText);
   pForm->addRow(OkCancel(this));
 }
 

@@ -25,8 +25,8 @@ CRecordControlDlg::CRecordControlDlg(IConfigLink& link, int32_t hUser, QWidget* 
     pLayout->addWidget(pRadio);
   }
   auto* pButtons = new QHBoxLayout;
-  auto* pOk = new QPushButton(QStringLiteral("OK"), this);
-  auto* pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* pOk = new QPushButton(ConfigText("IDS_OK"), this);
+  auto* pCancel = new QPushButton(ConfigText("IDS_CANCEL"), this);
   pButtons->addStretch(1);
   pButtons->addWidget(pOk);
   pButtons->addWidget(pCancel);

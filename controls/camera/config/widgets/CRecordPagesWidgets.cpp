@@ -18,6 +18,8 @@
 namespace CameraConfig {
 
 QString RecordText(const std::string& strKey) {
+  // The control's language file first; the table below is for a control without one.
+  if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   static const std::map<std::string, const char*> s_mapTexts = {
       {"IDS_RECORD_BASE_PAGE_MLLX_01", "Video"},
       {"IDS_RECORD_BASE_PAGE_MLLX_02", "Video and audio"},
@@ -81,6 +83,25 @@ QString RecordText(const std::string& strKey) {
       {"IDD_RECORD_SELFBITRATE_DLG", "User-defined bit rate"},
       {"IDD_RECORD_DELAYTIME_DLG", "User-defined delay"},
       {"IDS_FRAME_RATE_RANGE", "Range: "},
+      // The record and stream pages' field labels and buttons.
+      {"IDS_RECORD_PAGE_INPUT", "Input"},
+      {"IDS_RECORD_PAGE_STREAMTYPE", "Stream type:"},
+      {"IDS_RECORD_PAGE_QUALITY", "Record quality:"},
+      {"IDS_RECORD_PAGE_RESOLUTION", "Resolution:"},
+      {"IDS_RECORD_PAGE_BITRATETYPE", "Bit-rate type:"},
+      {"IDS_RECORD_PAGE_FRAMERATE", "Frame rate:"},
+      {"IDS_RECORD_PAGE_GOV", "I-frame interval:"},
+      {"IDS_RECORD_PAGE_ROI", "ROI area:"},
+      {"IDS_RECORD_PAGE_PARAMS", "Record parameters"},
+      {"IDS_RECORD_PAGE_PRERECORD", "Pre-record time:"},
+      {"IDS_RECORD_PAGE_DELAY", "Delay time:"},
+      {"IDS_RECORD_PAGE_COPY", "Copy"},
+      {"IDS_RECORD_PAGE_COPYTYPE", "Copy to record type:"},
+      {"IDS_RECORD_PAGE_DEVSTREAM", "Device record stream:"},
+      {"IDS_RECORD_PAGE_DELAY_SECONDS", "Delay time (s):"},
+      {"IDS_RECORD_PAGE_DELAY_RANGE", "Input range 10~300"},
+      {"IDS_RECORD_PAGE_VIDEOBITRATE", "Video bit rate:"},
+      {"IDS_RECORD_PAGE_VIDEOFRAMERATE", "Video frame rate:"},
       {"IDS_RECORD_PARAM_ERROR_01", "The delay must lie between 10 and 300 seconds."},
       {"IDS_RECORD_PARAM_ERROR_02", "The bit rate must lie between 128 and 5120 kbit/s."},
       {"IDS_RECORD_PARAM_ERROR_03", "The bit rate must lie between 128 and 10240 kbit/s."},
@@ -145,8 +166,8 @@ CRecordUserValueDlg::CRecordUserValueDlg(const std::string& strTitleKey, const Q
   pLayout->addWidget(new QLabel(strLabel, this), 0, 0);
   pLayout->addWidget(m_pValue, 0, 1);
   pLayout->addWidget(new QLabel(strHint, this), 1, 0, 1, 2);
-  m_pOk = new QPushButton(QStringLiteral("OK"), this);
-  auto* pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  m_pOk = new QPushButton(RecordText("IDS_OK"), this);
+  auto* pCancel = new QPushButton(RecordText("IDS_CANCEL"), this);
   pLayout->addWidget(m_pOk, 2, 0);
   pLayout->addWidget(pCancel, 2, 1);
   connect(m_pOk, &QPushButton::clicked, this, [this] {
@@ -168,7 +189,7 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
   if (bBase) ResourceDistributeChannelMask() = ResourceMaskForBasePage(tabs.Mirror());
 
   auto* pOuter = new QVBoxLayout(this);
-  auto* pMain = new QGroupBox(QStringLiteral("Main stream"), this);
+  auto* pMain = new QGroupBox(RecordText("IDS_RECORD_STREAM_MAIN"), this);
   auto* pGrid = new QGridLayout(pMain);
   int32_t nRow = 0;
   const auto addRow = [&](const QString& strLabel, std::initializer_list<QWidget*> listWidgets) {
@@ -185,30 +206,30 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
   m_pBitrateTypeShown = Display(pMain);
   m_pLimit = new QComboBox(pMain);
   m_pLimitShown = Display(pMain);
-  m_pBitrateInput = new QPushButton(QStringLiteral("Input"), pMain);
+  m_pBitrateInput = new QPushButton(RecordText("IDS_RECORD_PAGE_INPUT"), pMain);
   m_pFrameRate = new QComboBox(pMain);
   Fill(m_pFrameRate, NumberedKeys("IDS_RECORD_BASE_PAGE_ZL_%02d", 1, 9), 0);
   m_pFrameRateShown = Display(pMain);
-  addRow(QStringLiteral("Stream type:"), {m_pStreamType});
-  addRow(QStringLiteral("Record quality:"), {m_pPreset});
-  addRow(QStringLiteral("Resolution:"), {m_pResolution, m_pResolutionShown});
-  addRow(QStringLiteral("Bit-rate type:"), {m_pBitrateType, m_pBitrateTypeShown});
+  addRow(RecordText("IDS_RECORD_PAGE_STREAMTYPE"), {m_pStreamType});
+  addRow(RecordText("IDS_RECORD_PAGE_QUALITY"), {m_pPreset});
+  addRow(RecordText("IDS_RECORD_PAGE_RESOLUTION"), {m_pResolution, m_pResolutionShown});
+  addRow(RecordText("IDS_RECORD_PAGE_BITRATETYPE"), {m_pBitrateType, m_pBitrateTypeShown});
   m_pLimitLabel = addRow(RecordText("IDS_RECORD_BASE_PAGE_STATIC_01"), {m_pLimit, m_pLimitShown, m_pBitrateInput});
-  addRow(QStringLiteral("Frame rate:"), {m_pFrameRate, m_pFrameRateShown});
+  addRow(RecordText("IDS_RECORD_PAGE_FRAMERATE"), {m_pFrameRate, m_pFrameRateShown});
   if (bBase) {
     m_pGov = new QLineEdit(pMain);
     m_pGov->setMaxLength(3);
-    addRow(QStringLiteral("I-frame interval:"), {m_pGov});
+    addRow(RecordText("IDS_RECORD_PAGE_GOV"), {m_pGov});
     m_pRoi = new QComboBox(pMain);
     Fill(m_pRoi, NumberedKeys("IDS_RECORD_BASE_PAGE_ROI_%02d", 0, 5), 0);
-    m_pRoiSet = new QPushButton(QStringLiteral("Set"), pMain);
-    QLabel* pRoiLabel = addRow(QStringLiteral("ROI area:"), {m_pRoi, m_pRoiSet});
+    m_pRoiSet = new QPushButton(RecordText("IDS_SET"), pMain);
+    QLabel* pRoiLabel = addRow(RecordText("IDS_RECORD_PAGE_ROI"), {m_pRoi, m_pRoiSet});
     m_vecRoiRow = {pRoiLabel, m_pRoi, m_pRoiSet};
   }
   pOuter->addWidget(pMain);
 
   // Pre-record, delay, copy to record type and the device's record stream.
-  auto* pRecord = new QGroupBox(QStringLiteral("Record parameters"), this);
+  auto* pRecord = new QGroupBox(RecordText("IDS_RECORD_PAGE_PARAMS"), this);
   auto* pRecordGrid = new QGridLayout(pRecord);
   int32_t nRecordRow = 0;
   const auto addRecordRow = [&](const QString& strLabel, std::initializer_list<QWidget*> listWidgets) {
@@ -219,25 +240,25 @@ CRecordPageWidget::CRecordPageWidget(eRecordPage ePage, CCameraTabModel& tabs, Q
     Fill(m_pPreRecord, NumberedKeys("IDS_RECORD_EVENT_PAGE_YLSJ_%02d", 1, 3), 0);
     m_pDelay = new QComboBox(pRecord);
     Fill(m_pDelay, {"IDS_RECORD_EVENT_PAGE_YCSJ_02", "IDS_RECORD_EVENT_PAGE_YCSJ_03", "IDS_RECORD_BASE_PAGE_WLSX_09"}, 0);
-    m_pDelayInput = new QPushButton(QStringLiteral("Input"), pRecord);
-    QLabel* pPre = addRecordRow(QStringLiteral("Pre-record time:"), {m_pPreRecord});
-    QLabel* pDelay = addRecordRow(QStringLiteral("Delay time:"), {m_pDelay, m_pDelayInput});
+    m_pDelayInput = new QPushButton(RecordText("IDS_RECORD_PAGE_INPUT"), pRecord);
+    QLabel* pPre = addRecordRow(RecordText("IDS_RECORD_PAGE_PRERECORD"), {m_pPreRecord});
+    QLabel* pDelay = addRecordRow(RecordText("IDS_RECORD_PAGE_DELAY"), {m_pDelay, m_pDelayInput});
     m_vecPreDelayRow = {pPre, m_pPreRecord, pDelay, m_pDelay};
   }
   m_pCopyType = new QComboBox(pRecord);
   Fill(m_pCopyType, m_model.CopyTypeKeys(), 0);
-  m_pCopyTypeButton = new QPushButton(QStringLiteral("Copy"), pRecord);
-  QLabel* pCopyLabel = addRecordRow(QStringLiteral("Copy to record type:"), {m_pCopyType, m_pCopyTypeButton});
+  m_pCopyTypeButton = new QPushButton(RecordText("IDS_RECORD_PAGE_COPY"), pRecord);
+  QLabel* pCopyLabel = addRecordRow(RecordText("IDS_RECORD_PAGE_COPYTYPE"), {m_pCopyType, m_pCopyTypeButton});
   m_vecCopyTypeRow = {pCopyLabel, m_pCopyType, m_pCopyTypeButton};
   if (bBase) {
     m_pRecordStream = new QComboBox(pRecord);
-    QLabel* pStream = addRecordRow(QStringLiteral("Device record stream:"), {m_pRecordStream});
+    QLabel* pStream = addRecordRow(RecordText("IDS_RECORD_PAGE_DEVSTREAM"), {m_pRecordStream});
     m_vecStorageRow = {pRecord, pStream, m_pRecordStream};
   }
   // Copy to channel: the camera has one channel, so the row stays hidden (its handler stays).
   m_pCopyChannel = new QComboBox(pRecord);
   Fill(m_pCopyChannel, CRecordPageModel::CopyChannelKeys(), 0);
-  m_pCopyChannelButton = new QPushButton(QStringLiteral("Copy"), pRecord);
+  m_pCopyChannelButton = new QPushButton(RecordText("IDS_RECORD_PAGE_COPY"), pRecord);
   m_pCopyChannel->hide();
   m_pCopyChannelButton->hide();
   pRecordGrid->addWidget(m_pCopyChannel, nRecordRow, 0);
@@ -307,7 +328,7 @@ void CRecordPageWidget::OnBitrateInput() {
   CCameraMirror& mirror = m_tabs.Mirror();
   const int32_t nKind = m_model.RecordIndex(), c = m_nChannel;
   CRecordUserValueDlg dialog(
-      "IDD_RECORD_SELFBITRATE_DLG", QStringLiteral("Bit-rate limit:"),
+      "IDD_RECORD_SELFBITRATE_DLG", RecordText("IDS_RECORD_BASE_PAGE_STATIC_01"),
       QStringLiteral("%1128~%2 kbit/s").arg(RecordText("IDS_FRAME_RATE_RANGE")).arg(UserBitrateMax(nKind)),
       UserBitrateOf(mirror, c, nKind),
       [&mirror, nKind, c](const std::string& strText) { return SetUserBitrate(mirror, c, nKind, strText); },
@@ -320,7 +341,7 @@ void CRecordPageWidget::OnDelayInput() {
   CCameraMirror& mirror = m_tabs.Mirror();
   const int32_t c = m_nChannel;
   CRecordUserValueDlg dialog(
-      "IDD_RECORD_DELAYTIME_DLG", QStringLiteral("Delay time (s):"), QStringLiteral("Input range 10~300"),
+      "IDD_RECORD_DELAYTIME_DLG", RecordText("IDS_RECORD_PAGE_DELAY_SECONDS"), RecordText("IDS_RECORD_PAGE_DELAY_RANGE"),
       Get32(mirror.Working(eBlock::eCompress), CompressEntry(c) + CompressChannel::kDelay),
       [&mirror, c](const std::string& strText) { return SetUserDelay(mirror, c, strText); },
       [this](const std::string& strText, const std::string& strCaption) { Message(strText, strCaption); }, this);

@@ -83,7 +83,7 @@ CRecordSchedulePageWidget::CRecordSchedulePageWidget(CCameraTabModel& tabs, QWid
   m_pCopy = new QComboBox(this);
   m_pCopy->addItem(ConfigText("IDS_CAMERA_IMAGE_PAGE_FZ_001"));
   for (int32_t n = 1; n <= 16; ++n) m_pCopy->addItem(QStringLiteral("Channel %1").arg(n));
-  m_pCopyButton = new QPushButton(QStringLiteral("Copy"), this);
+  m_pCopyButton = new QPushButton(ConfigText("IDS_RECORD_SCHEDULE_COPY"), this);
   m_pCopy->hide();
   m_pCopyButton->hide();
   connect(m_pCopyButton, &QPushButton::clicked, this, [this] {

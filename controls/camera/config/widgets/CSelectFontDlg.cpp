@@ -29,9 +29,9 @@ CSelectFontDlg::CSelectFontDlg(const std::string& strText, const LatticeFont& st
   m_pText->setMaxLength(20);
   m_pPreview = new QLabel(this);
   m_pPreview->setMinimumHeight(56);
-  pForm->addRow(QStringLiteral("Font"), m_pFaces);
-  pForm->addRow(QStringLiteral("Size"), m_pSizes);
-  pForm->addRow(QStringLiteral("Text"), m_pText);
+  pForm->addRow(ConfigText("IDS_FONT_FACE"), m_pFaces);
+  pForm->addRow(ConfigText("IDS_FONT_SIZE"), m_pSizes);
+  pForm->addRow(ConfigText("IDS_FONT_TEXT"), m_pText);
   pForm->addRow(m_pPreview);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(pButtons, &QDialogButtonBox::accepted, this, &CSelectFontDlg::accept);

@@ -31,10 +31,19 @@ namespace {
 // The English texts of the keys these pages show, where the dialog's table has none.
 QString Text(const std::string& strKey) {
   static const std::map<std::string, const char*> s_mapTexts = {
-      {"7431", "Device name"}, {"7432", "Model"}, {"7433", "Serial number"}, {"7434", "Hardware version"},
-      {"7435", "Main version"}, {"7436", "Encoder version"}, {"7437", "Video inputs"}, {"7438", "Audio inputs"},
-      {"7439", "Alarm inputs"}, {"7440", "Alarm outputs"}, {"7441", "Dual display"}, {"7442", "SPOT outputs"},
-      {"7443", "Voice talk"},
+      {"IDS_INFO_BASE_FIELD_7431", "Device name"},
+      {"IDS_INFO_BASE_FIELD_7432", "Model"},
+      {"IDS_INFO_BASE_FIELD_7433", "Serial number"},
+      {"IDS_INFO_BASE_FIELD_7434", "Hardware version"},
+      {"IDS_INFO_BASE_FIELD_7435", "Main version"},
+      {"IDS_INFO_BASE_FIELD_7436", "Encoder version"},
+      {"IDS_INFO_BASE_FIELD_7437", "Video inputs"},
+      {"IDS_INFO_BASE_FIELD_7438", "Audio inputs"},
+      {"IDS_INFO_BASE_FIELD_7439", "Alarm inputs"},
+      {"IDS_INFO_BASE_FIELD_7440", "Alarm outputs"},
+      {"IDS_INFO_BASE_FIELD_7441", "Dual display"},
+      {"IDS_INFO_BASE_FIELD_7442", "SPOT outputs"},
+      {"IDS_INFO_BASE_FIELD_7443", "Voice talk"},
       {"IDS_INFO_BASE_VOICESUPPORT_01", "Supported"}, {"IDS_INFO_BASE_VOICESUPPORT_02", "Not supported"},
       {"IDS_INFO_DEVICESTATUS_LISTCOLUMN_TD", "Channel"},
       {"IDS_INFO_DEVICESTATUS_LISTCOLUMN_ZML1", "Main (kbit/s)"},
@@ -70,6 +79,9 @@ QString Text(const std::string& strKey) {
       {"IDS_OPERFAILED", "The operation failed."},
       {"IDS_CHANNEL", "Channel "},
       {"IDS_INFO_LOG_DISKGROUP_NAME", "Disk group "},
+      {"IDS_INFO_LOG_QUERY", "Query"}, {"IDS_INFO_LOG_EXPORT", "Export"}, {"IDS_STORAGE_REFRESH", "Refresh"},
+      {"IDS_DISK_UNMOUNT_DISK", "Unmount disk"}, {"IDS_DISK_FORMAT_PARTITION", "Format partition"},
+      {"IDS_DISK_DATA_RETENTION", "Data retention"},
   };
   auto it = s_mapTexts.find(strKey);
   if (it != s_mapTexts.end()) {
@@ -90,7 +102,7 @@ std::string LogText(const char* pszKey) {
 }
 
 QPushButton* Button(QWidget* pParent, QBoxLayout* pLayout, const char* pszText) {
-  auto* pButton = new QPushButton(QString::fromUtf8(pszText), pParent);
+  auto* pButton = new QPushButton(Text(pszText), pParent);
   pLayout->addWidget(pButton);
   return pButton;
 }
@@ -169,7 +181,7 @@ std::unique_ptr<NvrConfig::CDiskGroupSetupDialog> MakeGroupSetupDialog(int32_t n
 CInfoBasePageWidget::CInfoBasePageWidget(CCameraTabModel& tabs, QWidget* pParent) : QWidget(pParent), m_tabs(tabs) {
   auto* pGrid = new QGridLayout(this);
   for (int32_t n = 0; n < 13; ++n) {
-    auto* pLabel = new QLabel(Text(std::to_string(7431 + n)), this);
+    auto* pLabel = new QLabel(Text("IDS_INFO_BASE_FIELD_" + std::to_string(7431 + n)), this);
     auto* pEdit = new QLineEdit(this);
     pEdit->setReadOnly(true);
     pGrid->addWidget(pLabel, n, 0);
@@ -250,8 +262,8 @@ CLogPageWidget::CLogPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   pQueryRow->addWidget(m_pType);
   pQueryRow->addWidget(m_pStart);
   pQueryRow->addWidget(m_pEnd);
-  m_pQuery = Button(this, pQueryRow, "Query");
-  m_pExport = Button(this, pQueryRow, "Export");
+  m_pQuery = Button(this, pQueryRow, "IDS_INFO_LOG_QUERY");
+  m_pExport = Button(this, pQueryRow, "IDS_INFO_LOG_EXPORT");
   pLayout->addLayout(pQueryRow);
   m_pList = ReportList(this);
   SetColumns(m_pList, {{"IDS_INFO_LOG_LISTCOLUMN_XH", 60}, {"IDS_INFO_LOG_LISTCOLUMN_JLSJ", 160}, {"IDS_INFO_LOG_LISTCOLUMN_SJ", 300}});
@@ -345,8 +357,8 @@ CDiskListPageWidget::CDiskListPageWidget(CCameraTabModel& tabs, QWidget* pParent
   pLayout->addWidget(m_pList, 1);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
-  m_pRefresh = Button(this, pButtons, "Refresh");
-  m_pUnmount = Button(this, pButtons, "Unmount disk");
+  m_pRefresh = Button(this, pButtons, "IDS_STORAGE_REFRESH");
+  m_pUnmount = Button(this, pButtons, "IDS_DISK_UNMOUNT_DISK");
   m_pUnmount->hide();  // hidden in the camera's template; its handler stays
   pLayout->addLayout(pButtons);
   connect(m_pRefresh, &QPushButton::clicked, this, &CDiskListPageWidget::OnRefreshInfo);
@@ -398,10 +410,10 @@ CDiskPartitionPageWidget::CDiskPartitionPageWidget(CCameraTabModel& tabs, QWidge
   pLayout->addWidget(m_pView, 1);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
-  m_pInitialise = Button(this, pButtons, "Initialise");
-  m_pDelete = Button(this, pButtons, "Delete partition");
-  m_pFormat = Button(this, pButtons, "Format partition");
-  m_pRetention = Button(this, pButtons, "Data retention");
+  m_pInitialise = Button(this, pButtons, "IDS_DEVICE_DISK_INITIALIZE");
+  m_pDelete = Button(this, pButtons, "IDS_DISK_DELETE_PARTITION");
+  m_pFormat = Button(this, pButtons, "IDS_DISK_FORMAT_PARTITION");
+  m_pRetention = Button(this, pButtons, "IDS_DISK_DATA_RETENTION");
   pLayout->addLayout(pButtons);
   // The disk group page lives inside this one.
   m_pGroups = new NvrConfig::CDiskGroupPage(this);

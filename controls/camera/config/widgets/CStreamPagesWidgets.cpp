@@ -9,6 +9,7 @@
 
 #include <map>
 
+#include "CameraConfigTexts.h"
 #include "RecordPagesModel.h"
 
 namespace CameraConfig {
@@ -16,6 +17,8 @@ namespace CameraConfig {
 namespace {
 
 QString StreamText(const std::string& strKey) {
+  // The control's language file first; the table below is for a control without one.
+  if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   static const std::map<std::string, const char*> s_mapTexts = {
       {"IDS_RECORD_SUBSTREAM_PAGE_ZML01", "On"},       {"IDS_RECORD_SUBSTREAM_PAGE_ZML02", "Off"},
       {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL01", "32 kbit/s"}, {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL02", "48 kbit/s"},
@@ -44,15 +47,15 @@ CHdNetPageWidget::CHdNetPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   setObjectName(QStringLiteral("IDD_RECORD_HD_NET_PAGE"));
   auto* pForm = new QFormLayout(this);
   m_pBitrate = new QComboBox(this);
-  m_pInput = new QPushButton(QStringLiteral("Input"), this);
+  m_pInput = new QPushButton(RecordText("IDS_RECORD_PAGE_INPUT"), this);
   m_pFrameRate = new QComboBox(this);
   m_pResolution = new QComboBox(this);
   auto* pBitrateRow = new QHBoxLayout;
   pBitrateRow->addWidget(m_pBitrate, 1);
   pBitrateRow->addWidget(m_pInput);
-  pForm->addRow(QStringLiteral("Resolution:"), m_pResolution);
-  pForm->addRow(QStringLiteral("Bit-rate limit:"), pBitrateRow);
-  pForm->addRow(QStringLiteral("Frame rate:"), m_pFrameRate);
+  pForm->addRow(RecordText("IDS_RECORD_PAGE_RESOLUTION"), m_pResolution);
+  pForm->addRow(RecordText("IDS_RECORD_BASE_PAGE_STATIC_01"), pBitrateRow);
+  pForm->addRow(RecordText("IDS_RECORD_PAGE_FRAMERATE"), m_pFrameRate);
   connect(m_pBitrate, &QComboBox::activated, this, [this](int n) {
     if (m_bFilling) return;
     m_bUserBitrate = n == CHdNetPageModel::kUserDefinedEntry;
@@ -76,7 +79,7 @@ CHdNetPageWidget::CHdNetPageWidget(CCameraTabModel& tabs, QWidget* pParent)
       else QMessageBox::critical(this, RecordText(strCaption), RecordText(strText));
     };
     CRecordUserValueDlg dialog(
-        "IDD_RECORD_SELFBITRATE_DLG", QStringLiteral("Bit-rate limit:"),
+        "IDD_RECORD_SELFBITRATE_DLG", RecordText("IDS_RECORD_BASE_PAGE_STATIC_01"),
         QStringLiteral("%1128~5120 kbit/s").arg(RecordText("IDS_FRAME_RATE_RANGE")),
         UserBitrateOf(mirror, 0, kHdNetStreamKind),
         [&mirror](const std::string& strText) { return SetUserBitrate(mirror, 0, kHdNetStreamKind, strText); }, fnMessage,
@@ -119,13 +122,13 @@ CSubStreamPageWidget::CSubStreamPageWidget(CCameraTabModel& tabs, QWidget* pPare
   m_pSwitch->hide();
   m_pBitrate = new QComboBox(this);
   m_pFrameRate = new QComboBox(this);
-  m_pBitrateLabel = new QLabel(QStringLiteral("Video bit rate:"), this);
-  m_pFrameRateLabel = new QLabel(QStringLiteral("Video frame rate:"), this);
+  m_pBitrateLabel = new QLabel(RecordText("IDS_RECORD_PAGE_VIDEOBITRATE"), this);
+  m_pFrameRateLabel = new QLabel(RecordText("IDS_RECORD_PAGE_VIDEOFRAMERATE"), this);
   pForm->addRow(m_pBitrateLabel, m_pBitrate);
   pForm->addRow(m_pFrameRateLabel, m_pFrameRate);
   // The camera has one channel: the copy row stays hidden (its handler stays).
   m_pCopy = new QComboBox(this);
-  m_pCopyButton = new QPushButton(QStringLiteral("Copy"), this);
+  m_pCopyButton = new QPushButton(RecordText("IDS_RECORD_PAGE_COPY"), this);
   for (const std::string& strKey : CRecordPageModel::CopyChannelKeys()) m_pCopy->addItem(RecordText(strKey));
   m_pCopy->hide();
   m_pCopyButton->hide();

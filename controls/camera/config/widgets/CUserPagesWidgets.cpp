@@ -77,13 +77,13 @@ bool RunUserDialogOn(QWidget* pParent, CUserDialogModel& model) {
     model.OnBindingChanged(nIndex == 1);
     pMac->setEnabled(model.View().bMacEnabled);
   });
-  pForm->addRow(QStringLiteral("User name"), pName);
-  pForm->addRow(QStringLiteral("Password"), pPassword);
-  pForm->addRow(QStringLiteral("Confirm"), pConfirm);
-  pForm->addRow(QStringLiteral("E-mail"), pEmail);
-  pForm->addRow(QStringLiteral("MAC binding"), pBinding);
-  pForm->addRow(QStringLiteral("MAC address"), pMac);
-  pForm->addRow(QStringLiteral("Apply"), pEnabled);
+  pForm->addRow(ConfigText("IDS_USER_PAGE_LISTCOLUMN_USERNAME"), pName);
+  pForm->addRow(ConfigText("IDS_USER_INFO_PASSWORD"), pPassword);
+  pForm->addRow(ConfigText("IDS_USER_INFO_CONFIRM"), pConfirm);
+  pForm->addRow(ConfigText("IDS_USER_INFO_EMAIL"), pEmail);
+  pForm->addRow(ConfigText("IDS_USER_INFO_MACBIND"), pBinding);
+  pForm->addRow(ConfigText("IDS_SYS_NET_MAC"), pMac);
+  pForm->addRow(ConfigText("IDS_USER_INFO_ENABLE"), pEnabled);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, [&] {
     const CUserDialogModel::tagInput stInput{pName->text().toStdString(),   pPassword->text().toStdString(),
@@ -104,7 +104,7 @@ bool RunRightsDialog(QWidget* pParent, CRightsModel& model) {
       {263, "Alarm Output"},    {276, "Remote Upgrade"},  {277, "System Shutdown"},  {273, "Remote Playback"},
       {274, "Remote Preview"},  {275, "PTZ control"},     {301, "Manual Record"}};
   QDialog dialog(pParent);
-  dialog.setWindowTitle(QStringLiteral("User Authority"));
+  dialog.setWindowTitle(ConfigText("IDS_USER_RIGHTS_CAPTION"));
   auto* pGrid = new QGridLayout(&dialog);
   std::map<int32_t, QCheckBox*> mapBoxes;
   int nIndex = 0;
@@ -138,10 +138,10 @@ void RunAnswerIpDialog(QWidget* pParent, CCameraTabModel& tabs) {
   auto* pList = ReportList(&dialog, {{"IDS_USERONLINE_NO", 60}, {"IDS_USER_WHITE_IP", 120}});
   auto* pAddress = new QLineEdit(&dialog);
   auto* pRow = new QHBoxLayout;
-  auto* pAdd = new QPushButton(QStringLiteral("Add"), &dialog);
-  auto* pDelete = new QPushButton(QStringLiteral("Delete"), &dialog);
-  auto* pDeleteAll = new QPushButton(QStringLiteral("Delete all"), &dialog);
-  auto* pExit = new QPushButton(QStringLiteral("Exit"), &dialog);
+  auto* pAdd = new QPushButton(ConfigText("IDS_USER_PAGE_ADD"), &dialog);
+  auto* pDelete = new QPushButton(ConfigText("IDS_USER_PAGE_DELETE"), &dialog);
+  auto* pDeleteAll = new QPushButton(ConfigText("IDS_USER_PAGE_DELETE_ALL"), &dialog);
+  auto* pExit = new QPushButton(ConfigText("IDS_USER_PAGE_EXIT"), &dialog);
   for (QWidget* pWidget : {static_cast<QWidget*>(pAddress), static_cast<QWidget*>(pAdd), static_cast<QWidget*>(pDelete),
                            static_cast<QWidget*>(pDeleteAll), static_cast<QWidget*>(pExit)})
     pRow->addWidget(pWidget);
@@ -185,10 +185,10 @@ CUserPageWidget::CUserPageWidget(CCameraTabModel& tabs, QWidget* pParent)
                               {"IDS_USER_PAGE_LISTCOLUMN_SN", 100}});
   pLayout->addWidget(m_pList);
   auto* pRow = new QHBoxLayout;
-  m_pAdd = new QPushButton(QStringLiteral("Add"), this);
-  m_pDelete = new QPushButton(QStringLiteral("Delete"), this);
-  m_pEdit = new QPushButton(QStringLiteral("Edit"), this);
-  m_pRights = new QPushButton(QStringLiteral("Rights"), this);
+  m_pAdd = new QPushButton(ConfigText("IDS_USER_PAGE_ADD"), this);
+  m_pDelete = new QPushButton(ConfigText("IDS_USER_PAGE_DELETE"), this);
+  m_pEdit = new QPushButton(ConfigText("IDS_USER_PAGE_EDIT"), this);
+  m_pRights = new QPushButton(ConfigText("IDS_USER_PAGE_RIGHTS"), this);
   for (QPushButton* pButton : {m_pAdd, m_pDelete, m_pEdit, m_pRights}) pRow->addWidget(pButton);
   pRow->addStretch(1);
   pLayout->addLayout(pRow);
@@ -259,9 +259,9 @@ COnlineUsersWidget::COnlineUsersWidget(CCameraTabModel& tabs, QWidget* pParent)
                               {"IDS_USERONLINE_TIME", 150}, {"IDS_USERONLINE_FLOW", 70}});
   pLayout->addWidget(m_pList);
   auto* pRow = new QHBoxLayout;
-  m_pDisconnect = new QPushButton(QStringLiteral("Disconnect"), this);
-  m_pIpManagement = new QPushButton(QStringLiteral("IP management"), this);
-  m_pRestriction = new QCheckBox(QStringLiteral("Enable IP restriction"), this);
+  m_pDisconnect = new QPushButton(ConfigText("IDS_USERONLINE_DISCONNECT"), this);
+  m_pIpManagement = new QPushButton(ConfigText("IDS_USERONLINE_IP_MANAGE"), this);
+  m_pRestriction = new QCheckBox(ConfigText("IDS_USERONLINE_IP_RESTRICT"), this);
   pRow->addWidget(m_pDisconnect);
   pRow->addWidget(m_pIpManagement);
   pRow->addWidget(m_pRestriction);

@@ -53,13 +53,13 @@ bool RunHotspotDialog(QWidget* pParent, CHotspotModel& model) {
     model.OnEncryptionChanged(nIndex);
     show();
   });
-  pForm->addRow(QStringLiteral("SSID"), pSsid);
-  pForm->addRow(QStringLiteral("Authentication"), pAuth);
-  pForm->addRow(QStringLiteral("Encryption"), pEncryption);
-  pForm->addRow(QStringLiteral("Password"), pPassword);
-  pForm->addRow(QStringLiteral("Key index"), pKeyIndex);
+  pForm->addRow(ConfigText("IDS_WIFI_SSID"), pSsid);
+  pForm->addRow(ConfigText("IDS_WIFI_AUTH"), pAuth);
+  pForm->addRow(ConfigText("IDS_WIFI_ENCRYP"), pEncryption);
+  pForm->addRow(ConfigText("IDS_WIFI_PASSWORD"), pPassword);
+  pForm->addRow(ConfigText("IDS_WIFI_KEYINDEX"), pKeyIndex);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  pButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Connect"));
+  pButtons->button(QDialogButtonBox::Ok)->setText(ConfigText("IDS_WIFI_CONNECT"));
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, [&] {
     if (model.Connect(pSsid->text().toStdString(), pPassword->text().toStdString(), pKeyIndex->currentIndex()) == 0)
       dialog.accept();
@@ -78,17 +78,17 @@ CWifiPageWidget::CWifiPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   auto* pForm = new QFormLayout;
   m_pEnable = KeyedCombo(this, {"IDS_IDS_SYS_NET_PAGE_DDNS_01", "IDS_IDS_SYS_NET_PAGE_DDNS_02"});
   m_pDhcp = KeyedCombo(this, {"IDS_IDS_SYS_NET_PAGE_DHCP_02", "IDS_IDS_SYS_NET_PAGE_DHCP_01"});
-  pForm->addRow(QStringLiteral("Wi-Fi"), m_pEnable);
-  pForm->addRow(QStringLiteral("Addressing"), m_pDhcp);
-  const char* const apszLabels[5] = {"IP address", "Subnet mask", "Gateway", "Primary DNS", "Secondary DNS"};
+  pForm->addRow(ConfigText("IDS_SYS_WIFI_PAGE_NAME"), m_pEnable);
+  pForm->addRow(ConfigText("IDS_WIFI_ADDRESSING"), m_pDhcp);
+  const char* const apszLabels[5] = {"IDS_SYS_NET_IP", "IDS_SYS_NET_MASK", "IDS_SYS_NET_GATEWAY", "IDS_SYS_NET_DNS1", "IDS_SYS_NET_DNS2"};
   for (int i = 0; i < 5; ++i) {
     m_apAddresses[i] = new QLineEdit(this);
     m_apAddresses[i]->setMaxLength(15);
-    pForm->addRow(QString::fromUtf8(apszLabels[i]), m_apAddresses[i]);
+    pForm->addRow(ConfigText(apszLabels[i]), m_apAddresses[i]);
     if (i == 2) {
       m_pMac = new QLineEdit(this);
       m_pMac->setReadOnly(true);
-      pForm->addRow(QStringLiteral("MAC address"), m_pMac);
+      pForm->addRow(ConfigText("IDS_SYS_NET_MAC"), m_pMac);
     }
   }
   pLayout->addLayout(pForm);
@@ -100,9 +100,9 @@ CWifiPageWidget::CWifiPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   m_pList->verticalHeader()->hide();
   pLayout->addWidget(m_pList);
   auto* pRow = new QHBoxLayout;
-  auto* pAdd = new QPushButton(QStringLiteral("Add hotspot"), this);
-  auto* pRefresh = new QPushButton(QStringLiteral("Refresh hotspots"), this);
-  m_pDisconnect = new QPushButton(QStringLiteral("Disconnect"), this);
+  auto* pAdd = new QPushButton(ConfigText("IDS_WIFI_ADD_ACCESS_POINT"), this);
+  auto* pRefresh = new QPushButton(ConfigText("IDS_WIFI_REFRESH_ACCESS_POINT"), this);
+  m_pDisconnect = new QPushButton(ConfigText("IDS_WIFI_DISCONNECT"), this);
   m_pInUse = new QLineEdit(this);
   m_pInUse->setReadOnly(true);
   for (QWidget* pWidget : {static_cast<QWidget*>(pAdd), static_cast<QWidget*>(pRefresh), static_cast<QWidget*>(m_pDisconnect),

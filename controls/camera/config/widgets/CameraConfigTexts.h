@@ -9,6 +9,9 @@
 
 namespace CameraConfig {
 
+// The loaded language file's text of a key, empty when no file is loaded or the file lacks it.
+QString LanguageFileText(const std::string& strKey);
+
 // The text of a language key ("IDS_..."): the loaded language file's, else this table's; or of a
 // string-table number ("#4629"). An unknown key comes back as it is.
 QString ConfigText(const std::string& strKey);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -82,6 +84,57 @@ TEST(LanguageFiles, EachShippedFileHoldsEveryKeyTheCodeLooksUp) {
         EXPECT_TRUE(document.GetBitmapPath(strKey, NvrCommon::kNvrTextModule, strPath)) << strKey;
       }
     }
+  }
+  NvrCommon::LanguageDoc::Unload();
+}
+
+// Texts the record, alarm and functions pages show read in the file's own language: none of them
+// may be left as the English file has it (a list item, a label or a switch still in English).
+TEST(LanguageFiles, EachTranslatedFileHasItsOwnRecordAlarmAndFunctionTexts) {
+  const char* const aStrings[] = {
+      "IDS_RECORD_BASE_PAGE_MLLX_02", "IDS_RECORD_BASE_PAGE_WZ_01",  "IDS_RECORD_BASE_PAGE_WLSX_01",
+      "IDS_RECORD_BASE_PAGE_ZL_02",   "IDS_RECORD_EVENT_PAGE_YLSJ_02", "IDS_RECORD_PARAM_ERROR_02",
+      "IDS_ALARM_CHANNEL_016",        "IDS_ALARM_TYPESTR_01",        "IDS_ALARM_LD_PTZ_02",
+      "IDS_ALARM_OUT_DELAY_03",       "IDS_ALARM_EXCEPTION_06",      "IDS_RECORD_SUBSTREAM_PAGE_ZML02",
+      "IDS_KBITS",                    "IDS_CAMERA_IMAGE_PAGE_FZ_001",
+  };
+  const std::pair<const char*, int32_t> aDialogTexts[] = {
+      {"IDD_RECORD_BASE_PAGE", 7184},     {"IDD_RECORDSCHEDULE_EX", 7196}, {"IDD_ALARM_IN_PAGE", 7229},
+      {"IDD_ALARM_EXCEPTION_PAGE", 615},  {"IDD_LINKAGE_PTZ_DLG", 811},    {"IDD_RECORD_DELAYTIME_DLG", 4},
+      {"IDD_DEVICE_CUSTOM_PAGE", 654},    {"IDD_DEVICE_CUSTOM_PAGE", 661},
+  };
+  auto load = [](const char* pszFolder, NvrCommon::LanguageDoc& document) {
+    return document.LoadFile((fs::path(NVR_LANGUAGE_SOURCE_DIR) / pszFolder / "ChinesePRC.xml").string());
+  };
+  auto dialogText = [](const NvrCommon::LanguageDoc& document, const char* pszDialog, int32_t nId) {
+    NvrCommon::CDialogTextMap dialog;
+    if (!document.ApplyDialogTexts(NvrCommon::kNvrTextModule, pszDialog, dialog)) return std::string();
+    const auto it = dialog.Texts().find(nId);
+    return it == dialog.Texts().end() ? std::string() : it->second;
+  };
+  std::map<std::string, std::string> mapEnglish;
+  {
+    NvrCommon::LanguageDoc english;
+    ASSERT_TRUE(load("Config_EN", english));
+    for (const char* pszKey : aStrings) mapEnglish[pszKey] = english.GetString(pszKey, NvrCommon::kNvrTextModule);
+    for (const auto& [pszDialog, nId] : aDialogTexts)
+      mapEnglish[std::string(pszDialog) + "/" + std::to_string(nId)] = dialogText(english, pszDialog, nId);
+  }
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU"}) {
+    SCOPED_TRACE(pszFolder);
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(load(pszFolder, document));
+    auto check = [&](const std::string& strName, const std::string& strText) {
+      const std::string& strEnglish = mapEnglish.at(strName);
+      ASSERT_FALSE(strEnglish.empty()) << strName << " is in the English file";
+      EXPECT_FALSE(strText.empty()) << strName;
+      EXPECT_NE(strEnglish, strText) << strName << " is still English";
+      EXPECT_TRUE(std::any_of(strText.begin(), strText.end(), [](char c) { return (c & 0x80) != 0; }))
+          << strName << ": " << strText;
+    };
+    for (const char* pszKey : aStrings) check(pszKey, document.GetString(pszKey, NvrCommon::kNvrTextModule));
+    for (const auto& [pszDialog, nId] : aDialogTexts)
+      check(std::string(pszDialog) + "/" + std::to_string(nId), dialogText(document, pszDialog, nId));
   }
   NvrCommon::LanguageDoc::Unload();
 }
