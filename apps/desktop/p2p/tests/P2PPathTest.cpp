@@ -131,6 +131,9 @@ TEST_F(P2PPath, ADeviceThatIsNotReachableFailsTheConnectAndShowsTheTip) {
 TEST_F(P2PPath, LinkLossSetsTheWindowDownAndItsTipCountsDown) {
   StartDevice();
   MakeCore();
+  // The device's first online report sets the window's link up as a stream does, at a moment the
+  // machine's load chooses, possibly after the loss: this case is about the channel's own loss.
+  Orvane::VexoClientMgr::instance()->client()->setStatusAutoUpdate(0);
   Bind(2, 1);
   ASSERT_EQ(Core().Engine().ConnectWindow(2), 0);
   // The device must hold the connection before it can drop it.
