@@ -21,6 +21,14 @@
 namespace CameraConfigTest {
 namespace {
 
+// A language file of this process's own in the temporary folder.
+std::filesystem::path WriteLanguageFile(const std::string& strStem, const std::string& strText) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (strStem + "-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file) << strText;
+  return file;
+}
+
 using namespace CameraConfig;
 
 // The HD network, sub-stream and device functions windows over a camera with groups 1 and 4.
@@ -132,12 +140,11 @@ TEST_F(FunctionsWidgets, TheStreamAndRecordListsTakeTheLanguageFilesTextsFirst) 
   Open();
   Set32(Compress(), CompressEntry(0) + CompressChannel::kSubStream + SubStream::kEnable, 1);
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("streamtexts-" + std::to_string(::getpid()) + ".xml");
-  std::ofstream(file) << "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS>"
-                         "<LanguageID id=\"IDS_RECORD_SUBSTREAM_PAGE_ZMLZL05\" memo=\"全帧率\"/>"
-                         "<LanguageID id=\"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL01\" memo=\"32 кбит/с\"/>"
-                         "<LanguageID id=\"IDS_RECORD_BASE_PAGE_WZ_01\" memo=\"最高\"/>"
-                         "</StringRS></ModuleName></ContentConfig>";
+      WriteLanguageFile("streamtexts", "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS>"
+                                       "<LanguageID id=\"IDS_RECORD_SUBSTREAM_PAGE_ZMLZL05\" memo=\"全帧率\"/>"
+                                       "<LanguageID id=\"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL01\" memo=\"32 кбит/с\"/>"
+                                       "<LanguageID id=\"IDS_RECORD_BASE_PAGE_WZ_01\" memo=\"最高\"/>"
+                                       "</StringRS></ModuleName></ContentConfig>");
   const struct {
     const char* pszKey;
     const char* pszWithFile;
@@ -177,12 +184,11 @@ TEST_F(FunctionsWidgets, TheStreamAndRecordListsTakeTheLanguageFilesTextsFirst) 
 TEST_F(FunctionsWidgets, TheFunctionSwitchesTakeTheLanguageFilesPageTexts) {
   Open();
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("functiontexts-" + std::to_string(::getpid()) + ".xml");
-  std::ofstream(file) << "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS></StringRS>"
-                         "<DialogRS name=\"IDD_DEVICE_CUSTOM_PAGE\" title=\"Функции\">"
-                         "<LanguageID did=\"657\" memo=\"Тревога по почте\"/>"
-                         "<LanguageID did=\"0662\" memo=\"Автообслуживание\"/>"
-                         "</DialogRS></ModuleName></ContentConfig>";
+      WriteLanguageFile("functiontexts", "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS></StringRS>"
+                                         "<DialogRS name=\"IDD_DEVICE_CUSTOM_PAGE\" title=\"Функции\">"
+                                         "<LanguageID did=\"657\" memo=\"Тревога по почте\"/>"
+                                         "<LanguageID did=\"0662\" memo=\"Автообслуживание\"/>"
+                                         "</DialogRS></ModuleName></ContentConfig>");
   const struct {
     int32_t nControl;
     const char* pszWithFile;
