@@ -5,14 +5,14 @@
 # Exits non-zero on any failure.
 #   KESTO_TEST_JOBS  parallel tests (default twice the cores: most tests wait on sockets/threads)
 #
-# Measured on a clean clone (Debian 12, the packages installed):
-# - 8 cores, warm compiler cache, 901 tests, 37 fuzz targets: 518 s in all; sanitizer build
-#   225 s (43 %), tests 125 s (24 %), fuzzing with its clang build 167 s (32 %).
-# - 8 cores, empty compiler cache, beside eight other builds (load about 20): sanitizer build
-#   1632 s; build and tests took 3884 s user + 549 s system CPU, so 37 minutes or more on 2 cores.
-# - 2 cores (taskset -c 0,1) with a cold cache, an earlier tree of 493 tests and 21 fuzz targets,
-#   beside other builds on the machine: 2364 s; sanitizer build 1529 s (65 %), tests 236 s
-#   (10 %), fuzzing 599 s (25 %, 30 s a target then; 10 s on 2 cores now).
+# Measured on a clean clone (Debian 12, the packages installed; 901 tests, 36 fuzz targets):
+# - 2 cores (taskset -c 0,1), empty compiler cache: 2148 s in all; sanitizer build 1397 s (65 %),
+#   tests 389 s (18 %), fuzzing with its clang build 361 s (17 %); 3707 s user + 451 s system CPU.
+# - 8 cores, compiler cache warm from an earlier clone at the same path: 340 s in all; sanitizer
+#   build 50 s (15 %), tests 123 s (36 %), fuzzing 167 s (49 %, 30 s a target).
+# - CPU of a cold sanitizer build: 3071 s (libraries 1194, test programs 1313, benchmarks 97,
+#   links 136); with libraries file by file and tests optimised (-Og) eight to a unit, 4046 s.
+#   A unit names its files by absolute path, so a clone at another path compiles it again.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
