@@ -29,6 +29,16 @@ std::filesystem::path WriteLanguageFile(const std::string& strStem, const std::s
   return file;
 }
 
+// Loads the file, or with bLoaded false leaves the control without a language file.
+bool UseLanguageFile(bool bLoaded, const std::filesystem::path& file) {
+  if (!bLoaded) {
+    NvrCommon::LanguageDoc::Unload();
+    return true;
+  }
+  NvrCommon::LanguageDoc document;
+  return document.LoadFile(file.string());
+}
+
 using namespace CameraConfig;
 
 // The HD network, sub-stream and device functions windows over a camera with groups 1 and 4.
@@ -158,12 +168,7 @@ TEST_F(FunctionsWidgets, TheStreamAndRecordListsTakeTheLanguageFilesTextsFirst) 
   };
   for (const bool bLoaded : {true, false}) {
     SCOPED_TRACE(bLoaded ? "file loaded" : "no file");
-    if (bLoaded) {
-      NvrCommon::LanguageDoc document;
-      ASSERT_TRUE(document.LoadFile(file.string()));
-    } else {
-      NvrCommon::LanguageDoc::Unload();
-    }
+    ASSERT_TRUE(UseLanguageFile(bLoaded, file));
     CSubStreamPageWidget page(tabs);
     auto listText = [&page](const std::string& strKey) {
       for (QComboBox* pList : {page.m_pBitrate, page.m_pFrameRate}) {
@@ -200,12 +205,7 @@ TEST_F(FunctionsWidgets, TheFunctionSwitchesTakeTheLanguageFilesPageTexts) {
   };
   for (const bool bLoaded : {true, false}) {
     SCOPED_TRACE(bLoaded ? "file loaded" : "no file");
-    if (bLoaded) {
-      NvrCommon::LanguageDoc document;
-      ASSERT_TRUE(document.LoadFile(file.string()));
-    } else {
-      NvrCommon::LanguageDoc::Unload();
-    }
+    ASSERT_TRUE(UseLanguageFile(bLoaded, file));
     CFunctionsPageWidget page(tabs, [](uint32_t) {});
     for (const auto& stCase : aCases) {
       ASSERT_NE(page.m_mapBoxes.count(stCase.nControl), 0u) << stCase.nControl;
