@@ -12,7 +12,8 @@
 #   build 50 s (15 %), tests 123 s (36 %), fuzzing 167 s (49 %, 30 s a target).
 # - CPU of a cold sanitizer build: 3071 s (libraries 1194, test programs 1313, benchmarks 97,
 #   links 136); with libraries file by file and tests optimised (-Og) eight to a unit, 4046 s.
-#   A unit names its files by absolute path, so a clone at another path compiles it again.
+# - 8 cores, a clone at a new path beside the cache of earlier builds: 527 s in all; build 210 s,
+#   tests 130 s, fuzzing 187 s.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
