@@ -12,10 +12,12 @@
 // |---|---|
 // | SetFault(eRefuse / eGarbage) | create answered 0; junk bytes before every data record |
 // | KeepSentFrames(true), SentFrames() | every data record's frame in the order sent |
+// | SetFrameInterval(ms) | a playback's data records at most one per ms (0: as fast as asked) |
 // | Requests() | the create requests as received (variant, times, name) |
 // | DropMediaConnections() | every playback's media connection closed from the device's side |
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -56,6 +58,9 @@ class CClassicPlaybackService {
 
   void SetFault(eFault eWith) { m_eFault.store(eWith); }
   void KeepSentFrames(bool bKeep) { m_bKeepFrames.store(bKeep); }
+  // The client pulls a frame per play command, so without an interval a file plays out as fast
+  // as the connection allows; an interval gives a test time to pause or seek within one file.
+  void SetFrameInterval(uint32_t dwMs) { m_dwFrameIntervalMs.store(dwMs); }
   std::vector<std::vector<uint8_t>> SentFrames();
   std::vector<tagCreate> Requests();
   uint32_t PlayCommandCount() const { return m_dwPlayCommands.load(); }
@@ -72,6 +77,7 @@ class CClassicPlaybackService {
     std::unique_ptr<DeviceSimMedia::CRecordedStreamReader> pReader;
     uint64_t qwEndMs = 0;
     bool bEnded = false;
+    std::chrono::steady_clock::time_point tLastData;
     std::vector<uint8_t> vecPending;
     std::shared_ptr<CClassicMediaLink> pLink;
   };
@@ -86,6 +92,7 @@ class CClassicPlaybackService {
   CClassicRecordService& m_rRecords;
   std::atomic<eFault> m_eFault{eFault::eNone};
   std::atomic<bool> m_bKeepFrames{false};
+  std::atomic<uint32_t> m_dwFrameIntervalMs{0};
   std::atomic<uint32_t> m_dwPlayCommands{0};
   std::atomic<uint32_t> m_dwReleases{0};
   std::mutex m_lock;

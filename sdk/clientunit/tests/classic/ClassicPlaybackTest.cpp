@@ -184,6 +184,8 @@ TEST_F(CClassicPlaybackTest, ThreeFilesPlayInOrderWithTheirControlFrames) {
 }
 
 TEST_F(CClassicPlaybackTest, ASeekMovesWithinTheFileOrIntoAnother) {
+  // Real-time frames, so that a loaded machine cannot play the first file out before the pause.
+  Classic().Playbacks().SetFrameInterval(40);
   int32_t hStream = -1;
   ASSERT_EQ(0, Open(0, 12, hStream));
   CFrameCollector cFrames;
@@ -216,6 +218,7 @@ TEST_F(CClassicPlaybackTest, ALostConnectionGivesEvent64) {
   SessionTestKit::CEventCollector cEvents;
   ASSERT_EQ(0, KestoClient_SubscribeEvent(m_hUser, 64, &SessionTestKit::CEventCollector::OnEvent,
                                           &cEvents));
+  Classic().Playbacks().SetFrameInterval(40);
   int32_t hStream = -1;
   ASSERT_EQ(0, Open(0, 12, hStream));
   CFrameCollector cFrames;

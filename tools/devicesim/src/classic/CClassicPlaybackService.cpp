@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "CClassicDevice.h"
 #include "CClassicRecordService.h"
@@ -172,6 +173,11 @@ void CClassicPlaybackService::OnCommands(tagPlayback& stPlayback, const uint8_t*
       if (stPlayback.bEnded) continue;
       DeviceSimMedia::MediaFrame frame;
       if (stPlayback.pReader->Next(frame)) {
+        const std::chrono::milliseconds interval(m_dwFrameIntervalMs.load());
+        if (interval.count() > 0) {
+          std::this_thread::sleep_until(stPlayback.tLastData + interval);
+          stPlayback.tLastData = std::chrono::steady_clock::now();
+        }
         const std::vector<uint8_t> vecFrame = frame.Bytes();
         if (m_bKeepFrames.load()) {
           std::lock_guard<std::mutex> guard(m_lock);
