@@ -85,12 +85,6 @@ int32_t OpenFailureResult(int error, bool bTimedOut, bool bStopped) {
   }
 }
 
-// A picture whose stamp lies this far before the one delivered ahead of it was reordered by the
-// encoder (B-frames: whole frame steps); a smaller step back is a correction of the clock.
-bool IsPictureReordering(int64_t i64StepBackTicks, int64_t i64NominalStepTicks) {
-  return i64StepBackTicks > 0 && i64StepBackTicks >= std::max<int64_t>(1, i64NominalStepTicks / 2);
-}
-
 KestoSystemTime LocalTimeNow() {
   KestoSystemTime time{};
   struct timeval now;
@@ -309,9 +303,7 @@ int32_t CRtspStream::OpenSession() {
 
   // The new session's time line continues the old one, after its latest picture (with B-frames
   // the last one delivered may lie before that).
-  int64_t last = std::max(m_i64HighestVideoTimeStamp, m_i64LastAudioTimeStamp);
-  m_i64SessionOffsetTicks = last == INT64_MIN ? 0 : last + kReconnectGapTicks;
-  m_i64SessionBaseTicks = INT64_MIN;
+  m_timeLine.BeginSession(kReconnectGapTicks);
   m_bPlaying = false;
 
   const AVCodecParameters* pVideo =
@@ -439,10 +431,10 @@ void CRtspStream::DeliverUnit(Track& track, const uint8_t* pData, std::size_t si
     // A unit without a time: one frame after the last.
     ticks = track.i64LastTicks + track.i64NominalStepTicks;
   } else {
-    ticks = m_i64SessionBaseTicks != INT64_MIN ? m_i64SessionBaseTicks : 0;
+    ticks = m_timeLine.HasBase() ? m_timeLine.Base() : 0;
   }
   track.i64LastTicks = ticks;
-  if (m_i64SessionBaseTicks == INT64_MIN) m_i64SessionBaseTicks = ticks;
+  m_timeLine.See(ticks);
 
   // The body is built for every packet, delivered or not, so that the parameter sets and the
   // configuration a later key frame needs are always the latest.
@@ -474,21 +466,9 @@ void CRtspStream::DeliverUnit(Track& track, const uint8_t* pData, std::size_t si
   }
   if (pfnCallBack == nullptr) return;
 
-  int64_t& lastTimeStamp = bVideo ? m_i64LastVideoTimeStamp : m_i64LastAudioTimeStamp;
-  int64_t timeStamp = ticks - m_i64SessionBaseTicks + m_i64SessionOffsetTicks;
-  // Every picture carries its own presentation time, as the RTP stream gives it. With B-frames the
-  // pictures arrive in decode order and a B-frame's time lies one or more frame steps before that
-  // of the P-frame sent ahead of it: such a step back is kept, since pushing the B-frame past the
-  // P-frame would have a player that goes by the stamps show the pictures at once and then pause.
-  // What the RTCP synchronisation moves a track back by is a small part of a frame step; that,
-  // and every step back of audio, is taken out, so that a kind's stamps do not go back otherwise.
-  if (lastTimeStamp != INT64_MIN && timeStamp <= lastTimeStamp &&
-      !(bVideo && IsPictureReordering(lastTimeStamp - timeStamp, track.i64NominalStepTicks))) {
-    timeStamp = lastTimeStamp + 1;
-  }
-  if (timeStamp < 0) timeStamp = 0;
-  lastTimeStamp = timeStamp;
-  if (bVideo) m_i64HighestVideoTimeStamp = std::max(m_i64HighestVideoTimeStamp, timeStamp);
+  // Every picture carries its own presentation time, as the RTP stream gives it (with B-frames
+  // in decode order); see the time line for what is evened out.
+  const int64_t timeStamp = m_timeLine.Stamp(bVideo, ticks, track.i64NominalStepTicks);
   uint32_t& frameCount = bVideo ? m_dwVideoFrames : m_dwAudioFrames;
   // 90 kHz ticks modulo 2^32, as the frame header carries them.
   track.packager.EncodeFrame(byFrameType, frameCount++, static_cast<uint32_t>(timeStamp), m_frame);

@@ -18,6 +18,7 @@
 #include "CAccessUnitAssembler.h"
 #include "CLogLimiter.h"
 #include "CRtspUrl.h"
+#include "CSessionTimeLine.h"
 #include "CTrackPackager.h"
 #include "ClientApiTypes.h"
 
@@ -124,13 +125,7 @@ class CRtspStream : public std::enable_shared_from_this<CRtspStream> {
   std::vector<Track> m_tracks;
   int m_nVideoTrack = -1;
   int m_nAudioTrack = -1;
-  // Time stamps: ticks of the session's first packet, and where this session's time line starts so
-  // that time stamps go on across a reconnection.
-  int64_t m_i64SessionBaseTicks = INT64_MIN;
-  int64_t m_i64SessionOffsetTicks = 0;
-  int64_t m_i64LastVideoTimeStamp = INT64_MIN;
-  int64_t m_i64HighestVideoTimeStamp = INT64_MIN;
-  int64_t m_i64LastAudioTimeStamp = INT64_MIN;
+  CSessionTimeLine m_timeLine;
   uint32_t m_dwVideoFrames = 0;
   uint32_t m_dwAudioFrames = 0;
   std::vector<uint8_t> m_unit;
