@@ -79,19 +79,23 @@ void PrintTo(const SpeedCase& c, std::ostream* pOut) { *pOut << c.pszName; }
 class PlayerFileSpeed : public PlayerFile, public testing::WithParamInterface<SpeedCase> {};
 
 // Timed at the display callback. A loaded machine only makes pictures come later, so pacing is
-// checked from below: never more pictures than the speed allows. A speed above normal must also
-// take less time than normal speed would (at fourfold that leaves four times the nominal time).
+// checked from below: never more pictures than the speed allows since playing began (measured
+// from the call, since the first picture alone may be shown late and the rest keep the clock). A
+// speed above normal must also take less time than normal speed would (at fourfold that leaves
+// four times the nominal time).
 TEST_P(PlayerFileSpeed, ShowsPicturesAtTheSpeedAsked) {
   using Ms = std::chrono::duration<double, std::milli>;
   const SpeedCase& c = GetParam();
   ASSERT_EQ(1, MP4Play_SetPlaySpeed(kPort, c.iSpeed));
+  const auto played = std::chrono::steady_clock::now();
   ASSERT_EQ(1, MP4Play_Play(kPort, 0));
   ASSERT_TRUE(CDisplayRecorder::WaitForCount(kPort, 1 + c.nPictures, std::chrono::seconds(30)));
   const auto vecShown = CDisplayRecorder::Shown(kPort);
-  const double dElapsedMs = Ms(vecShown[c.nPictures].shownAt - vecShown[0].shownAt).count();
   const double dIntervalMs = 40.0 / c.dRate;
   // One picture of slack for the first interval's start.
-  EXPECT_GE(dElapsedMs, (static_cast<double>(c.nPictures) - 1) * dIntervalMs);
+  EXPECT_GE(Ms(vecShown[c.nPictures].shownAt - played).count(),
+            (static_cast<double>(c.nPictures) - 1) * dIntervalMs);
+  const double dElapsedMs = Ms(vecShown[c.nPictures].shownAt - vecShown[0].shownAt).count();
   if (c.dRate > 1) {
     EXPECT_LT(dElapsedMs, static_cast<double>(c.nPictures) * 40.0);
   }
