@@ -353,7 +353,14 @@ TEST_F(LibraryEndToEnd, PositioningEmptiesThePlayerAndRestartsTheDeviceThere) {
 
 TEST_F(LibraryEndToEnd, TwoPlaybacksAreSynchronisedAndSeparatedAgain) {
   // Each is played as soon as it is open: the device sends a playback as fast as it is taken, and
-  // until a player is bound its frames reach only the caller's callback.
+  // until a player is bound its frames reach only the caller's callback. Five minutes of the
+  // second channel fit into the player's buffer and the sockets, and the buffer is flushed at the
+  // sync: an hour, so that its own playback still has frames to send once it is separated again,
+  // however long a loaded machine takes to get there.
+  ASSERT_EQ(55u, DeviceSim::CRecordService::Of(*m_pDevice)
+                     ->Recordings()
+                     .AddGenerated(SmallPictures(1), kBeginMs + 5 * kMinuteMs,
+                                   kBeginMs + 60 * kMinuteMs, kMinuteMs, 1));
   const int32_t hFirst = OpenPlayback(0, kBeginMs);
   Platform::CVideoSurface& cFirst = Play(hFirst);
   const int32_t hSecond = OpenPlayback(1, kBeginMs);
