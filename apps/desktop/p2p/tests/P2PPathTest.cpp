@@ -139,7 +139,11 @@ TEST_F(P2PPath, LinkLossSetsTheWindowDownAndItsTipCountsDown) {
   // The device must hold the connection before it can drop it.
   ASSERT_TRUE(WaitUntil([&] { return m_observer.VideoOn(2) && Device().ConnectionCount() == 1; }));
   Device().CloseConnections();
-  ASSERT_TRUE(WaitUntil([&] { return Core().Slots().Get(2).m_nLinkStatus == Orvane::eLinkNotConnected; }));
+  // The link's status is set first, the window's marks and its tip after it on the same thread.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Core().Slots().Get(2).m_nLinkStatus == Orvane::eLinkNotConnected &&
+           m_observer.TipsShown(2) > 0;
+  }));
   EXPECT_FALSE(m_observer.VideoOn(2));
   EXPECT_EQ(m_observer.TipsShown(2), 1);
   EXPECT_FALSE(Core().Slots().StreamingWindows().Contains(2));
