@@ -42,6 +42,17 @@
 //
 // SDK s/GB after 0.96-1.27 (copy 0.75-1.11). p99 after 0.44-1.3 ms (16), 1.4-2.3 ms (64),
 // 1.4-4.5 ms (128), beside the copy's own 0.41-0.69, 1.0-1.4 and 0.97-2.7 ms.
+//
+// On a quiet machine (load average under 2.3, taskset -c 0-7), three runs of the same code:
+//
+//   streams | ratio, runs 1-3 (min-max of rounds)        | SDK s/GB    | copy s/GB   | SDK p99
+//        16 | 1.35, 1.39, 1.29 (0.87-1.56)               | 1.54-1.68   | 1.11-1.31   | 0.31-0.35 ms
+//        64 | 1.12, 1.01       (0.84-1.70)               | 1.08-1.11   | 0.99-1.07   | 0.30 ms
+//       128 | 1.11, 1.14       (0.88-1.28)               | 1.13-1.18   | 1.02-1.03   | 0.40-0.43 ms
+//
+// At 64 and 128 streams the SDK is within 1.2 of the copy; at 16 its CPU per GB rises by about
+// 0.5 s where the copy's barely moves, which points at costs that do not grow with the streams
+// (the SDK's timer and command threads count with it) weighing on an eighth of the bytes.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
