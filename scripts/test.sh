@@ -13,7 +13,10 @@
 # - CPU of a cold sanitizer build: 3071 s (libraries 1194, test programs 1313, benchmarks 97,
 #   links 136); with libraries file by file and tests optimised (-Og) eight to a unit, 4046 s.
 # - 8 cores, a clone at a new path beside the cache of earlier builds: 527 s in all; build 210 s,
-#   tests 130 s, fuzzing 187 s.
+#   tests 130 s, fuzzing 187 s; a later one (902 tests): 460 s; build 164 s, tests 119 s,
+#   fuzzing 176 s.
+# - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
+#   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
