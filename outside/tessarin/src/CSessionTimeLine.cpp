@@ -25,9 +25,11 @@ int64_t CSessionTimeLine::Stamp(bool bVideo, int64_t i64Ticks, int64_t i64Nomina
       m_i64OffsetTicks += i64Back + i64Step;
       i64Stamp = i64Last + i64Step;
     } else if (!bVideo || i64Back < std::max<int64_t>(1, i64Step / 2)) {
-      // A picture reordered by the encoder steps back whole frame steps and keeps its time;
-      // anything smaller (the RTCP synchronisation's correction, every step back of audio) is
-      // taken out, so that a kind's stamps do not go back otherwise.
+      // A picture reordered by the encoder (a B-frame after the P-frame sent ahead of it) steps
+      // back whole frame steps and keeps its time: pushed past the P-frame, a player that goes by
+      // the stamps would show the pictures at once and then pause. Anything smaller (the RTCP
+      // synchronisation's correction, every step back of audio) is taken out, so that a kind's
+      // stamps do not go back otherwise.
       i64Stamp = i64Last + 1;
     }
   }
