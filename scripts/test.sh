@@ -8,6 +8,8 @@
 # Measured on a clean clone (Debian 12, the packages installed; 901 tests, 36 fuzz targets):
 # - 2 cores (taskset -c 0,1), empty compiler cache: 2148 s in all; sanitizer build 1397 s (65 %),
 #   tests 389 s (18 %), fuzzing with its clang build 361 s (17 %); 3707 s user + 451 s system CPU.
+#   A later one (902 tests, a quieter machine): 1668 s; build 1049 s (63 %), tests 305 s (18 %),
+#   fuzzing 313 s (19 %).
 # - 8 cores, compiler cache warm from an earlier clone at the same path: 340 s in all; sanitizer
 #   build 50 s (15 %), tests 123 s (36 %), fuzzing 167 s (49 %, 30 s a target).
 # - CPU of a cold sanitizer build: 3071 s (libraries 1194, test programs 1313, benchmarks 97,
