@@ -28,8 +28,8 @@ class CSessionTimeLine {
   bool HasBase() const { return m_i64BaseTicks != kNone; }
   int64_t Base() const { return m_i64BaseTicks; }
 
-  // The stamp of a unit that is delivered (after See). i64NominalStepTicks: one frame step of
-  // video; audio has no reordering and passes 1.
+  // The stamp of a unit that is delivered (it anchors the session too when none did before).
+  // i64NominalStepTicks: one frame step of video; audio has no reordering and passes 1.
   int64_t Stamp(bool bVideo, int64_t i64Ticks, int64_t i64NominalStepTicks);
 
  private:
