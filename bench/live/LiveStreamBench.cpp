@@ -10,9 +10,11 @@
 //
 // cpu_s_per_GB: CPU seconds of the receiving threads per GB of frame data delivered. For the copy
 // those are its receiver threads; for the SDK every thread of the process but the device's
-// senders and the copy's threads (so the SDK's timers and command sessions count too).
-// ratio = SDK / copy. p50/p99: from the device's send clock to the callback (the copy: to the
-// moment its receiver has cut the item out).
+// senders, the copy's threads and the benchmark's own (so the SDK's timers and command sessions
+// count too). ratio = SDK / copy. p50/p99: from the device's send clock to the callback (the
+// copy: to the moment its receiver has cut the item out). wakeups_per_frame: voluntary context
+// switches of those threads per frame delivered (a message carries a video and an audio frame,
+// so 0.5 is one wake-up a message).
 //
 // BM_LiveStreamsUnpaced: the same streams sent as fast as the path allows, for throughput.
 //
@@ -52,7 +54,23 @@
 //
 // At 64 and 128 streams the SDK is within 1.2 of the copy; at 16 its CPU per GB rises by about
 // 0.5 s where the copy's barely moves, which points at costs that do not grow with the streams
-// (the SDK's timer and command threads count with it) weighing on an eighth of the bytes.
+// weighing on an eighth of the bytes.
+//
+// That cost was the benchmark's: its own thread, which walks /proc/self/task for every thread's
+// figures, was counted with the SDK and not with the copy. Per thread over 12 s at 16 streams:
+// the SDK's timer, keep-alive and command threads 2.3 ms together, the benchmark's thread
+// 15.8 ms (in and between the measured windows), each SDK receiver 6-22 ms. Strace and a profile
+// show one receive and one wake-up per message on both sides. With the benchmark's thread left
+// out, on a later machine (load under 0.3 before each run, taskset -c 0-7; the copy's own CPU
+// per GB is higher there, 1.4-1.9 s), ratio per run:
+//
+//   streams | old and new binary alternating          | new, more runs      | SDK p99 (new)
+//        16 | old 1.35 1.41 1.12 / new 1.10 0.98 0.90 | 0.94 1.08 1.07 0.80 | 0.4-0.6 ms
+//        64 |                                         | 1.16 0.91           | 0.6-1.2 ms
+//       128 |                                         | 0.93 1.01           | 0.7-0.8 ms
+//
+// Rounds within one run still spread from 0.63 to 1.60 (ratio_min, ratio_max): read the medians
+// of several runs. Wake-ups per frame: 0.50 on both sides at 16 and 64 streams, 0.504 at 128.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -116,25 +134,40 @@ void WarmLoops() {
   (void)bWarm;
 }
 
-// CPU seconds of this process's threads whose name passes the filter.
-double ReadCpu(const std::function<bool(const std::string&)>& fnCounts) {
-  double dSeconds = 0;
+// CPU seconds and voluntary context switches (each one a sleep, so a wake-up) of this process's
+// threads whose name passes the filter. The benchmark's own thread (this one, which walks
+// /proc/self/task and sleeps) is left out whatever its name.
+struct tagThreadUse {
+  double dCpuSeconds = 0;
+  uint64_t qwWakeUps = 0;
+};
+tagThreadUse ReadThreads(const std::function<bool(const std::string&)>& fnCounts) {
+  tagThreadUse stUse;
+  const std::string strSelf = std::to_string(gettid());
   DIR* pDir = opendir("/proc/self/task");
-  if (pDir == nullptr) return 0;
+  if (pDir == nullptr) return stUse;
   while (dirent* pEntry = readdir(pDir)) {
-    if (pEntry->d_name[0] == '.') continue;
+    if (pEntry->d_name[0] == '.' || strSelf == pEntry->d_name) continue;
     const std::string strBase = std::string("/proc/self/task/") + pEntry->d_name;
     std::ifstream comm(strBase + "/comm");
     std::string strName;
     std::getline(comm, strName);
+    if (!fnCounts(strName)) continue;
     // The first field of schedstat: nanoseconds the thread has run.
     std::ifstream schedstat(strBase + "/schedstat");
     unsigned long long ullRunNs = 0;
     if (!(schedstat >> ullRunNs)) continue;
-    if (fnCounts(strName)) dSeconds += static_cast<double>(ullRunNs) / 1e9;
+    stUse.dCpuSeconds += static_cast<double>(ullRunNs) / 1e9;
+    std::ifstream status(strBase + "/status");
+    for (std::string strLine; std::getline(status, strLine);) {
+      if (strLine.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        stUse.qwWakeUps += std::strtoull(strLine.c_str() + 24, nullptr, 10);
+        break;
+      }
+    }
   }
   closedir(pDir);
-  return dSeconds;
+  return stUse;
 }
 
 bool IsSdkThread(const std::string& strName) {
@@ -185,6 +218,7 @@ struct CStats {
 
 struct tagRound {
   double dCpuPerGB = 0;
+  double dWakeUpsPerFrame = 0;
   double dFramesPerSecond = 0;
   double dMBPerSecond = 0;
   double dP50Us = 0;
@@ -195,17 +229,21 @@ struct tagRound {
 tagRound Measure(CStats& stats, const std::function<bool(const std::string&)>& fnCounts) {
   std::this_thread::sleep_for(kWarmUp);
   stats.Reset();
-  const double dCpuBefore = ReadCpu(fnCounts);
+  const tagThreadUse stBefore = ReadThreads(fnCounts);
   const auto start = std::chrono::steady_clock::now();
   stats.bCounting.store(true);
   std::this_thread::sleep_for(kMeasure);
   stats.bCounting.store(false);
   const double dSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double dCpu = ReadCpu(fnCounts) - dCpuBefore;
+  const tagThreadUse stAfter = ReadThreads(fnCounts);
+  const double dCpu = stAfter.dCpuSeconds - stBefore.dCpuSeconds;
   tagRound stRound;
   const double dBytes = static_cast<double>(stats.qwBytes.load());
   stRound.dCpuPerGB = dBytes > 0 ? dCpu / (dBytes / 1e9) : 0;
+  const uint64_t qwFrames = stats.qwFrames.load();
+  stRound.dWakeUpsPerFrame =
+      qwFrames > 0 ? static_cast<double>(stAfter.qwWakeUps - stBefore.qwWakeUps) / qwFrames : 0;
   stRound.dFramesPerSecond = static_cast<double>(stats.qwFrames.load()) / dSeconds;
   stRound.dMBPerSecond = dBytes / 1e6 / dSeconds;
   stRound.dP50Us = stats.PercentileUs(0.50);
@@ -456,6 +494,8 @@ void RunLive(benchmark::State& state, DeviceSimMedia::ePacing ePacing) {
     state.counters["sdk_p99_us"] = median(vecSdk, &tagRound::dP99Us);
     state.counters["copy_p50_us"] = median(vecCopy, &tagRound::dP50Us);
     state.counters["copy_p99_us"] = median(vecCopy, &tagRound::dP99Us);
+    state.counters["sdk_wakeups_per_frame"] = median(vecSdk, &tagRound::dWakeUpsPerFrame);
+    state.counters["copy_wakeups_per_frame"] = median(vecCopy, &tagRound::dWakeUpsPerFrame);
   }
   pLive->SetSilent(false);
   for (int32_t hStream : vecStreams) KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream));
