@@ -68,6 +68,22 @@
 // into the backing store ~8 % (memory-bound on the backing store's side: a copy of the same rows
 // into a cold 1920 x 1080 image takes 100-135 us, into a warm one 42-58 us), sleeping and waking
 // ~7 %, the rest of Qt ~5 %, allocation ~2 %; libavcodec ~56 %.
+//
+// The same code on a quiet machine (load under 0.5, taskset -c 0-7), one run, CPU ms a picture:
+//
+//   stream             ports | player decode  ratio | decode+convert  player/conv
+//   704x576 Baseline      16 |   0.91   0.60   1.52 |      0.96           0.95
+//   704x576 High          16 |   2.39   2.07   1.15 |      2.39           1.00
+//   1280x720 Baseline      9 |   1.79   1.10   1.62 |      1.81           0.99
+//   1280x720 High          9 |   4.97   4.27   1.16 |      5.11           0.97
+//   1920x1080 Baseline     4 |   3.11   1.97   1.58 |      3.60           0.86
+//   1920x1080 High         4 |   8.22   7.19   1.14 |      9.14           0.90
+//
+// A profile of the player alone on 704x576 High (16 ports): libavcodec 80 % of the samples beside
+// the clip encoder's, the conversion 4 %, sleeping and waking 7 %, Qt's copy into the backing
+// store 1.2 %, Qt's other work 1.7 %, and 1.5 % clearing the decoder's frame pool as it first
+// fills (about 7 pictures held per port: the queue and the last one kept for snapshots), a cost
+// per decoder that the benchmark's 4 s clips do not spread out.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
