@@ -159,10 +159,12 @@ TEST_F(ChannelEngineTest, StreamsReachThePlayerAndTheQueueUnchanged) {
   CFrameQueue& queue = m_pCore->Slots().Queue(0);
   ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 40 && queue.Count() >= 40; }));
   std::deque<QueuedFrame> dequeQueued;
+  // What arrived first, then what was sent: the streams go on meanwhile, and the sent lists must
+  // be read after the arrived ones to hold all of them.
   queue.TakeAll(dequeQueued);
+  const Frames vecPlayed = m_player.Frames(0);
   const Frames vecMain = SentBytes(*m_pLive, 2, 1);
   const Frames vecSub = SentBytes(*m_pLive, 2, 5);
-  const Frames vecPlayed = m_player.Frames(0);
   ASSERT_GE(vecMain.size(), dequeQueued.size());
   for (std::size_t i = 0; i < dequeQueued.size(); ++i) {
     ASSERT_EQ(vecMain[i], dequeQueued[i].m_vecBytes) << "main frame " << i;

@@ -598,8 +598,11 @@ TEST_F(CDecoderTest, ADynamicDisconnectMapsTheDecodersVerdicts) {
        CLIENT_RESULT_NO_ANSWER, nullptr},
       {"connection gone",
        [](CDecoderTest& test, DeviceSim::CVirtualDevice& device) {
+         // The client logs in again as soon as it sees the link drop; on a slow machine that
+         // login could land before the call, so the device refuses it.
+         device.Faults().RefuseLogin(22);
          ASSERT_EQ(1u, device.CloseSession(test.Session()));
-         ASSERT_TRUE(SessionTestKit::WaitFor([&] { return device.OpenSessionCount() == 0; }));
+         ASSERT_TRUE(SessionTestKit::WaitFor([&] { return device.LoggedInSessions().empty(); }));
        },
        CLIENT_RESULT_NO_ANSWER, nullptr},
   };
