@@ -208,11 +208,14 @@ class TessarinStreamTest : public ::testing::Test {
   }
 
   // The server builds an encoder for every new session before it answers; on a loaded machine
-  // (two sessions at once, sanitizers) that can outlast the library's open time-out, so a start
-  // that found no answer in time is tried again, twice at most.
+  // (two sessions at once, sanitizers) that can outlast the library's open time-out, so a create
+  // or start that found no answer in time is tried again, twice at most.
   void OpenAndStart(const RTSPConnectPara& para, CFrameCollector& collector, int32_t& hStream) {
-    ASSERT_EQ(0, Open(para, collector, hStream));
-    int32_t nResult = api.pfnControl(hStream, Tessarin::kControlStart);
+    int32_t nResult = Tessarin::kResultNoAnswer;
+    for (int i = 0; i < 3 && nResult == Tessarin::kResultNoAnswer; ++i)
+      nResult = Open(para, collector, hStream);
+    ASSERT_EQ(0, nResult);
+    nResult = api.pfnControl(hStream, Tessarin::kControlStart);
     for (int i = 0; i < 2 && nResult == Tessarin::kResultNoAnswer; ++i)
       nResult = api.pfnControl(hStream, Tessarin::kControlStart);
     ASSERT_EQ(0, nResult);
