@@ -5,7 +5,8 @@ Serves live test streams on 127.0.0.1 and prints "READY <port>" once it listens.
 Debian's /usr/bin/python3, which has the GObject bindings. It exits cleanly on SIGTERM or SIGINT,
 and when its standard input reaches end of file, so that a test that dies never leaves it behind.
 
-Mounts (every video is 1280x720 at 25 frames a second with a key frame every 50 frames):
+Mounts (every video is 1280x720, /h264bframes 640x360, at 25 frames a second with a key frame
+every 50 frames):
   /h264        H.264 constrained baseline only
   /h264aac     H.264 with AAC-LC audio (16 kHz mono, RTP MPEG4-GENERIC)
   /h264pcma    H.264 with G.711 A-law audio (8 kHz mono)
@@ -30,11 +31,16 @@ gi.require_version("GstRtsp", "1.0")
 gi.require_version("GstRtspServer", "1.0")
 from gi.repository import GLib, Gst, GstRtsp, GstRtspServer  # noqa: E402
 
-VIDEO_SOURCE = (
-    "videotestsrc is-live=true pattern=ball "
-    "! video/x-raw,format=I420,width=1280,height=720,framerate=25/1 "
-    "! timeoverlay "
-)
+
+def video_source(width, height):
+    return (
+        "videotestsrc is-live=true pattern=ball "
+        "! video/x-raw,format=I420,width=%d,height=%d,framerate=25/1 "
+        "! timeoverlay " % (width, height)
+    )
+
+
+VIDEO_SOURCE = video_source(1280, 720)
 H264 = (
     VIDEO_SOURCE
     + "! x264enc tune=zerolatency speed-preset=ultrafast bitrate=2000 key-int-max=50 "
@@ -42,9 +48,11 @@ H264 = (
     "! video/x-h264,profile=constrained-baseline "
     "! rtph264pay name=pay0 pt=96 config-interval=1 "
 )
-# Two B-frames always (no adaptive choice), so that every group of pictures reorders alike.
+# Two B-frames always (no adaptive choice), so that every group of pictures reorders alike. Its
+# test watches it in two sessions at once, each with an encoder of its own that must keep real
+# time on a loaded machine: a smaller picture.
 H264_BFRAMES = (
-    VIDEO_SOURCE
+    video_source(640, 360)
     + "! x264enc speed-preset=veryfast bitrate=2000 key-int-max=50 bframes=2 b-adapt=false "
     "! video/x-h264,profile=high "
     "! rtph264pay name=pay0 pt=96 config-interval=1 "
