@@ -17,6 +17,9 @@
 # - 8 cores, a clone at a new path beside the cache of earlier builds: 527 s in all; build 210 s,
 #   tests 130 s, fuzzing 187 s; a later one (902 tests): 460 s; build 164 s, tests 119 s,
 #   fuzzing 176 s.
+# - 8 cores on a slower virtual machine (system calls and wake-ups cost several times more), a
+#   clone at a new path beside the cache of earlier builds: 1194 s; build 342 s, tests 582 s,
+#   fuzzing 267 s.
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
