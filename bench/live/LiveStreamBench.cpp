@@ -244,7 +244,7 @@ tagRound Measure(CStats& stats, const std::function<bool(const std::string&)>& f
   const uint64_t qwFrames = stats.qwFrames.load();
   stRound.dWakeUpsPerFrame =
       qwFrames > 0 ? static_cast<double>(stAfter.qwWakeUps - stBefore.qwWakeUps) / qwFrames : 0;
-  stRound.dFramesPerSecond = static_cast<double>(stats.qwFrames.load()) / dSeconds;
+  stRound.dFramesPerSecond = static_cast<double>(qwFrames) / dSeconds;
   stRound.dMBPerSecond = dBytes / 1e6 / dSeconds;
   stRound.dP50Us = stats.PercentileUs(0.50);
   stRound.dP99Us = stats.PercentileUs(0.99);

@@ -211,14 +211,13 @@ class TessarinStreamTest : public ::testing::Test {
   // (two sessions at once, sanitizers) that can outlast the library's open time-out, so a create
   // or start that found no answer in time is tried again, twice at most.
   void OpenAndStart(const RTSPConnectPara& para, CFrameCollector& collector, int32_t& hStream) {
-    int32_t nResult = Tessarin::kResultNoAnswer;
-    for (int i = 0; i < 3 && nResult == Tessarin::kResultNoAnswer; ++i)
-      nResult = Open(para, collector, hStream);
-    ASSERT_EQ(0, nResult);
-    nResult = api.pfnControl(hStream, Tessarin::kControlStart);
-    for (int i = 0; i < 2 && nResult == Tessarin::kResultNoAnswer; ++i)
-      nResult = api.pfnControl(hStream, Tessarin::kControlStart);
-    ASSERT_EQ(0, nResult);
+    const auto answered = [](const std::function<int32_t()>& fnCall) {
+      int32_t nResult = fnCall();
+      for (int i = 0; i < 2 && nResult == Tessarin::kResultNoAnswer; ++i) nResult = fnCall();
+      return nResult;
+    };
+    ASSERT_EQ(0, answered([&] { return Open(para, collector, hStream); }));
+    ASSERT_EQ(0, answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   }
 
   CTessarinApi& api = ::TessarinApi();
