@@ -184,11 +184,22 @@ TEST_F(CClassicLiveSilenceTest, SilenceGivesTheDeathNoticeAfterSixTicks) {
   EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
 }
 
-TEST_F(CClassicLiveSilenceTest, ACallbackThatBlocksIsNotTakenForSilence) {
+// A callback that holds the receive thread is not silence of the device's. Six ticks of 200 ms:
+// frames pausing for 1.2 s on a loaded machine before the callback blocks would be a real death.
+class CClassicLiveBlockedCallbackTest : public CClassicLiveTest {
+ protected:
+  uint32_t KeepAlivePeriodMs() override { return 200; }
+};
+
+TEST_F(CClassicLiveBlockedCallbackTest, ACallbackThatBlocksIsNotTakenForSilence) {
   static std::atomic<bool> s_bRelease{false};
   static std::atomic<int> s_iCalls{0};
   s_bRelease.store(false);
   s_iCalls.store(0);
+  // Whatever fails below, the receive thread is let go, so that the stream can be closed.
+  struct CRelease {
+    ~CRelease() { s_bRelease.store(true); }
+  } cRelease;
   Classic().Live().SetFrameLimit(0);
   CLogCapture cLog;
   StreamConnectPara stPara{2, 1, 1, {0, 0, 0}};
@@ -201,6 +212,7 @@ TEST_F(CClassicLiveSilenceTest, ACallbackThatBlocksIsNotTakenForSilence) {
     return 0;
   };
   ASSERT_EQ(0, KestoClient_StreamMediaCB(static_cast<uint32_t>(hStream), fnBlock, nullptr));
+  ASSERT_TRUE(WaitFor([] { return s_iCalls.load() > 0; }));
   // Eight times the silence: the list asks again and again, and the stream stays.
   ASSERT_TRUE(WaitFor(
       [&] { return cLog.Count({"death, but application dispose stream no return"}) >= 3; }));
