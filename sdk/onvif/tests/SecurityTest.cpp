@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ bool CountingNonce(uint8_t (&abyNonce)[SoapStack::kNonceBytes], void*) {
   return true;
 }
 std::time_t FixedClock(void*) { return kCreated; }
+// A time read once by the caller: requests a second apart on a loaded machine still carry the same
+// creation time, and so the same digest.
+std::time_t PinnedClock(void* pTime) { return *static_cast<const std::time_t*>(pTime); }
 
 std::string OpenSslDigest(const std::string& strNonce, const std::string& strCreated,
                           const std::string& strPassword) {
@@ -181,11 +185,12 @@ TEST_F(OnvifSecurityDeviceTest, TheDeviceAcceptsEveryTokenAndEachRequestHasItsOw
 TEST_F(OnvifSecurityDeviceTest, AReplayedNonceIsRefused) {
   const int32_t hUser = Login();
   Application::CUser& user = Session(hUser);
-  // One nonce for every request, with the current time: the device takes the first and refuses
-  // the second as a replay, as any device should.
+  // One nonce and one creation time (now) for every request: the device takes the first and
+  // refuses the second as a replay, as any device should.
+  std::time_t tNow = std::time(nullptr);
   for (int i = 0; i < 2; ++i) {
     struct soap* pSoap = user.Clone();
-    CContextPlugin::Of(pSoap)->SetTokenSources(&CountingNonce, nullptr, nullptr);
+    CContextPlugin::Of(pSoap)->SetTokenSources(&CountingNonce, &PinnedClock, &tNow);
     std::optional<std::string> uri;
     Application::RequestStreamUri(pSoap, user.MediaServiceAddress(), "profile-0_0", "TCP", uri);
     EXPECT_EQ(i == 0, uri.has_value()) << i;
