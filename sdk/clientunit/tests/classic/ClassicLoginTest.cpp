@@ -154,7 +154,19 @@ TEST_F(CClassicLoginTest, PasswordAppearsInNoLogLine) {
   EXPECT_EQ(0u, log.Count({"Pw-wrong-0c1d"}));
 }
 
-TEST_F(CClassicLoginTest, The513thLoginGivesOneWithNothingConnected) {
+class CClassicFullTableTest : public CClassicLoginTest {
+ protected:
+  // On a loaded machine 512 logins take a minute and more; the client drops a link that has had
+  // no heartbeat for about 18 s and logs it in again, so the counts below would catch some on
+  // their way back. The device beats as a real one does.
+  DeviceSim::tagDeviceSettings DeviceSettings() override {
+    DeviceSim::tagDeviceSettings stSettings = CClassicLoginTest::DeviceSettings();
+    stSettings.dwHeartBeatIntervalMs = 2000;
+    return stSettings;
+  }
+};
+
+TEST_F(CClassicFullTableTest, The513thLoginGivesOneWithNothingConnected) {
   // Two ends of 512 connections, each with its thread, in one process.
   rlimit stLimit{};
   getrlimit(RLIMIT_NOFILE, &stLimit);
