@@ -19,7 +19,8 @@
 #   fuzzing 176 s.
 # - 8 cores on a slower virtual machine (system calls and wake-ups cost several times more), a
 #   clone at a new path beside the cache of earlier builds: 1194 s; build 342 s, tests 582 s,
-#   fuzzing 267 s.
+#   fuzzing 267 s. On 2 cores of it (taskset -c 0,1): 2255 s; build 982 s, tests 900 s, fuzzing
+#   371 s.
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
