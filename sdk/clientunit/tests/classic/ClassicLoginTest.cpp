@@ -156,12 +156,9 @@ TEST_F(CClassicLoginTest, PasswordAppearsInNoLogLine) {
 
 class CClassicFullTableTest : public CClassicLoginTest {
  protected:
-  // On a loaded machine 512 logins take a minute and more; the client drops a link that has had
-  // no heartbeat for about 18 s and logs it in again, so the counts below would catch some on
-  // their way back. The device beats as a real one does.
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CClassicLoginTest::DeviceSettings();
-    stSettings.dwHeartBeatIntervalMs = 2000;
+    stSettings.dwHeartBeatIntervalMs = SessionTestKit::kRealHeartBeatIntervalMs;
     return stSettings;
   }
 };

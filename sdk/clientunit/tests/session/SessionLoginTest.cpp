@@ -208,10 +208,7 @@ class CFullTableTest : public CSessionTest {
     DeviceSim::tagDeviceSettings stSettings = CSessionTest::DeviceSettings();
     stSettings.dwMaxSessions = 520;
     stSettings.dwMaxLogins = 520;
-    // On a loaded machine 512 logins take a minute and more; the client drops a link that has
-    // had no heartbeat for about 16 s and logs it in again, so the count below would catch one
-    // on its way back. The device beats as a real one does.
-    stSettings.dwHeartBeatIntervalMs = 2000;
+    stSettings.dwHeartBeatIntervalMs = SessionTestKit::kRealHeartBeatIntervalMs;
     return stSettings;
   }
 };

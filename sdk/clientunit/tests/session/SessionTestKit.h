@@ -23,6 +23,10 @@ namespace SessionTestKit {
 
 constexpr const char* kUser = "admin";
 constexpr const char* kPassword = "admin";
+// Heartbeats as a real device sends them, for tests that hold hundreds of links: on a loaded
+// machine their logins take a minute and more, and the client drops a link that has had no
+// heartbeat for about 18 s and logs it in again, which the tests' counts would catch.
+constexpr uint32_t kRealHeartBeatIntervalMs = 2000;
 
 inline UserLoginPara LoginRecord(uint16_t wPort, const char* pszUser = kUser,
                                  const char* pszPassword = kPassword, uint32_t dwProtocol = 2) {
