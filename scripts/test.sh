@@ -30,6 +30,10 @@ stage() { echo "== $1 (at $((SECONDS - started)) s)"; }
 stage "packages"
 "$top/scripts/packages.sh"
 
+# The first GStreamer program after its plugins were installed builds the plugin registry (half a
+# minute on a loaded machine): build it now, before tests start RTSP servers side by side.
+gst-inspect-1.0 > /dev/null 2>&1 || true
+
 cores=$(nproc)
 jobs=${KESTO_TEST_JOBS:-$((cores * 2))}
 stage "sanitizer build"

@@ -18,9 +18,12 @@ class CRtspServerProcess {
   ~CRtspServerProcess();
 
   // Starts the server with the extra arguments (port 0 unless they name one); false with the
-  // reason and the server's error output when it did not report ready in time.
+  // reason and the server's error output when it did not report ready in time. The first
+  // GStreamer program after the plugins were installed builds the plugin registry, which took
+  // 30 s on a loaded machine, and a start under load alone takes several seconds: the wait is
+  // for the server's word, bounded only so that a server that hangs cannot hold the test.
   bool Start(const std::vector<std::string>& arguments, std::string& error,
-             int timeoutMs = 30000);
+             int timeoutMs = 180000);
   uint16_t Port() const { return m_wPort; }
   bool IsRunning() const { return m_pid > 0; }
 

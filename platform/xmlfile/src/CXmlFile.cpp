@@ -1,5 +1,7 @@
 #include "CXmlFile.h"
 
+#include "TinyXmlText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tinyxml.h>
@@ -31,17 +33,42 @@ bool WriteAll(int hFile, const std::string& strText) {
 
 bool CXmlFile::Load(const std::string& strPath, TiXmlDocument& document) {
   document.Clear();
-  FILE* pFile = std::fopen(strPath.c_str(), "rb");
-  if (pFile == nullptr) return false;
-  // A folder opens like a file here, and its size reads as a huge length: only regular files.
+  const int hFile = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (hFile < 0) return false;
+  // A folder opens like a file here: only regular files.
   struct stat st {};
-  if (fstat(fileno(pFile), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(pFile);
+  if (fstat(hFile, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(hFile);
     return false;
   }
-  const bool bLoaded = document.LoadFile(pFile, TIXML_ENCODING_UTF8);
-  std::fclose(pFile);
-  return bLoaded && !document.Error();
+  std::string strText;
+  strText.reserve(static_cast<std::size_t>(st.st_size));
+  char acChunk[65536];
+  for (;;) {
+    const ssize_t n = read(hFile, acChunk, sizeof acChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(hFile);
+      return false;
+    }
+    if (n == 0) break;
+    strText.append(acChunk, static_cast<std::size_t>(n));
+  }
+  close(hFile);
+  // Line ends become LF, as TinyXML's own file loading makes them (CR LF and a lone CR alike).
+  std::size_t nOut = 0;
+  for (std::size_t i = 0; i < strText.size(); ++i) {
+    if (strText[i] == '\r') {
+      strText[nOut++] = '\n';
+      if (i + 1 < strText.size() && strText[i + 1] == '\n') ++i;
+    } else {
+      strText[nOut++] = strText[i];
+    }
+  }
+  strText.resize(nOut);
+  // The file is parsed from a padded copy: TinyXML's own file loading parses a buffer of the
+  // file's exact length, which a file ending inside a multi-byte character makes it read past.
+  return TinyXmlText::Parse(document, strText, TIXML_ENCODING_UTF8);
 }
 
 TiXmlElement* CXmlFile::Root(TiXmlDocument& document, const char* pszName) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,12 @@ bool Write(const std::string& strPath, const uint8_t* pbyData, std::size_t nSize
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbyData, std::size_t nSize) {
   if (nSize < 1) return 0;
   const tagPlace& stPlace = Place();
-  const std::string& strFolder = stPlace.strFolder;
+  // Every input starts from an empty folder: files an earlier input left (a log day, a record
+  // folder, a settings file set aside) would make what one input does depend on the ones before.
+  const std::string strFolder = stPlace.strFolder + "/input";
+  std::error_code error;
+  std::filesystem::remove_all(strFolder, error);
+  std::filesystem::create_directory(strFolder, error);
   const uint8_t bySelector = pbyData[0];
   ++pbyData;
   --nSize;

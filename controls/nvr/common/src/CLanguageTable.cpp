@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tinyxml.h"
+#include "TinyXmlText.h"
 
 namespace NvrCommon {
 
@@ -34,7 +35,7 @@ CLanguageTable& CLanguageTable::Instance() {
 
 bool CLanguageTable::Replace(const std::string& strXml, const std::string& strBaseFolder) {
   TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
   const TiXmlElement* pRoot = document.RootElement();
   if (document.Error() || pRoot == nullptr || std::strcmp(pRoot->Value(), "ContentConfig") != 0) {
     return false;
@@ -78,7 +79,7 @@ bool CLanguageTable::Replace(const std::string& strXml, const std::string& strBa
 
 bool CLanguageTable::AddBitmaps(const std::string& strXml) {
   TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
   const TiXmlElement* pRoot = document.RootElement();
   if (document.Error() || pRoot == nullptr || std::strcmp(pRoot->Value(), "ContentConfig") != 0) return false;
   std::lock_guard<std::mutex> guard(m_lock);

@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "TinyXmlText.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,13 +130,8 @@ std::string videoAudioInfoText(int32_t iResult, const _TLV_V_VA_GET_CONFIG_RSP* 
 }
 
 std::optional<_TLV_V_VA_GET_CONFIG_RSP> videoAudioRecordOfXml(const std::string& strXml) {
-  // The parser's entity check reads a few bytes past a text that ends inside an entity ("&#x"):
-  // the text goes to it with zero bytes behind its end, so that read stays inside the buffer.
-  std::string strPadded = strXml;
-  strPadded.append(8, '\0');
   TiXmlDocument document;
-  document.Parse(strPadded.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (document.Error()) return std::nullopt;
+  if (!TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8)) return std::nullopt;
   const TiXmlElement* pRoot = document.FirstChildElement();
   if (pRoot == nullptr) return std::nullopt;
   auto text = [&](const char* pszName) -> const char* {

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "SdkLog.h"
+#include "TinyXmlText.h"
 
 namespace SerializeObject {
 
@@ -113,12 +114,9 @@ int CSerializeXML::Initialize(char* pBuffer, uint32_t dwSize, int iMode) {
   try {
     // The body's bytes are taken one for one (legacy encoding) whatever it declares: parsing GBK
     // text as UTF-8 would let a lead byte swallow the quote that ends an attribute.
-    if (pZero != nullptr) {
-      m_document.Parse(pBuffer, nullptr, TIXML_ENCODING_LEGACY);
-    } else {
-      std::string strText(pBuffer, length);
-      m_document.Parse(strText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    }
+    // Parsed from a padded copy: the parser's entity check reads a few bytes ahead, past the end of
+    // a body that stops inside "&#x".
+    TinyXmlText::Parse(m_document, std::string_view(pBuffer, length), TIXML_ENCODING_LEGACY);
   } catch (...) {
     SDK_LOG_FAILED();
     m_document.Clear();

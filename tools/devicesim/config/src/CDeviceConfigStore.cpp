@@ -11,6 +11,7 @@
 #include "CXmlNumberText.h"
 #include "CXmlTextCodec.h"
 #include "tinyxml.h"
+#include "TinyXmlText.h"
 
 namespace DeviceSim {
 
@@ -321,7 +322,7 @@ int CDeviceConfigStore::SetBlock(uint32_t dwGetCommand, const std::string& strXm
   const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwGetCommand, CmdPacket::eCfgGet);
   if (pEntry == nullptr) return 1;
   TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
   const TiXmlElement* pRoot = document.RootElement();
   if (document.Error() || pRoot == nullptr ||
       std::strcmp(pRoot->Value(), pEntry->pszElement) != 0) {

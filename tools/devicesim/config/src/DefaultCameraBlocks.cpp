@@ -8,6 +8,7 @@
 #include "DefaultDeviceBlocks.h"
 #include "MirrowConfig.h"
 #include "tinyxml.h"
+#include "TinyXmlText.h"
 
 namespace DeviceSim {
 
@@ -38,7 +39,7 @@ int AddPartElement(CDeviceConfigStore& store, const tagCameraPart& stPart) {
   if (pPart == nullptr || pPart->pszElement == nullptr || store.GetBlock(stPart.dwGetCommand, strXml) != 0)
     return 1;
   TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
   TiXmlElement* pRoot = document.RootElement();
   if (pRoot == nullptr) return 1;
   if (pRoot->FirstChildElement(pPart->pszElement) == nullptr) {
@@ -108,7 +109,7 @@ int EditBlock(CDeviceConfigStore& store, uint32_t dwGetCommand, TEdit&& fnEdit) 
   std::string strXml;
   if (store.GetBlock(dwGetCommand, strXml) != 0) return 1;
   TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
   TiXmlElement* pRoot = document.RootElement();
   if (pRoot == nullptr) return 1;
   fnEdit(*pRoot);

@@ -12,6 +12,7 @@
 #include "CameraElcRecords.h"
 #include "ClientConfigTypes.h"
 #include "tinyxml.h"
+#include "TinyXmlText.h"
 
 namespace DeviceSim {
 
@@ -285,7 +286,7 @@ int AddEmptyOnlineList(CDeviceConfigStore& store) {
   std::string strTree;
   if (store.GetBlock(121, strTree) != 0) return 1;
   TiXmlDocument document;
-  document.Parse(strTree.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strTree, TIXML_ENCODING_UTF8);
   TiXmlElement* pRoot = document.RootElement();
   if (document.Error() || pRoot == nullptr) return 1;
   auto* pOnline = new TiXmlElement("UserOnlineCfg");

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "CVirtualOnvifDeviceImpl.h"
+#include "TinyXmlText.h"
 
 namespace DeviceSim {
 
@@ -40,7 +41,7 @@ void Walk(const TiXmlElement& stElement, const std::string& strPath,
 std::vector<std::pair<std::string, std::string>> FlattenXml(const std::string& strXml) {
   std::vector<std::pair<std::string, std::string>> vecFields;
   TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
   if (const TiXmlElement* pRoot = document.RootElement()) Walk(*pRoot, "", vecFields);
   return vecFields;
 }

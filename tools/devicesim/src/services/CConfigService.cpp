@@ -13,6 +13,7 @@
 #include "CXmlTreePacket.h"
 #include "eCommandID.h"
 #include "tinyxml.h"
+#include "TinyXmlText.h"
 
 namespace DeviceSim {
 
@@ -74,7 +75,7 @@ std::map<std::string, std::string> BlockAccounts(CDeviceState& state) {
   std::string strXml;
   if (state.ConfigStore().GetBlock(kUserBlock, strXml) != 0) return mapAccounts;
   TiXmlDocument document;
-  document.Parse(strXml.c_str());
+  TinyXmlText::Parse(document, strXml, TIXML_DEFAULT_ENCODING);
   const TiXmlElement* pRoot = document.RootElement();
   const TiXmlElement* pArray = pRoot != nullptr ? pRoot->FirstChildElement("UserArray") : nullptr;
   for (const TiXmlElement* pEntry = pArray != nullptr ? pArray->FirstChildElement() : nullptr; pEntry != nullptr;

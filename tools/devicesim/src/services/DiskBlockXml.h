@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include "CDeviceConfigStore.h"
+#include "TinyXmlText.h"
 
 namespace DeviceSim::DiskXml {
 
@@ -51,7 +52,7 @@ inline int ChangeBlock(CDeviceConfigStore& store, uint32_t dwBlock, const std::f
   std::string strXml;
   if (store.GetBlock(dwBlock, strXml) != 0) return 0;
   TiXmlDocument document;
-  document.Parse(strXml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
   TiXmlElement* pRoot = document.RootElement();
   if (pRoot == nullptr) return 1;
   if (const int nResult = fnChange(*pRoot)) return nResult;
