@@ -215,6 +215,12 @@ std::vector<uint8_t> CAviOutput::BuildHeader(bool bIndexWritten) const {
   return vecHeader;
 }
 
+int CAviOutput::Sync() {
+  if (m_pFile == nullptr) return -1;
+  if (!Flush("write failed!\n")) return -1;
+  return std::fflush(m_pFile) == 0 ? 0 : -1;
+}
+
 int CAviOutput::Close() {
   if (m_pFile == nullptr) return 0;
   int nResult = 0;

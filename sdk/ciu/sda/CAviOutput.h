@@ -40,6 +40,9 @@ class CAviOutput {
   // The audio format named in the header (PCM: tag 1).
   void SetAudioFormat(uint16_t wFormatTag, uint16_t wChannels, uint32_t dwRate, uint16_t wBits);
 
+  // Writes what is buffered through to the file: 0, or -1 when the file took less (a full disk
+  // shows here, not only at Close).
+  int Sync();
   // Writes what is buffered, the index and the header, and closes the file: 0, or -1 when a
   // write failed (the file is closed all the same).
   int Close();

@@ -1,6 +1,7 @@
 #include "CManageSDA.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "MediaStreamFormat.h"
@@ -11,7 +12,6 @@ namespace SDA {
 
 namespace {
 
-constexpr char kFourcc[] = "H264";
 // The frame clock's steps: each video frame of one input is 40 ms later than the one before,
 // each chunk written stands for 25.
 constexpr double kFrameStepMs = 40;
@@ -73,6 +73,8 @@ int32_t CManageSDA::CreateLocked(tagIndex& stIndex, int32_t nIndex, uint32_t dwC
   // The name is copied: the caller's text need not outlive this call.
   stIndex.strFileName = pszFileName != nullptr ? pszFileName : "";
   stIndex.bMpeg4Logged = false;
+  stIndex.bUnwritableLogged = false;
+  stIndex.nIndex = nIndex;
   stIndex.dClockReference = stIndex.dClockAccumulated = stIndex.dClockWritten = 0;
   stIndex.bHasOutput = true;
   return nIndex;
@@ -109,14 +111,31 @@ void CManageSDA::OpenOutput(tagIndex& stIndex) {
   if (nMode != 1 || stIndex.pOutput->IsOpen()) return;
   stIndex.dClockReference = stIndex.dClockAccumulated = stIndex.dClockWritten = 0;
   // A file that cannot be created is tried again at the next packet.
-  stIndex.pOutput->Open(stIndex.strFileName, m_stSettings.nWidth, m_stSettings.nHeight, kFourcc);
+  stIndex.pOutput->Open(stIndex.strFileName, m_stSettings.nWidth, m_stSettings.nHeight,
+                        stIndex.pParser->VideoFourcc());
 }
 
 bool CManageSDA::WritePacket(tagIndex& stIndex, const tagSdaPacket& stPacket,
                              uint32_t& dwCallClock) {
   OpenOutput(stIndex);
   if (stPacket.nKind == ePacketFileHeader) return true;
-  if (stIndex.pParser->CodecMode() != 1) {
+  // Video is written as it is under its codec's fourcc: video of a codec that has none, or of
+  // another codec than the file's, cannot be written and is refused (the input is answered 0, so
+  // that the caller does not report a file that holds nothing of it).
+  const int32_t nMode = stIndex.pParser->CodecMode();
+  if (stPacket.nKind != ePacketAudio && nMode != 0) {
+    const char* pszFourcc = AviFourccOfVideoCodec(stPacket.byCodec);
+    if (pszFourcc == nullptr ||
+        (nMode == 1 && std::strcmp(pszFourcc, stIndex.pParser->VideoFourcc()) != 0)) {
+      if (!stIndex.bUnwritableLogged) {
+        SdaDebugPrint("[AVI] writer %d: video of codec %d cannot be written\n", stIndex.nIndex,
+                      stPacket.byCodec);
+        stIndex.bUnwritableLogged = true;
+      }
+      return false;
+    }
+  }
+  if (nMode != 1) {
     if (stIndex.pParser->CodecMode() == 0 && !stIndex.bMpeg4Logged) {
       SdaDebugPrint("COUDTYPE mp4 \n");
       stIndex.bMpeg4Logged = true;
@@ -153,9 +172,10 @@ bool CManageSDA::WritePacket(tagIndex& stIndex, const tagSdaPacket& stPacket,
   }
 
   if (stPacket.nKind == ePacketPredicted) SdaDebugPrint("AVI one frame - pframPACKET of I !\n");
-  // The video payload behind its frame header: 22 bytes in the extended form (codec byte 4),
-  // else 18.
-  const std::size_t nHeader = stPacket.byCodec == MediaStreamFormat::kCodecH264
+  // The video payload behind its frame header: 22 bytes in the extended form (codec bytes 4 and
+  // 5), else 18.
+  const std::size_t nHeader = stPacket.byCodec == MediaStreamFormat::kCodecH264 ||
+                                      stPacket.byCodec == MediaStreamFormat::kCodecH265
                                   ? MediaStreamFormat::kFrameHeaderExSize
                                   : MediaStreamFormat::kFrameHeaderSize;
   const std::size_t nPayload = nFrame > nHeader ? nFrame - nHeader : 0;

@@ -2,7 +2,8 @@
 
 // The stream-to-AVI writer: 50 outputs, each addressed by its writer index 0..49, each turning
 // MediaStreamFormat data into one AVI file. H.264 video (codec bytes 1, 3 and 4) goes into video
-// chunks as it is under the fourcc "H264"; audio (IMA ADPCM, G.711, otherwise G.726 at 24 kbit/s)
+// chunks as it is under the fourcc "H264", H.265 (codec byte 5) under "HEVC"; video of any other
+// codec is refused; audio (IMA ADPCM, G.711, otherwise G.726 at 24 kbit/s)
 // is decoded into 8 kHz 16-bit mono PCM. A stream of MPEG-4 video (codec byte 0) writes no AVI:
 // its output holds a type-0 decoder of the codec library until it closes.
 //
@@ -76,6 +77,8 @@ class CManageSDA {
     HiVoiceCoderState stImaDecoder{};
     std::string strFileName;
     bool bMpeg4Logged = false;
+    bool bUnwritableLogged = false;  // video that cannot be written is logged once an output
+    int32_t nIndex = 0;
     // The frame clock: reference, accumulated and written time, in ms.
     double dClockReference = 0;
     double dClockAccumulated = 0;

@@ -45,6 +45,16 @@ int32_t PacketKindOf(uint8_t byFrameType) {
   }
 }
 
+const char* AviFourccOfVideoCodec(uint8_t byCodec) {
+  switch (byCodec) {
+    case 1:
+    case 3:
+    case MediaStreamFormat::kCodecH264: return "H264";
+    case MediaStreamFormat::kCodecH265: return "HEVC";
+    default: return nullptr;
+  }
+}
+
 CSDA::CSDA(uint32_t dwCapacity)
     : m_vecBuffer(kBufferBytes), m_dwCapacity(std::min(dwCapacity, kBufferBytes)) {}
 
@@ -121,9 +131,9 @@ void CSDA::Parse() {
     if (nKind != ePacketAudio && m_nCodecMode == kCodecModeUnknown) {
       if (stHeader.byCodec == MediaStreamFormat::kCodecMpeg4Video) {
         m_nCodecMode = 0;
-      } else if (stHeader.byCodec == 1 || stHeader.byCodec == 3 ||
-                 stHeader.byCodec == MediaStreamFormat::kCodecH264) {
+      } else if (const char* pszFourcc = AviFourccOfVideoCodec(stHeader.byCodec)) {
         m_nCodecMode = 1;
+        m_pszVideoFourcc = pszFourcc;
       }
     }
     tagSdaPacket& stPacket = m_cPackets.Add();

@@ -29,10 +29,13 @@ class CSDA {
   int InputData(const uint8_t* pbyData, std::size_t nLength);
 
   CPacketList& Packets() { return m_cPackets; }
-  // The stream's codec mode, set by the first video frame queued: kCodecModeUnknown, 0 (MPEG-4
-  // video, codec byte 0: no AVI is written) or 1 (codec bytes 1, 3 and 4: written as H.264).
+  // The stream's codec mode, set by the first video frame queued whose codec the writer knows:
+  // kCodecModeUnknown, 0 (MPEG-4 video, codec byte 0: no AVI is written) or 1 (codec bytes 1, 3
+  // and 4 written as H.264, codec byte 5 as H.265).
   static constexpr int32_t kCodecModeUnknown = 0xFF;
   int32_t CodecMode() const { return m_nCodecMode; }
+  // In codec mode 1, the fourcc of the video that set it ("H264" or "HEVC").
+  const char* VideoFourcc() const { return m_pszVideoFourcc; }
   uint32_t Capacity() const { return m_dwCapacity; }
   std::size_t Buffered() const { return m_nBuffered; }
 
@@ -47,8 +50,13 @@ class CSDA {
   bool m_bHeaderDone = false;  // the file header was taken, or the stream starts without one
   // Only video frames decide it: audio codec bytes are another numbering.
   int32_t m_nCodecMode = kCodecModeUnknown;
+  const char* m_pszVideoFourcc = nullptr;
   CPacketList m_cPackets;
 };
+
+// The AVI fourcc under which video of the codec byte is written as it is: "H264" for 1, 3 and 4,
+// "HEVC" for 5; null for a codec the writer cannot name in a file.
+const char* AviFourccOfVideoCodec(uint8_t byCodec);
 
 // The packet kind of a frame type (its low 7 bits), or -1 for a type the writer does not take.
 int32_t PacketKindOf(uint8_t byFrameType);

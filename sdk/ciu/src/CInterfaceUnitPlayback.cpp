@@ -183,7 +183,8 @@ int CInterfaceUnit::HistoryStreamUnsync(int32_t hStream1, int32_t hStream2) {
 
 int CInterfaceUnit::HistoryStreamGetSyncList(int32_t hStream, int32_t* phStreams,
                                              uint32_t* pdwCount) {
-  // An unknown stream is answered as one: nothing is written.
+  // An unknown stream has no list: it is answered as a stream that cannot be used, not with 0,
+  // so that the caller does not take its untouched count for an empty list. Nothing is written.
   return m_cTable.GetSyncList(hStream, phStreams, pdwCount) < 0 ? KESTO_CIU_STREAM_NOT_USABLE : 0;
 }
 

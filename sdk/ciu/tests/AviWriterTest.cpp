@@ -272,6 +272,83 @@ TEST_F(AviWriterTest, OneByteAndPieceFeedingWriteTheSameFramesAndFrameByFrameNoE
   EXPECT_EQ(nonEmpty(stOne), nonEmpty(stPieces));
 }
 
+struct tagVideoCase {
+  const char* pszName;
+  uint8_t byCodec;
+  const char* pszFourcc;     // in the stream header and the picture format
+  const char* pszProbeName;  // the codec a real reader finds
+};
+
+void PrintTo(const tagVideoCase& stCase, std::ostream* pStream) { *pStream << stCase.pszName; }
+
+class AviWriterVideo : public AviWriterTest, public testing::WithParamInterface<tagVideoCase> {};
+
+// H.264 and H.265 (the desktop's P2P path gives codec 5) both make a file that a reader takes for
+// its codec, frame for frame, and decodes whole.
+TEST_P(AviWriterVideo, EachVideoCodecMakesAFileThatFfprobeReadsAsThatCodec) {
+  KESTO_NEEDS(access("/usr/bin/ffprobe", X_OK) == 0, "ffprobe (package ffmpeg)");
+  const tagVideoCase& stCase = GetParam();
+  const tagTestStream stStream = stCase.byCodec == MediaStreamFormat::kCodecH265
+                                     ? CiuTest::MakeH265TestStream(30)
+                                     : CiuTest::MakeTestStream(30, eTestAudio::None);
+  ASSERT_EQ(30u, stStream.dwVideoFrames);
+  const std::string strPath = m_cFolder.File("video.avi");
+  ASSERT_EQ(8, m_cWriter.CreateStream(8, 0x200000, strPath.c_str()));
+  Feed(8, CiuTest::RandomPieces(stStream.vecBytes, 5000, 23));
+  EXPECT_EQ(8, m_cWriter.CloseOutput(8));
+
+  tagAviFile stFile;
+  ASSERT_TRUE(CiuTest::ReadAvi(strPath, stFile));
+  EXPECT_EQ(stCase.pszFourcc, stFile.Fourcc(112));
+  EXPECT_EQ(stCase.pszFourcc, stFile.Fourcc(196));
+  std::size_t nFrame = 0;
+  for (const auto& stChunk : stFile.vecChunks) {
+    if (stChunk.dwLength == 0) continue;
+    ASSERT_LT(nFrame, stStream.vecFrames.size());
+    EXPECT_EQ(VideoPayload(stStream.vecFrames[nFrame]), stChunk.vecData) << nFrame;
+    ++nFrame;
+  }
+  EXPECT_EQ(stStream.vecFrames.size(), nFrame);
+  EXPECT_EQ(std::string(stCase.pszProbeName) + ",176,144\n", CiuTest::ProbeStreams(strPath));
+  EXPECT_EQ("30\n", CiuTest::ProbeVideoFrames(strPath));
+  int nExit = -1;
+  EXPECT_EQ("", CiuTest::DecodeErrors(strPath, &nExit));
+  EXPECT_EQ(0, nExit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, AviWriterVideo,
+                         testing::Values(tagVideoCase{"H264", MediaStreamFormat::kCodecH264, "H264", "h264"},
+                                         tagVideoCase{"H265", MediaStreamFormat::kCodecH265, "HEVC", "hevc"}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST_F(AviWriterTest, VideoOfACodecTheWriterCannotNameIsRefusedAndMakesNoFile) {
+  // Codec 9 is no video codec the writer knows, first in a stream and after H.264; the H.264
+  // before it stays in its file.
+  const tagTestStream stH264 = CiuTest::MakeTestStream(3, eTestAudio::None);
+  const std::vector<uint8_t> vecUnknown = CiuTest::MakeFrameBytes(1, 9, std::vector<uint8_t>(400, 5));
+  const std::string strUnknown = m_cFolder.File("unknown.avi");
+  ASSERT_EQ(9, m_cWriter.CreateStream(9, 0x200000, strUnknown.c_str()));
+  EXPECT_EQ(1, m_cWriter.InputData(9, stH264.vecBytes.data(), 19));
+  EXPECT_EQ(0, m_cWriter.InputData(9, vecUnknown.data(), static_cast<int32_t>(vecUnknown.size())));
+  EXPECT_TRUE(m_cLog.Contains("[AVI] writer 9: video of codec 9 cannot be written"));
+  m_cWriter.CloseOutput(9);
+  EXPECT_NE(0, access(strUnknown.c_str(), F_OK));
+
+  const std::string strMixed = m_cFolder.File("mixed.avi");
+  ASSERT_EQ(10, m_cWriter.CreateStream(10, 0x200000, strMixed.c_str()));
+  Feed(10, {stH264.vecBytes});
+  EXPECT_EQ(0, m_cWriter.InputData(10, vecUnknown.data(), static_cast<int32_t>(vecUnknown.size())));
+  const std::vector<uint8_t> vecH265 = CiuTest::MakeFrameBytes(1, MediaStreamFormat::kCodecH265,
+                                                               std::vector<uint8_t>(400, 6));
+  EXPECT_EQ(0, m_cWriter.InputData(10, vecH265.data(), static_cast<int32_t>(vecH265.size())));
+  m_cWriter.CloseOutput(10);
+  tagAviFile stFile;
+  ASSERT_TRUE(CiuTest::ReadAvi(strMixed, stFile));
+  std::size_t nFull = 0;
+  for (const auto& stChunk : stFile.vecChunks) nFull += stChunk.dwLength > 0;
+  EXPECT_EQ(3u, nFull);
+}
+
 TEST_F(AviWriterTest, AFrameOfAnUnknownTypeCostsItsHeaderAndTheSearchGoesOnBehindIt) {
   const tagTestStream stStream = CiuTest::MakeTestStream(2, eTestAudio::None, false);
   // A frame of type 16 whose payload begins with a whole video frame: skipping 18 bytes finds it.

@@ -237,6 +237,29 @@ TEST_F(RecordFileWriterTest, AShortWriteEndsTheFileWithStatusOne) {
   EXPECT_TRUE(cLog.Contains("写下载文件失败,文件名:/dev/full"));
 }
 
+TEST_F(RecordFileWriterTest, AnAviDownloadOfH265MakesAFileThatFfprobeReadsAsHevc) {
+  KESTO_NEEDS(access("/usr/bin/ffprobe", X_OK) == 0, "ffprobe (package ffmpeg)");
+  const CiuTest::tagTestStream stStream = CiuTest::MakeH265TestStream(20);
+  ASSERT_EQ(20u, stStream.dwVideoFrames);
+  tagRecordFile& stFile = Open(0x7FFFFFFF, CIU::kFormatAvi, 53);
+  for (const auto& vecFrame : stStream.vecFrames) {
+    MediaFrameInformation stInfo{};
+    stInfo.m_pbyData = vecFrame.data();
+    stInfo.m_dwLength = static_cast<uint32_t>(vecFrame.size());
+    stInfo.m_dwFrameType = vecFrame[4];
+    EXPECT_EQ(static_cast<int32_t>(stInfo.m_dwLength), m_cWriter.WriteFrame(stFile, 53, stInfo));
+  }
+  m_cWriter.CloseRecordFile(stFile);
+  m_cTable.Remove(53);
+  const std::string strPath = CDownloadCaller::Instance().FileName(0);
+  EXPECT_EQ("hevc,176,144\n", CiuTest::ProbeStreams(strPath));
+  EXPECT_EQ("20\n", CiuTest::ProbeVideoFrames(strPath));
+  // Progress was reported for every frame, and it is in the file.
+  std::size_t nProgress = 0;
+  for (const tagCallbackCall& stCall : CDownloadCaller::Instance().Calls()) nProgress += stCall.nStatus == -1;
+  EXPECT_EQ(20u, nProgress);
+}
+
 TEST_F(RecordFileWriterTest, AviDownloadsEachHaveAWriterOfTheirOwn) {
   const CiuTest::tagTestStream stStream = CiuTest::MakeTestStream(20, CiuTest::eTestAudio::None, false);
   tagRecordFile& stFirst = Open(0x7FFFFFFF, CIU::kFormatAvi, 51);

@@ -1,7 +1,8 @@
 // libkesto_mp4toavi.so as the record player uses it: writer indexes 0..49, an index never created
 // or outside the table, a writer closed before its first frame, one recording fed a byte at a time
 // and in 4,096-byte pieces, two exports at once on two threads, the 2560 x 1920 header, the
-// library's exports and its entry and exit lines.
+// library's exports and its entry and exit lines; H.265 written as HEVC, and video of a codec it
+// cannot name refused.
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "AviTestSupport.h"
+#include "KestoTestEnvironment.h"
 #include "QW_MP4_AVI.h"
 
 namespace {
@@ -89,6 +91,36 @@ TEST(Mp4ToAvi, ByteByByteAndPiecesOf4096GiveTheSameFramesIn2560x1920) {
   EXPECT_EQ(FullChunks(stBytes), FullChunks(stPieces));
   EXPECT_EQ(stStream.vecFrames.size(), stBytes.vecChunks.size());
   EXPECT_GE(stPieces.vecChunks.size(), stBytes.vecChunks.size());
+}
+
+TEST(Mp4ToAvi, AnH265RecordingBecomesAnAviThatFfprobeReadsAsHevc) {
+  KESTO_NEEDS(access("/usr/bin/ffprobe", X_OK) == 0, "ffprobe (package ffmpeg)");
+  CiuTest::CTempFolder cFolder;
+  const CiuTest::tagTestStream stStream = CiuTest::MakeH265TestStream(20);
+  ASSERT_EQ(20u, stStream.dwVideoFrames);
+  const std::string strPath = cFolder.File("h265.avi");
+  ASSERT_EQ(12, QW_MP4_AVI_CreateStream(12, strPath.c_str()));
+  FeedPieces(12, stStream.vecBytes, 4096);
+  EXPECT_EQ(12, QW_MP4_AVI_CloseOutput(12));
+  tagAviFile stFile;
+  ASSERT_TRUE(CiuTest::ReadAvi(strPath, stFile));
+  EXPECT_EQ("HEVC", stFile.Fourcc(112));
+  EXPECT_EQ(stStream.vecFrames.size(), FullChunks(stFile).size());
+  EXPECT_EQ("hevc,176,144\n", CiuTest::ProbeStreams(strPath));
+  EXPECT_EQ("20\n", CiuTest::ProbeVideoFrames(strPath));
+  int nExit = -1;
+  EXPECT_EQ("", CiuTest::DecodeErrors(strPath, &nExit));
+  EXPECT_EQ(0, nExit);
+}
+
+TEST(Mp4ToAvi, VideoOfAnUnknownCodecIsRefusedAndLeavesNoFile) {
+  CiuTest::CTempFolder cFolder;
+  const std::string strPath = cFolder.File("unknown.avi");
+  const std::vector<uint8_t> vecFrame = CiuTest::MakeFrameBytes(1, 9, std::vector<uint8_t>(300, 1));
+  ASSERT_EQ(13, QW_MP4_AVI_CreateStream(13, strPath.c_str()));
+  EXPECT_EQ(0, QW_MP4_AVI_InputData(13, vecFrame.data(), static_cast<int32_t>(vecFrame.size())));
+  EXPECT_EQ(13, QW_MP4_AVI_CloseOutput(13));
+  EXPECT_NE(0, access(strPath.c_str(), F_OK));
 }
 
 TEST(Mp4ToAvi, TwoExportsOnTwoThreadsEachMakeTheirFile) {

@@ -18,6 +18,7 @@
 #include "CAddressChoiceDialog.h"
 #include "CLocalAddressChooser.h"
 #include "IAddressChoice.h"
+#include "LogCapture.h"
 #include "WindowKit.h"
 
 namespace {
@@ -72,10 +73,16 @@ TEST(OnvifAddressChooserTest, OneAddressIsTakenTwoOrMoreAreOffered) {
   EXPECT_EQ(Address("10.0.0.1"), dwChosen);
 }
 
-TEST(OnvifAddressChoiceWithoutUiTest, TheFirstAddressWhenTheProcessHasNoUiThread) {
+TEST(OnvifAddressChoiceWithoutUiTest, NoAddressAndALogLineWhenTheProcessHasNoUiThread) {
   ASSERT_FALSE(WindowKit::HasUiThread());
+  CLogCapture log;
   Application::CQtAddressChoice choice;
-  EXPECT_EQ(0, choice.Choose({"10.0.0.1", "10.0.0.2"}));
+  EXPECT_EQ(-1, choice.Choose({"10.0.0.1", "10.0.0.2"}));
+  EXPECT_EQ(1u, log.Count("the address dialog cannot be shown"));
+  // The chooser then gives no address, so that the search's start fails.
+  uint32_t dwChosen = 0;
+  EXPECT_FALSE(Application::CLocalAddressChooser(&choice).Choose(
+      {Address("10.0.0.1"), Address("10.0.0.2")}, dwChosen));
   EXPECT_EQ(-1, choice.Choose({}));
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "OnvifLog.h"
 #include "WindowKit.h"
 
 namespace Application {
@@ -52,7 +53,12 @@ CAddressChoiceDialog::CAddressChoiceDialog(const std::vector<std::string>& vecAd
 int CAddressChoiceDialog::SelectedIndex() const { return m_pAddresses->currentIndex(); }
 
 int CQtAddressChoice::Choose(const std::vector<std::string>& vecAddresses) {
-  if (!WindowKit::HasUiThread()) return vecAddresses.empty() ? -1 : 0;
+  // Without a UI thread the dialog cannot be shown, and no address is taken in the user's place:
+  // the search does not start (its start answers 1) and the reason is logged.
+  if (!WindowKit::HasUiThread()) {
+    ONVIF_LOG_TEXT("the address dialog cannot be shown: the process has no UI thread");
+    return -1;
+  }
   int nChosen = -1;
   const bool bShown = WindowKit::RunOnUiThread([&] {
     CAddressChoiceDialog dialog(vecAddresses);

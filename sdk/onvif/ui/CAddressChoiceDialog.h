@@ -34,7 +34,7 @@ class CAddressChoiceDialog final : public QDialog {
 };
 
 // The library's address choice: the dialog, modal and without an owner, on the UI thread of a Qt
-// application; the first address when the process has no UI thread.
+// application; no address (-1, logged) when the process has no UI thread to show it on.
 class CQtAddressChoice final : public IAddressChoice {
  public:
   int Choose(const std::vector<std::string>& vecAddresses) override;

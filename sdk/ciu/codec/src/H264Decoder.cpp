@@ -157,6 +157,9 @@ H264Decoder* H264DecoderCreate(int32_t width, int32_t height) {
   decoder.coefficients = decoder.mbCoefficients;
   decoder.sps.numRefFrames = 1;
   decoder.referenceRecordsAllocated = 1;
+  decoder.activeSpsId = -1;
+  decoder.activePpsId = -1;
+  decoder.prevRefFrameNum = -1;
   decoder.mbWidth = decoder.maxMbWidth = width / 16;
   decoder.mbHeight = decoder.maxMbHeight = height / 16;
   SetGeometry(decoder);

@@ -5,8 +5,10 @@
 //
 // The caller writes the NAL unit's two header fields, its payload (emulation prevention bytes
 // removed) into inputBuffer and its length into inputLength, then calls H264DecoderDecodeNal. The
-// instance keeps one sequence and one picture parameter set: each new one replaces the last,
-// whatever its identifier.
+// instance keeps every sequence and picture parameter set by its identifier (32 and 256 of them),
+// and each slice decodes with the picture parameter set it names and that set's sequence
+// parameter set; a slice that names a set never received is refused. A set that no slice names
+// changes no picture, as in any decoder of the standard.
 //
 // An instance is used by one thread at a time; different instances may decode in different
 // threads at once (each has its own coefficient buffer, and the shared tables are constant or
@@ -61,6 +63,9 @@ inline constexpr int32_t kH264SliceB = 1;
 inline constexpr int32_t kH264SliceI = 2;
 inline constexpr int32_t kH264SliceSp = 3;
 inline constexpr int32_t kH264SliceSi = 4;
+
+inline constexpr int32_t kH264SpsIds = 32;
+inline constexpr int32_t kH264PpsIds = 256;
 
 // State of the kept sequence or picture parameter set.
 enum eH264ParameterSet : int32_t {
@@ -124,6 +129,21 @@ struct H264PictureParameters {
   int32_t deblockingFilterControlPresent;
   int32_t constrainedIntraPred;
   int32_t redundantPicCntPresent;
+};
+
+// A sequence parameter set kept under its identifier, with the size it lays the pictures out at
+// (the creation size for a size the instance cannot hold).
+struct H264KeptSequence {
+  H264SequenceParameters fields;
+  int32_t mbWidth;
+  int32_t mbHeight;
+  eH264ParameterSet state;
+};
+
+// A picture parameter set kept under its identifier.
+struct H264KeptPicture {
+  H264PictureParameters fields;
+  eH264ParameterSet state;
 };
 
 using H264ExtendBordersFunction = void (*)(uint8_t* pPlane, int32_t stride, int32_t width,
@@ -228,10 +248,24 @@ struct H264Decoder {
   // The deblocking edge filters, chosen at creation.
   H264EdgeFilters edgeFilters;
 
-  // Whether the kept parameter sets may be used, and how many reference records have buffers.
+  // Whether the parameter sets in force (sps and pps) may be used, and how many reference records
+  // have buffers.
   eH264ParameterSet spsState;
   eH264ParameterSet ppsState;
   int32_t referenceRecordsAllocated;
+
+  // Every parameter set received, by identifier, and the identifiers of the sets the last slice
+  // decoded with (-1 before the first). Until a slice names one, each set received is also put in
+  // force at once; after that only a set with the identifier in force is, and a slice puts the
+  // sets it names in force (H264ActivateParameterSets).
+  H264KeptSequence keptSps[kH264SpsIds];
+  H264KeptPicture keptPps[kH264PpsIds];
+  int32_t activeSpsId;
+  int32_t activePpsId;
+
+  // frame_num of the last reference picture whose slice was taken, -1 before the first: a
+  // picture whose frame_num is neither it nor the next one follows a lost reference picture.
+  int32_t prevRefFrameNum;
 
   // The roles of the two picture buffers beyond their pointers: whether currentPicture holds a
   // whole reference picture (a picture decoded completely whose nal_ref_idc is not 0), and whether
@@ -269,11 +303,16 @@ bool H264ParseSei(H264Decoder* pDecoder);
 bool H264ParseSps(H264Decoder* pDecoder);
 bool H264ParsePps(H264Decoder* pDecoder);
 
+// Puts the picture parameter set of the identifier and its sequence parameter set in force (the
+// pictures are laid out again when that set's size differs from the layout). False, with nothing
+// changed, when either was never received or the identifier is out of range.
+bool H264ActivateParameterSets(H264Decoder* pDecoder, uint32_t ppsId);
+
 // Reads the slice header and leaves the reader at the first bit of the slice data. Returns 1 when
-// the slice can be decoded, 0 when it is refused: no usable parameter sets, a syntax element out
-// of range, a header past the payload, or syntax the decoder does not reproduce (SP and SI slices,
-// reference list reordering, adaptive reference marking, weighted prediction, redundant pictures,
-// a slice QP outside 0 to 51).
+// the slice can be decoded, 0 when it is refused: no usable parameter sets (a set it names that
+// was never received among them), a syntax element out of range, a header past the payload, or
+// syntax the decoder does not reproduce (SP and SI slices, reference list reordering, adaptive
+// reference marking, weighted prediction, redundant pictures, a slice QP outside 0 to 51).
 int32_t H264ParseSliceHeader(H264Decoder* pDecoder);
 
 // Decodes the slice unit into currentPicture. Returns 1 when a whole picture was decoded, 0 when

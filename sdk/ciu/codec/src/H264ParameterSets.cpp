@@ -1,4 +1,5 @@
-// SEI, sequence and picture parameter sets (clauses 7.3.2.1, 7.3.2.2, 7.3.2.3 and Annex E).
+// SEI, sequence and picture parameter sets (clauses 7.3.2.1, 7.3.2.2, 7.3.2.3 and Annex E), kept
+// by their identifiers, and the sets a slice puts in force.
 //
 // A parameter set is read whole into a fresh record and kept only when it is well formed: inside
 // the payload, every Exp-Golomb code shorter than 32 zeros, every value inside the range the
@@ -388,21 +389,49 @@ bool H264ParseSei(H264Decoder* pDecoder) {
   return true;
 }
 
+namespace {
+
+// Puts a kept SPS in force: its fields, its size (the pictures laid out again when it differs from
+// the layout, or always when bRelayout) and its state.
+void UseSequence(H264Decoder& decoder, const H264KeptSequence& kept, bool bRelayout) {
+  decoder.sps = kept.fields;
+  decoder.spsState = kept.state;
+  if (bRelayout || decoder.width != 16 * kept.mbWidth || decoder.height != 16 * kept.mbHeight) {
+    decoder.mbWidth = kept.mbWidth;
+    decoder.mbHeight = kept.mbHeight;
+    H264RelayoutPictures(&decoder);
+  }
+}
+
+void UsePicture(H264Decoder& decoder, const H264KeptPicture& kept) {
+  decoder.pps = kept.fields;
+  decoder.numRefIdxActive = kept.fields.numRefIdxL0Active;
+  decoder.qp = kept.fields.picInitQp;
+  decoder.ppsState = kept.state;
+}
+
+}  // namespace
+
 bool H264ParseSps(H264Decoder* pDecoder) {
   tagSequenceRead read{};
   if (!ReadSequenceParameters(&pDecoder->reader, read)) {
     return false;
   }
   H264Decoder& decoder = *pDecoder;
-  decoder.sps = read.fields;
+  H264KeptSequence& kept = decoder.keptSps[read.fields.spsId];
+  kept.fields = read.fields;
   // A size the instance cannot hold falls back to the creation size, and its slices are refused.
   bool bWidthFits = read.mbWidth >= 1 && read.mbWidth <= decoder.maxMbWidth;
   bool bHeightFits = read.mbHeight >= 1 && read.mbHeight <= decoder.maxMbHeight;
-  decoder.mbWidth = bWidthFits ? static_cast<int32_t>(read.mbWidth) : decoder.maxMbWidth;
-  decoder.mbHeight = bHeightFits ? static_cast<int32_t>(read.mbHeight) : decoder.maxMbHeight;
-  decoder.spsState = read.bSupported && bWidthFits && bHeightFits ? kH264ParameterSetUsable
-                                                                  : kH264ParameterSetUnsupported;
-  H264RelayoutPictures(pDecoder);
+  kept.mbWidth = bWidthFits ? static_cast<int32_t>(read.mbWidth) : decoder.maxMbWidth;
+  kept.mbHeight = bHeightFits ? static_cast<int32_t>(read.mbHeight) : decoder.maxMbHeight;
+  kept.state = read.bSupported && bWidthFits && bHeightFits ? kH264ParameterSetUsable
+                                                            : kH264ParameterSetUnsupported;
+  // A set of another identifier than the one in force waits for a slice that names it: an extra
+  // set must not change the pictures of the stream, nor take away their reference.
+  if (decoder.activeSpsId < 0 || decoder.activeSpsId == read.fields.spsId) {
+    UseSequence(decoder, kept, true);
+  }
   return true;
 }
 
@@ -412,9 +441,28 @@ bool H264ParsePps(H264Decoder* pDecoder) {
     return false;
   }
   H264Decoder& decoder = *pDecoder;
-  decoder.pps = read.fields;
-  decoder.numRefIdxActive = read.fields.numRefIdxL0Active;
-  decoder.qp = read.fields.picInitQp;
-  decoder.ppsState = read.bSupported ? kH264ParameterSetUsable : kH264ParameterSetUnsupported;
+  H264KeptPicture& kept = decoder.keptPps[read.fields.ppsId];
+  kept.fields = read.fields;
+  kept.state = read.bSupported ? kH264ParameterSetUsable : kH264ParameterSetUnsupported;
+  if (decoder.activePpsId < 0 || decoder.activePpsId == read.fields.ppsId) {
+    UsePicture(decoder, kept);
+  }
+  return true;
+}
+
+bool H264ActivateParameterSets(H264Decoder* pDecoder, uint32_t ppsId) {
+  H264Decoder& decoder = *pDecoder;
+  if (ppsId > kMaxPpsId || decoder.keptPps[ppsId].state == kH264ParameterSetAbsent) {
+    return false;
+  }
+  const H264KeptPicture& picture = decoder.keptPps[ppsId];
+  const int32_t spsId = picture.fields.ppsSpsId;
+  if (decoder.keptSps[spsId].state == kH264ParameterSetAbsent) {
+    return false;
+  }
+  UsePicture(decoder, picture);
+  UseSequence(decoder, decoder.keptSps[spsId], false);
+  decoder.activePpsId = static_cast<int32_t>(ppsId);
+  decoder.activeSpsId = spsId;
   return true;
 }

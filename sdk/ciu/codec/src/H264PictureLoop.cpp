@@ -284,6 +284,20 @@ int32_t H264DecodePicture(H264Decoder* pDecoder) {
     }
     return 0;
   }
+  // frame_num counts the reference pictures: a picture whose frame_num is neither that of the last
+  // reference picture nor the next one follows a reference picture that never arrived. The P
+  // pictures from there on would predict from a picture this decoder does not have, so the chain
+  // is broken as for a refused reference picture, until an I picture starts it again.
+  const bool bIdr = d.idrPicId >= 0;
+  const int32_t maxFrameNum = 1 << d.sps.log2MaxFrameNum;
+  if (!bIdr && d.prevRefFrameNum >= 0 && d.frameNum != d.prevRefFrameNum &&
+      d.frameNum != (d.prevRefFrameNum + 1) % maxFrameNum) {
+    d.currentHoldsReference = 0;
+    d.referenceUsable = 0;
+  }
+  if (d.nalRefIdc != 0) {
+    d.prevRefFrameNum = d.frameNum;
+  }
   if (KeepsReference(d) && d.currentHoldsReference != 0) {
     H264Picture* pLast = d.currentPicture;
     d.currentPicture = d.referencePictures[0];

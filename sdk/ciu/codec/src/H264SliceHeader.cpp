@@ -4,7 +4,8 @@
 // if it were absent and the rest of the slice misread: SP and SI slices, reference list
 // reordering, adaptive reference marking, weighted prediction, redundant pictures, and parameter
 // sets marked unsupported (interlace, picture order type 1, slice groups, sizes beyond the
-// instance). So is a value out of its range, a slice QP outside 0 to 51 among them.
+// instance). So is a value out of its range, a slice QP outside 0 to 51 among them, and a slice
+// that names a parameter set never received.
 
 #include "H264Decoder.h"
 
@@ -25,14 +26,17 @@ bool IsInter(int32_t sliceType) { return sliceType != kH264SliceI && sliceType !
 // Reads the header into the instance; false where the slice is refused.
 bool ReadSliceHeader(H264Decoder& decoder) {
   H264BitReader* pReader = &decoder.reader;
-  if (decoder.spsState != kH264ParameterSetUsable || decoder.ppsState != kH264ParameterSetUsable) {
-    return false;
-  }
   uint32_t firstMb = H264ReadUe(pReader);
   uint32_t sliceType = H264ReadUe(pReader);
   uint32_t ppsId = H264ReadUe(pReader);
-  if (firstMb >= static_cast<uint32_t>(decoder.mbWidth * decoder.mbHeight) ||
-      sliceType > kMaxSliceType || ppsId > kMaxPpsId) {
+  if (sliceType > kMaxSliceType || ppsId > kMaxPpsId || H264ReaderFailed(pReader)) {
+    return false;
+  }
+  // The slice decodes with the sets it names, never with others that came later: a set that was
+  // never received refuses the slice.
+  if (!H264ActivateParameterSets(&decoder, ppsId) ||
+      decoder.spsState != kH264ParameterSetUsable || decoder.ppsState != kH264ParameterSetUsable ||
+      firstMb >= static_cast<uint32_t>(decoder.mbWidth * decoder.mbHeight)) {
     return false;
   }
   decoder.firstMbInSlice = static_cast<int32_t>(firstMb);

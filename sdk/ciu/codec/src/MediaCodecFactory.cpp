@@ -61,7 +61,8 @@ int MediaCodecCreate(MediaCodecHolder* pHolder, int /*width*/, int /*height*/, i
   }
   void* pInstance = pConstructor->pfnCreate != nullptr ? pConstructor->pfnCreate(pHolder) : nullptr;
   if (pInstance == nullptr) {
-    // The holder stays empty and the caller learns that it holds no instance.
+    // The holder stays empty and create answers 0, not 1: a caller that went on with an empty
+    // holder would decode with nothing.
     return 0;
   }
   pHolder->m_nCodecType = type;

@@ -15,6 +15,7 @@
 
 #include "CodecTestSupport.h"
 #include "CpuLevel.h"
+#include "H264BitWriter.h"
 #include "H264Decoder.h"
 #include "H264StreamFeeder.h"
 #include "H264TestStreams.h"
@@ -339,5 +340,184 @@ TEST_F(H264StreamArrivalTest, TwoInstancesInTwoThreadsDecodeTwoStreamsExactly) {
     }
   }
 }
+
+// --- Parameter sets the pictures do not use, and a lost reference picture ---
+
+// A baseline PPS of the ids whose quantiser, chroma offset and constrained intra prediction
+// differ from libx264's: slices read with it parse as before, but their pictures would not be
+// FFmpeg's.
+H264Stream::tagNalUnit UnusedPps(uint32_t ppsId, uint32_t spsId) {
+  H264Test::CBitWriter w;
+  w.Ue(ppsId).Ue(spsId).Bit(0).Bit(0).Ue(0).Ue(0).Ue(0).Bit(0).U(2, 0);
+  w.Se(10).Se(0).Se(6).Bit(1).Bit(1).Bit(0).Trailing();
+  return {3, 8, w.Bytes()};
+}
+
+// A baseline SPS of the id for 352 x 288 with a frame_num of 4 bits and picture order type 2.
+H264Stream::tagNalUnit UnusedSps(uint32_t spsId) {
+  H264Test::CBitWriter w;
+  w.U(8, 66).U(8, 0xC0).U(8, 30).Ue(spsId).Ue(0).Ue(2).Ue(1).Bit(0);
+  w.Ue(21).Ue(17).Bit(1).Bit(1).Bit(0).Bit(0).Trailing();
+  return {3, 7, w.Bytes()};
+}
+
+enum ePlace {
+  kAfterFirstSps,
+  kAfterFirstPps,
+  kBeforeEverySlice,
+};
+
+struct tagExtraSetsCase {
+  const char* pszName;
+  ePlace place;
+  std::vector<H264Stream::tagNalUnit> extra;
+};
+
+void PrintTo(const tagExtraSetsCase& extraCase, std::ostream* pStream) {
+  *pStream << extraCase.pszName;
+}
+
+class H264ExtraSetsTest : public H264StreamFixture,
+                          public ::testing::WithParamInterface<tagExtraSetsCase> {};
+
+// Sets that no slice names change nothing: every picture is still FFmpeg's picture of the same
+// stream, and FFmpeg's pictures are those of the stream without them.
+TEST_P(H264ExtraSetsTest, SetsNoSliceNamesChangeNoPicture) {
+  KESTO_NEEDS(H264Test::HaveLibx264(), "ffmpeg with libx264 (package ffmpeg)");
+  const tagExtraSetsCase& extraCase = GetParam();
+  ASSERT_TRUE(Streams({"qcif-qp26"}));
+  std::vector<H264Stream::tagNalUnit> units;
+  bool bSpsSeen = false;
+  bool bPpsSeen = false;
+  for (const H264Stream::tagNalUnit& unit : H264Test::StreamUnits("qcif-qp26")) {
+    const bool bSlice = unit.nalUnitType == 1 || unit.nalUnitType == 5;
+    if (bSlice && extraCase.place == kBeforeEverySlice) {
+      units.insert(units.end(), extraCase.extra.begin(), extraCase.extra.end());
+    }
+    units.push_back(unit);
+    if (unit.nalUnitType == 7 && !bSpsSeen && extraCase.place == kAfterFirstSps) {
+      units.insert(units.end(), extraCase.extra.begin(), extraCase.extra.end());
+    }
+    if (unit.nalUnitType == 8 && !bPpsSeen && extraCase.place == kAfterFirstPps) {
+      units.insert(units.end(), extraCase.extra.begin(), extraCase.extra.end());
+    }
+    bSpsSeen = bSpsSeen || unit.nalUnitType == 7;
+    bPpsSeen = bPpsSeen || unit.nalUnitType == 8;
+  }
+  std::string name = std::string("extra-sets-") + extraCase.pszName;
+  ASSERT_EQ(H264Test::WriteStream(name, units), "");
+  ASSERT_EQ(H264Test::ReadReference(name).md5s, H264Test::ReadReference("qcif-qp26").md5s);
+  for (int32_t level : kLevels) {
+    ExpectBitExact(name, level, units);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libx264, H264ExtraSetsTest,
+    ::testing::Values(
+        tagExtraSetsCase{"PpsAfterTheRealOne", kAfterFirstPps, {UnusedPps(1, 0)}},
+        tagExtraSetsCase{"SpsOfAnotherSizeAfterTheRealOne", kAfterFirstSps, {UnusedSps(1)}},
+        tagExtraSetsCase{"SetsBeforeEverySlice", kBeforeEverySlice,
+                         {UnusedSps(1), UnusedPps(1, 1), UnusedPps(255, 0), UnusedSps(31)}}),
+    [](const ::testing::TestParamInfo<tagExtraSetsCase>& info) {
+      return std::string(info.param.pszName);
+    });
+
+TEST_F(H264StreamArrivalTest, ASliceNamingAMissingSetIsRefused) {
+  KESTO_NEEDS(H264Test::HaveLibx264(), "ffmpeg with libx264 (package ffmpeg)");
+  ASSERT_TRUE(Streams({"qcif-qp26"}));
+  // The stream's PPS arrives under id 3 and its slices still name 0: nothing can be decoded.
+  std::vector<H264Stream::tagNalUnit> units = H264Test::StreamUnits("qcif-qp26");
+  for (H264Stream::tagNalUnit& unit : units) {
+    if (unit.nalUnitType == 8) {
+      H264Test::CBitWriter w;
+      // pic_parameter_set_id 0 is the code "1"; 3 is "00100": the rest of the set shifts along.
+      H264BitReader reader;
+      H264ReaderStart(&reader, unit.payload.data(), static_cast<int32_t>(unit.payload.size()));
+      ASSERT_EQ(H264ReadUe(&reader), 0u);
+      w.Ue(3);
+      const int64_t total = 8 * static_cast<int64_t>(unit.payload.size());
+      for (int64_t bit = H264BitsRead(&reader); bit < total; ++bit) {
+        w.Bit((unit.payload[static_cast<std::size_t>(bit / 8)] >> (7 - bit % 8)) & 1);
+      }
+      unit.payload = w.Bytes();
+    }
+  }
+  DecoderPointer decoder = CreateAtLevel(kCpuLevelSse2);
+  ASSERT_NE(decoder, nullptr);
+  const tagOutcome outcome = Summarise(H264Test::DecodePictures(decoder.get(), units));
+  EXPECT_EQ(outcome.pictures, 0);
+  EXPECT_EQ(outcome.refused, 30);
+}
+
+struct tagLossCase {
+  const char* pszName;
+  std::size_t lostSlice;  // the slice unit left out, a reference P picture
+};
+
+void PrintTo(const tagLossCase& lossCase, std::ostream* pStream) { *pStream << lossCase.pszName; }
+
+class H264LostReferenceTest : public H264StreamFixture,
+                              public ::testing::WithParamInterface<tagLossCase> {};
+
+// The pictures after a lost reference P picture predict from a picture the decoder does not
+// have: each is refused until the next IDR picture, and every picture answered 2 is FFmpeg's
+// picture of the whole stream at its place.
+TEST_P(H264LostReferenceTest, PicturesAfterALostReferenceAreRefusedUntilTheNextIdr) {
+  KESTO_NEEDS(H264Test::HaveLibx264(), "ffmpeg with libx264 (package ffmpeg)");
+  const tagLossCase& lossCase = GetParam();
+  ASSERT_TRUE(Streams({"qcif-keyint10"}));
+  const H264Test::tagReference reference = H264Test::ReadReference("qcif-keyint10");
+  ASSERT_EQ(reference.md5s.size(), 20u);
+  std::vector<H264Stream::tagNalUnit> units;
+  std::vector<std::size_t> pictureOfSlice;  // the place in the whole stream of each slice kept
+  std::vector<bool> idrOfSlice;
+  std::size_t slice = 0;
+  for (const H264Stream::tagNalUnit& unit : H264Test::StreamUnits("qcif-keyint10")) {
+    if (unit.nalUnitType == 1 || unit.nalUnitType == 5) {
+      if (slice++ == lossCase.lostSlice) {
+        ASSERT_EQ(unit.nalUnitType, 1);
+        ASSERT_NE(unit.nalRefIdc, 0);
+        continue;
+      }
+      pictureOfSlice.push_back(slice - 1);
+      idrOfSlice.push_back(unit.nalUnitType == 5);
+    }
+    units.push_back(unit);
+  }
+  for (int32_t level : kLevels) {
+    SCOPED_TRACE(LevelName(level));
+    DecoderPointer decoder = CreateAtLevel(level);
+    ASSERT_NE(decoder, nullptr);
+    const std::vector<tagPictureResult> results = H264Test::DecodePictures(decoder.get(), units);
+    ASSERT_EQ(results.size(), pictureOfSlice.size());
+    bool bGap = false;
+    bool bPastLoss = false;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      if (!bPastLoss && pictureOfSlice[i] > lossCase.lostSlice) {
+        bPastLoss = true;
+        bGap = true;
+      }
+      if (idrOfSlice[i]) {
+        bGap = false;
+      }
+      if (bGap) {
+        EXPECT_EQ(results[i].result, kH264DecodedNothing) << "picture " << pictureOfSlice[i];
+        continue;
+      }
+      ASSERT_EQ(results[i].result, kH264DecodedPicture) << "picture " << pictureOfSlice[i];
+      EXPECT_EQ(results[i].md5, reference.md5s[pictureOfSlice[i]]) << "picture " << pictureOfSlice[i];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Libx264, H264LostReferenceTest,
+                         ::testing::Values(tagLossCase{"TheFirstPPicture", 1},
+                                           tagLossCase{"APPictureInTheMiddle", 4},
+                                           tagLossCase{"TheLastPPictureBeforeAnIdr", 9},
+                                           tagLossCase{"APPictureOfTheSecondGroup", 13}),
+                         [](const ::testing::TestParamInfo<tagLossCase>& info) {
+                           return std::string(info.param.pszName);
+                         });
 
 }  // namespace

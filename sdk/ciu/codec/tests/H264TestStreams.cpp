@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "H264BitWriter.h"
 #include "H264Decoder.h"
 
 namespace H264Test {
@@ -84,6 +85,28 @@ std::string MakeStreams(const std::vector<std::string>& names) {
 std::vector<H264Stream::tagNalUnit> StreamUnits(const std::string& name) {
   std::vector<uint8_t> stream = ReadFile(StreamFile(name, ".264"));
   return H264Stream::SplitAnnexB(stream.data(), stream.size());
+}
+
+std::string WriteStream(const std::string& name, const std::vector<H264Stream::tagNalUnit>& units) {
+  const std::string stream = StreamFile(name, ".264");
+  const std::string md5 = StreamFile(name, ".framemd5");
+  {
+    std::ofstream file(stream + ".part", std::ios::binary | std::ios::trunc);
+    for (const H264Stream::tagNalUnit& unit : units) {
+      const std::vector<uint8_t> bytes = AnnexBUnit(unit.nalRefIdc, unit.nalUnitType, unit.payload);
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (!file) {
+      return Joined({"cannot write ", stream});
+    }
+  }
+  const std::string command =
+      Joined({"ffmpeg -v error -y -threads 1 -flags2 +ignorecrop -f h264 -i '", stream,
+              ".part' -f framemd5 -pix_fmt yuv420p '", md5, ".part' 2>&1 && mv '", stream,
+              ".part' '", stream, "' && mv '", md5, ".part' '", md5, "'"});
+  int exitCode = -1;
+  std::string output = RunCommand(command, &exitCode);
+  return exitCode == 0 ? std::string() : Joined({command, ":\n", output});
 }
 
 tagReference ReadReference(const std::string& name) {

@@ -29,6 +29,11 @@ std::string MakeStreams(const std::vector<std::string>& names);
 // The units of a stream the script made (none when it is missing).
 std::vector<H264Stream::tagNalUnit> StreamUnits(const std::string& name);
 
+// Writes the units as the stream of that name (Annex B, emulation prevention inserted) and
+// FFmpeg's MD5s of its pictures beside it, as the script does, so that ReadReference gives them.
+// Returns an empty text, or what failed.
+std::string WriteStream(const std::string& name, const std::vector<H264Stream::tagNalUnit>& units);
+
 // FFmpeg's MD5s of the stream's pictures, in order, and the size it decoded them at.
 struct tagReference {
   std::vector<std::string> md5s;

@@ -34,6 +34,8 @@ row() {
     qcif-deblock-high)      echo "176x144 20 baseline $one:deblock=6,6:qp=36" ;;
     qcif-intra-only)        echo "176x144 10 baseline $one:keyint=1" ;;
     qcif-gop300)            echo "176x144 300 baseline $one:keyint=300:min-keyint=300" ;;
+    # An IDR picture every 10 pictures and no other I pictures.
+    qcif-keyint10)          echo "176x144 20 baseline $one:qp=26:keyint=10:min-keyint=10:scenecut=0" ;;
     qcif-partitions-all)    echo "176x144 20 baseline $one:partitions=all:subme=7" ;;
     qcif-partitions-none)   echo "176x144 20 baseline $one:partitions=none" ;;
     qcif-constrained-intra) echo "176x144 20 baseline $one:constrained-intra=1:keyint=10" ;;

@@ -32,6 +32,20 @@ std::string RunProgram(const std::string& strCommand, int* pnExitCode) {
   return strOutput;
 }
 
+std::string ProbeStreams(const std::string& strPath) {
+  return RunProgram("/usr/bin/ffprobe -v error -show_entries stream=codec_name,width,height "
+                    "-of csv=p=0 '" + strPath + "'");
+}
+
+std::string ProbeVideoFrames(const std::string& strPath) {
+  return RunProgram("/usr/bin/ffprobe -v error -count_frames -select_streams v "
+                    "-show_entries stream=nb_read_frames -of csv=p=0 '" + strPath + "'");
+}
+
+std::string DecodeErrors(const std::string& strPath, int* pnExitCode) {
+  return RunProgram("/usr/bin/ffmpeg -v error -i '" + strPath + "' -f null - 2>&1", pnExitCode);
+}
+
 std::vector<uint8_t> MakeFrameBytes(uint8_t byType, uint8_t byCodec,
                                     const std::vector<uint8_t>& vecPayload) {
   MediaStreamFormat::StreamFrameHeader stHeader;
@@ -39,7 +53,7 @@ std::vector<uint8_t> MakeFrameBytes(uint8_t byType, uint8_t byCodec,
   stHeader.byCodec = byCodec;
   stHeader.dwLength = static_cast<uint32_t>(vecPayload.size());
   std::vector<uint8_t> vecFrame;
-  if (byCodec == MediaStreamFormat::kCodecH264) {
+  if (byCodec == MediaStreamFormat::kCodecH264 || byCodec == MediaStreamFormat::kCodecH265) {
     vecFrame.resize(MediaStreamFormat::kFrameHeaderExSize);
     MediaStreamFormat::EncodeFrameHeaderEx(stHeader, static_cast<uint32_t>(vecPayload.size()),
                                            vecFrame.data());
@@ -100,6 +114,54 @@ tagTestStream MakeTestStream(int nVideoFrames, eTestAudio eAudio, bool bFileHead
     stStream.vecFrames.push_back(MakeFrameBytes(MediaStreamFormat::kFrameAudio, byCodec, vecPayload));
     stStream.vecIsVideo.push_back(false);
     ++stStream.dwAudioFrames;
+  }
+  for (const auto& vecFrame : stStream.vecFrames)
+    stStream.vecBytes.insert(stStream.vecBytes.end(), vecFrame.begin(), vecFrame.end());
+  return stStream;
+}
+
+tagTestStream MakeH265TestStream(int nVideoFrames) {
+  tagTestStream stStream;
+  CTempFolder cFolder;
+  const std::string strPath = cFolder.File("made.hevc");
+  int nExit = -1;
+  RunProgram("/usr/bin/ffmpeg -v error -f lavfi -i testsrc=size=176x144:rate=25 -frames:v " +
+                 std::to_string(nVideoFrames) +
+                 " -c:v libx265 -preset ultrafast -x265-params "
+                 "log-level=error:keyint=10:min-keyint=10:bframes=0:open-gop=0:repeat-headers=1 "
+                 "-f hevc '" + strPath + "' 2>&1",
+             &nExit);
+  std::ifstream file(strPath, std::ios::binary);
+  const std::vector<uint8_t> vecBytes(std::istreambuf_iterator<char>(file), {});
+  if (nExit != 0 || vecBytes.empty()) return stStream;
+  // The NAL units behind their start codes; a picture is the units up to its one slice (libx265
+  // makes one slice a picture at this size).
+  std::vector<std::size_t> vecStarts;
+  for (std::size_t n = 0; n + 3 <= vecBytes.size(); ++n)
+    if (vecBytes[n] == 0 && vecBytes[n + 1] == 0 && vecBytes[n + 2] == 1) vecStarts.push_back(n);
+  stStream.vecBytes.assign(MediaStreamFormat::kFileHeaderTemplate,
+                           MediaStreamFormat::kFileHeaderTemplate + MediaStreamFormat::kFileHeaderSize);
+  // Each unit goes behind a four-byte start code, as the devices send them.
+  std::vector<uint8_t> vecPicture;
+  bool bKey = false;
+  for (std::size_t i = 0; i < vecStarts.size(); ++i) {
+    const std::size_t nUnit = vecStarts[i] + 3;
+    std::size_t nUnitEnd = i + 1 < vecStarts.size() ? vecStarts[i + 1] : vecBytes.size();
+    while (nUnitEnd > nUnit && vecBytes[nUnitEnd - 1] == 0) --nUnitEnd;
+    if (nUnitEnd <= nUnit) continue;
+    const int nType = (vecBytes[nUnit] >> 1) & 0x3F;
+    vecPicture.insert(vecPicture.end(), {0, 0, 0, 1});
+    vecPicture.insert(vecPicture.end(), vecBytes.begin() + static_cast<long>(nUnit),
+                      vecBytes.begin() + static_cast<long>(nUnitEnd));
+    if (nType >= 16 && nType <= 21) bKey = true;
+    if (nType >= 32) continue;  // not a slice: the picture goes on
+    stStream.vecFrames.push_back(MakeFrameBytes(
+        bKey ? MediaStreamFormat::kFrameKey : MediaStreamFormat::kFramePredicted,
+        MediaStreamFormat::kCodecH265, vecPicture));
+    stStream.vecIsVideo.push_back(true);
+    ++stStream.dwVideoFrames;
+    vecPicture.clear();
+    bKey = false;
   }
   for (const auto& vecFrame : stStream.vecFrames)
     stStream.vecBytes.insert(stStream.vecBytes.end(), vecFrame.begin(), vecFrame.end());

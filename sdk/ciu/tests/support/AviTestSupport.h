@@ -18,6 +18,13 @@ namespace CiuTest {
 // The output of a program run through the shell, and its exit code.
 std::string RunProgram(const std::string& strCommand, int* pnExitCode = nullptr);
 
+// What ffprobe finds in a file: "codec,width,height" of each stream, a line each; the video
+// frames it counts by reading them; and ffmpeg's errors of a whole decode (empty, exit code 0 when
+// it decodes).
+std::string ProbeStreams(const std::string& strPath);
+std::string ProbeVideoFrames(const std::string& strPath);
+std::string DecodeErrors(const std::string& strPath, int* pnExitCode);
+
 enum class eTestAudio { None, ImaAdpcm, G726 };
 
 struct tagTestStream {
@@ -33,8 +40,13 @@ struct tagTestStream {
 // 40 ms (18-byte header) behind each, after a StreamFileHeader when bFileHeader.
 tagTestStream MakeTestStream(int nVideoFrames, eTestAudio eAudio, bool bFileHeader = true);
 
-// One frame in the maker's format: the 18-byte header (or the 22-byte extended form for codec 4)
-// and the payload.
+// nVideoFrames of 176 x 144 H.265 at 25 a second made by ffmpeg's libx265 (codec 5, 22-byte
+// headers, a key frame every 10 with its parameter sets), without audio, after a StreamFileHeader.
+// Empty when ffmpeg cannot make it.
+tagTestStream MakeH265TestStream(int nVideoFrames);
+
+// One frame in the maker's format: the 18-byte header (or the 22-byte extended form for codecs 4
+// and 5) and the payload.
 std::vector<uint8_t> MakeFrameBytes(uint8_t byType, uint8_t byCodec,
                                     const std::vector<uint8_t>& vecPayload);
 

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "CAlarmSubscribeRequest.h"
@@ -811,22 +812,40 @@ namespace {
 constexpr uint32_t kSelectionAttempts = 100;
 constexpr uint32_t kSelectionPauseMs = 100;
 
+std::atomic<uint32_t> g_dwPlaybackSetUpLimitMs{CClassicInterface::kPlaybackSetUpLimitMs};
+
+// The time left of a set-up that began at dwStartTick and may take dwLimitMs: 0 when it is up.
+uint32_t TimeLeft(uint32_t dwStartTick, uint32_t dwLimitMs) {
+  const uint32_t dwSpent = System::GetTickCount() - dwStartTick;
+  return dwSpent < dwLimitMs ? dwLimitMs - dwSpent : 0;
+}
+
 // The files of the query that play a part of the requested period, in the query's order. 0; 1
-// when the query fails, a time cannot be read or the device never ends its list.
+// when the query fails, a time cannot be read or the device never ends its list. Each page is
+// waited for at most the set-up's time left: a device that takes the query and never answers
+// ends the set-up when its time is up, not after 100 waits of 5 s.
 int SelectFiles(NWFileQuery::CFileQueryClassic& cQuery, CHistoryStreamClassic& cStream,
                 const CHistoryStreamClassic::TimeBlock& stStart,
-                const CHistoryStreamClassic::TimeBlock& stEnd) {
+                const CHistoryStreamClassic::TimeBlock& stEnd, uint32_t dwStartTick,
+                uint32_t dwLimitMs) {
   uint32_t dwWaits = 0;
   for (;;) {
     CPagedQueryClassic::Record vecRecord;
-    const int iResult = cQuery.GetNext(vecRecord);
+    const uint32_t dwLeft = TimeLeft(dwStartTick, dwLimitMs);
+    if (dwLeft == 0) {
+      SdkLog("HistoryStreamConnect: the device's file list did not come within %u ms\n", dwLimitMs);
+      return 1;
+    }
+    const int iResult = cQuery.GetNext(vecRecord, dwLeft);
     if (iResult == CPagedQueryClassic::eNextEnd) return 0;
     if (iResult == CPagedQueryClassic::eNextNothingYet) {
       if (++dwWaits >= kSelectionAttempts) {
         SDK_LOG_FAILED();
         return 1;
       }
-      System::Sleep(kSelectionPauseMs);
+      System::Sleep(kSelectionPauseMs < TimeLeft(dwStartTick, dwLimitMs)
+                        ? kSelectionPauseMs
+                        : TimeLeft(dwStartTick, dwLimitMs));
       continue;
     }
     if (iResult != 0) return 1;
@@ -850,6 +869,10 @@ int SelectFiles(NWFileQuery::CFileQueryClassic& cQuery, CHistoryStreamClassic& c
 
 }  // namespace
 
+void CClassicInterface::SetPlaybackSetUpLimitMs(uint32_t dwLimitMs) {
+  g_dwPlaybackSetUpLimitMs.store(dwLimitMs);
+}
+
 int CClassicInterface::HistoryStreamConnect(const HistoryStreamCreatePara* pPara, int32_t& hStream,
                                             uint32_t hUser) {
   if (pPara == nullptr) {
@@ -862,6 +885,8 @@ int CClassicInterface::HistoryStreamConnect(const HistoryStreamCreatePara* pPara
          stBegin.m_wDay, stBegin.m_wHour, stBegin.m_wMinute, stBegin.m_wSecond);
   SdkLog("Interface; StopTime = %d-%d-%d  %d:%d:%d\n", stStop.m_wYear, stStop.m_wMonth,
          stStop.m_wDay, stStop.m_wHour, stStop.m_wMinute, stStop.m_wSecond);
+  const uint32_t dwStartTick = System::GetTickCount();
+  const uint32_t dwLimitMs = g_dwPlaybackSetUpLimitMs.load();
   CClientClassic* pClient = FindClient(hUser);
   if (pClient == nullptr) {
     CLASSIC_FAIL("HistoryStreamConnect");
@@ -894,7 +919,7 @@ int CClassicInterface::HistoryStreamConnect(const HistoryStreamCreatePara* pPara
   CHistoryStreamClassic::FormatTime(stStop, stQuery.m_szStopTime);
   int iSelected = cQuery.Connect(pClient, &stQuery);
   if (iSelected == 0) {
-    iSelected = SelectFiles(cQuery, cStream, stStart, stEnd);
+    iSelected = SelectFiles(cQuery, cStream, stStart, stEnd, dwStartTick, dwLimitMs);
     cQuery.Disconnect(pClient);
   }
   cQueries.Destroy(dwQuery);
@@ -904,6 +929,8 @@ int CClassicInterface::HistoryStreamConnect(const HistoryStreamCreatePara* pPara
     return 1;
   };
   if (iSelected != 0 || cStream.FreezeFileCount() == 0) return fail();
+  // The playback's own connection is not begun once the set-up's time is up.
+  if (TimeLeft(dwStartTick, dwLimitMs) == 0) return fail();
   uint32_t hNew = 0;
   if (OpenEntry(*pClient, eMediaResourceHistoryStream, dwSlot, hNew) != 0) return fail();
   cStream.SetStreamHandle(hNew);

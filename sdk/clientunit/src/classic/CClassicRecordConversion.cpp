@@ -88,6 +88,8 @@ void CClassicRecordConversion::ToLogEntry(const std::vector<uint8_t>& vecRecord,
   const std::size_t length = strnlen(pszText, kLogTextSize);
   static_assert(kLogTextSize < kEntryTextRoom, "the text and its terminator fit");
   std::memcpy(reinterpret_cast<uint8_t*>(&stEntry) + kEntryTextOffset, pszText, length);
+  // "%Y%m%d%H%M%S" (14 characters and the terminator) fills the 15-byte field exactly; the long
+  // form of a time would run past the caller's record.
   ClassicTime::FormatCompact(Word(vecRecord, 0), stEntry.m_szLogTime);
 }
 

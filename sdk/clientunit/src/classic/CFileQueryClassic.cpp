@@ -69,11 +69,14 @@ int CFileQueryClassic::Connect(ApplicationLayer::CClientClassic* pClient,
   return 0;
 }
 
-int CFileQueryClassic::GetNext(Record& vecRecord) {
+int CFileQueryClassic::GetNext(Record& vecRecord, uint32_t dwWaitMs) {
   const uint32_t dwQueryType = m_stQuery.m_dwFileType;
-  return CPagedQueryClassic::GetNext(vecRecord, [dwQueryType](const Record& vecCandidate) {
-    return CheckFileType(dwQueryType, RecordType(vecCandidate));
-  });
+  return CPagedQueryClassic::GetNext(
+      vecRecord,
+      [dwQueryType](const Record& vecCandidate) {
+        return CheckFileType(dwQueryType, RecordType(vecCandidate));
+      },
+      dwWaitMs);
 }
 
 int CFileQueryClassic::Disconnect(ApplicationLayer::CClientClassic* pClient) {

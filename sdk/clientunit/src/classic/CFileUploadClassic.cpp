@@ -71,7 +71,7 @@ int CFileUploadClassic::Connect(ApplicationLayer::CClientClassic* pClient,
     }
     m_dwFileSize = static_cast<uint32_t>(stInfo.st_size);
     m_dwRemaining = m_dwFileSize;
-    m_bSentAny = false;
+    m_bEndRead = false;
   }
   m_bFinished.store(false);
   m_wBlockNumber.store(0);
@@ -109,8 +109,8 @@ int CFileUploadClassic::Start() {
   bool bLast = false;
   {
     std::lock_guard<std::mutex> guard(m_lockFile);
-    if (m_dwRemaining == 0 && m_bSentAny) {
-      // Every block, the last one flagged, is acknowledged.
+    if (m_dwRemaining == 0 && m_bEndRead) {
+      // Every block, up to the one whose read found the end of the file, is acknowledged.
       m_bFinished.store(true);
       if (m_pFile != nullptr) std::fclose(m_pFile);
       m_pFile = nullptr;
@@ -124,7 +124,7 @@ int CFileUploadClassic::Start() {
         m_dwRemaining -= dwRead < m_dwRemaining ? dwRead : m_dwRemaining;
         bLast = m_dwRemaining == 0;
         pBlock->SetBlock(m_wKind.load(), m_wBlockNumber.load(), bLast, abyData, dwRead);
-        m_bSentAny = true;
+        m_bEndRead = dwRead < sizeof abyData;
       }
     }
   }

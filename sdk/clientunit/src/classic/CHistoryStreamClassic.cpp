@@ -145,6 +145,8 @@ int CHistoryStreamClassic::Connect(CClientClassic* pClient, const HistoryStreamC
     m_bConnected.store(false);
     return iResult;
   };
+  // The switching thread runs for a one-file playback too: the end of that file is reported with
+  // the "no more files" frame, as the end of a list is, so that the caller always hears it.
   if (StartSwitchThread() != 0) return fail(1);
   if (m_cReader.Allocate() != 0) return fail(6);
   m_bInCallBack.store(false);

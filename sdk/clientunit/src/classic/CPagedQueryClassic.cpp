@@ -45,7 +45,8 @@ int CPagedQueryClassic::SendPageRequest() {
 }
 
 int CPagedQueryClassic::GetNext(Record& vecRecord,
-                                const std::function<bool(const Record&)>& fnFilter) {
+                                const std::function<bool(const Record&)>& fnFilter,
+                                uint32_t dwWaitMs) {
   if (m_pSender.load() == nullptr) {
     SDK_LOG_FAILED();
     return 1;
@@ -57,7 +58,7 @@ int CPagedQueryClassic::GetNext(Record& vecRecord,
   }
   if (bEmpty && !m_bEnded.load()) {
     m_signal.wait(0);
-    if (SendPageRequest() == 0) m_signal.wait(m_dwWaitMs);
+    if (SendPageRequest() == 0) m_signal.wait(dwWaitMs < m_dwWaitMs ? dwWaitMs : m_dwWaitMs);
   }
   {
     std::lock_guard<std::mutex> guard(m_lockQueue);

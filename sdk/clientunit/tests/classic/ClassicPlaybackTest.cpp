@@ -1,11 +1,14 @@
 // Classic playbacks through the exported functions against the virtual device's classic mode:
 // the choice of files and of each file's request, three files in order with their control
-// frames, seeking, a lost connection, the position modes, and the record reader on its own.
+// frames, seeking, a lost connection, the position modes, a device that never answers the file
+// query, and the record reader on its own.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
+#include "CClassicInterface.h"
 #include "CHistoryRecordReaderClassic.h"
 #include "CHistoryStreamClassic.h"
 #include "ClassicServiceTestKit.h"
@@ -277,6 +280,32 @@ TEST_F(CClassicPlaybackTest, NoFileInTheRangeOpensNothing) {
   EXPECT_EQ(0u, MediaClientsInUse());
   EXPECT_TRUE(m_pClient->GetHistoryStreamManager().UsedSlots().empty());
   EXPECT_TRUE(m_pClient->GetFileQueryManager().UsedSlots().empty());
+}
+
+// A device that never answers the file query's pages: the set-up ends within its limit (shortened
+// here from 30 s) with 1, and nothing stays open.
+TEST_F(CClassicPlaybackTest, ADeviceThatNeverAnswersTheQueryEndsTheSetUpWithinItsLimit) {
+  Classic().Records().SetQueryFault(DeviceSim::CClassicRecordService::eQueryFault::eSilent);
+  struct tagShortLimit {
+    tagShortLimit() { ApplicationLayer::CClassicInterface::SetPlaybackSetUpLimitMs(1500); }
+    ~tagShortLimit() {
+      ApplicationLayer::CClassicInterface::SetPlaybackSetUpLimitMs(
+          ApplicationLayer::CClassicInterface::kPlaybackSetUpLimitMs);
+    }
+  } stLimit;
+  std::atomic<int> nResult{-1};
+  int32_t hStream = -1;
+  std::thread caller([&] { nResult.store(Open(1, 3, hStream)); });
+  // Far more than the limit, far less than a wait of 5 s for each of 100 pages.
+  const bool bAnswered = WaitFor([&] { return nResult.load() != -1; }, 60000);
+  caller.join();
+  EXPECT_TRUE(bAnswered);
+  EXPECT_EQ(1, nResult.load());
+  EXPECT_GE(Classic().Records().PageRequestCount(), 1u);
+  EXPECT_EQ(0u, MediaClientsInUse());
+  EXPECT_TRUE(m_pClient->GetHistoryStreamManager().UsedSlots().empty());
+  EXPECT_TRUE(m_pClient->GetFileQueryManager().UsedSlots().empty());
+  EXPECT_EQ(0u, CGlobalObject::Instance().ClassicMediaResources().UsedCount());
 }
 
 // The reader alone: records dispatched in place, an incomplete one kept, garbage skipped.

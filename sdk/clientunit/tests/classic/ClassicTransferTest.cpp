@@ -184,13 +184,19 @@ TEST_F(CClassicTransferTest, ADownloadWithoutItsLocalFileOrRefusedOpensNothing) 
   EXPECT_EQ(0u, CGlobalObject::Instance().ClassicMediaResources().UsedCount());
 }
 
+// A block is flagged last once no byte of the file is left after it. The end of a file whose size
+// is a multiple of 4,096 is seen only by a read that finds nothing: one more empty block, flagged
+// last, goes out before the upload is reported finished.
 TEST_F(CClassicTransferTest, AnUploadGoesInBlocksAndArrivesWhole) {
   struct tagCase {
     std::size_t nBytes;
     std::vector<uint32_t> vecBlocks;
+    std::vector<bool> vecLast;
   };
-  const std::vector<tagCase> vecCases = {
-      {10000, {4096, 4096, 1808}}, {8192, {4096, 4096}}, {0, {0}}};
+  const std::vector<tagCase> vecCases = {{10000, {4096, 4096, 1808}, {false, false, true}},
+                                         {8192, {4096, 4096, 0}, {false, true, true}},
+                                         {4096, {4096, 0}, {true, true}},
+                                         {0, {0}, {true}}};
   for (const tagCase& stCase : vecCases) {
     SCOPED_TRACE(stCase.nBytes);
     const std::string strLocal =
@@ -203,7 +209,7 @@ TEST_F(CClassicTransferTest, AnUploadGoesInBlocksAndArrivesWhole) {
     const auto vecBlocks = Classic().Transfers().UploadBlocks();
     ASSERT_EQ(stCase.vecBlocks.size(), vecBlocks.size());
     for (std::size_t i = 0; i < vecBlocks.size(); ++i) {
-      const bool bLast = i + 1 == vecBlocks.size();
+      const bool bLast = stCase.vecLast[i];
       EXPECT_EQ(stCase.vecBlocks[i], vecBlocks[i].dwDataLength) << i;
       EXPECT_EQ(bLast ? 1u : 0u, vecBlocks[i].dwLast) << i;
       EXPECT_EQ(bLast, (vecBlocks[i].wBlockWord & 0x8000) != 0) << i;

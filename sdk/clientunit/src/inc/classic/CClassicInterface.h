@@ -110,9 +110,14 @@ class CClassicInterface {
   static int FileQueryDisconnect(uint32_t hQuery);
 
   // The files of the requested period from a record-file query, then the playback of them.
-  // 0; 4 no record; 3; 8; 1.
+  // 0; 4 no record; 3; 8; 1. The whole set-up, the query's pages and the playback's connection,
+  // takes at most the set-up limit: a device that never answers the query cannot hold the caller
+  // longer, and the set-up answers 1.
   static int HistoryStreamConnect(const HistoryStreamCreatePara* pPara, int32_t& hStream,
                                   uint32_t hUser);
+  static constexpr uint32_t kPlaybackSetUpLimitMs = 30000;
+  // The set-up limit of the playbacks opened from now on (tests shorten it).
+  static void SetPlaybackSetUpLimitMs(uint32_t dwLimitMs);
   // 0 after a clean close; 1 otherwise (the slot and the handle are freed in every case).
   static int HistoryStreamDisconnect(uint32_t hStream);
   // The playback's answer; 0 for a handle of another kind.

@@ -24,7 +24,8 @@ class CFileQueryClassic : public ApplicationLayer::CClassicQueryBase {
   // no server information; 17 no media connection, no answer or a refusal.
   int Connect(ApplicationLayer::CClientClassic* pClient, const FileQueryPara* pPara);
   // The next record of the query's file type: 0 with it; 2 nothing yet; 3 no more; 1 otherwise.
-  int GetNext(Record& vecRecord);
+  // A page is waited for at most kWaitMs, or dwWaitMs when that is shorter.
+  int GetNext(Record& vecRecord, uint32_t dwWaitMs = kWaitMs);
   // 0; 3 without a client; 17 when the release fails or is refused.
   int Disconnect(ApplicationLayer::CClientClassic* pClient);
   const FileQueryPara& GetQuery() const { return m_stQuery; }

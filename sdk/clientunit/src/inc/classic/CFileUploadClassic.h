@@ -83,7 +83,9 @@ class CFileUploadClassic : public NWCommunicationEngine::IMediaSessionReceiveAct
   std::FILE* m_pFile = nullptr;
   uint32_t m_dwFileSize = 0;
   uint32_t m_dwRemaining = 0;
-  bool m_bSentAny = false;
+  // A read found fewer bytes than a block holds: the end of the file was seen. Only such a read
+  // sees it, so a file whose size is a multiple of 4,096 ends with one more empty block.
+  bool m_bEndRead = false;
   std::atomic<bool> m_bFinished{false};
   std::atomic<uint16_t> m_wKind{0};
   std::atomic<uint16_t> m_wBlockNumber{0};

@@ -55,7 +55,9 @@ class CPagedQueryClassic : public NWCommunicationEngine::IMediaSessionReceiveAct
 
   // The next record that passes fnFilter (records that fail it are dropped): 0 one record; 2
   // nothing yet; 3 no more records; 1 no media connection; the error answer for an error status.
-  int GetNext(Record& vecRecord, const std::function<bool(const Record&)>& fnFilter);
+  // A page is waited for at most the query's longest wait, or dwWaitMs when that is shorter.
+  int GetNext(Record& vecRecord, const std::function<bool(const Record&)>& fnFilter,
+              uint32_t dwWaitMs = UINT32_MAX);
   uint32_t GetStatus() const { return m_dwStatus.load(); }
   bool IsEnded() const { return m_bEnded.load(); }
   uint32_t GetPagesRequested() const { return m_dwPageCounter.load(); }
