@@ -237,10 +237,7 @@ void VexoNelConn::receiveStep() {
       VEXO_LOG("VexoNelConn::receiveStep", "receive failed (%d), the connection is broken",
                iStatus);
     }
-    clearQueue();
-    m_bBroken.store(true);
-    m_queueCondition.notify_all();
-    onLinkLost();
+    markLinkLost();
     return;
   }
   if (!filterCommands(*pList)) return;
@@ -258,6 +255,21 @@ void VexoNelConn::receiveStep() {
   }
   pList->clear();
   m_queueCondition.notify_all();
+}
+
+void VexoNelConn::markLinkLost() {
+  clearQueue();
+  m_bBroken.store(true);
+  m_queueCondition.notify_all();
+  onLinkLost();
+}
+
+void VexoNelConn::dropLink() {
+  if (VexoTLVCmdSockStream* pStream = m_pStream.load()) {
+    LazyGuard sendGuard(m_sendLock);
+    pStream->close();
+  }
+  markLinkLost();
 }
 
 void VexoNelConn::clearQueue() {

@@ -142,6 +142,10 @@ class VexoNelConn : public VexoThreadHandler {
   virtual void onLinkLost() = 0;
 
   void raise(int iEvent, void* pData) { m_pOwner->onConnEvent(this, iEvent, pData); }
+  // Receive thread only: a packet that contradicts itself ends the link. The stream is shut down
+  // (the device sees the close) and the connection is broken as after a failed receive, so the
+  // owner hears of it through onLinkLost.
+  void dropLink();
   void setCurrentInvokers(IWaitResultInvoker* pPrepare, IWaitResultInvoker* pHandle) {
     m_pPrepare = pPrepare;
     m_pHandle = pHandle;
@@ -159,6 +163,7 @@ class VexoNelConn : public VexoThreadHandler {
   };
 
   void receiveStep();
+  void markLinkLost();
   void offerQueued(WaitResultSet& set);
   void clearQueue();
 

@@ -251,7 +251,16 @@ int VexoPreviewConn::startTalk(VexoTalkInfo* pInfoOut, bool) {
   }
   if (reply.result != 1) return reply.result;
   auto pTalk = std::make_unique<VexoTalkSender>(*this, reply.audioCodec);
-  if (pTalk->start() == 0) return 0;  // no sound input: the device was told, nothing is sent
+  const int started = pTalk->start();
+  if (started == 0) return 0;  // no sound input: the device was told, nothing is sent
+  if (started < 0) {
+    // The input or the encoder failed: talk-back did not start, and the device, which already
+    // said yes, is told to stop again.
+    VexoTLVTalkREQ stop;
+    stop.m_payload.action = 2;
+    sendUnasked({&stop});
+    return -1;
+  }
   std::lock_guard<std::mutex> lock(m_talkMutex);
   m_pTalk = std::move(pTalk);
   return reply.result;

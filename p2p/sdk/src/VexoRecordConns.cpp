@@ -155,6 +155,15 @@ bool VexoRecordConn::filterCommands(VexoTLVCmdList& list) {
       case TLV_T_FILE_DATA: {
         if (pDataInfo == nullptr) break;
         const auto& data = static_cast<const VexoTLVMediaFrame&>(*pRecord);
+        // The block length handed on is the number of bytes that came: a data information that
+        // claims another length than its data record holds ends the download, since the file
+        // would get bytes that never arrived.
+        if (uint64_t{pDataInfo->m_payload.data_len} != uint64_t{data.dataLength()}) {
+          VEXO_LOG("VexoRecordConn", "file data of %zu bytes announced as %u, download ended",
+                   data.dataLength(), pDataInfo->m_payload.data_len);
+          dropLink();
+          return false;
+        }
         VexoFileDataBlock block{};
         block.startPos = pDataInfo->m_payload.start_pos;
         block.dataLength = pDataInfo->m_payload.data_len;

@@ -20,19 +20,22 @@ int VexoTalkSender::start() {
   // The last input in name order, as the SDK has always chosen.
   m_pInput = pBackend->OpenInput(vecInputs.back(), format);
   if (!m_pInput) {
-    // The talk goes on without sound: nothing is captured, so nothing is sent.
+    // Without capture nothing would ever be sent: the talk start fails instead of pretending.
     VEXO_LOG("VexoTalkSender::start", "sound input %s does not open", vecInputs.back().c_str());
+    return -1;
   }
   if (m_wCodec == kCodecAac) {
     m_pEncoder = std::make_unique<TalkAacEncoder>();
     if (!m_pEncoder->open(kSampleRate, 1, 16)) {
       VEXO_LOG("VexoTalkSender::start", "AAC encoder does not open");
       m_pEncoder.reset();
+      m_pInput.reset();
+      return -1;
     }
   }
   m_bStop.store(false);
   m_bSending.store(true);
-  if (m_pInput) m_captureThread = std::thread(&VexoTalkSender::captureLoop, this);
+  m_captureThread = std::thread(&VexoTalkSender::captureLoop, this);
   m_talkThread = std::thread(&VexoTalkSender::talkLoop, this);
   return 1;
 }

@@ -47,7 +47,8 @@ class VexoTalkSender {
   VexoTalkSender(const VexoTalkSender&) = delete;
   VexoTalkSender& operator=(const VexoTalkSender&) = delete;
 
-  // 0 when no sound input exists (nothing runs); 1 when capture and the talk thread run.
+  // 0 when no sound input exists (nothing runs); -1 (logged) when the input or the AAC encoder
+  // does not open (nothing runs); 1 when capture and the talk thread run.
   int start();
   // Ends the talk thread (after its current pass) and the capture, and closes the encoder.
   void stop();

@@ -111,6 +111,7 @@ TEST_F(Config, UnansweredGetFailsAfterTheTimeOut) {
 TEST_F(Config, EmailSenderPasswordGoesOutButIsNeverLogged) {
   StartDevice();
   VexoTest::CLogCapture log;
+  VexoTest::CRecordDumps dumps;
   Connect();
   _TLV_V_Email email{};
   std::strcpy(email.senderAddr, "cam@example.org");

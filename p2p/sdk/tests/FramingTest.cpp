@@ -156,11 +156,27 @@ TEST(TLVRecords, RecordThatDoesNotFitTheBufferIsRefused) {
   EXPECT_TRUE(log.Contains("given buf is too small"));
 }
 
+TEST(TLVRecords, DumpsAreWrittenOnlyWhenAsked) {
+  VexoTLVSwitchChannelRSP reply;
+  VexoTest::CLogCapture log;
+  reply.dump("");
+  EXPECT_TRUE(log.Lines().empty()) << "no dump unless asked for";
+  {
+    VexoTest::CRecordDumps dumps;
+    reply.dump("");
+  }
+  EXPECT_TRUE(log.Contains("VexoTLVSwitchChannelRSP {"));
+  const std::size_t lines = log.Lines().size();
+  reply.dump("");
+  EXPECT_EQ(log.Lines().size(), lines) << "off again";
+}
+
 TEST(TLVRecords, LoginDumpLeavesThePasswordOut) {
   VexoTLVLoginREQ login;
   std::strcpy(login.m_payload.userName, "admin");
   std::strcpy(login.m_payload.password, "s3cret-pw");
   VexoTest::CLogCapture log;
+  VexoTest::CRecordDumps dumps;
   login.dump("");
   EXPECT_TRUE(log.Contains("userName = admin"));
   EXPECT_TRUE(log.Contains("\"tlv_len\" = 68"));
@@ -290,17 +306,32 @@ TEST_F(ParseFixture, FrameBeyondTheAssemblyBufferIsDroppedAndTheNextOneComes) {
   EXPECT_EQ(static_cast<const VexoTLVMediaFrame&>(*list[0]).dataLength(), 20u);
 }
 
-TEST_F(ParseFixture, LastFragmentWithoutFirstFailsAndMiddleIsIgnored) {
+TEST_F(ParseFixture, StrayFragmentsAreDroppedAndCounted) {
+  VexoTest::CLogCapture log;
   EXPECT_GT(Parse(Tlv(107, Bytes(100, 1))), 0);
   EXPECT_TRUE(list.empty());
-  EXPECT_EQ(Parse(Tlv(108, Bytes(100, 1))), -1);
-  // A fragment longer than its packet.
+  EXPECT_EQ(Parse(Tlv(108, Bytes(100, 1))), 104) << "a last fragment without a first one";
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(parser.strayFragmentCount(), 1u);
+  EXPECT_TRUE(log.Contains("last fragment without a first one dropped (1 so far)"));
+  // A repeat of the last fragment after a finished frame makes no second frame.
+  Parse(Tlv(103, Bytes(10, 5)));
+  Parse(Tlv(105, Bytes(10, 6)));
+  Parse(Tlv(105, Bytes(10, 6)));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(static_cast<const VexoTLVMediaFrame&>(*list[0]).dataLength(), 20u);
+  EXPECT_EQ(parser.strayFragmentCount(), 2u);
+  // The next frame is joined as usual.
+  Parse(Tlv(106, Bytes(10, 7)));
+  Parse(Tlv(108, Bytes(10, 8)));
+  EXPECT_EQ(list.size(), 2u);
+  // A fragment longer than its packet still fails the packet.
   EXPECT_EQ(Parse(Tlv(106, Bytes(10, 1), 500)), -1);
 }
 
 TEST_F(StreamFixture, BadFragmentFailsTheReceiveWith258) {
   VexoTest::CLogCapture log;
-  Script({LengthWord(4 + 104), {1, 0, 0, 0}, Tlv(105, Bytes(100, 0))});
+  Script({LengthWord(4 + 104), {1, 0, 0, 0}, Tlv(105, Bytes(100, 0), 500)});
   int iStatus = -2;
   EXPECT_EQ(stream.receiveCommands(iStatus, &timeout), nullptr);
   EXPECT_EQ(iStatus, 258);

@@ -204,6 +204,7 @@ TEST_F(Preview, PresetAndTourQueriesReportTheirEntries) {
 TEST_F(Preview, LateReplyNeverAnswersALaterRequest) {
   StartDevice();
   VexoTest::CLogCapture log;
+  VexoTest::CRecordDumps dumps;
   _VexoConnInfo info = ConnInfo();
   Connect(info, 500);
   ASSERT_EQ(vexo_start_preview(m_hDevice, 0, 1), 1);
@@ -217,6 +218,20 @@ TEST_F(Preview, LateReplyNeverAnswersALaterRequest) {
   EXPECT_EQ(iChannel, 4) << "the answer to this request, not the late one";
 }
 
+TEST_F(Preview, RequestsWriteNoRecordDumpsUnlessAsked) {
+  StartDevice();
+  VexoTest::CLogCapture log;
+  StartPreview();
+  int iChannel = 0;
+  EXPECT_EQ(vexo_switch_channel(m_hDevice, 2, 1, &iChannel), 1);
+  for (const std::string& strLine : log.Lines()) {
+    EXPECT_EQ(strLine.find("\"tlv_type\""), std::string::npos) << strLine;
+  }
+  VexoTest::CRecordDumps dumps;
+  EXPECT_EQ(vexo_switch_channel(m_hDevice, 3, 2, &iChannel), 1);
+  EXPECT_TRUE(WaitFor([&] { return log.Contains("VexoTLVLoginREQ {") || log.Contains("\"tlv_type\" = 65"); }));
+}
+
 TEST_F(Preview, DroppedPreviewFlowsAgainWithinFiveSeconds) {
   StartDevice();
   StartPreview();
@@ -228,6 +243,21 @@ TEST_F(Preview, DroppedPreviewFlowsAgainWithinFiveSeconds) {
   ASSERT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 5; }, 12000));
   EXPECT_LT(std::chrono::steady_clock::now() - dropped, std::chrono::milliseconds(9000));
   EXPECT_EQ(Device().State().dwLogins.load(), 2u);
+}
+
+TEST_F(Preview, StrayLastFragmentAfterAFrameIsDroppedAndTheStreamGoesOn) {
+  m_settings.eFraming = P2PSim::eVideoFraming::Fragmented;
+  StartDevice();
+  VexoTest::CLogCapture log;
+  StartPreview();
+  ASSERT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 3; }));
+  Device().Faults().dwStrayLastFragments = 3;
+  ASSERT_TRUE(WaitFor([&] { return Device().Faults().dwStrayLastFragments.load() == 0; }));
+  const std::size_t count = m_events.Frames(0).size();
+  ASSERT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= count + 10; }));
+  EXPECT_TRUE(log.Contains("last fragment without a first one dropped"));
+  EXPECT_FALSE(log.Contains("the connection is broken"));
+  EXPECT_EQ(Device().State().dwLogins.load(), 1u) << "the same connection, never logged in again";
 }
 
 TEST_F(Preview, CloseAndDestroyWhileFramesFlow) {

@@ -153,4 +153,36 @@ TEST_F(Records, FileNamesLongerThanTheirFieldAreRefusedUnsent) {
   EXPECT_EQ(vecValue[4 + 259], 0) << "the terminator";
 }
 
+struct ClaimCase {
+  const char* pszName;
+  uint32_t dwClaimedBytes;  // each block carries 10
+};
+class DownloadClaim : public CDeviceFixture, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(DownloadClaim, BlockWhoseLengthDisagreesWithItsDataEndsTheDownload) {
+  m_settings.dwDownloadBlockBytes = 10;
+  StartDevice();
+  Device().State().SetRecordings({P2PSim::CP2PSimState::MakeRecording("claim.h264", 1, 30)});
+  Device().Faults().dwDownloadClaimedBytes = GetParam().dwClaimedBytes;
+  VexoTest::CLogCapture log;
+  Connect();
+  EXPECT_EQ(vexo_download_record(m_hDevice, 1, 1, "claim.h264", 0, 1), 1);
+  ASSERT_TRUE(WaitFor([&] { return m_events.Count(VEXO_EVENT_DOWNLOAD_ENDED) == 1; }));
+  EXPECT_EQ(m_events.Count(VEXO_EVENT_FILE_DATA), 0u) << "no byte of a block that disagrees";
+  EXPECT_EQ(m_events.Count(VEXO_EVENT_RECORD_EOF), 0u) << "the download ended before its end";
+  EXPECT_TRUE(log.Contains("file data of 10 bytes announced as " +
+                           std::to_string(GetParam().dwClaimedBytes)));
+  // A truthful device downloads on a new connection.
+  Device().Faults().dwDownloadClaimedBytes = 0;
+  m_events.Clear();
+  EXPECT_EQ(vexo_download_record(m_hDevice, 1, 1, "claim.h264", 0, 1), 1);
+  ASSERT_TRUE(WaitFor([&] { return m_events.Count(VEXO_EVENT_RECORD_EOF) == 1; }));
+  EXPECT_EQ(m_events.Count(VEXO_EVENT_FILE_DATA), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, DownloadClaim,
+                         ::testing::Values(ClaimCase{"MoreThanSent", 100000},
+                                           ClaimCase{"LessThanSent", 5}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
 }  // namespace

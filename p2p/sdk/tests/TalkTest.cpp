@@ -237,6 +237,45 @@ TEST_F(Talk, WithoutSoundInputStartGivesZeroAndTheDeviceIsToldBothWays) {
   EXPECT_TRUE(Device().State().TalkRecords().empty());
 }
 
+// A sound input that is listed but does not open (taken by another program, unplugged).
+class CRefusingSoundBackend : public KestoSound::ISoundBackend {
+ public:
+  std::vector<std::string> ListInputs() override { return {"busy-mic"}; }
+  std::unique_ptr<KestoSound::ISoundInputStream> OpenInput(const std::string&,
+                                                           const KestoSound::SoundFormat&) override {
+    return nullptr;
+  }
+};
+
+struct RefusedInputCase {
+  const char* pszName;
+  uint16_t wCodec;
+};
+class TalkRefusedInput : public TalkFixture, public ::testing::WithParamInterface<RefusedInputCase> {};
+
+TEST_P(TalkRefusedInput, StartFailsAndTheDeviceIsToldToStop) {
+  KestoSound::SetBackend(std::make_shared<CRefusingSoundBackend>());
+  m_settings.wTalkCodec = GetParam().wCodec;
+  StartDevice();
+  VexoTest::CLogCapture log;
+  StartPreview();
+  EXPECT_EQ(vexo_start_talk(m_hDevice, 1, nullptr), -1) << "talk-back without sound is no success";
+  EXPECT_TRUE(log.Contains("sound input busy-mic does not open"));
+  ASSERT_TRUE(WaitFor([&] { return Device().State().ReceivedCount(VexoTLV::TLV_T_TALK_REQ) == 2; }));
+  const auto vecTalks = Device().State().Received(VexoTLV::TLV_T_TALK_REQ);
+  EXPECT_EQ(vecTalks[0].vecValue[4], 1);
+  EXPECT_EQ(vecTalks[1].vecValue[4], 2) << "the device that said yes is told to stop";
+  // A later start with a working input talks.
+  m_pSound->AddInput("mic");
+  KestoSound::SetBackend(m_pSound);
+  EXPECT_EQ(vexo_start_talk(m_hDevice, 1, nullptr), 1);
+  EXPECT_EQ(vexo_stop_talk(m_hDevice), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, TalkRefusedInput,
+                         ::testing::Values(RefusedInputCase{"ALaw", 31257}, RefusedInputCase{"Aac", 31270}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
 TEST_F(Talk, SecondStartWhileTalkingIsRefusedAndTalkGoesOn) {
   m_settings.wTalkCodec = 31269;
   StartDevice();

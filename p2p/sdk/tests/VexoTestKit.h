@@ -18,6 +18,7 @@
 #include "P2PSim.h"
 #include "VexoLog.h"
 #include "VexoSDK.h"
+#include "VexoTLVCmd.h"
 
 namespace VexoTest {
 
@@ -61,7 +62,13 @@ class CEventCollector {
         break;
       case VEXO_EVENT_FILE_DATA:
         event.stBlock = *static_cast<const VexoFileDataBlock*>(pData);
-        event.vecData.assign(event.stBlock.data, event.stBlock.data + event.stBlock.dataLength);
+        // No block can hold more than the packet it came in: a longer length is a fault of the
+        // SDK, reported here instead of read past the block.
+        if (event.stBlock.data == nullptr || event.stBlock.dataLength > VexoTLV::kMaxPacketLength) {
+          ADD_FAILURE() << "file data block of " << event.stBlock.dataLength << " bytes";
+        } else {
+          event.vecData.assign(event.stBlock.data, event.stBlock.data + event.stBlock.dataLength);
+        }
         event.stBlock.data = nullptr;
         break;
       case VEXO_EVENT_RECORD_EOF: event.dwSize = *static_cast<const uint32_t*>(pData); break;
@@ -128,6 +135,13 @@ class CLogCapture {
   }
   mutable std::mutex m_mutex;
   std::vector<std::string> m_vecLines;
+};
+
+// Switches the record dumps on while it lives.
+class CRecordDumps {
+ public:
+  CRecordDumps() { VexoLog::SetRecordDumps(true); }
+  ~CRecordDumps() { VexoLog::SetRecordDumps(false); }
 };
 
 // A simulated device and a device object for it.

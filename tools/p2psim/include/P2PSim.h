@@ -90,8 +90,14 @@ class CP2PSimFaults {
   std::atomic<bool> bSilentPreview{false};
   // A preview connection is closed by the device after this many frames (0: never).
   std::atomic<uint32_t> dwClosePreviewAfterFrames{0};
+  // Fragmented video: this many of the next frames are followed by a repeat of their last
+  // fragment, which belongs to no frame.
+  std::atomic<uint32_t> dwStrayLastFragments{0};
   // The download connection is closed after the end of record.
   std::atomic<bool> bCloseAfterDownload{true};
+  // Every download block's data information claims this many bytes, whatever its data record
+  // carries (0: the true count).
+  std::atomic<uint32_t> dwDownloadClaimedBytes{0};
 
   // Replies of the type are sent after the delay, or never (-1).
   void SetReplyDelay(uint16_t wType, int iDelayMs);

@@ -49,6 +49,8 @@ void CP2PSimFaults::Reset() {
   bSilentPreview = false;
   dwClosePreviewAfterFrames = 0;
   bCloseAfterDownload = true;
+  dwDownloadClaimedBytes = 0;
+  dwStrayLastFragments = 0;
   std::lock_guard<std::mutex> lock(m_mutex);
   m_replyDelays.clear();
 }

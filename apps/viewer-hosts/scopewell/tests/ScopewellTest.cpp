@@ -112,6 +112,20 @@ TEST_F(DeviceFile, AClearPasswordIsReadAsTypedAndSealedAtTheNextSave) {
   EXPECT_FALSE(CScopewellDeviceList::Write(m_folder.Path() + "/no/such/folder/x.xml", list.Rows(), m_secrets));
 }
 
+TEST_F(DeviceFile, TheFirstSaveInAFreshDataRootMakesItsFolder) {
+  setenv("KESTO_DATA_ROOT", m_folder.Path().c_str(), 1);
+  const std::string strPath = CScopewellDeviceList::DefaultPath();
+  EXPECT_EQ(strPath, m_folder.Path() + "/NetworkConfig/NetworkDeviceInfo.xml");
+  CScopewellDeviceList list;
+  ASSERT_EQ(list.Add({"CLOUD-9", "Porch", "1", "admin", "pw"}), "");
+  EXPECT_TRUE(list.Save(strPath, m_secrets));
+  unsetenv("KESTO_DATA_ROOT");
+  EXPECT_EQ(std::filesystem::status(m_folder.Path() + "/NetworkConfig").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  ASSERT_EQ(CScopewellDeviceList::Read(strPath, m_secrets).size(), 1u);
+  EXPECT_EQ(CScopewellDeviceList::Read(strPath, m_secrets)[0].strName, "Porch");
+}
+
 TEST(ScopewellShell, FoldersCheckAndPageChoice) {
   EXPECT_EQ(MissingPathFlags("", ""), 3);
   EXPECT_EQ(MissingPathFlags("", "/r"), 1);
@@ -314,7 +328,6 @@ class ScopewellWindow : public ControlTest::CCameraFixture {
     setenv("KESTO_DATA_ROOT", m_folder.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", (m_folder.Path() + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_folder.Path() + "/config").c_str(), 1);
-    std::filesystem::create_directories(m_folder.Path() + "/NetworkConfig");
   }
   void TearDown() override {
     unsetenv("KESTO_DATA_ROOT");

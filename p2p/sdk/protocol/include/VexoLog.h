@@ -1,8 +1,8 @@
 #pragma once
 
 // The P2P SDK's diagnostics: one line per call, "place[line] : message", written to a sink that the
-// host (or a test) may replace; standard output, flushed, by default. Record dumps go through the
-// same sink. No caller passes a password.
+// host (or a test) may replace; standard output, flushed, by default. Record dumps, when switched
+// on, go through the same sink. No caller passes a password.
 
 #include <cstddef>
 
@@ -19,6 +19,12 @@ void Line(const char* pszPlace, int iLine, const char* pszFormat, ...)
     __attribute__((format(printf, 3, 4)));
 // A line as it stands (record dumps, "wrong packet Length").
 void Text(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Record dumps (every record sent and received, field by field) are written to the sink only when
+// asked for: by this switch, or by VEXO_RECORD_DUMPS=1 in the environment at the first dump. Off
+// by default, since a viewer sends and receives records all the time.
+void SetRecordDumps(bool bOn);
+bool RecordDumps();
 
 }  // namespace VexoLog
 

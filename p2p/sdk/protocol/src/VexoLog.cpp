@@ -1,7 +1,10 @@
 #include "VexoLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace VexoLog {
@@ -34,6 +37,9 @@ void Write(const char* pszLine, std::size_t length) {
   std::fflush(stdout);
 }
 
+// -1 until the first question reads the environment; then 0 or 1.
+std::atomic<int> g_iRecordDumps{-1};
+
 std::size_t Bounded(int written) {
   if (written < 0) return 0;
   return static_cast<std::size_t>(written) < kLineCapacity ? static_cast<std::size_t>(written)
@@ -47,6 +53,19 @@ void SetSink(LineSink pfnSink, void* pUser) {
   std::lock_guard<std::mutex> lock(state.mutex);
   state.pfnSink = pfnSink;
   state.pUser = pUser;
+}
+
+void SetRecordDumps(bool bOn) { g_iRecordDumps.store(bOn ? 1 : 0); }
+
+bool RecordDumps() {
+  int iState = g_iRecordDumps.load();
+  if (iState < 0) {
+    const char* pszValue = std::getenv("VEXO_RECORD_DUMPS");
+    int iFromEnvironment = pszValue != nullptr && std::strcmp(pszValue, "1") == 0 ? 1 : 0;
+    g_iRecordDumps.compare_exchange_strong(iState, iFromEnvironment);
+    iState = g_iRecordDumps.load();
+  }
+  return iState == 1;
 }
 
 void Line(const char* pszPlace, int iLine, const char* pszFormat, ...) {

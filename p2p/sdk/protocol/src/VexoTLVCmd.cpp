@@ -91,6 +91,7 @@ void VexoTLVCmd::dumpFields(const std::string&) const {}
 void VexoDumpLine(const std::string& strLine) { VexoLog::Text("%s", strLine.c_str()); }
 
 void VexoTLVCmd::dump(const std::string& strPrefix) const {
+  if (!VexoLog::RecordDumps()) return;
   VexoDumpLine(strPrefix + className() + " {");
   VexoDumpLine(strPrefix + "  VexoTLVHeader {");
   VexoDumpLine(strPrefix + "    \"tlv_type\" = " + std::to_string(m_header.m_wType));

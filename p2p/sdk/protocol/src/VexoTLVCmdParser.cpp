@@ -1,6 +1,7 @@
 #include "VexoTLVCmdParser.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -161,8 +162,17 @@ int VexoTLVCmdParser::parseFragment(uint16_t wType, const uint8_t* pValue, std::
         return 0;
       }
       if (m_assembled == 0) {
-        VEXO_LOG("VexoTLVCmdParser::parse", "last fragment without a first one");
-        return -1;
+        // A last fragment with nothing joined (a repeat after a finished frame, or the end of a
+        // frame whose start was lost) belongs to no frame: it is dropped and counted, and the
+        // stream goes on. Logged at most once a second.
+        ++m_qwStrayFragments;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_qwStrayFragments == 1 || now - m_lastStrayLog >= std::chrono::seconds(1)) {
+          m_lastStrayLog = now;
+          VEXO_LOG("VexoTLVCmdParser::parse", "last fragment without a first one dropped (%llu so far)",
+                   static_cast<unsigned long long>(m_qwStrayFragments));
+        }
+        return 0;
       }
       break;
   }

@@ -14,7 +14,8 @@ void DropLine(const char*, std::size_t, void*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
-  static const bool bQuiet = (VexoLog::SetSink(&DropLine, nullptr), true);
+  // The dumps are switched on so that every record's dump runs too.
+  static const bool bQuiet = (VexoLog::SetSink(&DropLine, nullptr), VexoLog::SetRecordDumps(true), true);
   (void)bQuiet;
   auto pScript = std::make_shared<VexoTest::CScriptedTransmitter::CScript>();
   pScript->bFailWhenEmpty = true;

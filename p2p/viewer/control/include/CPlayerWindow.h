@@ -79,7 +79,8 @@ class CPlayerWindow {
 
   // "%s/%s_%s_Cam%02d_<time>.jpg" in the snapshot folder; the player's result, -1 without one.
   int32_t snapshot();
-  // 0 started; -1 without player, while recording, or when the recorder does not start.
+  // 0 started; -1 without player, while recording, or when the recorder does not start; -153
+  // when its file cannot be created.
   int32_t startRecord();
   void stopRecord();
   // A click on one of the pane's buttons: 30001 takes a snapshot, 30002 toggles the recording
@@ -87,6 +88,8 @@ class CPlayerWindow {
   void onButton(int32_t iControlId);
   bool isRecordButtonOn() const { return m_bRecordButtonOn; }
   int32_t recordIndicator() const { return m_iRecordIndicator; }
+  // The text the pane's notice showed for the last recording that failed; empty while none did.
+  const std::string& lastRecordFailure() const { return m_strLastRecordFailure; }
 
   bool isBusy() const { return m_bBusy; }
   bool isPlaying() const { return m_iPlaying != 0; }
@@ -104,6 +107,7 @@ class CPlayerWindow {
   void setStatusText(const std::string& strEnglish, bool bVisible);
   void deletePtz();
   void setRecordButtonOff();
+  void showRecordFailure(int32_t iFailure);
 
   int32_t m_iIndex;
   IPaneView& m_view;
@@ -126,6 +130,7 @@ class CPlayerWindow {
   bool m_bNoticeVisible = false;
   bool m_bRecordButtonOn = false;
   int32_t m_iRecordIndicator = 0;
+  std::string m_strLastRecordFailure;
 };
 
 }  // namespace LumiraView

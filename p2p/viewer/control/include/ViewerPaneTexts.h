@@ -11,6 +11,9 @@ namespace LumiraView {
 // The text in the language; a text the table does not hold is given as it is (exact match).
 std::string translateViewerText(const std::string& strEnglish, int32_t iLanguage);
 
+// What a pane shows when its recording failed with the recorder's code (-153, -155, ...).
+std::string recordFailureText(int32_t iFailure, int32_t iLanguage);
+
 struct PaneStatusView {
   const char* pszText;   // English key; null: the status text is hidden
   bool bPlaying;         // the playing flag after the status (when bSetsPlaying)

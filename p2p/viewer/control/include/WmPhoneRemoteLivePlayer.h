@@ -111,10 +111,15 @@ class WmPhoneRemoteLivePlayer : public RemoteLivePlayerInterface, public WmConsu
   int32_t startTalk();
   void stopTalk();
   bool isTalking() const { return m_bTalking; }
-  // The recorder's start result: 0 started; -1 when it does not start (flag stays 0).
+  // The recorder's start result: 0 started; -1 when it does not start, -153 when its file cannot
+  // be created (flag stays 0 in both).
   int32_t startRecording(const std::string& strRecordFolder);
   void stopRecording();
-  bool isRecording() const { return m_bRecording; }
+  // False also once the recorder's writer failed: nothing is being written then.
+  bool isRecording() const { return m_bRecording && recordFailure() == 0; }
+  // The writer's failure of the recording under way or last ended by it (-153 file not created,
+  // -155 write failed, -56, -58); 0 while it writes and after a stop.
+  int32_t recordFailure() const;
 
   int32_t connectAttemptLimit() const { return m_iConnectAttemptLimit; }
   void setConnectAttemptLimit(int32_t iLimit) { m_iConnectAttemptLimit = iLimit; }
@@ -150,7 +155,7 @@ class WmPhoneRemoteLivePlayer : public RemoteLivePlayerInterface, public WmConsu
   std::atomic<bool> m_bTalking{false};
   PanePlayer m_panePlayer;
   LiveRecorder m_recorder{kRecorderAvi};
-  std::mutex m_recordLock;  // the recorder, its file name and start time: UI and preview threads
+  mutable std::mutex m_recordLock;  // the recorder, its file name and start time: UI and preview threads
   std::string m_strRecordFolder;
   std::string m_strRecordFile;
   int64_t m_llFileStartSeconds = 0;

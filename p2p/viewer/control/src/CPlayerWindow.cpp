@@ -116,8 +116,13 @@ void CPlayerWindow::onButton(int32_t iControlId) {
     snapshot();
   } else if (iControlId == kRecordButtonId) {
     if (!m_bRecordButtonOn) {
-      // The timer runs whatever the start gave: the indicator then shows whether it records.
-      startRecord();
+      // A start that fails leaves the button off and says why; the timer then watches the
+      // writer, whose later failure turns the button off the same way.
+      int32_t result = startRecord();
+      if (result != 0) {
+        showRecordFailure(result);
+        return;
+      }
       m_bRecordButtonOn = true;
       m_view.startTimer(kRecordTimerId, kRecordTimerMs);
     } else {
@@ -166,6 +171,12 @@ void CPlayerWindow::layoutChildren() {
 
 void CPlayerWindow::onTimer(int32_t iId) {
   if (iId == kRecordTimerId) {
+    if (int32_t iFailure = m_pPlayer ? m_pPlayer->recordFailure() : 0) {
+      m_pPlayer->stopRecording();
+      setRecordButtonOff();
+      showRecordFailure(iFailure);
+      return;
+    }
     m_iRecordIndicator = m_pPlayer && m_pPlayer->isRecording() ? 1 : 0;
     m_view.showRecordIndicator(m_iRecordIndicator);
     return;
@@ -196,7 +207,17 @@ int32_t CPlayerWindow::snapshot() {
 
 int32_t CPlayerWindow::startRecord() {
   if (!m_pPlayer || m_pPlayer->isRecording()) return -1;
-  return m_pPlayer->startRecording(LumiraViewModule::instance().recordFolder()) == 0 ? 0 : -1;
+  // A recording that failed before is ended first, so that a new start can run.
+  if (m_pPlayer->recordFailure() != 0) m_pPlayer->stopRecording();
+  return m_pPlayer->startRecording(LumiraViewModule::instance().recordFolder());
+}
+
+void CPlayerWindow::showRecordFailure(int32_t iFailure) {
+  m_strLastRecordFailure = recordFailureText(iFailure, LumiraViewModule::instance().language());
+  layoutChildren();
+  m_view.startTimer(kNoticeTimerId, kNoticeTimerMs);
+  m_bNoticeVisible = true;
+  m_view.showNotice(true, m_strLastRecordFailure, "", LumiraViewModule::instance().recordFolder());
 }
 
 void CPlayerWindow::stopRecord() {

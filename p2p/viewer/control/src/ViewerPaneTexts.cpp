@@ -35,6 +35,10 @@ const LanguageRow kLanguageTable[] = {
     {"Capture success,", "抓拍成功,", "抓拍成功,"},
     {"Open ! ", "打开！", "打開！"},
     {"Loading......", "缓冲中......", "緩衝中......"},
+    {"Record failed: the file cannot be created", "录像失败：无法创建文件", "錄影失敗：無法建立檔案"},
+    {"Record failed: the file cannot be written (disk full?)", "录像失败：无法写入文件（磁盘已满？）",
+     "錄影失敗：無法寫入檔案（磁碟已滿？）"},
+    {"Record failed", "录像失败", "錄影失敗"},
 };
 
 }  // namespace
@@ -44,6 +48,14 @@ std::string translateViewerText(const std::string& strEnglish, int32_t iLanguage
   for (const LanguageRow& row : kLanguageTable)
     if (strEnglish == row.pszEnglish) return iLanguage == 2 ? row.pszSimplified : row.pszTraditional;
   return strEnglish;
+}
+
+std::string recordFailureText(int32_t iFailure, int32_t iLanguage) {
+  switch (iFailure) {
+    case -153: return translateViewerText("Record failed: the file cannot be created", iLanguage);
+    case -155: return translateViewerText("Record failed: the file cannot be written (disk full?)", iLanguage);
+    default: return translateViewerText("Record failed", iLanguage) + " (" + std::to_string(iFailure) + ")";
+  }
 }
 
 PaneStatusView paneStatusView(int32_t iStatus) {

@@ -288,7 +288,9 @@ void WmPhoneRemoteLivePlayer::recordingPath(const VexoMediaFrameInfo& frame) {
     m_recorder.setFileName(m_strRecordFile);
     m_llFileStartSeconds = llNowSeconds;
   }
-  m_recorder.push(record);
+  // After a write failure the writer has ended (it logged why): recording stops here, and the
+  // pane learns of it from isRecording.
+  if (m_recorder.push(record) != 0 && m_recorder.failure() != 0) m_bRecording = false;
 }
 
 int32_t WmPhoneRemoteLivePlayer::startRecording(const std::string& strRecordFolder) {
@@ -298,9 +300,15 @@ int32_t WmPhoneRemoteLivePlayer::startRecording(const std::string& strRecordFold
   m_strRecordFile = recordFileName();
   m_recorder.setFileName(m_strRecordFile);
   // The flag is set only once the recorder runs, so no frame is pushed while it is set up.
-  if (!m_recorder.start()) return -1;
+  int32_t iFailure = -1;
+  if (!m_recorder.start(&iFailure)) return iFailure;
   m_bRecording = true;
   return 0;
+}
+
+int32_t WmPhoneRemoteLivePlayer::recordFailure() const {
+  std::lock_guard<std::mutex> lock(m_recordLock);
+  return m_recorder.failure();
 }
 
 void WmPhoneRemoteLivePlayer::stopRecording() {

@@ -4,7 +4,11 @@
 // refusal of native callbacks for untrusted callers.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +16,7 @@
 #include "ControlTestKit.h"
 #include "FakeViews.h"
 #include "LumiraViewMembers.h"
+#include "ViewerPaneTexts.h"
 #include "WmPhoneManageService.h"
 
 namespace {
@@ -121,6 +126,87 @@ TEST_F(Dispatch, ConfigTypesAndDeviceStateOfOtherTypes) {
   Call("SetPlayWndModel", {CVariant(int32_t(12))});
   EXPECT_EQ(Call("GetPlayWndModel"), CVariant(int32_t(7)));
 }
+
+// Record folders the recorder cannot use: one that does not exist, a read-only file system and
+// a full one (64 KiB of tmpfs, which the camera's 200 kbit/s fill within seconds).
+enum class eRecordFolder { Missing, ReadOnly, Full };
+struct RecordFailureCase {
+  const char* pszName;
+  eRecordFolder eFolder;
+  int32_t iStartResult;  // of StartRecord
+  int32_t iFailure;      // the code whose text the pane shows
+};
+
+class RecordFailure : public Dispatch, public ::testing::WithParamInterface<RecordFailureCase> {
+ protected:
+  void TearDown() override {
+    // The panes and their writers stop before the file system goes.
+    Dispatch::TearDown();
+    if (!m_strMount.empty()) umount2(m_strMount.c_str(), MNT_DETACH);
+  }
+  // The folder of the case; empty when a file system cannot be mounted here.
+  std::string MakeFolder(eRecordFolder eFolder) {
+    if (eFolder == eRecordFolder::Missing) return m_folder.Path() + "/no/such/folder";
+    std::string strMount = m_folder.Path() + "/small";
+    std::filesystem::create_directories(strMount);
+    const char* pszOptions = "size=64k";
+    unsigned long ulFlags = eFolder == eRecordFolder::ReadOnly ? MS_RDONLY : 0;
+    if (mount("tmpfs", strMount.c_str(), "tmpfs", ulFlags, pszOptions) != 0) return {};
+    m_strMount = strMount;
+    return strMount;
+  }
+  int32_t RecordingState() {
+    return Call("GetDeviceState", {CVariant(int32_t(2)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))})
+        .GetInt32();
+  }
+
+  std::string m_strMount;
+};
+
+TEST_P(RecordFailure, ReachesTheStateAndThePaneWithItsReason) {
+  const RecordFailureCase& c = GetParam();
+  const std::string strFolder = MakeFolder(c.eFolder);
+  if (strFolder.empty()) {
+    const char* pszCi = std::getenv("CI");
+    if (pszCi != nullptr && std::string(pszCi) == "true") FAIL() << "tmpfs cannot be mounted: " << std::strerror(errno);
+    GTEST_SKIP() << "tmpfs cannot be mounted here (needs root): " << std::strerror(errno);
+  }
+  StartDevice();
+  MakeWindow();
+  EXPECT_EQ(Call("StartVideo", VideoArguments(ControlTest::kDeviceId)), CVariant(int32_t(0)));
+  CPlayerWindow* pPane = m_pGrid->pane(0);
+  ASSERT_TRUE(WaitFor([&] {
+    m_view.m_queue.Run();
+    return pPane->isPlaying();
+  }));
+  LumiraViewModule::instance().setRecordFolder(strFolder);
+  // Through the dispatch method: the start's answer, and the state once the writer failed.
+  EXPECT_EQ(Call("StartRecord"), CVariant(c.iStartResult));
+  EXPECT_TRUE(WaitFor([&] { return RecordingState() == 0; }, 60000)) << "no recording is reported that is not there";
+  Call("StopRecord");
+  // Through the pane's record button: the mark goes off and the notice says why.
+  pPane->onButton(kRecordButtonId);
+  EXPECT_TRUE(WaitFor([&] {
+    if (pPane->isRecordButtonOn()) pPane->onTimer(kRecordTimerId);
+    return !pPane->isRecordButtonOn();
+  }, 60000));
+  EXPECT_EQ(pPane->recordIndicator(), 0);
+  EXPECT_EQ(RecordingState(), 0);
+  EXPECT_TRUE(pPane->isNoticeVisible());
+  EXPECT_EQ(pPane->lastRecordFailure(), recordFailureText(c.iFailure, 0));
+  // A usable folder records again.
+  LumiraViewModule::instance().setRecordFolder(m_folder.Path());
+  EXPECT_EQ(Call("StartRecord"), CVariant(int32_t(0)));
+  EXPECT_EQ(RecordingState(), 1);
+  Call("StopRecord");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RecordFailure,
+    ::testing::Values(RecordFailureCase{"NoSuchFolder", eRecordFolder::Missing, -153, -153},
+                      RecordFailureCase{"ReadOnlyFileSystem", eRecordFolder::ReadOnly, -153, -153},
+                      RecordFailureCase{"FullFileSystem", eRecordFolder::Full, 0, -155}),
+    [](const auto& info) { return std::string(info.param.pszName); });
 
 TEST_F(Dispatch, StartVideoPlaysAndAClickDeliversTheState) {
   StartDevice();

@@ -29,6 +29,9 @@ class AVIRecorder : public QueuedRecorder {
   int32_t openFile(const std::string& strName) override;
   int32_t writeFrame(const AVData& frame) override;
   void closeFile() override;
+  // Writes each pass's frames through to the file, so that a full disk ends the recording within
+  // a pass instead of when the file closes; -155 then.
+  int32_t endBatch() override;
   void onStart() override;
 
  private:

@@ -41,6 +41,11 @@ class ISampleRecorder {
   virtual int32_t push(const AVData& frame) = 0;
   // True once the writer stopped on a failure.
   virtual bool hasFailed() const = 0;
+  // The writer's failure (-153, -155, -56, -58), 0 while it has none.
+  virtual int32_t failureCode() const = 0;
+  // Waits (at most the bound) until the writer tried to open its first file: the failure of that
+  // open, or 0 when it opened or the bound passed first (a later failure shows in failureCode).
+  virtual int32_t waitFirstOpen(int iBoundMs) = 0;
 };
 
 // 1 AVI, 2 program stream, 3 transport stream; null for any other type.

@@ -23,12 +23,21 @@ class LiveRecorder {
   explicit LiveRecorder(int32_t recorderType = kRecorderAvi);
 
   void setFileName(const std::string& strName);
-  // Makes a new recorder of the type and starts it; false (still stopped) when that fails.
-  bool start();
+  // How long a start waits for the writer to open its first file.
+  static constexpr int kFirstOpenBoundMs = 5000;
+  // Makes a new recorder of the type and starts it; false (still stopped) when that fails, with
+  // the reason in the failure output when given: -1 when it cannot be made or started, or the
+  // writer's failure when its first file cannot be created (-153).
+  bool start(int32_t* piFailure = nullptr);
   void stop();
   // 0; -56 when not recording or for a frame of the wrong kind; else the recorder's result.
   int32_t push(const AVData& frame);
   int32_t state() const { return m_iState; }
+  // The writer's failure while in the recording state (-153, -155, -56, -58); 0 while it has
+  // none and once stopped.
+  int32_t failure() const {
+    return m_iState == kRecording && m_pRecorder ? m_pRecorder->failureCode() : 0;
+  }
   ISampleRecorder* recorder() { return m_pRecorder.get(); }
 
  private:

@@ -34,6 +34,8 @@ class QueuedRecorder : public ISampleRecorder {
   bool stop() override;
   void setFormat(const StreamSettings& settings) override { m_settings = settings; }
   bool hasFailed() const override { return m_iFailure.load() != 0; }
+  int32_t failureCode() const override { return m_iFailure.load(); }
+  int32_t waitFirstOpen(int iBoundMs) override;
 
   // The queue bound in bytes (kMaxQueuedBytes unless set).
   void setMaxQueuedBytes(uint64_t qwBytes) { m_qwMaxQueuedBytes = qwBytes; }
@@ -77,6 +79,9 @@ class QueuedRecorder : public ISampleRecorder {
 
   mutable std::mutex m_queueMutex;
   std::condition_variable m_wakeCondition;
+  // Set (under the queue lock) once the writer tried its first open or ended.
+  bool m_bFirstOpenTried = false;
+  std::condition_variable m_openCondition;
   std::deque<std::unique_ptr<AVData>> m_queue;
   uint64_t m_qwQueuedBytes = 0;
   std::atomic<uint64_t> m_qwMaxQueuedBytes{kMaxQueuedBytes};

@@ -91,6 +91,11 @@ void AVIRecorder::closeOutput() {
 
 void AVIRecorder::closeFile() { closeOutput(); }
 
+int32_t AVIRecorder::endBatch() {
+  if (m_pOutput && m_pOutput->Sync() != 0) return -155;
+  return 0;
+}
+
 int32_t AVIRecorder::openSplit() {
   closeOutput();
   std::string strSplit = splitFileName(m_strBaseName, m_dwSplitCounter);

@@ -12,13 +12,24 @@ void LiveRecorder::setFileName(const std::string& strName) {
   if (m_pRecorder) m_pRecorder->setFileName(strName.c_str());
 }
 
-bool LiveRecorder::start() {
+bool LiveRecorder::start(int32_t* piFailure) {
+  int32_t iUnused = 0;
+  int32_t& iFailure = piFailure != nullptr ? *piFailure : iUnused;
+  iFailure = -1;
   m_bFirstFrame = true;
   if (m_pRecorder) m_pRecorder->stop();
   m_pRecorder = createRecorder(m_iType);
   if (!m_pRecorder) return false;
   m_pRecorder->setFileName(m_strFileName.c_str());
   if (!m_pRecorder->start()) return false;
+  // A file that cannot be created (no such folder, read-only disk) fails the start itself, so the
+  // caller never reports a recording that is not there.
+  if (int32_t iOpenFailure = m_pRecorder->waitFirstOpen(kFirstOpenBoundMs)) {
+    m_pRecorder->stop();
+    iFailure = iOpenFailure;
+    return false;
+  }
+  iFailure = 0;
   m_iState = kRecording;
   return true;
 }

@@ -43,6 +43,7 @@ bool QueuedRecorder::start() {
   {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_bStop = false;
+    m_bFirstOpenTried = false;
   }
   m_bFileCurrent = false;
   m_iFailure = 0;
@@ -68,6 +69,13 @@ bool QueuedRecorder::stop() {
   m_queue.clear();
   m_qwQueuedBytes = 0;
   return true;
+}
+
+int32_t QueuedRecorder::waitFirstOpen(int iBoundMs) {
+  std::unique_lock<std::mutex> lock(m_queueMutex);
+  if (!m_thread.joinable()) return m_iFailure.load();
+  m_openCondition.wait_for(lock, std::chrono::milliseconds(iBoundMs), [this] { return m_bFirstOpenTried; });
+  return m_iFailure.load();
 }
 
 std::size_t QueuedRecorder::queuedFrames() const {
@@ -138,8 +146,18 @@ void QueuedRecorder::run() {
     bOpen = true;
     return true;
   };
+  // Tells a waiting start how the first open went (also when the writer ends without one).
+  auto firstOpenTried = [&]() {
+    {
+      std::lock_guard<std::mutex> lock(m_queueMutex);
+      if (m_bFirstOpenTried) return;
+      m_bFirstOpenTried = true;
+    }
+    m_openCondition.notify_all();
+  };
   while (true) {
     if (!m_bFileCurrent && !reopen()) break;
+    firstOpenTried();
     std::deque<std::unique_ptr<AVData>> batch;
     bool bStopping = false;
     {
@@ -156,6 +174,7 @@ void QueuedRecorder::run() {
     if (bStopping) break;
   }
   if (bOpen) closeFile();
+  firstOpenTried();
 }
 
 }  // namespace LumiraView

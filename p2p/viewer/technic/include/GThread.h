@@ -5,8 +5,10 @@
 // step: it never leaves the thread.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "QxThread.h"
@@ -37,7 +39,8 @@ class GThread : public QxThread {
   const GThreadInfo& info() const { return m_info; }
   uint64_t bodyCalls() const { return m_qwBodyCalls; }
 
-  // The pause after a caught exception and on skipped passes (1,000 ms); tests shorten it.
+  // The pause after a caught exception and on skipped passes (1,000 ms); a stop ends the pause of
+  // a running loop at once. Tests shorten it.
   static std::atomic<int32_t> s_iPauseMs;
 
  protected:
@@ -45,6 +48,10 @@ class GThread : public QxThread {
 
  private:
   std::string describe() const;
+  // Sets the stop state and wakes a loop in its pause.
+  void requestStop();
+  // The loop's pause: s_iPauseMs, or less when a stop comes.
+  void pauseUnlessStopped();
 
   QxMutex m_lock;
   Function m_init;
@@ -56,6 +63,8 @@ class GThread : public QxThread {
   std::atomic<uint64_t> m_qwBodyCalls{0};
   int m_iLastResult = 0;
   uint32_t m_dwSkipFactor = 0;
+  std::mutex m_pauseMutex;  // with the condition: the state change that ends a pause
+  std::condition_variable m_pauseCondition;
 };
 
 }  // namespace Technic

@@ -1,6 +1,7 @@
 #include "GThread.h"
 
 #include <chrono>
+#include <mutex>
 #include <sstream>
 
 #include "QxLogger.h"
@@ -43,7 +44,7 @@ GThread::GThread(std::string strName, Function init, Function body, Function uni
 }
 
 GThread::~GThread() {
-  m_info.state = 2;
+  requestStop();
   QxThread::join();
 }
 
@@ -78,7 +79,7 @@ bool GThread::start() {
 
 bool GThread::stop() {
   QxLockGuard guard(m_lock, __FILE__, __LINE__);
-  m_info.state = 2;
+  requestStop();
   QxThread::join();
   m_qwIterations = 0;
   if (!m_bInitialised) return true;
@@ -98,18 +99,32 @@ bool GThread::stop() {
   return true;
 }
 
+void GThread::requestStop() {
+  {
+    std::lock_guard<std::mutex> lock(m_pauseMutex);
+    m_info.state = 2;
+  }
+  m_pauseCondition.notify_all();
+}
+
+void GThread::pauseUnlessStopped() {
+  // A stop ends the pause at once: stopping a pane never waits out a skipped pass.
+  std::unique_lock<std::mutex> lock(m_pauseMutex);
+  m_pauseCondition.wait_for(lock, std::chrono::milliseconds(s_iPauseMs.load()), [this] { return m_info.state != 1; });
+}
+
 int GThread::run() {
   m_info.threadId = std::this_thread::get_id();
   while (m_info.state == 1) {
     if (m_qwIterations % (uint64_t{m_dwSkipFactor} + 1) != 0) {
-      pause();
+      pauseUnlessStopped();
     } else {
       try {
         m_iLastResult = m_body();
         ++m_qwBodyCalls;
       } catch (...) {
         writeErrorLog("Thread crush", describe() + " : crush ,message[" + currentExceptionText() + "]");
-        pause();
+        pauseUnlessStopped();
         writeRebootLog("GThread running exception.");
         break;
       }

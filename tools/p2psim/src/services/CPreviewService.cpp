@@ -56,6 +56,11 @@ bool SendVideo(CP2PSimConnection& connection, const tagP2PSimSettings& settings,
     VexoTLVMediaFrame fragment(static_cast<uint16_t>(wFirst + (offset == 0 ? 0 : bLast ? 2 : 1)));
     fragment.setData(vecFrame.data() + offset, count);
     if (!connection.Send({&fragment})) return false;
+    // The fault: the last fragment once more, after the frame it finished.
+    if (bLast && connection.Device().Faults().dwStrayLastFragments.load() != 0) {
+      --connection.Device().Faults().dwStrayLastFragments;
+      if (!connection.Send({&fragment})) return false;
+    }
     offset += count;
   }
   return true;

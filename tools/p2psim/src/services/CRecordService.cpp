@@ -63,7 +63,8 @@ void Download(CP2PSimConnection& connection, tagRecording recording) {
     const std::size_t count = std::min<std::size_t>(dwBlock, recording.vecBytes.size() - offset);
     VexoTlvFileDataInfo info;
     info.m_payload.start_pos = static_cast<uint32_t>(offset);
-    info.m_payload.data_len = static_cast<uint32_t>(count);
+    const uint32_t dwClaimed = connection.Device().Faults().dwDownloadClaimedBytes.load();
+    info.m_payload.data_len = dwClaimed != 0 ? dwClaimed : static_cast<uint32_t>(count);
     VexoFileData data;
     data.setData(recording.vecBytes.data() + offset, count);
     if (!connection.Send({&info, &data})) return;

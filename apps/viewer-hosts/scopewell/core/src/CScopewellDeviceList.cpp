@@ -1,6 +1,11 @@
 #include "CScopewellDeviceList.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "CProgramFolder.h"
 #include "CSecretBox.h"
@@ -52,6 +57,16 @@ bool CScopewellDeviceList::Write(const std::string& strPath, const std::vector<t
     device.SetAttribute("password", strSealed.c_str());
     device.SetAttribute("channelnum", stRow.strChannels.c_str());
     pRoot->InsertEndChild(device);
+  }
+  // A fresh data root has no NetworkConfig folder yet: the file's own folder is made (only that
+  // one level, private to the user, since the file names the devices and their users).
+  const std::size_t slash = strPath.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string strFolder = strPath.substr(0, slash);
+    if (::mkdir(strFolder.c_str(), 0700) != 0 && errno != EEXIST) {
+      std::fprintf(stderr, "Scopewell: folder %s cannot be made: %s\n", strFolder.c_str(), std::strerror(errno));
+      return false;
+    }
   }
   return KestoPlatform::CXmlFile::Save(strPath, document);
 }
