@@ -233,6 +233,20 @@ TEST(SnapshotTargetTest, OnlyAPaneWithAnOpenActiveEntryIsSnapped) {
 
 namespace {
 
+// A channel file of the day that no longer reads (left empty or cut short by a write that did not
+// finish) is started anew: the snapshot is entered, not lost from the index while its picture stays.
+TEST_F(ReplySnapshotTest, ADamagedChannelFileIsStartedAnew) {
+  for (const char* pszDamage : {"", "<?xml version=\"1.0\"?>\r\n<SnapFileInfo><RowData startTime="}) {
+    ASSERT_TRUE(m_snapshot.Take(5, "00-11-22-33-44-55"));
+    ASSERT_TRUE(PlatformTest::WriteFile(IndexFile("20240710/5.xml"), pszDamage));
+    m_clock.m_qwMs += 1000;
+    ASSERT_TRUE(m_snapshot.Take(5, "00-11-22-33-44-55"));
+    const auto rows = m_snapshot.Index().ChannelRows("20240710", "5");
+    ASSERT_EQ(rows.size(), 1u) << "damage: " << pszDamage;
+    EXPECT_EQ(rows[0].qwStartTime, m_clock.m_qwMs / 1000);
+  }
+}
+
 // The index files byte for byte against golden files (the data root's path written as @ROOT@):
 // the first snapshot of a day, a second of that channel, then the first of another channel.
 TEST_F(ReplySnapshotTest, TheIndexFilesMatchTheGoldenFiles) {

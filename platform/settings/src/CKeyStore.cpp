@@ -220,6 +220,9 @@ void CKeyStore::ReadFileLocked(KeyMap& keys, tagFileStamp& stamp, bool& bUnreada
       const char* pszType = pValue->Attribute("type");
       const char* pszData = pValue->Attribute("data");
       if (pszName == nullptr || pszType == nullptr || pszData == nullptr) continue;
+      // A name the store refuses to take could be neither read, changed nor deleted: the value is
+      // passed over, as one the store could not have written.
+      if (!IsStorableText(pszName)) continue;
       tagValue value;
       value.strName = pszName;
       if (std::strcmp(pszType, kTypeText) == 0) {

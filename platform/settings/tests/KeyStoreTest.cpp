@@ -222,6 +222,27 @@ TEST_F(CKeyStoreFileTest, ChangesFromSeveralProcessesAreAllKept) {
       << "no process's change was lost to another's whole-file write";
 }
 
+// A value in the file under a name that the store refuses to take is not listed: listed, it could
+// be neither read, changed nor deleted. The file's other values stay readable.
+TEST_F(CKeyStoreFileTest, ValuesTheStoreCannotTakeAreNotListedFromTheFile) {
+  std::filesystem::create_directories(std::filesystem::path(m_strFile).parent_path());
+  {
+    std::ofstream(m_strFile) << "<KeyStore><Key path=\"A\">"
+                                "<Value name=\"Bad\xff\xfeName\" type=\"text\" data=\"1\"/>"
+                                "<Value name=\"Bad\xc3\x28\" type=\"bytes\" data=\"0a\"/>"
+                                "<Value name=\"Good\" type=\"text\" data=\"2\"/></Key></KeyStore>";
+  }
+  CKeyStore store(m_strFile);
+  std::vector<std::string> vecNames;
+  ASSERT_EQ(eStoreResult::eOk, store.ListValues("A", vecNames));
+  EXPECT_EQ(std::vector<std::string>{"Good"}, vecNames);
+  for (const std::string& strName : vecNames) {
+    std::string strText;
+    EXPECT_EQ(eStoreResult::eOk, store.GetText("A", strName, strText)) << strName;
+    EXPECT_EQ(eStoreResult::eOk, store.DeleteValue("A", strName)) << strName;
+  }
+}
+
 TEST(KeyStore, TheUserStoreLiesUnderTheConfigurationFolder) {
   const char* pszOld = std::getenv("XDG_CONFIG_HOME");
   std::optional<std::string> optOld;

@@ -92,10 +92,12 @@ void CSnapshotIndex::AddSnapshotIndexRow(int64_t qwStartTime, int64_t qwEndTime,
     }
   }
   TiXmlDocument channel;
-  if (TiXmlElement* pChannel = LoadRoot(strChannelPath, channel)) {
-    AppendRow(pChannel, qwStartTime, &qwEndTime, strDeviceMAC, strDeviceIp, strChannelKey, strSnapName);
-    CXmlFile::Save(strChannelPath, channel);
-  }
+  TiXmlElement* pChannel = LoadRoot(strChannelPath, channel);
+  // A channel file that no longer reads (left empty or cut short by a write that did not finish)
+  // is started anew, as the day list is: the snapshot is entered instead of lost from the index.
+  if (pChannel == nullptr) pChannel = CXmlFile::Reset(channel, kRoot);
+  AppendRow(pChannel, qwStartTime, &qwEndTime, strDeviceMAC, strDeviceIp, strChannelKey, strSnapName);
+  CXmlFile::Save(strChannelPath, channel);
 }
 
 std::vector<std::string> CSnapshotIndex::Days() const {
