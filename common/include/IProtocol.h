@@ -24,7 +24,7 @@ typedef enum ProtocolIndex {
 
 #ifdef __cplusplus
 
-// Eight operations, each answering the chosen protocol set's result unchanged, or 4 for an index
+// Nine operations, each answering the chosen protocol set's result unchanged, or 4 for an index
 // other than 0, 1 or 2. The handles are the chosen set's own: the interface maps no handle, takes
 // no slot of the adapter's tables and registers nothing in its callback relay, so the callback and
 // user data given to StreamMediaCB reach the set as they are. Any thread may call.
@@ -41,6 +41,18 @@ class IProtocol {
   virtual int32_t StreamMediaCB(uint32_t hStream, StreamMediaCallBack pfnCallBack, void* pUser,
                                 int32_t nProtocol) = 0;
   virtual int32_t StreamMediaControl(uint32_t hStream, uint32_t dwCommand, int32_t nProtocol) = 0;
+  // The set's SubscribeEvent for one of its logins: the ONVIF client hears of its RTSP sessions'
+  // link loss and return through it. Last in the table, so that the slots above keep their
+  // places; an implementation that does not serve it answers 1 (not available).
+  virtual int32_t SubscribeEvent(int32_t hUser, uint32_t dwEventMask, EventCallBack pfnCallBack,
+                                 void* pUser, int32_t nProtocol) {
+    (void)hUser;
+    (void)dwEventMask;
+    (void)pfnCallBack;
+    (void)pUser;
+    (void)nProtocol;
+    return 1;
+  }
 
  protected:
   // The adapter owns the object; a library never deletes it.

@@ -5,8 +5,8 @@ Serves live test streams on 127.0.0.1 and prints "READY <port>" once it listens.
 Debian's /usr/bin/python3, which has the GObject bindings. It exits cleanly on SIGTERM or SIGINT,
 and when its standard input reaches end of file, so that a test that dies never leaves it behind.
 
-Mounts (every video is 1280x720, /h264bframes 640x360, at 25 frames a second with a key frame
-every 50 frames):
+Mounts (every video is 640x360, at 25 frames a second with a key frame every 50 frames; small, so
+that the encoders of several sessions at once keep real time on a loaded machine):
   /h264        H.264 constrained baseline only
   /h264aac     H.264 with AAC-LC audio (16 kHz mono, RTP MPEG4-GENERIC)
   /h264pcma    H.264 with G.711 A-law audio (8 kHz mono)
@@ -40,7 +40,7 @@ def video_source(width, height):
     )
 
 
-VIDEO_SOURCE = video_source(1280, 720)
+VIDEO_SOURCE = video_source(640, 360)
 H264 = (
     VIDEO_SOURCE
     + "! x264enc tune=zerolatency speed-preset=ultrafast bitrate=2000 key-int-max=50 "
@@ -48,11 +48,9 @@ H264 = (
     "! video/x-h264,profile=constrained-baseline "
     "! rtph264pay name=pay0 pt=96 config-interval=1 "
 )
-# Two B-frames always (no adaptive choice), so that every group of pictures reorders alike. Its
-# test watches it in two sessions at once, each with an encoder of its own that must keep real
-# time on a loaded machine: a smaller picture.
+# Two B-frames always (no adaptive choice), so that every group of pictures reorders alike.
 H264_BFRAMES = (
-    video_source(640, 360)
+    VIDEO_SOURCE
     + "! x264enc speed-preset=veryfast bitrate=2000 key-int-max=50 bframes=2 b-adapt=false "
     "! video/x-h264,profile=high "
     "! rtph264pay name=pay0 pt=96 config-interval=1 "

@@ -285,6 +285,14 @@ int32_t CRtspStream::OpenSession() {
   if (error < 0) {
     // avformat_open_input frees the context on failure.
     m_pFormat = nullptr;
+    // A server that carries RTP over UDP only answers the TCP SETUP with 461 Unsupported
+    // Transport: the stream is set up again over UDP, and stays on UDP for its reconnections.
+    if (error == AVERROR(EPROTONOSUPPORT) && !m_bUdp && !m_bStopRequested && !bTimedOut) {
+      TESSARIN_LOG("stream %d %s carries no RTP over TCP, trying UDP.", m_nHandle,
+                   m_url.LoggedUrl().c_str());
+      m_bUdp = true;
+      return OpenSession();
+    }
     int32_t nResult = OpenFailureResult(error, bTimedOut, m_bStopRequested);
     char acError[AV_ERROR_MAX_STRING_SIZE];
     uint32_t suppressed = 0;

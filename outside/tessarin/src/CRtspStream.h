@@ -90,7 +90,8 @@ class CRtspStream : public std::enable_shared_from_this<CRtspStream> {
   void BeginPhase(ePhase phase, int64_t timeoutMs);
 
   const int32_t m_nHandle;
-  const bool m_bUdp;
+  // RTP over UDP; set on the reader thread when a server answers a TCP SETUP with 461.
+  std::atomic<bool> m_bUdp;
   CRtspUrl m_url;
 
   // Guards the fields below it and wakes the reader's waits.

@@ -184,4 +184,12 @@ int32_t CClientProtocolSet::StreamMediaControl(uint32_t hStream, uint32_t dwComm
   return pSet->StreamMediaControl(hStream, dwCommand);
 }
 
+int32_t CClientProtocolSet::SubscribeEvent(int32_t hUser, uint32_t dwEventMask,
+                                           EventCallBack pfnCallBack, void* pUser,
+                                           int32_t nProtocol) {
+  std::shared_ptr<CClientProtocolBase> pSet;
+  if (int32_t nResult = Acquire(nProtocol, pSet)) return nResult;
+  return pSet->SubscribeEvent(hUser, dwEventMask, pfnCallBack, pUser);
+}
+
 }  // namespace Adapter_ProtocolSet

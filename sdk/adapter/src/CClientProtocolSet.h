@@ -48,6 +48,8 @@ class CClientProtocolSet final : public IProtocol {
   int32_t StreamMediaCB(uint32_t hStream, StreamMediaCallBack pfnCallBack, void* pUser,
                         int32_t nProtocol) override;
   int32_t StreamMediaControl(uint32_t hStream, uint32_t dwCommand, int32_t nProtocol) override;
+  int32_t SubscribeEvent(int32_t hUser, uint32_t dwEventMask, EventCallBack pfnCallBack,
+                         void* pUser, int32_t nProtocol) override;
 
  private:
   static constexpr int32_t kStateNotCreated = 1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -127,10 +128,13 @@ TEST_F(BrevanRealOnvifTest, ConfigurationAndPtzReachTheOnvifLibrary) {
   m_device.ClearRequests();
   ASSERT_EQ(0, Brevan_PTZControl(m_hUser, 0, 40, 3, 0, 0, 0));
   const std::vector<DeviceSim::tagOnvifRequest> vecRequests = m_device.Requests();
-  ASSERT_EQ(1u, vecRequests.size());
-  EXPECT_EQ("SetPreset", vecRequests[0].strOperation);
-  EXPECT_EQ("profile-0_0", vecRequests[0].Field("ProfileToken"));
-  EXPECT_EQ(1u, m_device.Settings().stPtz.mapPresets.count("3"));
+  ASSERT_EQ(2u, vecRequests.size());
+  EXPECT_EQ("GetPresets", vecRequests[0].strOperation);
+  EXPECT_EQ("SetPreset", vecRequests[1].strOperation);
+  EXPECT_EQ("profile-0_0", vecRequests[1].Field("ProfileToken"));
+  const std::map<std::string, std::string> mapPresets = m_device.Settings().stPtz.mapPresets;
+  ASSERT_EQ(1u, mapPresets.size());
+  EXPECT_EQ("3", mapPresets.begin()->second);
 }
 
 TEST_F(BrevanRealOnvifTest, FirmwareUploadArrivesAndReportsWithTheAdaptersHandle) {
@@ -158,6 +162,43 @@ TEST_F(BrevanRealOnvifTest, FirmwareUploadArrivesAndReportsWithTheAdaptersHandle
   EXPECT_TRUE(stFirmware.bReceived);
   EXPECT_EQ(strImage, stFirmware.strHead);
   for (int32_t hReported : reports.Handles()) EXPECT_EQ(hUpload, hReported);
+}
+
+// A wrong password is told apart from a device that cannot be reached, however the camera words
+// its refusal.
+TEST(BrevanRealOnvifLoginTest, AWrongPasswordAnswersThePasswordError) {
+  ASSERT_EQ(0, Brevan_Start());
+  DeviceSim::CVirtualOnvifDevice device;
+  ASSERT_EQ(0, device.Start());
+  struct Case {
+    int nStatus;  // the device's refusal: 0 gSOAP's wsse:FailedAuthentication fault
+    const char* pszPassword;
+    int nResult;
+  } astCases[] = {
+      {0, "wrong", CLIENT_RESULT_LOGIN_PASSWORD},   {400, "wrong", CLIENT_RESULT_LOGIN_PASSWORD},
+      {401, "wrong", CLIENT_RESULT_LOGIN_PASSWORD}, {500, "wrong", CLIENT_RESULT_LOGIN_PASSWORD},
+      {500, "onvif-pass", 0},
+  };
+  for (const Case& stCase : astCases) {
+    device.RefuseBadTokenWith(stCase.nStatus);
+    UserLoginPara stPara = OnvifLogin(device.Port());
+    std::strncpy(stPara.UPass, stCase.pszPassword, sizeof stPara.UPass - 1);
+    int32_t hUser = -1;
+    EXPECT_EQ(stCase.nResult, Brevan_UserLogin(&hUser, PROTOCOL_INDEX_ONVIF, &stPara))
+        << stCase.nStatus;
+    if (stCase.nResult == 0) {
+      EXPECT_EQ(0, Brevan_UserLogout(hUser));
+    } else {
+      EXPECT_EQ(-1, hUser) << stCase.nStatus;
+    }
+  }
+  // A device that is not there stays the plain failure.
+  const uint16_t wGone = device.Port();
+  device.Stop();
+  UserLoginPara stPara = OnvifLogin(wGone);
+  int32_t hUser = -1;
+  EXPECT_EQ(1, Brevan_UserLogin(&hUser, PROTOCOL_INDEX_ONVIF, &stPara));
+  Brevan_Stop();
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // The working exports of the library: start and stop, the adapter's interface, login and logout,
-// events (not served), live streams and the WS-Discovery search. Each body runs inside one guard
+// the link events of the live streams, live streams and the WS-Discovery search. Each body runs inside one guard
 // that lets no exception out.
 
 #include <cstring>
 
+#include "CEventSubscriptions.h"
 #include "COnvifGlobalObject.h"
 #include "ExportGuard.h"
 #include "OnvifClient.h"
 #include "OnvifLog.h"
 
 using Application::CClient;
+using Application::CEventSubscriptions;
 using Application::COnvifGlobalObject;
 using Application::CRealStream;
 
@@ -48,6 +50,7 @@ KESTO_EXPORT int32_t OnvifClient_Stop(void) {
       return 0;
     }
     if (global.Service().Stop(global) != 0) ONVIF_LOG_FAILED_AS("CClientService::Stop");
+    CEventSubscriptions::Instance().ForgetAll();
     global.UploadSlots().Destroy();
     return 0;
   });
@@ -115,14 +118,19 @@ KESTO_EXPORT int32_t OnvifClient_UserLogout(int32_t hUser) {
     }
     COnvifGlobalObject& global = COnvifGlobalObject::Instance();
     int nStreams = global.StreamManager().DestroyClient(hUser);
+    CEventSubscriptions::Instance().Forget(hUser);
     int nClient = global.ClientManager().DestroyClient(hUser);
     return nStreams != 0 || nClient != 0 ? 1 : 0;
   });
 }
 
-KESTO_EXPORT int32_t OnvifClient_SubscribeEvent(int32_t, uint32_t, EventCallBack, void*) {
-  return Run(__func__, [] {
-    if (!IsStarted()) {
+// The link events of the user's live streams (2 lost, 4 back) reach the subscriber, as the
+// private protocol raises them for its logins.
+KESTO_EXPORT int32_t OnvifClient_SubscribeEvent(int32_t hUser, uint32_t dwEventMask,
+                                                EventCallBack pfnCallBack, void* pUser) {
+  return Run(__func__, [&] {
+    if (!IsStarted() ||
+        !CEventSubscriptions::Instance().Subscribe(hUser, dwEventMask, pfnCallBack, pUser)) {
       ONVIF_LOG_FAILED_AS("OnvifClient_SubscribeEvent");
       return 1;
     }
@@ -130,9 +138,9 @@ KESTO_EXPORT int32_t OnvifClient_SubscribeEvent(int32_t, uint32_t, EventCallBack
   });
 }
 
-KESTO_EXPORT int32_t OnvifClient_UnSubscribeEvent(int32_t, uint32_t) {
-  return Run(__func__, [] {
-    if (!IsStarted()) {
+KESTO_EXPORT int32_t OnvifClient_UnSubscribeEvent(int32_t hUser, uint32_t dwEventMask) {
+  return Run(__func__, [&] {
+    if (!IsStarted() || !CEventSubscriptions::Instance().Unsubscribe(hUser, dwEventMask)) {
       ONVIF_LOG_FAILED_AS("OnvifClient_UnSubscribeEvent");
       return 1;
     }

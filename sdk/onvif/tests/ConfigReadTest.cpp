@@ -196,6 +196,22 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_EQ(554, r.LocalRTPPort);
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(ListenPortCfgStruct, LocalCmdPort)));
        }},
+      {"101/0x80 a camera without an HTTP service: the part is absent", 101, 0x80,
+       sizeof(HttpCfgStruct),
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecProtocols = {{"RTSP", true, {554}}}; }, 0,
+       {"GetNetworkProtocols"},
+       [](CConfigBuffer& b) {
+         EXPECT_EQ(0u, b.As<HttpCfgStruct>().Valid);
+         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(HttpCfgStruct, HttpPort)));
+       }},
+      {"101/0x100 a camera without an RTSP service: the part is absent", 101, 0x100,
+       sizeof(ListenPortCfgStruct),
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecProtocols = {{"HTTP", true, {80}}}; }, 0,
+       {"GetNetworkProtocols"},
+       [](CConfigBuffer& b) {
+         EXPECT_EQ(0u, b.As<ListenPortCfgStruct>().Valid);
+         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(ListenPortCfgStruct, LocalRTPPort)));
+       }},
       {"101/0x800 the ra0 interface", 101, 0x800, sizeof(NetEthStruct), nullptr, 0, kEthOperations,
        [](CConfigBuffer& b) {
          auto r = b.As<NetEthStruct>();
@@ -400,16 +416,16 @@ std::vector<tagReadCase> ServiceCases() {
          EXPECT_STREQ("user14", b.As<UserCfgStruct>().User[15].UserName);
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(UserCfgStruct, UserOnlineCfg)));
        }},
-      {"123 serial number in hexadecimal, the versions emptied", 123, kWhole,
+      {"123 serial number in hexadecimal, model and versions from the answer", 123, kWhole,
        sizeof(DeviceInfoStruct), nullptr, 0, {"GetDeviceInformation"},
        [](CConfigBuffer& b) {
          auto r = b.As<DeviceInfoStruct>();
          EXPECT_EQ(1u, r.Valid);
          EXPECT_EQ(0x1A2B3C4Du, r.SerialNum);
          EXPECT_STREQ("", r.DspVersion);
-         EXPECT_STREQ("", r.HardwareVersion);
-         EXPECT_STREQ("", r.SoftwareVersion);
-         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(DeviceInfoStruct, TypeName)));
+         EXPECT_STREQ("VC-1", r.HardwareVersion);
+         EXPECT_STREQ("1.0.0", r.SoftwareVersion);
+         EXPECT_STREQ("Virtual ONVIF camera", r.TypeName);
        }},
       {"125 daylight saving, not the time zone", 125, kWhole, sizeof(DeviceCfgStruct),
        [](tagOnvifDeviceSettings& s) { s.stClock.bDaylightSavings = true; }, 0,
@@ -602,6 +618,46 @@ TEST_F(OnvifConfigReadTest, BrokenContentAfterTheSixChildrenKeepsWhatWasRead) {
     EXPECT_EQ(stCase.bEndedEarly, log.Count({"soapC soap_in_tt__VideoEncoderConfiguration"}) > 0);
   }
   m_pDevice->AnswerRaw("GetVideoEncoderConfiguration", "");
+}
+
+TEST_F(OnvifConfigReadTest, AnNtpServerGivenByItsNameIsReadByName) {
+  m_pDevice->AnswerRaw(
+      "GetNTP",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+      "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\" "
+      "xmlns:tt=\"http://www.onvif.org/ver10/schema\"><env:Body><tds:GetNTPResponse>"
+      "<tds:NTPInformation><tt:FromDHCP>false</tt:FromDHCP><tt:NTPManual><tt:Type>DNS</tt:Type>"
+      "<tt:DNSname>pool.ntp.example</tt:DNSname></tt:NTPManual></tds:NTPInformation>"
+      "</tds:GetNTPResponse></env:Body></env:Envelope>");
+  CConfigBuffer buffer(103, 0x8, sizeof(NetNTPStruct));
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  EXPECT_EQ(1u, buffer.As<NetNTPStruct>().Valid);
+  EXPECT_STREQ("pool.ntp.example", buffer.As<NetNTPStruct>().NtpHostAddress);
+  m_pDevice->AnswerRaw("GetNTP", "");
+}
+
+TEST_F(OnvifConfigReadTest, AUserEntryWithoutANameIsSkipped) {
+  m_pDevice->AnswerRaw(
+      "GetUsers",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+      "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\" "
+      "xmlns:tt=\"http://www.onvif.org/ver10/schema\"><env:Body><tds:GetUsersResponse>"
+      "<tds:User><tt:Username>admin</tt:Username><tt:UserLevel>Administrator</tt:UserLevel>"
+      "</tds:User>"
+      "<tds:User><tt:UserLevel>Administrator</tt:UserLevel></tds:User>"
+      "<tds:User><tt:Username></tt:Username><tt:UserLevel>Administrator</tt:UserLevel></tds:User>"
+      "<tds:User><tt:Username>op</tt:Username><tt:UserLevel>Operator</tt:UserLevel></tds:User>"
+      "</tds:GetUsersResponse></env:Body></env:Envelope>");
+  CConfigBuffer buffer(121, kWhole, sizeof(UserCfgStruct));
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const UserCfgStruct stUsers = buffer.As<UserCfgStruct>();
+  EXPECT_STREQ("admin", stUsers.User[0].UserName);
+  EXPECT_STREQ("op", stUsers.User[1].UserName);
+  EXPECT_EQ(0, stUsers.User[1].UserRight.RemoteRight[1]);
+  EXPECT_TRUE(buffer.Untouched(offsetof(UserCfgStruct, User[2]), sizeof(UserStruct)));
+  m_pDevice->AnswerRaw("GetUsers", "");
 }
 
 TEST_F(OnvifConfigReadTest, AClockOfUtcOnlyIsReadInTheSessionsZone) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ClientConfigTypes.h"
+#include "ConfigTables.h"
 #include "OnvifTestKit.h"
 
 namespace {
@@ -600,6 +601,62 @@ TEST_F(OnvifClockWriteTest, TheClockRequestDeclaresSixNamespacesOnly) {
   EXPECT_NE(std::string::npos, strNext.find("xmlns:trt="));
 }
 
+// The desktop reads the colours, changes one and writes all three back: the one changed reads
+// back as written, the others stay exactly where the device had them.
+TEST_F(OnvifConfigWriteTest, PictureColoursWrittenAndReadBackAreUnchangedAndTheOthersUntouched) {
+  struct Case {
+    float fBrightness, fContrast, fSaturation;  // on the device
+    DeviceSim::tagFloatRange stBrightness, stContrast, stSaturation;
+    int nNewBrightness;
+  } astCases[] = {
+      {50, 100, 64, {0, 100}, {0, 200}, {0, 128}, 200},
+      {50, 128, 128, {0, 255}, {0, 255}, {0, 255}, 77},
+      {-3, 7, 99, {-10, 10}, {0, 10}, {1, 100}, 1},
+      {0.5f, 0.25f, 0.75f, {0, 1}, {0, 1}, {0, 1}, 254},
+  };
+  for (const Case& stCase : astCases) {
+    SCOPED_TRACE(stCase.nNewBrightness);
+    m_pDevice->ChangeSettings([&](tagOnvifDeviceSettings& stSettings) {
+      DeviceSim::tagOnvifImaging& stImaging = stSettings.mapImaging.at("video-source-0");
+      stImaging.brightness = stCase.fBrightness;
+      stImaging.contrast = stCase.fContrast;
+      stImaging.colorSaturation = stCase.fSaturation;
+      stImaging.brightnessRange = stCase.stBrightness;
+      stImaging.contrastRange = stCase.stContrast;
+      stImaging.colorSaturationRange = stCase.stSaturation;
+    });
+    CConfigBuffer read(105, kWhole, sizeof(PicCfgStruct));
+    ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, read.Head()));
+    PicCfgStruct stPicture = read.As<PicCfgStruct>();
+    const ChromaSecStruct stBefore = stPicture.Chroma[0].ChromaSec[0];
+    stPicture.Chroma[0].ChromaSec[0].Brightness = stCase.nNewBrightness;
+    ASSERT_EQ(0, Write(106, kWhole, stPicture));
+
+    const DeviceSim::tagOnvifImaging stAfter = m_pDevice->Settings().mapImaging.at("video-source-0");
+    EXPECT_EQ(stCase.fContrast, stAfter.contrast);
+    EXPECT_EQ(stCase.fSaturation, stAfter.colorSaturation);
+    CConfigBuffer again(105, kWhole, sizeof(PicCfgStruct));
+    ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, again.Head()));
+    const ChromaSecStruct stRead = again.As<PicCfgStruct>().Chroma[0].ChromaSec[0];
+    EXPECT_EQ(stCase.nNewBrightness, static_cast<int>(stRead.Brightness));
+    EXPECT_EQ(stBefore.Contrast, stRead.Contrast);
+    EXPECT_EQ(stBefore.Saturation, stRead.Saturation);
+  }
+}
+
+TEST(OnvifPictureScaleTest, EveryStepWrittenReadsBackAsItself) {
+  const CommandInfo::tagPictureScale astScales[] = {
+      {true, 0, 100, 255}, {true, 0, 200, 127}, {true, 0, 128, 127}, {true, -10, 10, 127},
+      {true, 0, 1, 255},   {true, 1, 100, 127}, {true, 0, 255, 255}, {false, 0, 0, 127}};
+  for (const CommandInfo::tagPictureScale& stScale : astScales) {
+    for (int32_t nStep = 0; nStep <= stScale.nScale; ++nStep) {
+      const float fDevice = CommandInfo::PictureFromRecord(nStep, stScale);
+      EXPECT_EQ(nStep, CommandInfo::PictureToRecord(fDevice, stScale))
+          << stScale.fMin << ".." << stScale.fMax << " step " << nStep;
+    }
+  }
+}
+
 TEST_F(OnvifConfigWriteTest, NoPasswordReachesTheLog) {
   CLogCapture log;
   const UserCfgStruct stUsers = NightUser({});
@@ -766,9 +823,12 @@ TEST_F(OnvifThreeInputTest, PtzNamesTheChannelsOwnProfile) {
     m_pDevice->ClearRequests();
     ASSERT_EQ(0, OnvifClient_PTZControl(m_hUser, dwChannel, 40, 3, 0, 0, 0));
     const Requests r = m_pDevice->Requests();
-    ASSERT_EQ(1u, r.size());
-    EXPECT_EQ("SetPreset", r[0].strOperation);
-    EXPECT_EQ("profile-" + std::to_string(dwChannel) + "_0", r[0].Field("ProfileToken"));
+    ASSERT_EQ(2u, r.size());
+    EXPECT_EQ("GetPresets", r[0].strOperation);
+    EXPECT_EQ("SetPreset", r[1].strOperation);
+    for (const tagOnvifRequest& stRequest : r) {
+      EXPECT_EQ("profile-" + std::to_string(dwChannel) + "_0", stRequest.Field("ProfileToken"));
+    }
   }
   // A channel past the device's sends nothing.
   m_pDevice->ClearRequests();

@@ -222,4 +222,42 @@ TEST_F(OnvifDiscoveryNamespaceTest, ALoginDuringASearchUsesTheAnnouncedAddressOr
   EXPECT_EQ("over", g_search.vecEvents.back());
 }
 
+// A host whose only interface is the loop-back: the search has nowhere to search from. The start
+// says so at once and ends the search, the searcher is idle again, the next start is taken, and a
+// login afterwards probes for nothing.
+TEST(OnvifDiscoveryLoopbackOnlyTest, AStartWithoutALocalAddressEndsAtOnceAndLeavesTheSearcherIdle) {
+  CNetworkNamespace lone;
+  std::string reason;
+  KESTO_NEEDS(lone.Create("olone", reason), "a network namespace with only a loop-back: " << reason);
+  g_search.Clear();
+  OnvifClient_Stop();
+  ASSERT_EQ(0, OnvifClient_Start());
+  Application::CDeviceProbe& probe = COnvifGlobalObject::Instance().DeviceProbe();
+  probe.Reset();
+  RegisterDetectOver(&OnSearchOver);
+  RunOnOwnThread([&] {
+    ASSERT_TRUE(lone.Enter());
+    for (int nStart = 1; nStart <= 2; ++nStart) {
+      EXPECT_EQ(1, OnvifClient_DeviceProbeStart(nullptr, &OnReport)) << nStart;
+      EXPECT_TRUE(g_search.WaitForOver(nStart)) << nStart;
+      EXPECT_EQ(Application::CDeviceProbe::kStateIdle, probe.State()) << nStart;
+      EXPECT_FALSE(probe.IsBusy()) << nStart;
+    }
+    DeviceSim::CVirtualOnvifDevice device;
+    ASSERT_EQ(0, device.Start());
+    CLogCapture log;
+    UserLoginPara stPara = LoginRecord("127.0.0.1", device.Port());
+    int32_t hUser = -1;
+    ASSERT_EQ(0, OnvifClient_UserLogin(&hUser, &stPara));
+    EXPECT_EQ(0u, log.Count("Application::CDeviceProbe::ProbePoint"));
+    EXPECT_EQ(0u, log.Count("soap.udp://127.0.0.1"));
+    OnvifClient_UserLogout(hUser);
+  });
+  std::lock_guard<std::mutex> guard(g_search.lock);
+  EXPECT_EQ(2, g_search.nOver);
+  EXPECT_TRUE(g_search.vecReports.empty());
+  probe.Reset();
+  OnvifClient_Stop();
+}
+
 }  // namespace

@@ -143,7 +143,9 @@ TEST(OnvifProbeMatchTest, EndpointServiceAddressAndPortFromTheText) {
        "urn:uuid:bbbb</wsa:RelatesTo></SOAP-ENV:Header>" +
            Matches(strUuid, "http://10.0.0.7/onvif"),
        0, strUuid.c_str(), "http://10.0.0.7/onvif", "10.0.0.7", 80},
-      {"no urn:uuid:", Matches("uuid:1234", "http://10.0.0.7/onvif"), 1, "", "", "10.1.1.1", 3702},
+      {"a plain uuid: endpoint", Matches("uuid:1234", "http://10.0.0.7/onvif"), 0, "uuid:1234",
+       "http://10.0.0.7/onvif", "10.0.0.7", 80},
+      {"no uuid at all", Matches("camera-7", "http://10.0.0.7/onvif"), 1, "", "", "10.1.1.1", 3702},
       {"an endpoint of 256 characters", Matches("urn:uuid:" + std::string(247, 'a'), "http://h/"),
        1, "", "", "10.1.1.1", 3702},
       {"an endpoint of 255 characters", Matches("urn:uuid:" + std::string(246, 'a'), "http://h/"),
@@ -168,6 +170,33 @@ TEST(OnvifProbeMatchTest, EndpointServiceAddressAndPortFromTheText) {
     EXPECT_STREQ(stCase.pszAddress, stDevice.m_acAddress) << stCase.pszName;
     EXPECT_EQ(stCase.wPort, stDevice.m_wPort) << stCase.pszName;
   }
+}
+
+TEST(OnvifProbeMatchTest, OneDevicePerEndpointWhateverItsFormAndHoweverOftenItAnswers) {
+  Application::CDeviceProbe probe;
+  struct Answer {
+    const char* pszSender;
+    uint16_t wPort;
+    std::string strEndpoint;
+    std::string strXAddrs;
+  } astAnswers[] = {
+      {"10.0.0.7", 3702, "uuid:7a7a", "http://10.0.0.7/onvif"},
+      {"10.0.0.7", 3702, "uuid:7a7a", "http://10.0.0.7/onvif"},
+      // The same camera again, from its second interface.
+      {"10.0.0.9", 50123, "uuid:7a7a", "http://10.0.0.9:8080/onvif"},
+      {"10.0.0.8", 3702, "urn:uuid:8b8b", "http://10.0.0.8/onvif"},
+      {"10.0.0.8", 41000, "urn:uuid:8b8b", "http://10.0.0.8/onvif"},
+  };
+  for (const Answer& stAnswer : astAnswers) {
+    const std::string strDatagram = Matches(stAnswer.strEndpoint, stAnswer.strXAddrs);
+    EXPECT_EQ(0, probe.InsertDevice(stAnswer.pszSender, stAnswer.wPort, strDatagram.data(),
+                                    strDatagram.size()));
+  }
+  const std::vector<DeviceRecord> devices = probe.Devices();
+  ASSERT_EQ(2u, devices.size());
+  EXPECT_STREQ("uuid:7a7a", devices[0].m_acEndpoint);
+  EXPECT_STREQ("10.0.0.7", devices[0].m_acAddress);
+  EXPECT_STREQ("urn:uuid:8b8b", devices[1].m_acEndpoint);
 }
 
 TEST(OnvifProbeMatchTest, ADirectedAnswerTakesOnlyAddressesShorterThan16Characters) {

@@ -4,6 +4,10 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
 #include <unistd.h>
 
 #include <climits>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CRealStream.h"
 #include "OnvifTestKit.h"
 
 namespace {
@@ -340,10 +345,39 @@ TEST_F(OnvifPoolTest, LogoutOfABadHandleAnswersOneAndChangesNothing) {
   EXPECT_EQ(1, OnvifClient_UserLogout(hUser));
 }
 
-TEST_F(OnvifPoolTest, EventsAreNotServedButAnswerZeroWhenStarted) {
+// What a subscriber heard: (handle, event, user data).
+std::vector<std::tuple<int32_t, uint32_t, void*>> g_vecHeard;
+int32_t Hear(int32_t hUser, uint32_t dwEvent, uint32_t, uint32_t, uint32_t, void* pUser) {
+  g_vecHeard.emplace_back(hUser, dwEvent, pUser);
+  return 0;
+}
+
+TEST_F(OnvifPoolTest, TheLinkEventsOfAUsersRtspSessionsReachItsSubscriber) {
+  using Heard = std::vector<std::tuple<int32_t, uint32_t, void*>>;
+  g_vecHeard.clear();
   const int32_t hUser = Login();
-  EXPECT_EQ(0, OnvifClient_SubscribeEvent(hUser, 6, nullptr, nullptr));
-  EXPECT_EQ(0, OnvifClient_UnSubscribeEvent(hUser, 6));
+  int nMark = 0;
+  void* pRtspUser = reinterpret_cast<void*>(static_cast<intptr_t>(hUser));
+  EXPECT_EQ(1, OnvifClient_SubscribeEvent(hUser, 6, nullptr, nullptr));
+  EXPECT_EQ(1, OnvifClient_SubscribeEvent(64, 6, &Hear, &nMark));
+  ASSERT_EQ(0, OnvifClient_SubscribeEvent(hUser, 6, &Hear, &nMark));
+  // What the RTSP session of one of the user's streams reports: lost, back, and anything else.
+  for (uint32_t dwEvent : {2u, 4u, 8u}) {
+    Application::CRealStream::OnRtspEvent(77, dwEvent, 0, 0, 0, pRtspUser);
+  }
+  EXPECT_EQ((Heard{{hUser, 2u, &nMark}, {hUser, 4u, &nMark}}), g_vecHeard);
+  // Unsubscribed from link loss: only the return is heard.
+  g_vecHeard.clear();
+  EXPECT_EQ(0, OnvifClient_UnSubscribeEvent(hUser, 2));
+  for (uint32_t dwEvent : {2u, 4u}) {
+    Application::CRealStream::OnRtspEvent(77, dwEvent, 0, 0, 0, pRtspUser);
+  }
+  EXPECT_EQ((Heard{{hUser, 4u, &nMark}}), g_vecHeard);
+  // After the logout nothing reaches the old subscriber.
+  g_vecHeard.clear();
+  EXPECT_EQ(0, OnvifClient_UserLogout(hUser));
+  Application::CRealStream::OnRtspEvent(77, 4, 0, 0, 0, pRtspUser);
+  EXPECT_TRUE(g_vecHeard.empty());
 }
 
 // ----- a device being upgraded

@@ -97,8 +97,8 @@ TEST_F(OnvifLiveStreamTest, FramesFromTheDevicesRtspAddressDecodeAtTheCallback) 
     EXPECT_EQ(0, Brevan_UserLogout(hUser));
 
     EXPECT_EQ(0, sink.nDecodeErrors);
-    EXPECT_EQ(1280, sink.nWidth);
-    EXPECT_EQ(720, sink.nHeight);
+    EXPECT_EQ(640, sink.nWidth);
+    EXPECT_EQ(360, sink.nHeight);
     EXPECT_EQ(0, sink.collector.MalformedFrames());
     for (const CollectedFrame& frame : sink.collector.Frames()) {
       EXPECT_EQ(hStream, frame.hStream);
@@ -112,6 +112,44 @@ TEST_F(OnvifLiveStreamTest, FramesFromTheDevicesRtspAddressDecodeAtTheCallback) 
     EXPECT_EQ(
         bRefuseTcp ? (std::vector<std::string>{"TCP", "UDP"}) : (std::vector<std::string>{"TCP"}),
         vecProtocols);
+  }
+}
+
+// The RTSP server behind the camera goes away and comes back: the subscriber of the ONVIF login
+// hears link lost (2) and link back (4) with the adapter's login handle, as for a private login.
+TEST_F(OnvifLiveStreamTest, TheRtspServerGoingAndComingBackRaisesTheLinkEvents) {
+  DecodingSink sink;
+  CFrameCollector events;
+  int32_t hUser = -1, hStream = -1;
+  UserLoginPara stLogin = LoginRecord("127.0.0.1", m_device.Port());
+  ASSERT_EQ(0, Brevan_UserLogin(&hUser, PROTOCOL_INDEX_ONVIF, &stLogin));
+  ASSERT_EQ(0, Brevan_SubscribeEvent(hUser, 6, &CFrameCollector::OnEvent, &events));
+  StreamConnectPara stConnect{0, 1, 1, {}};
+  ASSERT_EQ(0, Brevan_RealStreamConnect(&hStream, static_cast<uint32_t>(hUser), &stConnect));
+  ASSERT_EQ(0, Brevan_StreamMediaCB(static_cast<uint32_t>(hStream), &CFrameCollector::OnFrame,
+                                    &sink.collector));
+  ASSERT_EQ(0, Brevan_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
+  ASSERT_TRUE(sink.collector.WaitForFrames(10, 0, 30000));
+
+  const uint16_t wPort = m_server.Port();
+  m_server.Kill();
+  ASSERT_TRUE(events.WaitForEvent(2, 30000));
+  std::string strError;
+  ASSERT_TRUE(m_server.Start({"--user", "admin", "--password", "onvif-pass", "--port",
+                              std::to_string(wPort)},
+                             strError))
+      << strError;
+  ASSERT_TRUE(events.WaitForEvent(4, 60000));
+  EXPECT_EQ(0, Brevan_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+  EXPECT_EQ(0, Brevan_UserLogout(hUser));
+
+  const std::vector<CollectedEvent> vecEvents = events.Events();
+  ASSERT_GE(vecEvents.size(), 2u);
+  EXPECT_EQ(2u, vecEvents[0].dwEvent);
+  EXPECT_EQ(4u, vecEvents.back().dwEvent);
+  for (const CollectedEvent& stEvent : vecEvents) {
+    EXPECT_EQ(hUser, stEvent.hStream);
+    EXPECT_EQ(&events, stEvent.pUserData);
   }
 }
 

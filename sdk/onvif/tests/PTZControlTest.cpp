@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,10 +76,13 @@ TEST_F(OnvifPTZControlTest, EachCodeSendsItsRequest) {
       {17, 1, 0, 0, AUX, "SendAuxiliaryCommand", 0, 0, 0, nullptr, nullptr, "AutoZoomOpen"},
       {18, 9, 0, 0, AUX, "SendAuxiliaryCommand", 0, 0, 0, nullptr, nullptr, "AutoFocusClose"},
       {19, 1, 0, 0, AUX, "SendAuxiliaryCommand", 0, 0, 0, nullptr, nullptr, "AutoApertureOpen"},
-      {40, 3, 0, 0, PRESET, "SetPreset", 0, 0, 0, nullptr, nullptr, "3"},
-      {42, 3, 0, 0, PRESET, "GotoPreset", 0, 0, 0, nullptr, nullptr, "3"},
-      {41, 3, 0, 0, PRESET, "RemovePreset", 0, 0, 0, nullptr, nullptr, "3"},
-      {40, -2, 0, 0, PRESET, "SetPreset", 0, 0, 0, nullptr, nullptr, "-2"},
+      // Presets: the device's list first. A new number is created without a token, named by
+      // its number; the device's token for it is used afterwards.
+      {40, 3, 0, 0, PRESET, "SetPreset", 0, 0, 0, nullptr, nullptr, nullptr},
+      {42, 3, 0, 0, PRESET, "GotoPreset", 0, 0, 0, nullptr, nullptr, "preset-1"},
+      {40, 3, 0, 0, PRESET, "SetPreset", 0, 0, 0, nullptr, nullptr, "preset-1"},
+      {41, 3, 0, 0, PRESET, "RemovePreset", 0, 0, 0, nullptr, nullptr, "preset-1"},
+      {40, -2, 0, 0, PRESET, "SetPreset", 0, 0, 0, nullptr, nullptr, nullptr},
       // A move's action other than start and stop sends nothing.
       {21, 2, 5, 0, NOTHING}, {11, -1, 5, 0, NOTHING}, {12, 7, 5, 0, NOTHING},
       // Codes without a request.
@@ -98,8 +102,12 @@ TEST_F(OnvifPTZControlTest, EachCodeSendsItsRequest) {
       EXPECT_TRUE(vecRequests.empty());
       continue;
     }
-    ASSERT_EQ(1u, vecRequests.size());
-    const tagOnvifRequest& stRequest = vecRequests[0];
+    ASSERT_EQ(stCase.eKind == PRESET ? 2u : 1u, vecRequests.size());
+    if (stCase.eKind == PRESET) {
+      EXPECT_EQ("GetPresets", vecRequests[0].strOperation);
+      EXPECT_EQ("profile-0_0", vecRequests[0].Field("ProfileToken"));
+    }
+    const tagOnvifRequest& stRequest = vecRequests.back();
     EXPECT_EQ(stCase.pszOperation, stRequest.strOperation);
     EXPECT_EQ("profile-0_0", stRequest.Field("ProfileToken"));
     switch (stCase.eKind) {
@@ -123,8 +131,13 @@ TEST_F(OnvifPTZControlTest, EachCodeSendsItsRequest) {
         EXPECT_EQ(stCase.pszText, stRequest.Field("AuxiliaryData"));
         break;
       case PRESET:
-        EXPECT_EQ(stCase.pszText, stRequest.Field("PresetToken"));
-        EXPECT_FALSE(stRequest.Field("PresetName").has_value());
+        if (stCase.pszText != nullptr) {
+          EXPECT_EQ(stCase.pszText, stRequest.Field("PresetToken"));
+          EXPECT_FALSE(stRequest.Field("PresetName").has_value());
+        } else {
+          EXPECT_FALSE(stRequest.Field("PresetToken").has_value());
+          EXPECT_EQ(std::to_string(stCase.nParam1), stRequest.Field("PresetName"));
+        }
         EXPECT_FALSE(stRequest.Field("Speed/PanTilt/@x").has_value());
         break;
       case NOTHING:
@@ -133,9 +146,46 @@ TEST_F(OnvifPTZControlTest, EachCodeSendsItsRequest) {
   }
   // The presets went through the device: 3 was set, gone to and removed; -2 stays.
   const DeviceSim::tagOnvifPtz stPtz = m_pDevice->Settings().stPtz;
-  EXPECT_EQ(1u, stPtz.mapPresets.size());
-  EXPECT_EQ(1u, stPtz.mapPresets.count("-2"));
-  EXPECT_EQ("3", stPtz.currentPreset);
+  ASSERT_EQ(1u, stPtz.mapPresets.size());
+  EXPECT_EQ("-2", stPtz.mapPresets.begin()->second);
+  EXPECT_EQ("preset-1", stPtz.currentPreset);
+}
+
+// A camera that keeps preset tokens of its own refuses any other token: each number goes to the
+// token the camera gave it, whether the preset was made here or was already there.
+TEST_F(OnvifPTZControlTest, ACameraWithPresetTokensOfItsOwnGetsItsOwnTokens) {
+  m_pDevice->ChangeSettings([](DeviceSim::tagOnvifDeviceSettings& s) {
+    s.stPtz.bOwnTokens = true;
+    s.stPtz.mapPresets = {{"PresetToken_1", "Door"}, {"PresetToken_2", "Gate"}};
+  });
+  struct Step {
+    int nCode, nPreset;
+    const char* pszOperation;
+    const char* pszToken;  // the token sent, nullptr: none (a new preset)
+  } astSteps[] = {
+      {42, 2, "GotoPreset", "PresetToken_2"},  {40, 1, "SetPreset", "PresetToken_1"},
+      {40, 5, "SetPreset", nullptr},           {42, 5, "GotoPreset", "PresetToken_3"},
+      {41, 5, "RemovePreset", "PresetToken_3"}, {41, 1, "RemovePreset", "PresetToken_1"},
+  };
+  for (const Step& stStep : astSteps) {
+    SCOPED_TRACE(testing::Message() << stStep.nCode << " " << stStep.nPreset);
+    m_pDevice->ClearRequests();
+    EXPECT_EQ(0, OnvifClient_PTZControl(m_hUser, 0, static_cast<uint32_t>(stStep.nCode),
+                                        static_cast<uint32_t>(stStep.nPreset), 0, 0, 0));
+    const std::vector<tagOnvifRequest> vecRequests = m_pDevice->Requests();
+    ASSERT_FALSE(vecRequests.empty());
+    EXPECT_EQ(stStep.pszOperation, vecRequests.back().strOperation);
+    EXPECT_EQ(stStep.pszToken != nullptr ? std::optional<std::string>(stStep.pszToken)
+                                         : std::nullopt,
+              vecRequests.back().Field("PresetToken"));
+  }
+  const DeviceSim::tagOnvifPtz stPtz = m_pDevice->Settings().stPtz;
+  EXPECT_EQ((std::map<std::string, std::string>{{"PresetToken_2", "Gate"}}), stPtz.mapPresets);
+  EXPECT_EQ("PresetToken_3", stPtz.currentPreset);
+  // A number the camera has no preset for is not sent under a token the camera never gave.
+  m_pDevice->ClearRequests();
+  EXPECT_EQ(1, OnvifClient_PTZControl(m_hUser, 0, 42, 9, 0, 0, 0));
+  EXPECT_EQ(std::vector<std::string>{"GetPresets"}, m_pDevice->Operations());
 }
 
 TEST_F(OnvifPTZControlTest, TheExportGivesTheMappingsResult) {

@@ -397,6 +397,19 @@ TEST_F(OnvifSessionTest, GetProfilesIsTriedTwice) {
   EXPECT_EQ(0, Login());
 }
 
+TEST_F(OnvifSessionTest, ADeviceThatStopsHalfWayThroughAnAnswerIsAskedOnce) {
+  // Each stalled request fails after its own time-out and is not sent again.
+  for (const char* pszOperation : {"GetCapabilities", "GetProfiles"}) {
+    m_pDevice->ClearRequests();
+    m_pDevice->StallAnswers(pszOperation);
+    UserLoginPara stPara = DeviceLogin();
+    int32_t hUser = -1;
+    EXPECT_EQ(1, OnvifClient_UserLogin(&hUser, &stPara)) << pszOperation;
+    EXPECT_EQ(1u, m_pDevice->CountOf(pszOperation)) << pszOperation;
+    m_pDevice->ReleaseAnswers();
+  }
+}
+
 TEST_F(OnvifSessionTest, CapabilityAddressesThatCannotBeUsedFailTheLogin) {
   struct Case {
     const char* pszService;
@@ -428,13 +441,48 @@ TEST_F(OnvifSessionTest, CapabilityAddressesThatCannotBeUsedFailTheLogin) {
   }
 }
 
-TEST_F(OnvifSessionTest, AWrongPasswordIsRefusedByTheDevice) {
-  UserLoginPara stPara = LoginRecord("127.0.0.1", m_pDevice->Port(), "admin", "wrong");
+TEST_F(OnvifSessionTest, AWrongPasswordIsRefusedByTheDeviceWithThePasswordError) {
+  // Cameras word the refusal differently: gSOAP's wsse:FailedAuthentication fault, or
+  // ter:NotAuthorized with HTTP 400, 401 or 500.
+  for (int nStatus : {0, 400, 401, 500}) {
+    m_pDevice->RefuseBadTokenWith(nStatus);
+    m_pDevice->ClearRequests();
+    UserLoginPara stPara = LoginRecord("127.0.0.1", m_pDevice->Port(), "admin", "wrong");
+    int32_t hUser = -1;
+    EXPECT_EQ(CLIENT_RESULT_LOGIN_PASSWORD, OnvifClient_UserLogin(&hUser, &stPara)) << nStatus;
+    EXPECT_EQ(-1, hUser);
+    const std::vector<DeviceSim::tagOnvifRequest> requests = m_pDevice->Requests();
+    ASSERT_EQ(1u, requests.size()) << nStatus;
+    EXPECT_FALSE(requests[0].bTokenValid);
+  }
+}
+
+TEST_F(OnvifSessionTest, ADeviceCheckingCredentialsFromGetProfilesOnGivesThePasswordError) {
+  // GetCapabilities is answered to anyone; GetProfiles is refused as not authorized.
+  m_pDevice->AnswerRaw(
+      "GetProfiles",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+      "xmlns:ter=\"http://www.onvif.org/ver10/error\"><env:Body><env:Fault><env:Code>"
+      "<env:Value>env:Sender</env:Value><env:Subcode><env:Value>ter:NotAuthorized</env:Value>"
+      "</env:Subcode></env:Code><env:Reason><env:Text xml:lang=\"en\">Sender not Authorized"
+      "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>");
+  UserLoginPara stPara = DeviceLogin();
+  int32_t hUser = -1;
+  EXPECT_EQ(CLIENT_RESULT_LOGIN_PASSWORD, OnvifClient_UserLogin(&hUser, &stPara));
+  EXPECT_EQ(-1, hUser);
+  // Any other refusal of GetProfiles stays the plain failure.
+  m_pDevice->AnswerRaw("GetProfiles", "");
+  m_pDevice->FailGetProfiles(2);
+  EXPECT_EQ(1, OnvifClient_UserLogin(&hUser, &stPara));
+}
+
+TEST_F(OnvifSessionTest, AnUnreachableDeviceIsNoPasswordError) {
+  const uint16_t wGone = m_pDevice->Port();
+  m_pDevice->Stop();
+  UserLoginPara stPara = LoginRecord("127.0.0.1", wGone);
   int32_t hUser = -1;
   EXPECT_EQ(1, OnvifClient_UserLogin(&hUser, &stPara));
-  const std::vector<DeviceSim::tagOnvifRequest> requests = m_pDevice->Requests();
-  ASSERT_EQ(1u, requests.size());
-  EXPECT_FALSE(requests[0].bTokenValid);
 }
 
 TEST_F(OnvifSessionTest, ADeviceAskingForHttpAuthenticationGetsDigestNeverBasic) {

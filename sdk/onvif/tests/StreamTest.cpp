@@ -51,8 +51,8 @@ class OnvifStreamTest : public COnvifFixture {
     ASSERT_GE(m_hUser, 0);
     m_pDevice->ClearRequests();
   }
-  int32_t Connect(int nMediaType = 1, int nChannel = 0) {
-    StreamConnectPara stPara{nChannel, 1, nMediaType, {}};
+  int32_t Connect(int nMediaType = 1, int nChannel = 0, int nTransferMode = 1) {
+    StreamConnectPara stPara{nChannel, nTransferMode, nMediaType, {}};
     int32_t hStream = -1;
     EXPECT_EQ(0, OnvifClient_RealStreamConnect(&hStream, static_cast<uint32_t>(m_hUser), &stPara));
     return hStream;
@@ -135,6 +135,46 @@ TEST_F(OnvifStreamTest, ARefusedTcpRequestFallsBackToUdp) {
   EXPECT_EQ(1, OnvifClient_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
   EXPECT_EQ(2u, UriRequests().size());
   EXPECT_TRUE(m_protocol.Calls().empty());
+}
+
+TEST_F(OnvifStreamTest, ADeviceThatStopsHalfWayThroughTheUriAnswerIsAskedOnce) {
+  // The stream address answer stops half-way: the start fails after the request's own time-out,
+  // without asking again for the other transport.
+  m_pDevice->StallAnswers("GetStreamUri");
+  const int32_t hStream = Connect();
+  EXPECT_EQ(1, OnvifClient_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
+  const std::vector<DeviceSim::tagOnvifRequest> vecRequests = m_pDevice->Requests();
+  ASSERT_EQ(1u, vecRequests.size());
+  EXPECT_EQ("GetStreamUri", vecRequests[0].strOperation);
+  EXPECT_EQ("TCP", vecRequests[0].Field("StreamSetup/Transport/Protocol"));
+  EXPECT_TRUE(m_protocol.Calls().empty());
+  m_pDevice->ReleaseAnswers();
+}
+
+TEST_F(OnvifStreamTest, TheCallersUdpModeIsAskedForAndReachesTheRtspLibrary) {
+  struct Case {
+    const char* pszRefused;  // the transport the device refuses, "" none
+    std::vector<std::string> vecAsked;
+    int nRtspMode;
+  } astCases[] = {
+      {"", {"UDP"}, 2},
+      {"UDP", {"UDP", "TCP"}, 1},
+  };
+  for (const Case& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszRefused);
+    m_pDevice->RefuseStreamProtocol(stCase.pszRefused);
+    m_pDevice->ClearRequests();
+    m_protocol.Clear();
+    const int32_t hStream = Connect(1, 0, 2);
+    ASSERT_EQ(0, OnvifClient_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
+    std::vector<std::string> vecAsked;
+    for (const auto& stAsked : UriRequests()) vecAsked.push_back(stAsked.second);
+    EXPECT_EQ(stCase.vecAsked, vecAsked);
+    const std::vector<CFakeProtocol::Call> calls = m_protocol.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(stCase.nRtspMode, calls[1].stConnect.m_nTransferMode);
+    EXPECT_EQ(0, OnvifClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+  }
 }
 
 TEST_F(OnvifStreamTest, TheSubStreamAndItsFallbackToTheMainStream) {

@@ -166,23 +166,27 @@ int GetProtocols(tagConfigCall& call, std::vector<tt__NetworkProtocol*>& vecProt
   return 0;
 }
 
+// A camera without the service (no such protocol in the answer, or one without a port) has no
+// port to report: the part stays marked absent rather than valid with port 0.
 void FillHttp(HttpCfgStruct& stHttp, const std::vector<tt__NetworkProtocol*>& vecProtocols) {
+  stHttp.Valid = 0;
   for (const tt__NetworkProtocol* pProtocol : vecProtocols) {
     if (pProtocol == nullptr || pProtocol->Name != tt__NetworkProtocolType::HTTP) continue;
+    if (pProtocol->Port.empty()) continue;
     stHttp.Reserved = pProtocol->Enabled ? 1 : 0;
-    if (!pProtocol->Port.empty()) stHttp.HttpPort = static_cast<uint16_t>(pProtocol->Port.front());
+    stHttp.HttpPort = static_cast<uint16_t>(pProtocol->Port.front());
+    stHttp.Valid = 1;
   }
-  stHttp.Valid = 1;
 }
 
 void FillRtsp(ListenPortCfgStruct& stPorts, const std::vector<tt__NetworkProtocol*>& vecProtocols) {
+  stPorts.Valid = 0;
   for (const tt__NetworkProtocol* pProtocol : vecProtocols) {
     if (pProtocol == nullptr || pProtocol->Name != tt__NetworkProtocolType::RTSP) continue;
-    if (!pProtocol->Port.empty()) {
-      stPorts.LocalRTPPort = static_cast<uint16_t>(pProtocol->Port.front());
-    }
+    if (pProtocol->Port.empty()) continue;
+    stPorts.LocalRTPPort = static_cast<uint16_t>(pProtocol->Port.front());
+    stPorts.Valid = 1;
   }
-  stPorts.Valid = 1;
 }
 
 int ReadWholeNetwork(tagConfigCall& call, NetCfgStruct& stNet) {
@@ -278,9 +282,13 @@ int ReadNtp(tagConfigCall& call, NetNTPStruct& stNtp) {
   }
   if (const tt__NTPInformation* pNtp = stAnswer.NTPInformation) {
     const std::vector<tt__NetworkHost*>& vecHosts = pNtp->FromDHCP ? pNtp->NTPFromDHCP : pNtp->NTPManual;
-    if (!vecHosts.empty() && vecHosts.front() != nullptr &&
-        vecHosts.front()->IPv4Address != nullptr) {
-      CopyText(stNtp.NtpHostAddress, *vecHosts.front()->IPv4Address);
+    // A server given by its DNS name is read by that name.
+    if (!vecHosts.empty() && vecHosts.front() != nullptr) {
+      if (vecHosts.front()->IPv4Address != nullptr) {
+        CopyText(stNtp.NtpHostAddress, *vecHosts.front()->IPv4Address);
+      } else if (vecHosts.front()->DNSname != nullptr) {
+        CopyText(stNtp.NtpHostAddress, *vecHosts.front()->DNSname);
+      }
     }
   }
   stNtp.Valid = 1;
@@ -304,11 +312,10 @@ int ReadNetManager(tagConfigCall& call, uint32_t dwAssist, uint8_t* pArea) {
 
 // A value of the device's range on the record's scale (0 to nScale), within the range.
 int32_t ToRecordScale(float fValue, const tt__FloatRange* pRange, int nScale) {
-  const float fSpan = pRange != nullptr ? pRange->Max - pRange->Min : 0.0f;
-  if (!(fSpan > 0.0f)) return static_cast<int32_t>(fValue);
-  // A value outside the range reads as its nearest end.
-  const float fWithin = std::fmin(std::fmax(fValue, pRange->Min), pRange->Max);
-  return static_cast<int32_t>((fWithin - pRange->Min) / fSpan * static_cast<float>(nScale));
+  tagPictureScale stScale;
+  stScale.nScale = nScale;
+  if (pRange != nullptr) stScale = {true, pRange->Min, pRange->Max, nScale};
+  return PictureToRecord(fValue, stScale);
 }
 
 int ReadPicture(tagConfigCall& call, uint8_t* pArea) {
@@ -490,7 +497,12 @@ int ReadUsers(tagConfigCall& call, uint8_t* pArea) {
   int nEntry = 0;
   for (const tt__User* pUser : stAnswer.User) {
     if (nEntry >= kUserEntries) break;
-    if (pUser == nullptr) continue;
+    // An entry without the user name the schema requires names nobody: it is skipped, never
+    // given an entry (and rights) of its own.
+    if (pUser == nullptr || pUser->Username.empty()) {
+      ONVIF_LOG_TEXT_AS(call.pszFunction, "a user entry without a name is skipped");
+      continue;
+    }
     UserStruct& stEntry = record->User[nEntry++];
     stEntry.Valid = 1;
     // ONVIF hands out no passwords: the record's password stays as it was.
@@ -518,9 +530,12 @@ int ReadDeviceInfo(tagConfigCall& call, uint8_t* pArea) {
   if (std::sscanf(stAnswer.SerialNumber.c_str(), "%lxu", &ulSerial) == 1) {
     record->SerialNum = static_cast<uint32_t>(ulSerial);
   }
+  // What the record has room for comes from the answer: the model as the type name, the
+  // firmware and hardware versions (the record has no field for the manufacturer).
   record->DspVersion[0] = '\0';
-  record->HardwareVersion[0] = '\0';
-  record->SoftwareVersion[0] = '\0';
+  CopyText(record->TypeName, stAnswer.Model);
+  CopyText(record->HardwareVersion, stAnswer.HardwareId);
+  CopyText(record->SoftwareVersion, stAnswer.FirmwareVersion);
   return 0;
 }
 

@@ -3,12 +3,35 @@
 #include <arpa/inet.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 namespace CommandInfo {
+
+int32_t PictureToRecord(float fValue, const tagPictureScale& stScale) {
+  const float fSpan = stScale.fMax - stScale.fMin;
+  if (!stScale.bRange || !(fSpan > 0.0f)) return static_cast<int32_t>(fValue);
+  const float fWithin = std::fmin(std::fmax(fValue, stScale.fMin), stScale.fMax);
+  return static_cast<int32_t>((fWithin - stScale.fMin) / fSpan * static_cast<float>(stScale.nScale));
+}
+
+float PictureFromRecord(int32_t nValue, const tagPictureScale& stScale) {
+  const float fSpan = stScale.fMax - stScale.fMin;
+  if (!stScale.bRange || !(fSpan > 0.0f)) return static_cast<float>(nValue);
+  if (nValue <= 0) return stScale.fMin;
+  if (nValue >= stScale.nScale) return stScale.fMax;
+  float fValue = static_cast<float>(
+      static_cast<double>(stScale.fMin) +
+      static_cast<double>(nValue) / static_cast<double>(stScale.nScale) * static_cast<double>(fSpan));
+  // The step's lower edge may fall a rounding below it; moved up until it reads as the step.
+  for (int nTries = 0; nTries < 64 && PictureToRecord(fValue, stScale) < nValue; ++nTries) {
+    fValue = std::nextafter(fValue, stScale.fMax);
+  }
+  return std::fmin(fValue, stScale.fMax);
+}
 
 const tagResolution kResolutionIndexTable[kResolutionRows] = {
     {352, 288},   {704, 576},   {352, 288},   {352, 288},   {352, 288},   {176, 144},

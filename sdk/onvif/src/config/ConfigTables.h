@@ -34,6 +34,20 @@ std::optional<int> MaskPrefix(const char* pszMask, std::size_t capacity);
 // The dotted mask of a prefix length 1 to 32 (24 gives 255.255.255.0).
 std::string MaskText(int nPrefix);
 
+// A picture value (brightness 0..255, contrast and saturation 0..127 in the record) and the
+// device's own range of it. Without a range (fMax - fMin not above 0) the value is taken as it
+// stands. A device value reads as its step truncated toward zero (outside the range: as its
+// nearest end); a record value is written as the lowest device value that reads as that step, so
+// that a value written and read back is the one written.
+struct tagPictureScale {
+  bool bRange = false;
+  float fMin = 0;
+  float fMax = 0;
+  int nScale = 255;
+};
+int32_t PictureToRecord(float fValue, const tagPictureScale& stScale);
+float PictureFromRecord(int32_t nValue, const tagPictureScale& stScale);
+
 inline constexpr int kTimeZoneRows = 34;
 // The POSIX time-zone strings by time-zone number (DeviceCfgStruct's TimeZone).
 extern const char* const kTimeZoneTable[kTimeZoneRows];

@@ -309,14 +309,16 @@ int WriteNetManager(tagConfigCall& call, uint32_t dwAssist, const uint8_t* pArea
 
 // ----- picture colours
 
-// A record value (0 to nScale, as a read gives it) on the device's range; the range's ends for a
-// value outside the scale. Without a usable range the value is sent as it stands, as a read
-// without one reports it.
-float FromRecordScale(int32_t nValue, const tt__FloatRange* pRange, int nScale) {
-  const float fSpan = pRange != nullptr ? pRange->Max - pRange->Min : 0.0f;
-  if (!(fSpan > 0.0f)) return static_cast<float>(nValue);
-  const float fValue = pRange->Min + static_cast<float>(nValue) / static_cast<float>(nScale) * fSpan;
-  return std::fmin(std::fmax(fValue, pRange->Min), pRange->Max);
+// A record value (0 to nScale, as a read gives it) on the device's range. A value that reads the
+// same as the device's current one keeps the current one exactly: a write of brightness alone
+// leaves contrast and saturation where they were, whatever the steps of the two scales.
+float FromRecordScale(int32_t nValue, const tt__FloatRange* pRange, int nScale,
+                      const float* pfCurrent) {
+  tagPictureScale stScale;
+  stScale.nScale = nScale;
+  if (pRange != nullptr) stScale = {true, pRange->Min, pRange->Max, nScale};
+  if (pfCurrent != nullptr && PictureToRecord(*pfCurrent, stScale) == nValue) return *pfCurrent;
+  return PictureFromRecord(nValue, stScale);
 }
 
 int WritePicture(tagConfigCall& call, const uint8_t* pArea) {
@@ -340,12 +342,16 @@ int WritePicture(tagConfigCall& call, const uint8_t* pArea) {
     stNew.Focus = stSettings.ImagingSettings->Focus;
     stNew.IrCutFilter = stSettings.ImagingSettings->IrCutFilter;
     stNew.Extension = stSettings.ImagingSettings->Extension;
-    float fBrightness = FromRecordScale(stSection.Brightness,
-                                        pRanges != nullptr ? pRanges->Brightness : nullptr, 255);
-    float fContrast =
-        FromRecordScale(stSection.Contrast, pRanges != nullptr ? pRanges->Contrast : nullptr, 127);
+    const tt__ImagingSettings20& stCurrent = *stSettings.ImagingSettings;
+    float fBrightness =
+        FromRecordScale(stSection.Brightness, pRanges != nullptr ? pRanges->Brightness : nullptr,
+                        255, stCurrent.Brightness);
+    float fContrast = FromRecordScale(stSection.Contrast,
+                                      pRanges != nullptr ? pRanges->Contrast : nullptr, 127,
+                                      stCurrent.Contrast);
     float fSaturation = FromRecordScale(
-        stSection.Saturation, pRanges != nullptr ? pRanges->ColorSaturation : nullptr, 127);
+        stSection.Saturation, pRanges != nullptr ? pRanges->ColorSaturation : nullptr, 127,
+        stCurrent.ColorSaturation);
     stNew.Brightness = &fBrightness;
     stNew.Contrast = &fContrast;
     stNew.ColorSaturation = &fSaturation;

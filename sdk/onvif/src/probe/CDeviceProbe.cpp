@@ -111,11 +111,14 @@ int ParseProbeMatch(const char* pData, std::size_t length, DeviceRecord& stDevic
   // would give every device the same endpoint.
   const std::size_t match = datagram.find("ProbeMatch");
   if (match != std::string_view::npos) datagram.remove_prefix(match);
+  // Devices name their endpoint "urn:uuid:..." or plainly "uuid:...": both are taken as written.
   std::string_view endpoint;
-  if (!TextUpToTag(datagram, "urn:uuid:", true, endpoint) ||
-      !CopyText(stDevice.m_acEndpoint, endpoint)) {
-    return 1;
+  if (!TextUpToTag(datagram, "uuid:", true, endpoint)) return 1;
+  const std::size_t uuid = datagram.find("uuid:");
+  if (uuid >= 4 && datagram.substr(uuid - 4, 4) == "urn:") {
+    endpoint = datagram.substr(uuid - 4, endpoint.size() + 4);
   }
+  if (!CopyText(stDevice.m_acEndpoint, endpoint)) return 1;
   std::string_view xaddrs;
   if (!TextUpToTag(datagram, "XAddrs>", false, xaddrs) || xaddrs.size() >= kDeviceTextCapacity) {
     return 1;
@@ -209,6 +212,16 @@ int CDeviceProbe::Start() {
   return ChoseIPandCreatProc();
 }
 
+int CDeviceProbe::EndFailedStart() {
+  // No search runs: the searcher is idle again, so that the next start is taken and no login
+  // probes for a device on the way, and the caller hears at once that the search is over.
+  m_nState = kStateIdle;
+  m_bToggle = false;
+  ONVIF_LOG_TEXT("no local address to search from");
+  if (DetectOverCallBack pfnDetectOver = m_pfnDetectOver) pfnDetectOver();
+  return 1;
+}
+
 int CDeviceProbe::Research() {
   if (m_nState != kStateStarted) {
     ONVIF_LOG_FAILED();
@@ -235,7 +248,7 @@ int CDeviceProbe::ChoseIPandCreatProc() {
     CLocalAddressChooser chooser(m_pAddressChoice);
     if (!chooser.Choose(std::vector<uint32_t>(adwAddresses, adwAddresses + dwCount), dwChosen)) {
       ONVIF_LOG_FAILED();
-      return 1;
+      return EndFailedStart();
     }
     m_dwChosenAddress = dwChosen;
   }
@@ -354,6 +367,11 @@ void CDeviceProbe::OnDatagram(const char* pszSender, uint16_t wPort, const char*
 bool CDeviceProbe::AppendIfNew(const DeviceRecord& stDevice, bool bMatchPort) {
   System::CGuard guard(m_listLock);
   for (DeviceRecord& stKnown : m_vecDevices) {
+    // One device per endpoint, however often and from whichever port it answers.
+    if (bMatchPort && stDevice.m_acEndpoint[0] != '\0' &&
+        std::strcmp(stKnown.m_acEndpoint, stDevice.m_acEndpoint) == 0) {
+      return false;
+    }
     if (std::strcmp(stKnown.m_acAddress, stDevice.m_acAddress) != 0) continue;
     if (bMatchPort && stKnown.m_wPort != stDevice.m_wPort) continue;
     if (!bMatchPort) stKnown = stDevice;

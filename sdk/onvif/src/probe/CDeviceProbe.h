@@ -52,7 +52,8 @@ class CDeviceProbe {
 
   // The host's callback of the reports (OnvifClient_DeviceProbeStart keeps it before a start).
   void SetCallBack(DeviceProbeCallBack pfnCallBack) { m_pfnCallBack = pfnCallBack; }
-  // Starts a search. 0 or 1.
+  // Starts a search. 0 or 1 (a start that finds no local address to search from ends at once,
+  // DetectOver called, and leaves the searcher idle).
   int Start();
   // Empties the list and searches again; only while started. 0 or 1.
   int Research();
@@ -92,6 +93,9 @@ class CDeviceProbe {
 
  private:
   int ChoseIPandCreatProc();
+  // A start or research that found no local address (only the loop-back, or no network up, or
+  // the user chose none): back to idle with the toggle clear, the DetectOver callback called. 1.
+  int EndFailedStart();
   void SearchThreadProc();
   // Takes the answer's record when its address is new; answers whether it was appended.
   bool AppendIfNew(const DeviceRecord& stDevice, bool bMatchPort);

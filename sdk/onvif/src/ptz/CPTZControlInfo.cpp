@@ -1,7 +1,12 @@
 #include "CPTZControlInfo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "COnvifGlobalObject.h"
 #include "CRequestContext.h"
@@ -98,31 +103,53 @@ class CPTZRequest {
                 [&] { return m_proxy.Stop(m_strUrl.c_str(), nullptr, &stRequest, stAnswer); });
   }
 
+  // Presets by number: the device's own token for the number is used (a device may keep tokens
+  // of its own, such as "PresetToken_1", and refuses others with a fault); a number without a
+  // preset yet is created without a token, named by its number, and the token the device answers
+  // is kept for the session.
   int Preset(int nCode, int32_t nPreset) {
-    char acToken[16];
-    std::snprintf(acToken, sizeof acToken, "%d", nPreset);
-    std::string strToken = acToken;
+    const std::string strNumber = std::to_string(nPreset);
+    std::optional<std::string> token = FindPresetToken(nPreset, strNumber);
     if (nCode == 40) {
       _tptz__SetPreset stRequest;
       stRequest.ProfileToken = m_strProfile;
-      stRequest.PresetToken = &strToken;
+      std::string strToken = token.value_or("");
+      std::string strName = strNumber;
+      if (token.has_value()) {
+        stRequest.PresetToken = &strToken;
+      } else {
+        stRequest.PresetName = &strName;
+      }
       _tptz__SetPresetResponse stAnswer;
-      return Send(__LINE__, [&] {
-        return m_proxy.SetPreset(m_strUrl.c_str(), nullptr, &stRequest, stAnswer);
-      });
+      if (Send(__LINE__, [&] {
+            return m_proxy.SetPreset(m_strUrl.c_str(), nullptr, &stRequest, stAnswer);
+          }) != 0) {
+        return 1;
+      }
+      const std::string& strKept = token.has_value() ? strToken : stAnswer.PresetToken;
+      if (!strKept.empty()) m_client.User().KeepPresetToken(m_strProfile, nPreset, strKept);
+      return 0;
+    }
+    if (!token.has_value()) {
+      ONVIF_LOG_LABEL_TEXT_AS(kFunction, "no preset", strNumber.c_str());
+      return 1;
     }
     if (nCode == 41) {
       _tptz__RemovePreset stRequest;
       stRequest.ProfileToken = m_strProfile;
-      stRequest.PresetToken = strToken;
+      stRequest.PresetToken = *token;
       _tptz__RemovePresetResponse stAnswer;
-      return Send(__LINE__, [&] {
-        return m_proxy.RemovePreset(m_strUrl.c_str(), nullptr, &stRequest, stAnswer);
-      });
+      if (Send(__LINE__, [&] {
+            return m_proxy.RemovePreset(m_strUrl.c_str(), nullptr, &stRequest, stAnswer);
+          }) != 0) {
+        return 1;
+      }
+      m_client.User().ForgetPresetToken(m_strProfile, nPreset);
+      return 0;
     }
     _tptz__GotoPreset stRequest;
     stRequest.ProfileToken = m_strProfile;
-    stRequest.PresetToken = strToken;
+    stRequest.PresetToken = *token;
     _tptz__GotoPresetResponse stAnswer;
     return Send(__LINE__, [&] {
       return m_proxy.GotoPreset(m_strUrl.c_str(), nullptr, &stRequest, stAnswer);
@@ -130,6 +157,59 @@ class CPTZRequest {
   }
 
  private:
+  // The device's token for a preset number: the one kept when this session created it, else from
+  // the device's list a preset whose token or name is the number, else one whose token ends in the
+  // number ("PresetToken_3") and whose name names no other number. A device that cannot list its
+  // presets is taken to use the number itself. None when the device has no preset for it.
+  std::optional<std::string> FindPresetToken(int32_t nPreset, const std::string& strNumber) {
+    _tptz__GetPresets stRequest;
+    stRequest.ProfileToken = m_strProfile;
+    _tptz__GetPresetsResponse stAnswer;
+    if (Send(__LINE__, [&] {
+          return m_proxy.GetPresets(m_strUrl.c_str(), nullptr, &stRequest, stAnswer);
+        }) != 0) {
+      return strNumber;
+    }
+    std::vector<std::pair<std::string, std::string>> vecPresets;  // token, name
+    for (const tt__PTZPreset* pPreset : stAnswer.Preset) {
+      if (pPreset == nullptr || pPreset->token == nullptr || pPreset->token->empty()) continue;
+      vecPresets.emplace_back(*pPreset->token, pPreset->Name != nullptr ? *pPreset->Name : "");
+    }
+    if (std::optional<std::string> kept = m_client.User().KeptPresetToken(m_strProfile, nPreset)) {
+      for (const auto& stPreset : vecPresets) {
+        if (stPreset.first == *kept) return kept;
+      }
+      m_client.User().ForgetPresetToken(m_strProfile, nPreset);
+    }
+    for (const auto& stPreset : vecPresets) {
+      if (stPreset.first == strNumber) return stPreset.first;
+    }
+    for (const auto& stPreset : vecPresets) {
+      if (stPreset.second == strNumber) return stPreset.first;
+    }
+    for (const auto& stPreset : vecPresets) {
+      if (NamesOtherNumber(stPreset.second, strNumber)) continue;
+      const std::string& strToken = stPreset.first;
+      std::size_t digits = strToken.size();
+      while (digits > 0 && std::isdigit(static_cast<unsigned char>(strToken[digits - 1]))) --digits;
+      if (digits == 0 || digits == strToken.size()) continue;
+      std::string strTail = strToken.substr(digits);
+      strTail.erase(0, std::min(strTail.find_first_not_of('0'), strTail.size() - 1));
+      if (nPreset >= 0 && strTail == strNumber) return strToken;
+    }
+    return std::nullopt;
+  }
+
+  static bool NamesOtherNumber(const std::string& strName, const std::string& strNumber) {
+    if (strName.empty() || strName == strNumber) return false;
+    const std::size_t first = strName[0] == '-' ? 1 : 0;
+    if (first >= strName.size()) return false;
+    for (std::size_t i = first; i < strName.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(strName[i]))) return false;
+    }
+    return true;
+  }
+
   template <typename TCall>
   int Send(int nLine, TCall call) {
     if (m_client.PrepareSoap(m_pSoap) == nullptr) {

@@ -86,6 +86,27 @@ void CUser::ResetSession() {
   m_acImagingAddress[0] = '\0';
   m_acDeviceIdentity[0] = '\0';
   m_profileTable.Clear();
+  std::lock_guard<std::mutex> guard(m_presetLock);
+  m_mapPresetTokens.clear();
+}
+
+std::optional<std::string> CUser::KeptPresetToken(const std::string& strProfile,
+                                                  int32_t nPreset) const {
+  std::lock_guard<std::mutex> guard(m_presetLock);
+  auto found = m_mapPresetTokens.find({strProfile, nPreset});
+  if (found == m_mapPresetTokens.end()) return std::nullopt;
+  return found->second;
+}
+
+void CUser::KeepPresetToken(const std::string& strProfile, int32_t nPreset,
+                            const std::string& strToken) {
+  std::lock_guard<std::mutex> guard(m_presetLock);
+  m_mapPresetTokens[{strProfile, nPreset}] = strToken;
+}
+
+void CUser::ForgetPresetToken(const std::string& strProfile, int32_t nPreset) {
+  std::lock_guard<std::mutex> guard(m_presetLock);
+  m_mapPresetTokens.erase({strProfile, nPreset});
 }
 
 int CUser::ReleaseOwnContext() {
@@ -144,9 +165,11 @@ int CUser::Create(const UserLoginPara* pPara) {
   if (RequestCapabilities(&m_soap, m_cUserLoginPara.ServerIP, stCapabilities) != SOAP_OK) {
     LogSoapError("Application::CUser::Create", __LINE__, &m_soap);
     ONVIF_LOG_FAILED();
+    // A device that refuses the credentials is told apart from one that cannot be reached.
+    const int nResult = IsAuthenticationRefusal(&m_soap) ? CLIENT_RESULT_LOGIN_PASSWORD : 1;
     ReleaseOwnContext();
     ResetSession();
-    return 1;
+    return nResult;
   }
   const std::string strDevice = m_cUserLoginPara.ServerIP;
   struct Taken {
@@ -183,10 +206,12 @@ int CUser::Create(const UserLoginPara* pPara) {
   // Without a context the login still succeeds with an empty table, filled at the first look-up.
   if (struct soap* pRequest = Clone()) {
     int nResult = GetProfilesToken(m_acMediaAddress, pRequest);
+    // Some devices answer GetCapabilities to anyone and check the credentials from GetProfiles on.
+    if (nResult != 0 && IsAuthenticationRefusal(pRequest)) nResult = CLIENT_RESULT_LOGIN_PASSWORD;
     ReleaseSoap(pRequest);
     if (nResult != 0) {
       ReleaseOwnContext();
-      return 1;
+      return nResult == CLIENT_RESULT_LOGIN_PASSWORD ? nResult : 1;
     }
   }
   return 0;
@@ -240,7 +265,9 @@ int CUser::GetProfilesToken(const char* pszMediaUrl, struct soap* pSoap) {
     for (int i = 0; i < 54; ++i) strMarks += "\xE5\x93\x88";  // U+54C8
     ONVIF_LOG_TEXT(strMarks.c_str());
     // The one request of the library that is tried twice: some cameras refuse the first
-    // GetProfiles after a GetCapabilities.
+    // GetProfiles after a GetCapabilities. A device that did not answer in time, or refused the
+    // login, is not asked again.
+    if (IsTimeOut(pSoap) || IsAuthenticationRefusal(pSoap)) return 1;
     if (RequestProfiles(pSoap, pszMediaUrl, vecProfiles) != SOAP_OK) {
       LogSoapError("Application::CUser::GetProfilesToken", __LINE__, pSoap);
       ONVIF_LOG_FAILED();

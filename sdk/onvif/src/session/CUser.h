@@ -11,6 +11,11 @@
 // of one session apart.
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "CSessionTimeZone.h"
 #include "ClientApiTypes.h"
@@ -73,6 +78,12 @@ class CUser {
   // The session's time zone (the PC's own after each login).
   CSessionTimeZone& TimeZone() { return m_timeZone; }
 
+  // The token a device gave a preset number this session created on a profile (devices that
+  // keep preset tokens of their own answer SetPreset with it); none when not kept. Any thread.
+  std::optional<std::string> KeptPresetToken(const std::string& strProfile, int32_t nPreset) const;
+  void KeepPresetToken(const std::string& strProfile, int32_t nPreset, const std::string& strToken);
+  void ForgetPresetToken(const std::string& strProfile, int32_t nPreset);
+
  private:
   void ResetSession();
   int ReleaseOwnContext();
@@ -89,6 +100,8 @@ class CUser {
   int m_nChannelNum = 0;
   CProfileTable m_profileTable;
   CSessionTimeZone m_timeZone;
+  mutable std::mutex m_presetLock;
+  std::map<std::pair<std::string, int32_t>, std::string> m_mapPresetTokens;
 };
 
 // The WS-Security UsernameToken Profile 1.0 namespace followed by "#PasswordDigest".

@@ -1,5 +1,7 @@
 #include "OnvifRequests.h"
 
+#include <cctype>
+#include <cstring>
 #include <sstream>
 
 #include "CContextPlugin.h"
@@ -140,11 +142,60 @@ bool ParseProfilesAnswer(const char* pData, std::size_t length,
   return bRead;
 }
 
+namespace {
+
+// gSOAP reports an HTTP answer it could not take as that answer's status (100 to 599); its own
+// error numbers lie outside that range.
+bool IsHttpStatus(int nError) { return nError >= 100 && nError < 600; }
+
+// The local name of a qualified name ("ter:NotAuthorized" gives "NotAuthorized").
+std::string LocalPart(const char* pszName) {
+  if (pszName == nullptr) return {};
+  const char* pszColon = std::strrchr(pszName, ':');
+  return pszColon != nullptr ? pszColon + 1 : pszName;
+}
+
+bool ContainsNoCase(const char* pszText, const char* pszPart) {
+  if (pszText == nullptr) return false;
+  std::string strText(pszText);
+  std::string strPart(pszPart);
+  auto lower = [](std::string& str) {
+    for (char& c : str) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  lower(strText);
+  lower(strPart);
+  return strText.find(strPart) != std::string::npos;
+}
+
+}  // namespace
+
+bool IsTimeOut(const struct soap* pSoap) {
+  // gSOAP ends a receive or send that timed out with the end of input and no system error.
+  return pSoap != nullptr && pSoap->error == SOAP_EOF && pSoap->errnum == 0;
+}
+
+bool IsAuthenticationRefusal(struct soap* pSoap) {
+  if (pSoap == nullptr) return false;
+  // HTTP 401 even after the HTTP Digest retry: the login itself was refused.
+  if (pSoap->error == 401) return true;
+  if (pSoap->error != SOAP_FAULT && pSoap->error != SOAP_CLI_FAULT) return false;
+  // A SOAP fault (cameras send it with HTTP 400 or 500): ter:NotAuthorized or the WS-Security
+  // wsse:FailedAuthentication, in the subcode or as the code, or a reason that says so.
+  for (const char* pszName : {soap_fault_subcode(pSoap), *soap_faultcode(pSoap)}) {
+    const std::string strName = LocalPart(pszName);
+    if (strName == "NotAuthorized" || strName == "FailedAuthentication") return true;
+  }
+  const char* pszText = *soap_faultstring(pSoap);
+  return ContainsNoCase(pszText, "not authorized") || ContainsNoCase(pszText, "not authorised");
+}
+
 void LogSoapError(const char* pszFunction, int nLine, struct soap* pSoap) {
   const char* pszCode = *soap_faultcode(pSoap);
   const char* pszText = *soap_faultstring(pSoap);
-  OnvifLog("[OnvifClient] %s,%d,soap error: %d, %s, %s\n", pszFunction, nLine, pSoap->error,
-           pszCode != nullptr ? pszCode : "", pszText != nullptr ? pszText : "");
+  OnvifLog(IsHttpStatus(pSoap->error) ? "[OnvifClient] %s,%d,http status: %d, %s, %s\n"
+                                      : "[OnvifClient] %s,%d,soap error: %d, %s, %s\n",
+           pszFunction, nLine, pSoap->error, pszCode != nullptr ? pszCode : "",
+           pszText != nullptr ? pszText : "");
 }
 
 }  // namespace Application

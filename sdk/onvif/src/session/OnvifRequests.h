@@ -43,7 +43,16 @@ int RequestStreamUri(struct soap* pSoap, const char* pszMediaUrl, const char* ps
 bool ParseProfilesAnswer(const char* pData, std::size_t length,
                          std::vector<ProfileSummary>& vecProfiles);
 
-// "[OnvifClient] function,line,soap error: N, fault code, fault text\n".
+// Whether the request failed because the device did not answer (or stopped answering) within the
+// context's time-out: such a request is not asked again, so that it costs its time-out once.
+bool IsTimeOut(const struct soap* pSoap);
+
+// Whether the request's failure is the device refusing the login: HTTP 401, or a SOAP fault whose
+// code or subcode is NotAuthorized or FailedAuthentication, or whose reason says "not authorized".
+bool IsAuthenticationRefusal(struct soap* pSoap);
+
+// "[OnvifClient] function,line,soap error: N, fault code, fault text\n"; when gSOAP's error is
+// the HTTP status of an answer it could not take, "http status: N" in place of "soap error: N".
 void LogSoapError(const char* pszFunction, int nLine, struct soap* pSoap);
 
 }  // namespace Application

@@ -32,6 +32,9 @@ void SetTimeouts(struct soap* pSoap, int nSendSeconds, int nReceiveSeconds, int 
   pSoap->send_timeout = nSendSeconds;
   pSoap->recv_timeout = nReceiveSeconds;
   pSoap->connect_timeout = nConnectSeconds;
+  // The receive time-out bounds each wait for bytes; a device that sends its answer a little at a
+  // time, or stops half-way, is also held to the same bound for the whole answer.
+  pSoap->transfer_timeout = nReceiveSeconds > nSendSeconds ? nReceiveSeconds : nSendSeconds;
 }
 
 void EndData(struct soap* pSoap) {

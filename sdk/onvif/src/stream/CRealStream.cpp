@@ -1,9 +1,11 @@
 #include "CRealStream.h"
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "CEventSubscriptions.h"
 #include "COnvifGlobalObject.h"
 #include "CRequestContext.h"
 #include "IProtocol.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr int kMediaTypeMain = 1;
 constexpr int kTransferTcp = 1;
 constexpr int kTransferUdp = 2;
+constexpr uint32_t kLinkEvents =
+    CEventSubscriptions::kEventLinkLost | CEventSubscriptions::kEventLinkBack;
 
 // Media types 4 and 5 ask for the sub stream, every other one for the main stream.
 int StreamTypeOf(int nMediaType) { return nMediaType == 4 || nMediaType == 5 ? 1 : 0; }
@@ -40,6 +44,7 @@ void CRealStream::Reset() {
   m_hUser = -1;
   m_nChannel = 0;
   m_nMediaType = 0;
+  m_nTransferMode = kTransferTcp;
   m_hRtspUser = kNoHandle;
   m_hRtspStream = kNoHandle;
   m_pfnCallBack = nullptr;
@@ -49,6 +54,7 @@ void CRealStream::Reset() {
 int CRealStream::SetConnectPara(const StreamConnectPara* pPara) {
   m_nChannel = pPara->m_nChannel;
   m_nMediaType = pPara->m_nMediaType;
+  m_nTransferMode = pPara->m_nTransferMode;
   return 0;
 }
 
@@ -90,12 +96,23 @@ int CRealStream::Start() {
     return 1;
   }
   std::optional<std::string> uri;
-  int nTransferMode = kTransferTcp;
-  if (RequestStreamUri(request.Get(), strMediaUrl.c_str(), acToken, "TCP", uri) != 0 ||
+  // The caller's transfer mode is asked for first (2 RTP over UDP, else TCP); a device that
+  // refuses it is asked for the other one.
+  const bool bUdpFirst = m_nTransferMode == kTransferUdp;
+  int nTransferMode = bUdpFirst ? kTransferUdp : kTransferTcp;
+  if (RequestStreamUri(request.Get(), strMediaUrl.c_str(), acToken, bUdpFirst ? "UDP" : "TCP",
+                       uri) != 0 ||
       !uri.has_value()) {
     LogSoapError("Application::CRealStream::Start", __LINE__, request.Get());
-    nTransferMode = kTransferUdp;
-    if (RequestStreamUri(request.Get(), strMediaUrl.c_str(), acToken, "UDP", uri) != 0 ||
+    // A device that did not answer in time is not asked again for the other transport: the
+    // start costs the request's time-out once.
+    if (IsTimeOut(request.Get())) {
+      ONVIF_LOG_FAILED();
+      return 1;
+    }
+    nTransferMode = bUdpFirst ? kTransferTcp : kTransferUdp;
+    if (RequestStreamUri(request.Get(), strMediaUrl.c_str(), acToken, bUdpFirst ? "TCP" : "UDP",
+                         uri) != 0 ||
         !uri.has_value()) {
       LogSoapError("Application::CRealStream::Start", __LINE__, request.Get());
       ONVIF_LOG_FAILED();
@@ -131,6 +148,13 @@ int CRealStream::Start() {
     return 1;
   }
   m_hRtspUser = hRtspUser;
+  // The RTSP session reports the loss and return of its link; the subscriber of this stream's
+  // user hears of them as the private protocol's link events. A stream still plays without.
+  if (pProtocol->SubscribeEvent(m_hRtspUser, kLinkEvents, &CRealStream::OnRtspEvent,
+                                reinterpret_cast<void*>(static_cast<intptr_t>(m_hUser)),
+                                PROTOCOL_INDEX_RTSP) != 0) {
+    ONVIF_LOG_TEXT("no link events from the RTSP session");
+  }
   StreamConnectPara stConnect{};
   stConnect.m_nChannel = 0;
   stConnect.m_nTransferMode = nTransferMode;
@@ -157,6 +181,16 @@ int CRealStream::Start() {
     m_hRtspStream = kNoHandle;
     m_hRtspUser = kNoHandle;
     return 1;
+  }
+  return 0;
+}
+
+int32_t CRealStream::OnRtspEvent(int32_t, uint32_t dwEvent, uint32_t, uint32_t, uint32_t,
+                                 void* pUser) {
+  const int32_t hUser = static_cast<int32_t>(reinterpret_cast<intptr_t>(pUser));
+  if (dwEvent == CEventSubscriptions::kEventLinkLost || dwEvent == CEventSubscriptions::kEventLinkBack) {
+    ONVIF_LOG_LABEL_NUMBER_AS("Application::CRealStream::OnRtspEvent", "event", dwEvent);
+    CEventSubscriptions::Instance().Raise(hUser, dwEvent);
   }
   return 0;
 }

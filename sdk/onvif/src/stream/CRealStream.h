@@ -31,6 +31,10 @@ class CRealStream final : public IStream {
   int SetStreamCallback(StreamMediaCallBack pfnCallBack, void* pUser) override;
   int Start() override;
   int Stop() override;
+  // The RTSP session's event callback: link lost (2) and back (4) go to the subscriber of the
+  // user whose handle the user data carries.
+  static int32_t OnRtspEvent(int32_t hRtspStream, uint32_t dwEvent, uint32_t dwParam1,
+                             uint32_t dwParam2, uint32_t dwParam3, void* pUser);
   IStream* Self() override { return this; }
 
   int RtspUser() const { return m_hRtspUser; }
@@ -41,6 +45,7 @@ class CRealStream final : public IStream {
   int m_hUser = -1;
   int m_nChannel = 0;
   int m_nMediaType = 0;
+  int m_nTransferMode = 1;  // the caller's: 2 asks for RTP over UDP first, any other for TCP
   int m_hRtspUser = kNoHandle;
   int m_hRtspStream = kNoHandle;
   StreamMediaCallBack m_pfnCallBack = nullptr;

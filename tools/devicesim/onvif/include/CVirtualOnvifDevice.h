@@ -85,6 +85,10 @@ class CVirtualOnvifDevice {
   void ReleaseAnswers();
   // requests without matching HTTP Digest credentials are answered 401 with a Digest challenge;
   void RequireHttpDigest(bool bRequired);
+  // a request whose UsernameToken does not match is refused as cameras do: this HTTP status (400,
+  // 401 or 500) with a SOAP 1.2 Sender fault of subcode ter:NotAuthorized, "Sender not
+  // Authorized"; 0 (the default) refuses it with gSOAP's own wsse:FailedAuthentication fault;
+  void RefuseBadTokenWith(int nHttpStatus);
   // the profiles and URIs answered from now on;
   void SetProfiles(const std::vector<tagOnvifProfile>& vecProfiles);
   void SetStreamUri(const std::string& strToken, const std::string& strUri);
@@ -94,6 +98,9 @@ class CVirtualOnvifDevice {
   // the operation is answered with these bytes as the body of an HTTP 200 answer (a whole SOAP
   // envelope, broken or not), and the connection closed; an empty text ends this.
   void AnswerRaw(const std::string& strOperation, const std::string& strEnvelope);
+  // the answers to an operation stop half-way: the HTTP header and the first part of the body
+  // are sent, then nothing more until ReleaseAnswers (also done by Stop) closes the connection;
+  void StallAnswers(const std::string& strOperation);
 
   // The state the services read and write: a copy, and a change made under the device's lock.
   tagOnvifDeviceSettings Settings() const;

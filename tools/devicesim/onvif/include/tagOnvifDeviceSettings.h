@@ -155,6 +155,10 @@ struct tagOnvifVideoSourceConfiguration {
 struct tagOnvifPtz {
   std::map<std::string, std::string> mapPresets;  // token -> name
   std::optional<std::string> currentPreset;        // the last one gone to
+  // Tokens of the device's own, as many cameras keep them: a SetPreset names an existing token
+  // or none (the device then makes "PresetToken_<n>"); one with a token the device does not have
+  // is refused with "No token". False: any token a SetPreset names is taken.
+  bool bOwnTokens = false;
   bool bMoving = false;
   // The auxiliary commands the head takes; empty: every one.
   std::vector<std::string> vecAuxiliaries;

@@ -43,10 +43,25 @@ int CPTZService::SetPreset(_tptz__SetPreset* pRequest, _tptz__SetPresetResponse&
     return soap_sender_fault(soap, "No such profile", nullptr);
   }
   std::map<std::string, std::string>& mapPresets = settings->stPtz.mapPresets;
-  std::string strToken = pRequest->PresetToken != nullptr
-                             ? *pRequest->PresetToken
-                             : "preset-" + std::to_string(mapPresets.size() + 1);
-  mapPresets[strToken] = pRequest->PresetName != nullptr ? *pRequest->PresetName : strToken;
+  const bool bOwnTokens = settings->stPtz.bOwnTokens;
+  const bool bNamed = pRequest->PresetToken != nullptr && !pRequest->PresetToken->empty();
+  if (bOwnTokens && bNamed && mapPresets.count(*pRequest->PresetToken) == 0) {
+    return soap_sender_fault(soap, "No token", nullptr);
+  }
+  std::string strToken;
+  if (bNamed) {
+    strToken = *pRequest->PresetToken;
+  } else {
+    const std::string strStem = bOwnTokens ? "PresetToken_" : "preset-";
+    for (std::size_t n = mapPresets.size() + 1; strToken.empty() || mapPresets.count(strToken); ++n) {
+      strToken = strStem + std::to_string(n);
+    }
+  }
+  if (pRequest->PresetName != nullptr) {
+    mapPresets[strToken] = *pRequest->PresetName;
+  } else if (mapPresets.count(strToken) == 0) {
+    mapPresets[strToken] = strToken;
+  }
   stAnswer.PresetToken = strToken;
   return SOAP_OK;
 }
@@ -67,6 +82,23 @@ int CPTZService::GotoPreset(_tptz__GotoPreset* pRequest, _tptz__GotoPresetRespon
     return soap_sender_fault(soap, "No such preset", nullptr);
   }
   settings->stPtz.currentPreset = pRequest->PresetToken;
+  return SOAP_OK;
+}
+
+int CPTZService::GetPresets(_tptz__GetPresets* pRequest, _tptz__GetPresetsResponse& stAnswer) {
+  if (int nAnswer = BeginRequest(soap, pRequest)) return nAnswer;
+  CLockedSettings settings(soap);
+  if (!IsProfile(*settings, pRequest->ProfileToken)) {
+    return soap_sender_fault(soap, "No such profile", nullptr);
+  }
+  for (const auto& [strToken, strName] : settings->stPtz.mapPresets) {
+    tt__PTZPreset* pPreset = soap_new_tt__PTZPreset(soap);
+    pPreset->token = soap_new_std__string(soap);
+    *pPreset->token = strToken;
+    pPreset->Name = soap_new_std__string(soap);
+    *pPreset->Name = strName;
+    stAnswer.Preset.push_back(pPreset);
+  }
   return SOAP_OK;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The virtual device's PTZ service (tptz): continuous moves, stops, presets and auxiliary
-// commands on the profiles the device has.
+// commands on the profiles the device has, and the list of presets.
 
 #include "soapPTZBindingService.h"
 
@@ -17,6 +17,7 @@ class CPTZService final : public PTZBindingService {
   int SetPreset(_tptz__SetPreset* pRequest, _tptz__SetPresetResponse& stAnswer) override;
   int RemovePreset(_tptz__RemovePreset* pRequest, _tptz__RemovePresetResponse& stAnswer) override;
   int GotoPreset(_tptz__GotoPreset* pRequest, _tptz__GotoPresetResponse& stAnswer) override;
+  int GetPresets(_tptz__GetPresets* pRequest, _tptz__GetPresetsResponse& stAnswer) override;
   int SendAuxiliaryCommand(_tptz__SendAuxiliaryCommand* pRequest,
                            _tptz__SendAuxiliaryCommandResponse& stAnswer) override;
 };

@@ -244,7 +244,11 @@ int CVirtualOnvifDevice::CImplementation::ScriptedAnswer(struct soap* pSoap,
                                                          const std::string& strOperation) {
   std::string strRaw;
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (!m_strStalledOperation.empty() && m_strStalledOperation == strOperation) {
+      lock.unlock();
+      return SendStalledAnswer(pSoap, strOperation);
+    }
     auto failure = m_mapFailures.find(strOperation);
     if (failure != m_mapFailures.end() && failure->second > 0) {
       --failure->second;
@@ -257,17 +261,59 @@ int CVirtualOnvifDevice::CImplementation::ScriptedAnswer(struct soap* pSoap,
   return SendRawAnswer(pSoap, strRaw);
 }
 
-int SendRawAnswer(struct soap* pSoap, const std::string& strRaw) {
-  const std::string strAnswer = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
-                                "Content-Length: " + std::to_string(strRaw.size()) +
-                                "\r\nConnection: close\r\n\r\n" + strRaw;
+namespace {
+
+void SendAll(struct soap* pSoap, const std::string& strBytes) {
   std::size_t sent = 0;
-  while (sent < strAnswer.size()) {
+  while (sent < strBytes.size()) {
     const ssize_t nSent =
-        send(pSoap->socket, strAnswer.data() + sent, strAnswer.size() - sent, MSG_NOSIGNAL);
+        send(pSoap->socket, strBytes.data() + sent, strBytes.size() - sent, MSG_NOSIGNAL);
     if (nSent <= 0) break;
     sent += static_cast<std::size_t>(nSent);
   }
+}
+
+std::string AnswerHead(const std::string& strStatus, std::size_t bodyBytes) {
+  return "HTTP/1.1 " + strStatus +
+         "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+         std::to_string(bodyBytes) + "\r\nConnection: close\r\n\r\n";
+}
+
+// The refusal of a bad token as cameras send it.
+const char kNotAuthorizedFault[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+    "xmlns:ter=\"http://www.onvif.org/ver10/error\"><env:Body><env:Fault>"
+    "<env:Code><env:Value>env:Sender</env:Value><env:Subcode><env:Value>ter:NotAuthorized"
+    "</env:Value></env:Subcode></env:Code><env:Reason><env:Text xml:lang=\"en\">Sender not "
+    "Authorized</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>";
+
+std::string StatusLine(int nStatus) {
+  switch (nStatus) {
+    case 400: return "400 Bad Request";
+    case 401: return "401 Unauthorized";
+    default: return std::to_string(nStatus) + " Internal Server Error";
+  }
+}
+
+}  // namespace
+
+int SendRawAnswer(struct soap* pSoap, const std::string& strRaw, const std::string& strStatus) {
+  SendAll(pSoap, AnswerHead(strStatus, strRaw.size()) + strRaw);
+  pSoap->keep_alive = 0;
+  return SOAP_STOP;
+}
+
+int CVirtualOnvifDevice::CImplementation::SendStalledAnswer(struct soap* pSoap,
+                                                            const std::string& strOperation) {
+  // A whole envelope is announced; its first half leaves, then the device falls silent.
+  const std::string strBody =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\""
+      "http://www.w3.org/2003/05/soap-envelope\"><SOAP-ENV:Body>" +
+      std::string(512, ' ') + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  SendAll(pSoap, AnswerHead("200 OK", strBody.size()) + strBody.substr(0, strBody.size() / 2));
+  std::unique_lock<std::mutex> lock(m_lock);
+  m_released.wait(lock, [&] { return m_bStopping || m_strStalledOperation != strOperation; });
   pSoap->keep_alive = 0;
   return SOAP_STOP;
 }
@@ -296,7 +342,16 @@ void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
     pRequest = &m_requests.emplace_back(std::move(stChecked));
   }
   if (!bTokenAccepted) {
-    soap_send_fault(pSoap);
+    int nStatus = 0;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      nStatus = m_nBadTokenStatus;
+    }
+    if (nStatus != 0) {
+      SendRawAnswer(pSoap, kNotAuthorizedFault, StatusLine(nStatus));
+    } else {
+      soap_send_fault(pSoap);
+    }
     return;
   }
   {
@@ -371,8 +426,19 @@ void CVirtualOnvifDevice::ReleaseAnswers() {
   {
     std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
     m_pImplementation->m_strHeldOperation.clear();
+    m_pImplementation->m_strStalledOperation.clear();
   }
   m_pImplementation->m_released.notify_all();
+}
+
+void CVirtualOnvifDevice::StallAnswers(const std::string& strOperation) {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  m_pImplementation->m_strStalledOperation = strOperation;
+}
+
+void CVirtualOnvifDevice::RefuseBadTokenWith(int nHttpStatus) {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  m_pImplementation->m_nBadTokenStatus = nHttpStatus;
 }
 
 void CVirtualOnvifDevice::RequireHttpDigest(bool bRequired) {

@@ -54,6 +54,8 @@ class CVirtualOnvifDevice::CImplementation {
   // What the request being answered meets before its operation runs: a scripted fault (a gSOAP
   // fault code), a scripted raw answer (written, then SOAP_STOP), or SOAP_OK.
   int ScriptedAnswer(struct soap* pSoap, const std::string& strOperation);
+  // The header and half the body of an answer, then silence until the stall is lifted: SOAP_STOP.
+  int SendStalledAnswer(struct soap* pSoap, const std::string& strOperation);
 
   // Shared by the connection threads and the test: settings, faults and the record.
   mutable std::mutex m_lock;
@@ -66,6 +68,8 @@ class CVirtualOnvifDevice::CImplementation {
   std::string m_strHeldOperation;
   std::condition_variable m_released;
   bool m_bRequireHttpDigest = false;
+  int m_nBadTokenStatus = 0;
+  std::string m_strStalledOperation;
   // A deque keeps the records where they are while later ones are added: a request's record is
   // kept before its answer leaves and completed in place.
   std::deque<tagOnvifRequest> m_requests;
@@ -120,8 +124,10 @@ inline CurrentRequest& Current(struct soap* pSoap) {
   return *static_cast<CurrentRequest*>(pSoap->user);
 }
 
-// Writes an HTTP 200 answer with these bytes as its body and closes the connection: SOAP_STOP.
-int SendRawAnswer(struct soap* pSoap, const std::string& strRaw);
+// Writes an HTTP answer (200 unless told) with these bytes as its body and closes the connection:
+// SOAP_STOP.
+int SendRawAnswer(struct soap* pSoap, const std::string& strRaw,
+                  const std::string& strStatus = "200 OK");
 // An answer whose element (prefix:name in the namespace) is empty: what the generated server side
 // cannot send when the schema makes the element's content required (it writes an empty child),
 // for a device that leaves that content out. SOAP_STOP.
