@@ -12,12 +12,14 @@
 #include <string>
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <algorithm>
 #include <map>
 
 #include "CDialogTextMap.h"
+#include "CRecordControlDlg.h"
 #include "CPtzElcController.h"
 #include "CPtzElcPage.h"
 #include "KestoQtTestApplication.h"
@@ -272,6 +274,21 @@ TEST(CameraLanguageFiles, TheLensPageTakesEveryTextFromEachShippedFile) {
       }
     }
   }
+  NvrCommon::LanguageDoc::Unload();
+}
+
+// The tool bar's record control shows the caption and radio texts of the loaded file, not the
+// template's Chinese ones.
+TEST(CameraLanguageFiles, TheRecordControlTakesItsTextsFromTheFile) {
+  KestoTest::QtApplication();
+  NvrCommon::LanguageDoc document;
+  ASSERT_TRUE(document.LoadFile((ModuleFolder() / "Config_EN" / "ChinesePRC.xml").string()));
+  // Never shown here: the unit behind it is not asked.
+  CameraConfig::CRecordControlDlg dialog(CameraConfig::CCiuConfigLink::Real(), -1);
+  EXPECT_EQ(QStringLiteral("Record control"), dialog.windowTitle());
+  EXPECT_EQ(QStringLiteral("Automatic"), dialog.m_pAutomatic->text());
+  EXPECT_EQ(QStringLiteral("Manual"), dialog.m_pManual->text());
+  EXPECT_EQ(QStringLiteral("Off"), dialog.m_pOff->text());
   NvrCommon::LanguageDoc::Unload();
 }
 

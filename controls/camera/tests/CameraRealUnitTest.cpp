@@ -14,9 +14,17 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "CCameraConfigDlg.h"
 #include "CCameraCtlWindow.h"
+#include "CCommonPageWidget.h"
+#include "CImagePageWidget.h"
+#include "CSelectFontDlg.h"
+#include "ComponentTable.h"
 #include "CCameraDevice.h"
 #include "CCameraMainView.h"
 #include "CCameraPtzPanelWidget.h"
@@ -149,6 +157,145 @@ NVR_REAL_TEST(CQuillonShowDialogTest, ShowDialogRunsTheCamerasConfigurationDialo
   ASSERT_FALSE(vecShown.empty());
   EXPECT_EQ("CameraConfig::CCameraConfigDlg", vecShown.front());
   EXPECT_TRUE(m_pDevice->LoggedInSessions().empty()) << "ShowDialog logs out when the dialog closes";
+}
+
+// The control as a page hosts it, through the module's own class: its login form, its tool bar
+// and the windows the tool bar opens. The module's windows are of the classes this program knows;
+// only their widgets and plain members are used from here.
+class CQuillonControlTest : public CCameraRealUnitTest {
+ protected:
+  void SetUp() override {
+    CCameraRealUnitTest::SetUp();
+    // A box the module shows modally is noted and closed, so a case fails instead of waiting.
+    QObject::connect(&m_closer, &QTimer::timeout, [this] {
+      auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (pModal == nullptr) return;
+      m_vecModal.push_back(pModal->metaObject()->className());
+      pModal->reject();
+    });
+    m_closer.start(20);
+  }
+  void TearDown() override {
+    m_closer.stop();
+    EXPECT_TRUE(m_vecModal.empty()) << "a modal window came up: " << m_vecModal.front();
+    // The window goes with the object, and the module stops (it logs out what is left).
+    delete m_pObject;
+    m_pObject = nullptr;
+    CCameraRealUnitTest::TearDown();
+  }
+  // The module's control window, logged in to the virtual camera; messages are noted, never shown.
+  CameraShell::CCameraMainView* LogIn() {
+    void* pModule = dlopen(QUILLON_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (pModule == nullptr) return nullptr;
+    using GetTable = const Component::tagClassTable* (*)();
+    auto pfnGetTable = reinterpret_cast<GetTable>(dlsym(pModule, KESTO_COMPONENT_TABLE_EXPORT));
+    if (pfnGetTable == nullptr) return nullptr;
+    m_pObject = pfnGetTable()->pClasses[0].pfnCreate();
+    auto* pWindow = static_cast<CameraShell::CCameraCtlWindow*>(m_pObject->CreateControlWindow(nullptr));
+    pWindow->resize(1024, 700);
+    pWindow->SetDeviceAddress("127.0.0.1");
+    NvrShell::CLoginForm* pForm = pWindow->LoginForm();
+    pForm->SetMessageSink([this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
+    // No web server answers here: the port is typed.
+    pForm->SetPortAnswerRequired(false);
+    pWindow->show();
+    pWindow->findChild<QLineEdit*>("Password")->setText(kPassword);
+    pWindow->findChild<QLineEdit*>("Port")->setText(QString::number(m_pDevice->GetPort()));
+    pWindow->findChild<QPushButton*>("LoginButton")->click();
+    CameraShell::CCameraMainView* pView = pWindow->MainView();
+    if (pView != nullptr) {
+      pView->SetMessageSink([this](const QString&, const QString& strText) { m_vecMessages.push_back(strText); });
+    }
+    return pView;
+  }
+  static QPushButton* ToolButton(QWidget& view, int nId) {
+    for (QPushButton* pButton : view.findChildren<QPushButton*>()) {
+      if (pButton->property("toolId").toInt() == nId) return pButton;
+    }
+    return nullptr;
+  }
+  // The owner's direct child windows of one class.
+  static std::vector<QWidget*> WindowsOf(QWidget& owner, const char* pszClass) {
+    std::vector<QWidget*> vecWindows;
+    for (QDialog* pDialog : owner.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (std::string(pDialog->metaObject()->className()) == pszClass) vecWindows.push_back(pDialog);
+    }
+    return vecWindows;
+  }
+  template <typename TWidget>
+  static TWidget* PageOf(QWidget& dialog, const char* pszClass) {
+    for (QWidget* pWidget : dialog.findChildren<QWidget*>()) {
+      if (std::string(pWidget->metaObject()->className()) == pszClass) return static_cast<TWidget*>(pWidget);
+    }
+    return nullptr;
+  }
+
+  Component::IComponentObject* m_pObject = nullptr;
+  std::vector<QString> m_vecMessages;
+  QTimer m_closer;
+  std::vector<std::string> m_vecModal;
+};
+
+NVR_REAL_TEST(CQuillonControlTest, TheToolBarKeepsOneConfigurationDialogAndItsRenamesReachTheTree) {
+  CameraShell::CCameraMainView* pView = LogIn();
+  ASSERT_NE(nullptr, pView) << (m_vecMessages.empty() ? "" : m_vecMessages.back().toStdString());
+  QPushButton* pConfigure = ToolButton(*pView, 1000);
+  ASSERT_NE(nullptr, pConfigure);
+  pConfigure->click();
+  std::vector<QWidget*> vecDialogs = WindowsOf(*pView, "CameraConfig::CCameraConfigDlg");
+  ASSERT_EQ(1u, vecDialogs.size());
+  auto* pDialog = static_cast<CameraConfig::CCameraConfigDlg*>(vecDialogs[0]);
+  std::vector<std::string> vecDialogMessages;
+  pDialog->SetMessageHandler([&](const std::string& strText, const std::string&) { vecDialogMessages.push_back(strText); });
+  // A second click shows the same window again, on the System group.
+  pDialog->findChild<QPushButton*>("IDB_TABS_BITMAP4")->click();
+  pConfigure->click();
+  ASSERT_EQ(vecDialogs, WindowsOf(*pView, "CameraConfig::CCameraConfigDlg"));
+  EXPECT_TRUE(pDialog->isVisible());
+  EXPECT_TRUE(pDialog->findChild<QPushButton*>("IDB_TABS_BITMAP1")->isChecked());
+
+  // The device's name on the System page, channel 1's title on the Camera group's image page.
+  auto* pCommon = PageOf<CameraConfig::CCommonPageWidget>(*pDialog, "CameraConfig::CCommonPageWidget");
+  ASSERT_NE(nullptr, pCommon);
+  pCommon->m_pName->selectAll();
+  pCommon->m_pName->insert(QStringLiteral("Yard"));  // as typed
+  pDialog->findChild<QPushButton*>("IDB_TABS_BITMAP2")->click();
+  auto* pImage = PageOf<CameraConfig::CImagePageWidget>(*pDialog, "CameraConfig::CImagePageWidget");
+  ASSERT_NE(nullptr, pImage);
+  pImage->SetNameChooser([](const std::string&, const LatticeFont& stFont) {
+    return std::optional<CameraConfig::tagChosenName>(CameraConfig::tagChosenName{"Gate", stFont});
+  });
+  pImage->m_pNameSet->click();
+  pDialog->findChild<QPushButton*>("IDB_TABS_BITMAP9")->click();
+  // The names go out first; the virtual camera's own loopback address then fails the save's
+  // address check of the network step, as it would for any camera with such an address.
+  EXPECT_EQ((std::vector<std::string>{"IDS_SAVE_ERROR_003"}), vecDialogMessages);
+  QTreeWidgetItem* pDeviceItem = pView->Tree()->topLevelItem(0);
+  ASSERT_NE(nullptr, pDeviceItem);
+  EXPECT_TRUE(StorageTest::WaitUntil([&] {
+    return pDeviceItem->text(0) == "Yard" && pDeviceItem->childCount() > 0 && pDeviceItem->child(0)->text(0) == "Gate";
+  })) << pDeviceItem->text(0).toStdString() << " / "
+      << (pDeviceItem->childCount() > 0 ? pDeviceItem->child(0)->text(0).toStdString() : std::string());
+}
+
+NVR_REAL_TEST(CQuillonControlTest, TheRecordControlIsOneWindowShownAgain) {
+  CameraShell::CCameraMainView* pView = LogIn();
+  ASSERT_NE(nullptr, pView) << (m_vecMessages.empty() ? "" : m_vecMessages.back().toStdString());
+  QPushButton* pRecordControl = ToolButton(*pView, 7118);
+  ASSERT_NE(nullptr, pRecordControl);
+  pRecordControl->click();
+  pRecordControl->click();
+  ASSERT_TRUE(m_vecMessages.empty()) << m_vecMessages.back().toStdString();
+  const std::vector<QWidget*> vecWindows = WindowsOf(*pView, "CameraConfig::CRecordControlDlg");
+  ASSERT_EQ(1u, vecWindows.size());
+  auto* pWindow = static_cast<QDialog*>(vecWindows[0]);
+  EXPECT_TRUE(pWindow->isVisible());
+  // Ended, it hides; the next click shows the same window.
+  pWindow->reject();
+  EXPECT_FALSE(pWindow->isVisible());
+  pRecordControl->click();
+  EXPECT_EQ(vecWindows, WindowsOf(*pView, "CameraConfig::CRecordControlDlg"));
+  EXPECT_TRUE(pWindow->isVisible());
 }
 
 }  // namespace

@@ -419,15 +419,13 @@ TEST_F(CCameraWidgetsTest, CellsThatDoNotStartAfterAReconnectAreRetriedEveryTenS
 TEST_F(CCameraWidgetsTest, NameChangesReachTheTreeWithTheSubStreamItems) {
   CameraShell::CCameraMainView* pView = LogIn({113, 1});
   ASSERT_NE(nullptr, pView);
-  NCL::CConfigMirror& mirror = NCL::CConfigMirror::Instance();
-  NclTest::SetUnits(mirror.m_stPicture.stWorking.ChName_1[0].Name, u"Gate");
-  pView->OnChannelNameChanged(0);
+  pView->OnChannelNameChanged(0, "Gate");
   QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
   EXPECT_EQ("Gate", pRoot->child(0)->text(0));
   EXPECT_TRUE(pRoot->child(1)->text(0).startsWith("Gate_CIF_"));
   EXPECT_TRUE(pRoot->child(2)->text(0).startsWith("Gate_"));
   EXPECT_EQ(101, pRoot->child(2)->data(0, Qt::UserRole).toInt());
-  pView->OnChannelNameChanged(5);  // no such channel: nothing changes
+  pView->OnChannelNameChanged(5, "Yard");  // no such channel: nothing changes
   EXPECT_EQ(3, pRoot->childCount());
 }
 

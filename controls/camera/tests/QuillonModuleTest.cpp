@@ -3,13 +3,21 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CKestoCiuLibrary.h"
 #include "ComponentTable.h"
+#include "KestoQtTestApplication.h"
 
 namespace {
 
@@ -64,21 +72,58 @@ TEST(QuillonModuleTest, NetClientCtlHasTheCameraClassIdNamesAndFourMembers) {
   delete pObject;
 }
 
-TEST(QuillonModuleTest, ShowDialogAfterARefusedLoginAnswersZeroAndLeavesAStartedUnitRunning) {
+// ShowDialog called as the desktop program calls it, with what it shows modally noted and closed
+// from inside its own loop: the texts of its message boxes, and whether a configuration dialog
+// came up. The same whether or not another case of the program made the application first.
+struct tagShownWindows {
+  std::vector<std::string> vecBoxTexts;
+  bool bSawConfigDialog = false;
+};
+
+tagShownWindows RunShowDialog(const std::function<int()>& fnCall, int* pnResult) {
+  tagShownWindows stShown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* pModal = QApplication::activeModalWidget();
+    if (pModal == nullptr) return;
+    if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+      stShown.vecBoxTexts.push_back(pBox->text().toStdString());
+    } else if (std::string(pModal->metaObject()->className()) == "CameraConfig::CCameraConfigDlg") {
+      stShown.bSawConfigDialog = true;
+    }
+    if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+  });
+  closer.start(20);
+  *pnResult = fnCall();
+  closer.stop();
+  return stShown;
+}
+
+TEST(QuillonModuleTest, ShowDialogAfterARefusedLoginTellsWhyAndLeavesAStartedUnitRunning) {
+  KestoTest::QtApplication();
   void* pModule = dlopen(QUILLON_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(nullptr, pModule) << dlerror();
   using ShowDialogFunction = int (*)(const char*, const char*, const char*, int);
   auto pfnShowDialog = reinterpret_cast<ShowDialogFunction>(dlsym(pModule, "ShowDialog"));
   ASSERT_NE(nullptr, pfnShowDialog);
-  // No QApplication here: a refused login opens no dialog.
-  EXPECT_EQ(0, pfnShowDialog("127.0.0.1", "admin", "wrong", 1));
-  EXPECT_EQ(0, pfnShowDialog(nullptr, nullptr, nullptr, 0));
+  // Port 1 of the loopback refuses the connection; a missing address logs in nowhere.
+  const auto check = [&](const std::function<int()>& fnCall) {
+    int nResult = -1;
+    const tagShownWindows stShown = RunShowDialog(fnCall, &nResult);
+    EXPECT_EQ(0, nResult);
+    EXPECT_FALSE(stShown.bSawConfigDialog);
+    // One box says that the login failed, and why.
+    ASSERT_EQ(1u, stShown.vecBoxTexts.size());
+    EXPECT_FALSE(stShown.vecBoxTexts[0].empty());
+  };
+  check([&] { return pfnShowDialog("127.0.0.1", "admin", "wrong", 1); });
+  check([&] { return pfnShowDialog(nullptr, nullptr, nullptr, 0); });
 #ifdef NVR_HAVE_KESTOCIU
   // The host runs the unit already: ShowDialog's start-up answers 13 and the unit stays started.
   NCL::CKestoCiuLibrary unit(NCL::CKestoCiuLibrary::DefaultPath());
   ASSERT_TRUE(unit.IsLoaded()) << unit.Path();
   ASSERT_EQ(0, unit.StartUp());
-  EXPECT_EQ(0, pfnShowDialog("127.0.0.1", "admin", "wrong", 1));
+  check([&] { return pfnShowDialog("127.0.0.1", "admin", "wrong", 1); });
   EXPECT_EQ(13, unit.StartUp()) << "the host's unit is still started";
   EXPECT_EQ(0, unit.CleanUp());
 #endif

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CCameraConfigDlg.h"
 #include "CPtzPageWidget.h"
@@ -86,6 +87,11 @@ CameraConfigTest::tagCameraBlocks DemoBlocks() {
   Set32(vecCompress, Compress::kHdNet + StreamRecord::kBitrateH, 2048);
   Set32(vecCompress, Compress::kHdNet + StreamRecord::kResolution, 10);
   Set32(vecCompress, Compress::kHdNet + StreamRecord::kFrameRate, 255);
+  // Automatic maintenance offered, daily at 03:30.
+  Set32(stBlocks[eBlock::eCustom], 80, 1);
+  auto& vecMaintenance = stBlocks[eBlock::eMaintenance];
+  for (const auto& [offset, nValue] : {std::pair<std::size_t, int32_t>{4, 1}, {8, 1}, {12, 0}, {32, 3}, {36, 30}})
+    Set32(vecMaintenance, offset, nValue);
   auto& vecNet = stBlocks[eBlock::eNetwork];
   Set32(vecNet, 20040, 1);
   Set32(vecNet, 20044, 1);

@@ -8,6 +8,7 @@
 // never show or go out for another.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CameraBlocks.h"
@@ -62,5 +63,10 @@ class CCameraMirror {
 // The font record of a title entry whose apply flag is set: height, weight, charset, the fixed
 // precision bytes 3, 2, 1, 2 and the face name; an entry with flag 0 leaves the record as it was.
 void FontFromTitle(const std::vector<uint8_t>& vecBlock, std::size_t entryOffset, LatticeFont& stFont);
+
+// The names the main view shows, as the working copies hold them (UTF-8): the device title of
+// block 125 and the title of a channel (0..15) of block 105; empty outside the table.
+std::string DeviceNameOf(const CCameraMirror& mirror);
+std::string ChannelTitleOf(const CCameraMirror& mirror, int32_t nChannel);
 
 }  // namespace CameraConfig

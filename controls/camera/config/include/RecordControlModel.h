@@ -21,6 +21,7 @@ class CRecordControlModel {
   CRecordControlModel(IConfigLink& link, int32_t hUser) : m_link(link), m_hUser(hUser) {}
   // The configuration mirror of the same login, or nullptr.
   void SetMirror(CCameraMirror* pMirror) { m_pMirror = pMirror; }
+  int32_t Login() const { return m_hUser; }
 
   // Reads block 109; true when the camera answered. The radio to switch on: State().
   bool Show();

@@ -35,6 +35,7 @@ struct tagHotspotRow {
   const char* pszState;   // null, IDS_WIFI_CONNECTED or IDS_WIFI_CONNECTING
   std::string strSignal;  // "%d%%"
   const char* pszEncryption;  // IDS_WIFI_ENCRPY or IDS_WIFI_UNENCRPY
+  std::string strMac;         // the entry's MAC (18 significant bytes): a refilled list keeps the selection by it
 };
 
 // The hotspot dialog (dialog 6617) on a private connect record.
@@ -102,6 +103,8 @@ class CWifiPageModel {
  private:
   std::vector<uint8_t>& Net() { return m_tabs.Mirror().Working(eBlock::eNetwork); }
   const std::vector<uint8_t>& Net() const { return m_tabs.Mirror().Working(eBlock::eNetwork); }
+  // The switch's controls (and the DHCP choice's, last) without touching the working copy.
+  void ShowEnable(bool bOn);
   void FillHotspotList();
 
   CCameraTabModel& m_tabs;

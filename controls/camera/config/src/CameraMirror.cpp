@@ -47,4 +47,14 @@ void FontFromTitle(const std::vector<uint8_t>& vecBlock, std::size_t entryOffset
   std::memcpy(stFont.m_szFaceName, strFace.data(), std::min(strFace.size(), sizeof stFont.m_szFaceName - 1));
 }
 
+std::string DeviceNameOf(const CCameraMirror& mirror) {
+  return Utf8Of(GetWideText(mirror.Working(eBlock::eDevice), Device::kTitle + Title::kText, Title::kTextChars));
+}
+
+std::string ChannelTitleOf(const CCameraMirror& mirror, int32_t nChannel) {
+  if (nChannel < 0 || static_cast<std::size_t>(nChannel) >= kMaxChannels) return {};
+  const std::size_t entry = Picture::kTitles + Title::kSize * static_cast<std::size_t>(nChannel);
+  return Utf8Of(GetWideText(mirror.Working(eBlock::ePicture), entry + Title::kText, Title::kTextChars));
+}
+
 }  // namespace CameraConfig

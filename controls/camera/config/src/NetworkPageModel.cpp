@@ -115,18 +115,25 @@ bool CNetworkPageModel::OnAddressChanged(eNetAddress eControl, const std::string
 
 std::string CNetworkPageModel::OnPortChanged(eNetPort ePort, const std::string& strText) {
   const int32_t nIndex = static_cast<int32_t>(ePort);
-  const int64_t nValue = DecimalValue(strText);
   std::string strShown = strText;
-  if (ePort == eNetPort::eHttp) {
-    int64_t nPort = std::min<int64_t>(nValue, 65535);
-    for (int32_t i = 1; i < 4; ++i)
-      if (nPort == Get16(Net(), kPortOffsets[i])) nPort = Get16(Net(), Network::kHttpPort);
-    if (nPort == nValue) Set16(Net(), Network::kHttpPort, static_cast<uint16_t>(nPort));
-    else strShown = std::to_string(nPort);
-  } else if (nValue < 65536) {
-    Set16(Net(), kPortOffsets[nIndex], static_cast<uint16_t>(nValue));
-  } else {
-    strShown = "65535";
+  // A corrected text is taken like a typed one, so what the edit shows is what is stored: the
+  // correction of a correction is the stored HTTP port, which stands, so three rounds end it.
+  for (int32_t nRound = 0; nRound < 3; ++nRound) {
+    const int64_t nValue = DecimalValue(strShown);
+    std::string strCorrected = strShown;
+    if (ePort == eNetPort::eHttp) {
+      int64_t nPort = std::min<int64_t>(nValue, 65535);
+      for (int32_t i = 1; i < 4; ++i)
+        if (nPort == Get16(Net(), kPortOffsets[i])) nPort = Get16(Net(), Network::kHttpPort);
+      if (nPort == nValue) Set16(Net(), Network::kHttpPort, static_cast<uint16_t>(nPort));
+      else strCorrected = std::to_string(nPort);
+    } else if (nValue < 65536) {
+      Set16(Net(), kPortOffsets[nIndex], static_cast<uint16_t>(nValue));
+    } else {
+      strCorrected = "65535";
+    }
+    if (strCorrected == strShown) break;
+    strShown = std::move(strCorrected);
   }
   m_stView.astrPorts[nIndex] = strShown;
   return strShown;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CameraBlocks.h"
+#include "NameText.h"
 
 namespace CameraConfig {
 
@@ -28,6 +29,15 @@ int64_t NumberOf(const std::string& strText) {
 // Bytes a text takes in one lattice row band of that size.
 int64_t LatticeBytes(int32_t nSize, std::size_t length) {
   return static_cast<int64_t>(nSize) * ((nSize + 7) / 8) * static_cast<int64_t>(length);
+}
+
+// A text's length as the camera renders it: bytes in its code page, where a Chinese character
+// takes 2 (not the 3 of UTF-8). A text with a character the code page cannot hold is refused as
+// too long (a length no lattice holds).
+std::size_t DeviceTextLength(const std::string& strText) {
+  constexpr std::size_t kTooLong = std::size_t{1} << 20;
+  const int32_t nBytes = NvrConfig::GbkByteCount(strText);
+  return nBytes < 0 ? kTooLong : static_cast<std::size_t>(nBytes);
 }
 
 }  // namespace
@@ -90,7 +100,7 @@ std::vector<std::string> FontFaces() {
 
 const char* CheckSingleLine(const std::string& strText, int32_t nSize) {
   if (strText.empty()) return "IDS_FONT_SELECT_ERROR_01";
-  return LatticeBytes(nSize, strText.size()) < 721 ? nullptr : "IDS_FONT_SELECT_ERROR_02";
+  return LatticeBytes(nSize, DeviceTextLength(strText)) < 721 ? nullptr : "IDS_FONT_SELECT_ERROR_02";
 }
 
 tagLinesCheck CheckLines(const std::string& strText, int32_t nSize) {
@@ -115,7 +125,7 @@ tagLinesCheck CheckLines(const std::string& strText, int32_t nSize) {
   }
   for (std::string& strLine : vecLines) {
     if (strLine.empty()) strLine = " ";
-    if (LatticeBytes(nSize, strLine.size()) > 716) {
+    if (LatticeBytes(nSize, DeviceTextLength(strLine)) > 716) {
       stCheck.pszKey = "IDS_FONT_SELECT_USERDEF_ERROR_LINE_SUM";
       stCheck.nLongestAllowed = static_cast<int32_t>(716 / LatticeBytes(nSize, 1));
       stCheck.vecLines.clear();

@@ -116,8 +116,10 @@ int32_t CHotspotModel::Connect(const std::string& strSsid, const std::string& st
 
 void CWifiPageModel::LoadPage() {
   const auto& vecNet = Net();
-  OnEnableChanged(Get32(vecNet, Wifi::kStatus) == 1 && Get32(vecNet, Wifi::kStatusEnable) == 1);
-  OnDhcpChanged(Get32(vecNet, Wifi::kDhcp) == 1 && Get32(vecNet, Wifi::kDhcpEnable) == 1);
+  // Loading shows the stored choices and writes nothing: the DHCP choice is read before the
+  // switch decides the controls, so no default of the view reaches the working copy.
+  m_stView.bDhcp = Get32(vecNet, Wifi::kDhcp) == 1 && Get32(vecNet, Wifi::kDhcpEnable) == 1;
+  ShowEnable(Get32(vecNet, Wifi::kStatus) == 1 && Get32(vecNet, Wifi::kStatusEnable) == 1);
   m_stView.strAddress = GetText(vecNet, Wifi::kAddress, 16);
   m_stView.strMask = GetText(vecNet, Wifi::kMask, 16);
   m_stView.strGateway = GetText(vecNet, Wifi::kGateway, 16);
@@ -130,11 +132,16 @@ void CWifiPageModel::LoadPage() {
   if (Get32(vecNet, Wifi::kAccessPoints) == 1) FillHotspotList();
 }
 
-void CWifiPageModel::OnEnableChanged(bool bOn) {
+void CWifiPageModel::ShowEnable(bool bOn) {
   m_stView.bEnabled = bOn;
   m_stView.bDhcpChoiceEnabled = m_stView.bAddressesEnabled = m_stView.bDnsEnabled = bOn;
   // The DHCP choice decides the address controls last.
-  OnDhcpChanged(m_stView.bDhcp);
+  m_stView.bAddressesEnabled = !m_stView.bDhcp;
+}
+
+void CWifiPageModel::OnEnableChanged(bool bOn) {
+  ShowEnable(bOn);
+  Set32(Net(), Wifi::kDhcpEnable, m_stView.bDhcp ? 1 : 0);
   Set32(Net(), Wifi::kStatusEnable, bOn ? 1 : 0);
 }
 
@@ -150,7 +157,8 @@ void CWifiPageModel::FillHotspotList() {
   for (int32_t k = 0; k < Wifi::kEntries; ++k) {
     const std::size_t entry = Wifi::kAccessPoints + 4 + Wifi::kEntrySize * k;
     if (Get32(vecNet, entry) != 1) continue;
-    tagHotspotRow stRow{k, GetText(vecNet, entry + Wifi::kEntrySsid, Wifi::kSsidBytes), nullptr, {}, nullptr};
+    tagHotspotRow stRow{k, GetText(vecNet, entry + Wifi::kEntrySsid, Wifi::kSsidBytes), nullptr, {}, nullptr,
+                        GetText(vecNet, entry + Wifi::kEntryMac, 18)};
     if (SameText(vecNet, entry + Wifi::kEntrySsid, vecNet, Wifi::kConnect + Wifi::kConnectSsid, Wifi::kSsidBytes))
       stRow.pszState = Get32(vecNet, Wifi::kConnect + Wifi::kConnectFlag) == 1 ? "IDS_WIFI_CONNECTED" : "IDS_WIFI_CONNECTING";
     stRow.strSignal = std::to_string(Get32(vecNet, entry + Wifi::kEntrySignal)) + "%";

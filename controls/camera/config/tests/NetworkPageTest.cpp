@@ -67,10 +67,13 @@ TEST_F(NetworkPageTest, AddressesAreStoredBoundedAndPortsCorrectedInTheEdit) {
   const tagCase aCases[] = {
       {eNetPort::eHttp, "8080", "8080", Network::kHttpPort, 8080},
       {eNetPort::eHttp, "5051", "8080", Network::kHttpPort, 8080},  // equals the media port
-      {eNetPort::eHttp, "70000", "65535", Network::kHttpPort, 8080},
+      {eNetPort::eHttp, "70000", "65535", Network::kHttpPort, 65535},  // shown and stored
       {eNetPort::eHttp, "65535", "65535", Network::kHttpPort, 65535},
       {eNetPort::eCommand, "6000", "6000", Network::kCommandPort, 6000},
-      {eNetPort::eMedia, "70000", "65535", Network::kMediaPort, 5051},
+      {eNetPort::eHttp, "8080", "8080", Network::kHttpPort, 8080},
+      {eNetPort::eMedia, "70000", "65535", Network::kMediaPort, 65535},
+      {eNetPort::eHttp, "70000", "8080", Network::kHttpPort, 8080},  // 65535 is the media port now
+      {eNetPort::eMedia, "5051", "5051", Network::kMediaPort, 5051},
       {eNetPort::eMobile, "5051", "5051", Network::kMobilePort, 5051},  // the save reports equal ports
   };
   for (const auto& stCase : aCases) {

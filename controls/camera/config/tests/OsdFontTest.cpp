@@ -59,6 +59,30 @@ TEST(FontDialogTest, SizesAndLatticeLimits) {
   EXPECT_STREQ(CheckLines(strSix, 8).pszKey, "IDS_FONT_SELECT_USERDEF_ERROR_LINE");
 }
 
+TEST(FontDialogTest, AChineseCharacterCountsTwoBytesAsTheCameraRendersIt) {
+  const auto chinese = [](std::size_t count) {
+    std::string strText;
+    for (std::size_t i = 0; i < count; ++i) strText += "\u5927";  // three bytes in UTF-8, two on the camera
+    return strText;
+  };
+  struct tagCase {
+    std::string strText;
+    int32_t nSize;
+    bool bAccepted;
+  };
+  const tagCase aCases[] = {
+      {chinese(8), 16, true},             // 16 x 2 x 16 = 512
+      {chinese(11), 16, true},            // 704
+      {chinese(11) + "a", 16, false},     // 736
+      {chinese(10) + "ab", 16, true},     // 22 bytes
+  };
+  for (const tagCase& stCase : aCases)
+    EXPECT_EQ(CheckSingleLine(stCase.strText, stCase.nSize) == nullptr, stCase.bAccepted) << stCase.strText;
+  // Additional text at size 24: 9 bytes a line, four Chinese characters and one letter.
+  EXPECT_EQ(CheckLines(chinese(4) + "a", 24).pszKey, nullptr);
+  EXPECT_STREQ(CheckLines(chinese(5), 24).pszKey, "IDS_FONT_SELECT_USERDEF_ERROR_LINE_SUM");
+}
+
 TEST(FontDialogTest, FacesComeFromFontconfigOnceEach) {
   const auto vecFaces = FontFaces();
   ASSERT_FALSE(vecFaces.empty());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QDateTimeEdit>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -18,7 +21,9 @@
 #include "CSelectFontDlg.h"
 #include "CUserPagesWidgets.h"
 #include "CWifiPageWidget.h"
+#include "WifiPageModel.h"
 #include "CFakeCamera.h"
+#include "CMaintainPage.h"
 #include "KestoQtTestApplication.h"
 
 namespace CameraConfigTest {
@@ -65,6 +70,36 @@ TEST_F(WidgetsTest, TheFrameOpensOnTheSystemGroupAndSwitchesGroupsAndTabs) {
   EXPECT_EQ(pDialog->Tabs().CurrentPageId(), PageId::kOnlineUsers);
   EXPECT_EQ(pDialog->CurrentPage(), pDialog->PageWidget(PageId::kOnlineUsers));
   EXPECT_EQ(pDialog->CurrentPage()->objectName(), QStringLiteral("CUserOnline"));
+}
+
+TEST_F(WidgetsTest, TheToolBarOpensOneDialogPerOwnerAndReopensItOnTheSystemGroup) {
+  QWidget owner;
+  int nNewWindows = 0;
+  const auto fnNew = [&](CCameraConfigDlg& dialog) {
+    ++nNewWindows;
+    dialog.SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });
+  };
+  CCameraConfigDlg* pFirst = ShowToolBarConfigDialog(camera, CameraOfType(113), &owner, fnNew);
+  ASSERT_NE(pFirst, nullptr);
+  pFirst->Button(3)->click();
+  EXPECT_TRUE(pFirst->Button(3)->isChecked());
+  CCameraConfigDlg* pSecond = ShowToolBarConfigDialog(camera, CameraOfType(113), &owner, fnNew);
+  EXPECT_EQ(pSecond, pFirst);
+  EXPECT_EQ(nNewWindows, 1);
+  EXPECT_EQ(owner.findChildren<CCameraConfigDlg*>().size(), 1);
+  EXPECT_TRUE(pFirst->isVisible());
+  EXPECT_TRUE(pFirst->Button(0)->isChecked());
+  EXPECT_EQ(pFirst->CurrentPage(), pFirst->CommonPage());
+  // Closed, the window goes; the next opening makes a new one.
+  QPointer<CCameraConfigDlg> pClosed = pFirst;
+  pFirst->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(pClosed.isNull());
+  CCameraConfigDlg* pThird = ShowToolBarConfigDialog(camera, CameraOfType(113), &owner, fnNew);
+  EXPECT_EQ(nNewWindows, 2);
+  EXPECT_EQ(owner.findChildren<CCameraConfigDlg*>().size(), 1);
+  delete pThird;
+  EXPECT_TRUE(vecMessages.empty());
 }
 
 TEST_F(WidgetsTest, ANameTypedOnTheCommonPageIsSavedWithItsLattice) {
@@ -146,6 +181,21 @@ TEST_F(WidgetsTest, TheNetworkPageFeedsTheSaveAndCorrectsItsPorts) {
   EXPECT_FALSE(pPage->m_pModeSet->isHidden());
 }
 
+TEST_F(WidgetsTest, AnOutOfRangePortIsSavedAsTheEditShowsIt) {
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->TabBar()->setCurrentIndex(1);
+  CNetworkPageWidget* pPage = pDialog->NetworkPage();
+  ASSERT_NE(pPage, nullptr);
+  pPage->m_apPorts[2]->selectAll();
+  pPage->m_apPorts[2]->insert(QStringLiteral("70000"));
+  EXPECT_EQ(pPage->m_apPorts[2]->text(), QStringLiteral("65535"));
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 1);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{102}));
+  EXPECT_EQ(Get16(camera.Sets()[0].vecData, Network::kMediaPort), 65535);
+  EXPECT_TRUE(vecMessages.empty());
+}
+
 TEST_F(WidgetsTest, AlarmPagesEditTheAlarmBlockThatTheSaveSends) {
   auto pDialog = Open(CameraOfType(113, 1));
   pDialog->Button(2)->click();
@@ -212,6 +262,126 @@ TEST_F(WidgetsTest, TheWifiPageShowsWhenTheCameraHasItAndFeedsTheSave) {
   EXPECT_EQ(pDialog->Save(), 1);
   ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{102}));
   EXPECT_EQ(GetText(camera.Sets()[0].vecData, 17488, 16), "9.9.9.9");
+}
+
+// The typical network block of a camera whose wireless interface is on.
+std::vector<uint8_t> WirelessNetwork() {
+  std::vector<uint8_t> vecNet = tagCameraBlocks::Typical()[eBlock::eNetwork];
+  Set32(vecNet, Wifi::kStatus, 1);
+  Set32(vecNet, Wifi::kStatusEnable, 1);
+  return vecNet;
+}
+
+TEST_F(WidgetsTest, LoadingTheWifiPageOfADhcpCameraChangesNothingThatASaveWouldSend) {
+  std::vector<uint8_t> vecNet = WirelessNetwork();
+  Set32(vecNet, Wifi::kDhcp, 1);
+  Set32(vecNet, Wifi::kDhcpEnable, 1);
+  SetText(vecNet, Wifi::kAddress, 16, "10.0.0.7");
+  camera.SetBlock(eBlock::eNetwork, vecNet);
+  auto pDialog = Open(CameraOfType(113));
+  ASSERT_EQ(pDialog->TabBar()->count(), 3);
+  pDialog->TabBar()->setCurrentIndex(2);
+  auto* pWifi = dynamic_cast<CWifiPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pWifi, nullptr);
+  EXPECT_EQ(pWifi->m_pDhcp->currentIndex(), 0);  // DHCP
+  EXPECT_FALSE(pWifi->m_apAddresses[0]->isEnabled());
+  EXPECT_EQ(Get32(pDialog->Mirror().Working(eBlock::eNetwork), Wifi::kDhcpEnable), 1);
+  // Shown again by the System button: still nothing written.
+  pDialog->SelectNavButton(0);
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 1);
+  EXPECT_TRUE(camera.SetCommands().empty());
+  EXPECT_TRUE(vecMessages.empty());
+}
+
+TEST_F(WidgetsTest, TheMaintenancePageEditsBlock131ThatTheSaveSends) {
+  auto stBlocks = tagCameraBlocks::Typical();
+  Set32(stBlocks[eBlock::eCustom], 80, 1);  // the camera offers automatic maintenance
+  auto& vecMaintenance = stBlocks[eBlock::eMaintenance];
+  Set32(vecMaintenance, 4, 1);            // valid
+  Set32(vecMaintenance, 8, 0);            // off
+  Set32(vecMaintenance, 32, 3);           // at 03:30
+  Set32(vecMaintenance, 36, 30);
+  stBlocks.ScriptInto(camera);
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->Button(4)->click();
+  auto* pPage = dynamic_cast<NvrConfig::CMaintainPage*>(pDialog->PageWidget(PageId::kMaintain));
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_EQ(pPage->m_pMode->currentIndex(), 0);
+  camera.ClearCalls();
+  // Shown without an edit: nothing to send.
+  EXPECT_EQ(pDialog->Save(), 1);
+  EXPECT_TRUE(camera.SetCommands().empty());
+  pPage->m_pMode->setCurrentIndex(1);
+  emit pPage->m_pMode->activated(1);  // daily
+  EXPECT_EQ(pPage->m_pTime->time(), QTime(3, 30));
+  EXPECT_EQ(pDialog->Save(), 1);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{132}));
+  const std::vector<uint8_t>& vecSent = camera.Sets()[0].vecData;
+  EXPECT_EQ(Get32(vecSent, 4), 1);   // changed
+  EXPECT_EQ(Get32(vecSent, 8), 1);   // on
+  EXPECT_EQ(Get32(vecSent, 12), 0);  // daily
+  EXPECT_TRUE(vecMessages.empty());
+}
+
+TEST_F(WidgetsTest, TheRefilledHotspotListKeepsTheSelectionByMac) {
+  std::vector<uint8_t> vecNet = WirelessNetwork();
+  Set32(vecNet, Wifi::kAccessPoints, 1);
+  const auto hotspot = [&](std::vector<uint8_t>& vecBlock, int32_t k, const char* pszSsid, const char* pszMac) {
+    const std::size_t entry = Wifi::kAccessPoints + 4 + Wifi::kEntrySize * k;
+    Set32(vecBlock, entry, 1);
+    SetText(vecBlock, entry + Wifi::kEntrySsid, 128, pszSsid);
+    SetText(vecBlock, entry + Wifi::kEntryMac, 20, pszMac);
+  };
+  hotspot(vecNet, 0, "Office", "00:11:22:33:44:55");
+  hotspot(vecNet, 1, "Cafe", "66:77:88:99:AA:BB");
+  camera.SetBlock(eBlock::eNetwork, vecNet);
+  auto pDialog = Open(CameraOfType(113));
+  pDialog->TabBar()->setCurrentIndex(2);
+  auto* pWifi = dynamic_cast<CWifiPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pWifi, nullptr);
+  ASSERT_EQ(pWifi->m_pList->rowCount(), 2);
+  pWifi->m_pList->selectRow(1);
+  // The camera's next scan lists the selected hotspot first.
+  std::vector<uint8_t> vecScan(Wifi::kAccessPointsSize, 0);
+  Set32(vecScan, 0, 1);
+  const auto scanned = [&](int32_t k, const char* pszSsid, const char* pszMac) {
+    const std::size_t entry = 4 + Wifi::kEntrySize * k;
+    Set32(vecScan, entry, 1);
+    SetText(vecScan, entry + Wifi::kEntrySsid, 128, pszSsid);
+    SetText(vecScan, entry + Wifi::kEntryMac, 20, pszMac);
+  };
+  scanned(0, "Cafe", "66:77:88:99:AA:BB");
+  scanned(1, "Office", "00:11:22:33:44:55");
+  camera.SetPart(101, 0x8000, vecScan);
+  for (int i = 0; i < 2; ++i) {
+    pWifi->Model().Refresh(false);
+    pWifi->Refresh();
+    ASSERT_EQ(pWifi->m_pList->rowCount(), 2);
+    ASSERT_EQ(pWifi->m_pList->selectedItems().size(), 3);
+    EXPECT_EQ(pWifi->m_pList->selectedItems()[0]->row(), 0);
+    EXPECT_EQ(pWifi->m_pList->item(0, 0)->text(), QStringLiteral("Cafe"));
+  }
+}
+
+TEST_F(WidgetsTest, TheVideoStandardOfTheWarnedModelAsksFirstOnThePage) {
+  tagCameraDevice stDevice = CameraOfType(113);
+  stDevice.strModel = WarnedVideoStandardModel();
+  ASSERT_FALSE(stDevice.strModel.empty());
+  auto pDialog = Open(stDevice);
+  CCommonPageWidget* pPage = pDialog->CommonPage();
+  ASSERT_NE(pPage, nullptr);
+  std::vector<std::string> vecAsked;
+  pPage->SetConfirm([&](const std::string& strText, const std::string&) {
+    vecAsked.push_back(strText);
+    return false;
+  });
+  QComboBox* pStandard = pPage->Combo(CommonControl::kVideoStandard);
+  pStandard->setCurrentIndex(1);
+  emit pStandard->activated(1);
+  EXPECT_EQ(vecAsked, (std::vector<std::string>{"IDS_SYS_COMMON_PARAM_WARNNING_01"}));
+  EXPECT_EQ(pStandard->currentIndex(), 0);  // refused: the old standard again
+  EXPECT_FALSE(pDialog->Mirror().Changed(eBlock::eDevice));
 }
 
 TEST_F(WidgetsTest, OsdAndFontDialogsRefuseWhatDoesNotFit) {

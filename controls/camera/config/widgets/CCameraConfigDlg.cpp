@@ -8,6 +8,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cstring>
+#include <memory>
+
 #include "CCommonPageWidget.h"
 #include "CAlarmPagesWidgets.h"
 #include "CDeviceSysPageWidget.h"
@@ -22,6 +25,7 @@
 #include "CStorageInfoWidgets.h"
 #include "CWifiPageWidget.h"
 #include "CAreaDialogs.h"
+#include "CMaintainPage.h"
 #include "CImagePageWidget.h"
 #include "CameraConfigTexts.h"
 
@@ -109,6 +113,11 @@ void CCameraConfigDlg::SelectNavButton(int32_t nIndex) {
   UpdateButtonLooks();
 }
 
+void CCameraConfigDlg::Reopen(const tagCameraDevice& stDevice) {
+  m_tabs.SetDevice(stDevice);
+  SelectNavButton(0);
+}
+
 int32_t CCameraConfigDlg::Save() {
   int32_t nResult = 0;
   m_frame.OnSave([this](int32_t nGroup) { ShowGroup(nGroup); },
@@ -192,6 +201,31 @@ void CCameraConfigDlg::VisitPage(const tagCameraPage& stPage, bool bCreate) {
     case PageId::kDiskGroup: add(new CDiskPartitionPageWidget(m_tabs, m_pStack)); break;
     case PageId::kImage: add(new CImagePageWidget(m_tabs, m_pStack)); break;
     case PageId::kImageMode: add(new CImageModePageWidget(m_tabs, m_pStack)); break;
+    case PageId::kMaintain: {
+      // The NVR edition's page over the working copy of block 131, which holds the unit's 44-byte
+      // record: the page edits its own copy, loaded from the working copy and stored back after
+      // each edit, so a load writes nothing.
+      auto pBlock = std::make_shared<MaintenanceStruct>();
+      const auto load = [this, pBlock] {
+        const std::vector<uint8_t>& vecWorking = m_mirror.Working(eBlock::eMaintenance);
+        *pBlock = MaintenanceStruct{};
+        if (vecWorking.size() == sizeof(MaintenanceStruct)) std::memcpy(pBlock.get(), vecWorking.data(), sizeof *pBlock);
+      };
+      load();
+      auto* pMaintain = new NvrConfig::CMaintainPage(
+          m_pStack, [pBlock]() -> MaintenanceStruct& { return *pBlock; },
+          [this, pBlock] {
+            std::vector<uint8_t>& vecWorking = m_mirror.Working(eBlock::eMaintenance);
+            if (vecWorking.size() == sizeof(MaintenanceStruct)) std::memcpy(vecWorking.data(), pBlock.get(), sizeof *pBlock);
+          });
+      pMaintain->LoadPage();
+      pPage = pMaintain;
+      m_mapRefresh[stPage.nPageId] = [pMaintain, load] {
+        load();
+        pMaintain->LoadPage();
+      };
+      break;
+    }
     default: pPage = PlaceholderPage(stPage, m_pStack); break;
   }
   m_pStack->addWidget(pPage);
@@ -243,6 +277,27 @@ CCameraConfigDlg* OpenCameraConfigDialog(const NCL::DVSADevice& device, std::fun
   }
   pDialog->setAttribute(Qt::WA_DeleteOnClose);
   pDialog->show();
+  return pDialog;
+}
+
+CCameraConfigDlg* ShowToolBarConfigDialog(IConfigLink& link, const tagCameraDevice& stDevice, QWidget* pOwner,
+                                          const std::function<void(CCameraConfigDlg&)>& fnNewWindow) {
+  CCameraConfigDlg* pDialog =
+      pOwner != nullptr ? pOwner->findChild<CCameraConfigDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (pDialog != nullptr) {
+    pDialog->Reopen(stDevice);
+  } else {
+    pDialog = new CCameraConfigDlg(link, stDevice, pOwner);
+    pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (fnNewWindow) fnNewWindow(*pDialog);
+  }
+  if (pOwner != nullptr) {
+    const QPoint centre = pOwner->mapToGlobal(pOwner->rect().center());
+    pDialog->move(centre - QPoint(pDialog->width() / 2, pDialog->height() / 2));
+  }
+  pDialog->show();
+  pDialog->raise();
+  pDialog->activateWindow();
   return pDialog;
 }
 

@@ -35,6 +35,9 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   ~CCameraConfigDlg() override;
 
   void SelectNavButton(int32_t nIndex);
+  // Opening the dialog again while its window exists: the device is handed to the tab control
+  // again, the System group shown (reloading what is not loaded) and the window raised.
+  void Reopen(const tagCameraDevice& stDevice);
   int32_t Save();
   // A page's refresh message (20002 .. 20011).
   void PostRefresh(uint32_t dwMessage);
@@ -83,9 +86,16 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
 };
 
 // The dialog of a logged-in device of the control's device model through the control's unit:
-// run modally (ShowDialog) or, with bModal false, shown modeless and deleted when it closes
-// (the tool bar). fnHasStorage is the device model's storage check.
+// run modally (ShowDialog) or, with bModal false, shown modeless and deleted when it closes (the
+// tool bar opens its one window with ShowToolBarConfigDialog). fnHasStorage is the device model's
+// storage check.
 CCameraConfigDlg* OpenCameraConfigDialog(const NCL::DVSADevice& device, std::function<bool()> fnHasStorage,
                                          QWidget* pParent, bool bModal);
+
+// The tool bar's dialog over pOwner: one window per owner. While it exists it is reopened with the
+// device (Reopen); otherwise a new one is made, shown modeless and deleted when it closes.
+// fnNewWindow runs once for a new window, before it is shown (to wire its main-view poster).
+CCameraConfigDlg* ShowToolBarConfigDialog(IConfigLink& link, const tagCameraDevice& stDevice, QWidget* pOwner,
+                                          const std::function<void(CCameraConfigDlg&)>& fnNewWindow = {});
 
 }  // namespace CameraConfig

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "CDaylightSavingDialog.h"
+#include "CKeyStore.h"
 #include "CSelectFontDlg.h"
 #include "CameraConfigTexts.h"
 #include "NetworkDialogsModel.h"
@@ -26,10 +27,18 @@ QString ItemText(int32_t nControl, const tagComboItem& stItem) {
 
 }  // namespace
 
+std::string WarnedVideoStandardModel() {
+  std::string strModel;
+  if (Settings::CKeyStore::User().GetText(kWarnedModelKey, kWarnedModelValue, strModel) == Settings::eStoreResult::eOk)
+    return strModel;
+  return kDefaultWarnedModel;
+}
+
 CCommonPageWidget::CCommonPageWidget(CCameraTabModel& tabs, CCommonPageModel::FnNow fnNow, QWidget* pParent)
     : QWidget(pParent),
       m_pModel(std::make_unique<CCommonPageModel>(
-          tabs, std::move(fnNow), [](const std::string& strKey) { return ConfigText(strKey).toStdString(); })),
+          tabs, std::move(fnNow), [](const std::string& strKey) { return ConfigText(strKey).toStdString(); },
+          WarnedVideoStandardModel())),
       m_tabs(tabs) {
   setObjectName(QStringLiteral("CSysCommonParamDlg"));
   auto* pForm = new QFormLayout(this);

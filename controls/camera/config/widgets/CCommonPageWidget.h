@@ -20,6 +20,13 @@ class QTimer;
 
 namespace CameraConfig {
 
+// The camera model whose video standard change asks first: the control's setting
+// (kWarnedModelKey, kWarnedModelValue), else kDefaultWarnedModel.
+constexpr const char* kWarnedModelKey = "SOFTWARE/Corvix/Quillon";
+constexpr const char* kWarnedModelValue = "VideoStandardWarnedModel";
+constexpr const char* kDefaultWarnedModel = "IPC-D1CIF";
+std::string WarnedVideoStandardModel();
+
 class CCommonPageWidget : public QWidget {
   Q_OBJECT
 

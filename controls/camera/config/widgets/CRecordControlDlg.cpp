@@ -7,7 +7,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "LanguageDoc.h"
 
 namespace CameraConfig {
 
@@ -20,7 +22,10 @@ CRecordControlDlg::CRecordControlDlg(IConfigLink& link, int32_t hUser, QWidget* 
   m_pManual = new QRadioButton(QStringLiteral("手动"), this);
   m_pOff = new QRadioButton(QStringLiteral("关闭"), this);
   auto* pGroup = new QButtonGroup(this);
+  const int32_t anControls[3] = {7109, 7110, 7111};
+  int32_t nRadio = 0;
   for (QRadioButton* pRadio : {m_pAutomatic, m_pManual, m_pOff}) {
+    NvrCommon::SetControlId(pRadio, anControls[nRadio++]);
     pGroup->addButton(pRadio);
     pLayout->addWidget(pRadio);
   }
@@ -31,6 +36,8 @@ CRecordControlDlg::CRecordControlDlg(IConfigLink& link, int32_t hUser, QWidget* 
   pButtons->addWidget(pOk);
   pButtons->addWidget(pCancel);
   pLayout->addLayout(pButtons);
+  // The caption and the radios' texts of the control's language file (the template's above).
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_RECORD_REMOTE_CONTROL", this);
   connect(pOk, &QPushButton::clicked, this, &CRecordControlDlg::OnOk);
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -59,11 +66,20 @@ void CRecordControlDlg::OnOk() {
   else QMessageBox::critical(this, ConfigText("IDS_ERROR"), ConfigText("IDS_RECORD_REMOTE_CONTROL_ERR"));
 }
 
-CRecordControlDlg* OpenRecordControlDialog(int32_t hUser, std::function<CCameraMirror*()> fnMirror, QWidget* pParent) {
-  auto* pDialog = new CRecordControlDlg(CCiuConfigLink::Real(), hUser, pParent);
+CRecordControlDlg* OpenRecordControlDialog(IConfigLink& link, int32_t hUser, std::function<CCameraMirror*()> fnMirror,
+                                           QWidget* pParent) {
+  // One window per owner: ending it hides it, and the next opening shows the same window again
+  // (each showing reads the camera's state). It goes with its owner.
+  auto* pDialog =
+      pParent != nullptr ? pParent->findChild<CRecordControlDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (pDialog == nullptr || pDialog->Model().Login() != hUser) {
+    delete pDialog;
+    pDialog = new CRecordControlDlg(link, hUser, pParent);
+  }
   pDialog->SetMirrorSource(std::move(fnMirror));
-  pDialog->setAttribute(Qt::WA_DeleteOnClose);
   pDialog->show();
+  pDialog->raise();
+  pDialog->activateWindow();
   return pDialog;
 }
 

@@ -40,8 +40,10 @@ class CRecordControlDlg : public QDialog {
   std::function<CCameraMirror*()> m_fnMirror;
 };
 
-// The tool bar's record control of a logged-in camera through the control's unit: modeless,
-// deleted when closed; fnMirror as SetMirrorSource.
-CRecordControlDlg* OpenRecordControlDialog(int32_t hUser, std::function<CCameraMirror*()> fnMirror, QWidget* pParent);
+// The tool bar's record control of a logged-in camera: modeless, one window per parent, hidden
+// when ended and shown again by the next opening (another login makes a new one); fnMirror as
+// SetMirrorSource.
+CRecordControlDlg* OpenRecordControlDialog(IConfigLink& link, int32_t hUser, std::function<CCameraMirror*()> fnMirror,
+                                           QWidget* pParent);
 
 }  // namespace CameraConfig

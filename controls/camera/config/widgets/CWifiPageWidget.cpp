@@ -173,6 +173,10 @@ void CWifiPageWidget::ShowModel() {
   m_pMac->setText(QString::fromStdString(stView.strMac));
   m_pInUse->setText(stView.strInUse.empty() ? ConfigText("IDS_NONE") : QString::fromStdString(stView.strInUse));
   m_pDisconnect->setEnabled(stView.bDisconnectEnabled);
+  // The refilled list (every 5 seconds) keeps the user's selection: the row of the same MAC.
+  const QList<QTableWidgetItem*> listSelected = m_pList->selectedItems();
+  const bool bHadSelection = !listSelected.isEmpty();
+  const QByteArray selectedMac = bHadSelection ? listSelected.front()->data(Qt::UserRole + 1).toByteArray() : QByteArray();
   m_pList->setRowCount(0);
   for (const tagHotspotRow& stRow : stView.vecRows) {
     const int nRow = m_pList->rowCount();
@@ -183,8 +187,10 @@ void CWifiPageWidget::ShowModel() {
     for (int c = 0; c < 3; ++c) {
       auto* pItem = new QTableWidgetItem(astrTexts[c]);
       pItem->setData(Qt::UserRole, stRow.nEntry);
+      pItem->setData(Qt::UserRole + 1, QByteArray::fromStdString(stRow.strMac));
       m_pList->setItem(nRow, c, pItem);
     }
+    if (bHadSelection && selectedMac == QByteArray::fromStdString(stRow.strMac)) m_pList->selectRow(nRow);
   }
 }
 

@@ -728,15 +728,15 @@ void CCameraMainView::RetryStarts(int64_t nNowMs) {
   if (!m_retry.IsPending()) m_pRetryTimer->stop();
 }
 
-void CCameraMainView::OnChannelNameChanged(int32_t nChannel) {
+void CCameraMainView::OnChannelNameChanged(int32_t nChannel, const std::string& strName) {
   if (m_pDevice == nullptr || nChannel < 0 || nChannel >= m_pDevice->GetChannelCount() || nChannel >= 16) return;
-  m_pDevice->GetChannel(nChannel)->SetName(NvrShell::ChannelNameFromMirror(nChannel));
+  m_pDevice->GetChannel(nChannel)->SetName(strName);
   SetTreeTexts();
 }
 
-void CCameraMainView::OnDeviceNameChanged() {
+void CCameraMainView::OnDeviceNameChanged(const std::string& strName) {
   if (m_pDevice == nullptr || m_pDeviceItem == nullptr) return;
-  m_pDevice->SetName(NvrShell::DeviceNameFromMirror());
+  m_pDevice->SetName(strName);
   m_pDeviceItem->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()
                                                                                 : m_pDevice->GetName()));
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "CClickToPosition.h"
 #include "CameraRules.h"
@@ -97,10 +98,10 @@ class CCameraMainView : public QWidget {
                            const CameraCore::tagRect& stRect);
   void OnReconnectStart();
   void OnReconnected();
-  // 1151 / 1156: the configuration dialog changed a channel's or the device's name; the name is
-  // taken from the configuration mirror into the device model and the tree.
-  void OnChannelNameChanged(int32_t nChannel);
-  void OnDeviceNameChanged();
+  // 1151 / 1156: the camera's configuration dialog saved a channel's or the device's new name; the
+  // name, as the dialog's stored block holds it, goes into the device model and the tree.
+  void OnChannelNameChanged(int32_t nChannel, const std::string& strName);
+  void OnDeviceNameChanged(const std::string& strName);
   // One step of the start retry (the timer's; tests call it with their own clock).
   void RetryStarts(int64_t nNowMs);
   bool IsRetryPending() const { return m_retry.IsPending(); }

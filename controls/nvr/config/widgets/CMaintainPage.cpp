@@ -14,14 +14,9 @@
 
 namespace NvrConfig {
 
-namespace {
-
-MaintenanceStruct& Block() { return CConfigStore::Instance().m_stMaintenance.stWorking; }
-
-
-}  // namespace
-
-CMaintainPage::CMaintainPage(QWidget* pParent) : CConfigPage(pParent) {
+CMaintainPage::CMaintainPage(QWidget* pParent, FnBlock fnBlock, std::function<void()> fnEdited)
+    : CConfigPage(pParent), m_fnBlock(std::move(fnBlock)), m_fnEdited(std::move(fnEdited)) {
+  if (!m_fnBlock) m_fnBlock = []() -> MaintenanceStruct& { return CConfigStore::Instance().m_stMaintenance.stWorking; };
   m_fnNow = &PcLocalTime;
   auto* pGrid = new QGridLayout(this);
   m_pMode = new QComboBox(this);
@@ -67,7 +62,10 @@ CMaintainPage::CMaintainPage(QWidget* pParent) : CConfigPage(pParent) {
   pGrid->setColumnStretch(2, 1);
   ApplyPageTexts(this, "IDD_DEVICE_MAINTAIN_PAGE");
 
-  connect(m_pMode, &QComboBox::activated, this, [this] { UpdateMode(); });
+  connect(m_pMode, &QComboBox::activated, this, [this] {
+    UpdateMode();
+    Edited();
+  });
   connect(m_pTime, &QDateTimeEdit::dateTimeChanged, this, [this] {
     if (!m_bUpdating) OnTimeChanged();
   });
@@ -116,6 +114,7 @@ void CMaintainPage::OnTimeChanged() {
   SetMaintainTime(Block(), {value.date().year(), value.date().month(), value.date().day(), value.time().hour(),
                             value.time().minute(), value.time().second()});
   UpdateMode();
+  Edited();
 }
 
 void CMaintainPage::OnWeekdayClicked() {
@@ -123,6 +122,7 @@ void CMaintainPage::OnWeekdayClicked() {
   for (int d = 0; d < 7; ++d) abChecked[d] = m_apDays[d]->isChecked();
   SetDayFlags(Block(), abChecked);
   UpdateMode();
+  Edited();
 }
 
 }  // namespace NvrConfig

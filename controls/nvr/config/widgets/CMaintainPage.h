@@ -21,7 +21,10 @@ class CMaintainPage : public CConfigPage {
   Q_OBJECT
 
  public:
-  explicit CMaintainPage(QWidget* pParent = nullptr);
+  // The block the page edits: copy A of the NVR store by default; a block held elsewhere comes
+  // with fnEdited, run after each edit of the user's.
+  using FnBlock = std::function<MaintenanceStruct&()>;
+  explicit CMaintainPage(QWidget* pParent = nullptr, FnBlock fnBlock = {}, std::function<void()> fnEdited = {});
   void LoadPage() override;
   // The rows, the picker and the next time for the mode box's position.
   void UpdateMode();
@@ -37,6 +40,12 @@ class CMaintainPage : public CConfigPage {
  private:
   void OnTimeChanged();
   void OnWeekdayClicked();
+  MaintenanceStruct& Block() { return m_fnBlock(); }
+  void Edited() {
+    if (m_fnEdited) m_fnEdited();
+  }
+  FnBlock m_fnBlock;
+  std::function<void()> m_fnEdited;
   bool m_bUpdating = false;
 };
 
