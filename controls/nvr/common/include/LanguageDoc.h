@@ -22,6 +22,7 @@
 // while the UI thread does. A failed load leaves the table as it was (empty before the first
 // successful one): lookups then give empty texts and change nothing.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ constexpr const char* kSkinFileName = "BMPPRC.xml";
 std::string GetLanguageFolderFor(std::string_view localeName);
 // The folder of the process's message language: the first set of LC_ALL, LC_MESSAGES and LANG.
 std::string GetLanguageFolder();
+// The index of the module texts (LoadResString) that go with a language folder, so that the texts
+// by string id speak the language of the file: 0 for Config, 2 for Config_TC, 1 (English) for the
+// others, which have no module texts of their own.
+int32_t ResourceLanguageOfFolder(std::string_view folder);
 
 class LanguageDoc {
  public:

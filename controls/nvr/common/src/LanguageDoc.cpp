@@ -31,6 +31,12 @@ std::string GetLanguageFolder() {
   return GetLanguageFolderFor("");
 }
 
+int32_t ResourceLanguageOfFolder(std::string_view folder) {
+  if (folder == "Config") return 0;
+  if (folder == "Config_TC") return 2;
+  return 1;
+}
+
 std::string LanguageDoc::ModuleFolder() {
   return KestoPlatform::CUserFolders::ModuleFolderOf(reinterpret_cast<const void*>(&LanguageDoc::ModuleFolder));
 }

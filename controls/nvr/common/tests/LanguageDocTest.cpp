@@ -80,6 +80,9 @@ TEST(LanguageFolder, LocaleNamesChooseTheFolder) {
       {"de_DE@euro", "Config_EN"},  {"zhx_TW", "Config_EN"},
   };
   for (const auto& [pszLocale, pszFolder] : cases) EXPECT_EQ(pszFolder, NvrCommon::GetLanguageFolderFor(pszLocale)) << pszLocale;
+  // The module texts follow the file's language (Russian has none: English ones).
+  const std::pair<const char*, int32_t> resources[] = {{"Config", 0}, {"Config_EN", 1}, {"Config_TC", 2}, {"Config_RU", 1}};
+  for (const auto& [pszFolder, nIndex] : resources) EXPECT_EQ(nIndex, NvrCommon::ResourceLanguageOfFolder(pszFolder)) << pszFolder;
 
   std::optional<std::string> optAll, optMessages, optLang;
   for (auto [pszName, pOpt] : {std::pair{"LC_ALL", &optAll}, std::pair{"LC_MESSAGES", &optMessages},

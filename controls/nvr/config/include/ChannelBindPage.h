@@ -46,16 +46,19 @@ tagBindRow BindRow(int32_t nChannel, const DecoderChannelInfo& stInfo);
 std::vector<tagBindRow> BindRows();
 
 // The 5 s refresh: while shown, every channel's record is asked again. A failed request keeps
-// that channel's last row, and after a failure the polling stops until the page is shown again.
+// the last rows of that channel and of the channels after it (the tick ends there, so a device
+// that has gone costs one request per tick) and marks them stale; the next tick asks again.
 class CBindRefresh {
  public:
   // The rows to show after this tick; empty when nothing was asked.
   std::vector<std::pair<int32_t, tagBindRow>> Tick(NCL::ICiu& ciu, int32_t hUser, bool bEnabledAndVisible);
-  void Shown() { m_bStopped = false; }
-  bool Stopped() const { return m_bStopped; }
+  // Whether a channel's shown row is older than the last tick (its request, or an earlier
+  // channel's, failed).
+  bool Stale(int32_t nChannel) const { return nChannel >= m_nFirstStale; }
+  bool AnyStale() const { return m_nFirstStale < kMaxChannels; }
 
  private:
-  bool m_bStopped = false;
+  int32_t m_nFirstStale = kMaxChannels;
 };
 
 // The one-key binding record for channel 0.

@@ -46,12 +46,14 @@ class CGroupChannels {
   CGroupChannels();
   bool HasRow(eRow eWhich) const { return m_anSlot[eWhich] >= 0; }
   int32_t Editable() const { return m_nEditable; }
-  bool Checked(eRow eWhich, int32_t nChannel) const { return (m_adwMask[eWhich] >> nChannel & 1u) != 0; }
+  // The box as shown: the alarm and redundant rows show their first N channels only.
+  bool Checked(eRow eWhich, int32_t nChannel) const;
   bool Enabled(eRow eWhich, int32_t nChannel) const;
   eAllBox AllBox(eRow eWhich) const;
   bool AllBoxEnabled(eRow eWhich) const { return eWhich != eNormal && HasRow(eWhich) && m_nEditable > 0; }
   void ClickAll(eRow eWhich);
   void ClickChannel(eRow eWhich, int32_t nChannel);
+  // The mask OK sends: the first N channels as edited, the others as stored.
   uint32_t Mask(eRow eWhich) const { return m_adwMask[eWhich]; }
 
   // OK: sends the alarm group's mask, then the redundant one's, each when changed, one at a time.
@@ -64,6 +66,7 @@ class CGroupChannels {
 
  private:
   eOutcome SendFrom(NCL::ICiu& ciu, int32_t hUser, eRow eFirst);
+  uint32_t EditableBits() const;
 
   std::array<int32_t, 3> m_anSlot{-1, -1, -1};
   std::array<uint32_t, 3> m_adwMask{};

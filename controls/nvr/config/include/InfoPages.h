@@ -36,8 +36,8 @@ using StatusRow = std::array<int32_t, 5>;
 std::vector<StatusRow> StatusRows();
 
 // The status page's refresh every 3 s. It asks the device only while the page is enabled and
-// visible. A failed request keeps the last values and stops the polling until the page is shown
-// again, so a device that has gone is not asked every 3 s.
+// visible. A failed request keeps the last values, marks them stale, and the next tick asks
+// again, so the rows come back by themselves once the device answers.
 //
 // The page reads off its own thread: Begin (UI thread) says whether a read is to start, Read
 // (any thread) asks the device and touches nothing shared, Finish (UI thread) takes the answer
@@ -50,15 +50,14 @@ class CStatusRefresh {
   bool Begin(bool bEnabledAndVisible);
   // The status block as the device answers it now; null when the request failed.
   static std::shared_ptr<const DeviceStateStruct> Read(NCL::ICiu& ciu, int32_t hUser);
-  // The read's answer: true when copy A took it; null stops the polling.
+  // The read's answer: true when copy A took it; null marks the shown values stale.
   bool Finish(const DeviceStateStruct* pState);
   bool InFlight() const { return m_bInFlight; }
-  // The page was shown again: the next tick asks the device even after a failure.
-  void Shown() { m_bStopped = false; }
-  bool Stopped() const { return m_bStopped; }
+  // True from a failed read to the next one that succeeds: the rows show older values.
+  bool Stale() const { return m_bStale; }
 
  private:
-  bool m_bStopped = false;
+  bool m_bStale = false;
   bool m_bInFlight = false;
 };
 

@@ -91,7 +91,9 @@ class CLogQuery {
   int32_t m_nPage = 0;
 };
 
-// The default name of the export: the device's address followed by "_log.htm".
+// The default name of the export: the device's address made one safe file name (anything but
+// letters, digits, '.', '-' and '_' becomes '_'; no leading dot; "device" when empty), then
+// "_log.htm".
 std::string DefaultLogFileName(const std::string& strAddress);
 // Text for an HTML cell or title: &, <, >, " and ' as entities.
 std::string HtmlEscaped(std::string_view text);

@@ -24,11 +24,12 @@ constexpr int32_t kMaxUsers = 16;
 constexpr const char* kAdminName = "admin";
 constexpr const char* kDefaultName = "Default";
 
-// The e-mail rule: 1 for an empty text or a valid address, else 0.
+// The e-mail rule: 1 for an empty text or a valid address, else 0 (also for no text at all).
 int32_t IsValidEmailAddress(const char* pszText);
 // The MAC rule (17 characters, six hexadecimal pairs separated by ":" or "-"): 1 and the six
-// bytes, else 0 and the output untouched.
-int32_t ParseMacAddress(const char* pszText, uint8_t abyMac[6]);
+// bytes, else 0 and the output untouched. The pairs' letters are turned to upper case in the
+// text itself, as far as it was read.
+int32_t ParseMacAddress(char* pszText, uint8_t abyMac[6]);
 // A non-empty name of A-Z, a-z and 0-9 only.
 bool IsValidUserName(const std::string& strName);
 // An empty password, or digits only.

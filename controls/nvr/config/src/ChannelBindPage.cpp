@@ -85,13 +85,15 @@ std::vector<tagBindRow> BindRows() {
 
 std::vector<std::pair<int32_t, tagBindRow>> CBindRefresh::Tick(NCL::ICiu& ciu, int32_t hUser, bool bEnabledAndVisible) {
   std::vector<std::pair<int32_t, tagBindRow>> vecRows;
-  if (!bEnabledAndVisible || m_bStopped) return vecRows;
+  if (!bEnabledAndVisible) return vecRows;
   const int32_t nChannels = CConfigStore::Instance().DecoderChannelCount();
+  m_nFirstStale = kMaxChannels;
   for (int32_t n = 0; n < nChannels; ++n) {
     DecoderChannelInfo stInfo{};
     if (ciu.DecoderGetChannelInformation(hUser, static_cast<uint32_t>(n), &stInfo) != 0) {
-      // The device did not answer: the rows stay as they were, and the page stops asking.
-      m_bStopped = true;
+      // The device did not answer: this row and the ones after it stay as they were, marked
+      // stale, and the next tick asks again.
+      m_nFirstStale = n;
       break;
     }
     vecRows.emplace_back(n, BindRow(n, stInfo));

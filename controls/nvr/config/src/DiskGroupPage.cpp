@@ -95,11 +95,18 @@ CGroupChannels::CGroupChannels() {
   // those and may change only those.
   m_adwMask[eNormal] &= 0xFFFFu;
   for (int32_t n = 0; n < 16 && HasRow(eNormal); ++n) m_nEditable += Checked(eNormal, n) ? 1 : 0;
-  for (eRow eWhich : {eAlarm, eRedundant}) {
-    uint32_t dwShown = 0;
-    for (int32_t n = 0; n < m_nEditable; ++n) dwShown |= m_adwMask[eWhich] & (1u << n);
-    m_adwMask[eWhich] = dwShown;
-  }
+  // The alarm and redundant rows keep their whole stored mask: the channels at and above N are
+  // neither shown nor changed, and an OK without an edit finds the mask unchanged and sends nothing.
+}
+
+uint32_t CGroupChannels::EditableBits() const {
+  return m_nEditable >= 32 ? 0xFFFFFFFFu : (1u << m_nEditable) - 1;
+}
+
+bool CGroupChannels::Checked(eRow eWhich, int32_t nChannel) const {
+  if (nChannel < 0 || nChannel >= 32) return false;
+  if (eWhich != eNormal && nChannel >= m_nEditable) return false;
+  return (m_adwMask[eWhich] >> nChannel & 1u) != 0;
 }
 
 bool CGroupChannels::Enabled(eRow eWhich, int32_t nChannel) const {
@@ -117,8 +124,8 @@ CGroupChannels::eAllBox CGroupChannels::AllBox(eRow eWhich) const {
 void CGroupChannels::ClickAll(eRow eWhich) {
   if (!AllBoxEnabled(eWhich)) return;
   const bool bCheck = AllBox(eWhich) != eAllBox::eChecked;
-  const uint32_t dwFirstN = m_nEditable >= 32 ? 0xFFFFFFFFu : (1u << m_nEditable) - 1;
-  m_adwMask[eWhich] = bCheck ? dwFirstN : 0;
+  const uint32_t dwFirstN = EditableBits();
+  m_adwMask[eWhich] = bCheck ? (m_adwMask[eWhich] | dwFirstN) : (m_adwMask[eWhich] & ~dwFirstN);
 }
 
 void CGroupChannels::ClickChannel(eRow eWhich, int32_t nChannel) {

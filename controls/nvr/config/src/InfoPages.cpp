@@ -60,7 +60,7 @@ bool CStatusRefresh::Tick(NCL::ICiu& ciu, int32_t hUser, bool bEnabledAndVisible
 }
 
 bool CStatusRefresh::Begin(bool bEnabledAndVisible) {
-  if (!bEnabledAndVisible || m_bStopped || m_bInFlight) return false;
+  if (!bEnabledAndVisible || m_bInFlight) return false;
   m_bInFlight = true;
   return true;
 }
@@ -79,9 +79,10 @@ std::shared_ptr<const DeviceStateStruct> CStatusRefresh::Read(NCL::ICiu& ciu, in
 bool CStatusRefresh::Finish(const DeviceStateStruct* pState) {
   m_bInFlight = false;
   if (pState == nullptr) {
-    m_bStopped = true;
+    m_bStale = true;
     return false;
   }
+  m_bStale = false;
   // Only copy A: the block is never saved, its snapshot stays as loaded.
   CConfigStore::Instance().m_stDeviceState.stWorking = *pState;
   return true;

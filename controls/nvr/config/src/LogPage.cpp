@@ -240,7 +240,20 @@ std::string CLogQuery::CounterText() const {
   return std::to_string(m_nPage + 1) + "/" + std::to_string(m_nPageCount);
 }
 
-std::string DefaultLogFileName(const std::string& strAddress) { return strAddress + "_log.htm"; }
+std::string DefaultLogFileName(const std::string& strAddress) {
+  // The address comes from the device: only the characters of a host name or an address are
+  // kept, so that the proposed name is one file in the folder the dialog opens, never a path.
+  std::string strName;
+  for (char c : strAddress) {
+    const bool bSafe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '_';
+    strName += bSafe ? c : '_';
+  }
+  // A name of dots alone ("." or "..") or a hidden file would not be the device's export.
+  if (!strName.empty() && strName.front() == '.') strName.front() = '_';
+  if (strName.empty()) strName = "device";
+  return strName + "_log.htm";
+}
 
 std::string HtmlEscaped(std::string_view text) {
   std::string strOut;

@@ -18,8 +18,9 @@ constexpr uint32_t kGetPtz = 113, kSetPtz = 114;
 
 int32_t EntryCount(const PTZProCfgStruct& stBlock) { return ClampCount(stBlock.PtzCount, kMaxPtzEntries); }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+// Whether a text begins with a prefix, ASCII letters compared without case.
+bool BeginsIgnoringCase(const std::string& strText, const std::string& strPrefix) {
+  return strText.size() >= strPrefix.size() && std::equal(strPrefix.begin(), strPrefix.end(), strText.begin(), [](char x, char y) {
            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
            return lower(x) == lower(y);
          });
@@ -74,7 +75,8 @@ void CPtzProtocols::SetFolder(const std::string& strFolder, const std::string& s
   if (m_strFolder.empty()) return;
   for (const std::string& strName : ScanProtocolFolder(m_strFolder)) {
     if (strName == strLeftOut) continue;
-    auto taken = [&](const tagProtocolItem& stItem) { return SameIgnoringCase(stItem.strName, strName); };
+    // A library is left out when an entry of either list begins with its name.
+    auto taken = [&](const tagProtocolItem& stItem) { return BeginsIgnoringCase(stItem.strName, strName); };
     if (std::any_of(m_vecInstalled.begin(), m_vecInstalled.end(), taken) ||
         std::any_of(m_vecAvailable.begin(), m_vecAvailable.end(), taken))
       continue;

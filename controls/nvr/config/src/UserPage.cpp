@@ -41,7 +41,8 @@ struct tagRecordCopy {
 }  // namespace
 
 int32_t IsValidEmailAddress(const char* pszText) {
-  if (pszText == nullptr || *pszText == '\0') return 1;
+  if (pszText == nullptr) return 0;
+  if (*pszText == '\0') return 1;
   const std::string strText = pszText;
   const std::size_t at = strText.find('@');
   if (at == std::string::npos || at == 0 || strText.find('@', at + 1) != std::string::npos) return 0;
@@ -64,11 +65,13 @@ int32_t IsValidEmailAddress(const char* pszText) {
   return 1;
 }
 
-int32_t ParseMacAddress(const char* pszText, uint8_t abyMac[6]) {
+int32_t ParseMacAddress(char* pszText, uint8_t abyMac[6]) {
   if (pszText == nullptr || std::strlen(pszText) != 17) return 0;
   uint8_t abyParsed[6] = {};
   for (int32_t n = 0; n < 6; ++n) {
-    const char* pPair = pszText + 3 * n;
+    char* pPair = pszText + 3 * n;
+    for (int32_t k = 0; k < 2; ++k)
+      if (pPair[k] >= 'a' && pPair[k] <= 'f') pPair[k] = static_cast<char>(pPair[k] - 'a' + 'A');
     if (!IsHex(pPair[0]) || !IsHex(pPair[1])) return 0;
     if (n < 5 && pPair[2] != ':' && pPair[2] != '-') return 0;
     abyParsed[n] = static_cast<uint8_t>(HexValue(pPair[0]) * 16 + HexValue(pPair[1]));
@@ -151,7 +154,7 @@ tagUserCheck CheckUserInput(const tagUserInput& stInput, bool bAddMode, UserStru
     stCheck.pszKey = "IDS_EMAILINVALIDUSER";
   } else if (!IsDigitPassword(stInput.strPassword)) {
     stCheck.pszKey = "IDS_USER_PASSWARD_ERROE_01";
-  } else if (stInput.bMacBinding && ParseMacAddress(stInput.strMac.c_str(), abyMac) == 0) {
+  } else if (stInput.bMacBinding && ParseMacAddress(std::string(stInput.strMac).data(), abyMac) == 0) {
     stCheck.pszKey = "IDS_INVALIDMACTOFILL";
   } else if (bAddMode) {
     for (int32_t n : UserSlots())

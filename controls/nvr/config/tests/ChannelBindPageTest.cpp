@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -86,23 +88,40 @@ TEST_F(ChannelBindPageTest, DeleteSendsOnlyForBoundRecordsAndTellsRefusals) {
   EXPECT_EQ(CConfigStore::Instance().m_stDecoderChannels.astWorking[1].m_stPrivateServer.m_dwEnable, 1u);
 }
 
-TEST_F(ChannelBindPageTest, RefreshKeepsTheRowsAfterAFailureAndStops) {
-  LoadWith(2, {{0, Bound(0)}});
+TEST_F(ChannelBindPageTest, RefreshKeepsTheRowsAfterAFailureAndGoesOn) {
+  LoadWith(3, {{0, Bound(0)}});
   NvrConfig::CBindRefresh refresh;
   EXPECT_TRUE(refresh.Tick(fake, kUser, false).empty());
   EXPECT_TRUE(fake.CallsOf("KestoCIU_DecoderGetChannelInformation").empty());
   fake.SetDecoderChannelInfo(0, Bound(22));
   auto vecRows = refresh.Tick(fake, kUser, true);
-  ASSERT_EQ(vecRows.size(), 2u);
+  ASSERT_EQ(vecRows.size(), 3u);
   EXPECT_STREQ(vecRows[0].second.pszStateKey, "IDS_STATE_CONT_PASS_ERR");
-  fake.QueueResult("KestoCIU_DecoderGetChannelInformation", 19);
-  EXPECT_TRUE(refresh.Tick(fake, kUser, true).empty());
-  EXPECT_TRUE(refresh.Stopped());
+  EXPECT_FALSE(refresh.AnyStale());
+  // Channel 1's request fails: channel 0 is fresh, channels 1 and 2 keep their rows, stale.
   fake.ClearCalls();
-  EXPECT_TRUE(refresh.Tick(fake, kUser, true).empty());
-  EXPECT_TRUE(fake.CallsOf("KestoCIU_DecoderGetChannelInformation").empty());
-  refresh.Shown();
-  EXPECT_EQ(refresh.Tick(fake, kUser, true).size(), 2u);
+  fake.QueueResult("KestoCIU_DecoderGetChannelInformation", 0);
+  fake.QueueResult("KestoCIU_DecoderGetChannelInformation", 19);
+  vecRows = refresh.Tick(fake, kUser, true);
+  ASSERT_EQ(vecRows.size(), 1u);
+  EXPECT_EQ(vecRows[0].first, 0);
+  EXPECT_FALSE(refresh.Stale(0));
+  EXPECT_TRUE(refresh.Stale(1));
+  EXPECT_TRUE(refresh.Stale(2));
+  EXPECT_EQ(fake.CallsOf("KestoCIU_DecoderGetChannelInformation").size(), 2u);
+  // Two more failing ticks: each asks again.
+  for (int n = 0; n < 2; ++n) {
+    fake.QueueResult("KestoCIU_DecoderGetChannelInformation", 19);
+    EXPECT_TRUE(refresh.Tick(fake, kUser, true).empty());
+    EXPECT_TRUE(refresh.Stale(0));
+  }
+  EXPECT_EQ(fake.CallsOf("KestoCIU_DecoderGetChannelInformation").size(), 4u);
+  // The device answers again: every row comes back and nothing is stale.
+  fake.SetDecoderChannelInfo(0, Bound(21));
+  vecRows = refresh.Tick(fake, kUser, true);
+  ASSERT_EQ(vecRows.size(), 3u);
+  EXPECT_STREQ(vecRows[0].second.pszStateKey, "IDS_STATE_CONT_USER_ERR");
+  EXPECT_FALSE(refresh.AnyStale());
 }
 
 TEST(ChannelBindPageSourceTest, DefaultsStoredValuesAndTheSealedPassword) {
@@ -201,6 +220,24 @@ TEST_F(ChannelBindPageWidgetTest, ListButtonsAndTheRefresh) {
   page.OnTimer();
   EXPECT_EQ(fake.CallsOf("KestoCIU_DecoderGetChannelInformation").size(), 4u);
   EXPECT_EQ(page.m_pList->item(2, 3)->text(), QStringLiteral("连接源设备失败：用户名错误"));
+  EXPECT_FALSE(page.m_pStale->isVisible());
+
+  // The device stops answering: the rows stay, greyed, the stale line shows, and every tick asks
+  // again; when it answers, the rows follow it and the line goes.
+  fake.ClearCalls();
+  for (int n = 0; n < 2; ++n) {
+    fake.QueueResult("KestoCIU_DecoderGetChannelInformation", 19);
+    page.OnTimer();
+    EXPECT_TRUE(page.m_pStale->isVisible());
+    EXPECT_EQ(page.m_pList->item(2, 3)->text(), QStringLiteral("连接源设备失败：用户名错误"));
+    EXPECT_EQ(page.m_pList->item(2, 3)->foreground().color(), QColor(Qt::gray));
+  }
+  EXPECT_EQ(fake.CallsOf("KestoCIU_DecoderGetChannelInformation").size(), 2u);
+  fake.SetDecoderChannelInfo(2, Bound(22));
+  page.OnTimer();
+  EXPECT_FALSE(page.m_pStale->isVisible());
+  EXPECT_EQ(page.m_pList->item(2, 3)->text(), QStringLiteral("连接源设备失败：密码错误"));
+  EXPECT_NE(page.m_pList->item(2, 3)->foreground().color(), QColor(Qt::gray));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "PageSupport.h"
 
 namespace NvrConfigTest {
 namespace {
@@ -81,7 +83,12 @@ TEST_F(ConfigFrameTest, SaveReadsTheNetworkPageAndKeepsTheGroupShown) {
 
 TEST_F(ConfigFrameTest, FailedLoadShowsNoPagesAndSavesNothing) {
   auto pFrame = OpenFrame(tagDeviceBlocks(4), false);
-  EXPECT_EQ(vecErrors, std::vector<std::string>{"IDS_ERROR"});
+  // The text says what failed, not the caption again.
+  EXPECT_EQ(vecErrors, std::vector<std::string>{"IDS_STR_LOADCFG_FAILED"});
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(NVRCONFIG_LANGUAGE_FILE));
+  EXPECT_FALSE(NvrConfig::RawText("IDS_STR_LOADCFG_FAILED").empty());
+  EXPECT_NE(NvrConfig::RawText("IDS_STR_LOADCFG_FAILED"), NvrConfig::RawText("IDS_ERROR"));
+  NvrCommon::LanguageDoc::Unload();
   EXPECT_EQ(pFrame->TabBar()->count(), 0);
   EXPECT_TRUE(pFrame->Button(0)->isChecked());
   pFrame->Button(3)->click();

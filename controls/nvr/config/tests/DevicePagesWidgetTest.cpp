@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QAbstractButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +29,7 @@
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "KestoQtTestApplication.h"
+#include "ControlUtilities.h"
 #include "LanguageDoc.h"
 #include "PageSupport.h"
 
@@ -86,6 +90,55 @@ class DevicePagesWidgetTest : public ConfigFixture {
   QString strProposed, strSavePath;
 };
 
+// Whether a text holds a Chinese character (the built-in texts of the pages are Chinese).
+bool HasChinese(const QString& strText) {
+  for (const QChar c : strText)
+    if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) return true;
+  return false;
+}
+
+// Every text a page shows: labels, buttons, group titles, list headers, combo entries.
+QStringList ShownTexts(const QWidget& page) {
+  QStringList listTexts;
+  for (const QLabel* p : page.findChildren<QLabel*>()) listTexts << p->text();
+  for (const QAbstractButton* p : page.findChildren<QAbstractButton*>()) listTexts << p->text();
+  for (const QGroupBox* p : page.findChildren<QGroupBox*>()) listTexts << p->title();
+  for (const QTableWidget* p : page.findChildren<QTableWidget*>())
+    for (int n = 0; n < p->columnCount(); ++n)
+      if (p->horizontalHeaderItem(n) != nullptr) listTexts << p->horizontalHeaderItem(n)->text();
+  for (const QTreeWidget* p : page.findChildren<QTreeWidget*>())
+    for (int n = 0; n < p->columnCount(); ++n) listTexts << p->headerItem()->text(n);
+  for (const QComboBox* p : page.findChildren<QComboBox*>())
+    for (int n = 0; n < p->count(); ++n) listTexts << p->itemText(n);
+  return listTexts;
+}
+
+// An English session: every page of the frame shows the English file's texts and the English
+// texts by string id, none of the built-in Chinese ones.
+TEST_F(DevicePagesWidgetTest, EveryPageSpeaksEnglishInAnEnglishSession) {
+  std::string strEnglish = NVRCONFIG_LANGUAGE_FILE;
+  strEnglish.replace(strEnglish.rfind("/Config/"), 8, "/Config_EN/");
+  NvrCommon::LanguageDoc::Unload();
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strEnglish));
+  NvrCommon::SetResourceLanguage(1);
+  tagDeviceBlocks stBlocks(4);
+  stBlocks.stCustom.Storage.WorkMode = 1;
+  auto pFrame = OpenFrame(stBlocks);
+  pFrame->show();
+  // The camera image (365), PTZ (369), resource (370), server (382), information (389) and user
+  // (407) pages still show labels that have no control id, so no language text can reach them.
+  const int32_t anDialogs[] = {354, 360, 361, 362, 372, 376, 377, 379, 384, 390, 391, 398, 401, 412, 413, 414, 415, 6002};
+  for (int32_t nDialog : anDialogs) {
+    const QWidget* pPage = pFrame->PageWidget(nDialog);
+    if (pPage == nullptr) continue;
+    QStringList listChinese;
+    for (const QString& strText : ShownTexts(*pPage))
+      if (HasChinese(strText)) listChinese << strText;
+    EXPECT_TRUE(listChinese.isEmpty()) << "page " << nDialog << ": " << listChinese.join(" | ").toStdString();
+  }
+  NvrCommon::SetResourceLanguage(0);
+}
+
 TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   tagDeviceBlocks stBlocks(4);
   std::strcpy(stBlocks.stInfo.TypeName, "NVR-3016");
@@ -127,12 +180,25 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 10000));
   EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
   EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
-  // A failed read keeps the rows and stops the polling.
-  fake.QueueResult("KestoCIU_GetConfig", 19);
+  EXPECT_FALSE(pStatus->StaleLine()->isVisible());
+  // Failed reads keep the rows and show that they are stale; the polling goes on, and the rows
+  // follow the device again once it answers.
+  for (int n = 0; n < 2; ++n) {
+    fake.QueueResult("KestoCIU_GetConfig", 19);
+    pStatus->OnTimer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pStatus->StaleLine()->isVisible(); }, 10000));
+    EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
+  }
+  EXPECT_EQ(pStatus->StaleLine()->text(), QString::fromStdString(NvrConfig::RawText("IDS_STR_VALUES_STALE")));
+  EXPECT_FALSE(pStatus->StaleLine()->text().isEmpty());
+  Shoot(*pFrame, 11, 2, "config-info-status-stale.png");
+  stBlocks.stState.ChannelState[0].ChildVideoBitrate = 256;
+  fake.SetConfigBlock(129, NvrConfig::kWholeBlock, stBlocks.stState);
   pStatus->OnTimer();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 10000));
-  EXPECT_TRUE(pStatus->Refresh().Stopped());
-  EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pStatus->List()->item(0, 3)->text() == QStringLiteral("256"); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->StaleLine()->isVisible(); }, 10000));
+  EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 4u);
   Shoot(*pFrame, 11, 2, "config-info-status.png");
 
   // A page closed while its read runs waits for the read; the answer then reaches nothing.
@@ -203,6 +269,12 @@ TEST_F(DevicePagesWidgetTest, LogPageQueriesPagesAndExports) {
   pLog->m_pExport->click();
   EXPECT_EQ(vecTold, std::vector<std::string>{"IDS_OPERFAILED"});
   std::filesystem::remove_all(folder);
+  // A device that reports a path for its address: the proposed name stays one file.
+  strSavePath.clear();
+  NetCfgStruct& stNet = NvrConfig::CConfigStore::Instance().Network().stWorking;
+  std::strcpy(stNet.NetEth.IPAddress, "../../../x/p");
+  pLog->m_pExport->click();
+  EXPECT_EQ(strProposed, QStringLiteral("_._.._.._x_p_log.htm"));
 
   // A reload clears the page and its result.
   pLog->LoadPage();

@@ -282,25 +282,26 @@ TEST_F(DiskModelsFixture, GroupRowsAndChannels) {
   using C = NvrConfig::CGroupChannels;
   C channels;
   EXPECT_EQ(channels.Editable(), 8);
-  EXPECT_EQ(channels.Mask(C::eAlarm), 0x0Fu);  // channels 9-16 are not shown checked
+  EXPECT_FALSE(channels.Checked(C::eAlarm, 8));  // channels 9-16 are not shown checked
+  EXPECT_EQ(channels.Mask(C::eAlarm), 0x0F0Fu);   // but stay in the mask
   EXPECT_FALSE(channels.Enabled(C::eAlarm, 8));
   EXPECT_FALSE(channels.Enabled(C::eNormal, 0));
   EXPECT_EQ(channels.AllBox(C::eAlarm), C::eAllBox::eIndeterminate);
   EXPECT_EQ(channels.AllBox(C::eRedundant), C::eAllBox::eChecked);
   channels.ClickAll(C::eAlarm);
-  EXPECT_EQ(channels.Mask(C::eAlarm), 0xFFu);
+  EXPECT_EQ(channels.Mask(C::eAlarm), 0x0FFFu);
   channels.ClickChannel(C::eRedundant, 0);
   channels.ClickChannel(C::eRedundant, 12);  // not editable
   EXPECT_EQ(channels.Mask(C::eRedundant), 0xFEu);
   // The alarm mask goes first; after its success the redundant one.
   ASSERT_EQ(channels.Start(fake, kUser), C::eOutcome::eWaiting);
-  EXPECT_EQ(fake.CallsOf("KestoCIU_DiskGroupManage").back().vecArguments, (std::vector<int64_t>{kUser, 6, 1, 0, 0xFF}));
+  EXPECT_EQ(fake.CallsOf("KestoCIU_DiskGroupManage").back().vecArguments, (std::vector<int64_t>{kUser, 6, 1, 0, 0x0FFF}));
   ASSERT_EQ(channels.OnResult(fake, kUser, 0), C::eOutcome::eWaiting);
   EXPECT_EQ(fake.CallsOf("KestoCIU_DiskGroupManage").back().vecArguments, (std::vector<int64_t>{kUser, 6, 2, 0, 0xFE}));
   ASSERT_EQ(channels.OnResult(fake, kUser, 3), C::eOutcome::eDone);
   // The refused redundant mask is reported; only the alarm mask reaches copy A.
   EXPECT_TRUE(channels.ApplyResults());
-  EXPECT_EQ(NvrConfig::CDiskBlock::Group(1)->BindChannelMask, 0xFF);
+  EXPECT_EQ(NvrConfig::CDiskBlock::Group(1)->BindChannelMask, 0x0FFF);
   EXPECT_EQ(NvrConfig::CDiskBlock::Group(3)->BindChannelMask, 0x00FF);
 
   // Unchanged masks: nothing is sent.
@@ -315,6 +316,61 @@ TEST_F(DiskModelsFixture, GroupRowsAndChannels) {
   readOnly.ClickAll(C::eAlarm);
   EXPECT_EQ(readOnly.Start(fake, kUser), C::eOutcome::eNothingSent);
   EXPECT_TRUE(fake.CallsOf("KestoCIU_DiskGroupManage").empty());
+}
+
+// The alarm and redundant rows edit the first N channels only (N = the normal group's channels);
+// the stored bits at and above N go back to the device as they were.
+TEST_F(DiskModelsFixture, GroupChannelsKeepTheChannelsTheDialogDoesNotShow) {
+  struct tagCase {
+    const char* pszName;
+    int32_t nNormalMask, nAlarmMask, nRedundantMask;
+    std::vector<int32_t> vecAlarmClicks;  // -1 = the all-box
+    std::vector<int32_t> vecRedundantClicks;
+    std::vector<std::vector<int64_t>> vecSent;  // {Param1, mask} per request, in order
+  };
+  const tagCase aCases[] = {
+      {"no edit, bits above N", 0x00FF, 0x0F0F, 0xF000, {}, {}, {}},
+      {"no edit, only bits above N", 0x000F, 0xFFF0, 0x0100, {}, {}, {}},
+      {"one channel changed", 0x00FF, 0x0F0F, 0xF000, {0}, {}, {{1, 0x0F0E}}},
+      {"the all-box clears the first N only", 0x00FF, 0x0F0F, 0xF0FF, {-1, -1}, {-1}, {{1, 0x0F00}, {2, 0xF000}}},
+      {"the all-box sets the first N only", 0x000F, 0xFF00, 0x0000, {-1}, {}, {{1, 0xFF0F}}},
+      {"changed then changed back", 0x00FF, 0x0F0F, 0xF000, {3, 3}, {7}, {{2, 0xF080}}},
+  };
+  using C = NvrConfig::CGroupChannels;
+  for (const tagCase& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszName);
+    auto pBlock = std::make_unique<StorageCfgEXStruct>();
+    pBlock->Valid = 1;
+    pBlock->DiskGroupArray[0] = {1, 1, 0, stCase.nNormalMask, 86400, 0, {}};
+    pBlock->DiskGroupArray[1] = {1, 1, 1, stCase.nAlarmMask, 86400, 0, {}};
+    pBlock->DiskGroupArray[2] = {1, 1, 2, stCase.nRedundantMask, 86400, 0, {}};
+    LoadExtended(*pBlock);
+    fake.ClearCalls();
+    C channels;
+    for (int32_t nClick : stCase.vecAlarmClicks) nClick < 0 ? channels.ClickAll(C::eAlarm) : channels.ClickChannel(C::eAlarm, nClick);
+    for (int32_t nClick : stCase.vecRedundantClicks)
+      nClick < 0 ? channels.ClickAll(C::eRedundant) : channels.ClickChannel(C::eRedundant, nClick);
+    C::eOutcome eOutcome = channels.Start(fake, kUser);
+    std::vector<std::vector<int64_t>> vecSent;
+    while (eOutcome == C::eOutcome::eWaiting && vecSent.size() < 4) {
+      const std::vector<int64_t> vecArguments = fake.CallsOf("KestoCIU_DiskGroupManage").back().vecArguments;
+      ASSERT_EQ(vecArguments.size(), 5u);
+      EXPECT_EQ(vecArguments[1], 6);
+      vecSent.push_back({vecArguments[2], vecArguments[4]});
+      eOutcome = channels.OnResult(fake, kUser, 0);
+    }
+    EXPECT_EQ(vecSent, stCase.vecSent);
+    EXPECT_EQ(fake.CallsOf("KestoCIU_DiskGroupManage").size(), stCase.vecSent.size());
+    EXPECT_EQ(eOutcome, stCase.vecSent.empty() ? C::eOutcome::eNothingSent : C::eOutcome::eDone);
+    EXPECT_FALSE(channels.ApplyResults());
+    // Copy A holds what the device took; a group that was not sent keeps its stored mask.
+    for (const std::vector<int64_t>& vecOne : vecSent)
+      EXPECT_EQ(NvrConfig::CDiskBlock::Group(static_cast<int32_t>(vecOne[0]))->BindChannelMask, vecOne[1]);
+    if (vecSent.empty()) {
+      EXPECT_EQ(NvrConfig::CDiskBlock::Group(1)->BindChannelMask, stCase.nAlarmMask);
+      EXPECT_EQ(NvrConfig::CDiskBlock::Group(2)->BindChannelMask, stCase.nRedundantMask);
+    }
+  }
 }
 
 TEST_F(DiskModelsFixture, PartitionManagerAddsBeforeRemovesAndStopsAtAFailure) {

@@ -56,7 +56,7 @@ TEST_F(InfoPagesFixture, StatusRowsPerChannelAtMostSixteen) {
   EXPECT_EQ(NvrConfig::StatusRows().size(), 16u);
 }
 
-TEST_F(InfoPagesFixture, RefreshAsksOnlyWhenShownAndStopsAfterAFailure) {
+TEST_F(InfoPagesFixture, RefreshAsksOnlyWhenShownAndGoesOnThroughFailures) {
   tagDeviceBlocks stBlocks(4);
   ASSERT_EQ(Load(stBlocks), 0);
   NvrConfig::CStatusRefresh refresh;
@@ -69,19 +69,27 @@ TEST_F(InfoPagesFixture, RefreshAsksOnlyWhenShownAndStopsAfterAFailure) {
   fake.SetConfigBlock(129, NvrConfig::kWholeBlock, stNow);
   EXPECT_TRUE(refresh.Tick(fake, kUser, true));
   EXPECT_EQ(NvrConfig::StatusRows()[0][1], 4096);
+  EXPECT_FALSE(refresh.Stale());
   // The snapshot is not touched: the block is never saved.
   EXPECT_EQ(CConfigStore::Instance().m_stDeviceState.stSnapshot.ChannelState[0].VideoBitrate, 0);
 
-  // The device has gone: the last values stay and the polling stops until the page is shown.
-  fake.QueueResult("KestoCIU_GetConfig", 19);
-  EXPECT_FALSE(refresh.Tick(fake, kUser, true));
-  EXPECT_EQ(NvrConfig::StatusRows()[0][1], 4096);
+  // The device stops answering for three ticks: the last values stay, marked stale, and every
+  // tick asks again.
   fake.ClearCalls();
-  EXPECT_FALSE(refresh.Tick(fake, kUser, true));
-  EXPECT_TRUE(fake.CallsOf("KestoCIU_GetConfig").empty());
-  refresh.Shown();
+  for (int n = 0; n < 3; ++n) {
+    fake.QueueResult("KestoCIU_GetConfig", 19);
+    EXPECT_FALSE(refresh.Tick(fake, kUser, true));
+    EXPECT_TRUE(refresh.Stale());
+    EXPECT_EQ(NvrConfig::StatusRows()[0][1], 4096);
+  }
+  EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 3u);
+  // It answers again: the next tick shows the new values and they are current.
+  stNow.ChannelState[0].VideoBitrate = 1024;
+  fake.SetConfigBlock(129, NvrConfig::kWholeBlock, stNow);
   EXPECT_TRUE(refresh.Tick(fake, kUser, true));
-  EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
+  EXPECT_FALSE(refresh.Stale());
+  EXPECT_EQ(NvrConfig::StatusRows()[0][1], 1024);
+  EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 4u);
 }
 
 // The page's form: one read at a time; its answer (or its failure) is taken only by Finish.
@@ -111,9 +119,10 @@ TEST_F(InfoPagesFixture, ReadInFlightHoldsTheNextAndFinishTakesItsAnswer) {
   ASSERT_TRUE(refresh.Begin(true));
   EXPECT_EQ(NvrConfig::CStatusRefresh::Read(fake, kUser), nullptr);
   EXPECT_FALSE(refresh.Finish(nullptr));
-  EXPECT_TRUE(refresh.Stopped());
-  EXPECT_FALSE(refresh.Begin(true));
+  EXPECT_TRUE(refresh.Stale());
   EXPECT_EQ(NvrConfig::StatusRows()[1][1], 2048);
+  // The next read starts after a failure.
+  EXPECT_TRUE(refresh.Begin(true));
 }
 
 }  // namespace

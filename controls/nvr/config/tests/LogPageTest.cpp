@@ -182,6 +182,25 @@ class LogExportTest : public ::testing::Test {
   std::filesystem::path m_folder;
 };
 
+// The address in the name comes from the device: whatever it reports, the name stays one file.
+TEST(LogExportNameTest, TheDevicesAddressBecomesOneFileName) {
+  const std::pair<const char*, const char*> aCases[] = {
+      {"192.168.1.10", "192.168.1.10_log.htm"},
+      {"nvr-1.example", "nvr-1.example_log.htm"},
+      {"../../../x/p", "_._.._.._x_p_log.htm"},
+      {"/etc/passwd", "_etc_passwd_log.htm"},
+      {"..", "_._log.htm"},
+      {"a\\b c\n", "a_b_c__log.htm"},
+      {"", "device_log.htm"},
+  };
+  for (const auto& [pszAddress, pszName] : aCases) {
+    SCOPED_TRACE(pszAddress);
+    const std::string strName = NvrConfig::DefaultLogFileName(pszAddress);
+    EXPECT_EQ(strName, pszName);
+    EXPECT_EQ(std::filesystem::path(strName).filename().string(), strName);
+  }
+}
+
 TEST_F(LogExportTest, WritesEscapedUtf8WithCrLf) {
   const std::vector<LogQueryEntry> vecRecords = {Entry(1, 304, 0, "<b>&", "10.0.0.2"), Entry(6, 505, 1)};
   const std::filesystem::path path = m_folder / NvrConfig::DefaultLogFileName("192.168.1.10");

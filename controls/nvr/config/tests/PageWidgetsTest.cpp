@@ -29,12 +29,15 @@
 #include "CMaskAreaDialog.h"
 #include "CMotionDialogs.h"
 #include "CPtzPageWidget.h"
+#include "CSysDisplayParamDlg.h"
 #include "CUserDialogs.h"
 #include "CUserPageWidget.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "ConfigText.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "PageSupport.h"
 
 namespace NvrConfigTest {
 namespace {
@@ -467,6 +470,35 @@ TEST_F(PageWidgetsTest, ChannelBindingDialogBindsAndPreviews) {
   ASSERT_EQ(m_vecErrors.size(), 1u);
   Screenshot(&dialog, "channel-bind.png");
   dialog.reject();
+}
+
+// The display page that no tab lists: its lists start at their first entries from the language
+// file, and the check box governs the minutes edit.
+TEST_F(ConfigFixture, DisplayPageDisablesTheScreenSaverMinutesWhileChecked) {
+  KestoTest::QtApplication();
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(NVRCONFIG_LANGUAGE_FILE));
+  CSysDisplayParamDlg page;
+  ASSERT_EQ(page.m_pBackground->count(), 3);
+  EXPECT_EQ(page.m_pBackground->currentIndex(), 0);
+  EXPECT_EQ(page.m_pBackground->itemText(2), QString::fromStdString(RawText("IDS_SYS_DISPLAY_PAGE_TOUMING_03")));
+  ASSERT_EQ(page.m_pResolution->count(), 3);
+  EXPECT_EQ(page.m_pResolution->currentIndex(), 0);
+  EXPECT_EQ(page.m_pResolution->itemText(1), QString::fromStdString(RawText("IDS_SYS_DISPLAY_PAGE_FENBIANLV_02")));
+  EXPECT_FALSE(page.m_pResolution->itemText(1).isEmpty());
+  EXPECT_EQ(page.m_pMinutes->text(), QStringLiteral("10"));
+  EXPECT_FALSE(page.m_pMinutes->isEnabled());
+  EXPECT_TRUE(page.m_pDisable->isChecked());
+  // Unchecked: the minutes edit is enabled with its current text; checked again: back to 10.
+  page.m_pDisable->click();
+  EXPECT_TRUE(page.m_pMinutes->isEnabled());
+  EXPECT_EQ(page.m_pMinutes->text(), QStringLiteral("10"));
+  page.m_pMinutes->setText(QStringLiteral("25"));
+  page.m_pDisable->click();
+  EXPECT_FALSE(page.m_pMinutes->isEnabled());
+  EXPECT_EQ(page.m_pMinutes->text(), QStringLiteral("10"));
+  page.m_pDisable->click();
+  EXPECT_EQ(page.m_pMinutes->text(), QStringLiteral("10"));
+  NvrCommon::LanguageDoc::Unload();
 }
 
 }  // namespace

@@ -54,11 +54,13 @@ TEST_F(PtzProtocolsTest, FolderLibrariesAndNames) {
   Write("libabc.txt", "elf");
   Write("libabc", "elf");
   Write("libempty.so", "");
-  Write("libPELCO-D.so", "elf");  // the whole name of a listed protocol, in another case
-  Write("libpel.so", "elf");      // only a prefix of one: listed
+  Write("libPELCO-D.so", "elf");   // no listed protocol begins with libPELCO-D
+  Write("libpel.so", "elf");       // the folder's own libPELCO-D, listed before it, begins with it: hidden
+  Write("libVEN.so", "elf");       // libvendor begins with it, in another case: hidden
+  Write("libvendorx.so", "elf");   // longer than the listed one: listed
   fs::create_directories(m_folder / "libdir.so");
   EXPECT_EQ(NvrConfig::ScanProtocolFolder(m_folder.string()),
-            (std::set<std::string>{"libPELCO-D", "libabc", "libpel"}));
+            (std::set<std::string>{"libPELCO-D", "libVEN", "libabc", "libpel", "libvendorx"}));
 
   NvrConfig::CPtzProtocols model;
   EXPECT_EQ(model.Installed().size(), 3u);
@@ -68,7 +70,7 @@ TEST_F(PtzProtocolsTest, FolderLibrariesAndNames) {
   std::vector<std::string> vecNames;
   for (const auto& stItem : model.Available()) vecNames.push_back(stItem.strName);
   // libPELCO-D is not hidden: the protocol is named PELCO-D, not libPELCO-D.
-  EXPECT_EQ(vecNames, (std::vector<std::string>{"PELCO-P", "libPELCO-D", "libabc", "libpel"}));
+  EXPECT_EQ(vecNames, (std::vector<std::string>{"PELCO-P", "libPELCO-D", "libabc", "libvendorx"}));
   EXPECT_EQ(model.Available()[2].dwData, NvrConfig::kLocalLibrary);
   // Another folder takes the first one's libraries away.
   model.SetFolder((m_folder / "libdir.so").string());

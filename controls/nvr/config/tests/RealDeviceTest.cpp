@@ -49,6 +49,7 @@
 #include "DiskOperation.h"
 #include "KestoQtTestApplication.h"
 #include "KestoTestEnvironment.h"
+#include "InfoPages.h"
 #include "LogPage.h"
 #include "PtzPage.h"
 #include "RecordStream.h"
@@ -274,6 +275,26 @@ CONFIG_REAL_TEST(RefusedLoadKeepsTheSaveDisabled) {
   EXPECT_EQ(-1, LoadAll());
   CConfigStore::Instance().DeviceSettings().stWorking.GUI.AutoLockScreenTime += 1;
   EXPECT_FALSE(NvrConfig::SaveAllConfig(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::tagSaveInput{}, sink));
+}
+
+// The status refresh against a device that stops serving the status block and serves it again:
+// every tick asks, the values are stale while it fails, and current again when it answers.
+CONFIG_REAL_TEST(StatusRefreshGoesOnWhileTheDeviceFailsAndRecovers) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  std::string strStatus;
+  ASSERT_EQ(0, m_pDevice->State().ConfigStore().GetBlock(129, strStatus));
+  NvrConfig::CStatusRefresh refresh;
+  ASSERT_TRUE(refresh.Tick(NCL::Ciu(), Handle(), true));
+  EXPECT_FALSE(refresh.Stale());
+  ASSERT_EQ(0, m_pDevice->State().ConfigStore().RemoveBlock(129));
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_FALSE(refresh.Tick(NCL::Ciu(), Handle(), true));
+    EXPECT_TRUE(refresh.Stale());
+  }
+  ASSERT_EQ(0, m_pDevice->State().ConfigStore().SetBlock(129, strStatus));
+  EXPECT_TRUE(refresh.Tick(NCL::Ciu(), Handle(), true));
+  EXPECT_FALSE(refresh.Stale());
 }
 
 CONFIG_REAL_TEST(PageEditsReachTheDeviceAndNothingElseChanges) {

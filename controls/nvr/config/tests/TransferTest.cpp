@@ -11,6 +11,7 @@
 
 #include "CTransferDialogs.h"
 #include "ConfigTestSupport.h"
+#include "ControlUtilities.h"
 #include "ConfigTransfer.h"
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
@@ -211,6 +212,13 @@ TEST_F(TransferDialogTest, UpgradeNeedsTheRightAndImportRefusesAnEmptyFile) {
     EXPECT_EQ(dialog.m_pProgress->value(), 0);
     ASSERT_EQ(vecTold.size(), 2u);
     EXPECT_EQ(vecTold[1], (NvrConfig::PageText("IDS_FAILEDUPGRADE") + NvrConfig::PageText("IDS_DEVICE_SYS_PAGE_FILEERR03")).toStdString());
+    // The device refuses the connection: the status line has the module's text, the box its key.
+    vecTold.clear();
+    fake.QueueResult("KestoCIU_FileUploadConnect", 20);
+    dialog.m_pStart->click();
+    EXPECT_EQ(vecTold, std::vector<std::string>{"IDS_FAILEDSTARTUPGRADE"});
+    EXPECT_EQ(dialog.m_pStatus->text().toStdString(), NvrCommon::LoadResString(4158));
+    EXPECT_FALSE(dialog.m_pStatus->text().isEmpty());
   }
   vecTold.clear();
   strOpen = QString::fromStdString(Write("empty.xml", ""));

@@ -35,19 +35,25 @@ TEST(UserValidatorsTest, EmailAddresses) {
       {"a@b.", 0},      {"ab", 0},
   };
   for (const tagCase& stCase : kCases) EXPECT_EQ(IsValidEmailAddress(stCase.pszText), stCase.nValid) << stCase.pszText;
-  EXPECT_EQ(IsValidEmailAddress(nullptr), 1);
+  EXPECT_EQ(IsValidEmailAddress(nullptr), 0);
 }
 
 TEST(UserValidatorsTest, MacAddressesNamesAndPasswords) {
   uint8_t abyMac[6] = {9, 9, 9, 9, 9, 9};
-  EXPECT_EQ(ParseMacAddress("00-1a-2B-3c-4D-ff", abyMac), 1);
+  // A text in lower case parses and is left in upper case.
+  char szLower[] = "00-1a-2B-3c-4D-ff";
+  EXPECT_EQ(ParseMacAddress(szLower, abyMac), 1);
+  EXPECT_STREQ(szLower, "00-1A-2B-3C-4D-FF");
   const uint8_t kExpected[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0xFF};
   EXPECT_EQ(std::memcmp(abyMac, kExpected, 6), 0);
-  EXPECT_EQ(ParseMacAddress("00:11:22:33:44:55", abyMac), 1);
+  char szColons[] = "00:11:22:33:44:55";
+  EXPECT_EQ(ParseMacAddress(szColons, abyMac), 1);
+  EXPECT_EQ(ParseMacAddress(nullptr, abyMac), 0);
   for (const char* pszBad : {"001122334455", "00:11:22:33:44:5", "00:11:22:33:44:555", "00:11:22:33:44:5G",
                              "00.11.22.33.44.55", "0:011:22:33:44:55", ""}) {
     uint8_t abyOut[6] = {7, 7, 7, 7, 7, 7};
-    EXPECT_EQ(ParseMacAddress(pszBad, abyOut), 0) << pszBad;
+    std::string strBad = pszBad;
+    EXPECT_EQ(ParseMacAddress(strBad.data(), abyOut), 0) << pszBad;
     EXPECT_EQ(abyOut[0], 7) << pszBad;
   }
   EXPECT_TRUE(IsValidUserName("Guard01"));

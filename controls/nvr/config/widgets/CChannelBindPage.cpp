@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -48,6 +49,10 @@ CChannelBindPage::CChannelBindPage(QWidget* pParent) : CConfigPage(pParent) {
     m_pList->setColumnWidth(n, anWidths[n]);
   }
   pGroupLayout->addWidget(m_pList);
+  m_pStale = new QLabel(PageText("IDS_STR_VALUES_STALE"), pGroup);
+  m_pStale->setStyleSheet(QStringLiteral("color: #c00000"));
+  m_pStale->hide();
+  pGroupLayout->addWidget(m_pStale);
   pLayout->addWidget(pGroup);
   auto* pButtons = new QHBoxLayout;
   m_pOneKey = new QPushButton(QStringLiteral("一键绑定通道"), this);
@@ -87,13 +92,15 @@ void CChannelBindPage::LoadPage() {
 }
 
 void CChannelBindPage::OnTimer() {
-  for (const auto& [nChannel, stRow] : m_refresh.Tick(PageCiu(), PageUser(), isEnabled() && isVisible()))
+  if (!isEnabled() || !isVisible()) return;
+  for (const auto& [nChannel, stRow] : m_refresh.Tick(PageCiu(), PageUser(), true))
     if (nChannel < m_pList->rowCount()) ShowRow(nChannel, stRow);
-}
-
-void CChannelBindPage::showEvent(QShowEvent* pEvent) {
-  m_refresh.Shown();
-  CConfigPage::showEvent(pEvent);
+  // Rows the device did not answer for keep their last texts, greyed, with the line below.
+  for (int nRow = 0; nRow < m_pList->rowCount(); ++nRow)
+    for (int nColumn = 0; nColumn < m_pList->columnCount(); ++nColumn)
+      if (QTableWidgetItem* pItem = m_pList->item(nRow, nColumn))
+        pItem->setForeground(m_refresh.Stale(nRow) ? QBrush(Qt::gray) : QBrush());
+  m_pStale->setVisible(m_refresh.AnyStale());
 }
 
 void CChannelBindPage::OnOneKeyBind() {

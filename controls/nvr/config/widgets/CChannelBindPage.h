@@ -6,6 +6,7 @@
 #include "CConfigPage.h"
 #include "ChannelBindPage.h"
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -35,9 +36,8 @@ class CChannelBindPage : public CConfigPage {
   QPushButton* m_pDelete = nullptr;
   QPushButton* m_pDeleteAll = nullptr;
   QTimer* m_pTimer = nullptr;
-
- protected:
-  void showEvent(QShowEvent* pEvent) override;
+  QLabel* m_pStale = nullptr;  // shown while some rows are stale
+  const CBindRefresh& Refresh() const { return m_refresh; }
 
  private:
   void ShowRow(int nRow, const tagBindRow& stRow);

@@ -1,7 +1,7 @@
 #include "CConfigFrame.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -12,7 +12,9 @@
 #include "CConfigPage.h"
 #include "CNetworkPageWidget.h"
 #include "ConfigLoad.h"
+#include "CServerPage.h"
 #include "ConfigStore.h"
+#include "DebugLogMessage.h"
 #include "ConfigText.h"
 
 namespace NvrConfig {
@@ -20,6 +22,7 @@ namespace NvrConfig {
 namespace {
 
 constexpr int32_t kNetworkPage = 401;
+constexpr int32_t kServerPage = 382;
 constexpr int32_t kCameraImagePage = 365;
 
 struct tagButton {
@@ -106,9 +109,9 @@ int32_t CConfigFrame::LoadAll() {
   if (nResult == 0) {
     m_pages.CreatePages(1, [this](const tagPageEntry& stPage) { VisitPage(stPage); });
   } else {
-    // A failed load is told to the user; the frame still opens, with the pages of an earlier
-    // load or none, and save stays without effect.
-    m_fnShowError("IDS_ERROR");
+    // A failed load is told to the user with what failed; the frame still opens, with the pages
+    // of an earlier load or none, and save stays without effect.
+    m_fnShowError("IDS_STR_LOADCFG_FAILED");
   }
   m_navigation = CNavigationModel();
   SelectNavButton(0);
@@ -126,13 +129,13 @@ void CConfigFrame::VisitPage(const tagPageEntry& stPage) {
     pConfigPage->LoadPage();
     m_mapConfigPages[stPage.nDialog] = pConfigPage;
     if (stPage.nDialog == kNetworkPage) m_pNetworkPage = static_cast<CNetworkPageWidget*>(pConfigPage);
+    if (stPage.nDialog == kServerPage) m_pServerPage = static_cast<CServerPage*>(pConfigPage);
     if (stPage.nDialog == kCameraImagePage) static_cast<CCameraImagePageWidget*>(pConfigPage)->SetDevice(m_pDevice);
     pPage = pConfigPage;
   } else {
-    // The pages that are not built yet hold their caption only.
-    auto* pLabel = new QLabel(LanguageText(stPage.pszTabKey, QString::fromUtf8(stPage.pszCaption)), m_pStack);
-    pLabel->setAlignment(Qt::AlignCenter);
-    pPage = pLabel;
+    // Every dialog of the page list has its window; a number without one gets no tab content.
+    NVR_DEBUG_LOG << "no page window for dialog " + std::to_string(stPage.nDialog);
+    return;
   }
   pPage->setObjectName(QStringLiteral("page%1").arg(stPage.nDialog));
   m_pStack->addWidget(pPage);
@@ -188,17 +191,11 @@ void CConfigFrame::UpdateButtonLooks() {
 
 void CConfigFrame::Save() {
   SelectNavButton(CNavigationModel::kSaveButton);
-  // Every page writes its fields into copy A first; a page that finds a wrong field stops the
-  // save before anything is sent.
-  for (const auto& [nDialog, pPage] : m_mapConfigPages) {
-    if (const char* pszError = pPage->StorePage()) {
-      m_fnShowError(pszError);
-      return;
-    }
-  }
   tagSaveInput stInput;
   if (m_pNetworkPage != nullptr) stInput.stNetwork = m_pNetworkPage->Input();
-  // The server page is not built yet: copy A keeps its addresses, so they go back unchanged.
+  // The two server address edits go into copy A with the save, as typed.
+  if (m_pServerPage != nullptr)
+    stInput.stServers = tagServerInput{m_pServerPage->m_pCentre->text().toStdString(), m_pServerPage->m_pAlarm->text().toStdString()};
   CFrameSink sink(m_fnShowError, m_fnPost);
   SaveAllConfig(m_ciu, m_hUser, stInput, sink);
 }

@@ -25,6 +25,7 @@ namespace NvrConfig {
 
 class CConfigPage;
 class CNetworkPageWidget;
+class CServerPage;
 
 class CConfigFrame : public QDialog {
   Q_OBJECT
@@ -79,6 +80,7 @@ class CConfigFrame : public QDialog {
   std::map<int32_t, QWidget*> m_mapPages;  // dialog number -> page window (owned by the stack)
   std::map<int32_t, CConfigPage*> m_mapConfigPages;  // the pages with fields of their own
   CNetworkPageWidget* m_pNetworkPage = nullptr;
+  CServerPage* m_pServerPage = nullptr;
   bool m_bFillingTabs = false;
   std::function<void(const std::string&)> m_fnShowError;
   std::function<void(uint32_t, uintptr_t)> m_fnPost;

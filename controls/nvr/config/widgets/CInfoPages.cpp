@@ -84,6 +84,10 @@ CInfoStatusPage::CInfoStatusPage(QWidget* pParent) : CConfigPage(pParent) {
     m_pList->setColumnWidth(n, kStatusColumns[n].nWidth);
   }
   pLayout->addWidget(m_pList);
+  m_pStale = new QLabel(PageText("IDS_STR_VALUES_STALE"), this);
+  m_pStale->setStyleSheet(QStringLiteral("color: #c00000"));
+  m_pStale->hide();
+  pLayout->addWidget(m_pStale);
   ApplyPageTexts(this, "IDD_INFO_STATUS_PAGE");
   m_pTimer = new QTimer(this);
   m_pTimer->setInterval(kRefreshMs);
@@ -115,14 +119,11 @@ void CInfoStatusPage::OnTimer() {
   m_reader = std::thread([pCiu, hUser, pSelf] {
     std::shared_ptr<const DeviceStateStruct> pState = CStatusRefresh::Read(*pCiu, hUser);
     QMetaObject::invokeMethod(qApp, [pSelf, pState] {
-      if (pSelf && pSelf->m_refresh.Finish(pState.get())) pSelf->LoadPage();
+      if (!pSelf) return;
+      if (pSelf->m_refresh.Finish(pState.get())) pSelf->LoadPage();
+      pSelf->m_pStale->setVisible(pSelf->m_refresh.Stale());
     }, Qt::QueuedConnection);
   });
-}
-
-void CInfoStatusPage::showEvent(QShowEvent* pEvent) {
-  m_refresh.Shown();
-  CConfigPage::showEvent(pEvent);
 }
 
 }  // namespace NvrConfig

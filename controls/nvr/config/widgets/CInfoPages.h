@@ -8,6 +8,7 @@
 #include "CConfigPage.h"
 #include "InfoPages.h"
 
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QTimer;
@@ -42,12 +43,12 @@ class CInfoStatusPage : public CConfigPage {
   QTableWidget* List() const { return m_pList; }
   QTimer* Timer() const { return m_pTimer; }
   const CStatusRefresh& Refresh() const { return m_refresh; }
-
- protected:
-  void showEvent(QShowEvent* pEvent) override;
+  // The line under the list shown while the values are stale.
+  QLabel* StaleLine() const { return m_pStale; }
 
  private:
   QTableWidget* m_pList = nullptr;
+  QLabel* m_pStale = nullptr;
   QTimer* m_pTimer = nullptr;
   CStatusRefresh m_refresh;
   std::thread m_reader;  // the read in flight, or the last one

@@ -63,6 +63,7 @@ struct tagUploadKind {
 namespace {
 
 constexpr int32_t kUpgradeRight = 4;
+constexpr uint32_t kUpgradeStartFailedText = 4158;
 
 const tagUploadKind kImport = {"导入系统参数", "IDD_DEVICE_IMPORT_DLG", kTransferConfiguration,
                                {511, 1317, 1318, 512, 513, 514}, {"浏览", "开始导入", "终止导入"},
@@ -233,7 +234,9 @@ void CUploadDialog::OnStart() {
     return;
   }
   if (!m_run.Start(m_pPath->text().toStdString(), m_qwLength, m_reports.Context())) {
-    m_pStatus->setText(PageText(m_kind.pszConnectFailedKey));
+    // The upgrade's status line takes the module's own text; the import's, the box's text.
+    m_pStatus->setText(&m_kind == &kUpgrade ? QString::fromStdString(NvrCommon::LoadResString(kUpgradeStartFailedText))
+                                            : PageText(m_kind.pszConnectFailedKey));
     PagePrompts().fnTell(this, m_kind.pszConnectFailedKey);
     return;
   }

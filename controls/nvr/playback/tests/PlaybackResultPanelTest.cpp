@@ -6,11 +6,13 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CFakeTimeBarOwner.h"
 #include "CPlaybackResultPanel.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
 #include "PlayerButtonImages.h"
 
 namespace {
@@ -169,6 +171,21 @@ TEST_F(CPlaybackResultPanelTest, TheLegendShowsTheRecordTypePictures) {
   QTest::mouseClick(m_pPanel.get(), Qt::LeftButton, Qt::NoModifier,
                     CPlaybackResultPanel::LegendRect(CTimeBarModel::eManual).center());
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(picture(i, true), drawnAt(i)) << i;
+}
+
+// An English session: the drawn legend labels come from the English file.
+TEST(CPlaybackResultPanelTextTest, TheLegendSpeaksTheLanguageOfTheFile) {
+  KestoTest::QtApplication();
+  std::string strEnglish = NVRPLAYBACK_LANGUAGE_FOLDER;
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strEnglish + "/Config_EN/ChinesePRC.xml"));
+  NvrPlaybackTest::CFakeOwner owner;
+  CPlaybackResultPanel panel(owner, nullptr);
+  const char* const apszEnglish[5] = {"All", "Normal", "Manual", "Alarm", "Motion"};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(panel.LegendText(i), QString::fromUtf8(apszEnglish[i])) << i;
+  NvrCommon::LanguageDoc::Unload();
+  // Without a file the panel keeps its own texts.
+  CPlaybackResultPanel own(owner, nullptr);
+  EXPECT_EQ(own.LegendText(0), QStringLiteral("所有"));
 }
 
 }  // namespace

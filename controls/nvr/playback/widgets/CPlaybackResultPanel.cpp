@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include "CDialogTextMap.h"
 #include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
 #include "PlayerButtonImages.h"
 
 namespace NvrPlayback {
@@ -83,6 +85,14 @@ CPlaybackResultPanel::CPlaybackResultPanel(ITimeBarOwner& owner, QWidget* pParen
       ShowButtonImages();
       update();
     });
+  }
+  // The legend labels' texts (576, 578, .. 584) from the language file; they are drawn, so they
+  // are taken by id. The buttons show pictures and keep their own texts.
+  NvrCommon::CDialogTextMap texts;
+  NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_PLAYBACK_RESULT_PANEL", texts);
+  for (int32_t i = 0; i < 5; ++i) {
+    auto it = texts.Texts().find(576 + 2 * i);
+    if (it != texts.Texts().end() && !it->second.empty()) m_astrLegend[i] = QString::fromStdString(it->second);
   }
   ShowButtonImages();
 }

@@ -70,7 +70,11 @@ class CLiveGridController {
   // True when the channel is shown (also when it was already).
   bool OpenChannel(NCL::DVSADevice& device, int32_t nChannel);
   // Each channel with live-view right (7) not shown yet, into the first cell without channel.
+  // The channels whose stream the device refused are kept for OpenAllFailures.
   std::set<int32_t> OpenAllChannels(NCL::DVSADevice& device);
+  // The channels the last OpenAllChannels could not start (a free cell was there, the start
+  // failed), so that the view can tell the user.
+  const std::set<int32_t>& OpenAllFailures() const { return m_setOpenAllFailures; }
   std::set<int32_t> CloseAllChannels();
   // Stops a cell's stream; true when it is empty afterwards.
   bool StopCell(int32_t nCell);
@@ -101,6 +105,7 @@ class CLiveGridController {
   int32_t m_nLayoutCode = 4;
   bool m_bMaximized = false;
   int32_t m_nSelected = 0;
+  std::set<int32_t> m_setOpenAllFailures;
   NoticeSink m_fnNotice;
   SubStreamQuery m_fnSubStream;
   StartHook m_fnStartHook;

@@ -40,6 +40,9 @@ void ModuleStart() {
   if (g_nInstances < 0) g_nInstances = 0;
   if (g_nInstances++ == 0) {
     NvrCommon::SetUpDebugLogging();
+    if (!NvrShell::LoadLanguage()) {
+      NVR_DEBUG_LOG << "the language file could not be read";
+    }
     g_bStartedTheUnit = NCL::StartUp();
     NVR_DEBUG_LOG << "\r\ninit finish";
   }
@@ -94,6 +97,10 @@ KESTO_COMPONENT_CLASS_TABLE(kTable)
 extern "C" __attribute__((visibility("default"))) int ShowDialog(const char* pszAddress, const char* pszUser,
                                                                  const char* pszPassword, int nPort) {
   NvrCommon::SetUpDebugLogging();
+  // The dialog's texts come from the language file of the session's language.
+  if (!NvrShell::LoadLanguage()) {
+    NVR_DEBUG_LOG << "ShowDialog: the language file could not be read";
+  }
   const bool bStarted = NCL::StartUp();
   {
     NCL::DVSADevice device(pszAddress != nullptr ? pszAddress : "");

@@ -117,13 +117,18 @@ bool CLiveGridController::OpenChannel(NCL::DVSADevice& device, int32_t nChannel)
 
 std::set<int32_t> CLiveGridController::OpenAllChannels(NCL::DVSADevice& device) {
   std::set<int32_t> setOpened;
+  m_setOpenAllFailures.clear();
   for (int32_t i = 0; i < device.GetChannelCount(); ++i) {
     if (!NvrCommon::UserRights::Instance().HasRight(kLiveViewRight, static_cast<uint32_t>(i), false)) continue;
     NCL::DVSAChannel* pChannel = device.GetChannel(i);
     if (pChannel == nullptr || pChannel->GetPreview()->IsStarted()) continue;
     for (int32_t k = 0; k < kCellCount; ++k) {
       if (m_aCells[k].pPreview != nullptr) continue;
-      if (BindPreview(k, pChannel->GetPreview(), i)) setOpened.insert(i);
+      if (BindPreview(k, pChannel->GetPreview(), i)) {
+        setOpened.insert(i);
+      } else {
+        m_setOpenAllFailures.insert(i);
+      }
       break;
     }
   }

@@ -97,6 +97,25 @@ TEST_F(CLiveGridControllerTest, OpenAllTakesTheChannelsWithLiveRightIntoFreeCell
   for (int32_t k = 0; k < NvrShell::kCellCount; ++k) EXPECT_FALSE(m_grid.IsPreviewing(k));
 }
 
+// A device that lists 16 channels but serves the streams of the first 8 only: the other starts
+// are refused (17), their cells stay empty and the refused channels are kept for the view.
+TEST_F(CLiveGridControllerTest, OpenAllKeepsTheChannelsWhoseStartWasRefused) {
+  LogIn(16);
+  for (int i = 0; i < 8; ++i) m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  for (int i = 0; i < 8; ++i) m_fake.QueueResult("KestoCIU_RealStreamConnect", 17);
+  const std::set<int32_t> setOpened = m_grid.OpenAllChannels(*m_pDevice);
+  const std::set<int32_t> setFirst = {0, 1, 2, 3, 4, 5, 6, 7}, setRest = {8, 9, 10, 11, 12, 13, 14, 15};
+  EXPECT_EQ(setFirst, setOpened);
+  EXPECT_EQ(setRest, m_grid.OpenAllFailures());
+  for (int32_t k = 8; k < NvrShell::kCellCount; ++k) {
+    EXPECT_FALSE(m_grid.IsPreviewing(k));
+    EXPECT_EQ(nullptr, m_grid.Cell(k).pPreview);
+  }
+  // A second run with every stream served: nothing failed.
+  EXPECT_EQ(setRest, m_grid.OpenAllChannels(*m_pDevice));
+  EXPECT_TRUE(m_grid.OpenAllFailures().empty());
+}
+
 TEST_F(CLiveGridControllerTest, AStopTheStreamRefusesKeepsTheCell) {
   LogIn(2);
   ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));

@@ -85,9 +85,14 @@ class CShellRealUnitTest : public StorageTest::CRealUnitTest {
     m_pWindow->findChild<QLineEdit*>("Password")->setText(kPassword);
     m_pWindow->findChild<QLineEdit*>("Port")->setText(QString::number(m_pDevice->GetPort()));
     m_pWindow->findChild<QPushButton*>("LoginButton")->click();
+    // The main view's messages are kept, not shown as boxes: open all tells the channels whose
+    // streams the virtual device does not serve.
+    if (m_pWindow->MainView() != nullptr)
+      m_pWindow->MainView()->SetMessageSink([this](const QString&, const QString& strText) { m_vecViewMessages.push_back(strText); });
   }
 
   std::unique_ptr<NvrShell::CNetClientCtlWindow> m_pWindow;
+  std::vector<QString> m_vecViewMessages;
 };
 
 // The desktop program's entry as it calls it: the module logs in, runs the configuration dialog
@@ -100,6 +105,7 @@ NVR_REAL_TEST(CShellRealUnitTest, ShowDialogRunsTheConfigurationDialogOfTheDevic
   ASSERT_NE(nullptr, pfnShowDialog);
   bool bSawFrame = false;
   bool bSawSystemPage = false;
+  QStringList listButtonTexts, listLabelTexts;
   std::vector<std::string> vecOtherBoxes;
   // Whatever shows modally is closed from inside its loop; the frame is looked at first.
   QTimer closer;
@@ -109,17 +115,30 @@ NVR_REAL_TEST(CShellRealUnitTest, ShowDialogRunsTheConfigurationDialogOfTheDevic
     if (pDialog->objectName() == "DeviceConfigDialog") {
       bSawFrame = true;
       bSawSystemPage = pDialog->findChild<QWidget*>("page398") != nullptr;
+      for (const QPushButton* pButton : pDialog->findChildren<QPushButton*>()) listButtonTexts << pButton->text();
+      for (const QLabel* pLabel : pDialog->findChildren<QLabel*>()) listLabelTexts << pLabel->text();
     } else {
       vecOtherBoxes.push_back(pDialog->windowTitle().toStdString());
     }
     pDialog->reject();
   });
   closer.start(20);
+  // An English session: the module reads the English file beside it before the dialog opens.
+  const char* pszLocale = std::getenv("LC_ALL");
+  const std::string strLocale = pszLocale != nullptr ? pszLocale : "";
+  setenv("LC_ALL", "en_US.UTF-8", 1);
   EXPECT_EQ(0, pfnShowDialog("127.0.0.1", "admin", kPassword, static_cast<int>(m_pDevice->GetPort())));
+  if (pszLocale != nullptr) setenv("LC_ALL", strLocale.c_str(), 1); else unsetenv("LC_ALL");
   closer.stop();
   EXPECT_TRUE(bSawFrame);
   EXPECT_TRUE(bSawSystemPage) << "the blocks were read and the pages made";
   EXPECT_TRUE(vecOtherBoxes.empty()) << vecOtherBoxes.front();
+  // The system page's buttons as the English file names them, none of the built-in Chinese ones.
+  EXPECT_TRUE(listButtonTexts.contains(QStringLiteral("Restore defaults"))) << listButtonTexts.join(',').toStdString();
+  EXPECT_FALSE(listButtonTexts.contains(QStringLiteral("恢复默认设置"))) << listButtonTexts.join(',').toStdString();
+  // The texts by string id follow the file: the device's clock has an English weekday.
+  const QString strLabels = listLabelTexts.join('|');
+  EXPECT_FALSE(strLabels.contains(QStringLiteral("星期"))) << strLabels.toStdString();
 }
 
 NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevice) {
@@ -134,12 +153,25 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   EXPECT_EQ(nChannels, view.Tree()->topLevelItem(0)->childCount());
   EXPECT_EQ(1u, m_pDevice->LoggedInSessions().size());
 
+  std::vector<QString> vecShown;
+  view.SetMessageSink([&vecShown](const QString&, const QString& strText) { vecShown.push_back(strText); });
   view.findChild<QPushButton*>("OpenAll")->click();
   NvrShell::CLiveGridWidget& grid = *view.Grid();
   // The virtual device streams the four channels it was made with (its information block tells
-  // more); each opens in its cell.
+  // more); each opens in its cell, and the user is told which of the others did not start.
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(i, grid.Controller().CellOfChannel(i)) << "channel " << i << ": live view on every channel";
+  }
+  if (nChannels > 4) {
+    QStringList listRefused;
+    for (int32_t i = 4; i < nChannels; ++i) {
+      EXPECT_EQ(-1, grid.Controller().CellOfChannel(i)) << "channel " << i;
+      listRefused << QString::number(i + 1);
+    }
+    ASSERT_EQ(1u, vecShown.size());
+    EXPECT_TRUE(vecShown[0].endsWith(listRefused.join(QStringLiteral(", ")))) << vecShown[0].toStdString();
+  } else {
+    EXPECT_TRUE(vecShown.empty());
   }
 
   PlatformTest::CTempFolder folder;

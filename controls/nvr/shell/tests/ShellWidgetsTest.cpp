@@ -156,6 +156,26 @@ TEST_F(CShellWidgetsTest, RefusedInputAndFailedLoginsShowTheirTextAndStayOnTheFo
   EXPECT_EQ("admin", m_pWindow->findChild<QLineEdit*>("User")->text()) << "the fields keep their contents";
 }
 
+// The device refuses the stream of channel 3: open all shows channel 1 and tells which channel
+// did not start, in one box.
+TEST_F(CShellWidgetsTest, OpenAllTellsTheChannelsWhoseStreamWasRefused) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  std::vector<QString> vecShown;
+  pView->SetMessageSink([&vecShown](const QString&, const QString& strText) { vecShown.push_back(strText); });
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 0);
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 17);
+  pView->findChild<QPushButton*>("OpenAll")->click();
+  EXPECT_EQ(0, pView->Grid()->Controller().CellOfChannel(0));
+  EXPECT_EQ(-1, pView->Grid()->Controller().CellOfChannel(2));
+  ASSERT_EQ(1u, vecShown.size());
+  EXPECT_EQ(QStringLiteral("The operation failed.\nChannel 3"), vecShown[0]);
+  // Everything opens the next time: no box.
+  pView->findChild<QPushButton*>("OpenAll")->click();
+  EXPECT_EQ(1, pView->Grid()->Controller().CellOfChannel(2));
+  EXPECT_EQ(1u, vecShown.size());
+}
+
 TEST_F(CShellWidgetsTest, OpenAllFillsCellsWithTheChannelsTheUserMaySeeAndLogoutReturnsToTheForm) {
   MakeWindow();
   Type("User", "admin");

@@ -3,12 +3,19 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <array>
+#include <functional>
 #include <cstdio>
 #include <set>
 #include <string>
 
 #include "ComponentTable.h"
+#include "KestoQtTestApplication.h"
 
 namespace {
 
@@ -68,15 +75,55 @@ TEST(TarselModuleTest, NetClientCtlHasItsClassIdNamesAndFourMembers) {
   delete pObject;
 }
 
-TEST(TarselModuleTest, ShowDialogAfterARefusedLoginAnswersZeroWithoutADialog) {
+// What ShowDialog puts on screen, closed from inside its own loop: the captions and texts of the
+// message boxes, and whether the configuration dialog came up.
+struct tagShownWindows {
+  std::vector<std::string> vecBoxTexts;
+  bool bSawConfigDialog = false;
+};
+
+tagShownWindows RunShowDialog(const std::function<int()>& fnCall, int* pnResult) {
+  tagShownWindows stShown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* pModal = QApplication::activeModalWidget();
+    if (pModal == nullptr) return;
+    if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+      stShown.vecBoxTexts.push_back(pBox->windowTitle().toStdString() + "|" + pBox->text().toStdString());
+    } else if (pModal->objectName() == "DeviceConfigDialog") {
+      stShown.bSawConfigDialog = true;
+    }
+    if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+  });
+  closer.start(20);
+  *pnResult = fnCall();
+  closer.stop();
+  return stShown;
+}
+
+TEST(TarselModuleTest, ShowDialogAfterARefusedLoginTellsWhyAndOpensNoDialog) {
+  KestoTest::QtApplication();
   void* pModule = dlopen(TARSEL_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(nullptr, pModule) << dlerror();
   using ShowDialogFunction = int (*)(const char*, const char*, const char*, int);
   auto pfnShowDialog = reinterpret_cast<ShowDialogFunction>(dlsym(pModule, "ShowDialog"));
   ASSERT_NE(nullptr, pfnShowDialog);
-  // No QApplication here: a dialog would have nothing to run in, and a refused login opens none.
-  EXPECT_EQ(0, pfnShowDialog("127.0.0.1", "admin", "wrong", 1));
-  EXPECT_EQ(0, pfnShowDialog(nullptr, nullptr, nullptr, 0));
+  // Port 1 of the loopback refuses the connection; a missing address logs in nowhere.
+  const std::function<int()> afnCalls[] = {
+      [&] { return pfnShowDialog("127.0.0.1", "admin", "wrong", 1); },
+      [&] { return pfnShowDialog(nullptr, nullptr, nullptr, 0); },
+  };
+  for (const std::function<int()>& fnCall : afnCalls) {
+    int nResult = -1;
+    const tagShownWindows stShown = RunShowDialog(fnCall, &nResult);
+    EXPECT_EQ(0, nResult);
+    EXPECT_FALSE(stShown.bSawConfigDialog);
+    // The one box says that the login failed, and why.
+    ASSERT_EQ(stShown.vecBoxTexts.size(), 1u);
+    EXPECT_NE(stShown.vecBoxTexts[0].find("|"), std::string::npos);
+    const std::string strText = stShown.vecBoxTexts[0].substr(stShown.vecBoxTexts[0].find('|') + 1);
+    EXPECT_FALSE(strText.empty());
+  }
 }
 
 }  // namespace

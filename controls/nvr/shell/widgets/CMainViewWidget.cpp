@@ -350,6 +350,14 @@ int CMainViewWidget::OnLocalSettings() {
 
 void CMainViewWidget::OpenAll() {
   m_pGrid->OpenAllChannels();
+  // Channels whose stream the device refused stay closed: the user is told which, once.
+  const std::set<int32_t>& setFailed = m_pGrid->Controller().OpenAllFailures();
+  if (setFailed.empty()) return;
+  QStringList listChannels;
+  for (int32_t nChannel : setFailed) listChannels << QString::number(nChannel + 1);
+  NVR_DEBUG_LOG << "open all: " << static_cast<int>(setFailed.size()) << " channels did not start";
+  ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed.") + QStringLiteral("\n") +
+              ShellText("IDS_CHANNEL", "Channel") + QStringLiteral(" ") + listChannels.join(QStringLiteral(", ")));
 }
 
 void CMainViewWidget::CloseAll() {

@@ -2,20 +2,34 @@
 
 #include <mutex>
 
+#include "ControlUtilities.h"
 #include "LanguageDoc.h"
 
 namespace NvrShell {
 
 namespace {
-const NvrCommon::LanguageDoc& Document() {
+// The language file beside the module, read at the first use (every window's texts come from
+// the one table it fills).
+const NvrCommon::LanguageDoc& Document(bool* pbLoaded = nullptr) {
+  static bool bLoaded = false;
   static NvrCommon::LanguageDoc* pDocument = [] {
     auto* pDoc = new NvrCommon::LanguageDoc();
-    pDoc->Load();
+    bLoaded = pDoc->Load();
+    // The texts by string id (weekdays, group names, status lines) speak the file's language
+    // until the login form's language box chooses another.
+    if (bLoaded) NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(NvrCommon::GetLanguageFolder()));
     return pDoc;
   }();
+  if (pbLoaded != nullptr) *pbLoaded = bLoaded;
   return *pDocument;
 }
 }  // namespace
+
+bool LoadLanguage() {
+  bool bLoaded = false;
+  Document(&bLoaded);
+  return bLoaded;
+}
 
 QString LanguageText(const char* pszKey) {
   return QString::fromStdString(Document().GetString(pszKey, NvrCommon::kNvrTextModule));

@@ -22,6 +22,7 @@
 #include "CustomFunctions.h"
 #include "DaylightSaving.h"
 #include "FontChooser.h"
+#include "FuzzBlockFill.h"
 #include "MotionDetection.h"
 #include "NetworkPage.h"
 #include "PageTabModel.h"
@@ -41,12 +42,7 @@ class CNullSink : public NvrConfig::ISaveSink {
   void PostToMainView(uint32_t, uintptr_t) override {}
 };
 
-// Fills a block with the input, repeated to the block's size.
-template <typename TBlock>
-void Fill(TBlock& stBlock, const uint8_t* pData, std::size_t size) {
-  auto* pBytes = reinterpret_cast<uint8_t*>(&stBlock);
-  for (std::size_t i = 0; i < sizeof stBlock; ++i) pBytes[i] = pData[i % size];
-}
+using NvrConfigFuzz::Fill;
 
 template <typename TBlock>
 void Randomise(NCL::TBlockCopies<TBlock>& stCopies, const uint8_t* pData, std::size_t size) {
@@ -160,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
   const std::string strText(reinterpret_cast<const char*>(pData), std::min<std::size_t>(size, 300));
   uint8_t abyMac[6] = {};
   NvrConfig::IsValidEmailAddress(strText.c_str());
-  NvrConfig::ParseMacAddress(strText.c_str(), abyMac);
+  std::string strMac = strText;
+  NvrConfig::ParseMacAddress(strMac.data(), abyMac);
   NvrConfig::CChannelBindModel::SourceEntries();
   NvrConfig::CChannelBindModel::StoreBinding(pData[0] % 17, static_cast<int32_t>(pData[size - 1]) << 16);
   NvrConfig::CChannelBindModel::DropStaleBindings();

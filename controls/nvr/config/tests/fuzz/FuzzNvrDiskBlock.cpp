@@ -12,15 +12,12 @@
 #include "DiskGroupPage.h"
 #include "DiskListPage.h"
 #include "DiskViewModel.h"
+#include "FuzzBlockFill.h"
 #include "PartitionPage.h"
 
 namespace {
 
-template <typename TBlock>
-void Fill(TBlock& stBlock, const uint8_t* pData, std::size_t size) {
-  auto* pBytes = reinterpret_cast<uint8_t*>(&stBlock);
-  for (std::size_t i = 0; i < sizeof stBlock; ++i) pBytes[i] = pData[i % size];
-}
+using NvrConfigFuzz::Fill;
 
 }  // namespace
 
