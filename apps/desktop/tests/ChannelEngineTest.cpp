@@ -12,6 +12,7 @@
 #include <map>
 #include <filesystem>
 
+#include "Base64Text.h"
 #include "CLiveStreamService.h"
 #include "COrvaneCore.h"
 #include "CVirtualDevice.h"
@@ -218,8 +219,16 @@ TEST_F(ChannelEngineTest, RefusedAndFailedLogins) {
   EXPECT_EQ(-1, Engine().ConnectWindow(1));
   EXPECT_EQ(eLinkNotConnected, Slot(1).m_nLinkStatus);
   EXPECT_EQ(1, m_observer.TipsShown(1));
-  // No device-log row for failed logins.
-  EXPECT_TRUE(Rows(m_folder.Sub("config/db/logDevice/20240506/log.xml")).empty());
+  // Each failed login is in the device log with its reason, once: a retry that fails the same
+  // way adds no row.
+  EXPECT_EQ(-1, Engine().ConnectWindow(0));
+  EXPECT_EQ(-1, Engine().ConnectWindow(1));
+  const auto vecLog = Rows(m_folder.Sub("config/db/logDevice/20240506/log.xml"));
+  ASSERT_EQ(2u, vecLog.size());
+  EXPECT_EQ("23", vecLog[0][2].second);
+  EXPECT_EQ("127.0.0.1: login refused", vecLog[0][3].second);
+  EXPECT_EQ("23", vecLog[1][2].second);
+  EXPECT_EQ("127.0.0.1: no answer", vecLog[1][3].second);
 }
 
 // A refused sub stream fails the step (2) and closes the main stream and the login again.
@@ -423,4 +432,106 @@ TEST_F(ChannelEngineTest, OnlineCheckAndDailyClockSync) {
   m_pCore->Settings().bTimeSyncEnabled.store(false);
   m_clock.Set(UtcTime(2024, 5, 9, 3, 0, 0));
   EXPECT_FALSE(Engine().ClockSyncPass());
+}
+
+namespace {
+
+std::vector<std::string> RecordFilesOf(const std::string& strRecordPath, int32_t nWindow) {
+  std::vector<std::string> vecFiles;
+  const std::string strFolder = strRecordPath + "/record/20240506/" + std::to_string(nWindow);
+  if (!std::filesystem::exists(strFolder)) return vecFiles;
+  for (const auto& entry : std::filesystem::directory_iterator(strFolder)) {
+    if (entry.is_regular_file() && entry.file_size() > MediaStreamFormat::kFileHeaderSize) {
+      vecFiles.push_back(entry.path().string());
+    }
+  }
+  return vecFiles;
+}
+
+}  // namespace
+
+// Devices added by hand have no MAC. Each window that shows one records by hand (record all), by
+// plan and on alarm: a plan or a linkage reaches exactly its own device, never the other manual
+// device nor an empty window, and deleting one window's plan leaves the other's.
+TEST_F(ChannelEngineTest, DevicesWithoutAMacRecordByHandByPlanAndOnAlarm) {
+  DeviceSim::tagDeviceSettings stSettings;
+  stSettings.eType = DeviceSim::eDeviceType::eIpc;
+  stSettings.vecUsers = {{"admin", kPassword}};
+  DeviceSim::CVirtualDevice other(stSettings);
+  auto* pOtherLive = other.FindService<DeviceSim::CLiveStreamService>();
+  ASSERT_NE(nullptr, pOtherLive);
+  pOtherLive->SetSourceSettings([](uint32_t dwChannel, bool bMain) {
+    return DesktopTest::SmallStream(dwChannel, bMain);
+  });
+  ASSERT_EQ(0, other.Start());
+  other.State().ConfigStore().SetBlock(111, "<SySTime />");
+  StartCore(true);
+  Bind(0, 0, 0, "");
+  Bind(1, 0, 0, "", other.GetPort());
+  ASSERT_EQ(0, Engine().ConnectWindow(0));
+  ASSERT_EQ(0, Engine().ConnectWindow(1));
+  const std::string strRecordPath = m_folder.Sub("rec");
+  auto StopAll = [&] {
+    for (int32_t i = 0; i < 3; ++i) m_pCore->Recording().StopWindowRecord(i, 0);
+  };
+
+  // Record all: both windows, and their files fill.
+  ASSERT_TRUE(m_pCore->Recording().StartAllRecordings()->WaitFor(10000));
+  EXPECT_TRUE(Slot(0).IsRecording());
+  EXPECT_TRUE(Slot(1).IsRecording());
+  EXPECT_FALSE(Slot(2).IsRecording());
+  ASSERT_TRUE(WaitUntil([&] {
+    return !RecordFilesOf(strRecordPath, 0).empty() && !RecordFilesOf(strRecordPath, 1).empty();
+  }));
+  StopAll();
+  m_clock.Advance(5);
+
+  // A plan for window 1's device only, and one for window 0 switched off.
+  uint8_t abyGrid[337] = {};
+  for (int i = 0; i < 336; ++i) abyGrid[i] = 1;
+  char acText[460];
+  Base64Encode(abyGrid, acText);
+  auto PlanRow = [&](int32_t nWindow, const char* pszEnable) {
+    return "<RecordTime MAC=\"" + Slot(nWindow).DeviceKey() + "\" name=\"n\" nDevChannel=\"0\" enable=\"" +
+           pszEnable + "\" time=\"" + acText + "\"/>";
+  };
+  const std::string strPlanFile = m_folder.Sub("config/RecordTimeInfo.xml");
+  ASSERT_TRUE(DesktopTest::WriteFile(strPlanFile, "<RecordTimeInfo>" + PlanRow(0, "0") + PlanRow(1, "1") +
+                                                      "</RecordTimeInfo>"));
+  m_pCore->Plans().PlanChanged().store(true);
+  m_pCore->Plans().Pass();
+  EXPECT_FALSE(Slot(0).IsRecording());
+  ASSERT_TRUE(Slot(1).IsRecording());
+  EXPECT_EQ(eRecordPlan, Slot(1).m_nRecordType);
+  EXPECT_FALSE(Slot(2).IsRecording());
+  const std::size_t nFilesBefore = RecordFilesOf(strRecordPath, 1).size();
+  ASSERT_TRUE(WaitUntil([&] { return RecordFilesOf(strRecordPath, 1).size() > nFilesBefore; }));
+  StopAll();
+  // Deleting window 0's plan takes its own row, not window 1's.
+  ASSERT_TRUE(m_pCore->Recording().DeleteRecordPlan(0, strPlanFile));
+  const auto vecPlans = Rows(strPlanFile);
+  ASSERT_EQ(1u, vecPlans.size());
+  EXPECT_EQ(Slot(1).DeviceKey(), vecPlans[0][0].second);
+  m_clock.Advance(5);
+
+  // A linkage on window 0's device: its alarm records window 0 only.
+  ASSERT_TRUE(DesktopTest::WriteFile(
+      m_folder.Sub("config/MotionRecordInfo.xml"),
+      "<MotionRecordInfo><MotionRecord srcMAC=\"" + Slot(0).DeviceKey() +
+          "\" nSrcDevChannel=\"0\" endTime=\"30\" enable=\"1\"/></MotionRecordInfo>"));
+  auto* pAlarms = &m_pCore->Alarms();
+  EXPECT_EQ(0, CAlarmRecording::AlarmCallBack(m_pCore->Slots().LoginHandle(0).load(), 1, 1, 0, 0, pAlarms));
+  pAlarms->Pass();
+  ASSERT_TRUE(Slot(0).IsRecording());
+  EXPECT_EQ(eRecordAlarm, Slot(0).m_nRecordType);
+  EXPECT_FALSE(Slot(1).IsRecording());
+  const std::size_t nAlarmBefore = RecordFilesOf(strRecordPath, 0).size();
+  ASSERT_TRUE(WaitUntil([&] { return RecordFilesOf(strRecordPath, 0).size() > nAlarmBefore; }));
+  StopAll();
+  m_pCore->Index().DrainOnce();
+  // Every file is indexed under its window.
+  EXPECT_EQ(RecordFilesOf(strRecordPath, 0).size(), Rows(m_folder.Sub("config/db/record/20240506/0.xml")).size());
+  EXPECT_EQ(RecordFilesOf(strRecordPath, 1).size(), Rows(m_folder.Sub("config/db/record/20240506/1.xml")).size());
+  Engine().CloseWindowStream(0);
+  Engine().CloseWindowStream(1);
 }

@@ -253,6 +253,19 @@ TEST_F(DeviceManagerTest, AddOneBindsBySlotAndKind) {
             m_shell.Calls());
 }
 
+// A device password that cannot be sealed (no key file can be made): the list is not written,
+// neither with an empty password nor in clear, and the user is told so.
+TEST_F(DeviceManagerTest, RefusedSaveIsShownAndWritesNothing) {
+  ASSERT_TRUE(DesktopTest::WriteFile(m_folder.Sub("key"), "not a folder"));
+  m_controller.SetAccount("op", "pw1");
+  Discover({PrivateReply(0x35, 1, 0x01, "192.168.1.11", 6000)});
+  Select({"192.168.1.11"}, 7);
+  m_controller.OnAddOne();
+  EXPECT_EQ("192.168.1.11", m_slots.Get(7).m_strIp);
+  EXPECT_EQ(std::vector<std::string>{"IDS_DEVICE_LIST_NOT_SAVED"}, m_view.m_vecMessages);
+  EXPECT_FALSE(DesktopTest::Exists(DeviceListPath()));
+}
+
 // A device outside the PC's networks: confirmed, the single device is bound under the new
 // address (logged old --> new) and the device is sent its new address over the discovery
 // protocol; declined, nothing is sent or bound and the file is still written. A recorder of
@@ -614,3 +627,22 @@ TEST(DeviceManagerOnCoreTest, ServicesAndWindowOperationsOfTheCore) {
   CDiscoveryHub::Instance().Attach(nullptr);
   core.Shutdown();
 }
+
+namespace {
+
+// The device list says why a device is offline when its login was refused.
+TEST_F(DeviceManagerTest, RefusedLoginIsShownInTheList) {
+  Bind(2, "192.168.1.20", "");
+  const struct {
+    int32_t nStatus;
+    const char* pszText;
+  } aCases[] = {{eLinkLoginRefused, "IDS_LOGIN_REFUSED"},
+                {eLinkNotConnected, "IDS_DEVICE_OFFLINE"},
+                {eLinkStreaming, "IDS_DEVICE_ONLINE"}};
+  for (const auto& stCase : aCases) {
+    m_slots.Update(2, [&](ChannelRecord& stSlot) { stSlot.m_nLinkStatus = stCase.nStatus; });
+    EXPECT_EQ(stCase.pszText, m_controller.SlotColumns(2)[4]) << stCase.nStatus;
+  }
+}
+
+}  // namespace

@@ -199,6 +199,16 @@ TEST_F(FileFormatsTest, ShippedSettingsFile) {
   EXPECT_EQ(ReadFile(ORVANE_SHIPPED_CONFIG), ReadFile(strPath));
 }
 
+// A data root without a settings file gets the shipped one; a file already there stays as it is.
+TEST_F(FileFormatsTest, MissingSettingsFileIsCreatedAsShipped) {
+  const std::string strPath = m_folder.Sub("Config.xml");
+  ASSERT_TRUE(CSettingsFile::CreateIfMissing(strPath));
+  EXPECT_EQ(ReadFile(ORVANE_SHIPPED_CONFIG), ReadFile(strPath));
+  ASSERT_TRUE(WriteFile(strPath, "<Config><Path snapPath=\"/s\" /></Config>"));
+  ASSERT_TRUE(CSettingsFile::CreateIfMissing(strPath));
+  EXPECT_EQ("<Config><Path snapPath=\"/s\" /></Config>", ReadFile(strPath));
+}
+
 // The program account's password reaches the file only hashed; an old clear value still
 // compares until then.
 TEST_F(FileFormatsTest, LoginPasswordIsStoredHashed) {

@@ -128,6 +128,38 @@ TEST_F(DeviceListTest, SaveWrites108RowsAndSealsPasswords) {
   EXPECT_EQ("", again[1].m_strPassword);
 }
 
+// A list written by hand keeps no password in clear past its first load: the load itself writes
+// it again sealed, though no device changed. Where no key can be made, a save is refused and the
+// file keeps what it held (never an empty password in place of the real one).
+TEST_F(DeviceListTest, ClearPasswordsAreSealedOnTheFirstLoad) {
+  const std::string strHand = "<DeviceInfo>" + DeviceRow("1", "10.0.0.1", "password=\"clear-1\"") +
+                              DeviceRow("2", "10.0.0.2", "password=\"\"") + "</DeviceInfo>";
+  ASSERT_TRUE(WriteFile(Path(), strHand));
+  ChannelRecordTable table;
+  ASSERT_EQ(2, CDeviceListFile::Load(Path(), table, m_secrets));
+  EXPECT_EQ("clear-1", table[0].m_strPassword);
+  EXPECT_EQ(std::string::npos, ReadFile(Path()).find("clear-1"));
+  const auto vecRows = Rows(Path());
+  ASSERT_EQ(108u, vecRows.size());
+  EXPECT_TRUE(KestoPlatform::CSecretBox::IsSealed(vecRows[0][8].second));
+  ChannelRecordTable again;
+  ASSERT_EQ(108, CDeviceListFile::Load(Path(), again, m_secrets));
+  EXPECT_EQ("clear-1", again[0].m_strPassword);
+
+  // A file where the key's folder should be: no key can be made.
+  ASSERT_TRUE(WriteFile(m_folder.Sub("blocked"), "x"));
+  KestoPlatform::CSecretBox noKey(m_folder.Sub("blocked/secret.key"));
+  const std::string strSealed = ReadFile(Path());
+  table[0].m_strPassword = "changed";
+  EXPECT_FALSE(CDeviceListFile::Save(Path(), table, noKey));
+  EXPECT_EQ(strSealed, ReadFile(Path()));
+  ASSERT_TRUE(WriteFile(Path(), strHand));
+  ChannelRecordTable cleared;
+  ASSERT_EQ(2, CDeviceListFile::Load(Path(), cleared, noKey));
+  EXPECT_EQ("clear-1", cleared[0].m_strPassword);
+  EXPECT_EQ(strHand, ReadFile(Path()));
+}
+
 // A list copied from another account: its sealed password is kept as stored, and saved unchanged.
 TEST_F(DeviceListTest, AnotherAccountsPasswordIsKeptAsStored) {
   KestoPlatform::CSecretBox other(m_folder.Sub("other/secret.key"));

@@ -8,6 +8,7 @@
 
 #include "CRecordIndex.h"
 #include "DesktopTestSupport.h"
+#include "FolderHelpers.h"
 
 using namespace Orvane;
 using DesktopTest::CTempFolder;
@@ -115,4 +116,38 @@ TEST_F(RecordIndexTest, ExitingWritesDirectly) {
   m_bExiting.store(false);
   m_index.AddRecordFileItem(Item(qwDay + 2, qwDay + 3, "4", 2));
   EXPECT_EQ(1u, m_index.Pending());
+}
+
+// Entries added one at a time to files that hold rows already are appended in place: the files
+// are byte for byte those that one write of all the rows gives, names that need escaping and
+// UTF-8 included; a file whose root closes itself (empty) takes its rows as well.
+TEST(RecordIndexAppend, EntriesOneByOneGiveTheFilesOfOneWrite) {
+  DesktopTest::PinTimeZoneToUtc();
+  const int64_t qwDay = DesktopTest::UtcTime(2024, 5, 6, 10, 0, 0);
+  std::vector<RecordFileItem> vecItems;
+  for (int i = 0; i < 6; ++i) {
+    RecordFileItem stItem = Item(qwDay + i * 600, qwDay + i * 600 + 599, std::to_string(i % 2), 2);
+    stItem.m_strRecordName = "/rec/a&b<c>\"d'\xC3\xA9" + std::to_string(i) + ".mp4";
+    vecItems.push_back(stItem);
+  }
+  CTempFolder one;
+  CTempFolder each;
+  std::atomic<bool> bExiting{false};
+  CRecordIndexUpkeep upkeepOne{one.Path()};
+  CRecordIndexUpkeep upkeepEach{each.Path()};
+  CRecordIndex indexOne{upkeepOne, bExiting};
+  CRecordIndex indexEach{upkeepEach, bExiting};
+  indexOne.WriteRecordIndex(vecItems);
+  // Window 1's file exists with an empty root before its first entry.
+  CreateFolders(each.Sub("config/db/record/20240506"));
+  ASSERT_TRUE(DesktopTest::WriteFile(each.Sub("config/db/record/20240506/1.xml"),
+                                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RecordFileInfo />\r\n"));
+  for (const RecordFileItem& stItem : vecItems) indexEach.WriteRecordIndex({stItem});
+  for (const char* pszFile : {"20240506/master.xml", "20240506/0.xml", "20240506/1.xml"}) {
+    SCOPED_TRACE(pszFile);
+    const std::string strOne = ReadFile(one.Sub(std::string("config/db/record/") + pszFile));
+    EXPECT_EQ(strOne, ReadFile(each.Sub(std::string("config/db/record/") + pszFile)));
+    EXPECT_NE(std::string::npos, strOne.find("a&amp;b&lt;c&gt;&quot;d&apos;\xC3\xA9")) << strOne;
+  }
+  EXPECT_EQ(6u, Rows(each.Sub("config/db/record/20240506/master.xml")).size());
 }

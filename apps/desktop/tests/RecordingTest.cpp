@@ -3,8 +3,10 @@
 // readers of the files (the player library, the frame parser, FFmpeg).
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +40,67 @@ std::vector<std::string> FilesUnder(const std::string& strFolder) {
   }
   std::sort(vecFiles.begin(), vecFiles.end());
   return vecFiles;
+}
+
+// The seconds between the first and the last video frame of a record file, read with the player
+// library's frame parser (a reader of its own, not the index's).
+double MediaSecondsOf(const std::string& strFile) {
+  MP4Play::CFrameParser parser(1u << 24);
+  const auto* pbyData = reinterpret_cast<const uint8_t*>(strFile.data());
+  std::size_t nOffset = MediaStreamFormat::kFileHeaderSize;
+  bool bAny = false;
+  uint32_t dwFirst = 0;
+  uint32_t dwLast = 0;
+  while (nOffset < strFile.size()) {
+    const MP4Play::tagParsedUnit stUnit = parser.Next(pbyData + nOffset, strFile.size() - nOffset, true);
+    if (stUnit.eKind != MP4Play::eParsedKind::Frame) break;
+    if (MediaStreamFormat::IsVideoFrame(stUnit.frameHeader.byFrameType)) {
+      if (!bAny) dwFirst = stUnit.frameHeader.dwTimeStamp90kHz;
+      bAny = true;
+      dwLast = stUnit.frameHeader.dwTimeStamp90kHz;
+    }
+    nOffset += stUnit.nBytes;
+  }
+  return static_cast<double>(dwLast - dwFirst) / 90000.0;
+}
+
+// The frame's own time in whole seconds (its 90 kHz time stamp).
+int64_t FrameSeconds(const DesktopTest::StreamFrame& stFrame) {
+  return MediaStreamFormat::GetLE32(stFrame.vecBytes.data() + 9) / 90000;
+}
+
+// The H.264 of a record file with the frame headers taken off; the first frame's type.
+std::string StrippedH264(const std::string& strFile, int32_t& nFirstType, std::size_t& nVideo) {
+  MP4Play::CFrameParser parser(1u << 24);
+  const auto* pbyData = reinterpret_cast<const uint8_t*>(strFile.data());
+  std::size_t nOffset = MediaStreamFormat::kFileHeaderSize;
+  std::string strH264;
+  nFirstType = 0;
+  nVideo = 0;
+  while (nOffset < strFile.size()) {
+    const MP4Play::tagParsedUnit stUnit = parser.Next(pbyData + nOffset, strFile.size() - nOffset, true);
+    if (stUnit.eKind != MP4Play::eParsedKind::Frame) break;
+    if (nFirstType == 0) nFirstType = stUnit.frameHeader.byFrameType;
+    if (MediaStreamFormat::IsVideoFrame(stUnit.frameHeader.byFrameType)) {
+      strH264.append(strFile, nOffset + MediaStreamFormat::kFrameHeaderExSize,
+                     stUnit.nBytes - MediaStreamFormat::kFrameHeaderExSize);
+      ++nVideo;
+    }
+    nOffset += stUnit.nBytes;
+  }
+  return strH264;
+}
+
+// Runs a command and hands back what it printed (stdout and stderr) and its exit status.
+int RunCommand(const std::string& strCommand, std::string& strOutput) {
+  strOutput.clear();
+  FILE* pPipe = popen((strCommand + " 2>&1").c_str(), "r");
+  if (pPipe == nullptr) return -1;
+  char acBuffer[512];
+  std::size_t n = 0;
+  while ((n = std::fread(acBuffer, 1, sizeof acBuffer, pPipe)) > 0) strOutput.append(acBuffer, n);
+  const int nStatus = pclose(pPipe);
+  return nStatus == -1 ? -1 : WEXITSTATUS(nStatus);
 }
 
 // A core without adapter, windows or worker threads: the tests run the passes themselves on a
@@ -86,6 +149,16 @@ class RecordingTest : public ::testing::Test {
       const std::string& strDay, int32_t nWindow) {
     m_pCore->Index().DrainOnce();
     return Rows(m_folder.Sub("config/db/record/" + strDay + "/" + std::to_string(nWindow) + ".xml"));
+  }
+
+  // Feeds frames one by one with the fake clock at the recording's start plus each frame's own
+  // time, as a live device would deliver them.
+  void FeedLive(int32_t nWindow, const std::vector<DesktopTest::StreamFrame>& vecFrames, int64_t qwStart) {
+    const int64_t qwFirst = FrameSeconds(vecFrames.front());
+    for (const DesktopTest::StreamFrame& stFrame : vecFrames) {
+      m_clock.Set(qwStart + FrameSeconds(stFrame) - qwFirst);
+      Feed(nWindow, {stFrame});
+    }
   }
 
   CTempFolder m_folder;
@@ -173,17 +246,25 @@ TEST_F(RecordingTest, NoFileNoRowAndATakenNameIsSkipped) {
   EXPECT_EQ(1, m_pCore->Recording().StartWindowRecord(2, eRecordManual));
 }
 
-// With a record file time of one minute, continuous frames give one file a minute; the frame
-// that reaches the limit ends its file. A changed record path ends the file at the next frame.
+// With a record file time of one minute, continuous frames give one file a minute: the first key
+// frame at or after the limit begins the next file, and the old file ends then. A
+// changed record path ends the file at the next key frame. (Every frame counts as a key frame
+// here; the real mix of frames is below.)
 TEST_F(RecordingTest, RotationOnTimeAndOnAPathChange) {
   m_pCore->Settings().nRecordFileSeconds.store(60);
   const auto vecFrames = DesktopTest::MakeFrames(10);
+  auto FeedKey = [this, &vecFrames](std::size_t nFrame) {
+    const auto& stFrame = vecFrames[nFrame];
+    m_pCore->Engine().QueueFrame(0, 0, stFrame.vecBytes.data(),
+                                 static_cast<uint32_t>(stFrame.vecBytes.size()), MediaStreamFormat::kFrameKey);
+    Flush(0);
+  };
   ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordPlan));
   const int64_t qwStart = m_clock.Now();
   // A frame every 20 s for 150 s.
   for (int i = 0; i <= 7; ++i) {
     m_clock.Set(qwStart + i * 20);
-    Feed(0, {vecFrames[static_cast<std::size_t>(i)]});
+    FeedKey(static_cast<std::size_t>(i));
   }
   auto vecRows = WindowRows("20240506", 0);
   ASSERT_EQ(2u, vecRows.size());
@@ -191,11 +272,11 @@ TEST_F(RecordingTest, RotationOnTimeAndOnAPathChange) {
   EXPECT_EQ(std::to_string(qwStart + 60), vecRows[0][1].second);
   EXPECT_EQ(std::to_string(qwStart + 60), vecRows[1][0].second);
   EXPECT_EQ(std::to_string(qwStart + 120), vecRows[1][1].second);
-  // Frames 0 to 3 in the first file (frame 3 at 60 s reached the limit), 4 to 6 in the second.
+  // Frames 0 to 2 in the first file (frame 3 at 60 s began the second), 3 to 5 in the second.
   const auto vecFiles = FilesUnder(m_strRecordPath);
   ASSERT_EQ(3u, vecFiles.size());
   std::string strFirst(reinterpret_cast<const char*>(MediaStreamFormat::kFileHeaderTemplate), 19);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     strFirst.append(vecFrames[static_cast<std::size_t>(i)].vecBytes.begin(),
                     vecFrames[static_cast<std::size_t>(i)].vecBytes.end());
   }
@@ -205,17 +286,17 @@ TEST_F(RecordingTest, RotationOnTimeAndOnAPathChange) {
   CreateFolders(strOther);
   m_pCore->Settings().SetRecordPath(strOther);
   m_clock.Set(qwStart + 150);
-  Feed(0, {vecFrames[8]});
+  FeedKey(8);
   vecRows = WindowRows("20240506", 0);
   ASSERT_EQ(3u, vecRows.size());
   EXPECT_EQ(std::to_string(qwStart + 150), vecRows[2][1].second);
   EXPECT_EQ(m_strRecordPath, vecRows[2][5].second);
   m_clock.Set(qwStart + 151);
-  Feed(0, {vecFrames[9]});
+  FeedKey(9);
   const auto vecNew = FilesUnder(strOther);
   ASSERT_EQ(1u, vecNew.size());
   EXPECT_EQ(strOther + "/record/20240506/0/0_20240506-071039.mp4", vecNew[0]);
-  EXPECT_EQ(19 + vecFrames[9].vecBytes.size(), ReadFile(vecNew[0]).size());
+  EXPECT_EQ(19 + vecFrames[8].vecBytes.size() + vecFrames[9].vecBytes.size(), ReadFile(vecNew[0]).size());
 }
 
 // The files are read by real readers: the player library opens them, the frame parser finds every
@@ -407,7 +488,7 @@ TEST_F(RecordingTest, WriteFaultsArePerWindow) {
   ASSERT_TRUE(WriteFile(m_strRecordPath + "/record/20240506/0", "blocker"));
   ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
   ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(1, eRecordManual));
-  const auto vecFrames = DesktopTest::MakeFrames(6);
+  const auto vecFrames = DesktopTest::MakeFrames(120);
   for (std::size_t i = 0; i < 3; ++i) {
     Feed(0, {vecFrames[i]});
     Feed(1, {vecFrames[i]});
@@ -415,11 +496,17 @@ TEST_F(RecordingTest, WriteFaultsArePerWindow) {
   EXPECT_TRUE(m_pCore->Recording().Recorder(0).WriteFaultPending());
   EXPECT_FALSE(m_pCore->Recording().Recorder(1).WriteFaultPending());
   std::remove((m_strRecordPath + "/record/20240506/0").c_str());
-  // The next file of window 0 (the path is built again after a rotation).
+  // The next file of window 0 (the path is built again after a rotation); after the lost frames
+  // it begins with the next key frame.
   m_pCore->Settings().nRecordFileSeconds.store(1);
   m_clock.Advance(2);
-  Feed(0, {vecFrames[3]});
-  Feed(0, {vecFrames[4]});
+  std::size_t nNext = 3;
+  for (; nNext < vecFrames.size() && vecFrames[nNext].nFrameType != MediaStreamFormat::kFrameKey; ++nNext) {
+    Feed(0, {vecFrames[nNext]});
+    EXPECT_TRUE(m_pCore->Recording().Recorder(0).WriteFaultPending()) << nNext;
+  }
+  ASSERT_LT(nNext, vecFrames.size());
+  Feed(0, {vecFrames[nNext]});
   Feed(1, {vecFrames[3]});
   EXPECT_FALSE(m_pCore->Recording().Recorder(0).WriteFaultPending());
   const auto vecFaults = Rows(m_folder.Sub("config/db/logFault/20240506/log.xml"));
@@ -450,7 +537,8 @@ TEST_F(RecordingTest, ShutdownWithFramesQueuedEndsEveryRecordingIndexed) {
   for (int32_t i = 0; i < 3; ++i) ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(i, eRecordManual));
   // A finished file of window 0 waits in the index queue.
   Feed(0, {vecFrames[0]});
-  m_clock.Advance(61);
+  // Past the record file time and the wait for a key frame: the next frame ends the file.
+  m_clock.Advance(91);
   Feed(0, {vecFrames[1]});
   EXPECT_EQ(1u, m_pCore->Index().Pending());
   for (int32_t i = 0; i < 3; ++i) {
@@ -475,4 +563,138 @@ TEST_F(RecordingTest, ShutdownWithFramesQueuedEndsEveryRecordingIndexed) {
   }
   EXPECT_EQ(nRows, FilesUnder(m_strRecordPath).size());
   EXPECT_TRUE(Rows(m_folder.Sub("config/db/record/OpenRecordFiles.xml")).empty());
+}
+
+// Rotated files each begin with a key frame: the file that has lasted its time ends before the
+// next key frame, and FFmpeg decodes every picture of every file without a missing reference.
+TEST_F(RecordingTest, RotationBeginsEachFileWithAKeyFrame) {
+  m_pCore->Settings().nRecordFileSeconds.store(3);
+  // 12 s of a stream with a key frame each second; the clock moves with the frames, so the
+  // limit falls on predicted frames.
+  const auto vecFrames = DesktopTest::MakeFrames(600);
+  const int64_t qwStart = m_clock.Now();
+  ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
+  FeedLive(0, vecFrames, qwStart);
+  m_pCore->Recording().StopWindowRecord(0, eRecordManual);
+  const auto vecFiles = FilesUnder(m_strRecordPath);
+  ASSERT_GE(vecFiles.size(), 3u);
+  std::size_t nVideoInFiles = 0;
+  for (const std::string& strPath : vecFiles) {
+    int32_t nFirstType = 0;
+    std::size_t nVideo = 0;
+    const std::string strH264 = StrippedH264(ReadFile(strPath), nFirstType, nVideo);
+    EXPECT_EQ(MediaStreamFormat::kFrameKey, nFirstType) << strPath;
+    nVideoInFiles += nVideo;
+    const std::string strRaw = m_folder.Sub("stripped.h264");
+    ASSERT_TRUE(WriteFile(strRaw, strH264));
+    std::string strOutput;
+    const int nExit = RunCommand("ffprobe -v error -f h264 -count_frames -select_streams v:0 "
+                                 "-show_entries stream=nb_read_frames -of csv=p=0 " + strRaw,
+                                 strOutput);
+    KESTO_NEEDS(nExit != -1 && nExit != 127, "ffprobe (package ffmpeg)");
+    // Nothing but the count: a file starting mid-GOP makes FFmpeg report "non-existing PPS".
+    EXPECT_EQ(std::to_string(nVideo) + "\n", strOutput) << strPath;
+  }
+  // No frame was lost between the files.
+  std::size_t nVideoFed = 0;
+  for (const auto& stFrame : vecFrames) nVideoFed += MediaStreamFormat::IsVideoFrame(static_cast<uint8_t>(stFrame.nFrameType)) ? 1 : 0;
+  EXPECT_EQ(nVideoFed, nVideoInFiles);
+}
+
+namespace {
+
+// A tmpfs of a few pages mounted over a folder while the fixture lives (needs root).
+class CSmallDisk {
+ public:
+  CSmallDisk(const std::string& strPath, std::size_t nBytes) : m_strPath(strPath) {
+    CreateFolders(strPath);
+    const std::string strOptions = "size=" + std::to_string(nBytes);
+    m_bMounted = mount("tmpfs", strPath.c_str(), "tmpfs", 0, strOptions.c_str()) == 0;
+  }
+  ~CSmallDisk() {
+    if (m_bMounted) umount2(m_strPath.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return m_bMounted; }
+
+ private:
+  std::string m_strPath;
+  bool m_bMounted = false;
+};
+
+}  // namespace
+
+// A record disk that fills up: the fault is logged once, no file is left that holds no frame,
+// no file is made while the disk stays full, and every file kept is indexed with the length of
+// the media it holds, not the record file time.
+TEST_F(RecordingTest, FullRecordDiskKeepsNoEmptyFileAndIndexesRealLengths) {
+  const auto vecFrames = DesktopTest::MakeFrames(900);
+  std::size_t nBytes = 0;
+  for (const auto& stFrame : vecFrames) nBytes += stFrame.vecBytes.size();
+  // Room for about a third of the stream.
+  CSmallDisk disk(m_strRecordPath, (nBytes / 3 + 4095) / 4096 * 4096);
+  KESTO_NEEDS(disk.Mounted(), "mounting a tmpfs (run as root)");
+  m_pCore->Settings().nRecordFileSeconds.store(5);
+  const int64_t qwStart = m_clock.Now();
+  ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
+  const std::size_t nHalf = vecFrames.size() / 2;
+  FeedLive(0, {vecFrames.begin(), vecFrames.begin() + static_cast<std::ptrdiff_t>(nHalf)}, qwStart);
+  EXPECT_TRUE(m_pCore->Recording().Recorder(0).WriteFaultPending());
+  const std::size_t nFilesWhenFull = FilesUnder(m_strRecordPath).size();
+  // Several more file periods on the full disk.
+  FeedLive(0, {vecFrames.begin() + static_cast<std::ptrdiff_t>(nHalf), vecFrames.end()},
+           qwStart + FrameSeconds(vecFrames[nHalf]) - FrameSeconds(vecFrames.front()));
+  m_pCore->Recording().StopWindowRecord(0, eRecordManual);
+  const auto vecFiles = FilesUnder(m_strRecordPath);
+  EXPECT_EQ(nFilesWhenFull, vecFiles.size());
+  for (const std::string& strPath : vecFiles) {
+    EXPECT_GT(ReadFile(strPath).size(), MediaStreamFormat::kFileHeaderSize) << strPath;
+  }
+  const auto vecRows = WindowRows("20240506", 0);
+  ASSERT_EQ(vecFiles.size(), vecRows.size());
+  for (const auto& vecRow : vecRows) {
+    const std::string strPath = vecRow[6].second;
+    EXPECT_TRUE(std::find(vecFiles.begin(), vecFiles.end(), strPath) != vecFiles.end()) << strPath;
+    const int64_t qwLength = std::stoll(vecRow[1].second) - std::stoll(vecRow[0].second);
+    const double dMedia = MediaSecondsOf(ReadFile(strPath));
+    EXPECT_LE(static_cast<double>(qwLength), dMedia + 1.0) << strPath;
+    EXPECT_GE(static_cast<double>(qwLength), dMedia - 1.0) << strPath;
+  }
+  const auto vecFaults = Rows(m_folder.Sub("config/db/logFault/20240506/log.xml"));
+  ASSERT_EQ(1u, vecFaults.size());
+  EXPECT_EQ("24", vecFaults[0][2].second);
+  EXPECT_TRUE(Rows(m_folder.Sub("config/db/record/OpenRecordFiles.xml")).empty());
+}
+
+// A file left open by a run that ended without closing it is entered at the next start with the
+// length of its media, though it was last written well after its last frame.
+TEST_F(RecordingTest, RecoveredFileIsIndexedWithItsMediaLength) {
+  // 146 video frames at 25 a second: 5.8 s.
+  const auto vecAll = DesktopTest::MakeFrames(400);
+  std::vector<DesktopTest::StreamFrame> vecFrames;
+  std::size_t nVideo = 0;
+  for (const auto& stFrame : vecAll) {
+    if (nVideo == 146) break;
+    vecFrames.push_back(stFrame);
+    nVideo += MediaStreamFormat::IsVideoFrame(static_cast<uint8_t>(stFrame.nFrameType)) ? 1 : 0;
+  }
+  const int64_t qwStart = m_clock.Now();
+  const std::string strPath = m_strRecordPath + "/record/20240506/0/0_20240506-070809.mp4";
+  CreateFolders(m_strRecordPath + "/record/20240506/0");
+  CreateFolders(m_folder.Sub("config/db/record"));
+  std::string strFile(reinterpret_cast<const char*>(MediaStreamFormat::kFileHeaderTemplate), 19);
+  for (const auto& stFrame : vecFrames) strFile.append(stFrame.vecBytes.begin(), stFrame.vecBytes.end());
+  ASSERT_TRUE(WriteFile(strPath, strFile));
+  struct utimbuf stTimes {};
+  stTimes.actime = static_cast<time_t>(qwStart + 60);
+  stTimes.modtime = static_cast<time_t>(qwStart + 60);
+  ASSERT_EQ(0, utime(strPath.c_str(), &stTimes));
+  ASSERT_TRUE(WriteFile(m_folder.Sub("config/db/record/OpenRecordFiles.xml"),
+                        "<OpenRecordFiles><RowData startTime=\"" + std::to_string(qwStart) +
+                            "\" deviceMAC=\"00-11-22-33-44-00\" deviceid=\"VEXO-000000\" channel=\"0\" "
+                            "recordDiskName=\"" + m_strRecordPath + "\" recordName=\"" + strPath +
+                            "\" recordType=\"2\"/></OpenRecordFiles>"));
+  ASSERT_EQ(1u, m_pCore->Index().RecoverOpenFiles());
+  const auto vecRows = WindowRows("20240506", 0);
+  ASSERT_EQ(1u, vecRows.size());
+  EXPECT_EQ(std::to_string(qwStart + 6), vecRows[0][1].second);
 }

@@ -5,7 +5,8 @@
 // softVersion, userName, password, nPort, nDevChannel, nDevChannelNum, nDevType in this order.
 //
 // Passwords are stored sealed (KestoPlatform::CSecretBox). A stored value that is no sealed
-// value is a clear password of an older file: it is used as it is and sealed at the next save. A
+// value is a clear password (a file written by hand or by an older version): it is used as it is
+// and the file is written again sealed as it is loaded. A
 // sealed value this user's key does not open is kept as stored and written back unchanged.
 
 #include <array>
@@ -26,8 +27,9 @@ class CDeviceListFile {
   // missing or not well formed.
   static int Load(const std::string& strPath, ChannelRecordTable& table,
                   KestoPlatform::CSecretBox& secrets);
-  // Rewrites the file from the whole table. A password that cannot be sealed (no key file can be
-  // made) is written empty, never in clear. False when the file cannot be written.
+  // Rewrites the file from the whole table. False when the file cannot be written, or when a
+  // password cannot be sealed (no key file can be made): then nothing is written, the file keeps
+  // what it held.
   static bool Save(const std::string& strPath, const ChannelRecordTable& table,
                    KestoPlatform::CSecretBox& secrets);
 };

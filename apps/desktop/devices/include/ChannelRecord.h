@@ -63,6 +63,14 @@ struct ChannelRecord {
   bool HasDevice() const { return !m_strIp.empty(); }
   bool IsP2P() const { return m_nPort >= 0 && m_nPort <= 15; }
   bool IsRecording() const { return m_strRecordState == kRecordOn; }
+  // The name by which record plans and motion linkages key the device of the slot (their MAC
+  // attribute): its MAC, or for a device that has none (one added by hand) its address and port,
+  // so that such devices are told apart and never match an empty slot. Empty without a device.
+  std::string DeviceKey() const {
+    if (!HasDevice()) return std::string();
+    if (!m_strMAC.empty()) return m_strMAC;
+    return m_strIp + ":" + std::to_string(m_nPort);
+  }
 };
 
 }  // namespace Orvane

@@ -31,6 +31,7 @@ int CDeviceListFile::Load(const std::string& strPath, ChannelRecordTable& table,
   TiXmlElement* pRoot = CXmlFile::Root(document, "DeviceInfo");
   if (pRoot == nullptr) return 0;
   int nRows = 0;
+  bool bClearFound = false;
   for (TiXmlElement* pRow = pRoot->FirstChildElement("Device"); pRow != nullptr;
        pRow = pRow->NextSiblingElement("Device")) {
     const int32_t nWindow = Number(pRow, "channel") - 1;
@@ -53,6 +54,7 @@ int CDeviceListFile::Load(const std::string& strPath, ChannelRecordTable& table,
           break;
         case CSecretBox::eOpenResult::eNotSealed:
           stSlot.m_strPassword = strStored;
+          bClearFound = true;
           break;
         case CSecretBox::eOpenResult::eForeign:
           stSlot.m_strPassword = strStored;
@@ -69,6 +71,11 @@ int CDeviceListFile::Load(const std::string& strPath, ChannelRecordTable& table,
     stSlot.m_strRecordState = kRecordOff;
     ++nRows;
   }
+  // A password in clear (a list written by hand) is used once and stored sealed from now on:
+  // the file is written again at once, not only when a device changes.
+  if (bClearFound && !Save(strPath, table, secrets)) {
+    ORVANE_LOG("device list: passwords in clear could not be sealed; the file is left as it is");
+  }
   return nRows;
 }
 
@@ -83,8 +90,8 @@ bool CDeviceListFile::Save(const std::string& strPath, const ChannelRecordTable&
     if (stSlot.m_bPasswordKeptAsStored) {
       strStored = stSlot.m_strPassword;
     } else if (!stSlot.m_strPassword.empty() && !secrets.Seal(stSlot.m_strPassword, strStored)) {
-      strStored.clear();
       bSealFailed = true;
+      break;
     }
     auto* pRow = new TiXmlElement("Device");
     pRow->SetAttribute("channel", nWindow + 1);
@@ -102,7 +109,12 @@ bool CDeviceListFile::Save(const std::string& strPath, const ChannelRecordTable&
     pRow->SetAttribute("nDevType", stSlot.m_nDevType);
     pRoot->LinkEndChild(pRow);
   }
-  if (bSealFailed) ORVANE_LOG("device passwords cannot be sealed (no key file): written empty");
+  // A password that cannot be sealed is neither written empty nor in clear: the save is refused
+  // and the file keeps what it held.
+  if (bSealFailed) {
+    ORVANE_LOG("device passwords cannot be sealed (no key file): the device list is not saved");
+    return false;
+  }
   return CXmlFile::Save(strPath, document);
 }
 

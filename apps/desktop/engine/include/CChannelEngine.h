@@ -133,6 +133,8 @@ class CChannelEngine {
   std::array<WindowContext, kWindowCount> m_aContexts;
   std::array<std::atomic<uint32_t>, kWindowCount> m_adwView;
   std::array<std::atomic<bool>, kWindowCount> m_abConnected;
+  // The reason of the last failed login that was logged, plus one (0: none since the last login).
+  std::array<std::atomic<int32_t>, kWindowCount> m_anLoggedFailure{};
   std::atomic<int64_t> m_qwLastClockCheck{0};
   CReconnectWorker m_reconnect;
 };

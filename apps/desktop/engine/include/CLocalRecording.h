@@ -44,7 +44,7 @@ class CLocalRecording {
   // Ends the alarm recordings that have lasted their length.
   void ExpireAlarmRecordings(int64_t qwNow);
 
-  // Every window with a MAC starts a manual recording.
+  // Every window that holds a device starts a manual recording.
   std::shared_ptr<CTaskBatch> StartAllRecordings();
   // Every recording window stops: with type 0 while the program exits, else type 2.
   std::shared_ptr<CTaskBatch> StopAllRecordings(bool bExiting);
@@ -53,7 +53,7 @@ class CLocalRecording {
   // Ends the bounded worker of record all and stop all (waits for its tasks).
   void StopWorker();
 
-  // Removes the first plan row of the window's MAC and nDevChannel, when the window records by
+  // Removes the first plan row of the window's device key and nDevChannel, when the window records by
   // plan or not at all; true when a row went (the caller raises the plan-changed flag).
   bool DeleteRecordPlan(int32_t nWindow, const std::string& strPlanFile);
 

@@ -20,12 +20,14 @@
 // OpenRecordFiles, one RowData per file with the index's attributes but endTime) from the moment
 // they are made until their entry is written. A program that ended without closing its files (a
 // crash, a kill) leaves them listed, and the next start enters them (RecoverOpenFiles) with the
-// time of their last write as their end, so that no recording stays unknown to the record player
+// length of the media they hold as their length (their frames' time stamps; the time of their
+// last write only where no frame can be read), so that no recording stays unknown to the record player
 // and to the deletion of old recordings.
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ class CRecordIndex {
   void AddRecordDirEntry(const std::string& strDate, const std::string& strDirName);
   // A record file was made: it is listed as open until its entry is written.
   void NoteFileOpened(const RecordFileItem& stItem);
+  // A record file was removed before it held a frame: it is no longer listed as open.
+  void ForgetOpenFile(const std::string& strRecordName);
   // At start: enters the files a previous run left open (those still on disk and not entered
   // yet) and empties the list. The number entered.
   std::size_t RecoverOpenFiles();
@@ -66,6 +70,7 @@ class CRecordIndex {
 
  private:
   void WriteLocked(const std::vector<RecordFileItem>& vecItems);
+  void RemoveOpenRowsLocked(const std::set<std::string>& setNames);
   std::string OpenListPath() const;
 
   CRecordIndexUpkeep& m_upkeep;

@@ -7,9 +7,12 @@
 // rotated under a writer. The frame callbacks never take this lock (they only append to the
 // window's queue), so no disk write holds them up.
 //
-// A record file is one 19-byte StreamFileHeader (the fixed template) and the frames as they came.
-// A new file starts when the file has lasted the record file time or the record path changed.
-// Only a file that was made on disk is entered in the record index.
+// A record file is one 19-byte StreamFileHeader (the fixed template) and the frames as they came,
+// each whole (a frame the disk did not take is cut off again, and the file then waits for the next
+// key frame). A new file starts at the first key frame after the file has lasted the record file
+// time or the record path changed. Only a file that holds a frame is kept and entered in the
+// record index; one whose last frames failed ends with its last frame written. A file that could
+// not take its header is removed at once.
 
 #include <cstdint>
 #include <deque>
@@ -62,6 +65,16 @@ class CWindowRecorder {
   mutable std::mutex m_lockFile;
   RecordFileContext m_stContext;
   int m_hFile = -1;
+  // What the current file holds: its length in bytes, its frames, the time of its last frame.
+  uint64_t m_qwFileBytes = 0;
+  uint64_t m_nFramesInFile = 0;
+  int64_t m_qwLastWrite = 0;
+  // The last frame offered to the file did not reach the disk.
+  bool m_bTailLost = false;
+  // A frame or a file was lost: frames are dropped until the next key frame.
+  bool m_bSkipToKeyFrame = false;
+  // The recording has had a picture (a stream of sound only waits for no key frame).
+  bool m_bSeenVideo = false;
   // One per window: a failing window and a working one each report their own fault and recovery.
   bool m_bDiskWriteFault = false;
 };

@@ -15,13 +15,13 @@ int32_t CAlarmRecording::FirstWindowOf(const std::string& strMAC, int32_t nDevCh
 
 bool CAlarmRecording::IsEnabledSource(int32_t nWindow) const {
   const ChannelRecord stSlot = m_slots.Get(nWindow);
-  if (!stSlot.HasDevice() || FirstWindowOf(stSlot.m_strMAC, stSlot.m_nDevChannel) != nWindow) {
+  if (!stSlot.HasDevice() || FirstWindowOf(stSlot.DeviceKey(), stSlot.m_nDevChannel) != nWindow) {
     return false;
   }
   std::vector<MotionLinkage> vecRows;
   CMotionLinkageFile::Load(m_strLinkageFile, vecRows);
   for (const auto& stSource : CMotionLinkageFile::EnabledSources(vecRows)) {
-    if (stSource.first == stSlot.m_strMAC && stSource.second == stSlot.m_nDevChannel) return true;
+    if (stSource.first == stSlot.DeviceKey() && stSource.second == stSlot.m_nDevChannel) return true;
   }
   return false;
 }
@@ -66,7 +66,7 @@ void CAlarmRecording::OnAlarm(int32_t hLogin) {
     if (m_slots.LoginHandle(i).load() != hLogin) continue;
     const ChannelRecord stSlot = m_slots.Get(i);
     std::lock_guard<std::mutex> guard(m_lockQueue);
-    m_dequeAlarms.emplace_back(stSlot.m_strMAC, stSlot.m_nDevChannel);
+    m_dequeAlarms.emplace_back(stSlot.DeviceKey(), stSlot.m_nDevChannel);
     return;
   }
 }

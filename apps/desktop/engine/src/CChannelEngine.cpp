@@ -151,6 +151,18 @@ int32_t CChannelEngine::Login(int32_t nWindow, const ChannelRecord& stSlot, bool
 }
 
 void CChannelEngine::FailBeforeLogin(int32_t nWindow, int32_t nStatus) {
+  // A failed login is logged once per change of its reason (refused, or no answer), not at each
+  // retry, as the device going offline with the reason after its address; a login that works
+  // again starts anew. (The slot stores the status plus one: 0 is "nothing logged".)
+  std::atomic<int32_t>& nLogged = m_anLoggedFailure[static_cast<std::size_t>(nWindow)];
+  if (nLogged.exchange(nStatus + 1) != nStatus + 1) {
+    const ChannelRecord stSlot = m_services.slots.Get(nWindow);
+    if (stSlot.HasDevice()) {
+      m_services.deviceLog.Write(
+          m_services.settings.CurrentUser(), m_services.clock.Now(), eLogDeviceOffline,
+          stSlot.m_strIp + (nStatus == eLinkLoginRefused ? ": login refused" : ": no answer"));
+    }
+  }
   SetLinkStatus(nWindow, nStatus);
   SetConnectedMark(nWindow, false);
   // No login is left open, and neither is the player port opened for it.
@@ -163,6 +175,7 @@ int32_t CChannelEngine::ConnectAdapter(int32_t nWindow, const ChannelRecord& stS
   const int32_t hLogin = Login(nWindow, stSlot, bNewLogin);
   if (hLogin < 0) return -1;
   m_services.slots.LoginHandle(nWindow).store(hLogin);
+  m_anLoggedFailure[static_cast<std::size_t>(nWindow)].store(0);
   SetLinkStatus(nWindow, eLinkLoggedIn);
   if (bNewLogin) {
     // Once per login, also for a device whose channels share it.

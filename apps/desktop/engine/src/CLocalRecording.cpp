@@ -79,7 +79,8 @@ void CLocalRecording::ExpireAlarmRecordings(int64_t qwNow) {
 std::shared_ptr<CTaskBatch> CLocalRecording::StartAllRecordings() {
   auto pBatch = std::make_shared<CTaskBatch>();
   for (int32_t i = 0; i < kWindowCount; ++i) {
-    if (m_services.slots.Get(i).m_strMAC.empty()) continue;
+    // Every window that holds a device, whether or not it has a MAC (one added by hand has none).
+    if (!m_services.slots.Get(i).HasDevice()) continue;
     m_worker.Post([this, i] { StartWindowRecord(i, eRecordManual); }, pBatch);
   }
   return pBatch;
@@ -108,7 +109,8 @@ bool CLocalRecording::DeleteRecordPlan(int32_t nWindow, const std::string& strPl
   // Only while the window records by plan or not at all (the type of a recording that ended
   // stays in the slot and does not count).
   if (stSlot.IsRecording() && stSlot.m_nRecordType != eRecordPlan) return false;
-  return CRecordPlanFile::RemoveFirstRow(strPlanFile, stSlot.m_strMAC, stSlot.m_nDevChannel);
+  if (!stSlot.HasDevice()) return false;
+  return CRecordPlanFile::RemoveFirstRow(strPlanFile, stSlot.DeviceKey(), stSlot.m_nDevChannel);
 }
 
 int32_t CLocalRecording::RecordMark(int32_t nPort) {

@@ -63,6 +63,11 @@ void COrvaneCore::Initialise() {
   m_bInitialised = true;
   m_operationLog.InitFiles();
   m_deviceLog.InitFiles();
+  // A data root of its own starts without a settings file: it gets the shipped one, so that
+  // what the settings pages save is kept.
+  if (!CSettingsFile::CreateIfMissing(ConfigPath("Config.xml"))) {
+    ORVANE_LOG("the settings file %s cannot be made", ConfigPath("Config.xml").c_str());
+  }
   // The control panel is created before the adapter starts and reads its part of Config.xml.
   CSettingsFile::ReadControlPanelStart(ConfigPath("Config.xml"), m_strDataRoot + "/config",
                                        m_settings);

@@ -1,12 +1,15 @@
 #include "CRecordIndex.h"
 
 #include <tinyxml.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "CXmlFile.h"
 #include "FolderHelpers.h"
 #include "IClock.h"
+#include "MediaStreamFormat.h"
 
 using KestoPlatform::CXmlFile;
 
@@ -35,31 +39,133 @@ void AppendItemRow(TiXmlElement* pRoot, const RecordFileItem& stItem, bool bWith
   pRoot->LinkEndChild(pRow);
 }
 
-// The files of the index that one batch touches, each loaded once and saved once.
+// The seconds between the first and the last frame of a record file (rounded up), from the
+// frames' 90 kHz time stamps; false when the file holds no whole frame. Each frame's length is
+// checked against what the file holds; the walk ends at the first frame that does not fit.
+bool MediaSecondsOfFile(const std::string& strPath, int64_t& qwSeconds) {
+  std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
+  if (pFile == nullptr) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> guard(pFile, std::fclose);
+  if (std::fseek(pFile, 0, SEEK_END) != 0) return false;
+  const int64_t qwSize = std::ftell(pFile);
+  int64_t qwOffset = static_cast<int64_t>(MediaStreamFormat::kFileHeaderSize);
+  bool bAny = false;
+  uint32_t dwFirst = 0;
+  int64_t qwTicks = 0;
+  uint8_t abyHeader[MediaStreamFormat::kFrameHeaderSize];
+  while (qwOffset + static_cast<int64_t>(sizeof abyHeader) <= qwSize) {
+    if (std::fseek(pFile, static_cast<long>(qwOffset), SEEK_SET) != 0 ||
+        std::fread(abyHeader, 1, sizeof abyHeader, pFile) != sizeof abyHeader) {
+      break;
+    }
+    MediaStreamFormat::StreamFrameHeader stHeader{};
+    if (!MediaStreamFormat::DecodeFrameHeader(abyHeader, sizeof abyHeader, stHeader)) break;
+    const int64_t qwNext = qwOffset + static_cast<int64_t>(sizeof abyHeader) + stHeader.dwLength;
+    if (qwNext > qwSize) break;
+    if (!bAny) {
+      bAny = true;
+      dwFirst = stHeader.dwTimeStamp90kHz;
+    }
+    // The distance from the first frame as a signed 32-bit step: a time stamp that wrapped past
+    // 2^32 still counts forward, a sound frame a little behind the picture counts as none.
+    const int64_t qwDistance =
+        static_cast<int32_t>(static_cast<uint32_t>(stHeader.dwTimeStamp90kHz - dwFirst));
+    qwTicks = std::max(qwTicks, qwDistance);
+    qwOffset = qwNext;
+  }
+  if (!bAny) return false;
+  qwSeconds = static_cast<int64_t>((qwTicks + 89999) / 90000);
+  return true;
+}
+
+// Appends rows to an index file in place, before its closing root tag: one write of the rows
+// and the tag at the tag's offset, so that an entry costs the same in a day of 15,000 rows as in
+// an empty one (loading and rewriting the whole file each time grew with the day). Only a file
+// whose last bytes are the closing tag (and line ends) is appended to; false otherwise, and the
+// caller writes the file whole.
+bool AppendBeforeClosingTag(const std::string& strPath, const std::string& strRows) {
+  static const std::string kClosing = "</RecordFileInfo>";
+  const int hFile = open(strPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (hFile < 0) return false;
+  std::unique_ptr<int, void (*)(int*)> guard(new int(hFile), [](int* p) {
+    close(*p);
+    delete p;
+  });
+  struct stat st {};
+  if (fstat(hFile, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int64_t qwSize = st.st_size;
+  char acTail[64];
+  const int64_t qwTail = std::min<int64_t>(qwSize, static_cast<int64_t>(sizeof acTail));
+  if (qwTail < static_cast<int64_t>(kClosing.size())) return false;
+  if (pread(hFile, acTail, static_cast<std::size_t>(qwTail), qwSize - qwTail) != qwTail) return false;
+  std::string strTail(acTail, static_cast<std::size_t>(qwTail));
+  const std::size_t nEnd = strTail.find_last_not_of("\r\n");
+  if (nEnd == std::string::npos || nEnd + 1 < kClosing.size() ||
+      strTail.compare(nEnd + 1 - kClosing.size(), kClosing.size(), kClosing) != 0) {
+    return false;
+  }
+  const int64_t qwAt = qwSize - qwTail + static_cast<int64_t>(nEnd + 1 - kClosing.size());
+  const std::string strText = strRows + kClosing + "\r\n";
+  std::size_t nDone = 0;
+  while (nDone < strText.size()) {
+    const ssize_t n = pwrite(hFile, strText.data() + nDone, strText.size() - nDone,
+                             static_cast<off_t>(qwAt + static_cast<int64_t>(nDone)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The file keeps its rows: the closing tag goes back where it was.
+      const std::string strRestore = kClosing + "\r\n";
+      if (pwrite(hFile, strRestore.data(), strRestore.size(), static_cast<off_t>(qwAt)) ==
+          static_cast<ssize_t>(strRestore.size())) {
+        (void)ftruncate(hFile, static_cast<off_t>(qwAt + static_cast<int64_t>(strRestore.size())));
+      }
+      return false;
+    }
+    nDone += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The files of the index that one batch touches, with the rows each gets; each file is written
+// once per batch.
 class CIndexBatch {
  public:
   explicit CIndexBatch(std::string strFolder) : m_strFolder(std::move(strFolder)) {}
 
   void Add(const std::string& strDay, const RecordFileItem& stItem) {
     EnsureDay(strDay);
-    AppendRow(File(strDay + "/master.xml"), stItem, false);
-    AppendRow(File(strDay + "/" + stItem.m_strChannel + ".xml"), stItem, true);
+    AppendRow(strDay + "/master.xml", stItem, false);
+    AppendRow(strDay + "/" + stItem.m_strChannel + ".xml", stItem, true);
   }
 
   // The day list first, so that a reader that finds a day finds its folder.
   void Save() {
     if (m_bDaysChanged) CXmlFile::Save(m_strFolder + "/RecordFileInfo.xml", m_days);
-    for (auto& [strName, pFile] : m_mapFiles) {
-      if (pFile->pRoot != nullptr) CXmlFile::Save(m_strFolder + "/" + strName, pFile->document);
+    for (auto& [strName, rows] : m_mapFiles) {
+      const std::string strPath = m_strFolder + "/" + strName;
+      std::string strRows;
+      for (const TiXmlElement* pRow = rows.FirstChildElement(); pRow != nullptr;
+           pRow = pRow->NextSiblingElement()) {
+        strRows += CXmlFile::ElementText(*pRow, 1);
+      }
+      if (AppendBeforeClosingTag(strPath, strRows)) continue;
+      // A new or empty file (its root closes itself), or one that does not end as written here.
+      TiXmlDocument document;
+      TiXmlElement* pRoot = nullptr;
+      if (CXmlFile::Load(strPath, document)) {
+        pRoot = CXmlFile::Root(document, "RecordFileInfo");
+      } else if (access(strPath.c_str(), F_OK) != 0) {
+        pRoot = CXmlFile::Reset(document, "RecordFileInfo");
+      }
+      if (pRoot == nullptr) continue;  // the file cannot be used: skipped
+      for (const TiXmlElement* pRow = rows.FirstChildElement(); pRow != nullptr;
+           pRow = pRow->NextSiblingElement()) {
+        pRoot->InsertEndChild(*pRow);
+      }
+      CXmlFile::Save(strPath, document);
     }
   }
 
  private:
-  struct tagFile {
-    TiXmlDocument document;
-    TiXmlElement* pRoot = nullptr;  // null: the file cannot be used (it is skipped)
-  };
-
   void EnsureDay(const std::string& strDay) {
     if (!m_bDaysLoaded) {
       m_bDaysLoaded = true;
@@ -81,22 +187,10 @@ class CIndexBatch {
     if (!FolderExist(strDayFolder)) CreateFolder(strDayFolder);
   }
 
-  tagFile& File(const std::string& strName) {
-    std::unique_ptr<tagFile>& pFile = m_mapFiles[strName];
-    if (!pFile) {
-      pFile = std::make_unique<tagFile>();
-      const std::string strPath = m_strFolder + "/" + strName;
-      if (CXmlFile::Load(strPath, pFile->document)) {
-        pFile->pRoot = CXmlFile::Root(pFile->document, "RecordFileInfo");
-      } else if (access(strPath.c_str(), F_OK) != 0) {
-        pFile->pRoot = CXmlFile::Reset(pFile->document, "RecordFileInfo");
-      }
-    }
-    return *pFile;
-  }
-
-  static void AppendRow(tagFile& stFile, const RecordFileItem& stItem, bool bWithEnd) {
-    if (stFile.pRoot != nullptr) AppendItemRow(stFile.pRoot, stItem, bWithEnd);
+  void AppendRow(const std::string& strName, const RecordFileItem& stItem, bool bWithEnd) {
+    // The rows wait under a root of their own until the file is written.
+    TiXmlElement& rows = m_mapFiles.try_emplace(strName, "RecordFileInfo").first->second;
+    AppendItemRow(&rows, stItem, bWithEnd);
   }
 
   const std::string m_strFolder;
@@ -104,7 +198,7 @@ class CIndexBatch {
   bool m_bDaysChanged = false;
   TiXmlDocument m_days;
   TiXmlElement* m_pDaysRoot = nullptr;
-  std::map<std::string, std::unique_ptr<tagFile>> m_mapFiles;
+  std::map<std::string, TiXmlElement> m_mapFiles;
 };
 
 }  // namespace
@@ -148,23 +242,32 @@ void CRecordIndex::WriteLocked(const std::vector<RecordFileItem>& vecItems) {
   }
   batch.Save();
   // The files just entered are no longer open.
+  std::set<std::string> setWritten;
+  for (const RecordFileItem& stItem : vecItems) setWritten.insert(stItem.m_strRecordName);
+  RemoveOpenRowsLocked(setWritten);
+}
+
+void CRecordIndex::RemoveOpenRowsLocked(const std::set<std::string>& setNames) {
   TiXmlDocument open;
   if (!CXmlFile::Load(OpenListPath(), open)) return;
   TiXmlElement* pRoot = CXmlFile::Root(open, "OpenRecordFiles");
   if (pRoot == nullptr) return;
-  std::set<std::string> setWritten;
-  for (const RecordFileItem& stItem : vecItems) setWritten.insert(stItem.m_strRecordName);
   bool bChanged = false;
   for (TiXmlElement* pRow = pRoot->FirstChildElement("RowData"); pRow != nullptr;) {
     TiXmlElement* pNext = pRow->NextSiblingElement("RowData");
     const char* pszName = pRow->Attribute("recordName");
-    if (pszName != nullptr && setWritten.count(pszName) != 0) {
+    if (pszName != nullptr && setNames.count(pszName) != 0) {
       pRoot->RemoveChild(pRow);
       bChanged = true;
     }
     pRow = pNext;
   }
   if (bChanged) CXmlFile::Save(OpenListPath(), open);
+}
+
+void CRecordIndex::ForgetOpenFile(const std::string& strRecordName) {
+  std::lock_guard<std::mutex> guard(m_lockFiles);
+  RemoveOpenRowsLocked({strRecordName});
 }
 
 std::string CRecordIndex::OpenListPath() const {
@@ -206,7 +309,14 @@ std::size_t CRecordIndex::RecoverOpenFiles() {
     stItem.m_nRecordType = static_cast<int32_t>(std::strtol(text("recordType").c_str(), nullptr, 10));
     struct stat st {};
     if (stat(stItem.m_strRecordName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    stItem.m_qwEnd = std::max<int64_t>(stItem.m_qwStart, static_cast<int64_t>(st.st_mtime));
+    // The media's own length: the time of the last write says when the program last touched the
+    // file (a full disk, a stalled stream), not how much was recorded.
+    int64_t qwMediaSeconds = 0;
+    if (MediaSecondsOfFile(stItem.m_strRecordName, qwMediaSeconds)) {
+      stItem.m_qwEnd = stItem.m_qwStart + qwMediaSeconds;
+    } else {
+      stItem.m_qwEnd = std::max<int64_t>(stItem.m_qwStart, static_cast<int64_t>(st.st_mtime));
+    }
     // Entered already (the run ended between the entry and this list's update)?
     bool bEntered = false;
     TiXmlDocument window;

@@ -25,7 +25,10 @@ void CRecordPlanRunner::Pass() {
   for (const RecordPlanEntry& stPlan : vecPlans) {
     for (int32_t i = 0; i < kWindowCount; ++i) {
       const ChannelRecord stSlot = m_slots.Get(i);
-      if (stSlot.m_strMAC != stPlan.strMAC || stSlot.m_nDevChannel != stPlan.nDevChannel) continue;
+      if (!stSlot.HasDevice() || stSlot.DeviceKey() != stPlan.strMAC ||
+          stSlot.m_nDevChannel != stPlan.nDevChannel) {
+        continue;
+      }
       if (stPlan.abyGrid[nSlot] == 1 && stPlan.IsEnabled()) {
         if (!stSlot.IsRecording()) m_recording.StartWindowRecord(i, eRecordPlan);
       } else if (stSlot.IsRecording() && stSlot.m_nRecordType == eRecordPlan) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "MediaStreamFormat.h"
@@ -14,6 +15,9 @@ namespace {
 
 // Names tried when the chosen name was taken meanwhile.
 constexpr int kCreateTries = 8;
+// How long past the record file time a file waits for a key frame to begin the next file. A
+// stream that sends none in that time (sound only) rotates without one.
+constexpr int64_t kKeyFrameWaitSeconds = 30;
 
 }  // namespace
 
@@ -51,6 +55,11 @@ bool CWindowRecorder::Start(int32_t nType) {
   m_stContext.m_strChannel = std::to_string(m_nWindow);
   m_stContext.m_strRecordName =
       m_services.namer.BuildRecordFilePath(strRecordPath, qwNow, m_nWindow);
+  m_nFramesInFile = 0;
+  m_qwFileBytes = 0;
+  m_bTailLost = false;
+  m_bSkipToKeyFrame = false;
+  m_bSeenVideo = false;
   m_services.slots.Update(m_nWindow, [nType, qwNow](ChannelRecord& stRecord) {
     stRecord.m_strRecordState = kRecordOn;
     stRecord.m_nRecordType = nType;
@@ -123,21 +132,48 @@ void CWindowRecorder::WriteFrameLocked(const QueuedFrame& stFrame) {
                             [](ChannelRecord& stRecord) { stRecord.m_nRestartFile = 0; });
     RestartFileLocked(qwNow);
   }
-  if (m_hFile < 0 && !m_stContext.m_bFileCreated) {
-    NoteWriteResultLocked(CreateFileLocked());
-  }
-  if (m_hFile >= 0) {
-    NoteWriteResultLocked(WriteLocked(stFrame.m_vecBytes.data(), stFrame.m_vecBytes.size()));
-  }
-  // Rotation: the frame that reaches the limit is the last of the old file.
+  // Rotation: once the file has lasted the record file time (or the record path changed), the
+  // next key frame begins the new file, so that every file after the first starts with a picture
+  // its predicted frames refer to. A file without a frame in it rotates at once.
   const int64_t qwFileSeconds = m_services.settings.nRecordFileSeconds.load();
-  const std::string strRecordPath = m_services.settings.RecordPath();
-  if (qwNow - m_stContext.m_qwStart < qwFileSeconds &&
-      strRecordPath == m_stContext.m_strRecordDiskName) {
+  const int64_t qwLasted = qwNow - m_stContext.m_qwStart;
+  const bool bDue = qwLasted >= qwFileSeconds ||
+                    m_services.settings.RecordPath() != m_stContext.m_strRecordDiskName;
+  if (bDue && (stFrame.m_nFrameType == MediaStreamFormat::kFrameKey || m_nFramesInFile == 0 ||
+               qwLasted >= qwFileSeconds + kKeyFrameWaitSeconds)) {
+    FinishFileLocked(qwNow);
+    RestartFileLocked(qwNow);
+  }
+  const bool bKey = stFrame.m_nFrameType == MediaStreamFormat::kFrameKey;
+  m_bSeenVideo = m_bSeenVideo || MediaStreamFormat::IsVideoFrame(static_cast<uint8_t>(stFrame.m_nFrameType));
+  // After a frame the disk did not take (or a file it did not let make), the frames that refer
+  // to it are of no use: the next key frame is the next frame tried (any frame of a stream
+  // without pictures). So a full disk that still takes a small frame now and then neither fills
+  // files with broken pictures nor logs a fault and a recovery for each of them.
+  if (m_bSkipToKeyFrame && !bKey && m_bSeenVideo) return;
+  if (m_hFile < 0 && !m_stContext.m_bFileCreated && !CreateFileLocked()) {
+    m_bSkipToKeyFrame = true;
+    NoteWriteResultLocked(false);
     return;
   }
-  FinishFileLocked(qwNow);
-  RestartFileLocked(qwNow);
+  if (m_hFile < 0) return;
+  const bool bWritten = WriteLocked(stFrame.m_vecBytes.data(), stFrame.m_vecBytes.size());
+  if (bWritten) {
+    m_qwFileBytes += stFrame.m_vecBytes.size();
+    ++m_nFramesInFile;
+    m_qwLastWrite = qwNow;
+    m_bTailLost = false;
+    m_bSkipToKeyFrame = false;
+  } else {
+    m_bTailLost = true;
+    m_bSkipToKeyFrame = true;
+    if (ftruncate(m_hFile, static_cast<off_t>(m_qwFileBytes)) != 0) {
+      // A frame written in part stays in part: readers stop at it.
+      ORVANE_LOG("window %d: cutting a part frame from the record file failed",
+                 static_cast<int>(m_nWindow));
+    }
+  }
+  NoteWriteResultLocked(bWritten);
 }
 
 bool CWindowRecorder::CreateFileLocked() {
@@ -146,11 +182,20 @@ bool CWindowRecorder::CreateFileLocked() {
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (hFile >= 0) {
       m_hFile = hFile;
+      if (!WriteLocked(MediaStreamFormat::kFileHeaderTemplate, MediaStreamFormat::kFileHeaderSize)) {
+        // A file that cannot take its header (a full disk) is not kept: the next frame tries
+        // again, and no empty file is left behind unindexed.
+        close(m_hFile);
+        m_hFile = -1;
+        unlink(m_stContext.m_strRecordName.c_str());
+        return false;
+      }
       m_stContext.m_nFileOpen = 1;
       m_stContext.m_bFileCreated = true;
+      m_qwFileBytes = MediaStreamFormat::kFileHeaderSize;
+      m_nFramesInFile = 0;
       m_services.index.NoteFileOpened(m_stContext.Item());
-      return WriteLocked(MediaStreamFormat::kFileHeaderTemplate,
-                         MediaStreamFormat::kFileHeaderSize);
+      return true;
     }
     if (errno != EEXIST) break;
     // Someone made a file of this name since it was chosen: take the next free one.
@@ -189,12 +234,22 @@ void CWindowRecorder::FinishFileLocked(int64_t qwEnd) {
     m_hFile = -1;
   }
   m_stContext.m_nFileOpen = 0;
-  m_stContext.m_qwEnd = qwEnd;
-  if (m_stContext.m_bFileCreated) {
+  // A file whose last frames did not reach the disk ends with its last frame written: the time
+  // the frames went on failing is not part of its length.
+  m_stContext.m_qwEnd =
+      m_bTailLost && m_nFramesInFile > 0 ? std::max(m_stContext.m_qwStart, m_qwLastWrite) : qwEnd;
+  if (m_stContext.m_bFileCreated && m_nFramesInFile == 0) {
+    // Only the header reached the disk: no recording to keep.
+    unlink(m_stContext.m_strRecordName.c_str());
+    m_services.index.ForgetOpenFile(m_stContext.m_strRecordName);
+  } else if (m_stContext.m_bFileCreated) {
     m_services.index.EnsureFiles();
     m_services.index.AddRecordFileItem(m_stContext.Item());
   }
   m_stContext.m_bFileCreated = false;
+  m_nFramesInFile = 0;
+  m_qwFileBytes = 0;
+  m_bTailLost = false;
 }
 
 void CWindowRecorder::RestartFileLocked(int64_t qwNow) {
@@ -208,6 +263,9 @@ void CWindowRecorder::RestartFileLocked(int64_t qwNow) {
   m_stContext.m_nFileOpen = 0;
   m_stContext.m_bFileCreated = false;
   m_stContext.m_strRecordDiskName = strRecordPath;
+  m_nFramesInFile = 0;
+  m_qwFileBytes = 0;
+  m_bTailLost = false;
   m_stContext.m_strRecordName = m_services.namer.BuildRecordFilePath(strRecordPath, qwNow, m_nWindow);
 }
 

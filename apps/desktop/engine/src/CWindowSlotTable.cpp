@@ -19,7 +19,9 @@ ChannelRecord CWindowSlotTable::Get(int32_t nWindow) const {
 int32_t CWindowSlotTable::FirstWindowOf(const std::string& strMAC, int32_t nDevChannel) const {
   for (int32_t i = 0; i < kWindowCount; ++i) {
     const ChannelRecord stSlot = Get(i);
-    if (stSlot.m_strMAC == strMAC && stSlot.m_nDevChannel == nDevChannel) return i;
+    if (stSlot.HasDevice() && stSlot.DeviceKey() == strMAC && stSlot.m_nDevChannel == nDevChannel) {
+      return i;
+    }
   }
   return -1;
 }

@@ -75,8 +75,10 @@ std::array<std::string, 12> CDeviceManagerController::SlotColumns(int32_t nWindo
   astrColumns[1] = stSlot.m_strType;
   astrColumns[2] = stSlot.m_strIp;
   astrColumns[3] = stSlot.m_strCloudId;
-  astrColumns[4] = m_services.TextOf(stSlot.m_nLinkStatus == eLinkStreaming ? "IDS_DEVICE_ONLINE"
-                                                                           : "IDS_DEVICE_OFFLINE");
+  // A refused login says why the device is offline.
+  astrColumns[4] = m_services.TextOf(stSlot.m_nLinkStatus == eLinkStreaming      ? "IDS_DEVICE_ONLINE"
+                                     : stSlot.m_nLinkStatus == eLinkLoginRefused ? "IDS_LOGIN_REFUSED"
+                                                                                 : "IDS_DEVICE_OFFLINE");
   astrColumns[5] = stSlot.m_strMAC;
   astrColumns[6] = stSlot.m_strSoftVersion;
   astrColumns[7] = stSlot.m_strName;
@@ -617,6 +619,10 @@ void CDeviceManagerController::OnDeviceUpdate() {
 
 void CDeviceManagerController::OnDiagnose() { m_view.RunDiagnosis(); }
 
-void CDeviceManagerController::Save() { m_services.fnSaveDeviceList(true); }
+void CDeviceManagerController::Save() {
+  // A refused save (a password that cannot be sealed, a file that cannot be written) is shown
+  // where the user changed the list; the file keeps what it held.
+  if (!m_services.fnSaveDeviceList(true)) m_view.MessageBox("IDS_DEVICE_LIST_NOT_SAVED");
+}
 
 }  // namespace Orvane

@@ -64,6 +64,11 @@ class CSettingsFile {
   // every search starts after the element found before (a search that finds nothing leaves the
   // position where it was). False when the file is missing or not well formed.
   static bool Read(const std::string& strConfigXmlPath, std::vector<ConfigValue>& vecValues);
+  // Where no settings file is, writes the one the program ships: every element in the readers'
+  // order with its default values and the account "admin" without a password, so that a data
+  // root of its own (KESTO_DATA_ROOT) takes the changes a save makes. A file already there is
+  // left as it is. False when a missing file cannot be written.
+  static bool CreateIfMissing(const std::string& strConfigXmlPath);
   // Sets each value on its element, found as Read finds it, and saves the whole file once. A
   // value whose element is not found is dropped (bElementFound stays false); a missing attribute
   // of a found element is added; no element is ever added. False when the file is missing or not

@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <climits>
 
@@ -154,6 +156,33 @@ bool CSettingsFile::Write(const std::string& strConfigXmlPath, std::vector<Confi
   });
   // Nothing found: nothing to store, and the file stays as it is.
   return !bChanged || KestoPlatform::CXmlFile::Save(strConfigXmlPath, document);
+}
+
+bool CSettingsFile::CreateIfMissing(const std::string& strConfigXmlPath) {
+  if (access(strConfigXmlPath.c_str(), F_OK) == 0) return true;
+  TiXmlDocument document;
+  TiXmlElement* pConfig = KestoPlatform::CXmlFile::Reset(document, "Config");
+  const struct {
+    const char* pszElement;
+    std::vector<std::pair<const char*, std::string>> vecAttributes;
+  } aElements[] = {
+      {"Path", {{"recordPath", ""}, {"snapPath", ""}}},
+      {"Login", {{"user", "admin"}, {"type", "0"}}},
+      {"RealVideo",
+       {{"isShowRecordState", "1"},
+        {"deviceReconnect", std::to_string(CRuntimeSettings::kDefaultReconnectSeconds)}}},
+      {"Record",
+       {{"recordFileTime", std::to_string(CRuntimeSettings::kDefaultRecordFileMinutes)},
+        {"diskReserve", std::to_string(CRuntimeSettings::kDefaultDiskReserveMB)},
+        {"trunFileCount", std::to_string(CRuntimeSettings::kDefaultTrunFileCount)}}},
+      {"SyncTime", {{"isTimeSyncTime", "0"}, {"hour", "0"}, {"minute", "0"}, {"second", "0"}}},
+  };
+  for (const auto& stElement : aElements) {
+    auto* pElement = new TiXmlElement(stElement.pszElement);
+    for (const auto& [pszName, strValue] : stElement.vecAttributes) pElement->SetAttribute(pszName, strValue);
+    pConfig->LinkEndChild(pElement);
+  }
+  return KestoPlatform::CXmlFile::Save(strConfigXmlPath, document);
 }
 
 std::string CSettingsFile::ReadSnapshotRoot(const std::string& strConfigXmlPath,

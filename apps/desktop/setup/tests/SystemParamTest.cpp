@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "CPasswordHash.h"
 #include "CSettingsFile.h"
 #include "CSystemParamController.h"
@@ -265,6 +267,27 @@ TEST_F(SystemParamTest, UnreadableFileIsReportedAndChangesNothing) {
   EXPECT_EQ(60, m_settings.nReconnectSeconds.load());
   EXPECT_TRUE(m_settings.bShowRecordState.load());
   EXPECT_TRUE(LogRows().empty());
+}
+
+// A save whose change has no place in the file says so and is not reported as saved; a missing
+// file is made (the shipped one) and takes the change.
+TEST_F(SystemParamTest, ChangeWithoutItsElementIsNotReportedAsSaved) {
+  DesktopTest::WriteFile(ConfigPath(), "<Config><Path recordPath=\"\" snapPath=\"/s\" /></Config>");
+  SystemParamFields stFields = Loaded();
+  stFields.bShowRecordState = false;
+  const auto stOutcome = m_controller.Save(stFields);
+  EXPECT_EQ("IDS_TIP_SAVE_NOT_STORED", stOutcome.strMessageId);
+  EXPECT_FALSE(stOutcome.bWritten);
+  EXPECT_TRUE(m_settings.bShowRecordState.load());
+  EXPECT_TRUE(LogRows().empty());
+
+  ASSERT_EQ(0, std::remove(ConfigPath().c_str()));
+  const auto stMade = m_controller.Save(stFields);
+  EXPECT_EQ("IDS_TIP_SAVE_SUCCESS", stMade.strMessageId);
+  EXPECT_TRUE(stMade.bWritten);
+  EXPECT_EQ("0", Attribute("RealVideo", "isShowRecordState"));
+  EXPECT_EQ("admin", Attribute("Login", "user"));
+  EXPECT_FALSE(m_settings.bShowRecordState.load());
 }
 
 TEST_F(SystemParamTest, ChosenFolderDropsTheTrailingSlash) {

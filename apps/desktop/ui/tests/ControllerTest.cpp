@@ -242,6 +242,10 @@ TEST_F(ShellControllers, DetailSettingsThroughTheBrowserControls) {
   ASSERT_NE(nullptr, getcwd(szAfter, sizeof szAfter));
   EXPECT_STREQ(szCwd, szAfter);
   EXPECT_TRUE(HasOperation(Orvane::eLogDeviceConfig));
+  // A device on another command port is reached on that port.
+  m_core.Core().Slots().Update(4, [](Orvane::ChannelRecord& s) { s.m_nPort = 6070; });
+  m_pMain->OnCommand(kCmdDetailSettings);
+  EXPECT_EQ("127.0.0.1\n" + std::string(62, 'u') + "\nsecret\n6070\n" + szCwd + "\n", DesktopTest::ReadFile(strOut));
   // The camera control of a one-channel device that lacks the export.
   CopyProgram(BinPath("libOrvaneTestControlNoExport.so"), m_options.strProgramFolder + "/ipc", "libQuillon.so");
   m_core.Core().Slots().Update(4, [](Orvane::ChannelRecord& s) { s.m_nDevChannelNum = 1; });

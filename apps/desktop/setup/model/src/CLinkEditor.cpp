@@ -26,7 +26,8 @@ void CLinkRecordStep::LoadLinkage(const Orvane::LinkageSource& source,
                                   const std::string& strSeconds, bool bEnabled) {
   for (const WindowEntry& entry : m_tree.Entries()) {
     const Orvane::ChannelRecord stSlot = m_slots.Get(entry.nWindow);
-    if (stSlot.m_strMAC != source.strSrcMAC || stSlot.m_nDevChannel != source.nSrcDevChannel) {
+    if (!stSlot.HasDevice() || stSlot.DeviceKey() != source.strSrcMAC ||
+        stSlot.m_nDevChannel != source.nSrcDevChannel) {
       continue;
     }
     m_tree.Check(entry.nWindow);
@@ -51,7 +52,7 @@ std::string CLinkRecordStep::Next(int32_t nRecordFileSeconds, PendingLinkage& st
   nWindow = vecChosen[0];
   const Orvane::ChannelRecord stSlot = m_slots.Get(nWindow);
   stPending.strName = stSlot.m_strName;
-  stPending.source = {stSlot.m_strMAC, stSlot.m_nDevChannel};
+  stPending.source = {stSlot.DeviceKey(), stSlot.m_nDevChannel};
   stPending.nSeconds = 0;
   if (m_bAutoEnd) {
     stPending.nSeconds = nRecordFileSeconds;

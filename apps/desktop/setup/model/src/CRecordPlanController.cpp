@@ -78,7 +78,7 @@ std::string CRecordPlanController::ApplyEdit(const std::vector<int32_t>& vecWind
     const bool bAdded = pRow == nullptr;
     if (bAdded) pRow = &m_vecRows.emplace_back();
     const bool bChecked = pRow->bChecked;
-    *pRow = PlanRow{bChecked, true, nWindow, stSlot.m_strMAC, stSlot.m_nDevChannel,
+    *pRow = PlanRow{bChecked, true, nWindow, stSlot.DeviceKey(), stSlot.m_nDevChannel,
                     stSlot.m_strName, grid};
     Log(bAdded ? Orvane::eLogPlanAdded : Orvane::eLogPlanChanged, stSlot.m_strName);
   }

@@ -137,9 +137,13 @@ SaveOutcome CSystemParamController::Save(const SystemParamFields& stFields) {
   }
 
   std::vector<ConfigValue> vecValues = PageValues();
+  Orvane::CSettingsFile::CreateIfMissing(m_strConfigXmlPath);
   if (!Orvane::CSettingsFile::Read(m_strConfigXmlPath, vecValues)) {
     return {"IDS_TIP_CONFIG_UNREADABLE"};
   }
+  // A change whose element the file lacks cannot be stored (nothing is added to the file): the
+  // save says so instead of "saved".
+  bool bDropped = false;
   std::vector<bool> vecChanged(eValueCount, false);
   auto Set = [&](int nValue, const std::string& strText) {
     if (vecValues[nValue].bPresent && vecValues[nValue].strValue == strText) return;
@@ -149,7 +153,11 @@ SaveOutcome CSystemParamController::Save(const SystemParamFields& stFields) {
   // What the settings in memory take once the file holds it.
   std::vector<std::function<void()>> vecApply;
 
-  if (vecValues[eSnapPath].bElementFound) Set(eSnapPath, stFields.strSnapPath);
+  if (vecValues[eSnapPath].bElementFound) {
+    Set(eSnapPath, stFields.strSnapPath);
+  } else if (!stFields.strSnapPath.empty()) {
+    bDropped = true;
+  }
   if (stFields.bChangePassword) {
     if (!vecValues[eUser].bElementFound) return {"IDS_TIP_NO_PROGRAM_ACCOUNT"};
     if (vecValues[eUser].strValue != m_settings.CurrentUser() ||
@@ -179,7 +187,11 @@ SaveOutcome CSystemParamController::Save(const SystemParamFields& stFields) {
       vecChanged[eReconnect] = true;
       vecApply.push_back([this, nReconnect] { m_settings.nReconnectSeconds.store(nReconnect); });
     }
+  } else if (stFields.bShowRecordState != m_settings.bShowRecordState.load() ||
+             nReconnect != m_settings.nReconnectSeconds.load()) {
+    bDropped = true;
   }
+  if (stFields.bChangeRecord && !vecValues[eFileTime].bElementFound) bDropped = true;
   if (stFields.bChangeRecord && vecValues[eFileTime].bElementFound) {
     const std::string strMinutes = std::to_string(nFileMinutes);
     if (!(vecValues[eFileTime].bPresent && vecValues[eFileTime].strValue == strMinutes)) {
@@ -232,11 +244,11 @@ SaveOutcome CSystemParamController::Save(const SystemParamFields& stFields) {
     // found it; a value the file lacks and the save does not set is left out (nothing is added).
     if (vecChanged[nValue] || vecValues[nValue].bPresent) vecWrite.push_back(vecValues[nValue]);
   }
-  if (!bAnyChange) return {"IDS_TIP_SAVE_SUCCESS"};
+  if (!bAnyChange) return {bDropped ? "IDS_TIP_SAVE_NOT_STORED" : "IDS_TIP_SAVE_SUCCESS"};
   if (!Orvane::CSettingsFile::Write(m_strConfigXmlPath, vecWrite)) return {"IDS_TIP_SAVE_FAILED"};
   for (const auto& fnApply : vecApply) fnApply();
   m_operationLog.Write(m_settings.CurrentUser(), m_clock.Now(), Orvane::eLogParametersSaved, "");
-  return {"IDS_TIP_SAVE_SUCCESS", true};
+  return {bDropped ? "IDS_TIP_SAVE_NOT_STORED" : "IDS_TIP_SAVE_SUCCESS", true};
 }
 
 }  // namespace OrvaneSetup

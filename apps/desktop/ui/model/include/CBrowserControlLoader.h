@@ -18,7 +18,6 @@ namespace OrvaneUi {
 
 class CBrowserControlLoader {
  public:
-  static constexpr int32_t kDevicePort = 5050;
   static constexpr std::size_t kFieldBytes = 64;
 
   enum class eResult { eShown, eNoLibrary, eNoExport };
@@ -27,9 +26,11 @@ class CBrowserControlLoader {
   static std::string LibraryPath(const std::string& strProgramFolder, int32_t nDevChannelNum);
   // A text cut to at most 63 bytes on a character boundary.
   static std::string FieldText(const std::string& strText);
-  // Loads the library, calls ShowDialog (it runs modally until the user closes it), unloads it.
+  // Loads the library, calls ShowDialog (it runs modally until the user closes it) with the
+  // device's own command port, unloads it.
   static eResult ShowDialog(const std::string& strLibraryPath, const std::string& strIp,
-                            const std::string& strUser, const std::string& strPassword);
+                            const std::string& strUser, const std::string& strPassword,
+                            int32_t nPort);
 };
 
 }  // namespace OrvaneUi

@@ -38,7 +38,8 @@ std::string CBrowserControlLoader::FieldText(const std::string& strText) {
 CBrowserControlLoader::eResult CBrowserControlLoader::ShowDialog(const std::string& strLibraryPath,
                                                                  const std::string& strIp,
                                                                  const std::string& strUser,
-                                                                 const std::string& strPassword) {
+                                                                 const std::string& strPassword,
+                                                                 int32_t nPort) {
   if (strLibraryPath.empty() || strLibraryPath[0] != '/') return eResult::eNoLibrary;
   void* hLibrary = dlopen(strLibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (hLibrary == nullptr) {
@@ -56,7 +57,7 @@ CBrowserControlLoader::eResult CBrowserControlLoader::ShowDialog(const std::stri
   CopyField(aszIp, strIp);
   CopyField(aszUser, strUser);
   CopyField(aszPassword, strPassword);
-  pfnShowDialog(aszIp, aszUser, aszPassword, kDevicePort);
+  pfnShowDialog(aszIp, aszUser, aszPassword, nPort);
   // The password leaves no copy on the stack.
   explicit_bzero(aszPassword, sizeof aszPassword);
   dlclose(hLibrary);

@@ -40,7 +40,8 @@ bool CControlPanelController::UserCheck(bool bAlways) {
 
 bool CControlPanelController::AnyDevice() const {
   for (int32_t i = 0; i < Orvane::kWindowCount; ++i) {
-    if (!m_core.Slots().Get(i).m_strMAC.empty()) return true;
+    // A device added by hand has no MAC and is a device all the same.
+    if (m_core.Slots().Get(i).HasDevice()) return true;
   }
   return false;
 }

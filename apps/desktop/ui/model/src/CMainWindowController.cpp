@@ -119,7 +119,7 @@ void CMainWindowController::OnDetailSettings() {
     const std::string strLibrary =
         CBrowserControlLoader::LibraryPath(m_strProgramFolder, stSlot.m_nDevChannelNum);
     switch (CBrowserControlLoader::ShowDialog(strLibrary, stSlot.m_strIp, stSlot.m_strUserName,
-                                              stSlot.m_strPassword)) {
+                                              stSlot.m_strPassword, stSlot.m_nPort)) {
       case CBrowserControlLoader::eResult::eNoLibrary:
         m_view.ShowMessage(m_texts.Text("IDS_ITEM_TIP1"));
         return;

@@ -1,6 +1,7 @@
 #include "CTimeDlg.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <ctime>
 
 #include "BitmapFiles.h"
@@ -138,7 +139,21 @@ void CTimeDlg::paintEvent(QPaintEvent*) {
     painter.drawText(RectOf(CBarLayout::SplitBarText(m_eClass, width(), eText)),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(strText));
   };
-  Draw(CBarLayout::eSplitText::eClock, ClockOrWarningText().toStdString(), colourClock);
+  // The clock and the disk-write warning are wider than their place at this font: the text grows
+  // to the left, and ends before the first split-bar button, so that none of it is covered.
+  {
+    const QString strClock = ClockOrWarningText();
+    QRect rectClock = RectOf(CBarLayout::SplitBarText(m_eClass, width(), CBarLayout::eSplitText::eClock));
+    const int nText = painter.fontMetrics().horizontalAdvance(strClock);
+    int nRightEdge = width();
+    for (const auto& [nId, stRect] : m_mapRects) nRightEdge = std::min(nRightEdge, stRect.nLeft - 4);
+    if (rectClock.left() + nText > nRightEdge) {
+      rectClock.setRight(nRightEdge);
+      rectClock.setLeft(nRightEdge - nText);
+    }
+    painter.setPen(colourClock);
+    painter.drawText(rectClock, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, strClock);
+  }
   const LoadTexts& stFigures = m_figures.Texts();
   // The upload and the login text take the colour of the clock or the warning.
   Draw(CBarLayout::eSplitText::eUpload, stFigures.strUpload, colourClock);
