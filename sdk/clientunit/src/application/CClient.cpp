@@ -139,23 +139,24 @@ int CClient::SessionDisconnect(NWCommunicationEngine::ICommandSession*) {
     // and this thread is the connection's own, so the destroyer stops the client.
     return PostStop();
   }
+  // The connection's own report (closed by the device, or broken) and the heartbeat check may
+  // both find one loss: only the report that moves the client from running to waiting tells the
+  // caller and queues the reconnection, so the link-lost event comes at once and once per loss.
+  if (!m_eStatus.compare_exchange_strong(eStatus, eStatusWaitReconnect)) return 0;
+  const uint32_t hUser = m_dwClientIndex.load();
+  // Event 2, the lost link, before the request: its recovery ends with event 4.
+  EventCallBack(hUser, 2, 0, 0, 0);
   IReconnect* pReconnect = CGlobalObject::Instance().Reconnect();
-  tagReconnectRequest stRequest{tagReconnectRequest::eTypeClient, 0, m_dwClientIndex.load(), {}};
+  tagReconnectRequest stRequest{tagReconnectRequest::eTypeClient, 0, hUser, {}};
   uint32_t dwID = 0;
   m_dwReconnectID.store(0);
-  if (pReconnect == nullptr) {
-    // Nothing restores connections in this process: the client waits as a lost one, so that
-    // its exports answer "not running" instead of failing on a dead connection.
-    SDK_LOG_FAILED();
-    m_eStatus.store(eStatusWaitReconnect);
-    return 1;
-  }
-  if (pReconnect->Reconnect(stRequest, dwID) != 0) {
+  // Without a reconnect list (none in this process, or it stops) the client waits as a lost
+  // one, so that its exports answer "not running" instead of failing on a dead connection.
+  if (pReconnect == nullptr || pReconnect->Reconnect(stRequest, dwID) != 0) {
     SDK_LOG_FAILED();
     return 1;
   }
   m_dwReconnectID.store(dwID);
-  m_eStatus.store(eStatusWaitReconnect);
   return 0;
 }
 

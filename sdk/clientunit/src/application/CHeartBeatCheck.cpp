@@ -85,9 +85,10 @@ void CHeartBeatCheck::CheckUser(uint32_t hUser) {
     SDK_LOG_FAILED();
     return;
   }
-  pClient->EventCallBack(hUser, 2, 0, 0, 0);
   SdkLog("CHeartBeatCheck::RunTask() p_cClient->SessionDisconnect UserID : %d\n",
          static_cast<int>(hUser));
+  // The client raises event 2 itself, unless its connection's own report of the loss came
+  // first and raised it then.
   pClient->SessionDisconnect(pSession);
   m_adwUser[hUser].store(kFreeEntry);
 }

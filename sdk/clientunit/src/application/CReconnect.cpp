@@ -1,10 +1,20 @@
 #include "CReconnect.h"
 
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
 #include "CGuard.h"
+#include "CStreamRecoverTarget.h"
 #include "SdkLog.h"
 #include "SystemPlatform.h"
 
 namespace ApplicationLayer {
+
+namespace {
+// The list whose worker runs on this thread, if any.
+thread_local const CReconnect* tl_pLaneOwner = nullptr;
+}  // namespace
 
 CReconnect::CReconnect() {
   if (m_lock.create() != 0) SDK_LOG_FAILED();
@@ -29,6 +39,7 @@ int CReconnect::Start(bool bTimer) {
     m_dwCurrentTick = 0;
   }
   m_cRecoverProxy.RegisterAll(*this);
+  m_bWaitForLanes = !bTimer;
   m_bStarted.store(true);
   if (bTimer && m_timer.Start(this, m_dwPeriodMs) != 0) {
     SDK_LOG_FAILED();
@@ -40,8 +51,23 @@ int CReconnect::Start(bool bTimer) {
 }
 
 int CReconnect::Stop() {
+  // A recovery's own callback (event 4, on its worker) cannot wait for that worker to end.
+  if (tl_pLaneOwner == this) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
   m_bStarted.store(false);
   if (m_timer.IsRunning() && m_timer.Stop() != 0) SDK_LOG_FAILED();
+  // The recoveries under way come back before their handlers go; no pass starts new ones now.
+  WaitLanes();
+  std::vector<std::thread> vecEnded;
+  {
+    std::lock_guard<std::mutex> lanes(m_lockLanes);
+    for (auto& entry : m_mapLanes) vecEnded.push_back(std::move(entry.second.thread));
+    m_mapLanes.clear();
+  }
+  for (std::thread& thread : vecEnded)
+    if (thread.joinable()) thread.join();
   if (m_cRecoverProxy.UnregisterAll(*this) != 0) SDK_LOG_FAILED();
   System::CGuard guard(m_lock);
   m_lstPending.clear();
@@ -130,18 +156,70 @@ void CReconnect::RunTask() {
   std::list<tagReconnectRequest> lstPass;
   {
     System::CGuard guard(m_lock);
+    if (uint32_t dwWaiting = m_dwWaitingRemovers.load()) {
+      SdkLog("[Sarvik] %s %s %d %u.\n", "CReconnect.cpp", "ApplicationLayer::CReconnect::RunTask",
+             __LINE__, dwWaiting);
+      return;
+    }
     lstPass = m_lstPending;
   }
+  // The requests of each device, in the order they were queued.
+  std::vector<std::pair<uint64_t, std::vector<tagReconnectRequest>>> vecDevices;
   for (const tagReconnectRequest& stRequest : lstPass) {
+    const uint64_t qwDevice = RecoverDeviceOf(stRequest);
+    auto it = std::find_if(vecDevices.begin(), vecDevices.end(),
+                           [qwDevice](const auto& entry) { return entry.first == qwDevice; });
+    if (it == vecDevices.end()) it = vecDevices.insert(vecDevices.end(), {qwDevice, {}});
+    it->second.push_back(stRequest);
+  }
+  std::vector<std::thread> vecEnded;
+  std::vector<uint64_t> vecStarted;
+  {
+    std::lock_guard<std::mutex> lanes(m_lockLanes);
+    // Workers whose recovery has come back: their threads end (or have ended).
+    for (auto it = m_mapLanes.begin(); it != m_mapLanes.end();) {
+      if (it->second.bBusy) {
+        ++it;
+        continue;
+      }
+      vecEnded.push_back(std::move(it->second.thread));
+      it = m_mapLanes.erase(it);
+    }
+    for (auto& [qwDevice, vecRequests] : vecDevices) {
+      // Stopped meanwhile; or the device's recovery is still under way, and its requests wait
+      // for a pass after it.
+      if (!m_bStarted.load()) break;
+      if (m_mapLanes.count(qwDevice) != 0) continue;
+      tagLane& stLane = m_mapLanes[qwDevice];
+      stLane.bBusy = true;
+      try {
+        stLane.thread = std::thread(&CReconnect::RunLane, this, qwDevice, std::move(vecRequests));
+      } catch (const std::system_error&) {
+        // No thread now: the requests stay for the next pass.
+        SDK_LOG_FAILED();
+        m_mapLanes.erase(qwDevice);
+        continue;
+      }
+      vecStarted.push_back(qwDevice);
+    }
+  }
+  for (std::thread& thread : vecEnded)
+    if (thread.joinable()) thread.join();
+  if (m_bWaitForLanes && !vecStarted.empty()) WaitLanes();
+}
+
+void CReconnect::RunLane(uint64_t qwDevice, std::vector<tagReconnectRequest> vecRequests) {
+  tl_pLaneOwner = this;
+  for (const tagReconnectRequest& stRequest : vecRequests) {
     IRecover* pHandler = nullptr;
     {
       System::CGuard guard(m_lock);
       if (uint32_t dwWaiting = m_dwWaitingRemovers.load()) {
         SdkLog("[Sarvik] %s %s %d %u.\n", "CReconnect.cpp", "ApplicationLayer::CReconnect::RunTask",
                __LINE__, dwWaiting);
-        return;
+        break;
       }
-      if (!m_bStarted.load()) return;
+      if (!m_bStarted.load()) break;
       // Removed by its owner since the pass began.
       if (!IsPending(stRequest.m_dwReconnectID)) continue;
       m_stCurrent = stRequest;
@@ -152,8 +230,10 @@ void CReconnect::RunTask() {
     // the keep-alive list, whose own paths come back here.
     const int iResult = pHandler != nullptr ? pHandler->Recover(stRequest) : 0;
     System::CGuard guard(m_lock);
-    m_stCurrent = tagReconnectRequest{};
-    m_dwCurrentTick = 0;
+    if (m_stCurrent.m_dwReconnectID == stRequest.m_dwReconnectID) {
+      m_stCurrent = tagReconnectRequest{};
+      m_dwCurrentTick = 0;
+    }
     if (iResult != 0) continue;
     for (auto it = m_lstPending.begin(); it != m_lstPending.end(); ++it) {
       if (it->m_dwReconnectID == stRequest.m_dwReconnectID) {
@@ -162,6 +242,21 @@ void CReconnect::RunTask() {
       }
     }
   }
+  {
+    std::lock_guard<std::mutex> lanes(m_lockLanes);
+    auto it = m_mapLanes.find(qwDevice);
+    if (it != m_mapLanes.end()) it->second.bBusy = false;
+  }
+  m_cvLanes.notify_all();
+}
+
+void CReconnect::WaitLanes() {
+  std::unique_lock<std::mutex> lanes(m_lockLanes);
+  m_cvLanes.wait(lanes, [this] {
+    for (const auto& entry : m_mapLanes)
+      if (entry.second.bBusy) return false;
+    return true;
+  });
 }
 
 }  // namespace ApplicationLayer

@@ -53,10 +53,11 @@ class CClient : public IClient, public NWCommunicationEngine::ICommandSessionAct
   CClient(const CClient&) = delete;
   CClient& operator=(const CClient&) = delete;
 
-  // ICommandSessionAction, on the connection's select-loop thread: the connection is lost. A user
-  // the device forced off is stopped on the destroyer's thread; any other running client hands
-  // a request to the reconnect list and waits for it (status 7). 0; 1 when no request could be
-  // queued.
+  // ICommandSessionAction, on the connection's select-loop thread (and from the heartbeat check's
+  // thread): the connection is lost. A user the device forced off is stopped on the destroyer's
+  // thread; any other running client raises event 2 (the lost link) on the calling thread, hands
+  // a request to the reconnect list and waits for it (status 7). A client already waiting raises
+  // nothing more. 0; 1 when no request could be queued.
   int SessionDisconnect(NWCommunicationEngine::ICommandSession* pSession) override;
 
   // Starts the service tables and the command connection to the server information's address

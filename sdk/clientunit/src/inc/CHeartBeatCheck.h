@@ -6,8 +6,9 @@
 // read without a lock.
 //
 // A timer ticks every period (2000 ms); every ninth tick (18 s) each registered user whose device
-// sent no heartbeat since the previous check gets event 2 and its connection is handed to the
-// reconnect list; the others have their count reset. The login counts once, so the first check
+// sent no heartbeat since the previous check has its connection declared lost: the client raises
+// event 2 and hands itself to the reconnect list, unless the connection's own report of the same
+// loss did so first. The others have their count reset. The login counts once, so the first check
 // after a login always passes.
 
 #include <atomic>

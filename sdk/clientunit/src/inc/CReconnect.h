@@ -10,11 +10,22 @@
 // come here (Reconnect, RemoveReconnect); holding the list lock across them would deadlock. A
 // request removed while its recovery runs is not kept whatever the result.
 //
+// Each device recovers on a worker thread of its own: the task hands the requests of one device
+// (its client and its streams, in the order they were queued) to that device's worker and goes
+// on with the next device without waiting. A recovery may wait for a device's answer up to the
+// reply time-out; a device that never answers thus holds up only its own requests, which the
+// following passes leave alone until its worker is back. With several devices recovering at
+// once, the current request is the one begun last.
+//
 // Handlers are registered in Start (CRecoverProxy) and may be added by services before Start.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "CMutex.h"
@@ -37,9 +48,11 @@ class CReconnect : public IReconnect {
 
   void SetPeriod(uint32_t dwPeriodMs) { m_dwPeriodMs = dwPeriodMs; }
   // Empties the lists, registers the handlers of the proxy and starts the timer (none with
-  // bTimer false: the owner calls RunTask). 0, or 1.
+  // bTimer false: the owner calls RunTask, which then comes back once the recoveries it began
+  // have come back). 0, or 1.
   int Start(bool bTimer = true);
-  // 0. Waits for a pass under way.
+  // 0. Waits for a pass and the recoveries under way; 1 (logged, nothing changed) on one of the
+  // list's workers, which it would wait for.
   int Stop();
   int Register(uint32_t dwType, IRecover* pHandler);
   int Unregister(uint32_t dwType);
@@ -54,7 +67,7 @@ class CReconnect : public IReconnect {
   uint32_t PendingCount();
   bool IsStarted() const { return m_bStarted.load(); }
 
-  // One pass (the timer's task).
+  // One pass (the timer's task): starts the recovery of each device whose worker is free.
   void RunTask();
 
   CRecoverProxy& RecoverProxy() { return m_cRecoverProxy; }
@@ -64,8 +77,17 @@ class CReconnect : public IReconnect {
     uint32_t dwType;
     IRecover* pHandler;
   };
+  // A device's worker: its thread, and whether its recovery is still under way.
+  struct tagLane {
+    std::thread thread;
+    bool bBusy = false;
+  };
   IRecover* FindHandler(uint32_t dwType);
   bool IsPending(uint32_t dwID) const;
+  // The requests of one device in this pass, one after another (a worker's thread).
+  void RunLane(uint64_t qwDevice, std::vector<tagReconnectRequest> vecRequests);
+  // Waits until no worker runs.
+  void WaitLanes();
 
   System::TTimer<CReconnect> m_timer;
   uint32_t m_dwPeriodMs = kDefaultPeriodMs;
@@ -78,6 +100,11 @@ class CReconnect : public IReconnect {
   std::list<tagReconnectRequest> m_lstPending;
   std::vector<tagHandler> m_vecHandlers;
   CRecoverProxy m_cRecoverProxy;
+  bool m_bWaitForLanes = false;
+  // Guards the workers; never taken inside the list lock.
+  std::mutex m_lockLanes;
+  std::condition_variable m_cvLanes;
+  std::map<uint64_t, tagLane> m_mapLanes;
 };
 
 }  // namespace ApplicationLayer

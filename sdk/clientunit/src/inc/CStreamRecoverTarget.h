@@ -34,4 +34,10 @@ enum eRecoverTarget {
 eRecoverTarget FindStreamRecoverTarget(const tagReconnectRequest& stRequest, uint32_t dwKind,
                                        tagMediaResource& stEntry, CClient*& pClient);
 
+// The device whose connection a request restores, as the reconnect list keeps their recoveries
+// apart: the user handle of a client (512 and more a classic one), the owning client's for a
+// stream. A stream whose handle entry is gone gets a value of its own (above 32 bits), since its
+// recovery only drops the request. Any other type is taken by its index.
+uint64_t RecoverDeviceOf(const tagReconnectRequest& stRequest);
+
 }  // namespace ApplicationLayer

@@ -125,6 +125,79 @@ TEST_F(CLiveRecoveryTest, MalformedMediaLeavesTheOtherStreamsAlone) {
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 
+// Two devices lose their links one after the other. Device A logs in again but then leaves
+// every stream create unanswered (its client waits out the reply time-out, 30 s); device B
+// answers as usual. B's recovery does not wait for A's: its video flows again long before A's
+// time-out has passed once. A, answered at last, comes back too.
+TEST_F(CLiveRecoveryTest, ADeviceThatDoesNotAnswerHoldsUpNoOtherDevicesRecovery) {
+  constexpr uint32_t kRealStreamCreateRequest = 136;
+  // Longer than the test: ended by Release.
+  constexpr uint32_t kHoldMs = 10 * 60 * 1000;
+  // B's normal recovery takes a few reconnect periods of 100 ms; A's silence would hold it for
+  // the rest of A's 30 s reply time-out.
+  constexpr int kRecoveryDeadlineMs = 20000;
+  DeviceSim::CVirtualDevice* pDeviceA = m_pDevice;
+  DeviceSim::CVirtualDevice* pDeviceB = MakeDevice(DeviceSettings());
+  ASSERT_NE(nullptr, pDeviceB);
+  DeviceSim::CLiveStreamService* pLiveA = m_pLive;
+  DeviceSim::CLiveStreamService* pLiveB = pDeviceB->FindService<DeviceSim::CLiveStreamService>();
+  ASSERT_NE(nullptr, pLiveB);
+  SetUpLive(*pLiveB);
+  for (DeviceSim::CLiveStreamService* pLive : {pLiveA, pLiveB}) {
+    pLive->SetFrameLimit(0);
+    pLive->SetPacing(DeviceSimMedia::ePacing::RealTime);
+  }
+  int32_t hUserA = -1;
+  int32_t hUserB = -1;
+  ASSERT_EQ(0, Login(hUserA));
+  ASSERT_EQ(0, Login(hUserB, SessionTestKit::kUser, SessionTestKit::kPassword, 2, pDeviceB));
+  CFrameCollector cFrames;
+  const int32_t hStreamA = OpenStream(hUserA, 0, 5, cFrames);
+  const int32_t hStreamB = OpenStream(hUserB, 0, 5, cFrames);
+  ASSERT_GE(hStreamA, 0);
+  ASSERT_GE(hStreamB, 0);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStreamA) > 5 && cFrames.Count(hStreamB) > 5; }));
+  CLogCapture log;
+  // A's held answers go on any way out of the test, so that nothing waits for them.
+  struct tagRelease {
+    DeviceSim::CVirtualDevice& cDevice;
+    ~tagRelease() { cDevice.Faults().Release(); }
+  } stRelease{*pDeviceA};
+
+  // A is cut (its command and media connections end); its client logs in again and asks for its
+  // stream anew, which A holds unanswered.
+  const uint32_t dwCreatesA = pLiveA->CreateCount();
+  pDeviceA->Faults().SetReplyFault(kRealStreamCreateRequest, DeviceSim::eFaultDelay, kHoldMs);
+  ASSERT_EQ(1u, pDeviceA->CloseSession(DeviceSim::CVirtualDevice::kAllSessions));
+  EXPECT_EQ(1u, pLiveA->KillMediaConnections());
+  const std::string strConnectA = "Connect index:" + std::to_string(hStreamA) +
+                                  " client:" + std::to_string(hUserA) + " ";
+  ASSERT_TRUE(WaitFor([&] { return log.Count({"CRealStreamRecover::Connect", strConnectA}) >= 1; },
+                      kRecoveryDeadlineMs));
+
+  // B is cut while A's create waits for its answer.
+  const uint32_t dwCreatesB = pLiveB->CreateCount();
+  ASSERT_EQ(1u, pDeviceB->CloseSession(DeviceSim::CVirtualDevice::kAllSessions));
+  EXPECT_EQ(1u, pLiveB->KillMediaConnections());
+  ASSERT_TRUE(WaitFor([&] {
+    return pLiveB->CreateCount() == dwCreatesB + 1 && pLiveB->StartCount() >= 2;
+  }, kRecoveryDeadlineMs)) << "B's stream is not created anew while A's create waits";
+  const std::size_t dwFramesB = cFrames.Count(hStreamB);
+  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStreamB) > dwFramesB + 5; }, kRecoveryDeadlineMs));
+  // A's create is still unanswered all this while.
+  EXPECT_EQ(dwCreatesA, pLiveA->CreateCount());
+
+  // A answers: its held create comes through and its video flows again.
+  pDeviceA->Faults().Release();
+  ASSERT_TRUE(WaitFor([&] { return pLiveA->CreateCount() == dwCreatesA + 1; }, kRecoveryDeadlineMs));
+  const std::size_t dwFramesA = cFrames.Count(hStreamA);
+  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStreamA) > dwFramesA + 5; }, kRecoveryDeadlineMs));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStreamA));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStreamB));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUserA));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUserB));
+}
+
 class CLiveKeepAliveTest : public CLiveTest {
  protected:
   // Six silent ticks declare a stream dead: 1.2 s without a frame, which a loaded machine's

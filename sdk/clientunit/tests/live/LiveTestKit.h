@@ -74,7 +74,21 @@ class CLiveTest : public SessionTestKit::CSessionTest {
     SessionTestKit::CSessionTest::SetUp();
     m_pLive = m_pDevice->FindService<DeviceSim::CLiveStreamService>();
     ASSERT_NE(nullptr, m_pLive);
-    m_pLive->SetSourceSettings([](uint32_t dwChannel, bool bMain) {
+    SetUpLive(*m_pLive);
+  }
+  void TearDown() override {
+    SessionTestKit::CSessionTest::TearDown();
+    CGlobalObject& cGlobal = CGlobalObject::Instance();
+    cGlobal.KeepAlive().SetPeriod(5000);
+    cGlobal.ReconnectList().SetPeriod(5000);
+    cGlobal.HeartBeatCheck().SetPeriod(2000);
+  }
+  virtual uint32_t KeepAlivePeriodMs() { return 5000; }
+  virtual uint32_t HeartBeatPeriodMs() { return 2000; }
+
+  // A device's live stream service as the tests use it (every device of a test alike).
+  static void SetUpLive(DeviceSim::CLiveStreamService& cLive) {
+    cLive.SetSourceSettings([](uint32_t dwChannel, bool bMain) {
       DeviceSimMedia::MediaSourceSettings st = bMain
                                                    ? DeviceSimMedia::MediaSourceSettings::MainStream(dwChannel)
                                                    : DeviceSimMedia::MediaSourceSettings::SubStream(dwChannel);
@@ -86,19 +100,10 @@ class CLiveTest : public SessionTestKit::CSessionTest {
       st.dwLook = 7;
       return st;
     });
-    m_pLive->SetPacing(DeviceSimMedia::ePacing::AsFastAsPossible);
-    m_pLive->SetFrameLimit(kFrameLimit);
-    m_pLive->KeepSentFrames(true);
+    cLive.SetPacing(DeviceSimMedia::ePacing::AsFastAsPossible);
+    cLive.SetFrameLimit(kFrameLimit);
+    cLive.KeepSentFrames(true);
   }
-  void TearDown() override {
-    SessionTestKit::CSessionTest::TearDown();
-    CGlobalObject& cGlobal = CGlobalObject::Instance();
-    cGlobal.KeepAlive().SetPeriod(5000);
-    cGlobal.ReconnectList().SetPeriod(5000);
-    cGlobal.HeartBeatCheck().SetPeriod(2000);
-  }
-  virtual uint32_t KeepAlivePeriodMs() { return 5000; }
-  virtual uint32_t HeartBeatPeriodMs() { return 2000; }
 
   // Connects a stream, registers the collector and starts it. The handle, or -1.
   int32_t OpenStream(int32_t hUser, int32_t iChannel, int32_t iMediaType,

@@ -1,6 +1,8 @@
 // Events, forced logout, heartbeats and a lost connection through the exported functions
 // against the virtual device.
 
+#include <functional>
+
 #include "../api/LogCapture.h"
 #include "CGlobalObject.h"
 #include "ClientConfigTypes.h"
@@ -203,6 +205,58 @@ TEST_F(CEventTest, ALostConnectionIsRecoveredWithItsSubscription) {
   EXPECT_EQ(1u, m_pDevice->SendEvent(kAll, 0x10, 5));
   ASSERT_TRUE(WaitFor([&] { return cEvents.Count() == 2; }));
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+// A command connection that the device closes or breaks is a lost link at once: event 2 comes
+// now, not at the heartbeat check (every 18 s), and only once for the loss, although the check
+// finds the silent device later too. Event 4 follows when the link is back.
+TEST_F(CEventTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOnce) {
+  struct tagCase {
+    const char* pszName;
+    std::function<void(DeviceSim::CVirtualDevice&, uint32_t)> fnBreak;
+  };
+  const tagCase astCases[] = {
+      {"closed by the device",
+       [](DeviceSim::CVirtualDevice& cDevice, uint32_t dwSession) {
+         EXPECT_EQ(1u, cDevice.CloseSession(dwSession));
+       }},
+      {"ended by a wrong magic number",
+       [](DeviceSim::CVirtualDevice& cDevice, uint32_t dwSession) {
+         EXPECT_EQ(0, cDevice.SendBadMagic(dwSession));
+       }},
+  };
+  // Well before the first heartbeat check could find the loss.
+  constexpr int kLinkLostDeadlineMs = 8000;
+  ApplicationLayer::CHeartBeatCheck& cCheck = CGlobalObject::Instance().HeartBeatCheck();
+  for (const tagCase& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszName);
+    int32_t hUser = -1;
+    ASSERT_EQ(0, Login(hUser));
+    CEventCollector cEvents;
+    ASSERT_EQ(0, KestoClient_SubscribeEvent(hUser, 0x6, &CEventCollector::OnEvent, &cEvents));
+    // The link stays lost while the heartbeat check looks at it: every new login is refused.
+    m_pDevice->Faults().RefuseLogin(22);
+    stCase.fnBreak(*m_pDevice, OnlySession());
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 1; }, kLinkLostDeadlineMs));
+    ASSERT_EQ(1u, cEvents.Count());
+    EXPECT_EQ(2u, cEvents.Calls()[0].dwEvent);
+    EXPECT_EQ(hUser, cEvents.Calls()[0].hUser);
+    EXPECT_EQ(&cEvents, cEvents.Calls()[0].pUser);
+    // The check's ticks, until a check has found the silent user and let it go.
+    ASSERT_TRUE(WaitFor([&] {
+      cCheck.RunTask();
+      return !cCheck.IsRegistered(static_cast<uint32_t>(hUser));
+    }, 20000));
+    EXPECT_EQ(1u, cEvents.Count());
+    // Logins accepted again: the link comes back with event 4, and nothing more.
+    m_pDevice->Faults().RefuseLogin(0);
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 20000));
+    const std::vector<SessionTestKit::tagEventCall> vecCalls = cEvents.Calls();
+    ASSERT_EQ(2u, vecCalls.size());
+    EXPECT_EQ(2u, vecCalls[0].dwEvent);
+    EXPECT_EQ(4u, vecCalls[1].dwEvent);
+    EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+  }
 }
 
 TEST_F(CEventTest, AWrongMagicNumberEndsTheConnection) {
