@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,9 @@ class CAviOutput {
   uint32_t m_dwLastVideoPosition = 0;
   uint32_t m_dwLastVideoLength = 0;
   int32_t m_nMustUseIndex = 0;
-  std::vector<uint8_t> m_vecBuffer;
+  // kBufferBytes, not cleared: only the m_nBuffered bytes the chunks wrote (pad bytes included)
+  // go to the file.
+  std::unique_ptr<uint8_t[]> m_pbyBuffer;
   std::size_t m_nBuffered = 0;
   uint64_t m_qwSizeLimit;
 };

@@ -56,7 +56,8 @@ const char* AviFourccOfVideoCodec(uint8_t byCodec) {
 }
 
 CSDA::CSDA(uint32_t dwCapacity)
-    : m_vecBuffer(kBufferBytes), m_dwCapacity(std::min(dwCapacity, kBufferBytes)) {}
+    : m_dwCapacity(std::min(dwCapacity, kBufferBytes)),
+      m_pbyBuffer(std::make_unique_for_overwrite<uint8_t[]>(m_dwCapacity)) {}
 
 int CSDA::InputData(const uint8_t* pbyData, std::size_t nLength) {
   if (pbyData == nullptr || nLength == 0) return 0;
@@ -65,7 +66,7 @@ int CSDA::InputData(const uint8_t* pbyData, std::size_t nLength) {
     return 0;
   }
   if (m_cPackets.Count() > CPacketList::kMaxQueued) return 0;
-  std::memcpy(m_vecBuffer.data() + m_nBuffered, pbyData, nLength);
+  std::memcpy(m_pbyBuffer.get() + m_nBuffered, pbyData, nLength);
   m_nBuffered += nLength;
   Parse();
   return 1;
@@ -74,14 +75,14 @@ int CSDA::InputData(const uint8_t* pbyData, std::size_t nLength) {
 void CSDA::Drop(std::size_t nBytes) {
   nBytes = std::min(nBytes, m_nBuffered);
   if (nBytes == 0) return;
-  std::memmove(m_vecBuffer.data(), m_vecBuffer.data() + nBytes, m_nBuffered - nBytes);
+  std::memmove(m_pbyBuffer.get(), m_pbyBuffer.get() + nBytes, m_nBuffered - nBytes);
   m_nBuffered -= nBytes;
 }
 
 void CSDA::Parse() {
   std::size_t nAt = 0;  // bytes before nAt are consumed
   while (true) {
-    const uint8_t* pbyRest = m_vecBuffer.data() + nAt;
+    const uint8_t* pbyRest = m_pbyBuffer.get() + nAt;
     const std::size_t nRest = m_nBuffered - nAt;
     if (!m_bHeaderDone) {
       // The file header counts when it comes before the first frame; a stream may start without
@@ -114,7 +115,7 @@ void CSDA::Parse() {
       break;
     }
     nAt += nFrame;
-    const uint8_t* pbyFrame = m_vecBuffer.data() + nAt;
+    const uint8_t* pbyFrame = m_pbyBuffer.get() + nAt;
     const std::size_t nAvailable = m_nBuffered - nAt;
     if (nAvailable < kFrameHeaderBytes) break;
     MediaStreamFormat::StreamFrameHeader stHeader;

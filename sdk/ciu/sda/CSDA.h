@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "CPacketList.h"
 
@@ -44,9 +44,10 @@ class CSDA {
   void Parse();
   void Drop(std::size_t nBytes);
 
-  std::vector<uint8_t> m_vecBuffer;
-  std::size_t m_nBuffered = 0;
   uint32_t m_dwCapacity;
+  // m_dwCapacity bytes, not cleared: only the m_nBuffered bytes written from the input are read.
+  std::unique_ptr<uint8_t[]> m_pbyBuffer;
+  std::size_t m_nBuffered = 0;
   bool m_bHeaderDone = false;  // the file header was taken, or the stream starts without one
   // Only video frames decide it: audio codec bytes are another numbering.
   int32_t m_nCodecMode = kCodecModeUnknown;

@@ -1,7 +1,7 @@
 #include "CPacketCfgInfo.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "CSerializeXML.h"
 #include "SdkLog.h"
@@ -10,8 +10,11 @@ namespace CmdPacket {
 
 namespace {
 
+// The buffer comes zeroed from calloc: memory the allocator takes fresh from the system (a block
+// this large usually is) is zero already and is not written again, so a packet that uses a small
+// record pays for the pages it touches, not for the whole buffer.
 char* NewConfig() {
-  char* pConfig = new (std::nothrow) char[CPacketCfgInfo::kConfigSize]();
+  char* pConfig = static_cast<char*>(std::calloc(CPacketCfgInfo::kConfigSize, 1));
   if (pConfig == nullptr) SdkLog("In CPacketCfgInfo::CPacketCfgInfo() new Failed\n");
   return pConfig;
 }
@@ -49,8 +52,20 @@ void CPacketCfgInfo::CopyFields(const CPacketCfgInfo& other) {
   }
 }
 
+void CPacketCfgInfo::ClearConfig() {
+  if (m_acConfig == nullptr) return;
+  // A fresh buffer from calloc is zero without the whole of it being written (see NewConfig);
+  // when there is no memory for one, this one is cleared.
+  if (char* pFresh = static_cast<char*>(std::calloc(kConfigSize, 1))) {
+    std::free(m_acConfig);
+    m_acConfig = pFresh;
+  } else {
+    std::memset(m_acConfig, 0, kConfigSize);
+  }
+}
+
 void CPacketCfgInfo::ReleaseConfig() {
-  delete[] m_acConfig;
+  std::free(m_acConfig);
   m_acConfig = nullptr;
 }
 

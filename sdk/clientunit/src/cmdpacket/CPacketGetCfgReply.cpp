@@ -1,7 +1,5 @@
 #include "CPacketGetCfgReply.h"
 
-#include <cstring>
-
 #include "CCfgInfoTranslation.h"
 #include "CSerializeXML.h"
 #include "SdkLog.h"
@@ -18,7 +16,7 @@ int CPacketGetCfgReply::Serialize(SerializeObject::CSerializeXML& xml) {
   xml.Attribute("Version", m_dwVersion);
   if (xml.IsDecoding()) {
     // Record bytes the translation does not write read as 0.
-    std::memset(m_cfgInfo.m_acConfig, 0, CPacketCfgInfo::kConfigSize);
+    m_cfgInfo.ClearConfig();
     xml & m_cfgInfo;
     m_iTranslationResult = CCfgInfoTranslation::CfgPacketToStruct(xml, m_cfgInfo, nullptr);
   } else {

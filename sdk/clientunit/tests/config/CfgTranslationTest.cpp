@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,36 @@ TEST(CfgTranslationTest, MainIdWithoutBlockCarriesTheEnvelopeOnly) {
   EXPECT_EQ(0, encoded.iTranslationResult);
   EXPECT_EQ(CfgTest::SetBody(142, 0x1, 16, ""), encoded.strBody);
   EXPECT_EQ(0u, log.Size());
+}
+
+// A reply packet decoded again reads as a fresh one: whatever its buffer held before (a reply
+// decoded earlier, bytes written into it) is 0 after the decode, however little the new reply
+// writes.
+TEST(CfgTranslationTest, ReplyDecodedAgainKeepsNothingOfBefore) {
+  struct ReplyCase {
+    const char* pszName;
+    uint32_t dwMainCommand;
+    uint32_t dwAssistCommand;
+  };
+  const ReplyCase kCases[] = {{"refused_part", 101, 0x3}, {"main_id_without_block", 141, 0xFFFFFFFF}};
+  for (const ReplyCase& replyCase : kCases) {
+    SCOPED_TRACE(replyCase.pszName);
+    CmdPacket::CPacketGetCfgReply reply;
+    ASSERT_NE(nullptr, reply.m_cfgInfo.m_acConfig);
+    std::memset(reply.m_cfgInfo.m_acConfig, 0xEE, CmdPacket::CPacketCfgInfo::kConfigSize);
+    const std::string strBody = CfgTest::GetReplyBody(replyCase.dwMainCommand,
+                                                      replyCase.dwAssistCommand, 72,
+                                                      "<NetEth IPAddress=\"192.168.1.10\" />");
+    std::vector<char> text(strBody.begin(), strBody.end());
+    text.push_back('\0');
+    SerializeObject::CSerializeXML xml;
+    ASSERT_EQ(0, xml.Initialize(text.data(), static_cast<uint32_t>(text.size()),
+                                SerializeObject::CSerializeXML::eModeDecode));
+    xml.Serialize(reply);
+    ASSERT_NE(nullptr, reply.m_cfgInfo.m_acConfig);
+    EXPECT_EQ(72u, reply.m_cfgInfo.m_dwConfigLen);
+    EXPECT_TRUE(CfgTest::ZeroFrom(reply, 0));
+  }
 }
 
 TEST(CfgTranslationTest, ApplicationFeaturesReplyLengthIsNotRead) {

@@ -34,6 +34,8 @@ class CPacketCfgInfo : public NWCommunicationEngine::IPacketBase {
   }
   // The whole buffer, both ids, the length and the reserved words.
   int CopyTo(NWCommunicationEngine::IPacketBase* pOther) const override;
+  // Makes every byte of the buffer 0 (it may move: m_acConfig is read again after this).
+  void ClearConfig();
   // Frees the buffer (the owning packet's destructor does it early).
   void ReleaseConfig();
 
