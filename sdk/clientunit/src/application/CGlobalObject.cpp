@@ -1,6 +1,7 @@
 #include "CGlobalObject.h"
 
 #include "CClientManagerClassic.h"
+#include "ClientEdition.h"
 #include "SdkLog.h"
 
 CGlobalObject& CGlobalObject::Instance() {
@@ -27,6 +28,9 @@ CGlobalObject::CGlobalObject()
   };
   m_cMulticastProbe.SetAttributeReader(fnReadAttribute);
   m_cBroadcastProbe.SetAttributeReader(fnReadAttribute);
+  // Both probes speak the build's byte order.
+  m_cMulticastProbe.SetByteOrder(ApplicationLayer::ClientEdition().m_eProbeByteOrder);
+  m_cBroadcastProbe.SetByteOrder(ApplicationLayer::ClientEdition().m_eProbeByteOrder);
 }
 
 int CGlobalObject::StopDeviceProbes() {

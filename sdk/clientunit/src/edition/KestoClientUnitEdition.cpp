@@ -1,6 +1,7 @@
 // KestoClientUnit's edition: 64 media connections per client, upload status 6 from the 20th tick,
 // the HTTP fetch's connect bounded by the call's own time-out, both protocol probes at once, plain
-// log lines; the exports whose records carry the 340-byte login block.
+// log lines, the LAN probe's numbers most significant byte first; the exports whose records carry
+// the 340-byte login block.
 
 #include "ClientEdition.h"
 #include "EditionExports.h"
@@ -12,7 +13,8 @@ namespace ApplicationLayer {
 const tagClientEdition& ClientEdition() {
   static constexpr tagClientEdition kEdition{
       64, 20, 0, tagClientEdition::eProbeParallel,
-      "****************KestoClient_UserLogin Begin\n"};
+      "****************KestoClient_UserLogin Begin\n",
+      SerializeObject::CSerializeBinary::eBigEndian};
   return kEdition;
 }
 

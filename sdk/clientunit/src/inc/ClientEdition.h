@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "CSerializeBinary.h"
+
 namespace ApplicationLayer {
 
 struct tagClientEdition {
@@ -27,6 +29,8 @@ struct tagClientEdition {
   eProtocolProbe m_eProtocolProbe;
   // The first line of a login, with the device address as its one "%s".
   const char* m_pszLoginBeginFormat;
+  // The byte order of the LAN probe's datagrams, their header's and bodies' numbers alike.
+  SerializeObject::CSerializeBinary::eByteOrder m_eProbeByteOrder;
 };
 
 // The edition the library was linked with.

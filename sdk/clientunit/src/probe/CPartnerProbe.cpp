@@ -38,7 +38,7 @@ bool IsWriteReply(uint16_t wCommand) {
 
 CPartnerProbe::CPartnerProbe() {
   if (m_cRequestLock.create() != 0 || m_cWaiterLock.create() != 0) SDK_LOG_FAILED();
-  m_cReceiveSerializer.SetByteOrder(SerializeObject::CSerializeBinary::eBigEndian);
+  m_cReceiveSerializer.SetByteOrder(m_eByteOrder);
   m_cReceiveSerializer.SetCountPrefix(0);
   m_cRender.SetFactory(&m_cFactory);
   // The tables are filled once here and emptied only by the destructor, so the receive task
@@ -78,6 +78,11 @@ CPartnerProbe::~CPartnerProbe() {
   if (m_bStarted.load()) Destroy();
   m_cRequestLock.destroy();
   m_cWaiterLock.destroy();
+}
+
+void CPartnerProbe::SetByteOrder(CPartnerProbeDatagram::ByteOrder eOrder) {
+  m_eByteOrder = eOrder;
+  m_cReceiveSerializer.SetByteOrder(eOrder);
 }
 
 void CPartnerProbe::SetUnicastRoute(const tagUnicastRoute* pRoute) {
@@ -233,7 +238,7 @@ int CPartnerProbe::SendPacket(uint32_t dwMode, uint16_t wPort,
   }
   uint32_t dwLength = 0;
   if (CPartnerProbeDatagram::Encode(dwMode, packet, m_cSendBuffer.GetData(),
-                                    m_cSendBuffer.GetSize(), dwLength) != 0) {
+                                    m_cSendBuffer.GetSize(), dwLength, m_eByteOrder) != 0) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -587,14 +592,14 @@ int CPartnerProbe::RunTask() {
 
 void CPartnerProbe::Dispatch(uint8_t* pDatagram, uint32_t dwLength) {
   NWPartnerProbe::CPacketPartnerProbeHeader cHeader;
-  if (CPartnerProbeDatagram::DecodeHeader(pDatagram, dwLength, cHeader) != 0) return;
+  if (CPartnerProbeDatagram::DecodeHeader(pDatagram, dwLength, cHeader, m_eByteOrder) != 0) return;
   uint8_t* pBody = pDatagram + CPartnerProbeDatagram::kHeaderSize;
   // The header's body length is only an upper bound: it may promise more than came.
   uint32_t dwBound = dwLength - CPartnerProbeDatagram::kHeaderSize;
   if (cHeader.m_wBodyLength < dwBound) dwBound = cHeader.m_wBodyLength;
   const uint16_t wCommand = cHeader.GetCommand();
   uint32_t dwLayout = 0;
-  switch (CPartnerProbeDatagram::LayoutSize(wCommand, pBody, dwBound, dwLayout)) {
+  switch (CPartnerProbeDatagram::LayoutSize(wCommand, pBody, dwBound, dwLayout, m_eByteOrder)) {
     case CPartnerProbeDatagram::eLayoutKnown:
       break;
     case CPartnerProbeDatagram::eLayoutCountRefused:

@@ -7,7 +7,8 @@
 namespace NWPartnerProbe {
 
 int CPartnerProbeDatagram::Encode(uint32_t dwMode, NWCommunicationEngine::IBinaryPacketBase& packet,
-                                  uint8_t* pBuffer, uint32_t dwCapacity, uint32_t& dwLength) {
+                                  uint8_t* pBuffer, uint32_t dwCapacity, uint32_t& dwLength,
+                                  ByteOrder eOrder) {
   dwLength = 0;
   uint32_t dwBodySize = 0;
   uint32_t dwCommand = 0;
@@ -23,7 +24,7 @@ int CPartnerProbeDatagram::Encode(uint32_t dwMode, NWCommunicationEngine::IBinar
   header.SetCommand(dwCommand);
 
   SerializeObject::CSerializeBinary binary;
-  binary.SetByteOrder(SerializeObject::CSerializeBinary::eBigEndian);
+  binary.SetByteOrder(eOrder);
   binary.SetCountPrefix(0);
   if (binary.Initialize(SerializeObject::CSerializeBinary::eModeEncode, pBuffer, dwCapacity) != 0) {
     SDK_LOG_FAILED();
@@ -40,13 +41,13 @@ int CPartnerProbeDatagram::Encode(uint32_t dwMode, NWCommunicationEngine::IBinar
 }
 
 int CPartnerProbeDatagram::DecodeHeader(const uint8_t* pDatagram, uint32_t dwLength,
-                                        CPacketPartnerProbeHeader& header) {
+                                        CPacketPartnerProbeHeader& header, ByteOrder eOrder) {
   if (pDatagram == nullptr || dwLength < kHeaderSize) {
     SDK_LOG_NUMBER(dwLength);
     return 1;
   }
   SerializeObject::CSerializeBinary binary;
-  binary.SetByteOrder(SerializeObject::CSerializeBinary::eBigEndian);
+  binary.SetByteOrder(eOrder);
   binary.SetCountPrefix(0);
   // The serialiser only reads in decode mode.
   binary.Initialize(SerializeObject::CSerializeBinary::eModeDecode, const_cast<uint8_t*>(pDatagram),
@@ -61,7 +62,7 @@ int CPartnerProbeDatagram::DecodeHeader(const uint8_t* pDatagram, uint32_t dwLen
 }
 
 int CPartnerProbeDatagram::LayoutSize(uint16_t wCommand, const uint8_t* pBody, uint32_t dwAvailable,
-                                      uint32_t& dwSize) {
+                                      uint32_t& dwSize, ByteOrder eOrder) {
   dwSize = 0;
   switch (wCommand) {
     case eRequestConfig:
@@ -94,8 +95,10 @@ int CPartnerProbeDatagram::LayoutSize(uint16_t wCommand, const uint8_t* pBody, u
       if (pBody != nullptr &&
           static_cast<uint64_t>(kRecordOffset) + kAPListCountSize <= dwAvailable) {
         const uint8_t* p = pBody + kRecordOffset;
-        dwCount = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                  (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+        for (int i = 0; i < 4; ++i) {
+          const uint8_t byNext = eOrder == kLeastSignificantFirst ? p[3 - i] : p[i];
+          dwCount = (dwCount << 8) | byNext;
+        }
       }
       if (dwCount > kAPListMaxEntries) return eLayoutCountRefused;
       dwSize = kRecordOffset + kAPListCountSize + dwCount * kAPEntryWireSize + kAPListTailSize;

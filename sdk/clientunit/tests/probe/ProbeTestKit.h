@@ -88,8 +88,11 @@ class CDiscoveryLog {
   std::function<void()> m_fnHook;
 };
 
-inline DeviceSim::tagDiscoveryDeviceSettings DeviceSettings(uint8_t byIndex) {
+inline DeviceSim::tagDiscoveryDeviceSettings DeviceSettings(
+    uint8_t byIndex, NWPartnerProbe::CPartnerProbeDatagram::ByteOrder eOrder =
+                         NWPartnerProbe::CPartnerProbeDatagram::kMostSignificantFirst) {
   DeviceSim::tagDiscoveryDeviceSettings stSettings;
+  stSettings.eByteOrder = eOrder;
   stSettings.stRecord = SampleDeviceInfo(byIndex);
   stSettings.strUser = "admin";
   stSettings.strPassword = kDevicePassword;
@@ -105,12 +108,13 @@ inline ProbeAuthInfo DeviceLogin(const char* pszUser = "admin",
 }
 
 // Simulated devices on consecutive ports of 127.0.0.1, so that one broadcast port range covers
-// them all.
+// them all; they speak the byte order of the build they serve.
 class CLoopbackDevices {
  public:
   ~CLoopbackDevices() { Stop(); }
 
-  bool Start(std::size_t count) {
+  bool Start(std::size_t count, NWPartnerProbe::CPartnerProbeDatagram::ByteOrder eOrder =
+                                    NWPartnerProbe::CPartnerProbeDatagram::kMostSignificantFirst) {
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < 50; ++attempt) {
       Stop();
@@ -118,7 +122,8 @@ class CLoopbackDevices {
       bool bAll = true;
       for (std::size_t i = 0; i < count && bAll; ++i) {
         m_vecDevices.push_back(
-            std::make_unique<DeviceSim::CDiscoveryDevice>(DeviceSettings(static_cast<uint8_t>(i))));
+            std::make_unique<DeviceSim::CDiscoveryDevice>(
+                DeviceSettings(static_cast<uint8_t>(i), eOrder)));
         m_vecResponders.push_back(
             std::make_unique<DeviceSim::CDiscoveryResponder>(*m_vecDevices.back()));
         bAll = m_vecResponders.back()->StartUnicast(kProbeLoopback,
@@ -204,22 +209,27 @@ class CRawDevice {
   int m_hSocket = -1;
 };
 
-inline std::vector<uint8_t> EncodeDatagram(uint32_t dwMode,
-                                           NWCommunicationEngine::IBinaryPacketBase& packet) {
+inline std::vector<uint8_t> EncodeDatagram(
+    uint32_t dwMode, NWCommunicationEngine::IBinaryPacketBase& packet,
+    NWPartnerProbe::CPartnerProbeDatagram::ByteOrder eOrder =
+        NWPartnerProbe::CPartnerProbeDatagram::kMostSignificantFirst) {
   std::vector<uint8_t> bytes(8192);
   uint32_t dwLength = 0;
-  NWPartnerProbe::CPartnerProbeDatagram::Encode(dwMode, packet, bytes.data(),
-                                                static_cast<uint32_t>(bytes.size()), dwLength);
+  NWPartnerProbe::CPartnerProbeDatagram::Encode(
+      dwMode, packet, bytes.data(), static_cast<uint32_t>(bytes.size()), dwLength, eOrder);
   bytes.resize(dwLength);
   return bytes;
 }
 
 // Decodes a received request's body into the packet.
 inline void DecodeDatagram(const std::vector<uint8_t>& datagram,
-                           NWCommunicationEngine::IBinaryPacketBase& packet) {
+                           NWCommunicationEngine::IBinaryPacketBase& packet,
+                           NWPartnerProbe::CPartnerProbeDatagram::ByteOrder eOrder =
+                               NWPartnerProbe::CPartnerProbeDatagram::kMostSignificantFirst) {
   std::vector<uint8_t> body(datagram.begin() + 8, datagram.end());
   SerializeObject::CSerializeBinary binary;
   binary.SetCountPrefix(0);
+  binary.SetByteOrder(eOrder);
   if (!body.empty()) {
     binary.Initialize(SerializeObject::CSerializeBinary::eModeDecode, body.data(),
                       static_cast<uint32_t>(body.size()));

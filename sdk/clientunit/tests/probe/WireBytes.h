@@ -1,7 +1,8 @@
 #pragma once
 
-// Builds expected datagrams byte by byte from the wire tables (big-endian numbers, NUL-padded
-// fixed texts), independently of the classes under test.
+// Builds expected datagrams byte by byte from the wire tables (numbers most significant byte first
+// unless made with bLeastSignificantFirst, NUL-padded fixed texts), independently of the classes
+// under test.
 
 #include <cstdint>
 #include <cstring>
@@ -10,15 +11,22 @@
 
 class CWireBytes {
  public:
+  explicit CWireBytes(bool bLeastSignificantFirst = false)
+      : m_bLeastSignificantFirst(bLeastSignificantFirst) {}
+
   CWireBytes& U8(uint8_t value) {
     m_vecBytes.push_back(value);
     return *this;
   }
   CWireBytes& U16(uint16_t value) {
-    return U8(static_cast<uint8_t>(value >> 8)).U8(static_cast<uint8_t>(value));
+    const uint8_t byHigh = static_cast<uint8_t>(value >> 8);
+    const uint8_t byLow = static_cast<uint8_t>(value);
+    return m_bLeastSignificantFirst ? U8(byLow).U8(byHigh) : U8(byHigh).U8(byLow);
   }
   CWireBytes& U32(uint32_t value) {
-    return U16(static_cast<uint16_t>(value >> 16)).U16(static_cast<uint16_t>(value));
+    const uint16_t wHigh = static_cast<uint16_t>(value >> 16);
+    const uint16_t wLow = static_cast<uint16_t>(value);
+    return m_bLeastSignificantFirst ? U16(wLow).U16(wHigh) : U16(wHigh).U16(wLow);
   }
   // The text, then zeros up to the field's width.
   CWireBytes& Text(const std::string& text, std::size_t width) {
@@ -41,5 +49,6 @@ class CWireBytes {
   const std::vector<uint8_t>& Get() const { return m_vecBytes; }
 
  private:
+  bool m_bLeastSignificantFirst;
   std::vector<uint8_t> m_vecBytes;
 };

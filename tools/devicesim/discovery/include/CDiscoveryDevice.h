@@ -16,6 +16,11 @@
 // its layout (short, unknown command, an access point list of more than 10) is dropped and
 // counted. The reply goes back to the sender with the request's mode.
 //
+// The numbers of every datagram, read and written, are in the byte order of the library build the
+// device serves (eByteOrder): most significant byte first for KestoClientUnit, least significant
+// byte first for Mirrow. A request cannot tell it: the broadcast probe's request is the same bytes
+// in both orders.
+//
 // Thread-safe: the responder's thread handles datagrams while a test or the virtual device reads
 // and changes the records.
 
@@ -24,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "CSerializeBinary.h"
 #include "ClientApiTypes.h"
 
 namespace DeviceSim {
@@ -41,6 +47,10 @@ struct tagDiscoveryDeviceSettings {
   DeviceProbeExInfo stExtended{};
   // The second IPv4 record (its hardware address is the one of stRecord when it is answered).
   DeviceProbe2ndIPInfo st2ndIP{};
+  // The byte order of the datagrams' numbers: eBigEndian serves KestoClientUnit, eLittleEndian
+  // Mirrow.
+  SerializeObject::CSerializeBinary::eByteOrder eByteOrder =
+      SerializeObject::CSerializeBinary::eBigEndian;
 };
 
 struct tagDiscoveryCounters {

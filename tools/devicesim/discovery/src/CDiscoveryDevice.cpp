@@ -24,9 +24,10 @@ using NWPartnerProbe::CPartnerProbeDatagram;
 // The longest answer: an access point list of 10 entries.
 constexpr uint32_t kReplyCapacity = 4096;
 
-bool Decode(SerializeObject::ISerializeBinaryObject& object, uint8_t* pBody, uint32_t dwLength) {
+bool Decode(SerializeObject::ISerializeBinaryObject& object, uint8_t* pBody, uint32_t dwLength,
+            CPartnerProbeDatagram::ByteOrder eOrder) {
   SerializeObject::CSerializeBinary binary;
-  binary.SetByteOrder(SerializeObject::CSerializeBinary::eBigEndian);
+  binary.SetByteOrder(eOrder);
   binary.SetCountPrefix(0);
   if (dwLength == 0 ||
       binary.Initialize(SerializeObject::CSerializeBinary::eModeDecode, pBody, dwLength) != 0) {
@@ -36,11 +37,11 @@ bool Decode(SerializeObject::ISerializeBinaryObject& object, uint8_t* pBody, uin
 }
 
 bool EncodeReply(uint32_t dwMode, NWCommunicationEngine::IBinaryPacketBase& packet,
-                 std::vector<uint8_t>& vecReply) {
+                 CPartnerProbeDatagram::ByteOrder eOrder, std::vector<uint8_t>& vecReply) {
   vecReply.assign(kReplyCapacity, 0);
   uint32_t dwLength = 0;
-  if (CPartnerProbeDatagram::Encode(dwMode, packet, vecReply.data(), kReplyCapacity, dwLength) !=
-      0) {
+  if (CPartnerProbeDatagram::Encode(dwMode, packet, vecReply.data(), kReplyCapacity, dwLength,
+                                    eOrder) != 0) {
     vecReply.clear();
     return false;
   }
@@ -58,7 +59,8 @@ bool CDiscoveryDevice::HandleDatagram(const uint8_t* pDatagram, uint32_t dwLengt
   vecReply.clear();
   NWPartnerProbe::CPacketPartnerProbeHeader cHeader;
   std::lock_guard<std::mutex> guard(m_mutex);
-  if (CPartnerProbeDatagram::DecodeHeader(pDatagram, dwLength, cHeader) != 0) {
+  const CPartnerProbeDatagram::ByteOrder eOrder = m_stSettings.eByteOrder;
+  if (CPartnerProbeDatagram::DecodeHeader(pDatagram, dwLength, cHeader, eOrder) != 0) {
     ++m_stCounters.dwDropped;
     return false;
   }
@@ -69,7 +71,7 @@ bool CDiscoveryDevice::HandleDatagram(const uint8_t* pDatagram, uint32_t dwLengt
   const uint32_t dwBody = dwLength - CPartnerProbeDatagram::kHeaderSize;
   const uint16_t wCommand = cHeader.GetCommand();
   uint32_t dwLayout = 0;
-  if (CPartnerProbeDatagram::LayoutSize(wCommand, vecBody.data(), dwBody, dwLayout) !=
+  if (CPartnerProbeDatagram::LayoutSize(wCommand, vecBody.data(), dwBody, dwLayout, eOrder) !=
           CPartnerProbeDatagram::eLayoutKnown ||
       dwBody < dwLayout) {
     ++m_stCounters.dwDropped;
@@ -90,7 +92,7 @@ bool CDiscoveryDevice::HandleDatagram(const uint8_t* pDatagram, uint32_t dwLengt
         std::memcpy(cReply.m_cExtension.m_acText4, stEx.m_szExText4, sizeof stEx.m_szExText4);
         std::memcpy(cReply.m_cExtension.m_acText5, stEx.m_szExText5, sizeof stEx.m_szExText5);
       }
-      return EncodeReply(cHeader.m_dwMode, cReply, vecReply);
+      return EncodeReply(cHeader.m_dwMode, cReply, eOrder, vecReply);
     }
     case CPartnerProbeDatagram::e2ndIPRequestConfig: {
       ++m_stCounters.dw2ndIPRequests;
@@ -98,11 +100,11 @@ bool CDiscoveryDevice::HandleDatagram(const uint8_t* pDatagram, uint32_t dwLengt
       cReply.m_cInfo.m_stInfo = m_stSettings.st2ndIP;
       std::memcpy(cReply.m_cInfo.m_stInfo.m_abyMacAddress, m_stSettings.stRecord.m_abyMacAddress,
                   6);
-      return EncodeReply(cHeader.m_dwMode, cReply, vecReply);
+      return EncodeReply(cHeader.m_dwMode, cReply, eOrder, vecReply);
     }
     case CPartnerProbeDatagram::e2ndIPSetConfig: {
       NWPartnerProbe::CPacketPartnerProbe2ndIPSetConfig cRequest;
-      if (!Decode(cRequest, vecBody.data(), dwBody)) {
+      if (!Decode(cRequest, vecBody.data(), dwBody, eOrder)) {
         ++m_stCounters.dwDropped;
         return false;
       }
@@ -114,7 +116,7 @@ bool CDiscoveryDevice::HandleDatagram(const uint8_t* pDatagram, uint32_t dwLengt
     }
     case CPartnerProbeDatagram::eSetConfig: {
       NWPartnerProbe::CPacketPartnerProbeSetConfig cRequest;
-      if (!Decode(cRequest, vecBody.data(), dwBody)) {
+      if (!Decode(cRequest, vecBody.data(), dwBody, eOrder)) {
         ++m_stCounters.dwDropped;
         return false;
       }
@@ -160,7 +162,8 @@ bool CDiscoveryDevice::HandleConfig(uint32_t dwMode, uint8_t* pBody, uint32_t dw
                                     bool bWrite, TRecord& stStored,
                                     std::vector<uint8_t>& vecReply) {
   TPacket cRequest;
-  if (!Decode(cRequest, pBody, dwBodyLength)) {
+  const CPartnerProbeDatagram::ByteOrder eOrder = m_stSettings.eByteOrder;
+  if (!Decode(cRequest, pBody, dwBodyLength, eOrder)) {
     ++m_stCounters.dwDropped;
     return false;
   }
@@ -176,7 +179,7 @@ bool CDiscoveryDevice::HandleConfig(uint32_t dwMode, uint8_t* pBody, uint32_t dw
       0) {
     ++m_stCounters.dwRefused;
     cReply.m_cHeader.m_dwResult = m_stSettings.dwRefusalCode;
-    return EncodeReply(dwMode, cReply, vecReply);
+    return EncodeReply(dwMode, cReply, eOrder, vecReply);
   }
   if (bWrite) {
     stStored = cRequest.m_cRecord.m_stRecord;
@@ -185,7 +188,7 @@ bool CDiscoveryDevice::HandleConfig(uint32_t dwMode, uint8_t* pBody, uint32_t dw
     ++m_stCounters.dwConfigReads;
   }
   cReply.m_cRecord.m_stRecord = stStored;
-  return EncodeReply(dwMode, cReply, vecReply);
+  return EncodeReply(dwMode, cReply, eOrder, vecReply);
 }
 
 DeviceProbeInfo CDiscoveryDevice::Record() const {

@@ -77,6 +77,44 @@ TEST(DiscoveryDeviceTest, DiscoveryIsAnsweredWithTheAddressRecordInTheRequestsMo
   EXPECT_EQ(2u, device.Counters().dwDiscoveryRequests);
 }
 
+// A device serves one build: KestoClientUnit's datagrams carry their numbers most significant
+// byte first, Mirrow's least significant byte first. The multicast probe's request tells them
+// apart; the device reads and answers in its own order and drops the other build's.
+TEST(DiscoveryDeviceTest, EachBuildIsAnsweredInTheByteOrderItSpeaks) {
+  struct tagCase {
+    const char* pszName;
+    SerializeObject::CSerializeBinary::eByteOrder eOrder;
+    std::vector<uint8_t> request;
+    std::vector<uint8_t> otherRequest;
+    std::vector<uint8_t> replyHeader;
+    std::vector<uint8_t> port;
+  };
+  const std::vector<uint8_t> kMsbRequest = {0, 0, 0, 1, 0, 0, 0x01, 0x01};
+  const std::vector<uint8_t> kLsbRequest = {1, 0, 0, 0, 0, 0, 0x01, 0x01};
+  const tagCase kCases[] = {
+      {"KestoClientUnit", SerializeObject::CSerializeBinary::eBigEndian, kMsbRequest, kLsbRequest,
+       {0, 0, 0, 1, 0, 96, 0x01, 0x02}, {0x1F, 0x90}},
+      {"Mirrow", SerializeObject::CSerializeBinary::eLittleEndian, kLsbRequest, kMsbRequest,
+       {1, 0, 0, 0, 96, 0, 0x01, 0x02}, {0x90, 0x1F}},
+  };
+  for (const tagCase& stCase : kCases) {
+    SCOPED_TRACE(stCase.pszName);
+    DeviceSim::tagDiscoveryDeviceSettings stSettings = Settings();
+    stSettings.eByteOrder = stCase.eOrder;
+    stSettings.stRecord.m_awValue[2] = 8080;
+    CDiscoveryDevice device(stSettings);
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(device.HandleDatagram(stCase.request.data(), stCase.request.size(), reply));
+    ASSERT_EQ(8u + 96u, reply.size());
+    EXPECT_EQ(stCase.replyHeader, std::vector<uint8_t>(reply.begin(), reply.begin() + 8));
+    EXPECT_EQ(stCase.port, std::vector<uint8_t>(reply.begin() + 8 + 78, reply.begin() + 8 + 80));
+    EXPECT_FALSE(
+        device.HandleDatagram(stCase.otherRequest.data(), stCase.otherRequest.size(), reply));
+    EXPECT_EQ(1u, device.Counters().dwDiscoveryRequests);
+    EXPECT_EQ(1u, device.Counters().dwDropped);
+  }
+}
+
 TEST(DiscoveryDeviceTest, NetworkSettingsApplyToTheOwnOrEveryAddressAndKeepTheHardwareAddress) {
   struct tagCase {
     const uint8_t* pbyTarget;

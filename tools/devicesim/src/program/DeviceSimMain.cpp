@@ -1,6 +1,6 @@
 // devicesim [--port N] [--channels N] [--user name:password]... [--type dvr|nvr|ipc]
 //           [--heartbeat-ms N] [--event-ms N] [--discovery] [--probe-kind N] [--mac XX-XX-XX-XX-XX-XX]
-//           [--protocol new|classic]
+//           [--probe-library KestoClientUnit|Mirrow] [--protocol new|classic]
 //
 // Runs one virtual device on 127.0.0.1 until SIGINT or SIGTERM. Prints "LISTENING <port>" once
 // it listens (port 0, the default, lets the system pick one). Without --user the device has the
@@ -9,7 +9,9 @@
 // library's LAN probes as well (port 8060, every interface); --probe-kind sets the kind byte of
 // those answers (0-255; real devices put their board family there, e.g. 53, which the desktop
 // program's found list shows; default: the --type number) and --mac their hardware address
-// (default 02-00-00-00-00-01). --protocol classic makes it speak
+// (default 02-00-00-00-00-01); --probe-library names the library build whose probes it answers,
+// in that build's byte order (default KestoClientUnit: most significant byte first; Mirrow: least
+// significant byte first). --protocol classic makes it speak
 // the classic binary protocol (its media port beside the command port); its periodic event is
 // then an alarm notice of type 3 with parameter 1 to every logged-in session. Exits 0 after a
 // clean stop, 1 when it could not start, 2 for a bad option.
@@ -44,7 +46,8 @@ int Usage(const char* pszProgram) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--channels N] [--user name:password]... "
                "[--type dvr|nvr|ipc] [--heartbeat-ms N] [--event-ms N] [--discovery] "
-               "[--probe-kind N] [--mac XX-XX-XX-XX-XX-XX] [--protocol new|classic]\n",
+               "[--probe-kind N] [--mac XX-XX-XX-XX-XX-XX] "
+               "[--probe-library KestoClientUnit|Mirrow] [--protocol new|classic]\n",
                pszProgram);
   return 2;
 }
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
   bool bUsersGiven = false;
   int32_t nProbeKind = -1;  // the --type number
   uint8_t abyMac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+  SerializeObject::CSerializeBinary::eByteOrder eProbeOrder =
+      SerializeObject::CSerializeBinary::eBigEndian;
   for (int i = 1; i < argc; ++i) {
     const std::string strOption = argv[i];
     const bool bHasValue = i + 1 < argc;
@@ -90,6 +95,15 @@ int main(int argc, char** argv) {
                       &auPiece[4], &auPiece[5], &cEnd) != 6)
         return Usage(argv[0]);
       for (int n = 0; n < 6; ++n) abyMac[n] = static_cast<uint8_t>(auPiece[n]);
+    } else if (strOption == "--probe-library" && bHasValue) {
+      const std::string strLibrary = argv[++i];
+      if (strLibrary == "KestoClientUnit") {
+        eProbeOrder = SerializeObject::CSerializeBinary::eBigEndian;
+      } else if (strLibrary == "Mirrow") {
+        eProbeOrder = SerializeObject::CSerializeBinary::eLittleEndian;
+      } else {
+        return Usage(argv[0]);
+      }
     } else if (strOption == "--protocol" && bHasValue) {
       if (!DeviceSim::ParseDeviceProtocol(argv[++i], stSettings.eProtocol)) return Usage(argv[0]);
     } else if (strOption == "--type" && bHasValue) {
@@ -121,6 +135,7 @@ int main(int argc, char** argv) {
   }
 
   DeviceSim::tagDiscoveryDeviceSettings stDiscovery;
+  stDiscovery.eByteOrder = eProbeOrder;
   stDiscovery.stRecord.m_byDeviceType =
       static_cast<uint8_t>(nProbeKind >= 0 ? nProbeKind : static_cast<int32_t>(stSettings.eType));
   std::memcpy(stDiscovery.stRecord.m_abyMacAddress, abyMac, sizeof abyMac);

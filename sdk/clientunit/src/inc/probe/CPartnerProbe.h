@@ -39,6 +39,7 @@
 #include "CPartnerProbeGetWIFIConnectConfigProcess.h"
 #include "CPartnerProbeReplyConfigProcess.h"
 #include "CPartnerProbe2ndIPReplyProcess.h"
+#include "CPartnerProbeDatagram.h"
 #include "CPartnerProbeRequestConfigProcess.h"
 #include "CPartnerProbeSetBaseNetConfigProcess.h"
 #include "CPartnerProbeSetConfigProcess.h"
@@ -179,6 +180,9 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
   // Wiring by the owner, before the first Create.
   void SetPartner(CPartnerProbe* pPartner) { m_pPartner = pPartner; }
   void SetAttributeReader(AttributeReader fnRead) { m_fnReadAttribute = std::move(fnRead); }
+  // The byte order of the datagrams it sends and reads: the build's, from its edition record
+  // (most significant byte first until set).
+  void SetByteOrder(NWPartnerProbe::CPartnerProbeDatagram::ByteOrder eOrder);
   // The test seam above; null restores the discovery sockets. Takes effect at the next Create.
   void SetUnicastRoute(const tagUnicastRoute* pRoute);
 
@@ -260,6 +264,8 @@ class CPartnerProbe : public NWCommunicationEngine::IPacketVisitorParameter,
 
   CPartnerProbe* m_pPartner = nullptr;
   AttributeReader m_fnReadAttribute;
+  NWPartnerProbe::CPartnerProbeDatagram::ByteOrder m_eByteOrder =
+      NWPartnerProbe::CPartnerProbeDatagram::kMostSignificantFirst;
   bool m_bUnicastRoute = false;
   tagUnicastRoute m_stRoute{};
   System::CSocketFacade m_cFacade;

@@ -3,11 +3,12 @@
 // What every probe datagram shares: the command numbers, the wire sizes of the bodies, the encode
 // of one whole datagram, the checks of a received one, and the field steps of the packet classes.
 //
-// A datagram is the 8-byte header and a body, every number big-endian, no count before any
-// array. The body length in the header is the size that the sender's packet class reports, which
-// for the access point lists is not the size on the wire (176 bytes counted per entry, 164 sent;
-// the write form leaves the 84-byte user block out). A receiver therefore decodes by layout and
-// takes the header's length only as an upper bound, besides the bytes that really came.
+// A datagram is the 8-byte header and a body, no count before any array. The byte order of its
+// numbers is the build's (ByteOrder below); the command's two single bytes are the same in both.
+// The body length in the header is the size that the sender's packet class reports, which for
+// the access point lists is not the size on the wire (176 bytes counted per entry, 164 sent; the
+// write form leaves the 84-byte user block out). A receiver therefore decodes by layout and takes
+// the header's length only as an upper bound, besides the bytes that really came.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,28 +74,40 @@ class CPartnerProbeDatagram {
   // Where a configuration body's record begins: after the extended header and the user block.
   static constexpr uint32_t kRecordOffset = kHeaderExtendSize + kUserAuthSize;
 
+  // The byte order of a datagram's numbers, the header's and the bodies' alike. The two builds of
+  // the library differ in it and each probe takes its build's order from the edition record:
+  // KestoClientUnit's devices take the numbers most significant byte first, Mirrow's least
+  // significant byte first. The extended reply's value at 96 is written byte by byte, most
+  // significant first, in both.
+  using ByteOrder = SerializeObject::CSerializeBinary::eByteOrder;
+  static constexpr ByteOrder kMostSignificantFirst = SerializeObject::CSerializeBinary::eBigEndian;
+  static constexpr ByteOrder kLeastSignificantFirst =
+      SerializeObject::CSerializeBinary::eLittleEndian;
+
   static uint16_t Command(uint8_t byMain, uint8_t bySub) {
     return static_cast<uint16_t>((byMain << 8) | bySub);
   }
 
   // Writes the header (mode, the packet's size as body length, its type id as command) and the
-  // body into the buffer, big-endian without count prefixes. 0 with the datagram's length; 1
-  // (logged) when the packet refuses to encode or does not fit.
+  // body into the buffer, in the byte order without count prefixes. 0 with the datagram's length;
+  // 1 (logged) when the packet refuses to encode or does not fit.
   static int Encode(uint32_t dwMode, NWCommunicationEngine::IBinaryPacketBase& packet,
-                    uint8_t* pBuffer, uint32_t dwCapacity, uint32_t& dwLength);
+                    uint8_t* pBuffer, uint32_t dwCapacity, uint32_t& dwLength,
+                    ByteOrder eOrder = kMostSignificantFirst);
 
   // The header of a received datagram. 1 (logged) when the datagram is shorter than the header or
   // its mode is neither 0 nor 1.
   static int DecodeHeader(const uint8_t* pDatagram, uint32_t dwLength,
-                          CPacketPartnerProbeHeader& header);
+                          CPacketPartnerProbeHeader& header,
+                          ByteOrder eOrder = kMostSignificantFirst);
 
   enum eLayoutResult { eLayoutKnown = 0, eLayoutUnknownCommand = 1, eLayoutCountRefused = 2 };
   // The body bytes that the command's layout takes, read from the dwAvailable bytes of the body
   // (an access point list names its own entry count). When the count of a list lies beyond
   // dwAvailable, the size of an empty list is given. eLayoutCountRefused for a list of more than
-  // 10 entries.
+  // 10 entries. The byte order is the one the list's count is read in.
   static int LayoutSize(uint16_t wCommand, const uint8_t* pBody, uint32_t dwAvailable,
-                        uint32_t& dwSize);
+                        uint32_t& dwSize, ByteOrder eOrder = kMostSignificantFirst);
 
   // Whether dwBytes more bytes lie inside the serialiser's buffer. Always true when encoding
   // (the encoder checks each step itself).
