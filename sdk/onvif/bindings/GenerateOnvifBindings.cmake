@@ -16,6 +16,7 @@
 # 2. wsdl2h turns the device, media, PTZ and imaging services into onvif.h; -O2 drops the schema
 #    types that no operation reaches and -P the polymorphic wrappers of xsd:anyType (both shrink
 #    the code a fifth without losing a type the operations use).
+# 2b. In onvif.h the level of a tt:User becomes a pointer (checked): an absent level is seen.
 # 3. soapcpp2 makes the main module (global C++ namespace, SOAP 1.2, client proxies and server
 #    objects sharing one context, serializers split 200 to a file) from OnvifBindings.h, which adds
 #    the library's own header member to onvif.h. A second run makes the WS-Discovery module
@@ -24,6 +25,8 @@
 #    SOAP header and fault as gSOAP's namespaced modules do.
 # 3b. The generated reader of tt:VideoEncoderConfiguration is renamed (checked), so that the library's
 #    own reader (VideoEncoderReader.cpp) serves every reply that holds one.
+# 3c. The generated enumeration look-ups call the library's own, which also takes a text that
+#    differs from one value only in letter case (checked).
 # 4. The main module's sources are gathered into UNITS files of about equal size, so that the
 #    module compiles as a few translation units that run side by side, each parsing the large
 #    generated headers once.
@@ -70,6 +73,24 @@ set(services
 run_tool(wsdl2h "${WSDL2H}" -c++11 -x -O2 -P -r127.0.0.1:9
   -t "${DESCRIPTIONS}/onvif-typemap.dat" -I "${copy}/ext" -o "${WORK}/soap/onvif.h" ${services})
 
+# 2b. The level of a tt:User is read into a pointer: the schema requires it, but gSOAP gives an
+#    absent required element its default, and the default level (0) is Administrator. With the
+#    pointer an entry without a level reads as null and the library skips it. Checked as 3b is.
+set(level_member "    tt__UserLevel                        UserLevel                      1;")
+set(level_pointer "    tt__UserLevel*                       UserLevel                      1;")
+file(READ "${WORK}/soap/onvif.h" text)
+string(REPLACE "${level_member}" "" without "${text}")
+string(LENGTH "${text}" length_before)
+string(LENGTH "${without}" length_without)
+string(LENGTH "${level_member}" member_length)
+math(EXPR found "(${length_before} - ${length_without}) / ${member_length}")
+if(NOT found EQUAL 1)
+  message(FATAL_ERROR "GenerateOnvifBindings: the level member of tt:User was found ${found} times "
+    "instead of once; an entry without a level could not be told from an Administrator")
+endif()
+string(REPLACE "${level_member}" "${level_pointer}" text "${text}")
+file(WRITE "${WORK}/soap/onvif.h" "${text}")
+
 # 3. The two modules.
 set(imports "${GSOAP_SHARE}/import:${GSOAP_SHARE}:${WORK}/soap:${SOURCE_DIR}")
 run_tool(soapcpp2-main "${SOAPCPP2}" -2 -j -x -w -L -f250 -c++11 "-I${imports}"
@@ -103,6 +124,29 @@ endforeach()
 if(NOT reader_count EQUAL 1)
   message(FATAL_ERROR "GenerateOnvifBindings: the generated reader of tt:VideoEncoderConfiguration "
     "was found ${reader_count} times instead of once; the library's own reader cannot replace it")
+endif()
+
+# 3c. Enumeration texts are looked up by the library's OnvifEnumCode (OnvifBindingsSupport.cpp)
+#    instead of gSOAP's soap_code: the exact text first, then a text that differs from exactly one
+#    of the type's values only in letter case (cameras answer "Auto" for AUTO, "On" for ON). The
+#    step is checked: the build stops when no generated look-up is found.
+set(lookup_call "map = soap_code(soap_codes_")
+set(lookup_own "map = OnvifEnumCode(soap_codes_")
+string(CONCAT lookup_declaration "struct soap_code_map;\nconst struct soap_code_map* OnvifEnumCode("
+  "const struct soap_code_map* pMap, const char* pszText);\n")
+set(lookup_count 0)
+foreach(file_name IN LISTS serializer_files)
+  file(READ "${file_name}" text)
+  string(FIND "${text}" "${lookup_call}" first)
+  if(first GREATER_EQUAL 0)
+    string(REPLACE "${lookup_call}" "${lookup_own}" text "${text}")
+    math(EXPR lookup_count "${lookup_count} + 1")
+    file(WRITE "${file_name}" "${lookup_declaration}${text}")
+  endif()
+endforeach()
+if(lookup_count EQUAL 0)
+  message(FATAL_ERROR "GenerateOnvifBindings: no generated enumeration look-up was found; letter "
+    "case in enumeration texts would fail the answers again")
 endif()
 
 # 4. The translation units of the main module: the largest file first into the lightest unit.

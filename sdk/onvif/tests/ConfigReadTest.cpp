@@ -7,9 +7,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientConfigTypes.h"
+#include "ConfigTables.h"
 #include "OnvifTestKit.h"
 
 namespace {
@@ -115,8 +117,9 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_STREQ("172.16.0.9", b.As<NetEthStruct>().IPAddress);
          EXPECT_STREQ("255.240.0.0", b.As<NetEthStruct>().SubnetMask);
        }},
-      {"101/0x4 the DHCP address before the manual one; prefix 0 leaves the mask", 101, 0x4,
-       sizeof(NetEthStruct),
+      {"101/0x4 the DHCP address before the manual one; prefix 0 leaves the mask; no gateway: the "
+       "part is absent",
+       101, 0x4, sizeof(NetEthStruct),
        [](tagOnvifDeviceSettings& s) {
          s.stNetwork.vecInterfaces[0].fromDhcp = DeviceSim::tagPrefixedAddress{"192.168.7.7", 0};
          s.stNetwork.vecGateways.clear();
@@ -126,7 +129,14 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_STREQ("192.168.7.7", b.As<NetEthStruct>().IPAddress);
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, SubnetMask)));
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, Gateway)));
-         EXPECT_EQ(1u, b.As<NetEthStruct>().Valid);
+         EXPECT_EQ(0u, b.As<NetEthStruct>().Valid);
+       }},
+      {"101/0x4 a gateway that is no address is absent", 101, 0x4, sizeof(NetEthStruct),
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecGateways = {"gateway.example"}; }, 0,
+       kEthOperations,
+       [](CConfigBuffer& b) {
+         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, Gateway)));
+         EXPECT_EQ(0u, b.As<NetEthStruct>().Valid);
        }},
       {"101/0x4 no IPv4 part leaves the address", 101, 0x4, sizeof(NetEthStruct),
        [](tagOnvifDeviceSettings& s) { s.stNetwork.vecInterfaces[0].bIPv4 = false; }, 0,
@@ -258,6 +268,19 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_EQ(1u, r.WIFINetEth.Valid);
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetCfgStruct, PPPoECfg)));
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetCfgStruct, UPNPConfig)));
+       }},
+      {"101 whole block without a gateway: both interfaces' parts absent, the rest read", 101,
+       kWhole, sizeof(NetCfgStruct),
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecGateways.clear(); }, 0,
+       {"GetNetworkInterfaces", "GetNetworkDefaultGateway", "GetNetworkDefaultGateway", "GetDNS",
+        "GetDynamicDNS", "GetNetworkProtocols", "GetNetworkInterfaces",
+        "GetNetworkDefaultGateway"},
+       [](CConfigBuffer& b) {
+         auto r = b.As<NetCfgStruct>();
+         EXPECT_EQ((std::vector<uint32_t>{1, 0, 0, 1}),
+                   (std::vector<uint32_t>{r.Valid, r.NetEth.Valid, r.WIFINetEth.Valid,
+                                          r.DNSCfg.Valid}));
+         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetCfgStruct, NetEth.Gateway)));
        }},
       {"101 any other assist: nothing asked, nothing written", 101, 0x8, sizeof(PPPoECfgStruct),
        nullptr, 0, {},
@@ -637,7 +660,31 @@ TEST_F(OnvifConfigReadTest, AnNtpServerGivenByItsNameIsReadByName) {
   m_pDevice->AnswerRaw("GetNTP", "");
 }
 
-TEST_F(OnvifConfigReadTest, AUserEntryWithoutANameIsSkipped) {
+// Cameras answer enumeration values in a letter case of their own; the schema's are upper case.
+TEST_F(OnvifConfigReadTest, ImagingValuesInAnotherLetterCaseAreRead) {
+  m_pDevice->AnswerRaw(
+      "GetImagingSettings",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+      "xmlns:timg=\"http://www.onvif.org/ver20/imaging/wsdl\" "
+      "xmlns:tt=\"http://www.onvif.org/ver10/schema\"><env:Body><timg:GetImagingSettingsResponse>"
+      "<timg:ImagingSettings><tt:BacklightCompensation><tt:Mode>On</tt:Mode>"
+      "</tt:BacklightCompensation><tt:Brightness>50</tt:Brightness>"
+      "<tt:ColorSaturation>64</tt:ColorSaturation><tt:Contrast>100</tt:Contrast>"
+      "<tt:Exposure><tt:Mode>Auto</tt:Mode></tt:Exposure><tt:IrCutFilter>auto</tt:IrCutFilter>"
+      "<tt:WhiteBalance><tt:Mode>Manual</tt:Mode></tt:WhiteBalance></timg:ImagingSettings>"
+      "</timg:GetImagingSettingsResponse></env:Body></env:Envelope>");
+  CConfigBuffer buffer(105, kWhole, sizeof(PicCfgStruct));
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const ChromaSecStruct stSection = buffer.As<PicCfgStruct>().Chroma[0].ChromaSec[0];
+  EXPECT_EQ((std::vector<int>{1, 127, 63, 63}),
+            (std::vector<int>{static_cast<int>(stSection.Valid), stSection.Brightness,
+                              stSection.Contrast, stSection.Saturation}));
+  m_pDevice->AnswerRaw("GetImagingSettings", "");
+}
+
+// gSOAP gives an absent required element its default, and the default level is Administrator.
+TEST_F(OnvifConfigReadTest, AUserEntryWithoutANameOrALevelIsSkipped) {
   m_pDevice->AnswerRaw(
       "GetUsers",
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -648,15 +695,24 @@ TEST_F(OnvifConfigReadTest, AUserEntryWithoutANameIsSkipped) {
       "</tds:User>"
       "<tds:User><tt:UserLevel>Administrator</tt:UserLevel></tds:User>"
       "<tds:User><tt:Username></tt:Username><tt:UserLevel>Administrator</tt:UserLevel></tds:User>"
+      "<tds:User><tt:Username>ghost</tt:Username></tds:User>"
       "<tds:User><tt:Username>op</tt:Username><tt:UserLevel>Operator</tt:UserLevel></tds:User>"
+      "<tds:User><tt:Username>viewer</tt:Username><tt:UserLevel>User</tt:UserLevel></tds:User>"
       "</tds:GetUsersResponse></env:Body></env:Envelope>");
   CConfigBuffer buffer(121, kWhole, sizeof(UserCfgStruct));
   ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
   const UserCfgStruct stUsers = buffer.As<UserCfgStruct>();
-  EXPECT_STREQ("admin", stUsers.User[0].UserName);
-  EXPECT_STREQ("op", stUsers.User[1].UserName);
-  EXPECT_EQ(0, stUsers.User[1].UserRight.RemoteRight[1]);
-  EXPECT_TRUE(buffer.Untouched(offsetof(UserCfgStruct, User[2]), sizeof(UserStruct)));
+  const std::vector<std::pair<std::string, int>> vecRead = {
+      {stUsers.User[0].UserName, CommandInfo::LevelOfRights(stUsers.User[0].UserRight)},
+      {stUsers.User[1].UserName, CommandInfo::LevelOfRights(stUsers.User[1].UserRight)},
+      {stUsers.User[2].UserName, CommandInfo::LevelOfRights(stUsers.User[2].UserRight)}};
+  using CommandInfo::USER_LEVEL_ADMINISTRATOR, CommandInfo::USER_LEVEL_OPERATOR,
+      CommandInfo::USER_LEVEL_USER;
+  EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"admin", USER_LEVEL_ADMINISTRATOR},
+                                                       {"op", USER_LEVEL_OPERATOR},
+                                                       {"viewer", USER_LEVEL_USER}}),
+            vecRead);
+  EXPECT_TRUE(buffer.Untouched(offsetof(UserCfgStruct, User[3]), sizeof(UserStruct)));
   m_pDevice->AnswerRaw("GetUsers", "");
 }
 

@@ -218,9 +218,26 @@ TEST_F(OnvifUpgradeTest, TheImageArrivesWholeWithProgressEachSecond) {
   // The body names the attachment in its Firmware element, as the schema asks.
   const DeviceSim::tagOnvifRequest stRequest = m_pDevice->Requests().back();
   EXPECT_EQ("UpgradeSystemFirmware", stRequest.strOperation);
-  EXPECT_EQ("qwer", stRequest.Field("Firmware/Include/@id"));
+  EXPECT_EQ("cid:qwer", stRequest.Field("Firmware/Include/@id"));
   EXPECT_EQ("application/octet-stream", stRequest.Field("Firmware/Include/@type"));
   EXPECT_TRUE(stRequest.bTokenValid);
+  EXPECT_EQ(0, OnvifClient_FileUploadDisconnect(hUpload));
+}
+
+// The body names the attachment by a cid: reference and the part carries the id in angle brackets,
+// as MTOM and MIME name parts; devices look the part up by that form.
+TEST_F(OnvifUpgradeTest, TheAttachmentIsNamedInTheStandardForm) {
+  CImageFile image(4096);
+  CReports reports;
+  const int32_t hUpload = Connect(image.Path(), reports);
+  m_pDevice->ClearRequests();
+  ASSERT_EQ(0, OnvifClient_FileUploadControl(hUpload, 1));
+  const std::string strRaw = m_pDevice->Requests().back().strRaw;
+  // What follows the envelope's start: the body with the reference, then the image's part.
+  const std::string strShown = strRaw.substr(strRaw.find("Body"), 1200);
+  EXPECT_NE(std::string::npos, strRaw.find("href=\"cid:qwer\"")) << strShown;
+  EXPECT_NE(std::string::npos, strRaw.find("Content-ID: <qwer>\r\n")) << strShown;
+  EXPECT_EQ(image.Sha256(), m_pDevice->Settings().stFirmware.strSha256);
   EXPECT_EQ(0, OnvifClient_FileUploadDisconnect(hUpload));
 }
 

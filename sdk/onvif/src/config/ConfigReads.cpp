@@ -60,8 +60,12 @@ void FillEth(NetEthStruct& stEth, const tt__NetworkInterface& stInterface) {
   if (stInterface.Info != nullptr) CopyText(stEth.MacAddress, stInterface.Info->HwAddress);
 }
 
-// The gateway into the record's field: the first IPv4 address of the answer, when it has one.
-int ReadGateway(tagConfigCall& call, char (&acGateway)[16]) {
+// The gateway into the record's field: the first IPv4 address of the answer. The record has no mark
+// of the gateway's own: an answer without one, or with a text that is no dotted address, leaves
+// the field as it was and bGateway false, and the caller marks the interface's part absent rather
+// than valid with an empty gateway (which a write of the record would send back to the device).
+int ReadGateway(tagConfigCall& call, char (&acGateway)[16], bool& bGateway) {
+  bGateway = false;
   DeviceBindingProxy proxy(call.pSoap);
   _tds__GetNetworkDefaultGateway stRequest;
   _tds__GetNetworkDefaultGatewayResponse stAnswer;
@@ -71,9 +75,13 @@ int ReadGateway(tagConfigCall& call, char (&acGateway)[16]) {
       }) != 0) {
     return 1;
   }
-  if (stAnswer.NetworkGateway != nullptr && !stAnswer.NetworkGateway->IPv4Address.empty()) {
-    CopyText(acGateway, stAnswer.NetworkGateway->IPv4Address.front());
+  if (stAnswer.NetworkGateway == nullptr || stAnswer.NetworkGateway->IPv4Address.empty() ||
+      !Application::IsDottedAddress(stAnswer.NetworkGateway->IPv4Address.front().c_str())) {
+    ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "NetworkGateway");
+    return 0;
   }
+  CopyText(acGateway, stAnswer.NetworkGateway->IPv4Address.front());
+  bGateway = true;
   return 0;
 }
 
@@ -83,8 +91,9 @@ int ReadEth(tagConfigCall& call, NetEthStruct& stEth, const char* pszName, std::
   if (GetInterfaces(call, vecInterfaces) != 0) return 1;
   const int nPicked = PickInterface(vecInterfaces, pszName, index);
   if (nPicked >= 0) FillEth(stEth, *vecInterfaces[static_cast<std::size_t>(nPicked)]);
-  if (ReadGateway(call, stEth.Gateway) != 0) return 1;
-  stEth.Valid = 1;
+  bool bGateway = false;
+  if (ReadGateway(call, stEth.Gateway, bGateway) != 0) return 1;
+  stEth.Valid = bGateway ? 1 : 0;
   return 0;
 }
 
@@ -199,8 +208,9 @@ int ReadWholeNetwork(tagConfigCall& call, NetCfgStruct& stNet) {
   }
   // One gateway request for every interface of the answer, as the device sees this read.
   for (std::size_t i = 0; i < vecInterfaces.size(); ++i) {
-    if (ReadGateway(call, stNet.NetEth.Gateway) != 0) return 1;
-    stNet.NetEth.Valid = 1;
+    bool bGateway = false;
+    if (ReadGateway(call, stNet.NetEth.Gateway, bGateway) != 0) return 1;
+    stNet.NetEth.Valid = bGateway ? 1 : 0;
   }
   if (ReadDns(call, stNet.DNSCfg) != 0) return 1;
   // The dynamic DNS and the protocols are optional on a device: a refusal skips them.
@@ -503,11 +513,16 @@ int ReadUsers(tagConfigCall& call, uint8_t* pArea) {
       ONVIF_LOG_TEXT_AS(call.pszFunction, "a user entry without a name is skipped");
       continue;
     }
+    // Nor is an entry without the level the schema requires given one: it is skipped too.
+    if (pUser->UserLevel == nullptr) {
+      ONVIF_LOG_TEXT_AS(call.pszFunction, "a user entry without a level is skipped");
+      continue;
+    }
     UserStruct& stEntry = record->User[nEntry++];
     stEntry.Valid = 1;
     // ONVIF hands out no passwords: the record's password stays as it was.
     CopyText(stEntry.UserName, pUser->Username);
-    RightsOfLevel(static_cast<int>(pUser->UserLevel), stEntry.UserRight);
+    RightsOfLevel(static_cast<int>(*pUser->UserLevel), stEntry.UserRight);
   }
   record->Valid = 1;
   return 0;

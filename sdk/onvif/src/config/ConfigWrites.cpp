@@ -581,7 +581,8 @@ int WriteUser(tagConfigCall& call, const UserStruct& stEntry, bool bCreate) {
   tt__User stUser;
   stUser.Username = strName;
   if (!strPassword.empty()) stUser.Password = &strPassword;
-  stUser.UserLevel = static_cast<tt__UserLevel>(LevelOfRights(stEntry.UserRight));
+  tt__UserLevel eLevel = static_cast<tt__UserLevel>(LevelOfRights(stEntry.UserRight));
+  stUser.UserLevel = &eLevel;
   DeviceBindingProxy proxy(call.pSoap);
   const char* pszUrl = call.client.GetDeviceServiceAddress();
   int nResult = 1;

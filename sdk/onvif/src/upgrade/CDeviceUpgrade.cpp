@@ -18,8 +18,10 @@ namespace CommandInfo {
 namespace {
 
 constexpr const char* kFunction = "CommandInfo::CDeviceUpgrade::Upgrade";
-// The content id and type of the image's MIME part.
-char kContentId[] = "qwer";
+// The content id and type of the image's MIME part. Given with the cid: prefix, gSOAP writes the
+// reference as href="cid:qwer" and the part's header as "Content-ID: <qwer>", the standard forms
+// (without it both would carry the bare id, which devices do not resolve).
+char kContentId[] = "cid:qwer";
 char kContentType[] = "application/octet-stream";
 
 FileUploadStatus Status(uint32_t dwBytes, uint32_t dwStatus) {

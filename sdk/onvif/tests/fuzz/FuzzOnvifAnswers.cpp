@@ -65,8 +65,9 @@ void Take(const _tds__GetUsersResponse& stAnswer) {
   for (const tt__User* pUser : stAnswer.User) {
     if (pUser == nullptr) continue;
     CopyChecked(pUser->Username);
+    if (pUser->UserLevel == nullptr) continue;
     UserRightStruct stRights{};
-    CommandInfo::RightsOfLevel(static_cast<int>(pUser->UserLevel), stRights);
+    CommandInfo::RightsOfLevel(static_cast<int>(*pUser->UserLevel), stRights);
     CommandInfo::LevelOfRights(stRights);
   }
 }

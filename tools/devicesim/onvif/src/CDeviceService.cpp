@@ -287,7 +287,8 @@ int CDeviceService::GetUsers(_tds__GetUsers* pRequest, _tds__GetUsersResponse& s
     tt__User* pUser = soap_new_tt__User(soap);
     pUser->Username = strName;
     // ONVIF never answers a password.
-    soap_s2tt__UserLevel(soap, LevelOf(*settings, strName).c_str(), &pUser->UserLevel);
+    pUser->UserLevel = soap_new_tt__UserLevel(soap);
+    soap_s2tt__UserLevel(soap, LevelOf(*settings, strName).c_str(), pUser->UserLevel);
     stAnswer.User.push_back(pUser);
   }
   return SOAP_OK;
@@ -301,9 +302,12 @@ int CDeviceService::CreateUsers(_tds__CreateUsers* pRequest, _tds__CreateUsersRe
     if (FindUser(*settings, pUser->Username) != settings->vecUsers.end()) {
       return soap_sender_fault(soap, "The user name exists already", nullptr);
     }
+    if (pUser->UserLevel == nullptr) {
+      return soap_sender_fault(soap, "The user level is missing", nullptr);
+    }
     settings->vecUsers.emplace_back(pUser->Username,
                                     pUser->Password != nullptr ? *pUser->Password : "");
-    settings->mapUserLevels[pUser->Username] = soap_tt__UserLevel2s(soap, pUser->UserLevel);
+    settings->mapUserLevels[pUser->Username] = soap_tt__UserLevel2s(soap, *pUser->UserLevel);
   }
   return SOAP_OK;
 }
@@ -316,7 +320,10 @@ int CDeviceService::SetUser(_tds__SetUser* pRequest, _tds__SetUserResponse&) {
     auto it = FindUser(*settings, pUser->Username);
     if (it == settings->vecUsers.end()) return soap_sender_fault(soap, "No such user", nullptr);
     if (pUser->Password != nullptr) it->second = *pUser->Password;
-    settings->mapUserLevels[pUser->Username] = soap_tt__UserLevel2s(soap, pUser->UserLevel);
+    // A change without a level keeps the user's level.
+    if (pUser->UserLevel != nullptr) {
+      settings->mapUserLevels[pUser->Username] = soap_tt__UserLevel2s(soap, *pUser->UserLevel);
+    }
   }
   return SOAP_OK;
 }
