@@ -75,6 +75,30 @@ TEST(ChildProcess, AnEndedChildIsReapedAndAStubbornOneKilled) {
   EXPECT_EQ(SIGKILL, WTERMSIG(stubborn.LastStatus()));
 }
 
+// The state letter of /proc/<pid>/stat (after the closing parenthesis of the name), 0 when gone.
+static char ProcessState(pid_t nPid) {
+  const std::string strStat = PlatformTest::ReadFile("/proc/" + std::to_string(nPid) + "/stat");
+  const std::size_t nClose = strStat.rfind(')');
+  return nClose == std::string::npos || nClose + 2 >= strStat.size() ? 0 : strStat[nClose + 2];
+}
+
+TEST(ChildProcess, AChildThatEndsByItselfIsReapedWithoutBeingAsked) {
+  // Started as the desktop program starts the record player, then never looked at again until
+  // it has ended: it must not stay behind as a zombie.
+  CChildProcess child;
+  ASSERT_TRUE(child.Start("/bin/sh", {"-c", "exit 5"}));
+  const pid_t nPid = child.Pid();
+  ASSERT_GT(nPid, 0);
+  EXPECT_TRUE(WaitFor([&] { return ProcessState(nPid) == 0; })) << "state " << ProcessState(nPid);
+  EXPECT_FALSE(child.IsRunning());
+  EXPECT_EQ(-1, child.Pid());
+  EXPECT_EQ(5, WEXITSTATUS(child.LastStatus()));
+  // The same object starts the next one.
+  ASSERT_TRUE(child.Start("/bin/sh", {"-c", "exit 0"}));
+  const pid_t nNext = child.Pid();
+  EXPECT_TRUE(WaitFor([&] { return ProcessState(nNext) == 0; })) << "state " << ProcessState(nNext);
+}
+
 TEST(ProcessList, FindsProcessesByTheirProgramFile) {
   PlatformTest::CTempFolder folder;
   const std::string strProc = folder.Sub("proc");

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -526,3 +527,61 @@ TEST_F(ExportTest, AStopDuringAnMp4CopyLeavesThePartialOutput) {
 }
 
 }  // namespace
+
+// A recorded afternoon in one long file, and a cut of one minute out of its middle: the output holds
+// that minute (from the key frame at or before its start to one at or after its end) and no more,
+// as record file and as AVI.
+TEST_F(ExportTest, AMinuteCutOutOfALongRecordingHoldsThatMinute) {
+  const std::string strSource = m_day.AddRecording(0, At(18, 8, 0), 240);
+  ASSERT_FALSE(strSource.empty());
+  const std::vector<ExportItem> vecItems = Plan(eExportMode::eCut, {18, 10, 0}, {18, 11, 0});
+  ASSERT_EQ(vecItems.size(), 1u);
+  ASSERT_TRUE(vecItems[0].m_bNeedsCut);
+  const std::string strSourceBytes = Bytes(strSource);
+  uint32_t dwFirst = 0;
+  for (const Frame& f : ReadFrames(strSourceBytes)) {
+    if (MediaStreamFormat::IsVideoFrame(f.byType)) {
+      dwFirst = f.dwTime90k;
+      break;
+    }
+  }
+  constexpr int64_t kStartMs = 120000, kEndMs = 180000, kFps = 25;
+  struct Case {
+    bool bAvi;
+    const char* pszSuffix;
+  };
+  for (const Case& c : {Case{false, ".mp4"}, Case{true, ".avi"}}) {
+    SCOPED_TRACE(c.pszSuffix);
+    PlatformTest::CTempFolder out;
+    CClipExporter exporter(m_keyFrames, m_avi, CNumberPool::CutPorts(), CNumberPool::AviIndexes());
+    const ExportOutcome outcome = RunExport(exporter, ExportJob{vecItems, out.Path(), "Gate", c.bAvi, At(19, 0, 0)});
+    ASSERT_TRUE(outcome.m_vecFailed.empty());
+    ASSERT_EQ(outcome.m_vecOutputs.size(), 1u);
+    EXPECT_EQ(outcome.m_vecOutputs[0], outcome.m_strFolder + "/20240710-181000_20240710-181100_1" + c.pszSuffix);
+    if (!c.bAvi) {
+      const std::string strOut = Bytes(outcome.m_vecOutputs[0]);
+      EXPECT_LT(strOut.size() * 3, strSourceBytes.size());
+      std::vector<int64_t> vecVideoMs;
+      bool bFirstIsKey = false;
+      for (const Frame& f : ReadFrames(strOut)) {
+        if (!MediaStreamFormat::IsVideoFrame(f.byType)) continue;
+        if (vecVideoMs.empty()) bFirstIsKey = f.byType == MediaStreamFormat::kFrameKey;
+        vecVideoMs.push_back(static_cast<int64_t>(f.dwTime90k - dwFirst) / 90);
+      }
+      ASSERT_FALSE(vecVideoMs.empty());
+      EXPECT_TRUE(bFirstIsKey);
+      EXPECT_LE(vecVideoMs.front(), kStartMs);
+      EXPECT_GT(vecVideoMs.front(), kStartMs - 10000);
+      EXPECT_GE(vecVideoMs.back() + 1000 / kFps, kEndMs);
+      EXPECT_LT(vecVideoMs.back(), kEndMs + 10000);
+      EXPECT_EQ(DecodeErrors(strOut, out.Path() + "/scratch.h264"), "");
+    } else {
+      const std::string strProbe = CiuTest::RunProgram(
+          "ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 '" +
+          outcome.m_vecOutputs[0] + "'");
+      const int nPackets = std::atoi(strProbe.c_str());
+      EXPECT_GE(nPackets, (kEndMs - kStartMs) / 1000 * kFps) << strProbe;
+      EXPECT_LT(nPackets, (kEndMs - kStartMs + 20000) / 1000 * kFps) << strProbe;
+    }
+  }
+}
