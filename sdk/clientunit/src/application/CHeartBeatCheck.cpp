@@ -59,9 +59,10 @@ void CHeartBeatCheck::CheckClassicUser(uint32_t hUser) {
   }
   NWCommunicationEngine::IBinaryCommandSession* pSession = nullptr;
   pClient->GetUser().GetSession(pSession);
-  pClient->EventCallBack(hUser, 2, 0, 0, 0);
   SdkLog("CHeartBeatCheck::RunTask() p_cClientClassic->SessionDisconnect UserID : %d\n",
          static_cast<int>(hUser));
+  // The client raises event 2 itself, unless its connection's own report of the loss came
+  // first and raised it then.
   pClient->SessionDisconnect(pSession);
   m_adwUser[hUser].store(kFreeEntry);
 }

@@ -119,15 +119,18 @@ int CClientClassic::StopClient(bool bRecovering) {
 int CClientClassic::SessionDisconnect(NWCommunicationEngine::IBinaryCommandSession*) {
   int32_t eStatus = m_eStatus.load();
   SdkLog("CClientClassic::SessionDisconnect m_eStatus : %d\n", static_cast<int>(eStatus));
-  // The receive thread and the heart-beat check may both report one loss: only the report that
-  // moves the client from started to waiting queues the reconnection.
+  // The receive thread (the connection closed or broken) and the heart-beat check may both report
+  // one loss: only the report that moves the client from started to waiting tells the caller and
+  // queues the reconnection, so the link-lost event comes at once and once per loss.
   if (eStatus != eStatusStarted ||
       !m_eStatus.compare_exchange_strong(eStatus, eStatusWaitReconnect)) {
     return 0;
   }
+  const uint32_t hUser = m_dwIndex.load() + kHandleBase;
+  // Event 2, the lost link, before the request: its recovery ends with event 4.
+  EventCallBack(hUser, 2, 0, 0, 0);
   IReconnect* pReconnect = CGlobalObject::Instance().Reconnect();
-  tagReconnectRequest stRequest{tagReconnectRequest::eTypeClient, 0,
-                                m_dwIndex.load() + kHandleBase, {}};
+  tagReconnectRequest stRequest{tagReconnectRequest::eTypeClient, 0, hUser, {}};
   uint32_t dwID = 0;
   if (pReconnect == nullptr || pReconnect->Reconnect(stRequest, dwID) != 0) {
     // Nothing restores connections in this process now: the client waits as a lost one.

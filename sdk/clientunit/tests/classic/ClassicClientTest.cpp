@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "ClassicAlarmTypeMap.h"
@@ -195,6 +196,65 @@ TEST_F(CClassicQuietClientTest, UnsubscribedBitDeliversNothing) {
   EXPECT_TRUE(WaitFor([&] { return cEvents.Count() == 1; }));
 }
 
+// A command connection that the device closes, between messages or in the middle of one, is a
+// lost link at once: event 2 comes now, not at the heart-beat check (every 18 s), and only once
+// for the loss, although the check finds the silent device later too. Event 4 follows when the
+// link is back.
+TEST_F(CClassicQuietClientTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOnce) {
+  struct tagCase {
+    const char* pszName;
+    std::function<void(DeviceSim::CClassicDevice&, uint32_t)> fnBreak;
+  };
+  const tagCase astCases[] = {
+      {"closed between messages",
+       [](DeviceSim::CClassicDevice& cDevice, uint32_t dwSession) {
+         EXPECT_EQ(1u, cDevice.CloseSession(dwSession));
+       }},
+      {"closed in the middle of a message",
+       [](DeviceSim::CClassicDevice& cDevice, uint32_t dwSession) {
+         // A header that announces 100 bytes, and 10 of them.
+         std::vector<uint8_t> vecBytes = {0x00, 0x19, 100, 0};
+         vecBytes.resize(vecBytes.size() + 10, 0x5A);
+         EXPECT_EQ(0, cDevice.SendRaw(dwSession, vecBytes));
+         EXPECT_EQ(1u, cDevice.CloseSession(dwSession));
+       }},
+  };
+  // Well before the first heart-beat check could find the loss.
+  constexpr int kLinkLostDeadlineMs = 8000;
+  ApplicationLayer::CHeartBeatCheck& cCheck = CGlobalObject::Instance().HeartBeatCheck();
+  for (const tagCase& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszName);
+    int32_t hUser = -1;
+    ASSERT_EQ(0, LoginClassic(hUser));
+    CEventCollector cEvents;
+    ASSERT_EQ(0, KestoClient_SubscribeEvent(hUser, 0x6, &CEventCollector::OnEvent, &cEvents));
+    // The link stays lost while the heart-beat check looks at it: every new login is refused.
+    m_pDevice->Faults().RefuseLogin(22);
+    const std::vector<uint32_t> vecSessions = Classic().LoggedInSessions();
+    ASSERT_EQ(1u, vecSessions.size());
+    stCase.fnBreak(Classic(), vecSessions[0]);
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 1; }, kLinkLostDeadlineMs));
+    ASSERT_EQ(1u, cEvents.Count());
+    EXPECT_EQ(2u, cEvents.Calls()[0].dwEvent);
+    EXPECT_EQ(hUser, cEvents.Calls()[0].hUser);
+    EXPECT_EQ(&cEvents, cEvents.Calls()[0].pUser);
+    // The check's ticks, until a check has found the silent user and let it go.
+    ASSERT_TRUE(WaitFor([&] {
+      cCheck.RunTask();
+      return !cCheck.IsRegistered(static_cast<uint32_t>(hUser));
+    }, 20000));
+    EXPECT_EQ(1u, cEvents.Count());
+    // Logins accepted again: the link comes back with event 4, and nothing more.
+    m_pDevice->Faults().RefuseLogin(0);
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 20000));
+    const std::vector<SessionTestKit::tagEventCall> vecCalls = cEvents.Calls();
+    ASSERT_EQ(2u, vecCalls.size());
+    EXPECT_EQ(2u, vecCalls[0].dwEvent);
+    EXPECT_EQ(4u, vecCalls[1].dwEvent);
+    EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+  }
+}
+
 TEST_F(CClassicQuietClientTest, TwoReportsOfOneLossQueueOneReconnection) {
   int32_t hUser = -1;
   ASSERT_EQ(0, LoginClassic(hUser));
@@ -202,6 +262,8 @@ TEST_F(CClassicQuietClientTest, TwoReportsOfOneLossQueueOneReconnection) {
   ASSERT_NE(nullptr, pClient);
   ApplicationLayer::CReconnect& cReconnect = CGlobalObject::Instance().ReconnectList();
   const uint32_t dwBefore = cReconnect.PendingCount();
+  CEventCollector cEvents;
+  ASSERT_EQ(0, pClient->EventSubscribe(kLostBit, &CEventCollector::OnEvent, &cEvents));
   // The receive thread and the heart-beat check at once.
   std::atomic<bool> bGo{false};
   std::vector<std::thread> vecThreads;
@@ -215,9 +277,12 @@ TEST_F(CClassicQuietClientTest, TwoReportsOfOneLossQueueOneReconnection) {
   for (std::thread& thread : vecThreads) thread.join();
   EXPECT_EQ(dwBefore + 1, cReconnect.PendingCount());
   EXPECT_EQ(ApplicationLayer::CClientClassic::eStatusWaitReconnect, pClient->GetStatus());
+  // One loss, one event 2, on the thread of the report that found it.
+  EXPECT_EQ(1u, cEvents.Count());
   // A third report changes nothing.
   EXPECT_EQ(0, pClient->SessionDisconnect(nullptr));
   EXPECT_EQ(dwBefore + 1, cReconnect.PendingCount());
+  EXPECT_EQ(1u, cEvents.Count());
   // The logout of a client that waits for reconnection sends no request, drops the queued
   // reconnection and frees the slot.
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));

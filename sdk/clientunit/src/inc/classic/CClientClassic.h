@@ -50,7 +50,9 @@ class CClientClassic : public IClientClassic {
   CClientClassic& operator=(const CClientClassic&) = delete;
 
   // IBinaryCommandSessionAction, on the session's receive thread or the heart-beat check's
-  // timer: queues one reconnection of a started client (state 7). 0; 1 when it cannot be queued.
+  // timer: the connection is lost. A started client raises event 2 (the lost link) on the calling
+  // thread and queues one reconnection (state 7); a client already waiting raises nothing more.
+  // 0; 1 when it cannot be queued.
   int SessionDisconnect(NWCommunicationEngine::IBinaryCommandSession* pSession) override;
   // The media-client table, then the command connection to the server information's address
   // (connect time-out of attribute 1). 0; 13 in a state other than stopped or waiting; 4 for an
