@@ -17,7 +17,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 
 #include "ActiveDeviceContext.h"
 #include "CCameraCtlWindow.h"
@@ -710,6 +712,76 @@ TEST_F(CCameraWidgetsTest, ToolBarButtonsShowTheirSkinPicturesAndTheLogoWaitsHid
   EXPECT_TRUE(pLogo->isHidden());
   EXPECT_EQ(QSize(80, 34), pLogo->pixmap().size());
   EXPECT_EQ(pView->ToolBar()->width() - 3, pLogo->geometry().right() + 1);
+}
+
+TEST_F(CCameraWidgetsTest, AChannelAnotherCellShowsIsRefusedAndStaysWhereItIs) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  ASSERT_EQ(0, grid.Controller().CellOfChannel(0));
+  ASSERT_TRUE(grid.Controller().IsPreviewing(0));
+  grid.SelectCell(1);
+  m_vecMessages.clear();
+  m_fake.ClearCalls();
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  ASSERT_FALSE(m_vecMessages.empty());
+  EXPECT_EQ(NvrShell::LanguageText("IDS_CHOPENEDTOCLOSE"), m_vecMessages.front());
+  EXPECT_EQ(0, grid.Controller().CellOfChannel(0));
+  EXPECT_TRUE(grid.Controller().IsPreviewing(0));
+  EXPECT_FALSE(grid.Controller().IsPreviewing(1));
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_RealStreamDisconnect").empty());
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_RealStreamConnect").empty());
+}
+
+std::atomic<int> g_nDrawingReleases{0};
+void CountDrawingRelease() { ++g_nDrawingReleases; }
+
+TEST_F(CCameraWidgetsTest, ClosingCellsReleasesThePlayersDrawingResources) {
+  CameraShell::SetPlayerDrawingRelease(&CountDrawingRelease);
+  struct tagCase {
+    const char* pszWay;
+    std::function<void(CameraShell::CCameraMainView&)> fnClose;
+  };
+  const std::vector<tagCase> vecCases{
+      {"close button", [](CameraShell::CCameraMainView& view) { view.Grid()->CellButton(0, 1107); }},
+      {"Close All", [](CameraShell::CCameraMainView& view) { view.findChild<QPushButton*>("CloseAll")->click(); }},
+  };
+  for (const tagCase& stCase : vecCases) {
+    CameraShell::CCameraMainView* pView = LogIn({113, 4});
+    ASSERT_NE(nullptr, pView) << stCase.pszWay;
+    pView->OpenAll();
+    ASSERT_TRUE(pView->Grid()->Controller().IsPreviewing(0)) << stCase.pszWay;
+    const int nBefore = g_nDrawingReleases.load();
+    stCase.fnClose(*pView);
+    EXPECT_FALSE(pView->Grid()->Controller().IsPreviewing(0)) << stCase.pszWay;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g_nDrawingReleases.load() > nBefore; }, 10000)) << stCase.pszWay;
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+  }
+  CameraShell::SetPlayerDrawingRelease(nullptr);
+}
+
+TEST_F(CCameraWidgetsTest, FullScreenShowsThePictureAloneOnBlack) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  NvrShell::CLiveCellWidget& cell = *grid.Cell(0);
+  const QColor normal(0xE6, 0xE6, 0xE6);
+  EXPECT_EQ(normal, grid.palette().color(QPalette::Window));
+  EXPECT_TRUE(cell.Button(1107)->isVisibleTo(&cell));
+  pView->ToggleFullScreen();
+  ASSERT_TRUE(pView->IsFullScreen());
+  EXPECT_EQ(QColor(Qt::black), grid.palette().color(QPalette::Window));
+  for (int nId = 1100; nId <= 1107; ++nId) EXPECT_FALSE(cell.Button(nId)->isVisibleTo(&cell)) << nId;
+  for (QLabel* pLine : cell.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    EXPECT_FALSE(pLine->isVisibleTo(&cell));
+  }
+  pView->LeaveFullScreen();
+  ASSERT_FALSE(pView->IsFullScreen());
+  EXPECT_EQ(normal, grid.palette().color(QPalette::Window));
+  for (int nId = 1100; nId <= 1107; ++nId) EXPECT_TRUE(cell.Button(nId)->isVisibleTo(&cell)) << nId;
+  EXPECT_TRUE(cell.PromptLine()->isVisibleTo(&cell));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -69,11 +70,19 @@ int32_t DrawPositionFrame(int32_t /*hStream*/, void* pDrawContext, void* pUser) 
 
 // Frees the player library's drawing resources of ports that no longer play: the library the
 // process runs (the control module links it; the unit plays through it).
+void (*g_pfnReleaseInPlace)() = nullptr;
+
 void ReleasePlayerDrawing() {
+  if (g_pfnReleaseInPlace != nullptr) {
+    g_pfnReleaseInPlace();
+    return;
+  }
   static void* pfnRelease = [] {
     void* hPlayer = dlopen("libKesto_MP4Play.so", RTLD_NOW | RTLD_NOLOAD);
     void* pfn = hPlayer != nullptr ? dlsym(hPlayer, "MP4Play_RealeseDDraw") : nullptr;
-    if (pfn == nullptr) NVR_DEBUG_LOG << "the player library is not loaded: its drawing resources stay";
+    if (pfn == nullptr) {
+      NVR_DEBUG_LOG << "the player library is not loaded: its drawing resources stay";
+    }
     return pfn;
   }();
   if (pfnRelease != nullptr) reinterpret_cast<int32_t (*)()>(pfnRelease)();
@@ -143,6 +152,8 @@ QIcon ToolButtonIcon(const CameraCore::tagToolButtonImages& stImages, bool bPres
 
 }  // namespace
 
+void SetPlayerDrawingRelease(void (*pfnRelease)()) { g_pfnReleaseInPlace = pfnRelease; }
+
 CameraCore::CPositionDrag& CellDrag(int32_t nCell) {
   static auto* pDrags = new std::array<CameraCore::CPositionDrag, NvrShell::kCellCount>();
   return pDrags->at(static_cast<std::size_t>(nCell));
@@ -208,6 +219,7 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 
   m_pGrid = new NvrShell::CLiveGridWidget(this);
   m_pGrid->SetDevice(m_pDevice);
+  SetGridBackground();
   NvrShell::CLiveGridController& grid = m_pGrid->Controller();
   grid.SetFirstSnapshotNumber(1);
   grid.SetStartHook([](int32_t nCell, NCL::PreviewStartParams& stParams) {
@@ -247,6 +259,10 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     stGrid.aCells[nCell] = CameraCore::FitFullScreen(
         cx, cy, CameraCore::ScreenAspectClass(cx, cy),
         CameraCore::StreamAspectClassOf(CameraCore::PreviewStreamKind(), m_nLastChannel));
+    // The cell keeps the strip of its hidden tool bar below its picture (one line of 15 pixels,
+    // two with the help line): the strip goes past the screen's edge and the picture fills the
+    // fitted rectangle.
+    stGrid.aCells[nCell].nHeight += m_pGrid->Cell(nCell)->PromptLine()->isHidden() ? 15 : 30;
     NVR_DEBUG_LOG << "full screen " << cx << "x" << cy << ": picture at " << stGrid.aCells[nCell].x << ","
                   << stGrid.aCells[nCell].y << " " << stGrid.aCells[nCell].nWidth << "x" << stGrid.aCells[nCell].nHeight;
   });
@@ -325,6 +341,18 @@ void CCameraMainView::BuildToolBar() {
     // as a long one may be cut by the picture beside it.
     pButton->setToolTip(nId == 1004 ? ShellText("IDS_LAYOUT", "Layout") : pButton->text());
     if (nId == 1004 && !pButton->icon().isNull()) pButton->setText(QString());
+    if (nId != 1004 && !pButton->icon().isNull()) {
+      // Beside its picture a 105-pixel button has room for a short word a line: the text wraps
+      // onto two lines in a label over the button instead of being cut.
+      auto* pText = new QLabel(pButton->text(), pButton);
+      pText->setObjectName("ToolText");
+      pText->setWordWrap(true);
+      pText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      pText->setAttribute(Qt::WA_TransparentForMouseEvents);
+      pText->setGeometry(kSkinImageWidth + 8, 1, b.nWidth - kSkinImageWidth - 10, 32);
+      pButton->setText(QString());
+      pButton->setStyleSheet("text-align: left; padding-left: 4px;");
+    }
     connect(pButton, &QPushButton::pressed, pButton, [showImages] { showImages(true); });
     connect(pButton, &QPushButton::released, pButton, [showImages] { showImages(false); });
     // The talk button's pictures follow the talk.
@@ -521,11 +549,17 @@ void CCameraMainView::OpenTreeItem(QTreeWidgetItem* pItem) {
     return;
   }
   if (choice->eKind) CameraCore::SetPreviewStreamKind(*choice->eKind);
-  // The selected cell shows the new choice: a running stream there is stopped first.
+  // The selected cell shows the new choice: a running stream there is stopped first. A channel
+  // that another cell shows stays there: the user closes it first.
   const int32_t nSelected = m_pGrid->Controller().Selected();
-  const int32_t nShownIn = m_pGrid->Controller().CellOfChannel(choice->nChannel);
-  if (nShownIn >= 0) m_pGrid->CellButton(nShownIn, 1107);
   if (m_pGrid->Controller().IsPreviewing(nSelected)) m_pGrid->CellButton(nSelected, 1107);
+  const int32_t nShownIn = m_pGrid->Controller().CellOfChannel(choice->nChannel);
+  if (nShownIn >= 0 && m_pGrid->Controller().IsPreviewing(nShownIn)) {
+    ShowMessage(ShellText("IDS_CHOPENEDTOCLOSE", "The channel is open: close it first."));
+    ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+    MarkChannels();
+    return;
+  }
   m_nLastChannel = choice->nChannel;
   if (!m_pGrid->OpenChannel(choice->nChannel)) {
     ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
@@ -543,6 +577,8 @@ void CCameraMainView::OpenAll() {
 void CCameraMainView::CloseAll() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   m_pGrid->CloseAllChannels();
+  // As with a cell's close button: the player's drawing resources of the stopped ports go.
+  ReleasePlayerDrawing();
   QGuiApplication::restoreOverrideCursor();
   MarkChannels();
 }
@@ -565,6 +601,9 @@ void CCameraMainView::ToggleFullScreen() {
   NvrShell::CLiveGridController& grid = m_pGrid->Controller();
   m_bFullScreen = !m_bFullScreen;
   if (grid.IsMaximized() != m_bFullScreen) grid.ToggleMaximized();
+  // The picture alone in full screen: the cells' tool bars go, and come back after it.
+  ShowCellToolBars(!m_bFullScreen);
+  SetGridBackground();
   if (m_bFullScreen) {
     // The grid leaves the view and covers the screen.
     m_pGrid->setParent(nullptr);
@@ -580,6 +619,25 @@ void CCameraMainView::ToggleFullScreen() {
     update();
   }
   m_pGrid->Rearrange();
+}
+
+void CCameraMainView::ShowCellToolBars(bool bShow) {
+  for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
+    NvrShell::CLiveCellWidget* pCell = m_pGrid->Cell(k);
+    for (QLabel* pLine : pCell->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+      // The second line is there only with the buttons' help texts.
+      pLine->setVisible(bShow && (pLine != pCell->PromptLine() || m_pGrid->ButtonPrompts()));
+    }
+    for (int nId = 1100; nId <= 1107; ++nId) {
+      if (QWidget* pButton = pCell->Button(nId)) pButton->setVisible(bShow);
+    }
+  }
+}
+
+void CCameraMainView::SetGridBackground() {
+  QPalette palette = m_pGrid->palette();
+  palette.setColor(QPalette::Window, m_bFullScreen ? QColor(Qt::black) : QColor(230, 230, 230));
+  m_pGrid->setPalette(palette);
 }
 
 void CCameraMainView::LeaveFullScreen() {

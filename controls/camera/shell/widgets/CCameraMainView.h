@@ -44,6 +44,9 @@ class CCameraPtzPanelWidget;
 // The frame of the rectangle dragged in a cell, drawn on its pictures by the player's thread.
 // Process-wide and never destroyed, so a late picture never reaches a freed object.
 CameraCore::CPositionDrag& CellDrag(int32_t nCell);
+// Puts another release of the player's drawing resources in place of the player library's
+// (tests count the releases); null goes back to the library's.
+void SetPlayerDrawingRelease(void (*pfnRelease)());
 
 class CCameraMainView : public QWidget {
   Q_OBJECT
@@ -129,6 +132,10 @@ class CCameraMainView : public QWidget {
   // Recording (1105 starting) or a snapshot (1106) of a previewing cell: with no record disk the
   // storage folder is asked for first; false: the user did not confirm, nothing happens.
   bool StorageReadyFor(int32_t nCell, int nId);
+  // The cells' buttons and status lines (hidden in full screen).
+  void ShowCellToolBars(bool bShow);
+  // The grid's background: 0xE6E6E6, black in full screen.
+  void SetGridBackground();
 
   int32_t m_nDeviceId;
   CameraCore::CCameraDevice* m_pDevice = nullptr;

@@ -67,7 +67,7 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
     auto* pLabel = new QLabel(ShellText(pszKey, pszDefault) + ":", this);
     pLabel->setGeometry(5, y, 160, 16);
     pBox = new QComboBox(this);
-    pBox->setGeometry(5, y + 16, 100, 22);
+    pBox->setGeometry(5, y + 16, 88, 22);
     m_vecLensGroups.insert(m_vecLensGroups.end(), {pLabel, pBox});
   };
   AddBox("IDS_AUXPART", "Auxiliary", 280, m_pAux);
@@ -85,11 +85,14 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
     const char* pszText;
     int x, y;
   };
-  for (const tagSmall& b : {tagSmall{1222, "On", 110, 294}, tagSmall{1223, "Off", 135, 294}, tagSmall{1224, "Go", 110, 334},
-                            tagSmall{1225, "Set", 133, 334}, tagSmall{1227, "Ed", 110, 374}, tagSmall{1228, "\u25B6", 133, 374},
-                            tagSmall{1229, "\u25A0", 156, 374}, tagSmall{1230, "\u25CF", 110, 414},
-                            tagSmall{1231, "\u25B6", 133, 414}, tagSmall{1232, "\u25A0", 156, 414}}) {
-    QPushButton* pButton = AddButton(b.nId, QString::fromUtf8(b.pszText), QRect(b.x, b.y, 22, 22));
+  // Three columns of small buttons beside the boxes, inside the side tab's page (176 pixels).
+  for (const tagSmall& b : {tagSmall{1222, "On", 97, 294}, tagSmall{1223, "Off", 123, 294}, tagSmall{1224, "Go", 97, 334},
+                            tagSmall{1225, "Set", 123, 334}, tagSmall{1227, "Ed", 97, 374}, tagSmall{1228, "\u25B6", 123, 374},
+                            tagSmall{1229, "\u25A0", 149, 374}, tagSmall{1230, "\u25CF", 97, 414},
+                            tagSmall{1231, "\u25B6", 123, 414}, tagSmall{1232, "\u25A0", 149, 414}}) {
+    QPushButton* pButton = AddButton(b.nId, QString::fromUtf8(b.pszText), QRect(b.x, b.y, 25, 22));
+    // The frame's padding would cut a word of three letters.
+    pButton->setStyleSheet("padding: 0px;");
     m_vecLensGroups.push_back(pButton);
     const int32_t nId = b.nId;
     connect(pButton, &QPushButton::clicked, this, [this, nId, pButton] {
@@ -113,10 +116,10 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
   const std::optional<CameraCore::tagPtzTypeBox> box = CameraCore::PtzTypeBoxOf(nModel);
   if (selection && box) {
     m_pTypeLabel = new QLabel(ShellText("IDS_PTZ_TYPE", "PTZ type"), this);
-    m_pTypeLabel->setGeometry(5, 128, 64, 18);
+    m_pTypeLabel->setGeometry(5, 128, 56, 18);
     m_pType = new QComboBox(this);
     m_pType->setObjectName("PtzType");
-    m_pType->setGeometry(70, 125, 100, 22);
+    m_pType->setGeometry(60, 125, 113, 22);
     m_pType->addItem(ShellText("IDS_PTZ_ELC", "Electronic PTZ"));
     m_pType->addItem(ShellText("IDS_PTZ_TRA", "Traditional PTZ"));
     if (box->nEntries == 3) m_pType->addItem(ShellText("IDS_OSD_MENU", "OSD menu"));
