@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 
 #include "CDialogTextMap.h"
 #include "CRecordControlDlg.h"
+#include "ControlUtilities.h"
 #include "CPtzElcController.h"
 #include "CPtzElcPage.h"
 #include "KestoQtTestApplication.h"
@@ -95,8 +97,10 @@ TEST(CameraLanguageFiles, EachShippedFileHoldsTheImagePagesTexts) {
                               "widgets/COsdDialogs.cpp", "widgets/CPtzPageWidget.cpp", "src/ImagePageModel.cpp",
                               "src/ImageDialogsModel.cpp", "src/PtzShieldModel.cpp", "src/PtzPageModel.cpp",
                               "src/OsdFontModel.cpp"}) {
-    const std::string strText = std::regex_replace(ReadFile(config / pszFile), std::regex("//[^\n]*"), "");
+    std::string strText = std::regex_replace(ReadFile(config / pszFile), std::regex("//[^\n]*"), "");
     ASSERT_FALSE(strText.empty()) << pszFile;
+    // A page block applied by control id is a dialog lookup, checked with the other pages' blocks.
+    strText = std::regex_replace(strText, std::regex("ApplyDialogTexts\\([^;]*;"), "");
     for (std::sregex_iterator it(strText.begin(), strText.end(), key), end; it != end; ++it) {
       const std::string strKey = (*it)[1].str();
       setKeys.insert(strKey.back() == '_' ? strKey + "01" : strKey);
@@ -194,6 +198,58 @@ bool HasNonAscii(const std::string& strText) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;
   }
   return false;
+}
+
+// The device system, server, PTZ and functions pages and their dialogs take their buttons' texts and their
+// captions from the file's dialog blocks by control id: each shipped file has every one of them,
+// and the English file's read in English. The functions page's question before it clears the
+// storage switch is a built-in string, English in an English session.
+TEST(CameraLanguageFiles, TheDeviceSystemServerPtzAndFunctionsPagesTakeTheirTexts) {
+  struct tagDialogTexts {
+    const char* pszDialog;
+    std::vector<int32_t> vecControls;  // empty: the caption alone
+  };
+  const tagDialogTexts aDialogs[] = {
+      {"IDD_DEVICE_SYS_PAGE", {550, 551, 552, 553, 554}},  // restore, export, import, PTZ protocols, upgrade
+      {"IDD_DEVICE_SERVER_PAGE", {7122, 549, 550}},  // platform settings, e-mail test, e-mail advanced
+      {"IDD_CAMERA_PTZ_PAGE", {301}},                 // the idle action's settings
+      {"IDD_DEVICE_CUSTOM_PAGE", {7089}},             // the resource distribution button
+  };
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    SCOPED_TRACE(pszFolder);
+    const bool bEnglish = std::string(pszFolder) == "Config_EN";
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(document.LoadFile((ModuleFolder() / pszFolder / "ChinesePRC.xml").string()));
+    for (const tagDialogTexts& stDialog : aDialogs) {
+      SCOPED_TRACE(stDialog.pszDialog);
+      NvrCommon::CDialogTextMap dialog;
+      ASSERT_TRUE(document.ApplyDialogTexts(NvrCommon::kNvrTextModule, stDialog.pszDialog, dialog));
+      if (stDialog.vecControls.empty()) {
+        const std::string strCaption = dialog.Caption().value_or("");
+        EXPECT_FALSE(strCaption.empty());
+        if (bEnglish) {
+          EXPECT_FALSE(HasNonAscii(strCaption)) << strCaption;
+        }
+      }
+      for (const int32_t nControl : stDialog.vecControls) {
+        const auto it = dialog.Texts().find(nControl);
+        ASSERT_NE(it, dialog.Texts().end()) << nControl;
+        EXPECT_FALSE(it->second.empty()) << nControl;
+        if (bEnglish) {
+          EXPECT_FALSE(HasNonAscii(it->second)) << nControl << ": " << it->second;
+        }
+      }
+    }
+  }
+  NvrCommon::LanguageDoc::Unload();
+  const int32_t iLanguage = NvrCommon::GetResourceLanguage();
+  NvrCommon::SetResourceLanguage(1);
+  for (const uint32_t dwId : {4004u, 4694u}) {
+    const std::string strText = NvrCommon::LoadResString(dwId);
+    EXPECT_FALSE(strText.empty()) << dwId;
+    EXPECT_FALSE(HasNonAscii(strText)) << dwId << ": " << strText;
+  }
+  NvrCommon::SetResourceLanguage(iLanguage);
 }
 
 // The lens and image page takes the texts of its labels, switches and buttons from the file's

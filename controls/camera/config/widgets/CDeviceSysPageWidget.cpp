@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "CPtzProtocolDialog.h"
+#include "CWidgetTextTarget.h"
 #include "CTransferDialogs.h"
 #include "DeviceSysModel.h"
+#include "LanguageDoc.h"
 #include "PageSupport.h"
 
 namespace CameraConfig {
@@ -18,18 +20,21 @@ CDeviceSysPageWidget::CDeviceSysPageWidget(CCameraTabModel& tabs, NCL::ICiu& ciu
   setObjectName(QStringLiteral("CDeviceSysPage"));
   m_fnRunDialog = [](QDialog& dialog) { dialog.exec(); };
   auto* pColumn = new QVBoxLayout(this);
-  const auto addButton = [&](const char* pszText) {
+  const auto addButton = [&](int32_t nControlId, const char* pszText) {
     auto* pButton = new QPushButton(QString::fromUtf8(pszText), this);
+    NvrCommon::SetControlId(pButton, nControlId);
     pButton->setMinimumWidth(160);
     pColumn->addWidget(pButton, 0, Qt::AlignHCenter);
     return pButton;
   };
-  m_pRestore = addButton("恢复默认设置");
-  m_pExport = addButton("导出参数设置");
-  m_pImport = addButton("导入参数设置");
-  m_pPtzProtocol = addButton("云台协议管理");
-  m_pUpgrade = addButton("系统升级");
+  m_pRestore = addButton(550, "恢复默认设置");
+  m_pExport = addButton(551, "导出参数设置");
+  m_pImport = addButton(552, "导入参数设置");
+  m_pPtzProtocol = addButton(553, "云台协议管理");
+  m_pUpgrade = addButton(554, "系统升级");
   pColumn->addStretch();
+  // The buttons' texts of the control's language file, where it has them.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_DEVICE_SYS_PAGE", this);
   m_pPtzProtocol->setVisible(PtzProtocolButtonShown(tabs.Device().nDeviceType));
   const int32_t hUser = tabs.Device().hUser;
   connect(m_pRestore, &QPushButton::clicked, this, &CDeviceSysPageWidget::OnRestoreDefaults);

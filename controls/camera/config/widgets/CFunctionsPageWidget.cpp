@@ -10,6 +10,7 @@
 
 #include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "ControlUtilities.h"
 #include "LanguageDoc.h"
 
 namespace CameraConfig {
@@ -128,7 +129,8 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
       if (nControl == 661) {
         dwMessage = m_model.ClickStorage(bChecked, [this] {
           if (m_fnAskStorage) return m_fnAskStorage();
-          return QMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("此设置将导致设备重启,而且需要重新打开IE"),
+          return QMessageBox::question(this, QString::fromStdString(NvrCommon::LoadResString(4004)),
+                                       QString::fromStdString(NvrCommon::LoadResString(4694)),
                                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         });
         Refresh();  // a cancelled question leaves the box checked
@@ -138,9 +140,10 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
       if (dwMessage != 0 && m_fnRefresh) m_fnRefresh(dwMessage);
     });
   }
-  // The switches' texts of the control's language file, where it has them.
-  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_DEVICE_CUSTOM_PAGE", this);
   m_pResource = new QPushButton(QStringLiteral("编解码资源分配模式设定"), this);
+  NvrCommon::SetControlId(m_pResource, 7089);
+  // The switches' and the button's texts of the control's language file, where it has them.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_DEVICE_CUSTOM_PAGE", this);
   pLayout->addWidget(m_pResource);
   pLayout->addStretch(1);
   connect(m_pResource, &QPushButton::clicked, this, [this] {

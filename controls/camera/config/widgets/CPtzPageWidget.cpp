@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
 #include "WidgetHelpers.h"
 
 namespace CameraConfig {
@@ -141,6 +143,7 @@ CPtzPageWidget::CPtzPageWidget(CCameraTabModel& tabs, QWidget* pParent) : QWidge
                               "IDS_CAMERA_PTZ_PAGE_BAUD_RATE_002", "IDS_CAMERA_PTZ_PAGE_BAUD_RATE_001"});
   m_pIdle = KeyedCombo(this, {"IDS_SYSCOMMON_XSZ_01", "IDS_SYSCOMMON_XSZ_02"});
   m_pSet = new QPushButton(QStringLiteral("设置"), this);
+  NvrCommon::SetControlId(m_pSet, 301);
   auto* pIdleRow = new QHBoxLayout;
   pIdleRow->addWidget(m_pIdle, 1);
   pIdleRow->addWidget(m_pSet);
@@ -149,6 +152,8 @@ CPtzPageWidget::CPtzPageWidget(CCameraTabModel& tabs, QWidget* pParent) : QWidge
   pForm->addRow(ConfigText("IDS_CAMERA_PTZ_PAGE_BAUD"), m_pBaud);
   pForm->addRow(ConfigText("IDS_CAMERA_PTZ_PAGE_IDLE"), pIdleRow);
   m_pIdle->setCurrentIndex(0);
+  // The button's text of the control's language file, where it has it.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_CAMERA_PTZ_PAGE", this);
   connect(m_pProtocol, &QComboBox::currentIndexChanged, this, [this](int nItem) {
     if (!m_bFilling && nItem >= 0) m_model.SetProtocol(Channel(), m_pProtocol->itemText(nItem).toStdString());
   });

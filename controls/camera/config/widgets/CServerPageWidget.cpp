@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
 #include "WidgetHelpers.h"
 
 namespace CameraConfig {
@@ -152,6 +154,7 @@ CServerPageWidget::CServerPageWidget(CCameraTabModel& tabs, NCL::ICiu& ciu, QWid
                                              "IDS_DEVICE_SERVER_PAGE_REGTIME03", "IDS_DEVICE_SERVER_PAGE_REGTIME04"});
   m_pProtocol = KeyedCombo(pCentreGroup, {"IDS_PROTOCOL_CUSTOM", "IDS_PROTOCOL_VEDO", "IDS_PROTOCOL_GB28181"});
   m_pPlatform = new QPushButton(QStringLiteral("设置"), pCentreGroup);
+  NvrCommon::SetControlId(m_pPlatform, 7122);
   auto* pProtocolRow = new QHBoxLayout;
   pProtocolRow->addWidget(m_pProtocol, 1);
   pProtocolRow->addWidget(m_pPlatform);
@@ -177,6 +180,8 @@ CServerPageWidget::CServerPageWidget(CCameraTabModel& tabs, NCL::ICiu& ciu, QWid
   m_pPassword->setEchoMode(QLineEdit::Password);
   m_pTest = new QPushButton(QStringLiteral("测试"), pMailGroup);
   m_pAdvanced = new QPushButton(QStringLiteral("高级"), pMailGroup);
+  NvrCommon::SetControlId(m_pTest, 549);
+  NvrCommon::SetControlId(m_pAdvanced, 550);
   auto* pMailButtons = new QHBoxLayout;
   pMailButtons->addStretch();
   pMailButtons->addWidget(m_pTest);
@@ -187,6 +192,8 @@ CServerPageWidget::CServerPageWidget(CCameraTabModel& tabs, NCL::ICiu& ciu, QWid
   pMail->addRow(pMailButtons);
   pLayout->addWidget(pMailGroup);
   pLayout->addStretch(1);
+  // The buttons' texts of the control's language file, where it has them.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_DEVICE_SERVER_PAGE", this);
 
   ConnectText(m_pCentre, eServerText::eCentre);
   ConnectText(m_pAlarm, eServerText::eAlarm);

@@ -44,6 +44,9 @@ constexpr tagResourceString kStrings[] = {
     {4652, {"（保留）", "(reserved)", "（保留）"}},
     {4653, {"（保留）", "(reserved)", "（保留）"}},
     {4654, {"%s盘组", "%s disk group", "%s盤組"}},
+    // The question of the camera's functions page before it clears the storage switch.
+    {4694, {"此设置将导致设备重启,而且需要重新打开IE", "This setting restarts the device, and the browser must be opened again",
+            "此設置將導致設備重啟,而且需要重新打開IE"}},
     // The device log page's event names.
     {4701, {"系统升级", "System upgrade", "系統升級"}},
     {4702, {"云台控制", "PTZ control", "雲台控制"}},

@@ -125,9 +125,8 @@ TEST_F(DevicePagesWidgetTest, EveryPageSpeaksEnglishInAnEnglishSession) {
   stBlocks.stCustom.Storage.WorkMode = 1;
   auto pFrame = OpenFrame(stBlocks);
   pFrame->show();
-  // The camera image (365), PTZ (369), resource (370), server (382), information (389) and user
-  // (407) pages still show labels that have no control id, so no language text can reach them.
-  const int32_t anDialogs[] = {354, 360, 361, 362, 372, 376, 377, 379, 384, 390, 391, 398, 401, 412, 413, 414, 415, 6002};
+  const int32_t anDialogs[] = {354, 360, 361, 362, 365, 369, 370, 372, 376, 377, 379, 382,
+                               384, 389, 390, 391, 398, 401, 407, 412, 413, 414, 415, 6002};
   for (int32_t nDialog : anDialogs) {
     const QWidget* pPage = pFrame->PageWidget(nDialog);
     if (pPage == nullptr) continue;
@@ -135,6 +134,11 @@ TEST_F(DevicePagesWidgetTest, EveryPageSpeaksEnglishInAnEnglishSession) {
     for (const QString& strText : ShownTexts(*pPage))
       if (HasChinese(strText)) listChinese << strText;
     EXPECT_TRUE(listChinese.isEmpty()) << "page " << nDialog << ": " << listChinese.join(" | ").toStdString();
+    if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR")) {
+      QWidget* pShown = pFrame->PageWidget(nDialog);
+      pShown->resize(700, 480);
+      pShown->grab().save(QStringLiteral("%1/config-english-%2.png").arg(QString::fromUtf8(pszFolder)).arg(nDialog));
+    }
   }
   NvrCommon::SetResourceLanguage(0);
 }

@@ -19,6 +19,8 @@
 #include "ConfigStore.h"
 #include "ConfigText.h"
 #include "Device.h"
+#include "PageSupport.h"
+#include "CWidgetTextTarget.h"
 
 namespace NvrConfig {
 
@@ -47,19 +49,23 @@ CCameraImagePageWidget::CCameraImagePageWidget(QWidget* pParent) : CConfigPage(p
   auto* pLayout = new QVBoxLayout(this);
   auto* pTop = new QHBoxLayout();
   m_pChannel = new QComboBox(this);
-  m_pNotice = new QLabel(LanguageText("IDS_STR_NO_BIND", QString::fromUtf8("未绑定")), this);
-  pTop->addWidget(new QLabel(QString::fromUtf8("通道:"), this));
+  m_pNotice = IdLabel(this, 7126, "未绑定");
+  pTop->addWidget(IdLabel(this, 7138, "通道:"));
   pTop->addWidget(m_pChannel);
   pTop->addWidget(m_pNotice);
   pTop->addStretch(1);
   pLayout->addLayout(pTop);
 
-  auto button = [this](QWidget* pParent, const char* pszText) { return new QPushButton(QString::fromUtf8(pszText), pParent); };
+  auto button = [](QWidget* pParent, int32_t nControlId, const char* pszText) {
+    auto* pButton = new QPushButton(QString::fromUtf8(pszText), pParent);
+    NvrCommon::SetControlId(pButton, nControlId);
+    return pButton;
+  };
   m_pDisplayRow = new QWidget(this);
   auto* pDisplay = new QHBoxLayout(m_pDisplayRow);
   pDisplay->setContentsMargins(0, 0, 0, 0);
-  m_pDisplayButton = button(m_pDisplayRow, "设置");
-  pDisplay->addWidget(new QLabel(QString::fromUtf8("图像参数:"), m_pDisplayRow));
+  m_pDisplayButton = button(m_pDisplayRow, 388, "设置");
+  pDisplay->addWidget(IdLabel(m_pDisplayRow, 7174, "图像参数:"));
   pDisplay->addWidget(m_pDisplayButton);
   pDisplay->addStretch(1);
   pLayout->addWidget(m_pDisplayRow);
@@ -70,33 +76,34 @@ CCameraImagePageWidget::CCameraImagePageWidget(QWidget* pParent) : CConfigPage(p
   m_pName = new QLineEdit(m_pOtherRows);
   m_pName->setReadOnly(true);
   m_pName->setAlignment(Qt::AlignCenter);
-  m_pNameButton = button(m_pOtherRows, "设置");
+  m_pNameButton = button(m_pOtherRows, 389, "设置");
   m_pMask = new QComboBox(m_pOtherRows);
   FillList(m_pMask, {{"IDS_CAMERA_IMAGE_PAGE_SPZG_01", "开启"}, {"IDS_CAMERA_IMAGE_PAGE_SPZG_02", "关闭"}});
-  m_pMaskButton = button(m_pOtherRows, "设置");
+  m_pMaskButton = button(m_pOtherRows, 390, "设置");
   m_pMotion = new QComboBox(m_pOtherRows);
   FillList(m_pMotion, {{"IDS_CAMERA_IMAGE_PAGE_YDZC_01", "关闭"}, {"IDS_CAMERA_IMAGE_PAGE_YDZC_02", "低"},
                        {"IDS_CAMERA_IMAGE_PAGE_YDZC_03", "中"}, {"IDS_CAMERA_IMAGE_PAGE_YDZC_04", "高"}});
-  m_pMotionButton = button(m_pOtherRows, "设置");
+  m_pMotionButton = button(m_pOtherRows, 392, "设置");
   m_pOsd = new QComboBox(m_pOtherRows);
   FillList(m_pOsd, {{"IDS_CAMERA_IMAGE_PAGE_DJMC_004", "不显示"}, {"IDS_CAMERA_IMAGE_PAGE_DJMC_001", "时间"},
                     {"IDS_CAMERA_IMAGE_PAGE_DJMC_002", "名称"}, {"IDS_CAMERA_IMAGE_PAGE_DJMC_003", "时间和名称"}});
-  m_pOsdButton = button(m_pOtherRows, "设置");
+  m_pOsdButton = button(m_pOtherRows, 393, "设置");
   m_pLoss = new QComboBox(m_pOtherRows);
   FillList(m_pLoss, {{"IDS_CAMERA_IMAGE_PAGE_SPJC_01", "开启"}, {"IDS_CAMERA_IMAGE_PAGE_SPJC_02", "关闭"}});
-  m_pLossButton = button(m_pOtherRows, "设置");
+  m_pLossButton = button(m_pOtherRows, 391, "设置");
   m_pCopyTarget = new QComboBox(m_pOtherRows);
-  m_pCopyButton = button(m_pOtherRows, "复制");
+  m_pCopyButton = button(m_pOtherRows, 394, "复制");
   const struct {
+    int32_t nLabel;
     const char* pszLabel;
     QWidget* pField;
     QPushButton* pButton;
-  } kRows[] = {{"通道名称:", m_pName, m_pNameButton}, {"视频遮盖:", m_pMask, m_pMaskButton},
-               {"移动侦测:", m_pMotion, m_pMotionButton}, {"叠加信息:", m_pOsd, m_pOsdButton},
-               {"视频检测:", m_pLoss, m_pLossButton},      {"复制到:", m_pCopyTarget, m_pCopyButton}};
+  } kRows[] = {{7175, "通道名称:", m_pName, m_pNameButton}, {7176, "视频遮盖:", m_pMask, m_pMaskButton},
+               {7177, "移动侦测:", m_pMotion, m_pMotionButton}, {7178, "叠加信息:", m_pOsd, m_pOsdButton},
+               {7180, "视频检测:", m_pLoss, m_pLossButton},      {7179, "复制到:", m_pCopyTarget, m_pCopyButton}};
   int32_t nRow = 0;
   for (const auto& stRow : kRows) {
-    pGrid->addWidget(new QLabel(QString::fromUtf8(stRow.pszLabel), m_pOtherRows), nRow, 0);
+    pGrid->addWidget(IdLabel(m_pOtherRows, stRow.nLabel, stRow.pszLabel), nRow, 0);
     pGrid->addWidget(stRow.pField, nRow, 1);
     pGrid->addWidget(stRow.pButton, nRow, 2);
     ++nRow;
@@ -104,6 +111,9 @@ CCameraImagePageWidget::CCameraImagePageWidget(QWidget* pParent) : CConfigPage(p
   pGrid->setColumnStretch(1, 1);
   pLayout->addWidget(m_pOtherRows);
   pLayout->addStretch(1);
+  ApplyPageTexts(this, "IDD_CAMERA_IMAGE_PAGE");
+  // The notice's template text gives way to the string of its own.
+  m_pNotice->setText(LanguageText("IDS_STR_NO_BIND", QString::fromUtf8("未绑定")));
 
   connect(m_pChannel, &QComboBox::currentIndexChanged, this, [this] { ShowChannel(); });
   connect(m_pMask, &QComboBox::activated, this, [this](int nPosition) {

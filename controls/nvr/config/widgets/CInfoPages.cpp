@@ -20,6 +20,8 @@ namespace NvrConfig {
 namespace {
 
 constexpr int32_t kFirstField = 670;
+// The labels carry 7431 .. 7443 in the same order as their fields.
+constexpr int32_t kFirstLabel = 7431;
 constexpr int32_t kDualDisplayField = 680;
 constexpr const char* kLabels[13] = {"设备名称:", "设备型号:", "设备序列号:", "硬件版本:", "主控版本:",
                                      "编码版本:", "视频输入数:", "音频输入数:", "报警输入数:", "报警输出数:",
@@ -47,6 +49,7 @@ CInfoBasePage::CInfoBasePage(QWidget* pParent) : CConfigPage(pParent) {
     m_apFields[n]->setReadOnly(true);
     NvrCommon::SetControlId(m_apFields[n], kFirstField + n);
     auto* pLabel = new QLabel(QString::fromUtf8(kLabels[n]), this);
+    NvrCommon::SetControlId(pLabel, kFirstLabel + n);
     pForm->addRow(pLabel, m_apFields[n]);
     // The dual-display field is filled but not shown.
     if (kFirstField + n == kDualDisplayField) {

@@ -11,7 +11,9 @@
 #include "ActiveDeviceContext.h"
 #include "CCameraImagePageWidget.h"
 #include "ConfigStore.h"
+#include "CWidgetTextTarget.h"
 #include "ConfigText.h"
+#include "PageSupport.h"
 #include "PtzPage.h"
 
 namespace NvrConfig {
@@ -20,7 +22,7 @@ CPtzPageWidget::CPtzPageWidget(QWidget* pParent) : CConfigPage(pParent) {
   auto* pLayout = new QVBoxLayout(this);
   auto* pTop = new QHBoxLayout();
   m_pChannel = new QComboBox(this);
-  pTop->addWidget(new QLabel(QString::fromUtf8("通道:"), this));
+  pTop->addWidget(IdLabel(this, 7138, "通道:"));
   pTop->addWidget(m_pChannel);
   pTop->addStretch(1);
   pLayout->addLayout(pTop);
@@ -39,16 +41,18 @@ CPtzPageWidget::CPtzPageWidget(QWidget* pParent) : CConfigPage(pParent) {
     m_pBaudRate->addItem(LanguageText(kRateKeys[i], QString::number(kBaudRates[i])));
   m_pCopyTarget = new QComboBox(m_pSettings);
   m_pCopyButton = new QPushButton(QString::fromUtf8("复制"), m_pSettings);
+  NvrCommon::SetControlId(m_pCopyButton, 438);
   auto* pCopy = new QHBoxLayout();
   pCopy->addWidget(m_pCopyTarget, 1);
   pCopy->addWidget(m_pCopyButton);
-  pForm->addRow(QString::fromUtf8("控制模式:"), m_pMode);
-  pForm->addRow(QString::fromUtf8("云台协议:"), m_pProtocol);
-  pForm->addRow(QString::fromUtf8("云台地址:"), m_pAddress);
-  pForm->addRow(QString::fromUtf8("波特率:"), m_pBaudRate);
-  pForm->addRow(QString::fromUtf8("复制到:"), pCopy);
+  pForm->addRow(IdLabel(m_pSettings, 7244, "控制模式:"), m_pMode);
+  pForm->addRow(IdLabel(m_pSettings, 7245, "云台协议:"), m_pProtocol);
+  pForm->addRow(IdLabel(m_pSettings, 7246, "云台地址:"), m_pAddress);
+  pForm->addRow(IdLabel(m_pSettings, 7247, "波特率:"), m_pBaudRate);
+  pForm->addRow(IdLabel(m_pSettings, 7179, "复制到:"), pCopy);
   pLayout->addWidget(m_pSettings);
   pLayout->addStretch(1);
+  ApplyPageTexts(this, "IDD_CAMERA_PTZ_PAGE");
 
   connect(m_pChannel, &QComboBox::currentIndexChanged, this, [this] { ShowChannel(); });
   connect(m_pMode, &QComboBox::activated, this, [this](int nPosition) { CPtzPageModel::SetMode(Channel(), nPosition); });

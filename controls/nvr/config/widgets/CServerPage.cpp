@@ -31,8 +31,8 @@ QGroupBox* MakeGroup(QWidget* pParent, int32_t nControlId, const char* pszTitle)
   return pGroup;
 }
 
-void AddRow(QGroupBox* pGroup, const char* pszLabel, QWidget* pField) {
-  static_cast<QFormLayout*>(pGroup->layout())->addRow(QString::fromUtf8(pszLabel), pField);
+void AddRow(QGroupBox* pGroup, int32_t nLabel, const char* pszLabel, QWidget* pField) {
+  static_cast<QFormLayout*>(pGroup->layout())->addRow(IdLabel(pGroup, nLabel, pszLabel), pField);
 }
 
 // The items of a box: language key and default text each.
@@ -100,15 +100,15 @@ CServerPage::CServerPage(QWidget* pParent) : CConfigPage(pParent) {
   NvrCommon::SetControlId(m_pRegInterval, 541);
   FillBox(m_pRegInterval, {{"IDS_DEVICE_SERVER_PAGE_REGTIME01", "5"}, {"IDS_DEVICE_SERVER_PAGE_REGTIME02", "10"},
                            {"IDS_DEVICE_SERVER_PAGE_REGTIME03", "15"}, {"IDS_DEVICE_SERVER_PAGE_REGTIME04", "20"}});
-  AddRow(pCentre, "服务器地址:", m_pCentre);
-  AddRow(pCentre, "端口:", m_pCentrePort);
-  AddRow(pCentre, "注册时间间隔:", m_pRegInterval);
+  AddRow(pCentre, 7217, "服务器地址:", m_pCentre);
+  AddRow(pCentre, 7218, "端口:", m_pCentrePort);
+  AddRow(pCentre, 7219, "注册时间间隔:", m_pRegInterval);
 
   QGroupBox* pAlarm = MakeGroup(this, 7220, "报警服务器");
   m_pAlarm = MakeEdit(pAlarm, 542, 255);
   m_pAlarmPort = MakeEdit(pAlarm, 543, 5);
-  AddRow(pAlarm, "服务器地址:", m_pAlarm);
-  AddRow(pAlarm, "端口:", m_pAlarmPort);
+  AddRow(pAlarm, 7221, "服务器地址:", m_pAlarm);
+  AddRow(pAlarm, 7222, "端口:", m_pAlarmPort);
 
   QGroupBox* pEmail = MakeGroup(this, 7223, "E-Mail服务器");
   m_pSmtp = MakeEdit(pEmail, 546, 255);
@@ -119,9 +119,9 @@ CServerPage::CServerPage(QWidget* pParent) : CConfigPage(pParent) {
   NvrCommon::SetControlId(m_pTest, 549);
   m_pAdvanced = new QPushButton(QStringLiteral("高级"), pEmail);
   NvrCommon::SetControlId(m_pAdvanced, 550);
-  AddRow(pEmail, "服务器地址:", m_pSmtp);
-  AddRow(pEmail, "账号:", m_pAccount);
-  AddRow(pEmail, "密码:", m_pPassword);
+  AddRow(pEmail, 7224, "服务器地址:", m_pSmtp);
+  AddRow(pEmail, 7225, "账号:", m_pAccount);
+  AddRow(pEmail, 7212, "密码:", m_pPassword);
   auto* pButtons = new QWidget(pEmail);
   auto* pButtonRow = new QHBoxLayout(pButtons);
   pButtonRow->setContentsMargins(0, 0, 0, 0);
@@ -135,8 +135,8 @@ CServerPage::CServerPage(QWidget* pParent) : CConfigPage(pParent) {
   NvrCommon::SetControlId(m_pNtpInterval, 545);
   FillBox(m_pNtpInterval, {{"IDS_DEVICE_SERVER_PAGE_SYNTIME01", "1"}, {"IDS_DEVICE_SERVER_PAGE_SYNTIME02", "6"},
                            {"IDS_DEVICE_SERVER_PAGE_SYNTIME03", "12"}, {"IDS_DEVICE_SERVER_PAGE_SYNTIME04", "24"}});
-  AddRow(m_pNtpGroup, "服务器地址:", m_pNtp);
-  AddRow(m_pNtpGroup, "同步时间间隔:", m_pNtpInterval);
+  AddRow(m_pNtpGroup, 7077, "服务器地址:", m_pNtp);
+  AddRow(m_pNtpGroup, 7078, "同步时间间隔:", m_pNtpInterval);
 
   pGrid->addWidget(pCentre, 0, 0);
   pGrid->addWidget(pAlarm, 1, 0);

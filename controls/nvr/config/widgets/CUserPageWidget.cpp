@@ -12,7 +12,9 @@
 #include "CConfigFrame.h"
 #include "CUserDialogs.h"
 #include "ConfigStore.h"
+#include "CWidgetTextTarget.h"
 #include "ConfigText.h"
+#include "PageSupport.h"
 #include "UserPage.h"
 
 namespace NvrConfig {
@@ -33,6 +35,7 @@ QString EnableText(const UserStruct& stUser) {
 CUserPageWidget::CUserPageWidget(QWidget* pParent) : CConfigPage(pParent) {
   auto* pLayout = new QVBoxLayout(this);
   m_pList = new QTreeWidget(this);
+  NvrCommon::SetControlId(m_pList, 665);
   m_pList->setRootIsDecorated(false);
   m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_pList->setAllColumnsShowFocus(true);
@@ -49,8 +52,13 @@ CUserPageWidget::CUserPageWidget(QWidget* pParent) : CConfigPage(pParent) {
   m_pDelete = new QPushButton(QString::fromUtf8("删除"), this);
   m_pEdit = new QPushButton(QString::fromUtf8("编辑"), this);
   m_pRights = new QPushButton(QString::fromUtf8("设置权限"), this);
-  for (QPushButton* pButton : {m_pAdd, m_pDelete, m_pEdit, m_pRights}) pButtons->addWidget(pButton);
+  int32_t nButton = 666;
+  for (QPushButton* pButton : {m_pAdd, m_pDelete, m_pEdit, m_pRights}) {
+    NvrCommon::SetControlId(pButton, nButton++);
+    pButtons->addWidget(pButton);
+  }
   pLayout->addLayout(pButtons);
+  ApplyPageTexts(this, "IDD_USER_PAGE");
   connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CUserPageWidget::UpdateButtons);
   connect(m_pList, &QTreeWidget::itemDoubleClicked, this, &CUserPageWidget::ToggleEnable);
   connect(m_pAdd, &QPushButton::clicked, this, &CUserPageWidget::AddUser);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QBoxLayout>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -74,6 +75,12 @@ QString FormatText(const QString& strFormat, std::initializer_list<QString> argu
 
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey) {
   NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, pszDialogKey, pPage);
+}
+
+QLabel* IdLabel(QWidget* pParent, int32_t nControlId, const char* pszText) {
+  auto* pLabel = new QLabel(QString::fromUtf8(pszText), pParent);
+  NvrCommon::SetControlId(pLabel, nControlId);
+  return pLabel;
 }
 
 std::vector<QPushButton*> AddButtonRow(QWidget* pPage, QBoxLayout* pLayout,

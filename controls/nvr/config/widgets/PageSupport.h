@@ -15,6 +15,7 @@
 #include "MaintainPage.h"
 
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -29,6 +30,8 @@ QString FormatText(const QString& strFormat, std::initializer_list<QString> argu
 std::string RawText(const char* pszKey);
 // The dialog's caption and control texts (control ids set with NvrCommon::SetControlId).
 void ApplyPageTexts(QWidget* pPage, const char* pszDialogKey);
+// A label with its default text and control id, so that the page's language texts reach it.
+QLabel* IdLabel(QWidget* pParent, int32_t nControlId, const char* pszText);
 
 // A row of buttons at the right of a page (control id and default text each), added to the
 // layout; the buttons in order.
