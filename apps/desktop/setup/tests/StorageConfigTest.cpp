@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
+#include "CMountPoints.h"
 #include "CRecordDiskMapFile.h"
 #include "CStorageConfigController.h"
 #include "DesktopTestSupport.h"
@@ -148,3 +150,39 @@ TEST_F(StorageConfigTest, NothingTickedUnreadableFileAndFailedWriteChangeNothing
 }
 
 }  // namespace
+
+// A mount table as the kernel gives it: of its storage mounts only those the user can write are
+// offered. The EFI partition (vfat, its folder the administrator's only) and a mount whose folder
+// has gone are left out; without a map file the one writable disk is then the one ticked. Run
+// as the administrator, the check is made as an ordinary user (who is the one it is about).
+TEST_F(StorageConfigTest, OnlyMountsTheUserCanWriteAreOffered) {
+  ASSERT_EQ(0, chmod(m_folder.Path().c_str(), 0755));
+  const std::string strData = m_folder.Sub("data");
+  const std::string strEfi = m_folder.Sub("efi");
+  ASSERT_EQ(0, mkdir(strData.c_str(), 0777));
+  ASSERT_EQ(0, chmod(strData.c_str(), 0777));
+  ASSERT_EQ(0, mkdir(strEfi.c_str(), 0700));
+  const std::string strTable =
+      "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
+      "30 1 8:2 / " + strData + " rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+      "31 30 8:1 / " + strEfi + " rw,relatime shared:2 - vfat /dev/sda1 rw,fmask=0077,dmask=0077\n"
+      "32 30 8:3 / " + m_folder.Sub("gone") + " rw,relatime shared:3 - ext4 /dev/sda3 rw\n";
+  const std::vector<std::string> vecListed = KestoPlatform::CMountPoints::Parse(strTable);
+  ASSERT_EQ((std::vector<std::string>{strData, strEfi, m_folder.Sub("gone")}), vecListed);
+  std::vector<std::string> vecOffered;
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, seteuid(65534));
+    vecOffered = CStorageConfigController::WritableMounts(vecListed);
+    ASSERT_EQ(0, seteuid(0));
+  } else {
+    vecOffered = CStorageConfigController::WritableMounts(vecListed);
+  }
+  EXPECT_EQ((std::vector<std::string>{strData}), vecOffered);
+
+  m_vecMounts = vecOffered;
+  m_space.m_mapFigures[strData] = {1ull << 30, 2ull << 30};
+  m_space.m_mapFigures[strEfi] = {100ull << 20, 512ull << 20};
+  ASSERT_TRUE(m_controller.Fill());
+  ASSERT_EQ(1u, m_controller.Rows().size());
+  EXPECT_EQ((std::vector<std::string>{strData}), Ticked());
+}

@@ -353,6 +353,30 @@ TEST(ReconnectCountdown, CountsTheSettingDownAndReconnectsAtZero) {
   EXPECT_EQ(15, nShort);
 }
 
+// The line over a video window: a refused login is named with or without video, a lost link only
+// over the picture it froze (without video the countdown tip says the link failed).
+TEST(LinkLine, NamesARefusalAndALostLink) {
+  const struct {
+    int32_t nStatus;
+    bool bVideoOn;
+    bool bHasDevice;
+    const char* pszId;
+  } aCases[] = {
+      {Orvane::eLinkLoginRefused, false, true, "IDS_LOGIN_REFUSED"},
+      {Orvane::eLinkLoginRefused, true, true, "IDS_LOGIN_REFUSED"},
+      {Orvane::eLinkNotConnected, true, true, "IDS_DEVSTATE_LINKERR_5"},
+      {Orvane::eLinkNotConnected, false, true, ""},
+      {Orvane::eLinkStreaming, true, true, ""},
+      {Orvane::eLinkConnecting, false, true, ""},
+      {Orvane::eLinkStepFailed, false, true, ""},
+      {Orvane::eLinkLoginRefused, false, false, ""},
+  };
+  for (const auto& stCase : aCases) {
+    EXPECT_EQ(stCase.pszId, LinkLineTextId(stCase.nStatus, stCase.bVideoOn, stCase.bHasDevice))
+        << stCase.nStatus << " " << stCase.bVideoOn << " " << stCase.bHasDevice;
+  }
+}
+
 TEST(TabPages, SixteenPagesAtMostEachCreatedOnce) {
   CTabPages pages;
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(pages.AppendPage("page " + std::to_string(i)));

@@ -12,6 +12,7 @@
 #include "COrvaneDlg.h"
 #include "CPromptDlg.h"
 #include "CScreenItem.h"
+#include "CShellObserver.h"
 #include "CTabSheet.h"
 #include "CTipDlg.h"
 #include "ShellIds.h"
@@ -173,6 +174,43 @@ TEST_F(ShellWidgets, VideoWindowStatesShowTheRightChildren) {
   // The add button asks the main window for the quick-add dialog of its window.
   pItem->AddButton()->click();
   EXPECT_EQ("QuickAdd 0", m_dialogs.m_vecOpened.back());
+}
+
+// The engine's calls through the shell's observer, in the order the engine makes them: a playing
+// window whose link is lost keeps its last picture under a line naming the loss, and plays
+// without it when the link is back; a refused login names the refusal beside the countdown tip.
+TEST_F(ShellWidgets, LostLinkAndRefusedLoginAreNamedInTheWindow) {
+  CShellObserver observer;
+  observer.Attach(m_pDialog.get());
+  const auto LineOf = [&](int32_t n) {
+    QLabel* pLine = Item(n)->LinkLine();
+    return pLine->isVisible() ? pLine->text().toStdString() : std::string();
+  };
+  observer.OnWindowHoldsDevice(0);
+  observer.OnLinkStatus(0, Orvane::eLinkStreaming);
+  observer.OnConnectedMark(0, true);
+  ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return Item(0)->IsVideoOn(); }));
+  EXPECT_EQ("", LineOf(0));
+  observer.OnLinkStatus(0, Orvane::eLinkNotConnected);
+  ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return !LineOf(0).empty(); }));
+  EXPECT_EQ("<IDS_DEVSTATE_LINKERR_5>", LineOf(0));
+  EXPECT_TRUE(Item(0)->Surface()->isVisible());
+  EXPECT_EQ(QRect(0, 0, Item(0)->width(), 22), Item(0)->LinkLine()->geometry());
+  observer.OnLinkStatus(0, Orvane::eLinkStreaming);
+  ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return LineOf(0).empty(); }));
+  EXPECT_TRUE(Item(0)->IsVideoOn());
+
+  observer.OnWindowHoldsDevice(1);
+  observer.OnLinkStatus(1, Orvane::eLinkConnecting);
+  observer.OnLinkStatus(1, Orvane::eLinkLoginRefused);
+  observer.OnConnectedMark(1, false);
+  observer.OnReconnectTip(1, true);
+  ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return Item(1)->TipDialog()->isVisible(); }));
+  EXPECT_EQ("<IDS_LOGIN_REFUSED>", LineOf(1));
+  // The next attempt clears the reason until its own answer.
+  observer.OnLinkStatus(1, Orvane::eLinkConnecting);
+  ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return LineOf(1).empty(); }));
+  observer.Detach();
 }
 
 TEST_F(ShellWidgets, ControlPanelTipFadesAndRecordButtonsSwap) {

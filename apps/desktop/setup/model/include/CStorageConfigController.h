@@ -39,6 +39,11 @@ class CStorageConfigController {
                            MountLister fnMounts, std::string strMapPath,
                            std::atomic<bool>* pReloadFlag);
 
+  // The mount points this process may write to, in their order: a read-only mount, or one whose
+  // folder the user cannot write (an EFI partition, another user's disk), could be ticked but
+  // never take a recording, so it is not offered.
+  static std::vector<std::string> WritableMounts(const std::vector<std::string>& vecMounts);
+
   // The rows afresh (each time the page is shown). False when the file exists but cannot be read
   // (no row is ticked then).
   bool Fill();

@@ -1,5 +1,6 @@
 #include "CStorageConfigController.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "CRecordDiskMapFile.h"
@@ -17,6 +18,18 @@ CStorageConfigController::CStorageConfigController(
       m_fnMounts(std::move(fnMounts)),
       m_strMapPath(std::move(strMapPath)),
       m_pReloadFlag(pReloadFlag) {}
+
+std::vector<std::string> CStorageConfigController::WritableMounts(
+    const std::vector<std::string>& vecMounts) {
+  std::vector<std::string> vecWritable;
+  // Checked for the effective user; a read-only mount fails with EROFS.
+  for (const std::string& strMount : vecMounts) {
+    if (faccessat(AT_FDCWD, strMount.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
+      vecWritable.push_back(strMount);
+    }
+  }
+  return vecWritable;
+}
 
 bool CStorageConfigController::Fill() {
   m_vecRows.clear();

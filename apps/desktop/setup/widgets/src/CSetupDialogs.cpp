@@ -2,6 +2,7 @@
 
 #include "CLoginDlg.h"
 #include "CMountPoints.h"
+#include "CStorageConfigController.h"
 #include "CSystemConfigDlg.h"
 
 namespace OrvaneSetup {
@@ -13,7 +14,9 @@ SetupServices ServicesOf(Orvane::COrvaneCore& core, const OrvaneUi::CLanguageTex
   services.pOperationLog = &core.OperationLog();
   services.pClock = &core.Clock();
   services.pFreeSpace = &freeSpace;
-  services.fnMounts = [] { return KestoPlatform::CMountPoints::Read(); };
+  services.fnMounts = [] {
+    return CStorageConfigController::WritableMounts(KestoPlatform::CMountPoints::Read());
+  };
   services.strConfigFolder = core.DataRoot() + "/config";
   services.pDiskListChanged = &core.Storage().DiskMapChanged();
   services.pTexts = &texts;

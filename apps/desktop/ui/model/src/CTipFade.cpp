@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ChannelRecord.h"
+
 namespace OrvaneUi {
 
 void CTipFade::Show() {
@@ -30,6 +32,13 @@ CTipFade::Tick CTipFade::OnTick() {
 std::string CReconnectCountdown::Text(const std::string& strLinkError, int32_t nSeconds,
                                       const std::string& strReconnect) {
   return strLinkError + std::to_string(nSeconds) + strReconnect;
+}
+
+std::string LinkLineTextId(int32_t nLinkStatus, bool bVideoOn, bool bHasDevice) {
+  if (!bHasDevice) return {};
+  if (nLinkStatus == Orvane::eLinkLoginRefused) return "IDS_LOGIN_REFUSED";
+  if (nLinkStatus == Orvane::eLinkNotConnected && bVideoOn) return "IDS_DEVSTATE_LINKERR_5";
+  return {};
 }
 
 bool CTabPages::AppendPage(const std::string& strTitle) {

@@ -63,6 +63,7 @@ class COrvaneDlg : public QWidget, public IShellView {
   void NormalLayout();
   // Engine effects, on the UI thread.
   void ShowWindowTip(int32_t nWindow, bool bShow);
+  void SetWindowLinkStatus(int32_t nWindow, int32_t nLinkStatus);
   void HidePrompt();
   void ShowFromWakeUp();
   void OnPromptTick();

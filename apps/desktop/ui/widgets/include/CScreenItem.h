@@ -4,8 +4,9 @@
 // while it shows video; otherwise it draws the idle background (the shared picture
 // config/bmp/background.bmp centred, shrunk to the window when the window is smaller, on the
 // colour of the picture's top-left pixel), an add-device button while it holds no device, and
-// the reconnect tip while it holds a device without video. The hover tip names the device while
-// video shows.
+// the reconnect tip while it holds a device without video. A line at its top names a lost link
+// (the picture stays, the last one before the loss) and a refused login. The hover tip names
+// the device while video shows.
 //
 // Mouse: a press selects the window (and asks the main window for the user check while locked
 // and to fade the panel's tip now), a release over another window exchanges the two, a double
@@ -14,11 +15,13 @@
 // mouse moves and resizes by its 5-pixel border, never below 160 x 120.
 
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QWidget>
 #include <memory>
 
 #include "CVideoSurface.h"
+#include "ChannelRecord.h"
 #include "CVideoWindowMenu.h"
 
 namespace OrvaneUi {
@@ -43,6 +46,9 @@ class CScreenItem : public QWidget {
   void ShowTip();
   void HideTip();
   void SetTipText(const QString& strText);
+  // The slot's link status: a lost link or a refused login is named on a line over the window.
+  void SetLinkStatus(int32_t nLinkStatus);
+  QLabel* LinkLine() const { return m_pLinkLine; }
   bool IsFloating() const { return m_bFloating; }
   void ToggleFloat();
 
@@ -67,12 +73,16 @@ class CScreenItem : public QWidget {
   void PlaceChildren();
   void LeftPress();
   void UpdateHoverTip();
+  void UpdateLinkLine();
 
   CScreenWnd* const m_pGrid;
   const int32_t m_nIndex;
   Platform::CVideoSurface* m_pSurface;
   CButtonPNG* m_pAddButton;
   CItemTipDlg* m_pTip;
+  QLabel* m_pLinkLine;
+  // Nothing is known of the link until the engine says: no line.
+  int32_t m_nLinkStatus = Orvane::eLinkConnecting;
   QString m_strReconnectTip;
   bool m_bVideoOn = false;
   bool m_bHasDevice = false;

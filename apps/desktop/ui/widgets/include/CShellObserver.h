@@ -25,6 +25,7 @@ class CShellObserver : public Orvane::IEngineObserver {
   void Detach();
   void SetSurface(int32_t nWindow, uintptr_t hSurface);
 
+  void OnLinkStatus(int32_t nWindow, int32_t nStatus) override;
   void OnWindowHoldsDevice(int32_t nWindow) override;
   void OnConnectedMark(int32_t nWindow, bool bConnected) override;
   void OnReconnectTip(int32_t nWindow, bool bShow) override;

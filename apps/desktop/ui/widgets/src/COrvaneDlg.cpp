@@ -253,6 +253,10 @@ void COrvaneDlg::ShowWindowTip(int32_t nWindow, bool bShow) {
   if (CScreenItem* pItem = m_pGrid->Item(nWindow)) bShow ? pItem->ShowTip() : pItem->HideTip();
 }
 
+void COrvaneDlg::SetWindowLinkStatus(int32_t nWindow, int32_t nLinkStatus) {
+  if (CScreenItem* pItem = m_pGrid->Item(nWindow)) pItem->SetLinkStatus(nLinkStatus);
+}
+
 // IShellView.
 
 void COrvaneDlg::SetSplit(int32_t nSplit) { m_pGrid->SetSplit(nSplit); }

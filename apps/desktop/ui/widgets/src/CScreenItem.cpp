@@ -11,6 +11,7 @@
 #include "CItemTipDlg.h"
 #include "CLanguageRes.h"
 #include "CScreenWnd.h"
+#include "CTipFade.h"
 #include "ShellIds.h"
 #include "ShellPaths.h"
 #include "WindowKit.h"
@@ -72,6 +73,14 @@ CScreenItem::CScreenItem(CScreenWnd* pGrid, int32_t nIndex)
       [&core] { return core.Settings().nReconnectSeconds.load(); },
       [&core, nIndex] { core.Engine().StartReconnect(nIndex); }, this);
   m_pTip->hide();
+  m_pLinkLine = new QLabel(this);
+  m_pLinkLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+  m_pLinkLine->setAlignment(Qt::AlignCenter);
+  m_pLinkLine->setFont(WindowKit::ChromeFont(12, true));
+  // The colours of the reconnect tip.
+  m_pLinkLine->setStyleSheet(
+      "QLabel { background-color: rgb(23, 59, 92); color: rgb(240, 241, 2); }");
+  m_pLinkLine->hide();
 }
 
 void CScreenItem::SetVideoOn(bool bOn) {
@@ -79,6 +88,7 @@ void CScreenItem::SetVideoOn(bool bOn) {
   m_pSurface->setVisible(bOn);
   m_pTip->setVisible(!bOn && m_bHasDevice);
   m_pGrid->OnItemVideoOn(m_nIndex, bOn);
+  UpdateLinkLine();
   UpdateHoverTip();
   update();
 }
@@ -87,6 +97,7 @@ void CScreenItem::SetHasDevice(bool bHasDevice) {
   m_bHasDevice = bHasDevice;
   m_pAddButton->setVisible(!bHasDevice);
   UpdateHoverTip();
+  UpdateLinkLine();
 }
 
 void CScreenItem::ShowTip() { m_pTip->setVisible(m_bHasDevice); }
@@ -98,6 +109,22 @@ void CScreenItem::HideTip() {
 
 void CScreenItem::SetTipText(const QString& strText) { setToolTip(m_bVideoOn ? strText : QString()); }
 
+void CScreenItem::SetLinkStatus(int32_t nLinkStatus) {
+  m_nLinkStatus = nLinkStatus;
+  UpdateLinkLine();
+}
+
+void CScreenItem::UpdateLinkLine() {
+  const std::string strId = LinkLineTextId(m_nLinkStatus, m_bVideoOn, m_bHasDevice);
+  if (strId.empty()) {
+    m_pLinkLine->hide();
+    return;
+  }
+  m_pLinkLine->setText(QString::fromStdString(m_pGrid->Shell().texts.Text(strId)));
+  m_pLinkLine->show();
+  m_pLinkLine->raise();
+}
+
 void CScreenItem::UpdateHoverTip() {
   // The device name shows only while the window shows video.
   const std::string strName = m_pGrid->Shell().core.Slots().Get(m_nIndex).m_strName;
@@ -108,6 +135,7 @@ void CScreenItem::PlaceChildren() {
   m_pSurface->setGeometry(rect());
   m_pAddButton->setGeometry(20, height() - 52, 32, 32);
   m_pTip->setGeometry((width() - 200) / 2, (height() - 30) / 2, 200, 30);
+  m_pLinkLine->setGeometry(0, 0, width(), 22);
 }
 
 void CScreenItem::resizeEvent(QResizeEvent* pEvent) {

@@ -36,6 +36,10 @@ void CShellObserver::OnWindowHoldsDevice(int32_t nWindow) {
   Post([nWindow](COrvaneDlg& dlg) { dlg.SetWindowHasDevice(nWindow, true); });
 }
 
+void CShellObserver::OnLinkStatus(int32_t nWindow, int32_t nStatus) {
+  Post([nWindow, nStatus](COrvaneDlg& dlg) { dlg.SetWindowLinkStatus(nWindow, nStatus); });
+}
+
 void CShellObserver::OnConnectedMark(int32_t nWindow, bool bConnected) {
   Post([nWindow, bConnected](COrvaneDlg& dlg) { dlg.SetWindowVideoOn(nWindow, bConnected); });
 }
