@@ -91,3 +91,17 @@ function(kesto_add_benchmark target)
   set_target_properties(${target} PROPERTIES KESTO_UNOPTIMISED ON)
   target_link_libraries(${target} PRIVATE kesto_common benchmark::benchmark)
 endfunction()
+
+# A libFuzzer target of the fuzz build: kesto_add_fuzzer(<target> <sources...> LIBRARIES <libraries...>).
+# Every target joins kesto_fuzzers, which scripts/fuzz.sh builds and runs.
+function(kesto_add_fuzzer target)
+  cmake_parse_arguments(PARSE_ARGV 1 FUZZ "" "" "LIBRARIES")
+  if(NOT TARGET kesto_fuzzers)
+    add_custom_target(kesto_fuzzers)
+  endif()
+  add_executable(${target} ${FUZZ_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE ${FUZZ_LIBRARIES} kesto_common)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(kesto_fuzzers ${target})
+endfunction()
