@@ -1,5 +1,6 @@
 // Feeds arbitrary datagrams to the reading of a multicast search's answers (plain text search):
-// whatever it takes must fit the record's fields, and the port must be one a URL can name.
+// whatever it takes must fit the record's fields, its endpoint is a "urn:uuid:" or "uuid:" text,
+// and the port must be one a URL can name.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbyData, std::size_t size) 
         strnlen(stDevice.m_acServiceAddress, sizeof stDevice.m_acServiceAddress) >=
             sizeof stDevice.m_acServiceAddress ||
         strnlen(stDevice.m_acAddress, sizeof stDevice.m_acAddress) >= sizeof stDevice.m_acAddress ||
-        std::strncmp(stDevice.m_acEndpoint, "urn:uuid:", 9) != 0 || stDevice.m_wPort == 0) {
+        (std::strncmp(stDevice.m_acEndpoint, "urn:uuid:", 9) != 0 &&
+         std::strncmp(stDevice.m_acEndpoint, "uuid:", 5) != 0) ||
+        stDevice.m_wPort == 0) {
       std::abort();
     }
     const DeviceProbeInfo stInfo = Application::MakeProbeInfo(stDevice);
