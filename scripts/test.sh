@@ -21,6 +21,9 @@
 #   clone at a new path beside the cache of earlier builds: 1194 s; build 342 s, tests 582 s,
 #   fuzzing 267 s. On 2 cores of it (taskset -c 0,1): 2255 s; build 982 s, tests 900 s, fuzzing
 #   371 s.
+# - 8 cores, a clone at a new path beside the cache of earlier builds, the machine shared with
+#   other builds and four fuzzers (load 12-16): sanitizer build 738 s, tests 726 s (921 tests),
+#   fuzzing with its clang build 262 s (45 targets). Not measured again on 2 cores with an empty cache.
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
