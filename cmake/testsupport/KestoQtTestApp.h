@@ -21,9 +21,11 @@ inline QApplication& QtApp() {
   return *s_pApp;
 }
 
-// Runs the event loop until the condition holds; false when it did not within 10 s.
+// Runs the event loop until the condition holds; false when it did not within 60 s. The bound is
+// for a condition that never comes: a program started under the sanitizers on a loaded machine
+// took more than 10 s to take its lock.
 inline bool ProcessEventsUntil(const std::function<bool()>& fnCondition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 10);
