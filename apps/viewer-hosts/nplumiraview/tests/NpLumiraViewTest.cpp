@@ -1,7 +1,8 @@
 // npLumiraView: the text conversions and the method table as tables, the entry points and the
 // browser callbacks through a small test browser, and the plug-in driving the viewer control by
 // name against the P2P simulator camera, with the state of a clicked pane delivered to the page's
-// function on the plug-in thread, each object answering for its own instance.
+// function on the plug-in thread, each object answering for its own instance; and the plug-in in
+// the harness nphost on an X server, where a real mouse click on a pane reaches the page.
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,26 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 
+#include "CChildProcess.h"
 #include "CNpBrowser.h"
 #include "ControlTestKit.h"
 #include "KestoQtTestApp.h"
 #include "NpMethodTable.h"
 #include "NpTextCodec.h"
 #include "NpapiShapes.h"
+#include "PaneLayout.h"
 #include "WmPhoneManageService.h"
 
 namespace {
@@ -242,6 +251,148 @@ TEST_F(NpPlugin, APageStartsVideoByNameAndAClickDeliversTheState) {
   EXPECT_EQ(plugin.destroy(&first, nullptr), 0);
   EXPECT_EQ(plugin.destroy(&second, nullptr), 0);
   m_browser.RunQueue();
+}
+
+// The absolute path of a program on the search path; empty when there is none.
+std::string ProgramPath(const char* pszName) {
+  std::string strPath = ControlTest::RunCommand(std::string("command -v ") + pszName + " 2>/dev/null");
+  while (!strPath.empty() && (strPath.back() == '\n' || strPath.back() == ' ')) strPath.pop_back();
+  return !strPath.empty() && strPath[0] == '/' ? strPath : std::string();
+}
+
+// One word for the shell, whatever it holds.
+std::string Quoted(const std::string& strWord) {
+  std::string strQuoted = "'";
+  for (char c : strWord) strQuoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return strQuoted + "'";
+}
+
+std::string FileText(const std::string& strPath) {
+  std::ifstream file(strPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The six values of each "state:" line that nphost's page function printed, in order.
+std::vector<std::vector<std::string>> PrintedStates(const std::string& strLog) {
+  std::vector<std::vector<std::string>> vecStates;
+  std::istringstream lines(strLog);
+  const std::string strPrefix = "state: ";
+  for (std::string strLine; std::getline(lines, strLine);) {
+    if (strLine.rfind(strPrefix, 0) != 0) continue;
+    std::vector<std::string> vecValues;
+    std::size_t start = strPrefix.size();
+    for (std::size_t end; (end = strLine.find(' ', start)) != std::string::npos; start = end + 1)
+      vecValues.push_back(strLine.substr(start, end - start));
+    vecValues.push_back(strLine.substr(start));
+    vecStates.push_back(vecValues);
+  }
+  return vecStates;
+}
+
+// The plug-in in the harness nphost on an X server of its own (Xvfb on a free display), the page
+// function registered through nphost's command line, and real mouse clicks (XTest, by xdotool)
+// on the panes of nphost's window.
+class NpHostWindow : public NpPlugin {
+ protected:
+  void TearDown() override {
+    // The host goes before its X server and the camera.
+    EXPECT_TRUE(m_host.Terminate());
+    EXPECT_TRUE(m_server.Terminate());
+    NpPlugin::TearDown();
+  }
+  // Starts Xvfb; the display number once it takes connections, or -1.
+  int32_t StartServer(const std::string& strXvfb) {
+    const std::string strDisplayFile = m_folder.Path() + "/display";
+    // -displayfd: the server picks a free display and writes its number once it is ready.
+    if (!m_server.Start("/bin/sh", {"-c", "exec " + Quoted(strXvfb) +
+                                              " -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>" +
+                                              Quoted(strDisplayFile)}))
+      return -1;
+    int32_t iDisplay = -1;
+    ControlTest::WaitFor([&] {
+      std::string strText = FileText(strDisplayFile);
+      if (strText.find('\n') == std::string::npos) return false;
+      iDisplay = std::atoi(strText.c_str());
+      return true;
+    }, 60000);
+    return iDisplay;
+  }
+  // Clicks the window point with the left button; false when xdotool found no window to click.
+  bool Click(const std::string& strXdotool, const std::string& strDisplay, int32_t x, int32_t y) {
+    int iExit = -1;
+    ControlTest::RunCommand("DISPLAY=" + strDisplay + " " + Quoted(strXdotool) +
+                                " search --onlyvisible --name '^nphost$' mousemove --window %1 " + std::to_string(x) +
+                                " " + std::to_string(y) + " click 1 >/dev/null 2>&1",
+                            &iExit);
+    return iExit == 0;
+  }
+
+  KestoPlatform::CChildProcess m_server;
+  KestoPlatform::CChildProcess m_host;
+};
+
+TEST_F(NpHostWindow, ARealClickOnAPaneDeliversItsStateToThePageFunction) {
+  const std::string strXvfb = ProgramPath("Xvfb");
+  const std::string strXdotool = ProgramPath("xdotool");
+  if (strXvfb.empty() || strXdotool.empty()) {
+    const char* pszCi = std::getenv("CI");
+    if (pszCi != nullptr && std::string(pszCi) == "true") FAIL() << "Xvfb and xdotool are needed (scripts/packages.sh)";
+    GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/packages.sh installs them)";
+  }
+  StartDevice();
+  const int32_t iDisplay = StartServer(strXvfb);
+  ASSERT_GE(iDisplay, 0) << "Xvfb did not start";
+  const std::string strDisplay = ":" + std::to_string(iDisplay);
+  const std::string strFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  const std::string strLog = m_folder.Path() + "/nphost.log";
+  constexpr int32_t kWidth = 800, kHeight = 600;
+  // The page registers its function first, then starts the camera on pane 0.
+  ASSERT_TRUE(m_host.Start(
+      "/bin/sh",
+      {"-c", "export DISPLAY=" + strDisplay + " QT_QPA_PLATFORM=xcb; exec " + Quoted(strFolder + "/nphost") + " --size " +
+                 std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " +
+                 Quoted(strFolder + "/libnpLumiraView.so") + " SetStateCallBack 1 @state ';' StartVideo " +
+                 Quoted(ControlTest::kDeviceId) + " 1 admin admin 127.0.0.1 1 cam '' ';' >" + Quoted(strLog) +
+                 " 2>&1"}));
+  ASSERT_TRUE(ControlTest::WaitFor([&] { return FileText(strLog).find("StartVideo -> 0\n") != std::string::npos; }, 60000))
+      << FileText(strLog);
+  EXPECT_NE(FileText(strLog).find("SetStateCallBack -> 0\n"), std::string::npos);
+
+  // The panes of the grid's first layout (one large pane and seven small ones) in the window.
+  const LumiraView::GridLayout layout = LumiraView::layoutGrid(7, kWidth, kHeight, false, 0);
+  auto centre = [&](int32_t iPane) {
+    const LumiraView::PaneRect& cell = layout.cells[std::size_t(iPane)];
+    return std::pair{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  };
+  const struct {
+    int32_t iPane;
+    std::vector<std::string> vecState;  // playing, recording, sound on, stream type, device id, channel
+  } kCases[] = {
+      {0, {"1", "0", "0", "1", ControlTest::kDeviceId, "1"}},
+      {1, {"0", "0", "-1", "-1", "", "0"}},  // a pane that never showed a device
+  };
+  // Clicks go to the two panes in turn, each after the state of the one before arrived, until
+  // pane 0 plays. Clicks far apart never make a double click (which would change the layout).
+  std::map<int32_t, std::vector<std::string>> lastStates;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  for (std::size_t iTurn = 0; std::chrono::steady_clock::now() < deadline; ++iTurn) {
+    const auto& c = kCases[iTurn % std::size(kCases)];
+    const std::size_t nBefore = PrintedStates(FileText(strLog)).size();
+    auto [x, y] = centre(c.iPane);
+    ASSERT_TRUE(ControlTest::WaitFor([&] { return Click(strXdotool, strDisplay, x, y); }, 60000))
+        << "xdotool found no nphost window on " << strDisplay;
+    std::vector<std::vector<std::string>> vecStates;
+    if (!ControlTest::WaitFor([&] { return (vecStates = PrintedStates(FileText(strLog))).size() > nBefore; }, 10000))
+      continue;
+    lastStates[c.iPane] = vecStates.back();
+    if (lastStates.size() == std::size(kCases) && lastStates[0] == kCases[0].vecState) break;
+  }
+  for (const auto& c : kCases) {
+    ASSERT_EQ(lastStates.count(c.iPane), 1u) << "no state reached the page after clicks on pane " << c.iPane << ":\n"
+                                             << FileText(strLog);
+    EXPECT_EQ(lastStates[c.iPane], c.vecState) << "pane " << c.iPane;
+  }
+  EXPECT_TRUE(m_host.IsRunning()) << "nphost runs on";
 }
 
 }  // namespace

@@ -7,14 +7,20 @@
 #include <sys/mount.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "ComponentDispatch.h"
 #include "ControlTestKit.h"
 #include "FakeViews.h"
+#include "GThread.h"
 #include "LumiraViewMembers.h"
 #include "ViewerPaneTexts.h"
 #include "WmPhoneManageService.h"
@@ -297,6 +303,70 @@ TEST_F(Dispatch, StartVideoPlaysAndAClickDeliversTheState) {
   EXPECT_EQ(pPane->deviceId(), ControlTest::kDeviceId) << "the device id stays after a stop";
   Call("StopAllVideo");
   EXPECT_FALSE(m_pGrid->pane(1)->isBusy());
+}
+
+// Ends the program when the step it guards has not come back by the deadline: a hung call on the
+// test's thread cannot fail the test any other way.
+class CWatchdog {
+ public:
+  CWatchdog(std::string strStep, std::chrono::seconds deadline)
+      : m_thread([this, strStep = std::move(strStep), deadline] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (m_done.wait_for(lock, deadline, [this] { return m_bDone; })) return;
+          std::fprintf(stderr, "watchdog: %s did not come back within %lld s\n", strStep.c_str(),
+                       static_cast<long long>(deadline.count()));
+          std::fflush(stderr);
+          std::_Exit(1);
+        }) {}
+  ~CWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_bDone = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  bool m_bDone = false;
+  std::thread m_thread;
+};
+
+TEST_F(Dispatch, StopAllVideoOfThirtySixPlayingPanesDoesNotWaitOutTheThreadsPause) {
+  // Each pane's player and PTZ thread run their body on one pass in six and pause between. The
+  // pause is ten minutes here, so every thread sits in it once its first pass has made the pane
+  // play; StopAllVideo (on the window thread) must wake them, not wait the pause out.
+  StartDevice();
+  MakeWindow();
+  Technic::GThread::s_iPauseMs = 10 * 60 * 1000;
+  for (int32_t i = 0; i < kPaneCount; ++i)
+    ASSERT_EQ(Call("StartVideo", VideoArguments(ControlTest::kDeviceId)), CVariant(int32_t(0))) << "pane " << i;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        m_view.m_queue.Run();
+        for (int32_t i = 0; i < kPaneCount; ++i) {
+          CPlayerWindow* pPane = m_pGrid->pane(i);
+          if (!pPane->isPlaying() || pPane->ptz() == nullptr || !pPane->ptz()->isReady()) return false;
+        }
+        return true;
+      },
+      60000))
+      << "all 36 panes play with their PTZ controllers";
+  const auto started = std::chrono::steady_clock::now();
+  {
+    CWatchdog watchdog("StopAllVideo of 36 playing panes", std::chrono::seconds(60));
+    Call("StopAllVideo");
+  }
+  std::printf("StopAllVideo of 36 playing panes: %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count()));
+  for (int32_t i = 0; i < kPaneCount; ++i) {
+    EXPECT_FALSE(m_pGrid->pane(i)->isBusy()) << "pane " << i;
+    EXPECT_EQ(m_pGrid->pane(i)->player(), nullptr) << "pane " << i;
+  }
 }
 
 TEST_F(Dispatch, LongTextsAreRefusedNeverCut) {
