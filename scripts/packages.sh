@@ -21,6 +21,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   ffmpeg iproute2 python3 python3-gi libspandsp-dev libbcg729-dev
+  # an ONVIF client nobody here wrote (the library behind onvif-tools) checks the virtual ONVIF
+  # device; libxml2's headers for building its requests
+  libonvif-dev libxml2-dev
   # the NVR calendar's Easter dates are checked against dateutil's
   python3-dateutil
   # an X server without a screen, for looking at the windows (xvfb-run)

@@ -8,8 +8,11 @@
 // settings) and the PTZ service (continuous moves, stops, presets, auxiliary commands). It keeps
 // the state these read and write (tagOnvifDeviceSettings) and answers every other operation with
 // a fault. Every request must carry a WS-Security UsernameToken digest, which the device checks
-// with gSOAP's WS-Security plugin (a wrong or a replayed one is refused); the device keeps a
-// record of each request, with its body as gSOAP decoded it. Faults are scripted. Each
+// with gSOAP's WS-Security plugin (a wrong or a replayed one is refused), except the operations
+// ONVIF serves without login (GetSystemDateAndTime) when they come without one. A token is timed
+// by the host's clock or by the device's own (the UTC time of its settings, which a client reads
+// with GetSystemDateAndTime and makes its tokens by). The device keeps a record of each request,
+// with its body as gSOAP decoded it. Faults are scripted. Each
 // connection is served on a thread of its own; the state, the record and the faults may be read
 // and changed from any thread.
 
@@ -86,8 +89,9 @@ class CVirtualOnvifDevice {
   // requests without matching HTTP Digest credentials are answered 401 with a Digest challenge;
   void RequireHttpDigest(bool bRequired);
   // a request whose UsernameToken does not match is refused as cameras do: this HTTP status (400,
-  // 401 or 500) with a SOAP 1.2 Sender fault of subcode ter:NotAuthorized, "Sender not
-  // Authorized"; 0 (the default) refuses it with gSOAP's own wsse:FailedAuthentication fault;
+  // the default, as ONVIF names it; 401 or 500) with a SOAP 1.2 Sender fault of subcode
+  // ter:NotAuthorized, "Sender not Authorized"; 0 refuses it with gSOAP's own
+  // wsse:FailedAuthentication fault;
   void RefuseBadTokenWith(int nHttpStatus);
   // the profiles and URIs answered from now on;
   void SetProfiles(const std::vector<tagOnvifProfile>& vecProfiles);

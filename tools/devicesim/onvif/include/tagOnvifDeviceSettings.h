@@ -62,6 +62,7 @@ struct tagOnvifProtocol {
 };
 
 struct tagOnvifNetwork {
+  std::string strHostname = "virtual-camera";  // GetHostname's Name
   // The interfaces in the order GetNetworkInterfaces lists them.
   std::vector<tagOnvifInterface> vecInterfaces;
   std::vector<std::string> vecGateways;  // IPv4 addresses

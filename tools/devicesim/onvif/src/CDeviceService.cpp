@@ -376,6 +376,50 @@ int CDeviceService::SetSystemDateAndTime(_tds__SetSystemDateAndTime* pRequest,
   return SOAP_OK;
 }
 
+// The services at the addresses GetCapabilities names, with the version of the ONVIF release
+// the bindings come from.
+int CDeviceService::GetServices(_tds__GetServices* pRequest, _tds__GetServicesResponse& stAnswer) {
+  if (int nAnswer = BeginRequest(soap, pRequest)) return nAnswer;
+  CVirtualOnvifDevice::CImplementation& device = *Current(soap).pDevice;
+  std::lock_guard<std::mutex> guard(device.m_lock);
+  const struct {
+    const char* pszService;
+    const char* pszPath;
+    const char* pszNamespace;
+  } services[] = {
+      {"device", "device_service", "http://www.onvif.org/ver10/device/wsdl"},
+      {"media", "media_service", "http://www.onvif.org/ver10/media/wsdl"},
+      {"events", "event_service", "http://www.onvif.org/ver10/events/wsdl"},
+      {"imaging", "imaging_service", "http://www.onvif.org/ver20/imaging/wsdl"},
+      {"ptz", "ptz_service", "http://www.onvif.org/ver20/ptz/wsdl"},
+  };
+  for (const auto& stService : services) {
+    std::optional<std::string> address = device.ServiceUrl(stService.pszPath);
+    auto it = device.m_mapCapabilityAddresses.find(stService.pszService);
+    if (it != device.m_mapCapabilityAddresses.end()) address = it->second;
+    if (!address.has_value()) continue;
+    tds__Service* pService = soap_new_tds__Service(soap);
+    pService->Namespace = stService.pszNamespace;
+    pService->XAddr = *address;
+    pService->Version = soap_new_tt__OnvifVersion(soap);
+    pService->Version->Major = 2;
+    pService->Version->Minor = 60;
+    stAnswer.Service.push_back(pService);
+  }
+  return SOAP_OK;
+}
+
+int CDeviceService::GetHostname(_tds__GetHostname* pRequest,
+                                _tds__GetHostnameResponse& stAnswer) {
+  if (int nAnswer = BeginRequest(soap, pRequest)) return nAnswer;
+  CLockedSettings settings(soap);
+  stAnswer.HostnameInformation = soap_new_tt__HostnameInformation(soap);
+  stAnswer.HostnameInformation->FromDHCP = false;
+  stAnswer.HostnameInformation->Name = soap_new_std__string(soap);
+  *stAnswer.HostnameInformation->Name = settings->stNetwork.strHostname;
+  return SOAP_OK;
+}
+
 int CDeviceService::GetDeviceInformation(_tds__GetDeviceInformation* pRequest,
                                          _tds__GetDeviceInformationResponse& stAnswer) {
   if (int nAnswer = BeginRequest(soap, pRequest)) return nAnswer;

@@ -39,6 +39,8 @@ class CDeviceService final : public DeviceBindingService {
                            _tds__GetSystemDateAndTimeResponse& stAnswer) override;
   int SetSystemDateAndTime(_tds__SetSystemDateAndTime* pRequest,
                            _tds__SetSystemDateAndTimeResponse& stAnswer) override;
+  int GetServices(_tds__GetServices* pRequest, _tds__GetServicesResponse& stAnswer) override;
+  int GetHostname(_tds__GetHostname* pRequest, _tds__GetHostnameResponse& stAnswer) override;
   int GetDeviceInformation(_tds__GetDeviceInformation* pRequest,
                            _tds__GetDeviceInformationResponse& stAnswer) override;
   int UpgradeSystemFirmware(_tds__UpgradeSystemFirmware* pRequest,

@@ -55,6 +55,63 @@ tt__VideoEncoderConfiguration* NewEncoder(struct soap* pSoap, const std::string&
   return pEncoder;
 }
 
+// A profile as GetProfiles and GetProfile name it. Its video encoder configuration is the whole
+// one, as cameras give it (rate control, H.264 part, multicast), from the encoder of that token
+// where the device has one; the profile's own encoding and resolution stand.
+tt__Profile* NewProfile(struct soap* pSoap, const tagOnvifProfile& stSpec,
+                        const std::map<std::string, tagOnvifEncoder>& mapEncoders) {
+  tt__Profile* pProfile = soap_new_tt__Profile(pSoap);
+  pProfile->token = stSpec.strToken;
+  pProfile->Name = stSpec.strName;
+  if (stSpec.videoSourceConfigurationToken.has_value()) {
+    auto* pSource = soap_new_tt__VideoSourceConfiguration(pSoap);
+    pSource->token = *stSpec.videoSourceConfigurationToken;
+    pSource->Name = pSource->token;
+    pSource->SourceToken = stSpec.strVideoSourceToken;
+    pSource->Bounds = soap_new_tt__IntRectangle(pSoap);
+    pProfile->VideoSourceConfiguration = pSource;
+  }
+  if (stSpec.videoEncoderToken.has_value()) {
+    auto it = mapEncoders.find(*stSpec.videoEncoderToken);
+    auto* pEncoder = it != mapEncoders.end()
+                         ? NewEncoder(pSoap, it->first, it->second)
+                         : soap_new_tt__VideoEncoderConfiguration(pSoap);
+    pEncoder->token = *stSpec.videoEncoderToken;
+    pEncoder->Name = pEncoder->token;
+    pEncoder->Encoding = EncodingOf(stSpec.strEncoding);
+    pEncoder->Resolution = nullptr;
+    if (stSpec.bResolution) {
+      pEncoder->Resolution = soap_new_tt__VideoResolution(pSoap);
+      pEncoder->Resolution->Width = stSpec.nWidth;
+      pEncoder->Resolution->Height = stSpec.nHeight;
+    }
+    if (pEncoder->SessionTimeout.empty()) pEncoder->SessionTimeout = "PT60S";
+    pProfile->VideoEncoderConfiguration = pEncoder;
+  }
+  if (stSpec.audioSourceToken.has_value()) {
+    auto* pSource = soap_new_tt__AudioSourceConfiguration(pSoap);
+    pSource->token = "asc-" + *stSpec.audioSourceToken;
+    pSource->Name = pSource->token;
+    pSource->SourceToken = *stSpec.audioSourceToken;
+    pProfile->AudioSourceConfiguration = pSource;
+  }
+  if (stSpec.audioEncoderToken.has_value()) {
+    auto* pEncoder = soap_new_tt__AudioEncoderConfiguration(pSoap);
+    pEncoder->token = *stSpec.audioEncoderToken;
+    pEncoder->Name = pEncoder->token;
+    pEncoder->SessionTimeout = "PT60S";
+    pProfile->AudioEncoderConfiguration = pEncoder;
+  }
+  if (stSpec.ptzConfigurationToken.has_value()) {
+    auto* pPtz = soap_new_tt__PTZConfiguration(pSoap);
+    pPtz->token = *stSpec.ptzConfigurationToken;
+    pPtz->Name = pPtz->token;
+    pPtz->NodeToken = "ptz-node-0";
+    pProfile->PTZConfiguration = pPtz;
+  }
+  return pProfile;
+}
+
 }  // namespace
 
 int CMediaService::GetProfiles(_trt__GetProfiles* pRequest, _trt__GetProfilesResponse& stAnswer) {
@@ -66,54 +123,21 @@ int CMediaService::GetProfiles(_trt__GetProfiles* pRequest, _trt__GetProfilesRes
     return soap_receiver_fault(soap, "The profiles are not ready", nullptr);
   }
   for (const tagOnvifProfile& stSpec : device.m_stSettings.vecProfiles) {
-    tt__Profile* pProfile = soap_new_tt__Profile(soap);
-    pProfile->token = stSpec.strToken;
-    pProfile->Name = stSpec.strName;
-    if (stSpec.videoSourceConfigurationToken.has_value()) {
-      auto* pSource = soap_new_tt__VideoSourceConfiguration(soap);
-      pSource->token = *stSpec.videoSourceConfigurationToken;
-      pSource->Name = pSource->token;
-      pSource->SourceToken = stSpec.strVideoSourceToken;
-      pSource->Bounds = soap_new_tt__IntRectangle(soap);
-      pProfile->VideoSourceConfiguration = pSource;
-    }
-    if (stSpec.videoEncoderToken.has_value()) {
-      auto* pEncoder = soap_new_tt__VideoEncoderConfiguration(soap);
-      pEncoder->token = *stSpec.videoEncoderToken;
-      pEncoder->Name = pEncoder->token;
-      pEncoder->Encoding = EncodingOf(stSpec.strEncoding);
-      if (stSpec.bResolution) {
-        pEncoder->Resolution = soap_new_tt__VideoResolution(soap);
-        pEncoder->Resolution->Width = stSpec.nWidth;
-        pEncoder->Resolution->Height = stSpec.nHeight;
-      }
-      pEncoder->SessionTimeout = "PT60S";
-      pProfile->VideoEncoderConfiguration = pEncoder;
-    }
-    if (stSpec.audioSourceToken.has_value()) {
-      auto* pSource = soap_new_tt__AudioSourceConfiguration(soap);
-      pSource->token = "asc-" + *stSpec.audioSourceToken;
-      pSource->Name = pSource->token;
-      pSource->SourceToken = *stSpec.audioSourceToken;
-      pProfile->AudioSourceConfiguration = pSource;
-    }
-    if (stSpec.audioEncoderToken.has_value()) {
-      auto* pEncoder = soap_new_tt__AudioEncoderConfiguration(soap);
-      pEncoder->token = *stSpec.audioEncoderToken;
-      pEncoder->Name = pEncoder->token;
-      pEncoder->SessionTimeout = "PT60S";
-      pProfile->AudioEncoderConfiguration = pEncoder;
-    }
-    if (stSpec.ptzConfigurationToken.has_value()) {
-      auto* pPtz = soap_new_tt__PTZConfiguration(soap);
-      pPtz->token = *stSpec.ptzConfigurationToken;
-      pPtz->Name = pPtz->token;
-      pPtz->NodeToken = "ptz-node-0";
-      pProfile->PTZConfiguration = pPtz;
-    }
-    stAnswer.Profiles.push_back(pProfile);
+    stAnswer.Profiles.push_back(NewProfile(soap, stSpec, device.m_stSettings.mapEncoders));
   }
   return SOAP_OK;
+}
+
+int CMediaService::GetProfile(_trt__GetProfile* pRequest, _trt__GetProfileResponse& stAnswer) {
+  if (int nAnswer = BeginRequest(soap, pRequest)) return nAnswer;
+  CLockedSettings settings(soap);
+  for (const tagOnvifProfile& stSpec : settings->vecProfiles) {
+    if (stSpec.strToken == pRequest->ProfileToken) {
+      stAnswer.Profile = NewProfile(soap, stSpec, settings->mapEncoders);
+      return SOAP_OK;
+    }
+  }
+  return soap_sender_fault(soap, "No such profile", nullptr);
 }
 
 int CMediaService::GetStreamUri(_trt__GetStreamUri* pRequest,
@@ -179,6 +203,7 @@ int CMediaService::SetVideoEncoderConfiguration(
     stSpec.nEncodingInterval = pNew->RateControl->EncodingInterval;
     stSpec.nBitrateLimit = pNew->RateControl->BitrateLimit;
   }
+  if (pNew->H264 != nullptr) stSpec.h264GovLength = pNew->H264->GovLength;
   return SOAP_OK;
 }
 
@@ -211,6 +236,28 @@ int CMediaService::GetVideoEncoderConfigurationOptions(
   pOptions->H264->EncodingIntervalRange = NewRange(soap, 1, 1);
   pOptions->H264->H264ProfilesSupported.push_back(tt__H264Profile::Main);
   stAnswer.Options = pOptions;
+  return SOAP_OK;
+}
+
+// The video sources that the video source configurations name, each once, in their order.
+int CMediaService::GetVideoSources(_trt__GetVideoSources* pRequest,
+                                   _trt__GetVideoSourcesResponse& stAnswer) {
+  if (int nAnswer = BeginRequest(soap, pRequest)) return nAnswer;
+  CLockedSettings settings(soap);
+  for (const tagOnvifVideoSourceConfiguration& stSpec : settings->vecVideoSources) {
+    bool bListed = false;
+    for (const tt__VideoSource* pListed : stAnswer.VideoSources) {
+      bListed = bListed || pListed->token == stSpec.strSourceToken;
+    }
+    if (bListed) continue;
+    tt__VideoSource* pSource = soap_new_tt__VideoSource(soap);
+    pSource->token = stSpec.strSourceToken;
+    pSource->Framerate = 25.0f;
+    pSource->Resolution = soap_new_tt__VideoResolution(soap);
+    pSource->Resolution->Width = stSpec.nWidth;
+    pSource->Resolution->Height = stSpec.nHeight;
+    stAnswer.VideoSources.push_back(pSource);
+  }
   return SOAP_OK;
 }
 

@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 
 #include <cstring>
+#include <ctime>
+
+#include <openssl/evp.h>
 
 #include "CDeviceService.h"
 #include "CImagingService.h"
@@ -29,6 +32,26 @@ constexpr int kConnectionTimeoutSeconds = 60;
 std::string LocalName(const char* pszTag) {
   const char* pszColon = std::strchr(pszTag, ':');
   return pszColon != nullptr ? pszColon + 1 : pszTag;
+}
+
+// Seconds since the epoch of a UTC calendar time.
+time_t UtcSeconds(const tagOnvifDateTime& stTime) {
+  std::tm stCalendar{};
+  stCalendar.tm_year = stTime.nYear - 1900;
+  stCalendar.tm_mon = stTime.nMonth - 1;
+  stCalendar.tm_mday = stTime.nDay;
+  stCalendar.tm_hour = stTime.nHour;
+  stCalendar.tm_min = stTime.nMinute;
+  stCalendar.tm_sec = stTime.nSecond;
+  return timegm(&stCalendar);
+}
+
+// Operations that ONVIF serves without authentication: a client reads the clock before it can
+// make a token that the device takes.
+bool IsServedWithoutLogin(const std::string& strOperation) {
+  return strOperation == "GetSystemDateAndTime" || strOperation == "GetWsdlUrl" ||
+         strOperation == "GetServices" || strOperation == "GetServiceCapabilities" ||
+         strOperation == "GetEndpointReference";
 }
 
 // Every byte a connection receives goes to the record of the request it belongs to.
@@ -230,14 +253,69 @@ bool CVirtualOnvifDevice::CImplementation::CheckUsernameToken(struct soap* pSoap
       }
     }
   }
-  stRequest.bTokenValid =
-      bKnownUser && soap_wsse_verify_Password(pSoap, strPassword.c_str()) == SOAP_OK;
+  // A token timed by the device's clock where that clock is not the host's; any other is left to
+  // gSOAP's plugin, which times it by the host's clock.
+  stRequest.bTokenValid = bKnownUser && CheckTokenOnDeviceClock(pSoap, *pToken, strPassword);
+  if (bKnownUser && !stRequest.bTokenValid) {
+    stRequest.bTokenValid = soap_wsse_verify_Password(pSoap, strPassword.c_str()) == SOAP_OK;
+  }
   if (!stRequest.bTokenValid && pSoap->error == SOAP_OK) {
     soap_wsse_fault(pSoap, wsse__FailedAuthentication, nullptr);
   }
   // The answer carries no security header of its own.
   soap_wsse_delete_Security(pSoap);
   return stRequest.bTokenValid;
+}
+
+bool CVirtualOnvifDevice::CImplementation::CheckTokenOnDeviceClock(
+    struct soap* pSoap, const _wsse__UsernameToken& stToken, const std::string& strPassword) {
+  if (stToken.wsu__Created == nullptr || stToken.Nonce == nullptr ||
+      stToken.Nonce->__item == nullptr || stToken.Password == nullptr ||
+      stToken.Password->__item == nullptr || stToken.Password->Type == nullptr ||
+      std::strstr(stToken.Password->Type, "#PasswordDigest") == nullptr) {
+    return false;
+  }
+  time_t created = 0;
+  if (soap_s2dateTime(pSoap, stToken.wsu__Created, &created) != SOAP_OK) {
+    pSoap->error = SOAP_OK;
+    return false;
+  }
+  std::optional<time_t> deviceNow;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_stSettings.stClock.utc.has_value()) deviceNow = UtcSeconds(*m_stSettings.stClock.utc);
+  }
+  // The windows of gSOAP's own check: at most 300 s ahead of the clock, at most 540 s behind it.
+  // The device's clock stands at the time its settings name, so that what a test sets is what
+  // GetSystemDateAndTime answers.
+  constexpr time_t kAheadSeconds = 300;
+  constexpr time_t kBehindSeconds = 540;
+  const auto Within = [&](time_t now) {
+    return created <= now + kAheadSeconds && created + kBehindSeconds > now;
+  };
+  if (!deviceNow.has_value() || !Within(*deviceNow) || Within(std::time(nullptr))) return false;
+  int nonceBytes = 0;
+  const char* pNonce = soap_base642s(pSoap, stToken.Nonce->__item, nullptr, 0, &nonceBytes);
+  int digestBytes = 0;
+  const char* pDigest = soap_base642s(pSoap, stToken.Password->__item, nullptr, 0, &digestBytes);
+  pSoap->error = SOAP_OK;
+  if (pNonce == nullptr || pDigest == nullptr || nonceBytes < 0) return false;
+  // PasswordDigest = SHA-1 of the nonce's bytes, the Created text and the password.
+  std::string strDigested(pNonce, static_cast<std::size_t>(nonceBytes));
+  strDigested += stToken.wsu__Created;
+  strDigested += strPassword;
+  unsigned char expected[EVP_MAX_MD_SIZE];
+  unsigned int expectedBytes = 0;
+  if (EVP_Digest(strDigested.data(), strDigested.size(), expected, &expectedBytes, EVP_sha1(),
+                 nullptr) != 1 ||
+      static_cast<unsigned int>(digestBytes) != expectedBytes ||
+      std::memcmp(expected, pDigest, expectedBytes) != 0) {
+    return false;
+  }
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_setDeviceClockTokens.insert(std::string(stToken.Nonce->__item) + " " +
+                                       stToken.wsu__Created)
+      .second;
 }
 
 int CVirtualOnvifDevice::CImplementation::ScriptedAnswer(struct soap* pSoap,
@@ -334,7 +412,11 @@ void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
   tagOnvifRequest stChecked;
   soap_peek_element(pSoap);
   stChecked.strOperation = LocalName(pSoap->tag);
-  const bool bTokenAccepted = CheckUsernameToken(pSoap, stChecked);
+  // Without a token an operation served without login is answered; a token that comes with it
+  // is checked as any other.
+  const bool bTokenAccepted = (IsServedWithoutLogin(stChecked.strOperation) &&
+                               soap_wsse_UsernameToken(pSoap, nullptr) == nullptr) ||
+                              CheckUsernameToken(pSoap, stChecked);
   // Kept before the answer leaves, so that a client that has its answer finds the record.
   tagOnvifRequest* pRequest = nullptr;
   {
@@ -366,10 +448,13 @@ void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
   CMediaService media(pSoap);
   CPTZService ptz(pSoap);
   CImagingService imaging(pSoap);
+  // The next service looks at the request only while its body is unread: an operation that a
+  // service knows but the device does not serve has been read, and is answered with the fault at
+  // once instead of the next service waiting for a body that never comes.
   int nError = device.dispatch(pSoap);
-  if (nError == SOAP_NO_METHOD) nError = media.dispatch(pSoap);
-  if (nError == SOAP_NO_METHOD) nError = ptz.dispatch(pSoap);
-  if (nError == SOAP_NO_METHOD) nError = imaging.dispatch(pSoap);
+  if (nError == SOAP_NO_METHOD && pSoap->peeked) nError = media.dispatch(pSoap);
+  if (nError == SOAP_NO_METHOD && pSoap->peeked) nError = ptz.dispatch(pSoap);
+  if (nError == SOAP_NO_METHOD && pSoap->peeked) nError = imaging.dispatch(pSoap);
   if (nError != SOAP_OK && pSoap->error != SOAP_OK && pSoap->error < SOAP_STOP) {
     soap_send_fault(pSoap);
   }

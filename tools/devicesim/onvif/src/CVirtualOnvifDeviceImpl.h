@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +20,8 @@
 
 #include "CVirtualOnvifDevice.h"
 #include "stdsoap2.h"
+
+struct _wsse__UsernameToken;
 
 namespace DeviceSim {
 
@@ -68,7 +71,8 @@ class CVirtualOnvifDevice::CImplementation {
   std::string m_strHeldOperation;
   std::condition_variable m_released;
   bool m_bRequireHttpDigest = false;
-  int m_nBadTokenStatus = 0;
+  // ONVIF's refusal of a bad token: HTTP 400 with env:Sender / ter:NotAuthorized.
+  int m_nBadTokenStatus = 400;
   std::string m_strStalledOperation;
   // A deque keeps the records where they are while later ones are added: a request's record is
   // kept before its answer leaves and completed in place.
@@ -96,6 +100,13 @@ class CVirtualOnvifDevice::CImplementation {
   // credentials are required and do not match. It also keeps the request's raw bytes.
   static int EndReceive(struct soap* pSoap);
   bool CheckUsernameToken(struct soap* pSoap, tagOnvifRequest& stRequest);
+  // A token made against the device's own clock (the UTC time of its settings), which a client
+  // learns from GetSystemDateAndTime: its digest is checked here, and each is taken once.
+  bool CheckTokenOnDeviceClock(struct soap* pSoap, const ::_wsse__UsernameToken& stToken,
+                               const std::string& strPassword);
+
+  // The tokens taken on the device's clock (nonce and creation time), against replays.
+  std::set<std::string> m_setDeviceClockTokens;
 
   struct soap* m_pMaster = nullptr;
   std::string m_strAddress;
