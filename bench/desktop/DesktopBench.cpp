@@ -31,14 +31,25 @@
 #include "CLiveStreamService.h"
 #include "COrvaneCore.h"
 #include "COrvaneDlg.h"
-#include "CPlaceholderDialogs.h"
 #include "CProgramFolder.h"
 #include "CScreenItem.h"
 #include "CShellObserver.h"
 #include "CVirtualDevice.h"
+#include "ShellInterfaces.h"
 #include "ShellPaths.h"
 
 namespace {
+
+// The screen starts unlocked and no command opens a dialog: nothing is confirmed, nothing opens.
+class CNoDialogs : public OrvaneUi::IDialogFactory {
+ public:
+  int32_t UserCheck() override { return 0; }
+  void DeviceManager() override {}
+  void SystemSettings() override {}
+  void LogQuery() override {}
+  void QuickAdd(int32_t) override {}
+  bool RemoteReplay(int32_t) override { return false; }
+};
 
 constexpr int kLooks = 4;
 constexpr auto kMeasure = std::chrono::seconds(30);
@@ -153,7 +164,7 @@ void BM_LiveWindows(benchmark::State& state) {
     OrvaneUi::ShellState shellState;
     shellState.bUiLocked = false;
     OrvaneUi::CLanguageTexts texts(KestoPlatform::CProgramFolder::Path());
-    OrvaneUi::CPlaceholderDialogs dialogs;
+    CNoDialogs dialogs;
     OrvaneUi::COrvaneDlg::Options options;
     options.stPanel.bStartWatchdog = false;
     options.rectDesktop = QRect(0, 0, 1920, 1080);

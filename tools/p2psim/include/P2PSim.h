@@ -186,6 +186,8 @@ class CP2PSimDevice {
   uint16_t Port() const { return m_wPort; }
   // The LAN search port (0 when the device does not answer searches).
   uint16_t LanSearchPort() const;
+  // LAN search datagrams answered since the start.
+  uint32_t LanSearchesAnswered() const;
 
   const tagP2PSimSettings& Settings() const { return m_settings; }
   tagP2PSimSettings& MutableSettings() { return m_settings; }

@@ -308,6 +308,10 @@ uint16_t CP2PSimDevice::LanSearchPort() const {
   return m_pImpl ? m_pImpl->lanSearch.Port() : 0;
 }
 
+uint32_t CP2PSimDevice::LanSearchesAnswered() const {
+  return m_pImpl ? m_pImpl->lanSearch.Answered() : 0;
+}
+
 void CP2PSimDevice::CloseConnections(int iLoginKind) {
   if (!m_pImpl) return;
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);

@@ -64,8 +64,8 @@ class CDiscoveryCollector {
   // The checks of the current round that have not started do not run.
   void CancelChecks();
 
-  // The P2P LAN search's listener: a device whose cloud id is not listed yet is appended. True
-  // when it was new.
+  // The P2P LAN search's listener: a device whose cloud id is not listed yet (compared without
+  // regard to case) is appended. True when it was new.
   bool AppendP2P(const std::string& strCloudId, const std::string& strVersion);
   std::vector<P2PDevice> P2PList() const;
 

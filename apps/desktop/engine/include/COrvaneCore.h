@@ -72,6 +72,7 @@ class COrvaneCore {
 
   // The P2P path (set before Initialise; it must outlive the shutdown).
   void SetP2PPath(IP2PPath* pPath) { m_pP2PPath = pPath; }
+  IP2PPath* P2PPath() const { return m_pP2PPath; }
   void Initialise();
   // The exit command's part: from now on index items are written at once; every recording stops
   // on the stop-all worker; waits up to the time-out for them. True when all stopped in time.

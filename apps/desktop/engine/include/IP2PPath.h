@@ -24,6 +24,10 @@ class IP2PPath {
   virtual int32_t StartWindow(int32_t nWindow, const ChannelRecord& stSlot) = 0;
   // Stops the window's channel.
   virtual void CloseWindow(int32_t nWindow) = 0;
+  // The P2P manager's LAN search (its listener appends to the discovery collector's P2P list):
+  // starts a search anew, false when there is no search object; and stops one under way.
+  virtual bool StartLanSearch() { return false; }
+  virtual void StopLanSearch() {}
 };
 
 }  // namespace Orvane

@@ -186,7 +186,8 @@ bool CDiscoveryCollector::AppendP2P(const std::string& strCloudId, const std::st
   {
     std::lock_guard<std::mutex> guard(m_lock);
     for (const P2PDevice& stDevice : m_vecP2P) {
-      if (stDevice.strCloudId == strCloudId) return false;
+      // A cloud id is one device whatever the letter case the search reports it in.
+      if (strcasecmp(stDevice.strCloudId.c_str(), strCloudId.c_str()) == 0) return false;
     }
     m_vecP2P.push_back({strCloudId, strVersion});
   }

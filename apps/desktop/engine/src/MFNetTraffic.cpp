@@ -3,7 +3,10 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace Orvane {
 
@@ -19,7 +22,8 @@ bool ReadNumber(const std::string& strPath, uint64_t& qwValue) {
 
 }  // namespace
 
-MFNetTraffic::MFNetTraffic(std::string strSysRoot) : m_strSysRoot(std::move(strSysRoot)) {
+MFNetTraffic::MFNetTraffic(std::string strSysRoot, std::string strProcRoot)
+    : m_strSysRoot(std::move(strSysRoot)), m_strProcRoot(std::move(strProcRoot)) {
   ListInterfaces();
 }
 
@@ -35,12 +39,44 @@ void MFNetTraffic::ListInterfaces() {
   }
   closedir(pDir);
   std::sort(m_vecNames.begin(), m_vecNames.end());
+  const auto itDefault = std::find(m_vecNames.begin(), m_vecNames.end(), DefaultRouteInterface());
+  if (itDefault != m_vecNames.end()) std::rotate(m_vecNames.begin(), itDefault, itDefault + 1);
   for (const std::string& strName : m_vecNames) {
     uint64_t qwMbits = 0;
     const bool bKnown = ReadNumber(m_strSysRoot + "/class/net/" + strName + "/speed", qwMbits);
-    const uint64_t qwBits = bKnown ? qwMbits * 1000000u : 0;
-    m_vecBandwidths.push_back(qwBits > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(qwBits));
+    // Mbit/s as the kernel gives them; a value that would not fit in 64 bits is not a speed.
+    m_vecBandwidths.push_back(bKnown && qwMbits <= UINT64_MAX / 1000000u ? qwMbits * 1000000u : 0);
   }
+}
+
+std::string MFNetTraffic::DefaultRouteInterface() const {
+  // Columns: Iface Destination Gateway Flags RefCnt Use Metric Mask ..., hexadecimal where the
+  // kernel writes them so; the first line names the columns.
+  std::ifstream stream(m_strProcRoot + "/net/route");
+  std::string strLine;
+  std::getline(stream, strLine);
+  std::string strBest;
+  unsigned long long ullBestMetric = 0;
+  while (std::getline(stream, strLine)) {
+    std::istringstream line(strLine);
+    std::string strName, strDestination, strGateway, strFlags, strRefCount, strUse, strMetric, strMask;
+    if (!(line >> strName >> strDestination >> strGateway >> strFlags >> strRefCount >> strUse >> strMetric >>
+          strMask)) {
+      continue;
+    }
+    constexpr unsigned long kRouteUp = 0x1;
+    char* pszEnd = nullptr;
+    const unsigned long ulFlags = std::strtoul(strFlags.c_str(), &pszEnd, 16);
+    if (*pszEnd != '\0' || (ulFlags & kRouteUp) == 0) continue;
+    if (strDestination != "00000000" || strMask != "00000000") continue;
+    const unsigned long long ullMetric = std::strtoull(strMetric.c_str(), &pszEnd, 10);
+    if (*pszEnd != '\0') continue;
+    if (strBest.empty() || ullMetric < ullBestMetric) {
+      strBest = strName;
+      ullBestMetric = ullMetric;
+    }
+  }
+  return strBest;
 }
 
 bool MFNetTraffic::ReadCounter(const std::string& strInterface, uint64_t& qwValue) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The window operations of IManageShell done on the headless core (channel engine, local
-// recording, record plans); the visible ones do nothing here and are the shell's to add.
+// recording, record plans) and the P2P LAN search of its P2P path; the visible ones do nothing
+// here and are the shell's to add.
 
 #include "COrvaneCore.h"
 #include "IManageShell.h"
@@ -20,8 +21,9 @@ class CCoreManageShell : public IManageShell {
   void ResetWindowOverlays(int32_t) override {}
   void SetItemTipText(int32_t, const std::string&) override {}
   void ShowTip(const std::string&) override {}
-  bool StartP2PLanSearch() override { return false; }
-  void StopP2PLanSearch() override {}
+  // The core's P2P path's LAN search; none without a path.
+  bool StartP2PLanSearch() override;
+  void StopP2PLanSearch() override;
 
  protected:
   COrvaneCore& m_core;

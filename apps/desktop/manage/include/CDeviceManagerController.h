@@ -92,6 +92,9 @@ class CDeviceManagerController : public CDiscoveryDialog {
   // The twelve columns of a slot row (slot number, type, address, cloud id, state text, MAC,
   // version, name, record state text, port, device channel, channel count).
   std::array<std::string, 12> SlotColumns(int32_t nWindow) const;
+  // The type column of a bound slot: the protocol's text for ONVIF, P2P and a private device
+  // added by hand, else the type its discovery reply gave.
+  std::string SlotTypeText(const ChannelRecord& stSlot) const;
 
   // Discovery.
   void OnDetectDevice();

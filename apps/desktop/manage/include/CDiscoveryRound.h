@@ -5,7 +5,9 @@
 // the round's checks have ended (300 s at most), the private-protocol discovery and the P2P LAN
 // search. A round without the ONVIF stage starts at the second stage. Without an ONVIF library
 // (its detect-over cannot be registered) no end of that stage would ever come: the round goes on
-// to the second stage at once, so the detect button is never left disabled.
+// to the second stage at once, so the detect button is never left disabled. The P2P LAN search
+// (the main window's) stops at the start of a round that searches P2P devices, starts with its
+// second stage, and stops when the device manager goes.
 //
 // The stage change happens on the UI thread: the worker that waits for the checks only queues it
 // (ManageServices' UI queue of the dialog). Start, SecondStage and Stop run on the UI thread;

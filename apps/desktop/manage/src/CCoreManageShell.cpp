@@ -1,5 +1,7 @@
 #include "CCoreManageShell.h"
 
+#include "IP2PPath.h"
+
 namespace Orvane {
 
 void CCoreManageShell::StartReconnect(int32_t nWindow) { m_core.Engine().StartReconnect(nWindow); }
@@ -21,6 +23,15 @@ void CCoreManageShell::DeleteRecordPlan(int32_t nWindow) {
   if (m_core.Recording().DeleteRecordPlan(nWindow, m_core.Plans().PlanFile())) {
     m_core.Plans().PlanChanged().store(true);
   }
+}
+
+bool CCoreManageShell::StartP2PLanSearch() {
+  IP2PPath* pPath = m_core.P2PPath();
+  return pPath != nullptr && pPath->StartLanSearch();
+}
+
+void CCoreManageShell::StopP2PLanSearch() {
+  if (IP2PPath* pPath = m_core.P2PPath()) pPath->StopLanSearch();
 }
 
 }  // namespace Orvane

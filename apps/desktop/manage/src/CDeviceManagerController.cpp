@@ -67,12 +67,22 @@ void CDeviceManagerController::OnShow() {
                                                  : std::vector<LocalNetwork>());
 }
 
+std::string CDeviceManagerController::SlotTypeText(const ChannelRecord& stSlot) const {
+  // The protocol the program logs in with, in the language's words: a P2P device by its port (its
+  // entry may carry no type text), ONVIF by the type text in any case, and a private-protocol
+  // device by the type its discovery reply gave, or the protocol's name when it was added by hand.
+  if (stSlot.IsP2P() || EqualNoCase(stSlot.m_strType, "Vexonet")) return m_services.TextOf("IDS_PROTOCOL_VEXONET");
+  if (EqualNoCase(stSlot.m_strType, "Onvif")) return m_services.TextOf("IDS_PROTOCOL_ONVIF");
+  if (stSlot.m_strType.empty()) return m_services.TextOf("IDS_PROTOCOL_PRIVATE");
+  return stSlot.m_strType;
+}
+
 std::array<std::string, 12> CDeviceManagerController::SlotColumns(int32_t nWindow) const {
   std::array<std::string, 12> astrColumns;
   astrColumns[0] = std::to_string(nWindow + 1);
   const ChannelRecord stSlot = m_services.slots.Get(nWindow);
   if (!stSlot.HasDevice()) return astrColumns;
-  astrColumns[1] = stSlot.m_strType;
+  astrColumns[1] = SlotTypeText(stSlot);
   astrColumns[2] = stSlot.m_strIp;
   astrColumns[3] = stSlot.m_strCloudId;
   // A refused login says why the device is offline.

@@ -1,6 +1,7 @@
 #include "CDiscoveryRound.h"
 
 #include "OnvifDeviceCheck.h"
+#include "OrvaneLog.h"
 
 namespace Orvane {
 
@@ -12,6 +13,8 @@ CDiscoveryRound::CDiscoveryRound(ManageServices& services, CDiscoveryHub::eRole 
 CDiscoveryRound::~CDiscoveryRound() {
   EndWorker();
   Stop();
+  // The device manager's P2P search ends with the dialog.
+  if (m_role == CDiscoveryHub::eRole::eDeviceManager) m_services.shell.StopP2PLanSearch();
 }
 
 void CDiscoveryRound::EndWorker() {
@@ -115,7 +118,10 @@ void CDiscoveryRound::SecondStage(uint64_t qwRound) {
     m_bProbing = true;
   }
   if (m_stOptions.bP2P) {
-    m_services.shell.StartP2PLanSearch();
+    // Without a P2P search object (the program runs without P2P) the round goes on without it.
+    if (!m_services.shell.StartP2PLanSearch()) {
+      ORVANE_LOG("there is no P2P LAN search: the round finds no P2P devices");
+    }
     m_bProbing = true;
   }
   m_fnEnable(true);

@@ -1,15 +1,18 @@
 #pragma once
 
 // The desktop program's P2P objects and the P2P path of its windows (nPort 0 to 15): the P2P
-// manager's client with its status listener, the LAN search with its listener and the list of
-// devices found, one DataSource listener and one channel per video window, and the replay
-// listener with the replay channel.
+// manager's client with its status listener, the LAN search with its listener (which fills the
+// discovery collector's P2P result list), one DataSource listener and one channel per video
+// window, and the replay listener with the replay channel.
 //
 // Setup (before the first window connects): the client is initialised with the installation's
 // P2P values, gets the status listener, status updates and its start, the LAN search starts, and
 // every window gets its listener and channel, then the replay its own. A failure before the
 // channels releases what was made; the program then runs without P2P (Setup answers false and
 // P2P windows fail their connects).
+//
+// The LAN search runs once at the set-up and again for each round of the device manager that
+// searches P2P devices (StartLanSearch), which also stops it at its next round and at its close.
 //
 // Threads: StartWindow runs on the windows' reconnect threads, the rest on the UI thread; channels
 // are held shared, so that a channel replaced while a reconnect thread uses it is released when
@@ -23,7 +26,7 @@
 
 #include "CChannelEngine.h"
 #include "CDataSourceTable.h"
-#include "CP2PLanDeviceList.h"
+#include "CDiscoveryCollector.h"
 #include "CWindowSlotTable.h"
 #include "DataSource.h"
 #include "DataSourceReplay.h"
@@ -43,6 +46,7 @@ struct P2PPathServices {
   IEngineObserver& observer;
   IPlayerLibrary& player;
   std::string strConfigXmlPath;  // Config.xml, for the P2P values
+  CDiscoveryCollector& discovery;  // its P2P result list takes what the LAN search finds
 };
 
 class CP2PPath : public IP2PPath {
@@ -57,6 +61,8 @@ class CP2PPath : public IP2PPath {
   void Release() override;
   int32_t StartWindow(int32_t nWindow, const ChannelRecord& stSlot) override;
   void CloseWindow(int32_t nWindow) override;
+  bool StartLanSearch() override;
+  void StopLanSearch() override;
 
   bool IsSetUp() const { return m_bSetUp.load(); }
   // Replaces the window's channel by a new one for its listener and connects it again through
@@ -69,13 +75,11 @@ class CP2PPath : public IP2PPath {
   std::shared_ptr<VexoChannel> ReplayChannel() const;
   DataSourceReplay& ReplayListener() { return m_replayListener; }
   DataSource* Listener(int32_t nWindow) const;
-  CP2PLanDeviceList& LanDevices() { return m_lanDevices; }
 
  private:
   P2PPathServices m_services;
   std::atomic<bool> m_bSetUp{false};
   CDataSourceTable m_table;
-  CP2PLanDeviceList m_lanDevices;
   DataSourceReplay m_replayListener;
   std::unique_ptr<DeviceStatus> m_pStatus;
   std::unique_ptr<SearchListener> m_pSearchListener;

@@ -4,7 +4,11 @@
 // and starts the replay channel for the window's device channel, searches the device's recordings
 // by date, hour and record type, lists the recordings found, and plays the chosen one with pause,
 // continue, stop and a seek slider. Every call runs on the UI thread; found recordings reach it
-// there (AddFile) from the replay listener's sink.
+// there (AddFile) from the replay listener's sink, and so does the playback's place (OnPlayTime).
+//
+// The slider follows the playback, so that the user sees where in the recording it is and seeks
+// from there: its position is the time of the frames the device plays (milliseconds from the start
+// of the recording, the scale of a seek), except while the user holds it.
 //
 // The replay has a player port of its own (DataSourceReplay::kReplayPort), so that playing a
 // recording never takes over the port of video window 63.
@@ -79,10 +83,18 @@ class CReplayController {
   void Stop();
   // The slider was released at the position (seconds): a seek to position x 1000 ms.
   void SeekReleased(int32_t nPosition);
+  // The user took hold of the slider: the playback does not move it until it is released.
+  void SliderPressed();
+  // The playback reached the time (ms): the slider's position becomes its whole seconds, within 0
+  // and the length, with its "%02d:%02d:%02d". False when nothing changes: no recording plays
+  // (before play, after stop), the user holds the slider, or it is the same second.
+  bool OnPlayTime(uint32_t dwTimeMs);
 
   const std::vector<ReplayRow>& Rows() const { return m_vecRows; }
   int32_t SliderMaximum() const { return m_nSliderMaximum; }
   const std::string& LengthText() const { return m_strLengthText; }
+  int32_t Position() const { return m_nPosition; }
+  const std::string& PositionText() const { return m_strPositionText; }
   std::string TypeText(int32_t nType) const;
   const ReplayTarget& Target() const { return m_stTarget; }
 
@@ -93,6 +105,8 @@ class CReplayController {
 
  private:
   void Control(int32_t nCode, int32_t a);
+  void SetPosition(int32_t nSeconds);
+  static std::string ClockText(int32_t nSeconds);
 
   std::shared_ptr<VexoChannel> m_pChannel;
   IPlayerLibrary& m_player;
@@ -101,6 +115,10 @@ class CReplayController {
   std::vector<ReplayRow> m_vecRows;
   int32_t m_nSliderMaximum = 0;
   std::string m_strLengthText = "00:00:00";
+  bool m_bPlaying = false;
+  bool m_bSliderHeld = false;
+  int32_t m_nPosition = 0;
+  std::string m_strPositionText = "00:00:00";
 };
 
 }  // namespace Orvane

@@ -5,7 +5,9 @@
 // codec 4 for video and one audio frame per call; nothing is recorded. Found recordings go to the
 // file sink that the open replay dialog sets; the sink hands them to the dialog's thread, and a
 // dialog that has gone takes nothing (the sink is cleared under the same lock that calls it). The
-// device's answer to a file request starts the playback (control code 1 with its token).
+// device's answer to a file request starts the playback (control code 1 with its token). The
+// playback's place goes to the dialog's position sink the same way: the time of its video frames
+// (milliseconds from the start of the recording, the scale a seek asks in), once per second of it.
 //
 // Called on the library's threads.
 
@@ -41,6 +43,9 @@ class DataSourceReplay : public DataSourceListener {
   void SetChannel(VexoChannel* pChannel) { m_pChannel.store(pChannel); }
   // The open dialog's sink (an empty function: no dialog is open).
   void SetFileSink(std::function<void(const RemoteFile&)> fnSink);
+  // The open dialog's position sink: a video frame's time (ms) whenever its whole second differs
+  // from the one reported last (an empty function: no dialog is open).
+  void SetPositionSink(std::function<void(uint32_t dwTimeMs)> fnSink);
 
   void OnStreamInfo(const uint8_t* pbyRecord, int32_t nLength) override;
   void OnVideoFrame(const uint8_t* pbyData, int32_t nLength, uint32_t dwValue, uint32_t dwTimeMs,
@@ -57,6 +62,8 @@ class DataSourceReplay : public DataSourceListener {
   std::atomic<VexoChannel*> m_pChannel{nullptr};
   std::mutex m_sinkMutex;
   std::function<void(const RemoteFile&)> m_fnSink;
+  std::function<void(uint32_t)> m_fnPositionSink;
+  int64_t m_qwReportedSecond = -1;  // under the sink lock
   CLogRateLimiter m_limiter;
 };
 

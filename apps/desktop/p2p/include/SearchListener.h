@@ -1,22 +1,21 @@
 #pragma once
 
-// The LAN search listener: a device not yet in the list of devices found on the LAN is appended
-// and the open device dialogs are told to refresh (timer 35326 at 50 ms).
+// The LAN search listener: a device not yet in the main window's P2P result list (the discovery
+// collector's, compared without regard to case) is appended to it, which tells the open device
+// dialogs to refresh (timer 35326 at 50 ms). On the library's thread.
 
-#include "CP2PLanDeviceList.h"
-#include "IEngineObserver.h"
+#include "CDiscoveryCollector.h"
 #include "OnLanSearchListener.h"
 
 namespace Orvane {
 
 class SearchListener : public OnLanSearchListener {
  public:
-  SearchListener(CP2PLanDeviceList& list, IEngineObserver& observer) : m_list(list), m_observer(observer) {}
+  explicit SearchListener(CDiscoveryCollector& results) : m_results(results) {}
   void OnDeviceFound(const char* pszDeviceId, const char* pszText) override;
 
  private:
-  CP2PLanDeviceList& m_list;
-  IEngineObserver& m_observer;
+  CDiscoveryCollector& m_results;
 };
 
 }  // namespace Orvane

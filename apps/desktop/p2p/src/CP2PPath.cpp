@@ -24,7 +24,7 @@ bool CP2PPath::Setup() {
   VexoClientMgr::setAccessCode(stSettings.dwAccessCode);
   VexoClient* pClient = VexoClientMgr::instance()->client();
   m_pStatus = std::make_unique<DeviceStatus>(m_services.slots, m_services.engine);
-  m_pSearchListener = std::make_unique<SearchListener>(m_lanDevices, m_services.observer);
+  m_pSearchListener = std::make_unique<SearchListener>(m_services.discovery);
   bool bReady = pClient->handle() != 0 &&
                 pClient->init(stSettings.strAuthText1, stSettings.strAuthText2, stSettings.strAuthText3,
                               stSettings.nAuthValue1, stSettings.nAuthValue2) >= 0 &&
@@ -113,6 +113,15 @@ int32_t CP2PPath::StartWindow(int32_t nWindow, const ChannelRecord& stSlot) {
     return -1;
   }
   return pChannel->start() < 0 ? -1 : 0;
+}
+
+bool CP2PPath::StartLanSearch() {
+  // The search object exists only while the P2P objects are set up.
+  return m_pLanSearch != nullptr && m_pLanSearch->start() >= 0;
+}
+
+void CP2PPath::StopLanSearch() {
+  if (m_pLanSearch) m_pLanSearch->stop();
 }
 
 void CP2PPath::CloseWindow(int32_t nWindow) {

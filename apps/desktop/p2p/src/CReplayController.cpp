@@ -88,11 +88,32 @@ bool CReplayController::Play(int32_t nSelectedRow, std::string& strMessage) {
   const ReplayRow& stRow = m_vecRows[static_cast<std::size_t>(nSelectedRow)];
   const int32_t nLength = stRow.nLengthSeconds < 0 ? 0 : stRow.nLengthSeconds;
   m_nSliderMaximum = nLength;
-  char acLength[32];
-  std::snprintf(acLength, sizeof acLength, "%02d:%02d:%02d", nLength / 3600, nLength / 60 % 60, nLength % 60);
-  m_strLengthText = acLength;
+  m_strLengthText = ClockText(nLength);
+  m_bPlaying = true;
+  m_bSliderHeld = false;
+  SetPosition(0);
   if (m_pChannel) m_pChannel->remoteFileRequest(stRow.strName);
   return true;
+}
+
+std::string CReplayController::ClockText(int32_t nSeconds) {
+  char acText[32];
+  std::snprintf(acText, sizeof acText, "%02d:%02d:%02d", nSeconds / 3600, nSeconds / 60 % 60, nSeconds % 60);
+  return acText;
+}
+
+void CReplayController::SetPosition(int32_t nSeconds) {
+  m_nPosition = nSeconds < 0 ? 0 : nSeconds > m_nSliderMaximum ? m_nSliderMaximum : nSeconds;
+  m_strPositionText = ClockText(m_nPosition);
+}
+
+void CReplayController::SliderPressed() { m_bSliderHeld = true; }
+
+bool CReplayController::OnPlayTime(uint32_t dwTimeMs) {
+  if (!m_bPlaying || m_bSliderHeld) return false;
+  const int32_t nBefore = m_nPosition;
+  SetPosition(static_cast<int32_t>(dwTimeMs / 1000));
+  return m_nPosition != nBefore;
 }
 
 void CReplayController::Control(int32_t nCode, int32_t a) {
@@ -103,8 +124,16 @@ void CReplayController::Pause() { Control(kCodePause, 0); }
 
 void CReplayController::Continue() { Control(kCodeContinue, 0); }
 
-void CReplayController::Stop() { Control(kCodeStop, 0); }
+void CReplayController::Stop() {
+  // Frames still on their way after the stop do not move the slider.
+  m_bPlaying = false;
+  Control(kCodeStop, 0);
+}
 
-void CReplayController::SeekReleased(int32_t nPosition) { Control(kCodeSeek, nPosition * 1000); }
+void CReplayController::SeekReleased(int32_t nPosition) {
+  m_bSliderHeld = false;
+  SetPosition(nPosition);
+  Control(kCodeSeek, nPosition * 1000);
+}
 
 }  // namespace Orvane

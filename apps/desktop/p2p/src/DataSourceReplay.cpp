@@ -11,6 +11,12 @@ void DataSourceReplay::SetFileSink(std::function<void(const RemoteFile&)> fnSink
   m_fnSink = std::move(fnSink);
 }
 
+void DataSourceReplay::SetPositionSink(std::function<void(uint32_t dwTimeMs)> fnSink) {
+  std::lock_guard<std::mutex> lock(m_sinkMutex);
+  m_fnPositionSink = std::move(fnSink);
+  m_qwReportedSecond = -1;
+}
+
 void DataSourceReplay::OnStreamInfo(const uint8_t*, int32_t) {
   // The replay's video is always codec 4; nothing to keep.
 }
@@ -26,6 +32,13 @@ void DataSourceReplay::OnVideoFrame(const uint8_t* pbyData, int32_t nLength, uin
                         nKeyFrame != 0 ? MediaStreamFormat::kFrameKey : MediaStreamFormat::kFramePredicted,
                         dwValue, P2PFrames::TimeStamp90kHz(dwTimeMs), MediaStreamFormat::kCodecH264);
   m_player.InputData(kReplayPort, vecFrame.data(), static_cast<uint32_t>(vecFrame.size()));
+  // The slider follows the playback: the frames' time says where in the recording it is.
+  std::lock_guard<std::mutex> lock(m_sinkMutex);
+  const int64_t qwSecond = dwTimeMs / 1000;
+  if (m_fnPositionSink && qwSecond != m_qwReportedSecond) {
+    m_qwReportedSecond = qwSecond;
+    m_fnPositionSink(dwTimeMs);
+  }
 }
 
 void DataSourceReplay::OnAudioFrame(const uint8_t* pbyData, int32_t nLength, uint32_t dwTimeMs) {

@@ -4,7 +4,7 @@ namespace Orvane {
 
 void SearchListener::OnDeviceFound(const char* pszDeviceId, const char* pszText) {
   if (pszDeviceId == nullptr || *pszDeviceId == '\0') return;
-  if (m_list.Add(pszDeviceId, pszText != nullptr ? pszText : "")) m_observer.OnDiscoveryListChanged();
+  m_results.AppendP2P(pszDeviceId, pszText != nullptr ? pszText : "");
 }
 
 }  // namespace Orvane

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CDataSourceTable.h"
-#include "CP2PLanDeviceList.h"
+#include "CDiscoveryCollector.h"
 #include "DataSource.h"
 #include "DataSourceReplay.h"
 #include "DesktopTestSupport.h"
@@ -230,15 +230,15 @@ TEST_F(Listeners, DeviceStatusSetsTheLinkOfEveryWindowOfThatIdentifierOnly) {
 }
 
 TEST_F(Listeners, ADeviceFoundTwiceInOtherCaseIsListedOnce) {
-  Orvane::CP2PLanDeviceList list;
-  Orvane::SearchListener listener(list, m_observer);
+  Orvane::CDiscoveryCollector results(m_observer);
+  Orvane::SearchListener listener(results);
   listener.OnDeviceFound("VEXO-ABC-1", "192.168.1.20");
   listener.OnDeviceFound("vexo-abc-1", "192.168.1.21");
   listener.OnDeviceFound("VEXO-ABC-2", "192.168.1.22");
-  const auto vecDevices = list.Snapshot();
+  const auto vecDevices = results.P2PList();
   ASSERT_EQ(vecDevices.size(), 2u);
-  EXPECT_EQ(vecDevices[0].strDeviceId, "VEXO-ABC-1");
-  EXPECT_EQ(vecDevices[0].strText, "192.168.1.20");
+  EXPECT_EQ(vecDevices[0].strCloudId, "VEXO-ABC-1");
+  EXPECT_EQ(vecDevices[0].strVersion, "192.168.1.20");
   EXPECT_EQ(m_observer.DiscoveryChanges(), 2);
 }
 

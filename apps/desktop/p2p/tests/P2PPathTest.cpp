@@ -203,11 +203,11 @@ TEST_F(P2PPath, TheLanSearchAtStartListsTheDevice) {
   StartDevice();
   setenv("VEXOC_LAN_SEARCH_TARGET", ("127.0.0.1:" + std::to_string(Device().LanSearchPort())).c_str(), 1);
   MakeCore();
-  ASSERT_TRUE(WaitUntil([&] { return !Path().LanDevices().Snapshot().empty(); }));
-  const auto vecDevices = Path().LanDevices().Snapshot();
+  ASSERT_TRUE(WaitUntil([&] { return !Core().Discovery().P2PList().empty(); }));
+  const auto vecDevices = Core().Discovery().P2PList();
   ASSERT_EQ(vecDevices.size(), 1u);
-  EXPECT_EQ(vecDevices[0].strDeviceId, P2PTest::kDeviceId);
-  EXPECT_EQ(vecDevices[0].strText, "127.0.0.1");
+  EXPECT_EQ(vecDevices[0].strCloudId, P2PTest::kDeviceId);
+  EXPECT_EQ(vecDevices[0].strVersion, "127.0.0.1");
   EXPECT_EQ(m_observer.DiscoveryChanges(), 1);
 }
 

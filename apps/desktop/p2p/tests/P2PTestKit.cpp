@@ -1,5 +1,10 @@
 #include "P2PTestKit.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "FolderHelpers.h"
@@ -20,6 +25,18 @@ bool CP2PObserver::VideoOn(int32_t nWindow) const {
 
 void CP2PFixture::SetUp() {
   DesktopTest::PinTimeZoneToUtc();
+  // The client library's LAN search goes to the broadcast address unless told otherwise: every
+  // P2P set-up searches, so the tests aim it at a socket of their own on 127.0.0.1 that never
+  // answers, and a test that wants an answer aims it at the simulator.
+  m_fdSilentSearch = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(m_fdSilentSearch, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(m_fdSilentSearch, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(m_fdSilentSearch, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  setenv("VEXOC_LAN_SEARCH_TARGET", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
   Orvane::CreateFolders(m_folder.Sub("config"));
   setenv(VexoDeviceDirectory::kPathVariable, m_folder.Sub("devices").c_str(), 1);
   m_settings.strDeviceId = kDeviceId;
@@ -33,6 +50,8 @@ void CP2PFixture::TearDown() {
   if (m_pDevice) m_pDevice->Stop();
   unsetenv(VexoDeviceDirectory::kPathVariable);
   unsetenv("VEXOC_LAN_SEARCH_TARGET");
+  if (m_fdSilentSearch >= 0) ::close(m_fdSilentSearch);
+  m_fdSilentSearch = -1;
 }
 
 void CP2PFixture::StartDevice() {
@@ -48,7 +67,8 @@ void CP2PFixture::MakeCore() {
   options.bRecordWriters = false;
   m_pCore = std::make_unique<Orvane::COrvaneCore>(options);
   m_pPath = std::make_unique<Orvane::CP2PPath>(Orvane::P2PPathServices{
-      m_pCore->Slots(), m_pCore->Engine(), m_observer, m_player, m_pCore->ConfigPath("Config.xml")});
+      m_pCore->Slots(), m_pCore->Engine(), m_observer, m_player, m_pCore->ConfigPath("Config.xml"),
+      m_pCore->Discovery()});
   m_pCore->SetP2PPath(m_pPath.get());
   m_pCore->Initialise();
 }

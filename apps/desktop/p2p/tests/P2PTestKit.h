@@ -64,6 +64,8 @@ class CP2PFixture : public ::testing::Test {
   std::unique_ptr<KestoPlatform::CSecretBox> m_pSecrets;
   std::unique_ptr<Orvane::COrvaneCore> m_pCore;
   std::unique_ptr<Orvane::CP2PPath> m_pPath;
+  // Where the LAN searches go while a test aims them nowhere else (a socket that never answers).
+  int m_fdSilentSearch = -1;
 };
 
 }  // namespace P2PTest

@@ -1,8 +1,8 @@
 // The remote replay's controller over the P2P path's replay channel and listener, against the P2P
 // device simulator: the player port of its own, the search's mask, hours and type, the listed
 // lengths (also across midnight), play with its slider and label, pause, continue, stop and seek as
-// the device receives them, the playback's pictures on the replay port, and found files that come
-// after the dialog closed.
+// the device receives them, the playback's pictures on the replay port, the slider's position from
+// the played frames, and found files that come after the dialog closed.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,10 @@ namespace {
 using DesktopTest::WaitUntil;
 using Orvane::CReplayController;
 using Orvane::DataSourceReplay;
+
+VexoRecordTime Time(int32_t nYear, int32_t nMonth, int32_t nDay, int32_t nHour, int32_t nMinute, int32_t nSecond) {
+  return VexoRecordTime{0, nYear, nMonth, nDay, nHour, nMinute, nSecond};
+}
 
 class Replay : public P2PTest::CP2PFixture {
  protected:
@@ -58,14 +62,18 @@ class Replay : public P2PTest::CP2PFixture {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_pController->Rows().size();
   }
+  // The device keeps one recording of channel 1 from 10:00 to 10:20 (20 minutes), and a search
+  // with the combo box item lists it.
+  void ListDayRecording(int32_t nTypeItem) {
+    Device().State().SetRecordings({P2PSim::CP2PSimState::MakeRecording(
+        "/rec/day.h264", 2, 9000, 4, Time(2024, 3, 1, 10, 0, 0), Time(2024, 3, 1, 10, 20, 0))});
+    m_pController->Search({2024, 3, 1}, 0, {2024, 3, 1}, 23, nTypeItem);
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+  }
 
   std::mutex m_mutex;
   std::unique_ptr<CReplayController> m_pController;
 };
-
-VexoRecordTime Time(int32_t nYear, int32_t nMonth, int32_t nDay, int32_t nHour, int32_t nMinute, int32_t nSecond) {
-  return VexoRecordTime{0, nYear, nMonth, nDay, nHour, nMinute, nSecond};
-}
 
 TEST_F(Replay, OpeningUsesAPortOfItsOwnAndARecordLoginOfTheChannel) {
   OpenDialog(3);
@@ -127,10 +135,7 @@ TEST_F(Replay, PlayWithoutASelectionOnlyTellsTheUser) {
 TEST_F(Replay, PlayPauseContinueStopAndSeekReachTheDevice) {
   m_settings.bRealTimePlayback = true;
   OpenDialog(1);
-  Device().State().SetRecordings(
-      {P2PSim::CP2PSimState::MakeRecording("/rec/day.h264", 2, 9000, 4, Time(2024, 3, 1, 10, 0, 0), Time(2024, 3, 1, 10, 20, 0))});
-  m_pController->Search({2024, 3, 1}, 0, {2024, 3, 1}, 23, 1);
-  ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(ListDayRecording(1));
   std::string strMessage;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -161,6 +166,83 @@ TEST_F(Replay, PlayPauseContinueStopAndSeekReachTheDevice) {
   }
   EXPECT_EQ(VexoWire::GetU32(vecPlays[5].vecValue.data() + 264), 90000u) << "the slider at 90";
   for (int32_t i = 0; i < Orvane::kWindowCount; ++i) EXPECT_EQ(Core().Slots().Queue(i).Count(), 0u);
+}
+
+// The playback's place reaches the controller through the listener's position sink, from the
+// frames the device plays; after a seek it goes on from there.
+TEST_F(Replay, ThePositionFollowsThePlaybackAndASeek) {
+  m_settings.bRealTimePlayback = true;
+  OpenDialog(1);
+  Path().ReplayListener().SetPositionSink([this](uint32_t dwTimeMs) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pController->OnPlayTime(dwTimeMs);
+  });
+  auto position = [&] {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pController->Position();
+  };
+  ASSERT_NO_FATAL_FAILURE(ListDayRecording(0));
+  std::string strMessage;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ASSERT_TRUE(m_pController->Play(0, strMessage));
+    EXPECT_EQ(m_pController->Position(), 0);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return position() >= 2; })) << "the position stays at " << position();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EXPECT_EQ(m_pController->PositionText(), "00:00:0" + std::to_string(m_pController->Position()));
+    m_pController->SeekReleased(900);
+    EXPECT_EQ(m_pController->Position(), 900);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return position() >= 902; }));
+  EXPECT_LT(position(), 1000);
+  Path().ReplayListener().SetPositionSink({});
+}
+
+// What moves the slider: only a playing recording's new second, within the length, while the user
+// does not hold it.
+TEST(ReplayPosition, TheSliderMovesOnlyWhilePlayingAndNotHeld) {
+  DesktopTest::CRecordingPlayer player;
+  CReplayController controller(nullptr, player, [](const std::string& strId) { return strId; },
+                               Orvane::ReplayTarget{"VEXO-1", "admin", "admin", 0});
+  EXPECT_FALSE(controller.OnPlayTime(5000)) << "nothing plays yet";
+  Orvane::RemoteFile stFile;
+  stFile.strName = "/rec/a.h264";
+  stFile.nStartHour = 8;
+  stFile.nEndHour = 8;
+  stFile.nEndMinute = 2;  // 120 s
+  controller.AddFile(stFile);
+  std::string strMessage;
+  ASSERT_TRUE(controller.Play(0, strMessage));
+  enum class eStep { Time, Press, Release, Stop };
+  struct Step {
+    eStep eWhat;
+    uint32_t dwValue;  // ms for a time, seconds for a release
+    bool bMoved;
+    int32_t nPosition;
+    const char* pszText;
+  };
+  const Step aSteps[] = {
+      {eStep::Time, 1500, true, 1, "00:00:01"},    {eStep::Time, 1999, false, 1, "00:00:01"},
+      {eStep::Time, 61000, true, 61, "00:01:01"},  {eStep::Time, 999000, true, 120, "00:02:00"},
+      {eStep::Press, 0, false, 120, "00:02:00"},   {eStep::Time, 3000, false, 120, "00:02:00"},
+      {eStep::Release, 30, false, 30, "00:00:30"}, {eStep::Time, 31000, true, 31, "00:00:31"},
+      {eStep::Stop, 0, false, 31, "00:00:31"},     {eStep::Time, 40000, false, 31, "00:00:31"},
+  };
+  for (std::size_t i = 0; i < std::size(aSteps); ++i) {
+    const Step& stStep = aSteps[i];
+    bool bMoved = false;
+    switch (stStep.eWhat) {
+      case eStep::Time: bMoved = controller.OnPlayTime(stStep.dwValue); break;
+      case eStep::Press: controller.SliderPressed(); break;
+      case eStep::Release: controller.SeekReleased(static_cast<int32_t>(stStep.dwValue)); break;
+      case eStep::Stop: controller.Stop(); break;
+    }
+    EXPECT_EQ(bMoved, stStep.bMoved) << "step " << i;
+    EXPECT_EQ(controller.Position(), stStep.nPosition) << "step " << i;
+    EXPECT_EQ(controller.PositionText(), stStep.pszText) << "step " << i;
+  }
 }
 
 TEST_F(Replay, FilesFoundAfterTheDialogClosedAreDropped) {

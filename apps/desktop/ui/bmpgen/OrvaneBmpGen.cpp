@@ -62,16 +62,26 @@ void Button3(const std::string& strStem, int nWidth, int nHeight, const QColor& 
   }
 }
 
-// Split buttons: a grid of rows x cols cells.
-Glyph GridGlyph(int nRows, int nCols) {
-  return [nRows, nCols](QPainter& p, const QRectF& r) {
+// Split buttons: the count of windows in bold figures over a faint grid of rows x cols cells. At
+// 24 x 24 pixels a grid of 5 x 5 cells or more is a grey blur, so the figures tell the counts
+// apart; the grid shows the shape (6 x 7 for 42).
+Glyph SplitGlyph(int nCount, int nRows, int nCols) {
+  return [nCount, nRows, nCols](QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(QPen(Qt::white, 1));
-    const qreal w = r.width() / nCols;
-    const qreal h = r.height() / nRows;
+    const QRectF rectGrid = r.adjusted(-2, -2, 2, 2);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+    const qreal w = rectGrid.width() / nCols;
+    const qreal h = rectGrid.height() / nRows;
     for (int y = 0; y < nRows; ++y) {
-      for (int x = 0; x < nCols; ++x) p.drawRect(QRectF(r.left() + x * w, r.top() + y * h, w, h));
+      for (int x = 0; x < nCols; ++x) p.drawRect(QRectF(rectGrid.left() + x * w, rectGrid.top() + y * h, w, h));
     }
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(rectGrid.adjusted(-3, 0, 3, 0), Qt::AlignCenter, QString::number(nCount));
     p.restore();
   };
 }
@@ -222,7 +232,7 @@ void DrawAll() {
   });
   const int anSplits[8][3] = {{4, 2, 2}, {9, 3, 3}, {12, 3, 4}, {16, 4, 4}, {25, 5, 5}, {36, 6, 6}, {42, 6, 7}, {64, 8, 8}};
   for (const auto& anSplit : anSplits) {
-    Button3("screen" + std::to_string(anSplit[0]), 24, 24, grey, GridGlyph(anSplit[1], anSplit[2]));
+    Button3("screen" + std::to_string(anSplit[0]), 24, 24, grey, SplitGlyph(anSplit[0], anSplit[1], anSplit[2]));
   }
   Button3("screen_pre", 24, 24, grey, Arrow(270), "");
   Button3("screen_next", 24, 24, grey, Arrow(90), "");

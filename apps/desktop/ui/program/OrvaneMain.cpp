@@ -9,6 +9,8 @@
 #include "COrvaneApp.h"
 #include "COrvaneCore.h"
 #include "COrvaneDlg.h"
+#include "OrvaneLanguageNames.h"
+#include "OrvaneLog.h"
 #include "CLanguageTexts.h"
 #include "COrvaneDialogs.h"
 #include "CP2PPath.h"
@@ -36,15 +38,22 @@ int main(int argc, char** argv) {
   Orvane::COrvaneCore core(coreOptions);
   OrvaneUi::ShellState state;
   OrvaneUi::CLanguageTexts texts(strProgramFolder);
-  OrvaneUi::COrvaneDlg* pDialog = nullptr;
+  // Every name the program looks up that the language table lacks shows as an empty text: said
+  // once, here, with the file it was looked up in.
+  const OrvaneUi::MissingLanguageNames stMissing = OrvaneUi::FindMissingLanguageNames(texts.Language());
+  for (const auto& [pszKind, pvecNames] : {std::pair{"text", &stMissing.vecTexts},
+                                           std::pair{"dialog", &stMissing.vecDialogs},
+                                           std::pair{"menu", &stMissing.vecMenus}}) {
+    for (const std::string& strName : *pvecNames) {
+      ORVANE_LOG("the language table %s has no %s %s", texts.Language().FilePath().c_str(), pszKind, strName.c_str());
+    }
+  }
   // The P2P objects are set up by the core's start, before the first window connects.
   Orvane::CP2PPath p2pPath(Orvane::P2PPathServices{core.Slots(), core.Engine(), observer, core.Player(),
-                                                   core.ConfigPath("Config.xml")});
+                                                   core.ConfigPath("Config.xml"), core.Discovery()});
   core.SetP2PPath(&p2pPath);
-  // A confirmed user unlocks the screen, as a successful login does.
-  OrvaneUi::CP2PShell p2pDialogs(core, p2pPath, texts, core.DataRoot(), Orvane::CSystemClock::Instance(), [&pDialog] {
-    if (pDialog != nullptr) pDialog->Messages().Post(OrvaneUi::kMsgUnlock);
-  });
+  // The remote replay of P2P windows; the end of the chain of dialog factories.
+  OrvaneUi::CP2PShell p2pDialogs(core, p2pPath, texts, core.DataRoot(), Orvane::CSystemClock::Instance());
   // The login and settings dialogs; remote replay from the P2P shell.
   OrvaneSetup::CSetupDialogs setupDialogs(core, texts, p2pDialogs);
   // The device management dialogs and the log query; the rest from the setup dialogs.
@@ -52,7 +61,6 @@ int main(int argc, char** argv) {
   OrvaneUi::COrvaneDlg::Options options;
   options.stPanel.strProgramFolder = strProgramFolder;
   OrvaneUi::COrvaneDlg dialog(core, state, texts, dialogs, &observer, options);
-  pDialog = &dialog;
   dialogs.SetMainWindow(&dialog);
   setupDialogs.SetOwner(&dialog);
   // The login dialog unlocks (1028) and locks (1027) the screen and names the user in the bar.

@@ -464,6 +464,25 @@ TEST(SplitBarFigures, RedAbove90AndAboveTheLinkCapacity) {
   EXPECT_EQ(11520, LinkCapacityKBps(0));
 }
 
+// The capacity follows the card that carries the default route, at its full speed.
+TEST(SplitBarFigures, CapacityOfTheDefaultRouteCardAbove32Bits) {
+  DesktopTest::CTempFolder folder;
+  const std::string strProc = folder.Sub("proc");
+  const std::string strSys = folder.Sub("sys");
+  std::filesystem::create_directories(strProc + "/net");
+  for (const char* pszName : {"docker0", "enp5s0"}) {
+    std::filesystem::create_directories(strSys + "/class/net/" + pszName + "/statistics");
+  }
+  DesktopTest::WriteFile(strSys + "/class/net/docker0/speed", "100\n");
+  DesktopTest::WriteFile(strSys + "/class/net/enp5s0/speed", "10000\n");
+  DesktopTest::WriteFile(strProc + "/net/route",
+                         "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                         "enp5s0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n");
+  const CLoadFigures figures(CLoadFigures::Prefixes{"CPU:", "Mem:", "Down:", "Up:"}, strProc, strSys);
+  EXPECT_EQ(1152000, figures.LinkCapacity());
+  EXPECT_EQ(1152000, LinkCapacityKBps(10000000000ULL));
+}
+
 TEST(ClockText, LocalDateAndTime) {
   DesktopTest::PinTimeZoneToUtc();
   EXPECT_EQ("2024-03-01 09:05:07", ClockText(DesktopTest::UtcTime(2024, 3, 1, 9, 5, 7)));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <set>
 
 #include "CButtonControlDlg.h"
 #include "CButtonPNG.h"
@@ -72,6 +73,20 @@ TEST_F(ShellWidgets, LayoutOfTheBarsAndTheGridAt1024x768) {
   EXPECT_FALSE(m_pDialog->ControlPanel()->isVisible());
   m_pDialog->NormalLayout();
   EXPECT_TRUE(m_pDialog->ControlPanel()->isVisible());
+}
+
+// Every split bar button says what it does when the mouse rests on it, each in words of its own.
+TEST_F(ShellWidgets, SplitBarButtonsHaveTheirTooltips) {
+  std::set<QString> setSeen;
+  for (int32_t nId : {kBtnFullScreen, kBtnNormalScreen, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035,
+                      kBtnPreviousPage, kBtnNextPage, kBtnResetOrder}) {
+    WindowKit::CImageButton* pButton = m_pDialog->SplitBar()->Button(nId);
+    ASSERT_NE(pButton, nullptr) << nId;
+    EXPECT_FALSE(pButton->toolTip().isEmpty()) << nId;
+    EXPECT_TRUE(setSeen.insert(pButton->toolTip()).second) << pButton->toolTip().toStdString();
+  }
+  EXPECT_EQ(QString("<IDS_SPLIT_25>"), m_pDialog->SplitBar()->Button(1032)->toolTip());
+  EXPECT_EQ(QString("<IDS_SPLIT_64>"), m_pDialog->SplitBar()->Button(1035)->toolTip());
 }
 
 TEST_F(ShellWidgets, AClickSelectsAndADragExchangesTwoWindows) {

@@ -65,7 +65,8 @@ class CPlaybackEngine {
  public:
   static constexpr int kPorts = 108;
   static constexpr uint32_t kBlockBytes = 20480;
-  // The record file header of a stream port: 00 00 01 C6 "MPG4", 25 frames/s, 1920 x 1080.
+  // The record file header of a stream port: 00 00 01 C6 "MPG4", 25 frames/s, 352 x 288 (the
+  // 19-byte template every record file starts with, whatever the device sends).
   static const uint8_t kStreamHeader[19];
 
   // strIndexFolder: config/db/record; device names by channel text (the device list's

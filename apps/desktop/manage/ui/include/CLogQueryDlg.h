@@ -11,6 +11,7 @@
 #include <map>
 
 #include "CImageButton.h"
+#include "CLanguageRes.h"
 #include "CLogQuery.h"
 #include "CTitleDlg.h"
 #include "DeviceDialogs.h"
@@ -26,6 +27,9 @@ class CLogQueryDlg : public CTitleDlg {
     std::function<std::string(const std::string& strDefaultName)> fnSaveFileName;
     // Runs a message box modally (tests answer it in place).
     std::function<int(QDialog&)> fnRunModal;
+    // The language table's entry IDD_LOG_QUERY_DLG: its title and the labels' texts by control
+    // id, applied over the built-in texts when found.
+    Orvane::CLanguageRes::DialogTexts stDialogTexts;
   };
   CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextOfId fnText, Orvane::IClock& clock,
                Options stOptions, QWidget* pParent = nullptr);

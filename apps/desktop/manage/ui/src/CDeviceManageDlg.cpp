@@ -1,5 +1,7 @@
 #include "CDeviceManageDlg.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -48,6 +50,19 @@ constexpr ButtonPlace kButtons[] = {
     {1021, "IDS_DEVICE_UPDATE", true, 689, 469, 72},    {1022, "IDS_DEVICE_CHECK_TIME", true, 776, 469, 72},
     {1009, "IDS_QUIT", true, 865, 469, 72},             {1023, "IDS_DIAGNOSE", true, 865, 43, 72},
 };
+
+// Each column is at least its base width times the display scale, its heading and its longest
+// cell, so that no address, cloud id, name or state is cut; a column the user made wider stays so.
+template <std::size_t N>
+void FitColumns(QTableWidget* pTable, const Column (&aColumns)[N], double dScale) {
+  for (int c = 0; c < pTable->columnCount() && c < static_cast<int>(N); ++c) {
+    int nWidth = static_cast<int>(aColumns[c].nWidth * dScale);
+    nWidth = std::max(nWidth, pTable->horizontalHeader()->sectionSizeHint(c));
+    // The item view's hint (public there) measures every row's text, check box included.
+    nWidth = std::max(nWidth, static_cast<const QAbstractItemView*>(pTable)->sizeHintForColumn(c));
+    if (pTable->columnWidth(c) < nWidth) pTable->setColumnWidth(c, nWidth);
+  }
+}
 
 QTableWidget* MakeList(QWidget* pParent, int32_t nId, int nRows, bool bCheckBoxes) {
   auto* pTable = new QTableWidget(nRows, 0, pParent);
@@ -126,7 +141,7 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
   m_pDetected->setColumnCount(static_cast<int>(std::size(kDetectedColumns)));
   for (int c = 0; c < m_pDetected->columnCount(); ++c) {
     m_pDetected->setHorizontalHeaderItem(c, new QTableWidgetItem(Text(kDetectedColumns[c].pszHeading)));
-    m_pDetected->setColumnWidth(c, kDetectedColumns[c].nWidth);
+    m_pDetected->setColumnWidth(c, static_cast<int>(kDetectedColumns[c].nWidth * Scale()));
   }
   m_pSlots = MakeList(this, 1017, Orvane::kWindowCount, true);
   m_pSlots->setColumnCount(static_cast<int>(std::size(kSlotColumns)));
@@ -135,7 +150,7 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
                                    ? Text(kSlotColumns[c].pszHeading)
                                    : Text("IDS_DEVICE_CHANNEL") + Text("IDS_DEVICE");
     m_pSlots->setHorizontalHeaderItem(c, new QTableWidgetItem(strHeading));
-    m_pSlots->setColumnWidth(c, kSlotColumns[c].nWidth);
+    m_pSlots->setColumnWidth(c, static_cast<int>(kSlotColumns[c].nWidth * Scale()));
   }
   for (int r = 0; r < Orvane::kWindowCount; ++r) {
     for (int c = 0; c < m_pSlots->columnCount(); ++c) m_pSlots->setItem(r, c, new QTableWidgetItem());
@@ -324,6 +339,7 @@ void CDeviceManageDlg::DetectedListChanged() {
           ->setForeground(c == Orvane::DetectedRow::eAddress && setRed.count(r) ? QColor(255, 0, 0) : QColor(0, 0, 0));
     }
   }
+  FitColumns(m_pDetected, kDetectedColumns, Scale());
   m_pController->SetSelectedDetected({});
 }
 
@@ -355,6 +371,7 @@ void CDeviceManageDlg::SlotListChanged() {
     m_pSlots->item(w, 0)->setCheckState(m_pController->IsSlotChecked(w) ? Qt::Checked : Qt::Unchecked);
     PaintSlotRow(w);
   }
+  FitColumns(m_pSlots, kSlotColumns, Scale());
   PlaceRecordButton();
 }
 
@@ -367,6 +384,7 @@ void CDeviceManageDlg::RefreshSlots() {
     SetCell(m_pSlots, w, kRecordColumn, Orvane::SlotRecordText(stSlot, m_stTexts));
     PaintSlotRow(w);
   }
+  FitColumns(m_pSlots, kSlotColumns, Scale());
   PlaceRecordButton();
 }
 

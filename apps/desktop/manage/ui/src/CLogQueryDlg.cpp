@@ -100,6 +100,11 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
   const int nListTop = static_cast<int>(56 * sy) + static_cast<int>(23 * sy) + 10;
   m_pList->setGeometry(10, nListTop, width() - 20, static_cast<int>(572 * sy) - nListTop - 8);
   SetHeaders();
+  if (m_stOptions.stDialogTexts.bFound) {
+    const std::string strTitle = m_stOptions.stDialogTexts.strTitle.empty() ? windowTitle().toStdString()
+                                                                            : m_stOptions.stDialogTexts.strTitle;
+    WindowKit::ApplyDialogTexts(this, strTitle, m_stOptions.stDialogTexts.vecControls);
+  }
 
   connect(m_mapButtons.at(1136), &QAbstractButton::clicked, this, [this] { OnQuery(); });
   connect(m_mapButtons.at(1090), &QAbstractButton::clicked, this, [this] { OnSave(); });

@@ -6,6 +6,7 @@
 #include "COrvaneDlg.h"
 #include "CQuickAddDlg.h"
 #include "DeviceStatusDialogs.h"
+#include "ShellPaths.h"
 
 namespace OrvaneUi {
 
@@ -55,9 +56,11 @@ void COrvaneDialogs::DeviceManager() {
 
 void COrvaneDialogs::LogQuery() {
   Orvane::ManageServices& services = Services();
+  CLogQueryDlg::Options stOptions;
+  stOptions.stDialogTexts = Orvane::CLanguageRes(ProgramFolder()).GetDialogTexts("Orvane", "IDD_LOG_QUERY_DLG");
   CLogQueryDlg dialog({&m_core.OperationLog(), &m_core.DeviceLog(), &m_core.FaultLog()},
                       [&services](const std::string& strId) { return services.TextOf(strId); }, m_core.Clock(),
-                      {}, m_pMainWindow);
+                      std::move(stOptions), m_pMainWindow);
   dialog.exec();
 }
 

@@ -179,11 +179,38 @@ TEST_F(DeviceManageDlgTest, RecordButtonOverColumn8FollowsTheRecording) {
   pButton->click();
   EXPECT_EQ(m_shell.Calls(), std::vector<std::string>{"StopWindowRecord 2 2"});
   EXPECT_EQ(pButton->text(), "IDS_RECORD_BUTTON_ON");
-  // A row without a type, or without a device, hides it.
+  // A device added by hand shows the private protocol as its type and has the button too; a row
+  // without a device hides it.
   pSlots->selectRow(6);
-  EXPECT_FALSE(pButton->isVisible());
+  EXPECT_EQ(Cell(pSlots, 6, 1), "IDS_PROTOCOL_PRIVATE");
+  EXPECT_TRUE(pButton->isVisible());
   pSlots->selectRow(10);
   EXPECT_FALSE(pButton->isVisible());
+}
+
+// Every column is at least as wide as its heading and its longest text (a P2P device's cloud id,
+// the record state), and never narrower than its base width.
+TEST_F(DeviceManageDlgTest, ColumnsShowTheirWholeTexts) {
+  Bind(0, "VEXO-DEMO-000001", "VEXO-DEMO-000001", 0);
+  m_slots.Update(0, [](Orvane::ChannelRecord& stSlot) {
+    stSlot.m_strName = "P2P camera in the entrance hall";
+    stSlot.m_strCloudId = "VEXO-DEMO-000001";
+    stSlot.m_strSoftVersion = "V2.1.0 build 20240506";
+  });
+  Bind(1, "192.168.100.200", "00-1A-2B-3C-4D-5E");
+  m_pDialog->SlotListChanged();
+  m_pDialog->RefreshSlots();
+  QTableWidget* pSlots = m_pDialog->SlotList();
+  const int anBase[] = {60, 102, 114, 62, 80, 114, 100, 100, 65, 80, 60, 60};
+  for (int c = 0; c < pSlots->columnCount(); ++c) {
+    EXPECT_GE(pSlots->columnWidth(c), anBase[c]) << c;
+    EXPECT_GE(pSlots->columnWidth(c), pSlots->horizontalHeader()->sectionSizeHint(c)) << "heading of " << c;
+    for (int r : {0, 1}) {
+      const QString strText = Cell(pSlots, r, c);
+      EXPECT_GE(pSlots->columnWidth(c), pSlots->fontMetrics().horizontalAdvance(strText) + 6)
+          << "row " << r << " column " << c << ": " << strText.toStdString();
+    }
+  }
 }
 
 // Column 1 sorts by the four octets, the next click reverses; twin addresses and addresses

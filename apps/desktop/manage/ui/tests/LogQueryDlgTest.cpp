@@ -10,6 +10,7 @@
 #include "CLogQueryDlg.h"
 #include "DesktopTestSupport.h"
 #include "UiTestSupport.h"
+#include "WindowKit.h"
 
 using namespace OrvaneUi;
 
@@ -109,4 +110,28 @@ TEST_F(LogQueryDlgTest, SaveReportsDoneOnlyAfterTheFileIsWritten) {
   m_strSavePath.clear();
   Click(1090);
   EXPECT_TRUE(m_vecMessages.empty());
+}
+
+// The language table's entry IDD_LOG_QUERY_DLG names the labels of the log type and of the two
+// ends of the range (controls 1019, 1012, 1016) and the title.
+TEST(LogQueryDlgTexts, TheDialogEntryNamesItsLabels) {
+  UiTest::App();
+  DesktopTest::CTempFolder folder;
+  DesktopTest::CFakeClock clock{DesktopTest::UtcTime(2024, 3, 5, 14, 7, 9)};
+  Orvane::CLogStore log{folder.Sub("log")};
+  CLogQueryDlg::Options stOptions;
+  stOptions.stDialogTexts.bFound = true;
+  stOptions.stDialogTexts.strTitle = "Log query";
+  stOptions.stDialogTexts.vecControls = {{1019, "Log type"}, {1012, "From"}, {1016, "To"}};
+  CLogQueryDlg dialog({&log, &log, &log}, [](const std::string& strId) { return strId; }, clock, stOptions);
+  const struct {
+    int32_t nId;
+    const char* pszText;
+  } aCases[] = {{1019, "Log type"}, {1012, "From"}, {1016, "To"}};
+  for (const auto& stCase : aCases) {
+    auto* pLabel = qobject_cast<QLabel*>(WindowKit::FindChildControl(&dialog, stCase.nId));
+    ASSERT_NE(pLabel, nullptr) << stCase.nId;
+    EXPECT_EQ(pLabel->text().toStdString(), stCase.pszText) << stCase.nId;
+  }
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Log query");
 }

@@ -56,7 +56,8 @@ class CControlPanelController {
   KestoPlatform::CChildProcess& RecordPlayer() { return m_recordPlayer; }
   std::string WatchdogPath() const { return m_options.strProgramFolder + "/Watch"; }
   std::string RecordPlayerPath() const { return m_options.strProgramFolder + "/Ostrel"; }
-  // The P2P windows' pad and channel restart, and the snapshot (set by the P2P manager).
+  // The P2P windows' pad and channel restart, and the snapshot with its notice (the program's P2P
+  // shell sets both at start; the snapshot needs the selected window's player and the index).
   void SetPtzHandler(std::function<void(int32_t nWindow, int32_t nCommand)> fn) { m_fnPtz = std::move(fn); }
   void SetSnapshotHandler(std::function<void(int32_t nWindow)> fn) { m_fnSnapshot = std::move(fn); }
   void Snapshot();

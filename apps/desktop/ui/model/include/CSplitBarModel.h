@@ -36,7 +36,8 @@ class CSplitPager {
 // it cannot be read.
 int32_t ReadMemoryLoad(const std::string& strMeminfoPath = "/proc/meminfo");
 
-// The link capacity in KB/s from the first interface's speed in bits per second:
+// The link capacity in KB/s from the measured interface's speed in bits per second (the one of
+// the default route, Orvane::MFNetTraffic), 64-bit:
 // (Mbit/s, integer) x 1152 / 10; 11520 (a 100 Mbit/s link) when the speed is not known.
 int32_t LinkCapacityKBps(uint64_t qwBitsPerSecond);
 

@@ -148,12 +148,7 @@ void CControlPanelController::StartRecordPlayer() {
 
 void CControlPanelController::Snapshot() {
   const int32_t nWindow = m_view.SelectedWindow();
-  if (nWindow < 0) return;
-  if (m_fnSnapshot) {
-    m_fnSnapshot(nWindow);
-  } else {
-    ORVANE_LOG("the snapshot of window %d is not built yet", nWindow);
-  }
+  if (nWindow >= 0 && m_fnSnapshot) m_fnSnapshot(nWindow);
 }
 
 bool CControlPanelController::Exit() {

@@ -54,8 +54,8 @@ CLoadFigures::CLoadFigures(Prefixes stPrefixes, std::string strProcRoot, std::st
     : m_stPrefixes(std::move(stPrefixes)),
       m_strProcRoot(strProcRoot),
       m_cpu(strProcRoot),
-      m_received(strSysRoot),
-      m_sent(strSysRoot) {
+      m_received(strSysRoot, strProcRoot),
+      m_sent(strSysRoot, strProcRoot) {
   m_received.SetCounter(Orvane::MFNetTraffic::kBytesReceived);
   m_sent.SetCounter(Orvane::MFNetTraffic::kBytesSent);
   if (!m_received.Bandwidths().empty()) {

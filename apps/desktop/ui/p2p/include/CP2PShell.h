@@ -3,6 +3,11 @@
 // What the P2P path and the snapshots add to the shell: the remote replay dialog of a P2P window
 // (the dialog factory's RemoteReplay), the control panel's pan-tilt pad and channel restart on the
 // window's P2P channel, and the snapshot command with its notice and viewer.
+//
+// As a dialog factory it is the last of the program's chain (the device management dialogs, then
+// the login and settings dialogs, then this): it has the replay dialog only. A user check that
+// reaches it confirms nobody (only the login dialog confirms a user), and a request for another
+// dialog opens nothing and is logged as not wired.
 
 #include <QPointer>
 #include <functional>
@@ -11,11 +16,11 @@
 #include "CControlPanelController.h"
 #include "COrvaneCore.h"
 #include "CP2PPath.h"
-#include "CPlaceholderDialogs.h"
 #include "CSnapViewerModel.h"
 #include "CSnapshotIndex.h"
 #include "CSnapshotTaker.h"
 #include "IClock.h"
+#include "ShellInterfaces.h"
 
 class QWidget;
 
@@ -24,10 +29,10 @@ namespace OrvaneUi {
 class CSnapTipsDlg;
 class CReplayDlg;
 
-class CP2PShell : public CPlaceholderDialogs {
+class CP2PShell : public IDialogFactory {
  public:
   CP2PShell(Orvane::COrvaneCore& core, Orvane::CP2PPath& path, const ITextSource& texts,
-            std::string strDataRoot, Orvane::IClock& clock, std::function<void()> fnConfirmed = {});
+            std::string strDataRoot, Orvane::IClock& clock);
   ~CP2PShell() override;
 
   // The owner of the dialogs (the main window).
@@ -35,6 +40,12 @@ class CP2PShell : public CPlaceholderDialogs {
   // The control panel's pad, channel restart and snapshot go here.
   void Attach(CControlPanelController& panel);
 
+  // Not confirmed (0): the login dialog does the user check.
+  int32_t UserCheck() override;
+  void DeviceManager() override;
+  void SystemSettings() override;
+  void LogQuery() override;
+  void QuickAdd(int32_t nWindow) override;
   // Runs the replay dialog of the window modally; false for a window without a P2P device or a
   // program without P2P.
   bool RemoteReplay(int32_t nWindow) override;

@@ -2,8 +2,9 @@
 
 // The remote replay dialog of a P2P window: a thin Qt face over CReplayController. The picture
 // area (CPreview) shows the replay port's pictures and switches to full screen on a double click.
-// Recordings found by a search arrive on the library's threads; they are posted to this dialog's
-// thread and dropped there once the dialog is gone.
+// Recordings found by a search and the playback's place arrive on the library's threads; they are
+// posted to this dialog's thread and dropped there once the dialog is gone. The slider follows the
+// playback while the user does not hold it; the label before it shows its position.
 
 #include <QDialog>
 #include <memory>
@@ -57,6 +58,7 @@ class CReplayDlg : public QDialog {
   QDateEdit* EndDate() const { return m_pEndDate; }
   QTimeEdit* EndTime() const { return m_pEndTime; }
   QSlider* Slider() const { return m_pSlider; }
+  QLabel* PositionLabel() const { return m_pPosition; }
   QLabel* LengthLabel() const { return m_pLength; }
   QPushButton* Button(int32_t nId) const;
 
@@ -70,6 +72,7 @@ class CReplayDlg : public QDialog {
 
  private:
   void AddFile(const Orvane::RemoteFile& stFile);
+  void OnPlayTime(uint32_t dwTimeMs);
 
   Orvane::CReplayController& m_controller;
   Orvane::DataSourceReplay& m_listener;

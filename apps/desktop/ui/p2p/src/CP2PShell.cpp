@@ -20,9 +20,8 @@ QString Text(const ITextSource& texts, const char* pszId) {
 }  // namespace
 
 CP2PShell::CP2PShell(Orvane::COrvaneCore& core, Orvane::CP2PPath& path, const ITextSource& texts,
-                     std::string strDataRoot, Orvane::IClock& clock, std::function<void()> fnConfirmed)
-    : CPlaceholderDialogs(std::move(fnConfirmed)),
-      m_core(core),
+                     std::string strDataRoot, Orvane::IClock& clock)
+    : m_core(core),
       m_path(path),
       m_texts(texts),
       m_clock(clock),
@@ -31,6 +30,21 @@ CP2PShell::CP2PShell(Orvane::COrvaneCore& core, Orvane::CP2PPath& path, const IT
       m_viewerModel(m_index, clock) {}
 
 CP2PShell::~CP2PShell() { delete m_pNotice; }
+
+int32_t CP2PShell::UserCheck() {
+  ORVANE_LOG("a user check reached the P2P shell, which has no login dialog: the user is not confirmed");
+  return 0;
+}
+
+void CP2PShell::DeviceManager() { ORVANE_LOG("no device manager dialog is wired to the P2P shell"); }
+
+void CP2PShell::SystemSettings() { ORVANE_LOG("no system settings dialog is wired to the P2P shell"); }
+
+void CP2PShell::LogQuery() { ORVANE_LOG("no log query dialog is wired to the P2P shell"); }
+
+void CP2PShell::QuickAdd(int32_t nWindow) {
+  ORVANE_LOG("no quick-add dialog is wired to the P2P shell (window %d)", nWindow);
+}
 
 void CP2PShell::Attach(CControlPanelController& panel) {
   panel.SetPtzHandler([this](int32_t nWindow, int32_t nCommand) { Ptz(nWindow, nCommand); });

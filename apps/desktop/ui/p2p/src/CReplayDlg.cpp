@@ -152,6 +152,7 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
   QObject::connect(m_apButtons[2], &QPushButton::clicked, this, [this] { m_controller.Pause(); });
   QObject::connect(m_apButtons[3], &QPushButton::clicked, this, [this] { m_controller.Continue(); });
   QObject::connect(m_apButtons[4], &QPushButton::clicked, this, [this] { m_controller.Stop(); });
+  QObject::connect(m_pSlider, &QSlider::sliderPressed, this, [this] { m_controller.SliderPressed(); });
   QObject::connect(m_pSlider, &QSlider::sliderReleased, this, [this] { OnSliderReleased(); });
   QObject::connect(m_pSlider, &QSlider::valueChanged, this, [this](int nValue) {
     m_pPosition->setText(QString::asprintf("%02d:%02d:%02d", nValue / 3600, nValue / 60 % 60, nValue % 60));
@@ -170,11 +171,20 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
         },
         Qt::QueuedConnection);
   });
+  m_listener.SetPositionSink([pSelf](uint32_t dwTimeMs) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [pSelf, dwTimeMs] {
+          if (pSelf) pSelf->OnPlayTime(dwTimeMs);
+        },
+        Qt::QueuedConnection);
+  });
   m_controller.Open(m_pPreview->handle());
 }
 
 CReplayDlg::~CReplayDlg() {
   m_listener.SetFileSink({});
+  m_listener.SetPositionSink({});
   if (m_pPreview->IsFullScreen()) m_pPreview->ToggleFullScreen();
   m_controller.Close();
 }
@@ -219,7 +229,13 @@ void CReplayDlg::OnPlay() {
     return;
   }
   m_pSlider->setRange(0, m_controller.SliderMaximum());
+  m_pSlider->setValue(m_controller.Position());
   m_pLength->setText(QString::fromStdString(m_controller.LengthText()));
+}
+
+void CReplayDlg::OnPlayTime(uint32_t dwTimeMs) {
+  // The position label follows the slider's value.
+  if (m_controller.OnPlayTime(dwTimeMs)) m_pSlider->setValue(m_controller.Position());
 }
 
 void CReplayDlg::OnSliderReleased() { m_controller.SeekReleased(m_pSlider->value()); }

@@ -88,6 +88,15 @@ class ReplayDialog : public P2PTest::CP2PFixture {
     m_pDialog->StartTime()->setTime(QTime(nStartHour, nStartMinute, 0));
     m_pDialog->EndTime()->setTime(QTime(nEndHour, nEndMinute, 0));
   }
+  // Opens the dialog of channel 3, finds the morning's recording and plays it.
+  void PlayMorningRecording() {
+    Open(3);
+    SetHours(8, 0, 8, 0);
+    m_pDialog->Button(1155)->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_pDialog->FileList()->topLevelItemCount() == 1; }));
+    m_pDialog->FileList()->setCurrentItem(m_pDialog->FileList()->topLevelItem(0));
+    m_pDialog->Button(1159)->click();
+  }
 
   CTexts m_texts;
   std::unique_ptr<Orvane::CReplayController> m_pController;
@@ -127,12 +136,7 @@ TEST_F(ReplayDialog, SearchListsTheFoundFilesWithTheirTextsAndLengths) {
 }
 
 TEST_F(ReplayDialog, PlayPauseContinueStopAndTheSliderReachTheDevice) {
-  Open(3);
-  SetHours(8, 0, 8, 0);
-  m_pDialog->Button(1155)->click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return m_pDialog->FileList()->topLevelItemCount() == 1; }));
-  m_pDialog->FileList()->setCurrentItem(m_pDialog->FileList()->topLevelItem(0));
-  m_pDialog->Button(1159)->click();
+  ASSERT_NO_FATAL_FAILURE(PlayMorningRecording());
   EXPECT_EQ(m_pDialog->Slider()->maximum(), 1800);
   EXPECT_EQ(m_pDialog->LengthLabel()->text(), "00:30:00");
   ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(Orvane::DataSourceReplay::kReplayPort) >= 2; }));
@@ -147,6 +151,31 @@ TEST_F(ReplayDialog, PlayPauseContinueStopAndTheSliderReachTheDevice) {
                                             VexoPlayCommand::kContinue, VexoPlayCommand::kStop, VexoPlayCommand::kSeek};
   for (std::size_t i = 0; i < vecPlays.size(); ++i) EXPECT_EQ(vecPlays[i].vecValue[294], vecCommands[i]) << i;
   EXPECT_EQ(VexoWire::GetU32(vecPlays[5].vecValue.data() + 264), 90000u);
+}
+
+// The slider follows the playback as the device's frames report it, also from where a seek put
+// it; the position label beside it says the same.
+TEST_F(ReplayDialog, TheSliderAndItsLabelFollowThePlayback) {
+  ASSERT_NO_FATAL_FAILURE(PlayMorningRecording());
+  EXPECT_EQ(m_pDialog->Slider()->value(), 0);
+  EXPECT_EQ(m_pDialog->PositionLabel()->text(), "00:00:00");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return m_pDialog->Slider()->value() >= 2; }))
+      << "the slider stays at " << m_pDialog->Slider()->value() << " while the recording plays";
+  const int nValue = m_pDialog->Slider()->value();
+  EXPECT_EQ(m_pDialog->PositionLabel()->text(), QString::asprintf("00:00:%02d", nValue));
+  // Held by the user, it stays where the user put it.
+  m_pDialog->Slider()->setSliderDown(true);
+  m_pDialog->Slider()->setValue(600);
+  const std::size_t nFramesHeld = m_player.FrameCount(Orvane::DataSourceReplay::kReplayPort);
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return m_player.FrameCount(Orvane::DataSourceReplay::kReplayPort) >= nFramesHeld + 50; }));
+  EXPECT_EQ(m_pDialog->Slider()->value(), 600);
+  EXPECT_EQ(m_pDialog->PositionLabel()->text(), "00:10:00");
+  // Released: the playback goes on from there, and the slider with it.
+  m_pDialog->Slider()->setSliderDown(false);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return m_pDialog->Slider()->value() >= 602; }));
+  EXPECT_LT(m_pDialog->Slider()->value(), 700);
+  EXPECT_EQ(Received(VexoTLV::TLV_T_PLAY_RECORD_REQ).back().vecValue[294], VexoPlayCommand::kSeek);
 }
 
 TEST_F(ReplayDialog, ADoubleClickTogglesFullScreenAndBack) {
@@ -311,7 +340,8 @@ class SnapshotWidgets : public ::testing::Test {
     options.bRecordWriters = false;
     m_pCore = std::make_unique<Orvane::COrvaneCore>(options);
     m_pPath = std::make_unique<Orvane::CP2PPath>(Orvane::P2PPathServices{
-        m_pCore->Slots(), m_pCore->Engine(), m_observer, m_player, m_pCore->ConfigPath("Config.xml")});
+        m_pCore->Slots(), m_pCore->Engine(), m_observer, m_player, m_pCore->ConfigPath("Config.xml"),
+        m_pCore->Discovery()});
     m_pShell = std::make_unique<OrvaneUi::CP2PShell>(*m_pCore, *m_pPath, m_texts, m_folder.Path(), m_clock);
     Orvane::ChannelRecord stSlot;
     stSlot.m_strIp = "10.0.0.9";
@@ -472,6 +502,18 @@ TEST(SnapshotLink, ShowsTheFileThroughTheFileManagerElseOpensItsFolder) {
   manager.join();
   EXPECT_EQ(vecOpened.size(), 2u);
   QDBusConnection::disconnectFromBus("caller");
+}
+
+// The shell stands at the end of the program's chain of dialog factories: it runs the replay
+// dialog and nothing else, so a user check that reaches it confirms nobody, and the dialogs it
+// does not have open nothing.
+TEST_F(SnapshotWidgets, TheShellConfirmsNoUserItDidNotCheck) {
+  EXPECT_NE(m_pShell->UserCheck(), 1);
+  m_pShell->DeviceManager();
+  m_pShell->SystemSettings();
+  m_pShell->LogQuery();
+  m_pShell->QuickAdd(kWindow);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "BitmapFiles.h"
 #include "CLanguageRes.h"
 #include "CScreenWnd.h"
+#include "OrvaneLanguageNames.h"
 #include "CaptionBox.h"
 #include "ShellIds.h"
 #include "ShellButtons.h"
@@ -52,7 +53,13 @@ CTimeDlg::CTimeDlg(QWidget* pParent, eScreenClass eClass, int32_t nDesktopWidth,
   m_imageBackground = WindowKit::LoadBitmap(BmpPath("timebar.bmp"));
   m_imageLogin = WindowKit::LoadBitmap(BmpPath("login_state.bmp"));
   m_mapButtons = MakeImageButtons(this, kButtons, [this](int32_t nId) { OnCommand(nId); });
-  for (auto& [nId, pButton] : m_mapButtons) pButton->setGeometry(RectOf(m_mapRects[nId]));
+  for (auto& [nId, pButton] : m_mapButtons) {
+    pButton->setGeometry(RectOf(m_mapRects[nId]));
+    // The pictures are small; the tooltip says what each button does ("25 windows").
+    if (const char* pszTooltip = SplitBarTooltipName(nId)) {
+      pButton->setToolTip(QString::fromStdString(texts.Text(pszTooltip)));
+    }
+  }
   m_timers.SetTimer(kTimerSplitBar, 1000);
   m_strClock = QString::fromStdString(ClockText(std::time(nullptr)));
   m_strDiskFault = QString::fromStdString(texts.Text("IDS_DISK_WRITE_FAULT"));
