@@ -33,9 +33,11 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     set(name "${KESTO_TEST_TARGET}.${suite}")
     add_test("${name}" "${KESTO_TEST_BINARY}" "--gtest_filter=${suite}.*" --gtest_brief=1)
+    # The P2P client library's LAN search broadcasts by default: in tests it goes to the loopback
+    # discard port unless a test aims it at its simulator.
     set_tests_properties("${name}" PROPERTIES
       WORKING_DIRECTORY "${KESTO_TEST_WORKDIR}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEXOC_LAN_SEARCH_TARGET=127.0.0.1:9"
       LABELS "${KESTO_TEST_TARGET}")
   endif()
 endforeach()

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,31 @@ inline bool IsContinuousIntegration() {
   return pValue != nullptr && *pValue != '\0' && std::strcmp(pValue, "false") != 0 &&
          std::strcmp(pValue, "0") != 0;
 }
+
+// Sets an environment variable for the life of the object and then puts back what it held
+// before: CTest gives every test defaults (the P2P LAN search aimed at the loopback discard port,
+// so that no test broadcasts onto the LAN), and a test that unset them would lose them for the
+// tests after it in the same process.
+class CScopedVariable {
+ public:
+  CScopedVariable(const char* pszName, const std::string& strValue) : CScopedVariable(pszName) {
+    setenv(pszName, strValue.c_str(), 1);
+  }
+  // Only keeps what the variable holds now, for a test that sets it itself.
+  explicit CScopedVariable(const char* pszName) : m_strName(pszName) {
+    if (const char* pOld = std::getenv(pszName)) m_oldValue = pOld;
+  }
+  ~CScopedVariable() {
+    if (m_oldValue) setenv(m_strName.c_str(), m_oldValue->c_str(), 1);
+    else unsetenv(m_strName.c_str());
+  }
+  CScopedVariable(const CScopedVariable&) = delete;
+  CScopedVariable& operator=(const CScopedVariable&) = delete;
+
+ private:
+  std::string m_strName;
+  std::optional<std::string> m_oldValue;
+};
 
 }  // namespace KestoTest
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "KestoTestEnvironment.h"
 #include "P2PSim.h"
 #include "VexoCClient.h"
 #include "VexoDeviceDirectory.h"
@@ -114,7 +115,6 @@ class ClientFixture : public ::testing::Test {
     vexo_cclient_release(m_hClient);
     if (m_pDevice) m_pDevice->Stop();
     unsetenv(VexoDeviceDirectory::kPathVariable);
-    unsetenv("VEXOC_LAN_SEARCH_TARGET");
   }
 
   void StartDevice() {
@@ -136,6 +136,8 @@ class ClientFixture : public ::testing::Test {
   }
 
   VexoTest::CTempFolder m_folder;
+  // A test that aims the LAN search at the simulator sets the variable itself; this puts it back.
+  KestoTest::CScopedVariable m_searchTarget{"VEXOC_LAN_SEARCH_TARGET"};
   std::string m_strMap;
   P2PSim::tagP2PSimSettings m_settings;
   std::unique_ptr<P2PSim::CP2PSimDevice> m_pDevice;

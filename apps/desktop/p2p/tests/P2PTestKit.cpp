@@ -36,7 +36,7 @@ void CP2PFixture::SetUp() {
   socklen_t length = sizeof address;
   ASSERT_EQ(::bind(m_fdSilentSearch, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(::getsockname(m_fdSilentSearch, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  setenv("VEXOC_LAN_SEARCH_TARGET", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+  m_searchTarget.emplace("VEXOC_LAN_SEARCH_TARGET", "127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
   Orvane::CreateFolders(m_folder.Sub("config"));
   setenv(VexoDeviceDirectory::kPathVariable, m_folder.Sub("devices").c_str(), 1);
   m_settings.strDeviceId = kDeviceId;
@@ -49,7 +49,7 @@ void CP2PFixture::TearDown() {
   m_pPath.reset();
   if (m_pDevice) m_pDevice->Stop();
   unsetenv(VexoDeviceDirectory::kPathVariable);
-  unsetenv("VEXOC_LAN_SEARCH_TARGET");
+  m_searchTarget.reset();
   if (m_fdSilentSearch >= 0) ::close(m_fdSilentSearch);
   m_fdSilentSearch = -1;
 }

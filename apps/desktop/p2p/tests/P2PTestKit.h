@@ -10,12 +10,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "COrvaneCore.h"
 #include "CP2PPath.h"
 #include "DesktopTestSupport.h"
+#include "KestoTestEnvironment.h"
 #include "P2PSim.h"
 
 namespace P2PTest {
@@ -66,6 +68,7 @@ class CP2PFixture : public ::testing::Test {
   std::unique_ptr<Orvane::CP2PPath> m_pPath;
   // Where the LAN searches go while a test aims them nowhere else (a socket that never answers).
   int m_fdSilentSearch = -1;
+  std::optional<KestoTest::CScopedVariable> m_searchTarget;
 };
 
 }  // namespace P2PTest
