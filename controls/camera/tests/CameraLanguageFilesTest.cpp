@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QImage>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -214,6 +215,12 @@ TEST(CameraLanguageFiles, TheDeviceSystemServerPtzAndFunctionsPagesTakeTheirText
       {"IDD_DEVICE_SERVER_PAGE", {7122, 549, 550}},  // platform settings, e-mail test, e-mail advanced
       {"IDD_CAMERA_PTZ_PAGE", {301}},                 // the idle action's settings
       {"IDD_DEVICE_CUSTOM_PAGE", {7089}},             // the resource distribution button
+      // The platform and idle-action dialogs and the resource distribution dialog: their captions
+      // and their OK and Cancel buttons.
+      {"IDD_VEDO_DLG", {1, 2}},
+      {"IDD_PTZACTION", {1, 2}},
+      {"IDD_PTZACTION_CYCLE", {1, 2}},
+      {"IDD_RECORDSCHEDULE", {1, 2}},
   };
   for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
     SCOPED_TRACE(pszFolder);
@@ -224,7 +231,7 @@ TEST(CameraLanguageFiles, TheDeviceSystemServerPtzAndFunctionsPagesTakeTheirText
       SCOPED_TRACE(stDialog.pszDialog);
       NvrCommon::CDialogTextMap dialog;
       ASSERT_TRUE(document.ApplyDialogTexts(NvrCommon::kNvrTextModule, stDialog.pszDialog, dialog));
-      if (stDialog.vecControls.empty()) {
+      if (stDialog.vecControls.empty() || stDialog.vecControls.front() == 1) {
         const std::string strCaption = dialog.Caption().value_or("");
         EXPECT_FALSE(strCaption.empty());
         if (bEnglish) {
@@ -348,29 +355,50 @@ TEST(CameraLanguageFiles, TheRecordControlTakesItsTextsFromTheFile) {
   NvrCommon::LanguageDoc::Unload();
 }
 
-// Every "IDB_..." key the camera's code looks up is in the skin table beside each language file,
-// and its bitmap is a picture identify reads.
+// Every "IDB_..." key the camera's code looks up (its configuration dialog's too) is in the skin
+// table beside each language file, every name of that table resolves to a picture of the camera's
+// own skin (a BMP file in the module's "BMP" folder that loads), and every file there is a
+// picture identify reads.
 TEST(CameraLanguageFiles, TheSkinTableNamesABitmapForEveryKey) {
+  KestoTest::QtApplication();
   std::set<std::string> setKeys;
   const std::regex key("\"(IDB_[A-Za-z0-9_]+)\"");
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(CAMERA_CONTROLS_SOURCE_DIR) / "camera")) {
     const std::string strPath = entry.path().string();
-    if (!entry.is_regular_file() || entry.path().extension() != ".cpp" || strPath.find("/tests/") != std::string::npos ||
-        strPath.find("/camera/config/") != std::string::npos) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".cpp" || strPath.find("/tests/") != std::string::npos) {
       continue;
     }
     const std::string strText = std::regex_replace(ReadFile(entry.path()), std::regex("//[^\n]*"), "");
     for (std::sregex_iterator it(strText.begin(), strText.end(), key), end; it != end; ++it) setKeys.insert((*it)[1].str());
   }
-  ASSERT_TRUE(setKeys.count("IDB_DEVICE") != 0);
+  for (const char* pszKey : {"IDB_DEVICE", "IDB_PREVIEW_TOOLBAR", "IDB_PTZ_SBTNS", "IDB_PBBTNS", "IDB_RECORD_MOVESELEX",
+                             "IDB_PBAXISFRIST_BTNS", "IDB_BITMAP11", "IDB_TABS_BITMAP9"}) {
+    ASSERT_TRUE(setKeys.count(pszKey) != 0) << "the collector finds " << pszKey;
+  }
+  const fs::path skin = fs::canonical(ModuleFolder() / "BMP");
+  const std::regex tableEntry("<LanguageID id=\"(IDB_[A-Za-z0-9_]+)\" path=\"[^\"]+\"");
   for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
-    EXPECT_TRUE(fs::exists(ModuleFolder() / pszFolder / "BMPPRC.xml")) << pszFolder;
+    SCOPED_TRACE(pszFolder);
+    ASSERT_TRUE(fs::exists(ModuleFolder() / pszFolder / NvrCommon::kSkinFileName));
+    const std::string strTable = ReadFile(ModuleFolder() / pszFolder / NvrCommon::kSkinFileName);
+    std::set<std::string> setTable;
+    for (std::sregex_iterator it(strTable.begin(), strTable.end(), tableEntry), end; it != end; ++it)
+      setTable.insert((*it)[1].str());
+    for (const std::string& strKey : setKeys) EXPECT_TRUE(setTable.count(strKey) != 0) << strKey << " is not in the table";
+    NvrCommon::LanguageDoc document;
+    ASSERT_TRUE(document.LoadFile((ModuleFolder() / pszFolder / "ChinesePRC.xml").string()));
+    for (const std::string& strKey : setTable) {
+      SCOPED_TRACE(strKey);
+      std::string strPath;
+      ASSERT_TRUE(document.GetBitmapPath(strKey, NvrCommon::kNvrTextModule, strPath));
+      ASSERT_TRUE(fs::is_regular_file(strPath)) << strPath;
+      EXPECT_EQ(skin, fs::canonical(strPath).parent_path());
+      EXPECT_EQ("BM", ReadFile(strPath).substr(0, 2));
+      const QImage picture(QString::fromStdString(strPath));
+      EXPECT_FALSE(picture.isNull());
+    }
   }
-  const std::string strSkins = ReadFile(ModuleFolder() / "Config_EN" / "BMPPRC.xml");
-  for (const std::string& strKey : setKeys) {
-    SCOPED_TRACE(strKey);
-    EXPECT_NE(std::string::npos, strSkins.find("id=\"" + strKey + "\"")) << strKey;
-  }
+  NvrCommon::LanguageDoc::Unload();
   for (const auto& entry : fs::directory_iterator(ModuleFolder() / "BMP")) {
     std::string strOutput;
     std::unique_ptr<FILE, int (*)(FILE*)> pPipe(popen(("identify '" + entry.path().string() + "' 2>&1").c_str(), "r"),
@@ -383,5 +411,6 @@ TEST(CameraLanguageFiles, TheSkinTableNamesABitmapForEveryKey) {
     EXPECT_EQ(0, iStatus) << entry.path() << ": " << strOutput;
   }
 }
+
 
 }  // namespace

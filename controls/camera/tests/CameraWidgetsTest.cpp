@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QAbstractItemView>
 
 #include <atomic>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "CLocalSettingsDialog.h"
 #include "CPtzElcPage.h"
 #include "CameraDialogs.h"
+#include "CameraSkin.h"
 #include "CameraLensDialogs.h"
 #include "CClickToPosition.h"
 #include "CLiveGridWidget.h"
@@ -782,6 +784,103 @@ TEST_F(CCameraWidgetsTest, FullScreenShowsThePictureAloneOnBlack) {
   EXPECT_EQ(normal, grid.palette().color(QPalette::Window));
   for (int nId = 1100; nId <= 1107; ++nId) EXPECT_TRUE(cell.Button(nId)->isVisibleTo(&cell)) << nId;
   EXPECT_TRUE(cell.PromptLine()->isVisibleTo(&cell));
+}
+
+
+// The same picture, pixel for pixel (masked pixels compare by their clear alpha).
+bool SamePicture(const QPixmap& shown, const QPixmap& skin) {
+  if (shown.isNull() || skin.isNull() || shown.size() != skin.size()) return false;
+  return shown.toImage().convertToFormat(QImage::Format_ARGB32) == skin.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The cells' buttons and the PTZ panel's buttons show the camera skin's pictures, each the one
+// of its strip for its state: a cell's sound button its on picture while on, a speed flag its
+// filled picture below the chosen speed.
+TEST_F(CCameraWidgetsTest, TheCellsAndThePtzPanelShowTheCamerasSkinPictures) {
+  CameraShell::CCameraMainView* pView = LogIn({114, 1});
+  ASSERT_NE(nullptr, pView);
+  const QPixmap cellStrip = CameraShell::LoadSkinBitmap("IDB_PREVIEW_TOOLBAR");
+  ASSERT_FALSE(cellStrip.isNull());
+  const auto cellPicture = [&](int32_t nIndex) { return CameraShell::SkinPicture(cellStrip, 32, nIndex); };
+  NvrShell::CLiveCellWidget& cell = *pView->Grid()->Cell(3);
+  const struct {
+    int32_t nId;
+    QIcon::Mode eMode;
+    QIcon::State eState;
+    int32_t nPicture;
+  } kCells[] = {{1100, QIcon::Normal, QIcon::Off, 3},   {1100, QIcon::Active, QIcon::Off, 2},
+                {1100, QIcon::Disabled, QIcon::Off, 0}, {1103, QIcon::Normal, QIcon::Off, 15},
+                {1104, QIcon::Normal, QIcon::Off, 19},  {1104, QIcon::Normal, QIcon::On, 16},
+                {1104, QIcon::Disabled, QIcon::On, 19}, {1105, QIcon::Normal, QIcon::On, 20},
+                {1107, QIcon::Normal, QIcon::Off, 31}};
+  for (const auto& c : kCells) {
+    SCOPED_TRACE(c.nId);
+    const QIcon icon = cell.Button(c.nId)->icon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(SamePicture(icon.pixmap(QSize(32, 30), c.eMode, c.eState), cellPicture(c.nPicture))) << c.nPicture;
+  }
+
+  CameraShell::CCameraPtzPanelWidget& panel = *pView->PtzPanel();
+  const struct {
+    int32_t nId;
+    const char* pszStrip;
+    int32_t nWidth;
+    int32_t nPicture;
+  } kPtz[] = {{1200, "IDB_PTZ_HBTNS", 30, 0}, {1202, "IDB_PTZ_HBTNS", 30, 4}, {1201, "IDB_PTZ_VBTNS", 30, 0},
+              {1203, "IDB_PTZ_VBTNS", 30, 4}, {1204, "IDB_PTZ_CENTER", 30, 0}, {1205, "IDB_PTZ_SPEED", 22, 0},
+              {1217, "IDB_PTZ_MBTNS", 28, 0}, {1216, "IDB_PTZ_MBTNS", 28, 4}, {1222, "IDB_PTZ_SBTNS", 25, 0},
+              {1230, "IDB_PTZ_SBTNS", 25, 8}, {1229, "IDB_PTZ_SBTNS", 25, 28}, {1309, "IDB_PTZ_SBTNS", 25, 32},
+              {1206, "IDB_SPEED_FLAG", 10, 0}, {1210, "IDB_SPEED_FLAG", 10, 0}, {1211, "IDB_SPEED_FLAG", 10, 1}};
+  for (const auto& c : kPtz) {
+    SCOPED_TRACE(c.nId);
+    const QPixmap strip = CameraShell::LoadSkinBitmap(c.pszStrip);
+    const QPixmap picture = CameraShell::SkinPicture(strip, c.nWidth, c.nPicture);
+    ASSERT_FALSE(picture.isNull());
+    const QIcon icon = panel.Button(c.nId)->icon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(SamePicture(icon.pixmap(picture.size()), picture));
+    EXPECT_TRUE(panel.Button(c.nId)->text().isEmpty());
+  }
+  // The chosen speed moves the filled flags (the panel takes clicks once a stream is shown).
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  ASSERT_TRUE(panel.isEnabled());
+  panel.Button(1207)->click();
+  const QPixmap flags = CameraShell::LoadSkinBitmap("IDB_SPEED_FLAG");
+  EXPECT_TRUE(SamePicture(panel.Button(1206)->icon().pixmap(QSize(10, 7)), CameraShell::SkinPicture(flags, 10, 0)));
+  EXPECT_TRUE(SamePicture(panel.Button(1208)->icon().pixmap(QSize(10, 7)), CameraShell::SkinPicture(flags, 10, 1)));
+  // A button held down shows its pressed picture until it is let go.
+  const QPixmap pad = CameraShell::LoadSkinBitmap("IDB_PTZ_HBTNS");
+  QTest::mousePress(panel.Button(1200), Qt::LeftButton);
+  EXPECT_TRUE(SamePicture(panel.Button(1200)->icon().pixmap(QSize(30, 30)), CameraShell::SkinPicture(pad, 30, 1)));
+  QTest::mouseRelease(panel.Button(1200), Qt::LeftButton);
+  EXPECT_TRUE(SamePicture(panel.Button(1200)->icon().pixmap(QSize(30, 30)), CameraShell::SkinPicture(pad, 30, 0)));
+}
+
+// The PTZ type box opens wide enough for its longest entry in every shipped language.
+TEST_F(CCameraWidgetsTest, ThePtzTypeBoxShowsItsLongestEntryWhole) {
+  const std::string strModule = QUILLON_PATH;
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_RU", "Config_EN"}) {
+    SCOPED_TRACE(pszFolder);
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/" + pszFolder +
+                                                  "/ChinesePRC.xml"));
+    CameraShell::CCameraPtzPanelWidget panel(121);
+    panel.resize(176, 460);
+    panel.show();
+    QComboBox* pBox = panel.TypeBox();
+    ASSERT_NE(nullptr, pBox);
+    ASSERT_EQ(3, pBox->count());
+    pBox->showPopup();
+    QAbstractItemView* pList = pBox->view();
+    ASSERT_TRUE(QTest::qWaitFor([pList] { return pList->isVisible(); }, 5000));
+    // The width the list's own items ask for: the widest text with the item's margins.
+    EXPECT_GE(pList->viewport()->width(), pList->sizeHintForColumn(0));
+    for (int i = 0; i < pBox->count(); ++i) {
+      EXPECT_GT(pList->visualRect(pBox->model()->index(i, 0)).width(),
+                pList->fontMetrics().horizontalAdvance(pBox->itemText(i)))
+          << pBox->itemText(i).toStdString();
+    }
+    pBox->hidePopup();
+  }
 }
 
 }  // namespace

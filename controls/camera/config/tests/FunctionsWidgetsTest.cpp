@@ -7,11 +7,15 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <unistd.h>
 
 #include "CFunctionsPageWidget.h"
+#include "CPtzPageWidget.h"
 #include "CRecordPagesWidgets.h"
+#include "CServerPageWidget.h"
 #include "CStreamPagesWidgets.h"
 #include "CameraFixture.h"
 #include "KestoQtTestApplication.h"
@@ -211,6 +215,55 @@ TEST_F(FunctionsWidgets, TheFunctionSwitchesTakeTheLanguageFilesPageTexts) {
       ASSERT_NE(page.m_mapBoxes.count(stCase.nControl), 0u) << stCase.nControl;
       EXPECT_EQ(page.m_mapBoxes.at(stCase.nControl)->text().toStdString(), bLoaded ? stCase.pszWithFile : stCase.pszWithout)
           << stCase.nControl;
+    }
+  }
+  std::filesystem::remove(file);
+}
+
+
+// The Global Eye, PTZ watch, custom watch period and resource distribution dialogs take their
+// captions and their OK and Cancel texts from the language file's dialog blocks; without a file
+// they keep the built-in Chinese captions. The storage server group has no control id and keeps
+// its built-in text.
+TEST_F(FunctionsWidgets, ThePlatformWatchAndResourceDialogsTakeTheirCaptionsFromTheLanguageFile) {
+  Open();
+  const auto block = [](const char* pszName, const char* pszTitle) {
+    return std::string("<DialogRS name=\"") + pszName + "\" title=\"" + pszTitle +
+           "\"><LanguageID did=\"1\" memo=\"Принять\"/><LanguageID did=\"2\" memo=\"Отказ\"/></DialogRS>";
+  };
+  const std::filesystem::path file = WriteLanguageFile(
+      "dialogcaptions", "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS></StringRS>" +
+                            block("IDD_VEDO_DLG", "Глобальный глаз") + block("IDD_PTZACTION", "Дежурство PTZ") +
+                            block("IDD_PTZACTION_CYCLE", "Период дежурства") +
+                            block("IDD_RECORDSCHEDULE", "Распределение ресурсов") + "</ModuleName></ContentConfig>");
+  struct tagCase {
+    std::function<std::unique_ptr<QDialog>()> fnMake;
+    const char* pszWithFile;
+    const char* pszWithout;
+  };
+  const tagCase aCases[] = {
+      {[this] { return std::make_unique<CVedoDlg>(mirror, nullptr, view); }, "Глобальный глаз", "全球眼"},
+      {[this] { return std::make_unique<CPtzActionDlg>(tabs, 0, nullptr); }, "Дежурство PTZ", "云台守望"},
+      {[this] { return std::make_unique<CPtzCycleDlg>(600, view, nullptr); }, "Период дежурства", "守望周期自定义"},
+      {[this] {
+         return std::make_unique<CResourceDistributeDlg>(
+             tabs, [](const QString&, const std::string&) {}, [](const std::string&) { return false; });
+       },
+       "Распределение ресурсов", "资源分配模式设定"},
+  };
+  for (const bool bLoaded : {true, false}) {
+    SCOPED_TRACE(bLoaded ? "file loaded" : "no file");
+    ASSERT_TRUE(UseLanguageFile(bLoaded, file));
+    for (const tagCase& stCase : aCases) {
+      const std::unique_ptr<QDialog> pDialog = stCase.fnMake();
+      SCOPED_TRACE(stCase.pszWithout);
+      EXPECT_EQ(pDialog->windowTitle().toStdString(), bLoaded ? stCase.pszWithFile : stCase.pszWithout);
+      QStringList listButtons;
+      for (QPushButton* pButton : pDialog->findChildren<QPushButton*>()) listButtons << pButton->text();
+      if (bLoaded) {
+        EXPECT_TRUE(listButtons.contains(QString::fromUtf8("Принять")) && listButtons.contains(QString::fromUtf8("Отказ")))
+            << listButtons.join(",").toStdString();
+      }
     }
   }
   std::filesystem::remove(file);

@@ -1,5 +1,6 @@
 #include "CCameraConfigDlg.h"
 
+#include <QBitmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +25,8 @@
 #include "CUserPagesWidgets.h"
 #include "CStorageInfoWidgets.h"
 #include "CWifiPageWidget.h"
+#include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
 #include "CAreaDialogs.h"
 #include "CMaintainPage.h"
 #include "CImagePageWidget.h"
@@ -59,6 +62,14 @@ CCameraConfigDlg::CCameraConfigDlg(IConfigLink& link, const tagCameraDevice& stD
   for (const auto& stButton : CCameraFrameModel::Buttons(stDevice.byAlarmInputs != 0, stDevice.HasStorage())) {
     auto* pButton = new QPushButton(ConfigText(stButton.pszTextKey), this);
     pButton->setObjectName(QString::fromUtf8(stButton.pszBitmapKey));
+    // The group's picture from the skin beside its text; white is the picture's mask.
+    QPixmap picture;
+    if (NvrCommon::LoadBitmap(NvrCommon::LanguageDoc(), stButton.pszBitmapKey, NvrCommon::kNvrTextModule, picture) &&
+        !picture.isNull()) {
+      picture.setMask(picture.createMaskFromColor(Qt::white));
+      pButton->setIcon(picture);
+      pButton->setIconSize(QSize(24, 24));
+    }
     pButton->setCheckable(true);
     // The highlight alone says which group is shown.
     pButton->setFocusPolicy(Qt::NoFocus);

@@ -63,6 +63,8 @@ CResourceDistributeDlg::CResourceDistributeDlg(CCameraTabModel& tabs, FnMessage 
   pLayout->addWidget(m_pNote);
   auto* pOk = new QPushButton(ConfigText("IDS_OK"), this);
   auto* pCancel = new QPushButton(ConfigText("IDS_CANCEL"), this);
+  NvrCommon::SetControlId(pOk, 1);
+  NvrCommon::SetControlId(pCancel, 2);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);
   pButtons->addWidget(pOk);
@@ -71,6 +73,7 @@ CResourceDistributeDlg::CResourceDistributeDlg(CCameraTabModel& tabs, FnMessage 
   connect(pOk, &QPushButton::clicked, this, &CResourceDistributeDlg::OnOk);
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_pMode, &QComboBox::activated, this, [this](int n) { ShowMode(n); });
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_RECORDSCHEDULE", this);
 
   const tagResourceView stStart = m_model.Start();
   for (const std::string& strKey : stStart.vecModeKeys) m_pMode->addItem(Text(strKey));

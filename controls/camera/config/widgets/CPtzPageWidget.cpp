@@ -26,6 +26,9 @@ QHBoxLayout* OkCancel(QDialog* pDialog, QPushButton** ppOk) {
   pRow->addStretch();
   *ppOk = new QPushButton(ConfigText("IDS_OK"), pDialog);
   auto* pCancel = new QPushButton(ConfigText("IDS_CANCEL"), pDialog);
+  // The dialog's language block names them by these ids.
+  NvrCommon::SetControlId(*ppOk, 1);
+  NvrCommon::SetControlId(pCancel, 2);
   pRow->addWidget(*ppOk);
   pRow->addWidget(pCancel);
   QObject::connect(pCancel, &QPushButton::clicked, pDialog, &QDialog::reject);
@@ -46,6 +49,7 @@ CPtzCycleDlg::CPtzCycleDlg(int32_t nSeconds, IConfigView& view, QWidget* pParent
   QPushButton* pOk = nullptr;
   pLayout->addLayout(OkCancel(this, &pOk));
   connect(pOk, &QPushButton::clicked, this, &CPtzCycleDlg::OnOk);
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_PTZACTION_CYCLE", this);
 }
 
 void CPtzCycleDlg::OnOk() {
@@ -99,6 +103,7 @@ CPtzActionDlg::CPtzActionDlg(CCameraTabModel& tabs, int32_t nChannel, QWidget* p
   });
   connect(m_pCustom, &QPushButton::clicked, this, &CPtzActionDlg::OnCustom);
   connect(pOk, &QPushButton::clicked, this, &CPtzActionDlg::OnOk);
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_PTZACTION", this);
 }
 
 void CPtzActionDlg::ShowPeriod() {

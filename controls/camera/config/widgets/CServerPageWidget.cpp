@@ -34,6 +34,9 @@ QHBoxLayout* OkCancelRow(QDialog* pDialog, QPushButton** ppOk) {
   pRow->addStretch();
   *ppOk = new QPushButton(ConfigText("IDS_OK"), pDialog);
   auto* pCancel = new QPushButton(ConfigText("IDS_CANCEL"), pDialog);
+  // The dialog's language block names them by these ids.
+  NvrCommon::SetControlId(*ppOk, 1);
+  NvrCommon::SetControlId(pCancel, 2);
   (*ppOk)->setDefault(true);
   pRow->addWidget(*ppOk);
   pRow->addWidget(pCancel);
@@ -129,6 +132,9 @@ CVedoDlg::CVedoDlg(const CCameraMirror& mirror, QWidget* pParent, IConfigView& v
   m_pAddress->setText(QString::fromStdString(stShown.strAddress));
   m_pPort->setText(QString::fromStdString(stShown.strPort));
   connect(pOk, &QPushButton::clicked, this, &CVedoDlg::OnOk);
+  // The caption and the buttons from the language file; the storage server group has no control
+  // id and keeps its text.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_VEDO_DLG", this);
 }
 
 void CVedoDlg::OnOk() {

@@ -79,9 +79,31 @@ struct tagToolButtonImages {
   int32_t nPressed = -1;
   int32_t nHover = -1;
   int32_t nDisabled = -1;
+  int32_t nImageWidth = 32;  // pixels of one picture in the strip
   bool operator==(const tagToolButtonImages&) const = default;
 };
 tagToolButtonImages ToolButtonImages(int32_t nId, bool bTalking = false);
+
+// A live cell's button 1100..1107 in "IDB_PREVIEW_TOOLBAR": four pictures per button, the last
+// its normal one and the first its disabled one; the sound (1104) and record (1105) buttons
+// exchange the two while on. No strip for other ids.
+tagToolButtonImages CellButtonImages(int32_t nButton, bool bOn = false);
+
+// A PTZ panel button's pictures (normal, pressed, hover, disabled in each group): the direction
+// pad, centre and speed buttons, the speed flags (filled: picture 0, empty: 1 of
+// "IDB_SPEED_FLAG", bFilled chooses), the zoom, iris and focus pairs and the small buttons of
+// the auxiliary, preset, cruise and track rows and the OSD menu. The track button 1230 shows its
+// recording pictures while bActive. No strip for other ids.
+tagToolButtonImages PtzButtonImages(int32_t nId, bool bActive = false);
+
+// The pictures of the playback windows' buttons: the remote playback dialog's player row, the
+// file management dialog's player row and the time bar panel's paging, zoom and record-source
+// buttons. No strip for other ids.
+enum class ePlaybackWindow { eRemotePlayback, eFileManagement, eResultPanel };
+tagToolButtonImages PlaybackButtonImages(ePlaybackWindow eWindow, int32_t nId);
+
+// The record-type legend's skin bitmaps, item 0..4 (all, normal, manual, alarm, motion), off or on.
+const char* RecordTypeBitmapKey(int32_t iItem, bool bOn);
 
 // The help text a live cell's second status line shows while the mouse is on its button
 // 1100..1107 (contrast, brightness, sound, recording, snapshot, close); null for other ids.

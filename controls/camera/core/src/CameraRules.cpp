@@ -114,6 +114,124 @@ tagToolButtonImages ToolButtonImages(int32_t nId, bool bTalking) {
   }
 }
 
+tagToolButtonImages CellButtonImages(int32_t nButton, bool bOn) {
+  if (nButton < 1100 || nButton > 1107) return {};
+  const int32_t nFirst = 4 * (nButton - 1100);
+  const bool bSwapped = bOn && (nButton == 1104 || nButton == 1105);
+  return {"IDB_PREVIEW_TOOLBAR", bSwapped ? nFirst : nFirst + 3, nFirst + 1, nFirst + 2, bSwapped ? nFirst + 3 : nFirst};
+}
+
+namespace {
+
+// Four pictures per button: normal, pressed, hover, disabled.
+tagToolButtonImages Group(const char* pszStrip, int32_t nWidth, int32_t nFirst) {
+  return {pszStrip, nFirst, nFirst + 1, nFirst + 2, nFirst + 3, nWidth};
+}
+
+}  // namespace
+
+tagToolButtonImages PtzButtonImages(int32_t nId, bool bActive) {
+  constexpr const char* kSmall = "IDB_PTZ_SBTNS";
+  switch (nId) {
+    case 1200: return Group("IDB_PTZ_HBTNS", 30, 0);
+    case 1202: return Group("IDB_PTZ_HBTNS", 30, 4);
+    case 1201: return Group("IDB_PTZ_VBTNS", 30, 0);
+    case 1203: return Group("IDB_PTZ_VBTNS", 30, 4);
+    case 1204: return Group("IDB_PTZ_CENTER", 30, 0);
+    case 1205: return Group("IDB_PTZ_SPEED", 22, 0);
+    case 1217: case 1220: case 1218: return Group("IDB_PTZ_MBTNS", 28, 0);  // zoom, iris, focus: minus
+    case 1216: case 1221: case 1219: return Group("IDB_PTZ_MBTNS", 28, 4);  // plus
+    case 1222: return Group(kSmall, 25, 0);
+    case 1223: return Group(kSmall, 25, 4);
+    // While a track is recorded its button shows the hover picture at rest and the normal one
+    // under the mouse.
+    case 1230: return bActive ? tagToolButtonImages{kSmall, 10, 10, 8, 11, 25} : Group(kSmall, 25, 8);
+    case 1224: return Group(kSmall, 25, 12);
+    case 1225: return Group(kSmall, 25, 16);
+    case 1227: return Group(kSmall, 25, 20);
+    case 1228: case 1231: return Group(kSmall, 25, 24);
+    case 1229: case 1232: return Group(kSmall, 25, 28);
+    case 1309: return Group(kSmall, 25, 32);
+    default:
+      if (nId >= 1206 && nId <= 1215) {
+        const int32_t nPicture = bActive ? 0 : 1;
+        return {"IDB_SPEED_FLAG", nPicture, nPicture, nPicture, 1, 10};
+      }
+      return {};
+  }
+}
+
+tagToolButtonImages PlaybackButtonImages(ePlaybackWindow eWindow, int32_t nId) {
+  constexpr const char* kPlayer = "IDB_PBBTNS";
+  const auto player = [](int32_t n, int32_t p, int32_t h, int32_t d) { return tagToolButtonImages{kPlayer, n, p, h, d, 24}; };
+  // The groups of the player strip: play 0, pause 4, stop 8, slower 12, faster 16, contrast up 20
+  // and down 24, brightness up 28 and down 32, sound 36, previous file 40, next file 44,
+  // snapshot 48, frame step 52.
+  const auto group = [&player](int32_t nFirst) { return player(nFirst, nFirst + 1, nFirst + 2, nFirst + 3); };
+  const tagToolButtonImages sound = player(37, 38, 36, 39), snapshot = player(49, 50, 48, 51), step = player(53, 54, 52, 55);
+  if (eWindow == ePlaybackWindow::eRemotePlayback) {
+    switch (nId) {
+      case 318: return group(0);
+      case 216: return group(4);
+      case 223: return group(8);
+      case 212: return step;
+      case 234: return group(16);
+      case 235: return group(12);
+      case 236: return group(20);
+      case 237: return group(24);
+      case 238: return group(28);
+      case 239: return group(32);
+      case 240: return sound;
+      case 233: return snapshot;
+      case 312: return Group("IDB_PBFULLBTNS", 24, 0);
+      case 313: return Group("IDB_PBDOWNLOAD_BTNS", 24, 0);
+      default: return {};
+    }
+  }
+  if (eWindow == ePlaybackWindow::eFileManagement) {
+    switch (nId) {
+      case 239: return group(0);
+      case 240: return group(4);
+      case 241: return group(8);
+      case 244: return step;
+      case 242: return group(16);
+      case 243: return group(12);
+      case 1100: return group(20);
+      case 1101: return group(24);
+      case 1102: return group(28);
+      case 1103: return group(32);
+      case 1104: return sound;
+      case 249: return group(40);
+      case 250: return group(44);
+      case 1106: return snapshot;
+      default: return {};
+    }
+  }
+  switch (nId) {
+    case 3108: return Group("IDB_PBDOWNLOAD_BTNS", 24, 0);
+    case 572: return {"IDB_PBDISKNORMAL_BTNS", 1, 1, 1, 1, 30};
+    case 566: return Group("IDB_PBDISKBACKUP_BTNS", 30, 0);
+    case 571: return Group("IDB_PBDISKRUNDANT_BTNS", 30, 0);
+    case 313: return Group("IDB_PBAXISZOOMOUT_BTNS", 30, 0);
+    case 314: return {"IDB_PBAXISZOOMNO_BTNS", 1, 1, 1, 1, 30};
+    case 315: return Group("IDB_PBAXISZOOMIN_BTNS", 30, 0);
+    case 307: return Group("IDB_PBAXISFRIST_BTNS", 24, 0);
+    case 308: return Group("IDB_PBAXISPREV_BTNS", 24, 0);
+    case 309: return Group("IDB_PBAXISNEXT_BTNS", 24, 0);
+    case 310: return Group("IDB_PBAXISLAST_BTNS", 24, 0);
+    default: return {};
+  }
+}
+
+const char* RecordTypeBitmapKey(int32_t iItem, bool bOn) {
+  static constexpr const char* kKeys[5][2] = {{"IDB_RECORD_ALL", "IDB_RECORD_ALLSELEX"},
+                                              {"IDB_RECORD_NORMAL", "IDB_RECORD_NORMALSELEX"},
+                                              {"IDB_RECORD_MANUAL", "IDB_RECORD_MANUALSELEX"},
+                                              {"IDB_RECORD_ALARM", "IDB_RECORD_ALARMSELEX"},
+                                              {"IDB_RECORD_MOVE", "IDB_RECORD_MOVESELEX"}};
+  return iItem >= 0 && iItem < 5 ? kKeys[iItem][bOn ? 1 : 0] : nullptr;
+}
+
 const char* ButtonPromptKey(int32_t nButton) {
   static constexpr const char* kKeys[8] = {"IDS_PMPT_CONTRAST_ADD", "IDS_PMPT_CONTRAST_DEL", "IDS_PMPT_BRIGHT_ADD",
                                            "IDS_PMPT_BRIGHT_DEL",   "IDS_PMPT_SOUND",        "IDS_PMPT_RECORD",

@@ -31,6 +31,7 @@
 #include "CMyCalendarWidget.h"
 #include "CPlaybackResultPanel.h"
 #include "CWidgetTextTarget.h"
+#include "CameraSkin.h"
 #include "CRemoteDownloadDialog.h"
 #include "DVSADevice.h"
 #include "IMP4Play.h"
@@ -462,6 +463,61 @@ TEST_F(CCameraPlaybackWindowTest, DownloadLegendStartsFromThePlaybackMask) {
   }
 }
 
+bool SameImage(const QImage& shown, const QImage& skin) {
+  return !shown.isNull() && !skin.isNull() &&
+         shown.convertToFormat(QImage::Format_ARGB32) == skin.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The skin picture of a strip, as a button's icon shows it.
+QImage StripPicture(const char* pszStrip, int32_t nWidth, int32_t nIndex) {
+  return CameraShell::SkinPicture(CameraShell::LoadSkinBitmap(pszStrip), nWidth, nIndex).toImage();
+}
+
+// The remote playback window's player row and the time bar's buttons show the camera skin's
+// pictures, and the legends of the time bar and of the download dialog its record-type bitmaps.
+TEST_F(CCameraPlaybackWindowTest, ButtonsAndLegendsShowTheCamerasSkinPictures) {
+  OpenRemote();
+  const struct {
+    bool bPanel;
+    int32_t nId;
+    const char* pszStrip;
+    int32_t nWidth;
+    int32_t nPicture;
+  } kButtons[] = {{false, 318, "IDB_PBBTNS", 24, 0},          {false, 216, "IDB_PBBTNS", 24, 4},
+                  {false, 212, "IDB_PBBTNS", 24, 53},         {false, 240, "IDB_PBBTNS", 24, 37},
+                  {false, 233, "IDB_PBBTNS", 24, 49},         {false, 312, "IDB_PBFULLBTNS", 24, 0},
+                  {false, 313, "IDB_PBDOWNLOAD_BTNS", 24, 0}, {true, 307, "IDB_PBAXISFRIST_BTNS", 24, 0},
+                  {true, 310, "IDB_PBAXISLAST_BTNS", 24, 0}};
+  for (const auto& c : kButtons) {
+    SCOPED_TRACE(c.nId);
+    QPushButton* pButton = c.bPanel ? m_pRemote->Panel().Button(c.nId) : m_pRemote->Button(c.nId);
+    ASSERT_NE(nullptr, pButton);
+    const QImage picture = StripPicture(c.pszStrip, c.nWidth, c.nPicture);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(SameImage(pButton->icon().pixmap(picture.size()).toImage(), picture));
+  }
+
+  // The download dialog's legend: normal and alarm on, the others off.
+  NvrPlayback::CRemoteDownloadDialog& download = m_pRemote->DownloadDialog();
+  download.Prepare("", {2024, 3, 0, 1, 10, 0, 0, 0}, {2024, 3, 0, 1, 11, 0, 0, 0}, 5);
+  const char* const kShown[5] = {"IDB_RECORD_ALL", "IDB_RECORD_NORMALSELEX", "IDB_RECORD_MANUAL", "IDB_RECORD_ALARMSELEX",
+                                 "IDB_RECORD_MOVE"};
+  for (int32_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(kShown[i]);
+    EXPECT_TRUE(SameImage(download.TypeIcon(i).pixmap().toImage(), CameraShell::LoadSkinBitmap(kShown[i], false).toImage()));
+  }
+  // The time bar's legend, every type on at start.
+  NvrPlayback::CPlaybackResultPanel& panel = m_pRemote->Panel();
+  const QImage drawn = panel.grab().toImage();
+  for (int32_t i = 0; i < 5; ++i) {
+    const QImage skin = CameraShell::LoadSkinBitmap(CameraCore::RecordTypeBitmapKey(i, true), false).toImage();
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(skin.isNull());
+    const QRect item = NvrPlayback::CPlaybackResultPanel::LegendRect(i);
+    EXPECT_TRUE(SameImage(drawn.copy(QRect(item.topLeft(), skin.size())), skin));
+  }
+}
+
 // ----- File management -------------------------------------------------------------------------------
 
 class CCameraFileManagementTest : public CCameraPlaybackWindowTest {
@@ -524,6 +580,19 @@ class CCameraFileManagementTest : public CCameraPlaybackWindowTest {
   PlatformTest::CTempFolder m_folder;
   std::vector<NCL::PlaybackFileItem> m_vecRows;
 };
+
+// The player row of the file management window shows the camera skin's pictures, the cells the
+// NVR window's strip used.
+TEST_F(CCameraFileManagementTest, ThePlayerRowShowsTheCamerasSkinPictures) {
+  const std::pair<int32_t, int32_t> kButtons[] = {{239, 0}, {241, 8}, {244, 53}, {242, 16}, {243, 12},
+                                                  {1103, 32}, {1104, 37}, {249, 40}, {250, 44}, {1106, 49}};
+  for (const auto& [nId, nPicture] : kButtons) {
+    SCOPED_TRACE(nId);
+    const QImage picture = StripPicture("IDB_PBBTNS", 24, nPicture);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(SameImage(m_pFiles->Button(nId)->icon().pixmap(picture.size()).toImage(), picture));
+  }
+}
 
 TEST_F(CCameraFileManagementTest, PictureRowsHaveThreeCellsAndNoChannelChoice) {
   QComboBox* pChannel = nullptr;

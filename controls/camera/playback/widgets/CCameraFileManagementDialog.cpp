@@ -10,6 +10,7 @@
 #include "CLocalPlayback.h"
 #include "CMyCalendarWidget.h"
 #include "CWidgetTextTarget.h"
+#include "CameraPlaybackSkins.h"
 #include "DVSADevice.h"
 
 namespace CameraPlayback {
@@ -45,6 +46,9 @@ CCameraFileManagementDialog::CCameraFileManagementDialog(NCL::DVSADevice* pDevic
   pictures.setColumnWidth(1, 150);
   pictures.setColumnWidth(2, 150);
   Controller().SetEdition(PictureEdition());
+  UseSkinLegendAndCalendar();
+  ShowSkinButtons(CameraCore::ePlaybackWindow::eFileManagement, [this](int32_t nId) { return Button(nId); },
+                  {239, 240, 241, 244, 242, 243, 1100, 1101, 1102, 1103, 1104, 249, 250, 1106});
   CreateCameraCalendar(Calendar(), m_cameraLanguage);
 
   // The sound button asks first whether a talk-back runs.

@@ -10,6 +10,7 @@
 #include "CPlaybackResultPanel.h"
 #include "CRemoteDownloadDialog.h"
 #include "CWidgetTextTarget.h"
+#include "CameraPlaybackSkins.h"
 #include "DVSADevice.h"
 #include "Playback.h"
 
@@ -43,6 +44,12 @@ CCameraRemotePlaybackDialog::CCameraRemotePlaybackDialog(NCL::DVSADevice& device
   }
   Controller().SetCheckedChannel(0);
 
+  // The skin's pictures: the player row, the time bar's buttons, the legend and the calendar.
+  UseSkinLegendAndCalendar();
+  ShowSkinButtons(CameraCore::ePlaybackWindow::eRemotePlayback, [this](int32_t nId) { return Button(nId); },
+                  {318, 216, 223, 212, 234, 235, 236, 237, 238, 239, 240, 233, 312, 313});
+  ShowSkinButtons(CameraCore::ePlaybackWindow::eResultPanel, [this](int32_t nId) { return Panel().Button(nId); },
+                  {3108, 572, 566, 571, 313, 314, 315, 307, 308, 309, 310});
   CreateCameraCalendar(Calendar(), m_cameraLanguage);
   Controller().SetMonthQuery([&device](const char* pszYearMonth, uint32_t& dwMask) {
     return device.DataExistCheck(kCameraChannel, kDayQueryMajorType, kDayQueryMinorType, pszYearMonth, dwMask);

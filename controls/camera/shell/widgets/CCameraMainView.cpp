@@ -28,6 +28,7 @@
 #include "CStatusBarWidget.h"
 #include "ChannelSource.h"
 #include "CameraDialogs.h"
+#include "CameraSkin.h"
 #include "ControlUtilities.h"
 #include "DVSAChannel.h"
 #include "DebugLogMessage.h"
@@ -112,19 +113,10 @@ const char* ToolTextKey(int32_t nId) {
 
 // The tree's images from the skin "IDB_DEVICE": 13-pixel pictures side by side (device, channel
 // closed, channel open), white as the mask; the style's icons where the skin has none.
-// A skin bitmap by its key, white as the mask; null when the skin table or the file lacks it.
-QPixmap LoadSkinStrip(const char* pszKey) {
-  std::string strPath;
-  if (!NvrCommon::LanguageDoc().GetBitmapPath(pszKey, NvrCommon::kNvrTextModule, strPath)) return {};
-  QPixmap strip(QString::fromStdString(strPath));
-  if (!strip.isNull()) strip.setMask(strip.createMaskFromColor(Qt::white));
-  return strip;
-}
-
 std::array<QIcon, 3> TreeIcons(const QStyle& style) {
   std::array<QIcon, 3> aIcons{style.standardIcon(QStyle::SP_DriveNetIcon), style.standardIcon(QStyle::SP_MediaStop),
                               style.standardIcon(QStyle::SP_MediaPlay)};
-  const QPixmap strip = LoadSkinStrip("IDB_DEVICE");
+  const QPixmap strip = LoadSkinBitmap("IDB_DEVICE");
   if (strip.isNull()) return aIcons;
   constexpr int kImageWidth = 13;
   for (int i = 0; i < 3 && (i + 1) * kImageWidth <= strip.width(); ++i) {
@@ -133,22 +125,9 @@ std::array<QIcon, 3> TreeIcons(const QStyle& style) {
   return aIcons;
 }
 
-// A tool bar button's icon from its strip of 32-pixel pictures: the normal and hover pictures (or
-// the pressed one for both while the button is down), the disabled one; null without the skin.
 constexpr int kSkinImageWidth = 32;
-QIcon ToolButtonIcon(const CameraCore::tagToolButtonImages& stImages, bool bPressed) {
-  if (stImages.pszStrip == nullptr) return {};
-  const QPixmap strip = LoadSkinStrip(stImages.pszStrip);
-  const auto picture = [&strip](int32_t nIndex) {
-    return strip.copy(nIndex * kSkinImageWidth, 0, kSkinImageWidth, strip.height());
-  };
-  if (strip.isNull() || (stImages.nDisabled + 1) * kSkinImageWidth > strip.width()) return {};
-  QIcon icon;
-  icon.addPixmap(picture(bPressed ? stImages.nPressed : stImages.nNormal), QIcon::Normal);
-  icon.addPixmap(picture(bPressed ? stImages.nPressed : stImages.nHover), QIcon::Active);
-  icon.addPixmap(picture(stImages.nDisabled), QIcon::Disabled);
-  return icon;
-}
+// The cells' buttons as the grid lays them out.
+const QSize kCellButtonSize(16, 15);
 
 }  // namespace
 
@@ -245,6 +224,7 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     const char* pszKey = CameraCore::ButtonPromptKey(nId);
     return pszKey != nullptr ? ShellText(pszKey, pszKey) : QString();
   });
+  ShowCellButtonImages();
   m_pGrid->SetDoubleClickHook([this](int32_t nCell) {
     m_pGrid->SelectCell(nCell);
     ToggleFullScreen();
@@ -334,7 +314,7 @@ void CCameraMainView::BuildToolBar() {
     const int32_t nId = b.nId;
     pButton->setIconSize(QSize(kSkinImageWidth, kSkinImageWidth));
     const auto showImages = [pButton, nId](bool bPressed) {
-      pButton->setIcon(ToolButtonIcon(CameraCore::ToolButtonImages(nId, pButton->isChecked()), bPressed));
+      pButton->setIcon(SkinButtonIcon(CameraCore::ToolButtonImages(nId, pButton->isChecked()), bPressed));
     };
     showImages(false);
     // The layout button is its picture alone when the skin has one; every text is also the tip,
@@ -372,7 +352,7 @@ void CCameraMainView::BuildToolBar() {
   // The logo, created hidden as the tool bar's; it keeps its place at the bar's right end.
   m_pLogo = new QLabel(m_pToolBar);
   m_pLogo->setObjectName("Logo");
-  m_pLogo->setPixmap(LoadSkinStrip("IDB_LOGO"));
+  m_pLogo->setPixmap(LoadSkinBitmap("IDB_LOGO"));
   m_pLogo->hide();
 }
 
@@ -619,6 +599,26 @@ void CCameraMainView::ToggleFullScreen() {
     update();
   }
   m_pGrid->Rearrange();
+}
+
+void CCameraMainView::ShowCellButtonImages() {
+  // The same pictures for every cell: cut once from the strip. The sound and record buttons are
+  // checkable; they show their on pictures while checked.
+  std::array<QIcon, 8> aIcons;
+  for (int32_t nId = 1100; nId <= 1107; ++nId) {
+    aIcons[static_cast<std::size_t>(nId - 1100)] =
+        SkinButtonIcon(CameraCore::CellButtonImages(nId), false, CameraCore::CellButtonImages(nId, true));
+  }
+  for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
+    for (int32_t nId = 1100; nId <= 1107; ++nId) {
+      QToolButton* pButton = m_pGrid->Cell(k)->Button(nId);
+      const QIcon& icon = aIcons[static_cast<std::size_t>(nId - 1100)];
+      if (pButton == nullptr || icon.isNull()) continue;
+      pButton->setIcon(icon);
+      pButton->setIconSize(kCellButtonSize);
+      pButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+  }
 }
 
 void CCameraMainView::ShowCellToolBars(bool bShow) {

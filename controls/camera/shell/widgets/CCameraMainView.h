@@ -133,6 +133,8 @@ class CCameraMainView : public QWidget {
   // storage folder is asked for first; false: the user did not confirm, nothing happens.
   bool StorageReadyFor(int32_t nCell, int nId);
   // The cells' buttons and status lines (hidden in full screen).
+  // The cells' buttons show the skin's pictures ("IDB_PREVIEW_TOOLBAR").
+  void ShowCellButtonImages();
   void ShowCellToolBars(bool bShow);
   // The grid's background: 0xE6E6E6, black in full screen.
   void SetGridBackground();

@@ -1,5 +1,6 @@
 #include "CCameraPtzPanelWidget.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
@@ -7,6 +8,7 @@
 
 #include "CCameraDevice.h"
 #include "CameraRules.h"
+#include "CameraSkin.h"
 #include "ShellTexts.h"
 #include "UserRights.h"
 
@@ -105,12 +107,18 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
       } else {
         m_panel.TrackButton(nId, m_pTrack->currentIndex());
         m_pTrack->setEnabled(!m_panel.IsTrackRecording());
-        if (nId == 1230) pButton->setText(m_panel.IsTrackRecording() ? "\u25C9" : "\u25CF");
+        if (nId == 1230 && !ShowSkinPictures(1230, m_panel.IsTrackRecording())) {
+          pButton->setText(m_panel.IsTrackRecording() ? "\u25C9" : "\u25CF");
+        }
       }
     });
   }
   QPushButton* pOsd = AddButton(1309, "OSD", QRect(145, 88, 30, 20));
   connect(pOsd, &QPushButton::clicked, this, [this] { m_panel.OsdMenu(); });
+
+  for (const auto& [nId, pButton] : m_mapButtons) {
+    if (nId < 1206 || nId > 1215) ShowSkinPictures(nId);
+  }
 
   const std::optional<int32_t> selection = m_panel.InitialiseType(nModel);
   const std::optional<CameraCore::tagPtzTypeBox> box = CameraCore::PtzTypeBoxOf(nModel);
@@ -123,7 +131,13 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
     m_pType->addItem(ShellText("IDS_PTZ_ELC", "Electronic PTZ"));
     m_pType->addItem(ShellText("IDS_PTZ_TRA", "Traditional PTZ"));
     if (box->nEntries == 3) m_pType->addItem(ShellText("IDS_OSD_MENU", "OSD menu"));
+    // The box is narrow beside its label: its list opens as wide as its longest entry.
+    QAbstractItemView* pList = m_pType->view();
+    pList->setMinimumWidth(pList->sizeHintForColumn(0) + 2 * pList->frameWidth());
+    // The closed box may be too narrow for the chosen entry: its tool tip names it whole.
+    connect(m_pType, &QComboBox::currentTextChanged, m_pType, &QComboBox::setToolTip);
     m_pType->setCurrentIndex(*selection);
+    m_pType->setToolTip(m_pType->currentText());
     m_pTypeLabel->setVisible(box->bShown);
     m_pType->setVisible(box->bShown);
     connect(m_pType, &QComboBox::activated, this, [this](int nIndex) { SelectType(nIndex); });
@@ -131,6 +145,11 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
   ShowModeControls();
   ShowSpeed();
   setEnabled(false);
+}
+
+bool CCameraPtzPanelWidget::ShowSkinPictures(int32_t nId, bool bActive) {
+  QPushButton* pButton = Button(nId);
+  return pButton != nullptr && ShowSkinButton(*pButton, CameraCore::PtzButtonImages(nId, bActive));
 }
 
 QPushButton* CCameraPtzPanelWidget::AddButton(int32_t nId, const QString& strText, const QRect& rect) {
@@ -203,6 +222,7 @@ void CCameraPtzPanelWidget::ShowModeControls() {
 void CCameraPtzPanelWidget::ShowSpeed() {
   for (int32_t nId = 1206; nId <= 1215; ++nId) {
     const bool bFilled = nId - 1206 < m_panel.Speed();
+    if (ShowSkinPictures(nId, bFilled)) continue;
     Button(nId)->setStyleSheet(bFilled ? "background-color: rgb(40, 120, 220);" : "background-color: rgb(220, 220, 220);");
   }
 }

@@ -39,6 +39,9 @@ class CCameraPtzPanelWidget : public QWidget {
  private:
   QPushButton* AddButton(int32_t nId, const QString& strText, const QRect& rect);
   void AddPressButton(int32_t nId, const QString& strText, const QRect& rect);
+  // Gives the button its skin pictures (bActive: a speed flag filled, the track button recording);
+  // false when the skin has none, and the button keeps its glyph.
+  bool ShowSkinPictures(int32_t nId, bool bActive = false);
   void ShowModeControls();
   void ShowSpeed();
 

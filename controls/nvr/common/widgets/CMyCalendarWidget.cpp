@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "ControlUtilities.h"
@@ -19,8 +20,17 @@ QRect ToQRect(const CCalendarModel::SRect& rect) {
   return QRect(QPoint(rect.iLeft, rect.iTop), QPoint(rect.iRight - 1, rect.iBottom - 1));
 }
 
-// The today marker: a 15 x 15 red ring, drawn where the marker picture goes.
+QPixmap& TodayMarkerPicture() {
+  static QPixmap s_marker;  // UI thread
+  return s_marker;
+}
+
+// The today marker: the edition's picture when it gave one, else a 15 x 15 red ring.
 void DrawTodayMarker(QPainter& painter, int32_t x, int32_t y) {
+  if (!TodayMarkerPicture().isNull()) {
+    painter.drawPixmap(x, y, TodayMarkerPicture());
+    return;
+  }
   painter.save();
   painter.setPen(QPen(QColor(220, 0, 0), 2));
   painter.setBrush(Qt::NoBrush);
@@ -29,6 +39,8 @@ void DrawTodayMarker(QPainter& painter, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+void CMyCalendarWidget::SetTodayMarker(const QPixmap& marker) { TodayMarkerPicture() = marker; }
 
 CMyCalendarWidget::CMyCalendarWidget(QWidget* pOwner, int32_t x, int32_t y,
                                      CCalendarModel::TodayFunction today)

@@ -13,6 +13,7 @@
 #include "CCalendarModel.h"
 
 class QLabel;
+class QPixmap;
 class QPushButton;
 
 namespace NvrCommon {
@@ -42,6 +43,8 @@ class CMyCalendarWidget : public QWidget {
   QString WeekdayText(int32_t iDay) const { return iDay >= 0 && iDay < 7 ? m_astrWeekdays[iDay] : QString(); }
   QString TodayText() const { return m_strToday; }
   QString CaptionText() const;
+  // The today marker of every calendar of the process (15 x 15); a null picture draws the red ring.
+  static void SetTodayMarker(const QPixmap& marker);
 
  signals:
   void Notification(int iCode);

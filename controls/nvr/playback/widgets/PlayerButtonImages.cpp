@@ -351,7 +351,20 @@ void SetCaptionedGlyph(QPushButton& button, EPlayerGlyph eGlyph) {
   button.setIconSize(QSize(kPlayerButtonWidth - 4, kPlayerButtonHeight - 4));
 }
 
+namespace {
+RecordTypeImageSource& RecordTypeSource() {
+  static RecordTypeImageSource s_fnSource;  // UI thread
+  return s_fnSource;
+}
+}  // namespace
+
+void SetRecordTypeImageSource(RecordTypeImageSource fnSource) { RecordTypeSource() = std::move(fnSource); }
+
 QImage RecordTypeImage(int32_t iItem, bool bChecked) {
+  if (RecordTypeSource()) {
+    QImage picture = RecordTypeSource()(iItem, bChecked);
+    if (!picture.isNull()) return picture;
+  }
   QImage image(kRecordTypeImageWidth, kRecordTypeImageHeight, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   const QColor aColours[4] = {RgbColour(CTimeBarModel::kBlue), RgbColour(CTimeBarModel::kYellow),

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 
 class QPushButton;
 
@@ -77,5 +78,9 @@ void SetCaptionedGlyph(QPushButton& button, EPlayerGlyph eGlyph);
 constexpr int32_t kRecordTypeImageWidth = 13;
 constexpr int32_t kRecordTypeImageHeight = 12;
 QImage RecordTypeImage(int32_t iItem, bool bChecked);
+// Where the record-type pictures come from instead (an edition's skin); a null image from it, or
+// no source, gives the drawn picture.
+using RecordTypeImageSource = std::function<QImage(int32_t iItem, bool bChecked)>;
+void SetRecordTypeImageSource(RecordTypeImageSource fnSource);
 
 }  // namespace NvrPlayback
