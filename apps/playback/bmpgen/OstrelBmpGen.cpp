@@ -16,6 +16,8 @@
 
 namespace {
 
+using WindowKit::Polygon;
+
 WindowKit::CPictureFolder* g_pFolder = nullptr;
 
 void Write(const QImage& image, const std::string& strName) { g_pFolder->Write(image, strName + ".bmp"); }
@@ -73,17 +75,6 @@ void Buttons(const std::string& strStem, int nStates, const QColor& face, eShape
   for (int nState = 1; nState <= nStates; ++nState) {
     Write(Button(face, eFace, nState, fnGlyph), strStem + std::to_string(nState));
   }
-}
-
-QPainterPath Polygon(std::initializer_list<QPointF> points) {
-  QPainterPath path;
-  bool bFirst = true;
-  for (const QPointF& point : points) {
-    if (bFirst) path.moveTo(point); else path.lineTo(point);
-    bFirst = false;
-  }
-  path.closeSubpath();
-  return path;
 }
 
 void PlayGlyph(QPainter& p) { p.drawPath(Polygon({{9.5, 7}, {17.5, 12}, {9.5, 17}})); }

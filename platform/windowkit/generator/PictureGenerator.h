@@ -11,8 +11,10 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace WindowKit {
@@ -44,6 +46,18 @@ inline QImage VerticalGradient(int nWidth, int nHeight, const QColor& top, const
   gradient.setColorAt(1, bottom);
   painter.fillRect(image.rect(), gradient);
   return image;
+}
+
+// A closed filled shape through the points, for glyphs drawn on a design grid.
+inline QPainterPath Polygon(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  bool bFirst = true;
+  for (const QPointF& point : points) {
+    if (bFirst) path.moveTo(point); else path.lineTo(point);
+    bFirst = false;
+  }
+  path.closeSubpath();
+  return path;
 }
 
 // main() of a generator: `<tool> <folder>`.

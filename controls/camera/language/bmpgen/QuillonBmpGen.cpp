@@ -25,6 +25,8 @@
 
 namespace {
 
+using WindowKit::Polygon;
+
 WindowKit::CPictureFolder* g_pFolder = nullptr;
 
 void Write(const QImage& image, const std::string& strName) { g_pFolder->Write(image, strName + ".bmp"); }
@@ -51,17 +53,6 @@ Colours ColoursOf(const QColor& face, eLook look) {
 
 // A glyph drawn on the 24 x 24 design grid; pen and brush are set to the ink.
 using GlyphFn = void (*)(QPainter&);
-
-QPainterPath Polygon(std::initializer_list<QPointF> points) {
-  QPainterPath path;
-  bool bFirst = true;
-  for (const QPointF& point : points) {
-    if (bFirst) path.moveTo(point); else path.lineTo(point);
-    bFirst = false;
-  }
-  path.closeSubpath();
-  return path;
-}
 
 // One picture: a rounded face in the look's colours with the glyph fitted in the middle.
 QImage Face(int nWidth, int nHeight, const QColor& face, eLook look, GlyphFn fnGlyph) {
