@@ -25,8 +25,7 @@ void PutFourcc(uint8_t* p, const char* pszFourcc) { std::memcpy(p, pszFourcc, 4)
 }  // namespace
 
 CAviOutput::CAviOutput(uint64_t qwSizeLimit)
-    : m_pbyBuffer(std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes)),
-      m_qwSizeLimit(qwSizeLimit) {}
+    : m_qwSizeLimit(qwSizeLimit) {}
 
 CAviOutput::~CAviOutput() {
   if (m_pFile != nullptr) std::fclose(m_pFile);
@@ -59,7 +58,7 @@ bool CAviOutput::Open(const std::string& strName, int32_t nWidth, int32_t nHeigh
 
 bool CAviOutput::Flush(const char* pszFailure) {
   if (m_nBuffered == 0) return true;
-  const std::size_t nWritten = std::fwrite(m_pbyBuffer.get(), 1, m_nBuffered, m_pFile);
+  const std::size_t nWritten = std::fwrite(m_cBuffer.Data(), 1, m_nBuffered, m_pFile);
   const bool bWhole = nWritten == m_nBuffered;
   if (!bWhole) SdaDebugPrint("%s", pszFailure);
   m_nBuffered = 0;
@@ -92,10 +91,14 @@ int CAviOutput::WriteChunk(const char* pszFourcc, uint32_t dwFlags, const uint8_
   uint8_t abyHead[8];
   PutFourcc(abyHead, pszFourcc);
   PutLE32(abyHead + 4, dwLength);
-  if (m_nBuffered + 8 + dwPadded <= kBufferBytes) {
-    std::memcpy(m_pbyBuffer.get() + m_nBuffered, abyHead, 8);
-    if (dwLength > 0) std::memcpy(m_pbyBuffer.get() + m_nBuffered + 8, pbyData, dwLength);
-    if (dwPadded != dwLength) m_pbyBuffer[m_nBuffered + 8 + dwLength] = 0;
+  const std::size_t nChunkEnd = m_nBuffered + 8 + dwPadded;
+  const bool bBuffer = m_cBuffer.Reserve(nChunkEnd, m_nBuffered, kBufferBytes);
+  // Without memory to grow the buffer, what it holds goes out first and the chunk behind it.
+  if (!bBuffer && m_nBuffered > 0) bWritten = Flush("write failed!\n") && bWritten;
+  if (bBuffer) {
+    std::memcpy(m_cBuffer.Data() + m_nBuffered, abyHead, 8);
+    if (dwLength > 0) std::memcpy(m_cBuffer.Data() + m_nBuffered + 8, pbyData, dwLength);
+    if (dwPadded != dwLength) m_cBuffer.Data()[m_nBuffered + 8 + dwLength] = 0;
     m_nBuffered += 8 + dwPadded;
   } else {
     // A chunk larger than the buffer goes to the file at once, behind what was buffered.

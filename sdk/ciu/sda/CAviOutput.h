@@ -1,9 +1,9 @@
 #pragma once
 
 // One AVI file as the writer makes it: a 2048-byte header area written first as zeros, then the
-// chunks ("00db" video, "01wb" audio, each padded to an even length) gathered in a 2 MiB buffer
-// and written in large pieces, then at close the idx1 index (absolute chunk offsets, flag 0x10
-// on every video entry) and the header in the 2048 bytes at the start.
+// chunks ("00db" video, "01wb" audio, each padded to an even length) gathered in a buffer of up
+// to 2 MiB and written in large pieces, then at close the idx1 index (absolute chunk offsets,
+// flag 0x10 on every video entry) and the header in the 2048 bytes at the start.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,16 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "CGrowingBuffer.h"
+
 namespace SDA {
 
 class CAviOutput {
  public:
   static constexpr uint32_t kHeaderBytes = 2048;
+  // The write buffer's limit: when a chunk would fill it past this, it is written out first.
+  // The buffer itself starts at kFirstBufferBytes and grows with the chunks, up to the limit.
   static constexpr uint32_t kBufferBytes = 0x200000;
+  static constexpr uint32_t kFirstBufferBytes = 0x10000;
   static constexpr uint64_t kSizeLimit = 2000000000;
 
-  // The write buffer is taken here (bad_alloc when there is no memory). A file takes chunks up to
-  // qwSizeLimit bytes.
+  // The write buffer's first part is taken here (bad_alloc when there is no memory). A file takes
+  // chunks up to qwSizeLimit bytes.
   explicit CAviOutput(uint64_t qwSizeLimit = kSizeLimit);
   ~CAviOutput();
   CAviOutput(const CAviOutput&) = delete;
@@ -82,9 +87,8 @@ class CAviOutput {
   uint32_t m_dwLastVideoPosition = 0;
   uint32_t m_dwLastVideoLength = 0;
   int32_t m_nMustUseIndex = 0;
-  // kBufferBytes, not cleared: only the m_nBuffered bytes the chunks wrote (pad bytes included)
-  // go to the file.
-  std::unique_ptr<uint8_t[]> m_pbyBuffer;
+  // Only the m_nBuffered bytes the chunks wrote (pad bytes included) go to the file.
+  CGrowingBuffer m_cBuffer{kFirstBufferBytes};
   std::size_t m_nBuffered = 0;
   uint64_t m_qwSizeLimit;
 };

@@ -57,7 +57,7 @@ const char* AviFourccOfVideoCodec(uint8_t byCodec) {
 
 CSDA::CSDA(uint32_t dwCapacity)
     : m_dwCapacity(std::min(dwCapacity, kBufferBytes)),
-      m_pbyBuffer(std::make_unique_for_overwrite<uint8_t[]>(m_dwCapacity)) {}
+      m_cBuffer(std::min(m_dwCapacity, kFirstBufferBytes)) {}
 
 int CSDA::InputData(const uint8_t* pbyData, std::size_t nLength) {
   if (pbyData == nullptr || nLength == 0) return 0;
@@ -66,7 +66,12 @@ int CSDA::InputData(const uint8_t* pbyData, std::size_t nLength) {
     return 0;
   }
   if (m_cPackets.Count() > CPacketList::kMaxQueued) return 0;
-  std::memcpy(m_pbyBuffer.get() + m_nBuffered, pbyData, nLength);
+  // Without memory to grow the buffer the piece is refused like one beyond the capacity.
+  if (!m_cBuffer.Reserve(m_nBuffered + nLength, m_nBuffered, m_dwCapacity)) {
+    SdaDebugPrint("一次输入数据过大,CSDA::InputData\n");
+    return 0;
+  }
+  std::memcpy(m_cBuffer.Data() + m_nBuffered, pbyData, nLength);
   m_nBuffered += nLength;
   Parse();
   return 1;
@@ -75,14 +80,14 @@ int CSDA::InputData(const uint8_t* pbyData, std::size_t nLength) {
 void CSDA::Drop(std::size_t nBytes) {
   nBytes = std::min(nBytes, m_nBuffered);
   if (nBytes == 0) return;
-  std::memmove(m_pbyBuffer.get(), m_pbyBuffer.get() + nBytes, m_nBuffered - nBytes);
+  std::memmove(m_cBuffer.Data(), m_cBuffer.Data() + nBytes, m_nBuffered - nBytes);
   m_nBuffered -= nBytes;
 }
 
 void CSDA::Parse() {
   std::size_t nAt = 0;  // bytes before nAt are consumed
   while (true) {
-    const uint8_t* pbyRest = m_pbyBuffer.get() + nAt;
+    const uint8_t* pbyRest = m_cBuffer.Data() + nAt;
     const std::size_t nRest = m_nBuffered - nAt;
     if (!m_bHeaderDone) {
       // The file header counts when it comes before the first frame; a stream may start without
@@ -115,7 +120,7 @@ void CSDA::Parse() {
       break;
     }
     nAt += nFrame;
-    const uint8_t* pbyFrame = m_pbyBuffer.get() + nAt;
+    const uint8_t* pbyFrame = m_cBuffer.Data() + nAt;
     const std::size_t nAvailable = m_nBuffered - nAt;
     if (nAvailable < kFrameHeaderBytes) break;
     MediaStreamFormat::StreamFrameHeader stHeader;

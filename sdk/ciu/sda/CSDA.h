@@ -12,14 +12,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "CGrowingBuffer.h"
 #include "CPacketList.h"
 
 namespace SDA {
 
 class CSDA {
  public:
-  // The input buffer; a capacity asked above it is held to it.
+  // The input buffer; a capacity asked above it is held to it. The buffer starts at
+  // kFirstBufferBytes (or the capacity, when that is smaller) and grows with the bytes that wait
+  // in it, up to the capacity: most frames are far smaller than the largest one it can hold.
   static constexpr uint32_t kBufferBytes = 1024000;
+  static constexpr uint32_t kFirstBufferBytes = 0x8000;
 
   explicit CSDA(uint32_t dwCapacity);
 
@@ -45,8 +49,8 @@ class CSDA {
   void Drop(std::size_t nBytes);
 
   uint32_t m_dwCapacity;
-  // m_dwCapacity bytes, not cleared: only the m_nBuffered bytes written from the input are read.
-  std::unique_ptr<uint8_t[]> m_pbyBuffer;
+  // Only the m_nBuffered bytes written from the input are read.
+  CGrowingBuffer m_cBuffer;
   std::size_t m_nBuffered = 0;
   bool m_bHeaderDone = false;  // the file header was taken, or the stream starts without one
   // Only video frames decide it: audio codec bytes are another numbering.

@@ -392,6 +392,35 @@ TEST_F(AviWriterTest, LargeKeyFramesAreTakenUpToTheCapacityAndLargerOnesSkipped)
   EXPECT_EQ((std::vector<uint32_t>{300000, 100}), vecLengths);
 }
 
+// The parser's buffer and the write buffer start small and grow with the frames: frames from
+// 100 bytes to nearly the parser's limit, in pieces, more than the 2 MiB write buffer in all, keep
+// every byte and their order.
+TEST_F(AviWriterTest, FramesLargerThanTheFirstBuffersKeepEveryByte) {
+  const std::string strPath = m_cFolder.File("growing.avi");
+  ASSERT_EQ(17, m_cWriter.CreateStream(17, 0x200000, strPath.c_str()));
+  std::vector<std::vector<uint8_t>> vecFrames;
+  uint32_t dwSeed = 1;
+  for (const std::size_t nBytes : {100u, 40000u, 70000u, 300000u, 1000000u, 900000u, 5000u}) {
+    std::vector<uint8_t> vecPayload(nBytes);
+    for (uint8_t& by : vecPayload) {
+      dwSeed = dwSeed * 1103515245u + 12345u;
+      by = static_cast<uint8_t>(dwSeed >> 16);
+    }
+    vecFrames.push_back(CiuTest::MakeFrameBytes(vecFrames.empty() ? 1 : 2, 4, vecPayload));
+  }
+  for (std::size_t n = 0; n < vecFrames.size(); ++n)
+    Feed(17, CiuTest::RandomPieces(vecFrames[n], 70000, static_cast<uint32_t>(n + 5)));
+  m_cWriter.CloseOutput(17);
+  tagAviFile stFile;
+  ASSERT_TRUE(CiuTest::ReadAvi(strPath, stFile));
+  std::vector<std::vector<uint8_t>> vecWritten;
+  for (const auto& stChunk : stFile.vecChunks)
+    if (stChunk.dwLength > 0) vecWritten.push_back(stChunk.vecData);
+  ASSERT_EQ(vecFrames.size(), vecWritten.size());
+  for (std::size_t n = 0; n < vecFrames.size(); ++n)
+    EXPECT_TRUE(VideoPayload(vecFrames[n]) == vecWritten[n]) << "frame " << n;
+}
+
 TEST_F(AviWriterTest, APieceBeyondTheCapacityIsRefused) {
   ASSERT_EQ(8, m_cWriter.CreateStream(8, 1000, m_cFolder.File("cap.avi").c_str()));
   const std::vector<uint8_t> vecPiece(600, 0);

@@ -7,9 +7,14 @@
 namespace CameraConfig {
 
 int32_t ReadBlock(IConfigLink& link, int32_t hUser, const tagBlockInfo& stInfo, std::vector<uint8_t>& vecInto) {
+  // The envelopes are 256 and 512 KB; only the head and the block's own bytes are cleared, since
+  // clearing the whole envelope for every block read cost more than the read itself.
+  if (stInfo.dwSize > (stInfo.bV2 ? sizeof(tagCfgInfoBufferV2::abyData) : sizeof(CfgInfoBuffer::m_acConfig))) return -1;
   vecInto.resize(stInfo.dwSize);
   if (stInfo.bV2) {
-    auto pBuffer = std::make_unique<tagCfgInfoBufferV2>();  // zeroed
+    auto pBuffer = std::make_unique_for_overwrite<tagCfgInfoBufferV2>();
+    pBuffer->stHead = {};
+    std::memset(pBuffer->abyData, 0, stInfo.dwSize);
     pBuffer->stHead.m_dwMainCommand = stInfo.dwGet;
     pBuffer->stHead.m_dwAssistCommand = stInfo.dwAssist;
     pBuffer->stHead.m_dwConfigLen = stInfo.dwSize;
@@ -17,7 +22,9 @@ int32_t ReadBlock(IConfigLink& link, int32_t hUser, const tagBlockInfo& stInfo, 
     if (nResult == 0) std::memcpy(vecInto.data(), pBuffer->abyData, stInfo.dwSize);
     return nResult;
   }
-  auto pBuffer = std::make_unique<CfgInfoBuffer>();
+  auto pBuffer = std::make_unique_for_overwrite<CfgInfoBuffer>();
+  std::memset(pBuffer->m_acConfig, 0, stInfo.dwSize);
+  std::memset(pBuffer->m_adwReserved, 0, sizeof pBuffer->m_adwReserved);
   pBuffer->m_dwMainCommand = stInfo.dwGet;
   pBuffer->m_dwAssistCommand = stInfo.dwAssist;
   pBuffer->m_dwConfigLen = stInfo.dwSize;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <string.h>  // explicit_bzero
+
 namespace CameraConfig {
 
 CCameraMirror::CCameraMirror() {
@@ -20,10 +22,11 @@ void CCameraMirror::Bind(int32_t hUser) {
 
 void CCameraMirror::Wipe() {
   for (auto& stCopies : m_aCopies) {
-    // Overwritten in place (volatile stores the compiler keeps), since the copies hold passwords.
+    // Overwritten in place, since the copies hold passwords: explicit_bzero is a clearing the
+    // compiler keeps, at the speed of memset (a loop of volatile byte stores is many times
+    // slower, and the mirror is wiped for every login bound and every dialog closed).
     for (auto* pvecCopy : {&stCopies.vecWorking, &stCopies.vecSnapshot}) {
-      volatile uint8_t* p = pvecCopy->data();
-      for (std::size_t i = 0; i < pvecCopy->size(); ++i) p[i] = 0;
+      if (!pvecCopy->empty()) explicit_bzero(pvecCopy->data(), pvecCopy->size());
     }
   }
   m_stDeviceTitleFont = {};

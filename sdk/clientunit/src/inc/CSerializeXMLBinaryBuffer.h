@@ -14,9 +14,13 @@ namespace SerializeObject {
 
 class CSerializeXMLBinaryBuffer : public ISerializeXMLObject {
  public:
-  // The largest block, and the text buffer that holds its Base64 form with the line breaks.
+  // The largest block, and the largest text buffer, which holds its Base64 form with the line
+  // breaks. The text buffer starts at kFirstTextBufferSize and grows on demand up to
+  // kTextBufferSize: most blocks are small, and a megabyte for each of them costs more than the
+  // decoding.
   static constexpr uint32_t kMaxBlockSize = 0x80000;
   static constexpr uint32_t kTextBufferSize = 0x100000;
+  static constexpr uint32_t kFirstTextBufferSize = 0x1000;
 
   CSerializeXMLBinaryBuffer() = default;
   ~CSerializeXMLBinaryBuffer() override;
@@ -34,10 +38,15 @@ class CSerializeXMLBinaryBuffer : public ISerializeXMLObject {
   // Decodes the text buffer into pDestination. Text that decodes to no bytes, or to more than
   // dwCapacity bytes, is refused (logged) and the destination is not written.
   int Read(void* pDestination, uint32_t dwCapacity, uint32_t& dwCount) const;
-  // A fresh text buffer holding an empty string.
+  // A fresh text buffer (of kFirstTextBufferSize bytes) holding an empty string.
   int ReallocBuffer();
+  // Grows the text buffer to hold at least dwBytes bytes (at most kTextBufferSize), keeping its
+  // contents; 1 (logged) when the allocation fails or dwBytes is beyond the limit.
+  int ReserveText(uint32_t dwBytes);
 
   const char* GetText() const { return m_pszText; }
+  // The size of the text buffer in bytes; 0 before the first allocation.
+  uint32_t GetTextCapacity() const { return m_dwTextCapacity; }
   // Copies the other buffer's text into this one when both have a text buffer; 1 otherwise.
   int CopyText(const CSerializeXMLBinaryBuffer& other);
 
@@ -47,8 +56,15 @@ class CSerializeXMLBinaryBuffer : public ISerializeXMLObject {
   static uint64_t DecodeBase64(const char* pszText, uint64_t length, unsigned char* pDestination);
 
  private:
+  class CTextBinding;
+
+  // Copies the attribute's text into the text buffer, grown to its length (cut at
+  // kTextBufferSize - 1 characters).
+  int ReadAttribute(const char* pszText);
+
   const char* m_pszBlockCaption = nullptr;
   char* m_pszText = nullptr;
+  uint32_t m_dwTextCapacity = 0;
 };
 
 }  // namespace SerializeObject

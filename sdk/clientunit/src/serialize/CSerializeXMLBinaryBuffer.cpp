@@ -5,7 +5,9 @@
 #include <string>
 
 #include "CSerializeXML.h"
+#include "ISerializeXMLAttribute.h"
 #include "SdkLog.h"
+#include "tinyxml.h"
 
 namespace SerializeObject {
 
@@ -46,8 +48,9 @@ int CSerializeXMLBinaryBuffer::GetCaption(const char*& pszCaption) const {
 int CSerializeXMLBinaryBuffer::ReallocBuffer() {
   delete[] m_pszText;
   m_pszText = nullptr;
+  m_dwTextCapacity = 0;
   try {
-    m_pszText = new (std::nothrow) char[kTextBufferSize];
+    m_pszText = new (std::nothrow) char[kFirstTextBufferSize];
   } catch (...) {
     SDK_LOG_FAILED();
     return 1;
@@ -56,7 +59,31 @@ int CSerializeXMLBinaryBuffer::ReallocBuffer() {
     SDK_LOG_FAILED();
     return 1;
   }
+  m_dwTextCapacity = kFirstTextBufferSize;
   m_pszText[0] = '\0';
+  return 0;
+}
+
+int CSerializeXMLBinaryBuffer::ReserveText(uint32_t dwBytes) {
+  if (dwBytes > kTextBufferSize) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  if (m_pszText == nullptr && ReallocBuffer() != 0) return 1;
+  if (dwBytes <= m_dwTextCapacity) return 0;
+  // Doubling keeps a text read in steps from copying itself over and over.
+  uint64_t capacity = m_dwTextCapacity;
+  while (capacity < dwBytes) capacity *= 2;
+  if (capacity > kTextBufferSize) capacity = kTextBufferSize;
+  char* pszLarger = new (std::nothrow) char[capacity];
+  if (pszLarger == nullptr) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  std::memcpy(pszLarger, m_pszText, m_dwTextCapacity);
+  delete[] m_pszText;
+  m_pszText = pszLarger;
+  m_dwTextCapacity = static_cast<uint32_t>(capacity);
   return 0;
 }
 
@@ -130,6 +157,11 @@ int CSerializeXMLBinaryBuffer::Write(const void* pSource, uint32_t dwCount) {
     SDK_LOG_FAILED();
     return 1;
   }
+  // The largest block's text (717,448 characters) fits the largest buffer.
+  if (ReserveText(static_cast<uint32_t>(strText.size() + 1)) != 0) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
   std::memcpy(m_pszText, strText.c_str(), strText.size() + 1);
   return 0;
 }
@@ -158,7 +190,42 @@ int CSerializeXMLBinaryBuffer::Read(void* pDestination, uint32_t dwCapacity,
 
 int CSerializeXMLBinaryBuffer::CopyText(const CSerializeXMLBinaryBuffer& other) {
   if (m_pszText == nullptr || other.m_pszText == nullptr) return 1;
-  if (m_pszText != other.m_pszText) std::memcpy(m_pszText, other.m_pszText, kTextBufferSize);
+  if (m_pszText == other.m_pszText) return 0;
+  const std::size_t length = strnlen(other.m_pszText, other.m_dwTextCapacity - 1);
+  if (ReserveText(static_cast<uint32_t>(length + 1)) != 0) return 1;
+  std::memcpy(m_pszText, other.m_pszText, length);
+  m_pszText[length] = '\0';
+  return 0;
+}
+
+// The block's attribute: written from the text buffer, read through ReadAttribute so that the
+// buffer grows to the text it receives.
+class CSerializeXMLBinaryBuffer::CTextBinding : public ISerializeXMLAttribute {
+ public:
+  explicit CTextBinding(CSerializeXMLBinaryBuffer& block) : m_block(block) {}
+
+  int Write(TiXmlElement* pElement, const CXmlTextCodec&) override {
+    pElement->SetAttribute(m_block.m_pszBlockCaption,
+                           m_block.m_pszText != nullptr ? m_block.m_pszText : "");
+    return 0;
+  }
+  int Read(const TiXmlElement* pElement, const CXmlTextCodec&) override {
+    const char* pszText = pElement->Attribute(m_block.m_pszBlockCaption);
+    if (pszText == nullptr) return 1;
+    return m_block.ReadAttribute(pszText);
+  }
+
+ private:
+  CSerializeXMLBinaryBuffer& m_block;
+};
+
+int CSerializeXMLBinaryBuffer::ReadAttribute(const char* pszText) {
+  // The Base64 text is ASCII and passes through unconverted; a text longer than the largest
+  // buffer is cut to it, which the block's owner sees as a buffer filled to the last byte.
+  const std::size_t length = strnlen(pszText, kTextBufferSize - 1);
+  if (ReserveText(static_cast<uint32_t>(length + 1)) != 0) return 1;
+  std::memcpy(m_pszText, pszText, length);
+  m_pszText[length] = '\0';
   return 0;
 }
 
@@ -176,7 +243,8 @@ int CSerializeXMLBinaryBuffer::Serialize(CSerializeXML& xml) {
     SDK_LOG_FAILED();
     return 1;
   }
-  xml.TextBlock(m_pszBlockCaption, m_pszText, kTextBufferSize);
+  CTextBinding binding(*this);
+  xml.Serialize(binding);
   return 0;
 }
 

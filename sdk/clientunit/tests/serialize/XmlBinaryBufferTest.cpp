@@ -147,6 +147,101 @@ TEST(Base64Test, TravelsAsAnElementWithOneAttributeOfTheSameName) {
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), decoded.begin()));
 }
 
+// The text buffer starts small and grows to the text it is given: whatever the sizes before,
+// the text received or written last is there whole, and a copy takes the whole of its source.
+struct GrowthCase {
+  const char* pszName;
+  uint32_t dwEarlierBytes;  // 0: no earlier text
+  uint32_t dwLaterBytes;
+};
+void PrintTo(const GrowthCase& param, std::ostream* pStream) { *pStream << param.pszName; }
+
+class BinaryBufferGrowthTest : public ::testing::TestWithParam<GrowthCase> {
+ protected:
+  // The body of a message with the object, in a buffer that holds the largest block's text.
+  static std::string Encode(SerializeObject::ISerializeXMLObject& object) {
+    std::vector<char> buffer(1 << 21);
+    CSerializeXML xml;
+    EXPECT_EQ(0, xml.Initialize(buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                CSerializeXML::eModeEncode));
+    xml.SetAttributeValue("1");
+    xml.Serialize(object);
+    EXPECT_EQ(0, xml.Flush());
+    return std::string(buffer.data(), xml.GetUsedLength() - 1);
+  }
+  // The block's bytes back out of a buffer, all of them or a failure.
+  static std::vector<unsigned char> ReadAll(const CSerializeXMLBinaryBuffer& block) {
+    std::vector<unsigned char> decoded(CSerializeXMLBinaryBuffer::kMaxBlockSize);
+    uint32_t dwCount = 0;
+    if (block.Read(decoded.data(), CSerializeXMLBinaryBuffer::kMaxBlockSize, dwCount) != 0) {
+      return {};
+    }
+    decoded.resize(dwCount);
+    return decoded;
+  }
+};
+
+TEST_P(BinaryBufferGrowthTest, DecodedTextArrivesWhole) {
+  const GrowthCase& param = GetParam();
+  CFeature received;
+  if (param.dwEarlierBytes != 0) {
+    CFeature earlier;
+    ASSERT_EQ(0, earlier.m_block.Write(Block(param.dwEarlierBytes).data(), param.dwEarlierBytes));
+    ASSERT_EQ(0, XmlTest::Decode(Encode(earlier), received));
+    ASSERT_EQ(Block(param.dwEarlierBytes), ReadAll(received.m_block));
+  }
+  CFeature sent;
+  const std::vector<unsigned char> bytes = Block(param.dwLaterBytes);
+  ASSERT_EQ(0, sent.m_block.Write(bytes.data(), param.dwLaterBytes));
+  ASSERT_EQ(0, XmlTest::Decode(Encode(sent), received));
+  EXPECT_EQ(std::string(sent.m_block.GetText()), std::string(received.m_block.GetText()));
+  EXPECT_EQ(bytes, ReadAll(received.m_block));
+  EXPECT_LE(received.m_block.GetTextCapacity(), CSerializeXMLBinaryBuffer::kTextBufferSize);
+}
+
+TEST_P(BinaryBufferGrowthTest, WrittenAndCopiedTextIsWhole) {
+  const GrowthCase& param = GetParam();
+  CSerializeXMLBinaryBuffer block;
+  CSerializeXMLBinaryBuffer copy;
+  ASSERT_EQ(0, copy.ReallocBuffer());
+  if (param.dwEarlierBytes != 0) {
+    ASSERT_EQ(0, block.Write(Block(param.dwEarlierBytes).data(), param.dwEarlierBytes));
+    ASSERT_EQ(0, copy.CopyText(block));
+  }
+  const std::vector<unsigned char> bytes = Block(param.dwLaterBytes);
+  ASSERT_EQ(0, block.Write(bytes.data(), param.dwLaterBytes));
+  EXPECT_EQ(bytes, ReadAll(block));
+  ASSERT_EQ(0, copy.CopyText(block));
+  EXPECT_EQ(std::string(block.GetText()), std::string(copy.GetText()));
+  EXPECT_EQ(bytes, ReadAll(copy));
+}
+
+TEST(BinaryBufferGrowth, GrowingKeepsEveryByteOfTheText) {
+  CSerializeXMLBinaryBuffer block;
+  const std::vector<unsigned char> bytes = Block(3000);  // 4,000 characters and line breaks
+  ASSERT_EQ(0, block.Write(bytes.data(), 3000));
+  const std::string text(block.GetText());
+  ASSERT_EQ(0, block.ReserveText(CSerializeXMLBinaryBuffer::kTextBufferSize));
+  EXPECT_EQ(CSerializeXMLBinaryBuffer::kTextBufferSize, block.GetTextCapacity());
+  EXPECT_EQ(text, std::string(block.GetText()));
+  CLogCapture log;
+  EXPECT_EQ(1, block.ReserveText(CSerializeXMLBinaryBuffer::kTextBufferSize + 1));
+  EXPECT_EQ(1u, log.Count("SerializeObject::CSerializeXMLBinaryBuffer::ReserveText"));
+  EXPECT_EQ(text, std::string(block.GetText()));
+}
+
+constexpr uint32_t kLargest = CSerializeXMLBinaryBuffer::kMaxBlockSize;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BinaryBufferGrowthTest,
+    ::testing::Values(GrowthCase{"small_into_fresh", 0, 60},
+                      GrowthCase{"largest_into_fresh", 0, kLargest},
+                      GrowthCase{"just_past_the_first_buffer", 0, 3100},
+                      GrowthCase{"largest_after_small", 60, kLargest},
+                      GrowthCase{"small_after_largest", kLargest, 60},
+                      GrowthCase{"medium_after_medium", 20000, 200000}),
+    [](const ::testing::TestParamInfo<GrowthCase>& info) { return info.param.pszName; });
+
 TEST(Base64Test, SerializeNeedsACaptionAndATextToWrite) {
   CSerializeXMLBinaryBuffer block;
   std::vector<char> buffer(1024);
