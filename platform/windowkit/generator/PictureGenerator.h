@@ -19,14 +19,15 @@
 
 namespace WindowKit {
 
-// Writes BMP files into one folder and remembers whether any failed.
+// Writes picture files (BMP unless told) into one folder and remembers whether any failed.
 class CPictureFolder {
  public:
   CPictureFolder(QString strFolder, const char* pszTool) : m_strFolder(std::move(strFolder)), m_pszTool(pszTool) {}
-  // strFile: the file name with its extension.
-  void Write(const QImage& image, const std::string& strFile) {
+  // strFile: the file name with its extension; pszFormat: Qt's name of the format ("BMP",
+  // "JPG"), nQuality its quality (-1: Qt's default).
+  void Write(const QImage& image, const std::string& strFile, const char* pszFormat = "BMP", int nQuality = -1) {
     const QString strPath = m_strFolder + "/" + QString::fromStdString(strFile);
-    if (image.save(strPath, "BMP")) return;
+    if (image.save(strPath, pszFormat, nQuality)) return;
     std::fprintf(stderr, "%s: cannot write %s\n", m_pszTool, strPath.toLocal8Bit().constData());
     m_bFailed = true;
   }

@@ -87,9 +87,13 @@ class CConfigStore {
   NCL::TBlockCopies<SourceDevInfoCfgStruct> m_stSourceDevices;  // 139 / 140
   tagDecoderCopies m_stDecoderChannels;
 
-  // The font each channel title was last rendered with (filled by the load from the name
-  // records, replaced by the pages after a rendering, read by the save).
+  // The title-font tables: the font each title was last rendered with, filled by the load from
+  // the name records and replaced by the pages after a rendering. The save reads the channel
+  // titles' entries.
+  LatticeFont m_stDeviceNameFont{};
   LatticeFont m_astChannelFonts[kMaxChannels]{};
+  LatticeFont m_astAlarmInFonts[kMaxChannels]{};
+  LatticeFont m_astAlarmOutFonts[kMaxAlarmOutputs]{};
 
   // Bit c: the record pages may show channel c resolutions above CIF (set after every load).
   uint32_t m_dwHighResolutionChannelMask = 0xFFFFFFFF;

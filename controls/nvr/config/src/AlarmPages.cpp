@@ -197,8 +197,12 @@ const char* CAlarmInModel::RenderName(NCL::ICiu& ciu, int32_t nInput, const std:
                                       const LatticeFont& stFont) {
   if (Input(nInput) == nullptr) return nullptr;
   AlarmCfgStruct& stAlarm = m_store.m_stAlarm.stWorking;
-  return CConfigStore::WideNames() ? RenderAlarmName(ciu, stAlarm.AlarmInAlias_1[nInput], strName, stFont)
-                                   : RenderAlarmName(ciu, stAlarm.AlarmInAlias[nInput], strName, stFont);
+  const char* pszError = CConfigStore::WideNames()
+                             ? RenderAlarmName(ciu, stAlarm.AlarmInAlias_1[nInput], strName, stFont)
+                             : RenderAlarmName(ciu, stAlarm.AlarmInAlias[nInput], strName, stFont);
+  // The input's entry of the title-font table follows a rendering that succeeded.
+  if (pszError == nullptr) m_store.m_astAlarmInFonts[nInput] = stFont;
+  return pszError;
 }
 
 LatticeFont CAlarmInModel::NameFont(int32_t nInput) const {
@@ -282,8 +286,12 @@ const char* CAlarmOutModel::RenderName(NCL::ICiu& ciu, int32_t nPosition, const 
   if (Output(nPosition) == nullptr) return nullptr;
   const int32_t nOutput = Outputs()[nPosition];
   AlarmCfgStruct& stAlarm = m_store.m_stAlarm.stWorking;
-  return CConfigStore::WideNames() ? RenderAlarmName(ciu, stAlarm.AlarmOutAlias_1[nOutput], strName, stFont)
-                                   : RenderAlarmName(ciu, stAlarm.AlarmOutAlias[nOutput], strName, stFont);
+  const char* pszError = CConfigStore::WideNames()
+                             ? RenderAlarmName(ciu, stAlarm.AlarmOutAlias_1[nOutput], strName, stFont)
+                             : RenderAlarmName(ciu, stAlarm.AlarmOutAlias[nOutput], strName, stFont);
+  // The output's entry (by output number, not list position) follows a rendering that succeeded.
+  if (pszError == nullptr) m_store.m_astAlarmOutFonts[nOutput] = stFont;
+  return pszError;
 }
 
 LatticeFont CAlarmOutModel::NameFont(int32_t nPosition) const {

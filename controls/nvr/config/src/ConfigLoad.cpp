@@ -95,10 +95,18 @@ int32_t LoadAllConfig(NCL::ICiu& ciu, const tagLoadContext& stContext) {
   store.m_bLoaded = false;
   const int32_t nChannels = CConfigStore::ChannelCount();
 
-  for (int32_t n = 0; n < nChannels; ++n) store.m_astChannelFonts[n].m_nWeight = kUnsetFontWeight;
+  // Entries beyond the channel count keep what they held; the alarm-output table has 8.
+  for (int32_t n = 0; n < nChannels; ++n) {
+    store.m_astChannelFonts[n].m_nWeight = kUnsetFontWeight;
+    store.m_astAlarmInFonts[n].m_nWeight = kUnsetFontWeight;
+    if (n < kMaxAlarmOutputs) store.m_astAlarmOutFonts[n].m_nWeight = kUnsetFontWeight;
+  }
+  store.m_stDeviceNameFont.m_nWeight = kUnsetFontWeight;
 
   DeviceCfgStruct& stSettings = store.DeviceSettings().stWorking;
   if (!ReadBlock(ciu, hUser, 125, stSettings) || stSettings.Valid == 0) return -1;
+  if (stDevice.bWideText) TitleFontOf(stSettings.DvrAlias_1, store.m_stDeviceNameFont);
+  else TitleFontOf(stSettings.DvrAlias, store.m_stDeviceNameFont);
 
   PicCfgStruct& stPicture = store.Picture().stWorking;
   if (!ReadBlock(ciu, hUser, 105, stPicture)) return -1;
@@ -112,7 +120,16 @@ int32_t LoadAllConfig(NCL::ICiu& ciu, const tagLoadContext& stContext) {
   NVR_DEBUG_LOG << "DvrPTZProtol " + std::to_string(dwPtzLength);
   if (!ReadBlock(ciu, hUser, 113, store.m_stPtzProtocols.stWorking, dwPtzLength)) return -1;
   if (!ReadBlock(ciu, hUser, 115, store.m_stDecoder.stWorking)) return -1;
-  if (!ReadBlock(ciu, hUser, 117, store.m_stAlarm.stWorking)) return -1;
+  AlarmCfgStruct& stAlarm = store.m_stAlarm.stWorking;
+  if (!ReadBlock(ciu, hUser, 117, stAlarm)) return -1;
+  for (int32_t n = 0; n < kMaxChannels; ++n) {
+    if (stDevice.bWideText) TitleFontOf(stAlarm.AlarmInAlias_1[n], store.m_astAlarmInFonts[n]);
+    else TitleFontOf(stAlarm.AlarmInAlias[n], store.m_astAlarmInFonts[n]);
+  }
+  for (int32_t n = 0; n < kMaxAlarmOutputs; ++n) {
+    if (stDevice.bWideText) TitleFontOf(stAlarm.AlarmOutAlias_1[n], store.m_astAlarmOutFonts[n]);
+    else TitleFontOf(stAlarm.AlarmOutAlias[n], store.m_astAlarmOutFonts[n]);
+  }
   if (!ReadBlock(ciu, hUser, 123, store.DeviceInfo().stWorking)) return -1;
   stDevice.bWideText = true;
   if (!ReadBlock(ciu, hUser, 129, store.m_stDeviceState.stWorking)) return -1;

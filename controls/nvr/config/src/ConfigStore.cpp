@@ -36,7 +36,10 @@ void CConfigStore::Reset() {
   Wipe(m_stNetManager);
   Wipe(m_stSourceDevices);
   Wipe(m_stDecoderChannels);
+  Wipe(m_stDeviceNameFont);
   Wipe(m_astChannelFonts);
+  Wipe(m_astAlarmInFonts);
+  Wipe(m_astAlarmOutFonts);
   // The mirror's blocks (network with the PPPoE and DDNS passwords, users) and the buffer.
   Mirror().Reset();
   m_dwHighResolutionChannelMask = 0xFFFFFFFF;

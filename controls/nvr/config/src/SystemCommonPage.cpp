@@ -292,9 +292,13 @@ tagFontRecord DeviceNameFont() {
 }
 
 int32_t RenderDeviceName(NCL::ICiu& ciu, const std::string& strText, const tagFontRecord& stFont) {
-  DeviceCfgStruct& stDevice = CConfigStore::Instance().DeviceSettings().stWorking;
-  return CConfigStore::WideNames() ? Render(ciu, strText, stFont, stDevice.DvrAlias_1)
-                                   : Render(ciu, strText, stFont, stDevice.DvrAlias);
+  CConfigStore& store = CConfigStore::Instance();
+  DeviceCfgStruct& stDevice = store.DeviceSettings().stWorking;
+  const int32_t nResult = CConfigStore::WideNames() ? Render(ciu, strText, stFont, stDevice.DvrAlias_1)
+                                                    : Render(ciu, strText, stFont, stDevice.DvrAlias);
+  // The font of the title as rendered; a refused rendering keeps the one before.
+  if (nResult == 0) store.m_stDeviceNameFont = LatticeFontOf(stFont);
+  return nResult;
 }
 
 std::string LatticeAsPbm(const uint8_t* pbyLattice, std::size_t nSize, int32_t nWidth, int32_t nHeight) {

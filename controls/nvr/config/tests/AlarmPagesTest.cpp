@@ -132,8 +132,12 @@ TEST_F(AlarmPagesTest, NamesTypedAndRendered) {
   EXPECT_EQ(Alarm().AlarmInAlias_1[0].Width, 40);
   EXPECT_EQ(Alarm().AlarmInAlias_1[0].Lattice[0], 0x5A);
   EXPECT_EQ(Alarm().AlarmInAlias_1[0].FontInfo.FontSize, 0);
-  // An accepted one takes the unit's rendering and the font.
+  const int32_t nLoadedWeight = store.m_astAlarmInFonts[0].m_nWeight;
+  EXPECT_NE(700, nLoadedWeight);
+  // An accepted one takes the unit's rendering and the font, also into the input's font entry.
   EXPECT_EQ(model.RenderName(fake, 0, u"门口", stFont), nullptr);
+  EXPECT_EQ(700, store.m_astAlarmInFonts[0].m_nWeight);
+  EXPECT_STREQ("Sans", store.m_astAlarmInFonts[0].m_szFaceName);
   EXPECT_EQ(Alarm().AlarmInAlias_1[0].Width, 0);
   EXPECT_EQ(Alarm().AlarmInAlias_1[0].FontInfo.FontSize, 24);
   EXPECT_EQ(Alarm().AlarmInAlias_1[0].FontInfo.FontStyle, 700);

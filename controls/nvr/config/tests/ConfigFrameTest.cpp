@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -79,6 +80,32 @@ TEST_F(ConfigFrameTest, SaveReadsTheNetworkPageAndKeepsTheGroupShown) {
   pFrame->Button(NvrConfig::CNavigationModel::kSaveButton)->click();
   EXPECT_EQ(vecErrors, std::vector<std::string>{"IDS_SYS_NET_MEDIAPORT_ERROR"});
   EXPECT_TRUE(fake.CallsOf("KestoCIU_SetConfig").empty());
+}
+
+// The frame's own close button ends it as the title bar's close does (the dialog's rejection,
+// nothing saved), run modally (the exported ShowDialog) or not (the tool bar).
+TEST_F(ConfigFrameTest, TheCloseButtonClosesAsTheTitleBarDoes) {
+  auto pFrame = OpenFrame(tagDeviceBlocks(4));
+  QPushButton* pClose = pFrame->findChild<QPushButton*>(QStringLiteral("CloseButton"));
+  ASSERT_NE(pClose, nullptr);
+  EXPECT_EQ(pClose->text(), QStringLiteral("Close"));
+  std::vector<int> vecFinished;
+  QObject::connect(pFrame.get(), &QDialog::finished, [&vecFinished](int nResult) { vecFinished.push_back(nResult); });
+  pFrame->Button(3)->click();
+  pFrame->NetworkPage()->m_pGateway->setText(QStringLiteral("192.168.1.254"));
+
+  pFrame->show();
+  pClose->click();
+  EXPECT_FALSE(pFrame->isVisible());
+  QTimer::singleShot(0, pClose, &QPushButton::click);
+  EXPECT_EQ(pFrame->exec(), QDialog::Rejected);
+  EXPECT_FALSE(pFrame->isVisible());
+  // The title bar's close, for comparison.
+  pFrame->show();
+  EXPECT_TRUE(pFrame->close());
+  EXPECT_EQ(vecFinished, (std::vector<int>{QDialog::Rejected, QDialog::Rejected, QDialog::Rejected}));
+  EXPECT_TRUE(fake.CallsOf("KestoCIU_SetConfig").empty()) << "closing saves nothing";
+  EXPECT_TRUE(vecErrors.empty());
 }
 
 TEST_F(ConfigFrameTest, FailedLoadShowsNoPagesAndSavesNothing) {

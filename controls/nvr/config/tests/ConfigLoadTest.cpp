@@ -145,6 +145,74 @@ TEST_F(ConfigLoadTest, ChannelCountAboveSixteenIsClamped) {
   EXPECT_EQ(vecCalls.back().vecArguments.at(1), 15);
 }
 
+// The four title-font tables: an entry whose name record is present takes its font; one whose
+// record is empty keeps the preset weight 19,790,423 when it lies below the channel count, and
+// what it held when it lies beyond it. The alarm tables are filled for every input and output.
+TEST_F(ConfigLoadTest, EachTitleFontTableTakesItsFontsOrThePresetWeight) {
+  constexpr int32_t kPreset = 19790423;
+  enum class eTable { eDevice, eChannel, eAlarmIn, eAlarmOut };
+  struct SCase {
+    eTable eWhich;
+    int32_t nEntry;
+    int32_t nRecordWeight;  // 0: the name record is empty
+    int32_t nExpected;
+  };
+  const SCase aCases[] = {
+      {eTable::eDevice, 0, 700, 700},     {eTable::eChannel, 1, 400, 400},  {eTable::eChannel, 2, 0, kPreset},
+      {eTable::eAlarmIn, 2, 600, 600},    {eTable::eAlarmIn, 3, 0, kPreset}, {eTable::eAlarmIn, 12, 300, 300},
+      {eTable::eAlarmIn, 9, 0, 55},       {eTable::eAlarmOut, 7, 800, 800}, {eTable::eAlarmOut, 1, 0, kPreset},
+      {eTable::eAlarmOut, 5, 0, 55},
+  };
+  tagDeviceBlocks stBlocks(4);
+  CConfigStore& store = CConfigStore::Instance();
+  const auto fnRecord = [&stBlocks](const SCase& c) -> AliasName1Struct& {
+    switch (c.eWhich) {
+      case eTable::eDevice: return stBlocks.stDevice.DvrAlias_1;
+      case eTable::eChannel: return stBlocks.stPicture.ChName_1[c.nEntry];
+      case eTable::eAlarmIn: return stBlocks.stAlarm.AlarmInAlias_1[c.nEntry];
+      case eTable::eAlarmOut: break;
+    }
+    return stBlocks.stAlarm.AlarmOutAlias_1[c.nEntry];
+  };
+  const auto fnEntry = [&store](const SCase& c) -> LatticeFont& {
+    switch (c.eWhich) {
+      case eTable::eDevice: return store.m_stDeviceNameFont;
+      case eTable::eChannel: return store.m_astChannelFonts[c.nEntry];
+      case eTable::eAlarmIn: return store.m_astAlarmInFonts[c.nEntry];
+      case eTable::eAlarmOut: break;
+    }
+    return store.m_astAlarmOutFonts[c.nEntry];
+  };
+  for (const SCase& c : aCases) {
+    AliasName1Struct& stName = fnRecord(c);
+    stName = AliasName1Struct{};
+    if (c.nRecordWeight != 0) {
+      stName.Valid = 1;
+      stName.CharSet = 0x186;  // the low byte is the font's character set
+      stName.FontInfo.FontStyle = c.nRecordWeight;
+      stName.FontInfo.FontSize = 20 + c.nEntry;
+      std::strcpy(stName.FontInfo.FontName, "Sans");
+    }
+    // What the entry held before the load (an older device's fonts).
+    fnEntry(c) = LatticeFont{};
+    fnEntry(c).m_nWeight = 55;
+  }
+  ASSERT_EQ(Load(stBlocks), 0);
+  for (const SCase& c : aCases) {
+    const LatticeFont& stFont = fnEntry(c);
+    const std::string strCase = std::to_string(static_cast<int>(c.eWhich)) + "/" + std::to_string(c.nEntry);
+    EXPECT_EQ(c.nExpected, stFont.m_nWeight) << strCase;
+    if (c.nRecordWeight == 0) continue;
+    EXPECT_EQ(20 + c.nEntry, stFont.m_nHeight) << strCase;
+    EXPECT_EQ(0x86, stFont.m_byCharSet) << strCase;
+    EXPECT_EQ(3, stFont.m_byOutPrecision) << strCase;
+    EXPECT_EQ(2, stFont.m_byClipPrecision) << strCase;
+    EXPECT_EQ(1, stFont.m_byQuality) << strCase;
+    EXPECT_EQ(2, stFont.m_byPitchAndFamily) << strCase;
+    EXPECT_STREQ("Sans", stFont.m_szFaceName) << strCase;
+  }
+}
+
 TEST_F(ConfigLoadTest, ResetWipesEveryCopy) {
   tagDeviceBlocks stBlocks(4);
   std::strcpy(stBlocks.stNetwork.PPPoECfg.PPPoEPassword, "secret-pppoe");

@@ -202,6 +202,7 @@ TEST_F(DeviceNameTest, RenderingStoresTheFontAndTheSaveSendsOnlyTheWideName) {
   EXPECT_EQ(RenderDeviceName(fake, "Hall", stFont), 2);
   EXPECT_EQ(std::memcmp(&stBefore, &CConfigStore::Instance().DeviceSettings().stWorking, sizeof stBefore), 0)
       << "a failed rendering keeps every field";
+  EXPECT_EQ(700, CConfigStore::Instance().m_stDeviceNameFont.m_nWeight) << "and the loaded title font";
 
   StoreDeviceName("Hall");
   ASSERT_EQ(RenderDeviceName(fake, "Hall", stFont), 0);
@@ -219,6 +220,8 @@ TEST_F(DeviceNameTest, RenderingStoresTheFontAndTheSaveSendsOnlyTheWideName) {
   EXPECT_EQ(stName.FontInfo.FontStyle, 400);
   EXPECT_STREQ(stName.FontInfo.FontName, "Noto Sans CJK SC");
   EXPECT_EQ(stName.CharSet, 134);
+  EXPECT_EQ(400, CConfigStore::Instance().m_stDeviceNameFont.m_nWeight);
+  EXPECT_STREQ("Noto Sans CJK SC", CConfigStore::Instance().m_stDeviceNameFont.m_szFaceName);
 
   fake.ClearCalls();
   tagSaveInput stInput;

@@ -69,6 +69,15 @@ CConfigFrame::CConfigFrame(NCL::ICiu& ciu, int32_t hUser, std::string strUserNam
     pColumn->addWidget(m_apButtons[n]);
   }
   pColumn->addStretch(1);
+  // The frame closes from its own button as from the title bar's close (the dialog's rejection:
+  // Esc, the title bar and this button end it alike), also where no window manager gives it a
+  // title bar.
+  m_pCloseButton = new QPushButton(LanguageText("IDS_CLOSE", QStringLiteral("Close")), this);
+  m_pCloseButton->setObjectName(QStringLiteral("CloseButton"));
+  m_pCloseButton->setAutoDefault(false);
+  m_pCloseButton->setMinimumWidth(120);
+  connect(m_pCloseButton, &QPushButton::clicked, this, &QWidget::close);
+  pColumn->addWidget(m_pCloseButton);
   pLayout->addLayout(pColumn);
   auto* pRight = new QVBoxLayout();
   m_pTabBar = new QTabBar(this);

@@ -55,6 +55,7 @@ class CConfigFrame : public QDialog {
   const CPageTabModel& Pages() const { return m_pages; }
   const CNavigationModel& Navigation() const { return m_navigation; }
   QPushButton* Button(int32_t nIndex) const { return m_apButtons[nIndex]; }
+  QPushButton* CloseButton() const { return m_pCloseButton; }
   QTabBar* TabBar() const { return m_pTabBar; }
   QWidget* PageWidget(int32_t nDialog) const;
   QWidget* CurrentPage() const;
@@ -75,6 +76,7 @@ class CConfigFrame : public QDialog {
   CPageTabModel m_pages;
   CNavigationModel m_navigation;
   QPushButton* m_apButtons[CNavigationModel::kButtons] = {};
+  QPushButton* m_pCloseButton = nullptr;
   QTabBar* m_pTabBar = nullptr;
   QStackedWidget* m_pStack = nullptr;
   std::map<int32_t, QWidget*> m_mapPages;  // dialog number -> page window (owned by the stack)

@@ -47,8 +47,12 @@ class Preview {
   Preview& operator=(const Preview&) = delete;
 
   // Connects the channel's stream, registers the frame callback, binds a player and plays it in
-  // the window. False, with everything undone, when any step fails.
+  // the window. False, with everything undone, when any step fails; GetLastError then answers
+  // the unit's result of the step that failed.
   bool Start(const PreviewStartParams& stParams);
+  // The result of the last Start: 0 after a start that succeeded, else the unit's refusal (8:
+  // the stream table is full; 17: the device refused the stream; 10101..: the unit's own).
+  int32_t GetLastError() const { return m_nLastError; }
   // Disconnects; the handle goes when the unit succeeded. The stopped hook is told in every case.
   bool Stop();
   bool IsStarted() const { return m_nStreamHandle.load() != -1; }
@@ -74,6 +78,7 @@ class Preview {
   bool m_bPlaying = false;
   int32_t m_nContrast = 8;
   int32_t m_nBrightness = 8;
+  int32_t m_nLastError = 0;
   // Also read by the frame path's users: atomic.
   std::atomic<int32_t> m_nStreamHandle{-1};
 };

@@ -56,6 +56,7 @@ bool Preview::Start(const PreviewStartParams& stParams) {
   int32_t hStream = -1;
   int32_t nResult = Ciu().RealStreamConnect(&hStream, static_cast<uint32_t>(hUser), &stConnect);
   NVR_DEBUG_LOG << "KestoCIU_RealStreamConnect " << nResult;
+  m_nLastError = nResult;
   if (nResult != 0) return false;
   m_nStreamHandle.store(hStream);
   // Without the frame callback the local recorder would get nothing from this stream: a refused
@@ -63,6 +64,7 @@ bool Preview::Start(const PreviewStartParams& stParams) {
   nResult = Ciu().StreamMediaCB(hStream, &PreviewMediaRelay, nullptr);
   if (nResult != 0) {
     NVR_PLAIN_LOG << "[ERROR] KestoCIU_StreamMediaCB " << hStream << " returned " << nResult;
+    m_nLastError = nResult;
     Stop();
     return false;
   }
@@ -70,6 +72,7 @@ bool Preview::Start(const PreviewStartParams& stParams) {
                              stParams.dwColorWord, stParams.nDrawMode, stParams.pfnDraw,
                              stParams.pDrawUser);
   if (nResult == 0) nResult = Ciu().StreamPlay(hStream, stParams.hWindow);
+  m_nLastError = nResult;
   if (nResult == 0) {
     m_nContrast = 8;
     m_nBrightness = 8;

@@ -416,17 +416,31 @@ int32_t CFakeCiu::ForceIFrame(int32_t hUser, uint32_t dwChannel) {
 
 // ----- Live streams, talk-back and players ------------------------------------------------
 
+void CFakeCiu::SetLiveStreamLimit(uint32_t dwStreams, int32_t nRefusal) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_dwLiveStreamLimit = dwStreams;
+  m_nLiveStreamRefusal = nRefusal;
+}
+
 int32_t CFakeCiu::RealStreamConnect(int32_t* phStream, uint32_t hUser, const StreamConnectPara* pPara) {
   std::lock_guard<std::mutex> guard(m_lock);
   int32_t nResult = RecordLocked("KestoCIU_RealStreamConnect", {hUser}, {}, pPara, pPara ? sizeof *pPara : 0);
-  if (nResult == 0 && phStream != nullptr) *phStream = NextHandleLocked(false);
+  if (nResult == 0 && m_dwLiveStreamLimit != 0 && m_setLiveStreams.size() >= m_dwLiveStreamLimit)
+    nResult = m_nLiveStreamRefusal;
+  if (nResult == 0 && phStream != nullptr) {
+    *phStream = NextHandleLocked(false);
+    m_setLiveStreams.insert(*phStream);
+  }
   return nResult;
 }
 
 int32_t CFakeCiu::RealStreamDisconnect(int32_t hStream) {
   std::lock_guard<std::mutex> guard(m_lock);
   int32_t nResult = RecordLocked("KestoCIU_RealStreamDisconnect", {hStream});
-  if (nResult == 0) m_mapMediaCallbacks.erase(hStream);
+  if (nResult == 0) {
+    m_mapMediaCallbacks.erase(hStream);
+    m_setLiveStreams.erase(hStream);
+  }
   return nResult;
 }
 

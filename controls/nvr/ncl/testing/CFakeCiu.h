@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -79,6 +80,10 @@ class CFakeCiu : public ICiu {
   void SetDataSize(uint32_t dwSize);
   void SetDecoderChannelInfo(uint32_t dwChannel, const DecoderChannelInfo& stInfo);
   void SetHttpConfig(const DeviceHttpConfig& stConfig);
+  // Serves at most that many live streams at once: a RealStreamConnect beyond them answers
+  // nRefusal (8: the unit's stream table is full; 17: the device refused the stream) and gets no
+  // handle. 0 streams: no limit.
+  void SetLiveStreamLimit(uint32_t dwStreams, int32_t nRefusal);
 
   // ----- What was called -------------------------------------------------------------------
   std::vector<tagCiuCall> Calls() const;
@@ -136,6 +141,9 @@ class CFakeCiu : public ICiu {
   int32_t m_nNextLoginHandle = 0;
   int32_t m_nNextHandle = 100;
   std::map<int32_t, std::pair<StreamMediaCallBack, void*>> m_mapMediaCallbacks;
+  uint32_t m_dwLiveStreamLimit = 0;
+  int32_t m_nLiveStreamRefusal = 0;
+  std::set<int32_t> m_setLiveStreams;
   std::map<std::pair<int32_t, int>, std::pair<EventCallBack, void*>> m_mapEventCallbacks;
   std::map<int32_t, std::pair<FileDownloadCallBack, void*>> m_mapFileCallbacks;
   std::map<int32_t, std::pair<FileUploadCallBack, void*>> m_mapUploadCallbacks;

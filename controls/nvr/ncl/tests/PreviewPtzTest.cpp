@@ -121,15 +121,18 @@ TEST_F(CPreviewTest, StartConnectsRegistersOpensAndPlays) {
 TEST_F(CPreviewTest, AFailingStepUndoesTheStart) {
   struct tagCase {
     const char* pszFunction;
+    int32_t nResult;
     std::vector<std::string> vecCalls;
     bool bDisconnected;
   };
   const tagCase cases[] = {
-      {"KestoCIU_RealStreamConnect", {"RealStreamConnect"}, false},
+      // 8: the unit's stream table is full; 17: the device refused the stream.
+      {"KestoCIU_RealStreamConnect", 8, {"RealStreamConnect"}, false},
+      {"KestoCIU_RealStreamConnect", 17, {"RealStreamConnect"}, false},
       // Without the frame callback nothing would reach the recorder: the start fails.
-      {"KestoCIU_StreamMediaCB", {"RealStreamConnect", "StreamMediaCB", "RealStreamDisconnect"}, true},
-      {"KestoCIU_StreamOpen", {"RealStreamConnect", "StreamMediaCB", "StreamOpen", "RealStreamDisconnect"}, true},
-      {"KestoCIU_StreamPlay",
+      {"KestoCIU_StreamMediaCB", 10101, {"RealStreamConnect", "StreamMediaCB", "RealStreamDisconnect"}, true},
+      {"KestoCIU_StreamOpen", 10102, {"RealStreamConnect", "StreamMediaCB", "StreamOpen", "RealStreamDisconnect"}, true},
+      {"KestoCIU_StreamPlay", 10103,
        {"RealStreamConnect", "StreamMediaCB", "StreamOpen", "StreamPlay", "RealStreamDisconnect"}, true},
   };
   for (const tagCase& stCase : cases) {
@@ -139,9 +142,10 @@ TEST_F(CPreviewTest, AFailingStepUndoesTheStart) {
       std::lock_guard<std::mutex> guard(m_hooks.lock);
       m_hooks.vecStopped.clear();
     }
-    m_fake.QueueResult(stCase.pszFunction, 10101);
+    m_fake.QueueResult(stCase.pszFunction, stCase.nResult);
     Preview& preview = PreviewOf(0);
     EXPECT_FALSE(preview.Start(NCL::PreviewStartParams{}));
+    EXPECT_EQ(stCase.nResult, preview.GetLastError()) << "the reason reaches the cell";
     EXPECT_EQ(stCase.vecCalls, ShortNames(m_fake.CallNames()));
     EXPECT_FALSE(preview.IsStarted());
     EXPECT_FALSE(preview.IsPlaying());
@@ -149,6 +153,8 @@ TEST_F(CPreviewTest, AFailingStepUndoesTheStart) {
     EXPECT_EQ(stCase.bDisconnected ? 1u : 0u, m_hooks.vecStopped.size()) << "the recorder forgets the header";
   }
   EXPECT_TRUE(Logged("[ERROR] KestoCIU_StreamMediaCB"));
+  ASSERT_TRUE(PreviewOf(0).Start(NCL::PreviewStartParams{}));
+  EXPECT_EQ(0, PreviewOf(0).GetLastError()) << "a start that succeeded leaves no reason behind";
 }
 
 TEST_F(CPreviewTest, AStoppedPreviewPassesNoHandleAndARefusedStopKeepsIt) {

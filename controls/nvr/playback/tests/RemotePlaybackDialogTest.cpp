@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -11,12 +14,14 @@
 #include <memory>
 #include <vector>
 
+#include "CCapturePreview.h"
 #include "CMyCalendarWidget.h"
 #include "CPlaybackResultPanel.h"
 #include "CRemotePlaybackDialog.h"
 #include "DVSADevice.h"
 #include "KestoQtTestApplication.h"
 #include "NclTestSupport.h"
+#include "PlatformTestFolder.h"
 #include "PlaybackTestSections.h"
 #include "PlayerButtonImages.h"
 
@@ -151,6 +156,57 @@ TEST_F(CRemotePlaybackDialogTest, ContrastBrightnessAndSoundButtonsReachThePlayi
   EXPECT_EQ(7, pSession->GetContrast());
   EXPECT_EQ(8, pSession->GetBright());
   EXPECT_FALSE(pSession->IsSoundOn());
+}
+
+// A snapshot while playing: the box tells the file, and closing it shows the live view's preview
+// window, owned by this dialog, with the picture and the link to its folder. The next snapshot
+// shows the same window again with the new picture.
+TEST_F(CRemotePlaybackDialogTest, ASnapshotOpensThePreviewWithThePictureAndItsFolder) {
+  PlatformTest::CTempFolder folder;
+  NvrPlayback::tagLocalStore store;
+  store.currentDisk = [&folder] { return folder.Path(); };
+  store.snapshotPath = [&folder] { return folder.Sub("images/playback/shot.bmp"); };
+  m_pDialog->SetLocalStore(store);
+  m_pDialog->show();
+  m_fake.QueueSectionQueryAnswer(Section("20240301060000", "20240301070000"));
+  m_pDialog->Button(586)->click();
+  m_pDialog->Button(318)->click();
+  ASSERT_EQ(1, m_pDialog->Controller().PlayState());
+
+  struct SShot {
+    const char* pszFile;
+    Qt::GlobalColor eColour;
+  };
+  const SShot aShots[] = {{"shot.bmp", Qt::red}, {"shot(2).bmp", Qt::blue}};
+  for (const SShot& shot : aShots) {
+    const std::string strExpected = folder.Sub(std::string("images/playback/") + shot.pszFile);
+    m_fake.ClearCalls();
+    m_pDialog->Button(233)->click();
+    ASSERT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamSnapShot").size()) << shot.pszFile;
+    // The player writes the picture; the box names it.
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(shot.eColour);
+    ASSERT_TRUE(picture.save(QString::fromStdString(strExpected), "BMP"));
+    QMessageBox* pBox = nullptr;
+    for (QMessageBox* p : m_pDialog->findChildren<QMessageBox*>()) {
+      if (p->isVisible()) pBox = p;
+    }
+    ASSERT_NE(nullptr, pBox) << shot.pszFile;
+    EXPECT_EQ(QString::fromStdString(strExpected), pBox->text());
+    pBox->button(QMessageBox::Ok)->click();
+
+    NvrShell::CCapturePreview* pPreview = m_pDialog->CapturePreview();
+    ASSERT_NE(nullptr, pPreview) << "the snapshot shows the preview window";
+    EXPECT_EQ(m_pDialog.get(), pPreview->parentWidget());
+    EXPECT_TRUE(pPreview->isVisible());
+    const QPixmap shown = pPreview->findChild<QLabel*>("Picture")->pixmap();
+    ASSERT_FALSE(shown.isNull()) << shot.pszFile;
+    EXPECT_EQ(QColor(shot.eColour), shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2));
+    EXPECT_EQ(QString::fromStdString(folder.Sub("images/playback")), pPreview->LinkFolder());
+    pPreview->findChild<QPushButton*>("CloseButton")->click();
+    EXPECT_FALSE(pPreview->isVisible()) << "closing only hides it";
+  }
+  EXPECT_EQ(1, static_cast<int>(m_pDialog->findChildren<NvrShell::CCapturePreview*>().size())) << "one window, shown again";
 }
 
 // Every glyph is drawn, each differs from the others, and the looks differ in their ink.

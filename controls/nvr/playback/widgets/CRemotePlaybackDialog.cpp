@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "CCapturePreview.h"
 #include "CMyCalendarWidget.h"
 #include "CPlaybackResultPanel.h"
 #include "CRemoteDownloadDialog.h"
@@ -230,6 +231,12 @@ std::string CRemotePlaybackDialog::OnSnapshot() {
     auto* pBox = new QMessageBox(QMessageBox::Information, QString::fromStdString(Text("IDS_PROMPT")),
                                  QString::fromStdString(strPath), QMessageBox::Ok, this);
     pBox->setAttribute(Qt::WA_DeleteOnClose);
+    // The preview is the live view's window, owned by this dialog: made at the first snapshot,
+    // then only shown again over it with the new picture.
+    connect(pBox, &QMessageBox::finished, this, [this, strPicture = QString::fromStdString(strPath)] {
+      if (m_pCapturePreview == nullptr) m_pCapturePreview = new NvrShell::CCapturePreview(this);
+      m_pCapturePreview->ShowPicture(strPicture);
+    });
     pBox->open();
   }
   return strPath;

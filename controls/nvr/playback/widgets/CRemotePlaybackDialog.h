@@ -28,6 +28,10 @@ namespace NvrCommon {
 class CMyCalendarWidget;
 }
 
+namespace NvrShell {
+class CCapturePreview;
+}
+
 namespace NvrPlayback {
 
 class CPlaybackResultPanel;
@@ -63,8 +67,11 @@ class CRemotePlaybackDialog : public QDialog,
   bool IsFullScreen() const { return m_bFullScreen; }
   // The record disk, the local settings request (1157) and the snapshot names of the store.
   void SetLocalStore(tagLocalStore store) { m_store = std::move(store); }
-  // The snapshot button: the file written, empty when none.
+  // The snapshot button: the file written, empty when none. A written file is told in a box;
+  // when the box is closed the snapshot preview shows the picture.
   std::string OnSnapshot();
+  // The snapshot preview (null before the first snapshot was shown).
+  NvrShell::CCapturePreview* CapturePreview() const { return m_pCapturePreview; }
   // The download button: runs the download dialog modally (false with no checked channel or no right).
   bool OnDownload();
   void OnEnlarge();
@@ -111,6 +118,7 @@ class CRemotePlaybackDialog : public QDialog,
   std::string m_strLastMessage;
   bool m_bCheckingChannel = false;
   CRemoteDownloadDialog* m_pDownload = nullptr;
+  NvrShell::CCapturePreview* m_pCapturePreview = nullptr;
   tagLocalStore m_store;
   CRemotePlaybackController::RightCheck m_hasRight;
   int32_t m_nCheckedChannel = 0;

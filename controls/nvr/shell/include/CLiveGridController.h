@@ -70,7 +70,8 @@ class CLiveGridController {
   // True when the channel is shown (also when it was already).
   bool OpenChannel(NCL::DVSADevice& device, int32_t nChannel);
   // Each channel with live-view right (7) not shown yet, into the first cell without channel.
-  // The channels whose stream the device refused are kept for OpenAllFailures.
+  // The channels whose stream the device refused are kept for OpenAllFailures; a full stream
+  // table is noticed once.
   std::set<int32_t> OpenAllChannels(NCL::DVSADevice& device);
   // The channels the last OpenAllChannels could not start (a free cell was there, the start
   // failed), so that the view can tell the user.
@@ -97,7 +98,9 @@ class CLiveGridController {
   int32_t CellOfChannel(int32_t nChannel) const;
 
  private:
-  bool BindPreview(int32_t nCell, NCL::Preview* pPreview, int32_t nChannel);
+  // Binds and starts; a refused start leaves the cell empty (a full stream table named in it and,
+  // with bTellStreamFull, in a notice).
+  bool BindPreview(int32_t nCell, NCL::Preview* pPreview, int32_t nChannel, bool bTellStreamFull = true);
   bool StartPreview(tagCell& cell);
   void Notice(int32_t nCell, const char* pszKey) const;
 

@@ -15,6 +15,8 @@ namespace NvrShell {
 
 namespace {
 constexpr int32_t kLiveViewRight = 7;
+// The unit's answer to a stream start when its stream table is full.
+constexpr int32_t kStreamTableFull = 8;
 
 bool FileExists(const std::string& strPath) {
   struct stat stInfo {};
@@ -77,7 +79,7 @@ bool CLiveGridController::StartPreview(tagCell& cell) {
   return true;
 }
 
-bool CLiveGridController::BindPreview(int32_t nCell, NCL::Preview* pPreview, int32_t nChannel) {
+bool CLiveGridController::BindPreview(int32_t nCell, NCL::Preview* pPreview, int32_t nChannel, bool bTellStreamFull) {
   tagCell& cell = m_aCells[nCell];
   if (pPreview->IsStarted()) {
     Notice(nCell, "IDS_CHOPENEDTOCLOSE");
@@ -93,6 +95,14 @@ bool CLiveGridController::BindPreview(int32_t nCell, NCL::Preview* pPreview, int
   if (!StartPreview(cell)) {
     cell.pPreview = nullptr;
     cell.nChannel = -1;
+    // The cell stays empty. A full stream table is named there (and told) so that the user
+    // knows why the channel shows nothing; any other refusal leaves it idle, and the view says
+    // that the operation failed.
+    const bool bStreamFull = pPreview->GetLastError() == kStreamTableFull;
+    cell.strStatusKey = bStreamFull ? "IDS_STREAMFULL" : "IDS_MSGIDLE";
+    NVR_DEBUG_LOG << "Channel " << nChannel + 1 << " did not start in cell " << nCell << ": "
+                  << pPreview->GetLastError();
+    if (bStreamFull && bTellStreamFull) Notice(nCell, "IDS_STREAMFULL");
     return false;
   }
   return true;
@@ -118,16 +128,19 @@ bool CLiveGridController::OpenChannel(NCL::DVSADevice& device, int32_t nChannel)
 std::set<int32_t> CLiveGridController::OpenAllChannels(NCL::DVSADevice& device) {
   std::set<int32_t> setOpened;
   m_setOpenAllFailures.clear();
+  bool bToldStreamFull = false;
   for (int32_t i = 0; i < device.GetChannelCount(); ++i) {
     if (!NvrCommon::UserRights::Instance().HasRight(kLiveViewRight, static_cast<uint32_t>(i), false)) continue;
     NCL::DVSAChannel* pChannel = device.GetChannel(i);
     if (pChannel == nullptr || pChannel->GetPreview()->IsStarted()) continue;
     for (int32_t k = 0; k < kCellCount; ++k) {
       if (m_aCells[k].pPreview != nullptr) continue;
-      if (BindPreview(k, pChannel->GetPreview(), i)) {
+      // A full stream table is told once for the whole run; the cell that was tried names it.
+      if (BindPreview(k, pChannel->GetPreview(), i, !bToldStreamFull)) {
         setOpened.insert(i);
       } else {
         m_setOpenAllFailures.insert(i);
+        bToldStreamFull = bToldStreamFull || m_aCells[k].strStatusKey == "IDS_STREAMFULL";
       }
       break;
     }

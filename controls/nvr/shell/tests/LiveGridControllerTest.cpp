@@ -116,6 +116,65 @@ TEST_F(CLiveGridControllerTest, OpenAllKeepsTheChannelsWhoseStartWasRefused) {
   EXPECT_TRUE(m_grid.OpenAllFailures().empty());
 }
 
+// A unit that serves N live streams: the starts beyond them are refused and their cells stay
+// empty. 8 (the stream table is full) is named in each refused cell and in one notice per action;
+// any other refusal leaves the cell idle, and the view says that the operation failed (the
+// channels kept for it). The camera edition starts its cells through a hook of its own (sub-stream
+// kinds, the positioning frame's draw callback) and is told alike.
+TEST_F(CLiveGridControllerTest, StartsBeyondTheServedStreamsSayWhyInTheirCells) {
+  struct tagCase {
+    const char* pszEdition;
+    bool bCameraHook;
+    int32_t nRefusal;
+    const char* pszCellKey;
+    std::vector<std::string> vecNotices;
+  };
+  const tagCase cases[] = {
+      {"nvr", false, 8, "IDS_STREAMFULL", {"3:IDS_STREAMFULL"}},
+      {"nvr", false, 17, "IDS_MSGIDLE", {}},
+      {"camera", true, 8, "IDS_STREAMFULL", {"3:IDS_STREAMFULL"}},
+      {"camera", true, 17, "IDS_MSGIDLE", {}},
+  };
+  LogIn(8);
+  for (const tagCase& stCase : cases) {
+    SCOPED_TRACE(std::string(stCase.pszEdition) + " " + std::to_string(stCase.nRefusal));
+    m_grid.CloseAllChannels();
+    m_vecNotices.clear();
+    m_grid.SetStartHook(nullptr);
+    if (stCase.bCameraHook) {
+      m_grid.SetStartHook([](int32_t, NCL::PreviewStartParams& stParams) {
+        stParams.nMediaType = 4;
+        stParams.nDrawMode = 2;
+      });
+    }
+    m_fake.SetLiveStreamLimit(3, stCase.nRefusal);
+    EXPECT_EQ((std::set<int32_t>{0, 1, 2}), m_grid.OpenAllChannels(*m_pDevice));
+    EXPECT_EQ((std::set<int32_t>{3, 4, 5, 6, 7}), m_grid.OpenAllFailures());
+    // Each refused channel was tried in the first empty cell, which stays empty.
+    EXPECT_EQ(stCase.pszCellKey, m_grid.Cell(3).strStatusKey);
+    for (int32_t k = 3; k < NvrShell::kCellCount; ++k) EXPECT_EQ(nullptr, m_grid.Cell(k).pPreview) << k;
+    EXPECT_EQ("IDS_MSGPREVIEWING", m_grid.Cell(2).strStatusKey);
+    EXPECT_EQ(stCase.vecNotices, m_vecNotices) << "open all tells the full table once";
+
+    // One channel from the tree into an empty cell.
+    m_vecNotices.clear();
+    m_grid.Select(9);
+    EXPECT_FALSE(m_grid.OpenChannel(*m_pDevice, 6));
+    EXPECT_EQ(stCase.pszCellKey, m_grid.Cell(9).strStatusKey);
+    std::vector<std::string> vecExpected;
+    if (stCase.nRefusal == 8) vecExpected.push_back("9:IDS_STREAMFULL");
+    EXPECT_EQ(vecExpected, m_vecNotices);
+
+    // A stream freed: the next start in that cell plays and the reason goes.
+    ASSERT_TRUE(m_grid.StopCell(0));
+    ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 6));
+    EXPECT_EQ(9, m_grid.CellOfChannel(6));
+    EXPECT_EQ("IDS_MSGPREVIEWING", m_grid.Cell(9).strStatusKey);
+    m_grid.Select(0);
+  }
+  m_fake.SetLiveStreamLimit(0, 0);
+}
+
 TEST_F(CLiveGridControllerTest, AStopTheStreamRefusesKeepsTheCell) {
   LogIn(2);
   ASSERT_TRUE(m_grid.OpenChannel(*m_pDevice, 0));

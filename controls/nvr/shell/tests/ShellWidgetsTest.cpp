@@ -11,11 +11,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QDate>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,7 +28,10 @@
 
 #include "ActiveDeviceContext.h"
 #include "CConfigFrame.h"
+#include "CCapturePreview.h"
 #include "CConfigMirror.h"
+#include "CDialogTextMap.h"
+#include "CWidgetTextTarget.h"
 #include "CLiveGridWidget.h"
 #include "CLoginForm.h"
 #include "CLoginSlots.h"
@@ -784,6 +790,63 @@ TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswers
   EXPECT_TRUE(pKeptFile.isNull());
 }
 
+// The tool bar's remote playback window takes its snapshots on the record disk of the store and
+// shows them in the preview window (the live view's), with the link to the picture's folder.
+TEST_F(CShellWidgetsTest, TheRemotePlaybackSnapshotGoesToTheRecordDiskAndShowsThePreview) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  NvrStorage::LocalStorageSettings stBefore;
+  store.GetSettings(stBefore);
+  PlatformTest::CTempFolder disk;
+  NvrStorage::LocalStorageSettings stSettings;
+  stSettings.nRecTimeLen = 30;
+  stSettings.vecDisks = {disk.Path()};
+  ASSERT_TRUE(store.SetSettings(stSettings));
+  NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.ChannelRight[6 - 2] = -1;
+  pView->findChild<QPushButton*>("Tool3000")->click();
+  auto* pRemote = static_cast<NvrPlayback::CRemotePlaybackDialog*>(pView->RemotePlayback());
+  ASSERT_NE(nullptr, pRemote);
+
+  const std::string strDay = QDate::currentDate().toString("yyyyMMdd").toStdString();
+  HistoryQueryResult stSection{};
+  stSection.m_dwRecordType = 1;
+  std::memcpy(stSection.m_szStartTime, (strDay + "060000").c_str(), 14);
+  std::memcpy(stSection.m_szStopTime, (strDay + "070000").c_str(), 14);
+  stSection.m_dwDataSize = 1;
+  m_fake.QueueSectionQueryAnswer(stSection);
+  pRemote->Button(586)->click();
+  pRemote->Button(318)->click();
+  ASSERT_EQ(1, pRemote->Controller().PlayState());
+  m_fake.ClearCalls();
+  pRemote->Button(233)->click();
+  const auto vecShots = m_fake.CallsOf("KestoCIU_StreamSnapShot");
+  ASSERT_EQ(1u, vecShots.size()) << "the snapshot is taken";
+  const std::string strPath = vecShots[0].strText;
+  EXPECT_EQ(0u, strPath.rfind(disk.Path() + "/dozerezaz2/images/", 0)) << strPath;
+  EXPECT_NE(std::string::npos, strPath.find("/playback/")) << strPath;
+  // The player writes the picture; closing the box that names it shows the preview.
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(strPath), "BMP"));
+  QMessageBox* pBox = nullptr;
+  for (QMessageBox* p : pRemote->findChildren<QMessageBox*>()) {
+    if (p->isVisible()) pBox = p;
+  }
+  ASSERT_NE(nullptr, pBox);
+  EXPECT_EQ(QString::fromStdString(strPath), pBox->text());
+  pBox->button(QMessageBox::Ok)->click();
+  ASSERT_NE(nullptr, pRemote->CapturePreview());
+  EXPECT_TRUE(pRemote->CapturePreview()->isVisible());
+  EXPECT_EQ(QString::fromStdString(strPath.substr(0, strPath.rfind('/'))), pRemote->CapturePreview()->LinkFolder());
+  const QPixmap shown = pRemote->CapturePreview()->findChild<QLabel*>("Picture")->pixmap();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(QColor(Qt::red), shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2));
+
+  m_pWindow.reset();
+  EXPECT_TRUE(store.SetSettings(stBefore));
+}
+
 // The hidden language box of a form as a user's choice in it would reach it.
 void ChooseLanguage(CLoginForm& form, int iIndex) {
   auto* pBox = form.findChild<QComboBox*>("Language");
@@ -863,6 +926,42 @@ TEST_F(CShellWidgetsTest, TheLanguageSwitchCarriesTheTypedFieldsToTheFormOfThatL
   EXPECT_TRUE(pSecond->isVisible());
   EXPECT_FALSE(pFirst->isVisible());
   EXPECT_EQ("", Field(pSecond, "User")->text());
+}
+
+// In an English session the form's labels, frame and buttons carry the language file's
+// "IDD_LOGIN" texts, each on the control of its id; the background picture drawn at build time
+// beside the control module is decoded and drawn over the whole form.
+TEST_F(CShellWidgetsTest, TheLoginFormTakesItsTextsAndBackgroundFromBesideTheModule) {
+  NvrCommon::CDialogTextMap expected;
+  ASSERT_TRUE(NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_LOGIN", expected))
+      << "the English file holds the form's texts";
+  MakeWindow();
+  CLoginForm* pForm = m_pWindow->LoginForm();
+  const auto fnTextOf = [pForm](int32_t nId) -> std::string {
+    for (QWidget* pWidget : pForm->findChildren<QWidget*>()) {
+      if (pWidget->property(NvrCommon::kControlIdProperty).toInt() != nId) continue;
+      if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) return pLabel->text().toStdString();
+      if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) return pButton->text().toStdString();
+      if (auto* pGroup = qobject_cast<QGroupBox*>(pWidget)) return pGroup->title().toStdString();
+    }
+    return "(no control " + std::to_string(nId) + ")";
+  };
+  for (const int32_t nId : {305, 306, 307, 308, 309, 316, 317, 352}) {
+    ASSERT_EQ(1u, expected.Texts().count(nId)) << nId;
+    EXPECT_EQ(expected.Texts().at(nId), fnTextOf(nId)) << nId;
+  }
+
+  // The test program's folder holds no picture: the plain colour.
+  EXPECT_FALSE(pForm->HasBackground());
+  const std::string strModule = TARSEL_PATH;
+  const QString strPicture =
+      QString::fromStdString(strModule.substr(0, strModule.rfind('/')) + "/" + CLoginForm::kBackgroundFile);
+  ASSERT_TRUE(pForm->LoadBackground(strPicture)) << strPicture.toStdString();
+  const QImage shown = pForm->grab().toImage();
+  // A corner outside the frame shows the picture, not the plain window colour.
+  EXPECT_NE(QColor(255, 255, 238), shown.pixelColor(shown.width() - 3, shown.height() - 3));
+  EXPECT_FALSE(pForm->LoadBackground(QStringLiteral("/nonexistent/loginbkg.jpg")));
+  EXPECT_FALSE(pForm->HasBackground());
 }
 
 TEST_F(CShellWidgetsTest, RestoringSavedFieldsWipesTheSavedPassword) {

@@ -1,16 +1,21 @@
 #include "CLiveGridWidget.h"
 
 #include <QEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 #include "CVideoSurface.h"
 #include "ControlUtilities.h"
 #include "DVSADevice.h"
+#include "LanguageDoc.h"
 #include "MediaBlock.h"
 #include "Preview.h"
+#include "PreviewToolbarPicture.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
 #include "UserRights.h"
@@ -20,10 +25,49 @@ namespace NvrShell {
 namespace {
 constexpr int kFirstButton = 1100;
 constexpr int32_t kPtzRight = 8;
-// The buttons right to left from the close button: their short captions and tips.
-const char* const kButtonCaptions[8] = {"C+", "C-", "B+", "B-", "\u266A", "\u25CF", "\u25A3", "\u00D7"};
+// The buttons 1100..1107: their tool tips, where the edition sets no help texts of its own.
 const char* const kButtonTips[8] = {"Contrast up", "Contrast down", "Brightness up", "Brightness down",
                                     "Sound", "Local recording", "Snapshot", "Close"};
+
+// The strip of the buttons' pictures: the one drawn at build time beside the control module, or
+// the same picture drawn here when that file is missing or has another size. The mask colour is
+// transparent.
+const QPixmap& PreviewToolbarPixmap() {
+  static const QPixmap strip = [] {
+    QImage image(QString::fromStdString(NvrCommon::LanguageDoc::ModuleFolder() + "/" + kPreviewToolbarFile));
+    if (image.width() != kPreviewPictureWidth * kPreviewPictureCount || image.height() != kPreviewPictureHeight) {
+      image = DrawPreviewToolbarStrip();
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(pixmap.createMaskFromColor(PreviewToolbarMaskColor()));
+    return pixmap;
+  }();
+  return strip;
+}
+
+// Button i's icon: normal, mouse over, pressed and disabled pictures of its group; the sound and
+// recording buttons show their "on" picture while checked.
+QIcon ButtonIcon(int i) {
+  const QPixmap& strip = PreviewToolbarPixmap();
+  const auto picture = [&strip, i](int nInGroup) {
+    return strip.copy((i * 4 + nInGroup) * kPreviewPictureWidth, 0, kPreviewPictureWidth, kPreviewPictureHeight);
+  };
+  QIcon icon;
+  if (i == 4 || i == 5) {
+    icon.addPixmap(picture(1), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(picture(2), QIcon::Normal, QIcon::On);
+    icon.addPixmap(picture(0), QIcon::Active, QIcon::Off);
+    icon.addPixmap(picture(0), QIcon::Active, QIcon::On);
+    icon.addPixmap(picture(3), QIcon::Disabled, QIcon::Off);
+    icon.addPixmap(picture(3), QIcon::Disabled, QIcon::On);
+  } else {
+    icon.addPixmap(picture(0), QIcon::Normal);
+    icon.addPixmap(picture(2), QIcon::Active);
+    icon.addPixmap(picture(1), QIcon::Selected);
+    icon.addPixmap(picture(3), QIcon::Disabled);
+  }
+  return icon;
+}
 const QColor kCellColor(85, 94, 155);
 const QColor kGridColor(64, 64, 64);
 const QColor kSelectionColor(0, 255, 0);
@@ -62,8 +106,11 @@ CLiveCellWidget::CLiveCellWidget(CLiveGridWidget& grid, int32_t nIndex)
   for (int i = 0; i < 8; ++i) {
     auto* pButton = new QToolButton(this);
     pButton->setObjectName(QString("Button%1").arg(kFirstButton + i));
-    pButton->setText(QString::fromUtf8(kButtonCaptions[i]));
-    pButton->setToolTip(QString::fromUtf8(kButtonTips[i]));
+    pButton->setText(QString::fromUtf8(kButtonTips[i]));
+    pButton->setToolTip(pButton->text());
+    pButton->setIcon(ButtonIcon(i));
+    pButton->setIconSize(QSize(kPreviewPictureWidth, kPreviewPictureHeight));
+    pButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     pButton->setFont(font);
     pButton->setAutoRaise(true);
     pButton->setCheckable(i == 4 || i == 5);
@@ -76,9 +123,11 @@ CLiveCellWidget::CLiveCellWidget(CLiveGridWidget& grid, int32_t nIndex)
 QToolButton* CLiveCellWidget::Button(int nId) const { return m_apButtons.at(nId - kFirstButton); }
 
 void CLiveCellWidget::Refresh(const CLiveGridController::tagCell& cell) {
-  QString strStatus = ShellText(cell.strStatusKey.c_str(), cell.strStatusKey == "IDS_MSGPREVIEWING" ? "Previewing"
-                                                           : cell.strStatusKey == "IDS_STARTINGPREVIEW" ? "Starting..."
-                                                                                                      : "Idle");
+  const std::string& strKey = cell.strStatusKey;
+  QString strStatus = ShellText(strKey.c_str(), strKey == "IDS_MSGPREVIEWING"     ? "Previewing"
+                                                : strKey == "IDS_STARTINGPREVIEW" ? "Starting..."
+                                                : strKey == "IDS_STREAMFULL"      ? "Stream table full"
+                                                                                  : "Idle");
   if (cell.nChannel >= 0) strStatus = QString("%1 %2").arg(cell.nChannel + 1).arg(strStatus);
   m_pStatus->setText(strStatus);
   m_apButtons[4]->setChecked(cell.bSound);
@@ -188,7 +237,14 @@ CLiveGridWidget::CLiveGridWidget(QWidget* pParent) : QWidget(pParent) {
 
 void CLiveGridWidget::SetButtonPrompts(ButtonPromptText fnText) {
   m_fnPromptText = std::move(fnText);
-  for (CLiveCellWidget* pCell : m_apCells) pCell->ShowPromptLine(static_cast<bool>(m_fnPromptText));
+  for (CLiveCellWidget* pCell : m_apCells) {
+    pCell->ShowPromptLine(static_cast<bool>(m_fnPromptText));
+    // The help texts are the buttons' tool tips too.
+    for (int nId = kFirstButton; m_fnPromptText && nId < kFirstButton + 8; ++nId) {
+      const QString strText = m_fnPromptText(nId);
+      if (!strText.isEmpty()) pCell->Button(nId)->setToolTip(strText);
+    }
+  }
 }
 
 void CLiveGridWidget::RefreshCells() {

@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
+#include "CWidgetTextTarget.h"
 #include "ControlUtilities.h"
 #include "ShellRules.h"
 #include "ShellTexts.h"
@@ -30,29 +32,43 @@ CLoginForm::CLoginForm(QWidget* pParent) : QWidget(pParent) {
   palette.setColor(QPalette::Window, QColor(255, 255, 238));
   setPalette(palette);
 
-  m_pBox = new QGroupBox(ShellText("IDS_LOGIN_TITLE", "Log in to the device"), this);
+  // The built-in texts are the form's own; the language file's entries under "IDD_LOGIN" (by
+  // control id) replace them below.
+  m_pBox = new QGroupBox(QStringLiteral("Log in"), this);
+  NvrCommon::SetControlId(m_pBox, 306);
   auto* pLayout = new QGridLayout(m_pBox);
   m_pUser = new QLineEdit(m_pBox);
   m_pUser->setObjectName("User");
   m_pUser->setMaxLength(kFieldLength);
+  NvrCommon::SetControlId(m_pUser, 302);
   m_pPassword = new QLineEdit(m_pBox);
   m_pPassword->setObjectName("Password");
   m_pPassword->setMaxLength(kFieldLength);
   m_pPassword->setEchoMode(QLineEdit::Password);
-  m_pPortLabel = new QLabel(ShellText("IDS_LOGIN_PORT", "Command port:"), m_pBox);
+  NvrCommon::SetControlId(m_pPassword, 303);
+  m_pPortLabel = new QLabel(QStringLiteral("Command port:"), m_pBox);
+  NvrCommon::SetControlId(m_pPortLabel, 309);
   m_pPort = new QLineEdit(QString::number(NvrShell::kDefaultCommandPort), m_pBox);
   m_pPort->setObjectName("Port");
   m_pPort->setValidator(new QIntValidator(0, 99999, m_pPort));
-  m_pAutoOpen = new QCheckBox(ShellText("IDS_LOGIN_AUTOOPEN", "Open the live view of all channels"), m_pBox);
+  NvrCommon::SetControlId(m_pPort, 304);
+  m_pAutoOpen = new QCheckBox(QStringLiteral("Open the live view of all channels"), m_pBox);
   m_pAutoOpen->setObjectName("AutoOpen");
-  m_pLoginButton = new QPushButton(ShellText("IDS_LOGIN_BUTTON", "Log in"), m_pBox);
+  NvrCommon::SetControlId(m_pAutoOpen, 352);
+  m_pLoginButton = new QPushButton(QStringLiteral("Log in"), m_pBox);
   m_pLoginButton->setObjectName("LoginButton");
   m_pLoginButton->setDefault(true);
-  m_pResetButton = new QPushButton(ShellText("IDS_LOGIN_RESET", "Reset"), m_pBox);
+  NvrCommon::SetControlId(m_pLoginButton, 316);
+  m_pResetButton = new QPushButton(QStringLiteral("Reset"), m_pBox);
   m_pResetButton->setObjectName("ResetButton");
-  pLayout->addWidget(new QLabel(ShellText("IDS_LOGIN_USER", "User name:"), m_pBox), 0, 0);
+  NvrCommon::SetControlId(m_pResetButton, 317);
+  auto* pUserLabel = new QLabel(QStringLiteral("User name:"), m_pBox);
+  NvrCommon::SetControlId(pUserLabel, 307);
+  auto* pPasswordLabel = new QLabel(QStringLiteral("Password:"), m_pBox);
+  NvrCommon::SetControlId(pPasswordLabel, 308);
+  pLayout->addWidget(pUserLabel, 0, 0);
   pLayout->addWidget(m_pUser, 0, 1);
-  pLayout->addWidget(new QLabel(ShellText("IDS_LOGIN_PASSWORD", "Password:"), m_pBox), 1, 0);
+  pLayout->addWidget(pPasswordLabel, 1, 0);
   pLayout->addWidget(m_pPassword, 1, 1);
   pLayout->addWidget(m_pPortLabel, 2, 0);
   pLayout->addWidget(m_pPort, 2, 1);
@@ -62,8 +78,13 @@ CLoginForm::CLoginForm(QWidget* pParent) : QWidget(pParent) {
   pButtons->addWidget(m_pResetButton);
   pLayout->addLayout(pButtons, 4, 0, 1, 2);
   m_pBox->adjustSize();
+  // The language label is hidden; the language box is filled and then hidden.
+  auto* pLanguageLabel = new QLabel(QStringLiteral("Language:"), this);
+  NvrCommon::SetControlId(pLanguageLabel, 305);
+  pLanguageLabel->hide();
   m_pLanguage = new QComboBox(this);
   m_pLanguage->setObjectName("Language");
+  NvrCommon::SetControlId(m_pLanguage, 300);
   m_pLanguage->addItem(ShellText("IDS_LANG_CHS", "Simplified Chinese"));
   m_pLanguage->addItem(ShellText("IDS_LANG_EN", "English"));
   SelectLanguage(NvrCommon::GetResourceLanguage());
@@ -89,7 +110,33 @@ CLoginForm::CLoginForm(QWidget* pParent) : QWidget(pParent) {
   m_fnMessage = [this](const QString& strCaption, const QString& strText) {
     QMessageBox::warning(this, strCaption, strText);
   };
+  LoadLanguage();
+  NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_LOGIN", this);
+  m_pBox->adjustSize();
+  LoadBackground(QString::fromStdString(NvrCommon::LanguageDoc::ModuleFolder() + "/" + kBackgroundFile));
   ShowPortBox(true);
+}
+
+bool CLoginForm::LoadBackground(const QString& strPath) {
+  // A missing or undecodable picture leaves the plain background colour, without a message.
+  QImage picture;
+  m_bBackgroundLoaded = picture.load(strPath, "JPG");
+  m_background = m_bBackgroundLoaded ? picture : QImage();
+  m_scaledBackground = QPixmap();
+  update();
+  return m_bBackgroundLoaded;
+}
+
+void CLoginForm::paintEvent(QPaintEvent* pEvent) {
+  QWidget::paintEvent(pEvent);
+  if (!m_bBackgroundLoaded) return;
+  // Resampled to the form's size once per size, with the edge pixels repeated by the scaler.
+  if (m_scaledBackground.size() != size()) {
+    m_scaledBackground = QPixmap::fromImage(
+        m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, m_scaledBackground);
 }
 
 void CLoginForm::SetDeviceAddress(const QString& strAddress) {

@@ -4,11 +4,14 @@
 // tell it), the auto-open check box, login and reset. Qt's focus chain gives Tab; Enter in any
 // field starts one login. The logic is CLoginController's.
 
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 
 #include "CLoginController.h"
+#include "LanguageDoc.h"
 #include "ShellRules.h"
 
 class QCheckBox;
@@ -26,7 +29,14 @@ class CLoginForm : public QWidget {
   // Shows a warning (caption, text); a message box unless a test replaces it.
   using MessageSink = std::function<void(const QString& strCaption, const QString& strText)>;
 
+  // The background picture's file, looked for in the folder of the control module.
+  static constexpr const char* kBackgroundFile = "loginbkg.jpg";
+
   explicit CLoginForm(QWidget* pParent = nullptr);
+  // Decodes the JPEG file as the form's background, drawn stretched over the whole form; false
+  // (plain background colour) when it cannot be read.
+  bool LoadBackground(const QString& strPath);
+  bool HasBackground() const { return m_bBackgroundLoaded; }
   CLoginController& Controller() { return m_controller; }
   void SetMessageSink(MessageSink fnSink) { m_fnMessage = std::move(fnSink); }
   void SetDeviceAddress(const QString& strAddress);
@@ -63,12 +73,17 @@ class CLoginForm : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* pEvent) override;
   void showEvent(QShowEvent* pEvent) override;
+  void paintEvent(QPaintEvent* pEvent) override;
 
  private:
   void ShowMessage(const QString& strText);
   void ShowPortBox(bool bShown);
 
   CLoginController m_controller;
+  NvrCommon::LanguageDoc m_language;
+  QImage m_background;
+  QPixmap m_scaledBackground;
+  bool m_bBackgroundLoaded = false;
   MessageSink m_fnMessage;
   QGroupBox* m_pBox = nullptr;
   QLineEdit* m_pUser = nullptr;

@@ -1,7 +1,6 @@
 #include "CMainViewWidget.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,12 +10,9 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
-#include <QVBoxLayout>
-
-#include <filesystem>
 
 #include "ActiveDeviceContext.h"
+#include "CCapturePreview.h"
 #include "CConfigFrame.h"
 #include "CLiveGridWidget.h"
 #include "CPtzPanelWidget.h"
@@ -390,72 +386,8 @@ void CMainViewWidget::OnLayout(int32_t nCode) {
 void CMainViewWidget::ShowSnapshot(const QString& strPath) {
   // The snapshot preview: created at the first snapshot, then only shown and hidden; closing it
   // hides it until the next one.
-  if (m_pSnapshotPreview == nullptr) {
-    auto* pDialog = new QDialog(this);
-    pDialog->setObjectName("SnapshotPreview");
-    pDialog->setWindowTitle(ShellText("IDS_SNAPSHOT", "Snapshot"));
-    pDialog->setStyleSheet("QDialog { background: rgb(230,230,255); }");
-    auto* pLayout = new QVBoxLayout(pDialog);
-    auto* pPicture = new QLabel(pDialog);
-    pPicture->setObjectName("Picture");
-    pPicture->setFixedSize(kPreviewWidth, kPreviewHeight);
-    pPicture->setAlignment(Qt::AlignCenter);
-    auto* pFolderLink = new QPushButton(QString::fromStdString(NvrCommon::LoadResString(7100)), pDialog);
-    pFolderLink->setObjectName("FolderLink");
-    pFolderLink->setFlat(true);
-    pFolderLink->setCursor(Qt::PointingHandCursor);
-    pFolderLink->setStyleSheet("QPushButton { color: blue; text-decoration: underline; border: none; }");
-    connect(pFolderLink, &QPushButton::clicked, pDialog, [pFolderLink] {
-      NVR_PLAIN_LOG << "CCapturePreview::OnHbtnClicked";
-      QDesktopServices::openUrl(QUrl::fromLocalFile(pFolderLink->property("folder").toString()));
-    });
-    auto* pClose = new QPushButton(ShellText("IDS_CLOSE", "Close"), pDialog);
-    pClose->setObjectName("CloseButton");
-    connect(pClose, &QPushButton::clicked, pDialog, &QDialog::hide);
-    auto* pBottom = new QHBoxLayout;
-    pBottom->addWidget(pFolderLink);
-    pBottom->addStretch();
-    pBottom->addWidget(pClose);
-    pLayout->addWidget(pPicture);
-    pLayout->addLayout(pBottom);
-    m_pSnapshotPreview = pDialog;
-  }
-  m_pSnapshotPreview->show();
-  m_pSnapshotPreview->raise();
-  LoadPreviewPicture(strPath);
-}
-
-bool CMainViewWidget::LoadPreviewPicture(const QString& strPath) {
-  // A missing or empty file changes nothing on screen.
-  const std::string strFile = strPath.toStdString();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(strFile, error) || std::filesystem::file_size(strFile, error) == 0 || error) {
-    return false;
-  }
-  auto* pPicture = m_pSnapshotPreview->findChild<QLabel*>("Picture");
-  QPixmap picture;
-  switch (PreviewPictureOf(strFile)) {
-    case PreviewPicture::Bmp: {
-      // Another signature is logged as 0 x 0 and the file still drawn when it loads.
-      tagBmpSize stSize;
-      if (ReadBmpSize(strFile, stSize) != 0) stSize = {};
-      NVR_PLAIN_LOG << "Picture Size " << stSize.nWidth << " CMP " << pPicture->width();
-      picture.load(strPath, "BMP");
-      break;
-    }
-    case PreviewPicture::Jpeg:
-      picture.load(strPath, "JPG");
-      NVR_PLAIN_LOG << "Picture Size " << picture.width() << " CMP " << pPicture->width();
-      break;
-    case PreviewPicture::None:
-      break;  // not drawn; the link still points to its folder
-  }
-  pPicture->setPixmap(picture.isNull() ? QPixmap()
-                                       : picture.scaled(pPicture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-  auto* pFolderLink = m_pSnapshotPreview->findChild<QPushButton*>("FolderLink");
-  pFolderLink->setProperty("folder", QString::fromStdString(PictureFolderOf(strFile)));
-  pFolderLink->setToolTip(strPath);
-  return true;
+  if (m_pSnapshotPreview == nullptr) m_pSnapshotPreview = new CCapturePreview(this);
+  m_pSnapshotPreview->ShowPicture(strPath);
 }
 
 void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {

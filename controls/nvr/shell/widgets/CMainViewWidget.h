@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "CCapturePreview.h"
+
 class QLabel;
 class QTimer;
 class QPushButton;
@@ -90,7 +92,7 @@ class CMainViewWidget : public QWidget {
   void OnDeviceNameChanged();
 
   // The snapshot preview shown after the last snapshot (null before).
-  QWidget* SnapshotPreview() const { return m_pSnapshotPreview; }
+  CCapturePreview* SnapshotPreview() const { return m_pSnapshotPreview; }
   // Shows the preview with the picture of a snapshot file (a BMP or JPEG by its exact extension).
   void ShowSnapshot(const QString& strPath);
 
@@ -101,16 +103,10 @@ class CMainViewWidget : public QWidget {
   void LogoutRequested();
 
  private:
-  static constexpr int kPreviewWidth = 352;
-  static constexpr int kPreviewHeight = 288;
-
   QString DeviceItemText() const;
   static QString ChannelItemText(const std::string& strName, int32_t nChannel);
   void FillChannelTree();
   void MarkChannels();
-  // Draws the picture of the file into the preview; false (and nothing changed) for a missing or
-  // empty file.
-  bool LoadPreviewPicture(const QString& strPath);
   void ShowMessage(const QString& strText);
 
   int32_t m_nDeviceId;
@@ -129,7 +125,7 @@ class CMainViewWidget : public QWidget {
   QPushButton* m_pCloseAll = nullptr;
   CPtzPanelWidget* m_pPtzPanel = nullptr;
   CLiveGridWidget* m_pGrid = nullptr;
-  QWidget* m_pSnapshotPreview = nullptr;
+  CCapturePreview* m_pSnapshotPreview = nullptr;
   QPointer<QDialog> m_pFileManagement;
   QPointer<QDialog> m_pRemotePlayback;
   CDialogTabHook* m_pTabHook = nullptr;  // the tool bar's, for the two playback windows

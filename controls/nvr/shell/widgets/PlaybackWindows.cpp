@@ -139,6 +139,8 @@ bool OpenRemotePlayback(QWidget* pOwner, NCL::DVSADevice& device, QPointer<QDial
           return NvrCommon::UserRights::Instance().HasRight(kRemotePlaybackRight, static_cast<uint32_t>(nChannel), false);
         },
         {}, pOwner);
+    // The snapshot button's record disk, settings request and picture names.
+    pDialog->SetLocalStore(LocalStoreFor(&device));
     pDialog->setWindowFlag(Qt::Window);
     pDialog->setAttribute(Qt::WA_DeleteOnClose);
     pHolder = pDialog;

@@ -11,6 +11,8 @@
 //                                                          (normalised), in order; others skipped
 //   "SubStream"       16 bytes, one per channel            the first 16 bytes of at most 260
 //                                                          (bytes or text), the rest zero
+//   "PictureRoots"    every record root a snapshot was     as "Disks"
+//                     taken on, one per line
 //
 // A missing value leaves its setting as it was; so does a "CircularRecord" or "RecTimeLen" text
 // longer than 259 characters and a "SubStream" value longer than 260 bytes.
@@ -52,6 +54,13 @@ bool LoadStorageSettings(const Settings::CKeyStore& store, LocalStorageSettings&
 // Creates the key when missing and writes "CircularRecord", "RecTimeLen", "Disks" and
 // "SubStream" in this order; false at the first write that fails (the values before it stay).
 bool SaveStorageSettings(Settings::CKeyStore& store, const LocalStorageSettings& stSettings);
+
+// The record roots snapshots were taken on ("PictureRoots"), in the order first used; empty
+// when the value is missing. The local picture search walks them beside the listed roots, so a
+// disk taken out of the settings keeps its pictures findable while it is mounted.
+std::vector<std::string> LoadPictureRoots(const Settings::CKeyStore& store);
+// Adds the root to "PictureRoots" unless it is there: false when it could not be written.
+bool AddPictureRoot(Settings::CKeyStore& store, const std::string& strRoot);
 
 // The decimal reading of "RecTimeLen": optional blanks and sign, then digits up to the first
 // other character (held to the int32 range); 0 without digits.

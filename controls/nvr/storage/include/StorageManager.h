@@ -115,8 +115,12 @@ class StorageManager {
   void UpdateDiskSpace();
   // The file of a live snapshot of the channel, and of a snapshot during playback; empty with no
   // current disk. Nothing is created.
+  // The root of a path given out is kept among the picture roots.
   std::string MakeSnapshotPath(const NCL::DVSADevice* pDevice, const NCL::Channel* pChannel);
   std::string MakePlaybackSnapshotPath(const NCL::DVSADevice* pDevice);
+  // The roots the picture search walks: the listed record roots, then every other root a
+  // snapshot was taken on.
+  std::vector<std::string> PictureRoots() const;
   // Where WM_DEVMAIN_DISKFULL is posted (the main view; null: nowhere). Not owned; the window
   // clears it before it goes.
   void SetMainViewSink(IMessageSink* pSink);
@@ -179,6 +183,7 @@ class StorageManager {
   void StartRebuild();
   void JoinRebuild();
   std::vector<std::string> DisksCopy() const;
+  void NotePictureRoot(const std::string& strRoot);
   std::string DeviceKey() const;
   // Marks every recorder with an open file as disk-changed (under the exclusive recorder lock).
   void MarkRecordersDiskChanged();
@@ -238,6 +243,7 @@ class StorageManager {
   std::atomic<bool> m_bCancelRebuild{false};
 
   std::mutex m_lockSink;
+  std::mutex m_lockPictureRoots;  // the read, add and write of "PictureRoots"
   IMessageSink* m_pMainViewSink = nullptr;
 };
 

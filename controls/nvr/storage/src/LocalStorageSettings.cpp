@@ -1,5 +1,6 @@
 #include "LocalStorageSettings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr const char* kCircularRecord = "CircularRecord";
 constexpr const char* kRecTimeLen = "RecTimeLen";
 constexpr const char* kDisks = "Disks";
+constexpr const char* kPictureRoots = "PictureRoots";
 constexpr const char* kSubStream = "SubStream";
 // The lengths the store reads: a longer value counts as missing.
 constexpr std::size_t kMaxShortText = 259;
@@ -116,6 +118,20 @@ bool SaveStorageSettings(Settings::CKeyStore& store, const LocalStorageSettings&
     return false;
   const std::vector<uint8_t> vecBytes(stSettings.abySubStream.begin(), stSettings.abySubStream.end());
   return store.SetBytes(kSettingsKey, kSubStream, vecBytes) == eStoreResult::eOk;
+}
+
+std::vector<std::string> LoadPictureRoots(const Settings::CKeyStore& store) {
+  std::string strText;
+  if (store.GetText(kSettingsKey, kPictureRoots, strText) != eStoreResult::eOk) return {};
+  return ParseDisks(strText);
+}
+
+bool AddPictureRoot(Settings::CKeyStore& store, const std::string& strRoot) {
+  std::vector<std::string> vecRoots = LoadPictureRoots(store);
+  if (std::find(vecRoots.begin(), vecRoots.end(), strRoot) != vecRoots.end()) return true;
+  vecRoots.push_back(strRoot);
+  return store.CreateKey(kSettingsKey) == eStoreResult::eOk &&
+         store.SetText(kSettingsKey, kPictureRoots, FormatDisks(vecRoots)) == eStoreResult::eOk;
 }
 
 }  // namespace NvrStorage

@@ -323,6 +323,7 @@ std::string StorageManager::MakeSnapshotPath(const NCL::DVSADevice* pDevice, con
   if (strRoot.empty() || pDevice == nullptr || pChannel == nullptr) return {};
   char acChannel[32];
   std::snprintf(acChannel, sizeof acChannel, "/channel%02d/", pChannel->GetIndex() + 1);
+  NotePictureRoot(strRoot);
   return ImagesFolderOf(strRoot, DeviceKeyOf(pDevice->GetMacAddress())) + acChannel +
          DateTimeText(m_stServices.pClock->NowSeconds()) + ".bmp";
 }
@@ -330,8 +331,27 @@ std::string StorageManager::MakeSnapshotPath(const NCL::DVSADevice* pDevice, con
 std::string StorageManager::MakePlaybackSnapshotPath(const NCL::DVSADevice* pDevice) {
   const std::string strRoot = GetCurrentDisk();
   if (strRoot.empty() || pDevice == nullptr) return {};
+  NotePictureRoot(strRoot);
   return ImagesFolderOf(strRoot, DeviceKeyOf(pDevice->GetMacAddress())) + "/playback/" +
          DateTimeText(m_stServices.pClock->NowSeconds()) + ".bmp";
+}
+
+void StorageManager::NotePictureRoot(const std::string& strRoot) {
+  if (m_stServices.pKeyStore == nullptr) return;
+  std::lock_guard<std::mutex> guard(m_lockPictureRoots);
+  // A root that cannot be kept is logged and the snapshot goes on: the root is listed now, so
+  // only a later removal from the list would hide its pictures.
+  if (!AddPictureRoot(*m_stServices.pKeyStore, strRoot))
+    NVR_PLAIN_LOG << "[ERROR] Picture root not kept: " << strRoot;
+}
+
+std::vector<std::string> StorageManager::PictureRoots() const {
+  std::vector<std::string> vecRoots = DisksCopy();
+  if (m_stServices.pKeyStore == nullptr) return vecRoots;
+  for (const std::string& strRoot : LoadPictureRoots(*m_stServices.pKeyStore)) {
+    if (std::find(vecRoots.begin(), vecRoots.end(), strRoot) == vecRoots.end()) vecRoots.push_back(strRoot);
+  }
+  return vecRoots;
 }
 
 void StorageManager::SetMainViewSink(IMessageSink* pSink) {

@@ -177,10 +177,12 @@ bool StorageManager::QueryRecordFiles(int32_t nChannel, const NCL::QueryTime& st
 bool StorageManager::QueryPictureFiles(int32_t, const NCL::QueryTime& stBegin, const NCL::QueryTime& stEnd,
                                        std::vector<NCL::PlaybackFileItem>& vecRows) {
   // Every channel's pictures and the playback pictures: the channel does not narrow the search.
+  // Every root that holds pictures is walked, listed or no longer listed; one that is not
+  // mounted has no images folder and is passed over.
   const std::string strKey = DeviceKey();
   const int64_t llBegin = SecondsOfLocalTime(stBegin);
   const int64_t llEnd = SecondsOfLocalTime(stEnd);
-  for (const std::string& strRoot : DisksCopy()) {
+  for (const std::string& strRoot : PictureRoots()) {
     const std::string strImages = ImagesFolderOf(strRoot, strKey);
     if (!IsFolder(strImages)) continue;
     for (const tagFolderEntry& stFolder : ListFolder(strImages)) {

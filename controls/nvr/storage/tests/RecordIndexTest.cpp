@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <ctime>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -289,6 +291,49 @@ TEST_F(RecordIndexTest, PicturesOfEveryFolderWithLowerCaseEndingsInTheirTime) {
   vecRows.clear();
   m_pStore->QueryPictureFiles(0, NvrStorage::LocalTimeOf(llNow - 7200), NvrStorage::LocalTimeOf(llNow - 3600), vecRows);
   EXPECT_TRUE(vecRows.empty()) << "taken before the range";
+}
+
+// Pictures stay findable on every root a snapshot was taken on: a disk taken out of the settings
+// is still searched while it is mounted, and one no longer there is passed over.
+TEST_F(RecordIndexTest, PicturesOfARootRemovedFromTheSettingsAreStillFound) {
+  const int64_t llNow = time(nullptr);
+  const std::string strSecond = Root("disk2");
+  const std::string strGone = Root("disk3");
+  m_freeSpace.SetFreeMegabytes(strSecond, 50000);
+  m_freeSpace.SetFreeMegabytes(strGone, 50000);
+  struct SRoot {
+    std::string strRoot;
+    bool bListedAtTheEnd;
+    bool bMountedAtTheEnd;
+  };
+  const SRoot aRoots[] = {{m_strRoot, true, true}, {strSecond, false, true}, {strGone, false, false}};
+  std::map<std::string, std::string> mapPictures;  // root -> the picture taken on it
+  for (const SRoot& root : aRoots) {
+    // The snapshot goes to the current disk: the only one listed at the time.
+    UseRoots({root.strRoot});
+    ASSERT_EQ(root.strRoot, m_pStore->GetCurrentDisk());
+    std::string strPath = m_pStore->MakeSnapshotPath(m_pDevice.get(), m_pDevice->GetChannel(1));
+    ASSERT_FALSE(strPath.empty());
+    // The player writes the picture under that name.
+    const std::string strName = NvrStorage::DateTimeText(llNow);
+    strPath = strPath.substr(0, strPath.rfind('/') + 1) + strName + ".bmp";
+    MakeFile(strPath, 100);
+    mapPictures[root.strRoot] = strPath;
+  }
+  UseRoots({m_strRoot});
+  std::filesystem::remove_all(strGone);
+
+  std::vector<PlaybackFileItem> vecRows;
+  EXPECT_TRUE(m_pStore->QueryFiles(0, StorageManager::kPictureKind, NvrStorage::LocalTimeOf(llNow - 3600),
+                                   NvrStorage::LocalTimeOf(llNow + 3600), vecRows));
+  std::set<std::string> setFound;
+  for (const PlaybackFileItem& stRow : vecRows) setFound.insert(stRow.strPath);
+  for (const SRoot& root : aRoots) {
+    EXPECT_EQ(root.bMountedAtTheEnd ? 1u : 0u, setFound.count(mapPictures[root.strRoot])) << root.strRoot;
+  }
+  EXPECT_EQ(2u, vecRows.size());
+  // The roots searched: the listed one first, then the others in the order they were used.
+  EXPECT_EQ((std::vector<std::string>{m_strRoot, strSecond, strGone}), m_pStore->PictureRoots());
 }
 
 TEST_F(RecordIndexTest, CutPathToBackTakesOffTheLastComponent) {
