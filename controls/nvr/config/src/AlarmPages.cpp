@@ -1,6 +1,7 @@
 #include "AlarmPages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -420,7 +421,10 @@ tagPtzLinkageView PtzViewOf(const HandleExceptionStruct& stHandle, int32_t nChan
   if (nChannel < 0 || nChannel >= kMaxChannels) return stView;
   stView.nAction = stHandle.PtzAction[nChannel];
   if (stView.nAction >= 1 && stView.nAction <= 3) {
-    stView.anNumbers[stView.nAction - 1] = stHandle.PtzIndex[nChannel] + 1;
+    // The index is the device's word: the number shown is worked out in 64 bits, so that the
+    // largest index shows as the largest number instead of overflowing.
+    stView.anNumbers[stView.nAction - 1] =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{stHandle.PtzIndex[nChannel]} + 1, INT32_MAX));
     stView.abEnabled[stView.nAction - 1] = true;
   }
   return stView;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -326,6 +327,9 @@ TEST(AlarmLinkageDialogs, PtzNumbersAndActions) {
   NvrConfig::SelectPtzAction(stHandle, 16, 1);
   NvrConfig::SelectPtzAction(stHandle, 2, 7);
   EXPECT_EQ(stHandle.PtzAction[2], 1);
+  // A device's largest index shows as the largest number (found by fuzzing: the +1 overflowed).
+  stHandle.PtzIndex[2] = INT32_MAX;
+  EXPECT_EQ(NvrConfig::PtzViewOf(stHandle, 2).anNumbers[0], INT32_MAX);
 }
 
 TEST(AlarmLinkageDialogs, SnapshotCountAndInterval) {
