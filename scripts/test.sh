@@ -23,7 +23,11 @@
 #   371 s.
 # - 8 cores, a clone at a new path beside the cache of earlier builds, the machine shared with
 #   other builds and four fuzzers (load 12-16): sanitizer build 738 s, tests 726 s (921 tests),
-#   fuzzing with its clang build 262 s (45 targets). Not measured again on 2 cores with an empty cache.
+#   fuzzing with its clang build 262 s (45 targets).
+# - 2 cores (taskset -c 0,1), empty compiler cache, a clone at a new path, while eight builds and
+#   test runs kept the other 6 cores busy (load 14-19): 5277 s in all; sanitizer build 2858 s,
+#   tests 1707 s (921 passed), fuzzing with its clang build 709 s (45 targets, 10 s each). Within
+#   the 90-minute limit, not within the hour a quiet 2-core machine takes (above).
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
