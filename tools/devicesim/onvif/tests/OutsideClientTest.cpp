@@ -407,3 +407,9 @@ TEST_F(COutsideClientTest, RefusesAnOperationItDoesNotServe) {
 }
 
 }  // namespace
+
+// libonvif leaves some of the documents it builds and parses unfreed (the leak checker's stacks
+// end in libxml2 beneath it); those are the outside client's, not the device's.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libxml2.so\nleak:libonvif.so\n";
+}
