@@ -346,10 +346,14 @@ TEST_F(NpHostWindow, ARealClickOnAPaneDeliversItsStateToThePageFunction) {
   const std::string strFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
   const std::string strLog = m_folder.Path() + "/nphost.log";
   constexpr int32_t kWidth = 800, kHeight = 600;
-  // The page registers its function first, then starts the camera on pane 0.
+  // The page registers its function first, then starts the camera on pane 0. Under the address
+  // checker, strict string checks stay off in the host: the X keyboard library hands strndup
+  // names that end at their length, not at a zero, which strict checking reads as an overrun.
   ASSERT_TRUE(m_host.Start(
       "/bin/sh",
-      {"-c", "export DISPLAY=" + strDisplay + " QT_QPA_PLATFORM=xcb; exec " + Quoted(strFolder + "/nphost") + " --size " +
+      {"-c", "export DISPLAY=" + strDisplay + " QT_QPA_PLATFORM=xcb; " +
+                 "[ -n \"$ASAN_OPTIONS\" ] && export ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\"; exec " +
+                 Quoted(strFolder + "/nphost") + " --size " +
                  std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " +
                  Quoted(strFolder + "/libnpLumiraView.so") + " SetStateCallBack 1 @state ';' StartVideo " +
                  Quoted(ControlTest::kDeviceId) + " 1 admin admin 127.0.0.1 1 cam '' ';' >" + Quoted(strLog) +
