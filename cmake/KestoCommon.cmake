@@ -19,12 +19,29 @@ if(KESTO_SANITIZE)
   target_compile_options(kesto_common INTERFACE
     $<IF:$<BOOL:$<TARGET_PROPERTY:KESTO_UNOPTIMISED>>,-O0,-Og> -g1
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Code that asks the sanitizer's interface (leak checks, allocation hooks) tests this, which
+  # every compiler of the suite sets alike.
+  target_compile_definitions(kesto_common INTERFACE KESTO_ADDRESS_SANITIZER=1)
   target_link_options(kesto_common INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang's undefined-behaviour set also checks each call through a function pointer against
+    # the callee's exact type, which g++ does not; the tests call exports through generic
+    # pointers, so both compilers check the same set.
+    target_compile_options(kesto_common INTERFACE -fno-sanitize=function)
+    # clang links the sanitizer runtime into programs only: a shared library leaves its calls to
+    # it for the program to resolve, so the libraries' --no-undefined checks stand down here
+    # (the last of the two linker options wins) and keep their meaning in the other builds.
+    target_link_options(kesto_common INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-z,undefs>)
+  endif()
 endif()
 if(KESTO_FUZZ)
-  # The fuzz build compiles the code under test a second time, with clang: unoptimised it
-  # compiles in half the time, and each target's run is bounded by time, not by inputs.
-  target_compile_options(kesto_common INTERFACE -O0 -gline-tables-only)
+  if(NOT KESTO_SANITIZE)
+    message(FATAL_ERROR "KESTO_FUZZ builds the fuzz targets into the sanitizer build: add -DKESTO_SANITIZE=ON")
+  endif()
+  # The fuzzer's coverage tables are sections whose bounds the linker names (__start___sancov_*);
+  # a shared library keeps them to itself, so that its export table stays what it declares.
+  target_link_options(kesto_common INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-z,start-stop-visibility=hidden>)
 endif()
 
 # Everything lands in one program folder; libraries and programs find each other through $ORIGIN.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (with AddressSanitizer and UndefinedBehaviorSanitizer) in
-# build-fuzz and runs every target for a bounded time over its corpus. Exits non-zero when a
-# target crashes; the crashing input is left in build-fuzz/artifacts/.
+# Builds the libFuzzer targets in the test build (build-asan: clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, see scripts/sanitizer-build.sh) and runs every target for a bounded
+# time over its corpus. Exits non-zero when a target crashes; the crashing input is left in
+# build-asan/fuzz/artifacts/.
 #   KESTO_FUZZ_SECONDS  seconds per target (default 30 with 8 cores or more; fewer cores, which
 #                       run fewer targets at once, give each 30 x cores / 8 seconds, at least 10)
 set -euo pipefail
@@ -10,10 +11,10 @@ cores=$(nproc)
 default_seconds=$((cores >= 8 ? 30 : cores * 30 / 8))
 default_seconds=$((default_seconds < 10 ? 10 : default_seconds))
 seconds=${KESTO_FUZZ_SECONDS:-$default_seconds}
-build="$top/build-fuzz"
+bin="$top/build-asan/bin"
+build="$top/build-asan/fuzz"
 
-CC=clang CXX=clang++ KESTO_TARGETS=kesto_fuzzers "$top/scripts/build.sh" build-fuzz -DKESTO_FUZZ=ON -DKESTO_SANITIZE=ON \
-  -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCH=OFF
+"$top/scripts/sanitizer-build.sh" kesto_fuzzers
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -41,4 +42,4 @@ fuzz_one() {
 }
 export -f fuzz_one
 export top build seconds
-printf '%s\n' "$build"/bin/Fuzz* | xargs -P "$(nproc)" -I{} bash -c 'fuzz_one "$1"' _ {}
+printf '%s\n' "$bin"/Fuzz* | xargs -P "$(nproc)" -I{} bash -c 'fuzz_one "$1"' _ {}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite once under AddressSanitizer and
+# Installs what is missing, builds the suite once with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the test build, which also compiles the benchmarks so that they
-# cannot rot) and runs every test in it, then the fuzz targets for a bounded time.
+# cannot rot, and the fuzz targets from the same objects; scripts/sanitizer-build.sh) and runs
+# every test in it, then the fuzz targets for a bounded time.
 # Exits non-zero on any failure.
 #   KESTO_TEST_JOBS  parallel tests (default twice the cores: most tests wait on sockets/threads)
 #
@@ -44,7 +45,7 @@ gst-inspect-1.0 > /dev/null 2>&1 || true
 cores=$(nproc)
 jobs=${KESTO_TEST_JOBS:-$((cores * 2))}
 stage "sanitizer build"
-"$top/scripts/build.sh" build-asan -DKESTO_SANITIZE=ON -DKESTO_BUILD_TESTS=ON -DKESTO_BUILD_BENCH=ON
+"$top/scripts/sanitizer-build.sh"
 
 # Some tests open thousands of sockets at once.
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HiVoice.h"
+#include "KestoExportedSymbols.h"
 #include "KestoTestEnvironment.h"
 
 namespace {
@@ -233,16 +234,7 @@ TEST(HiVoiceLibrary, ExportsExactlyTheKitsSevenFunctions) {
   ASSERT_GT(length, 0);
   std::string strFolder(acPath, static_cast<std::size_t>(length));
   strFolder = strFolder.substr(0, strFolder.rfind('/'));
-  FILE* pPipe = popen(("nm -D --defined-only '" + strFolder + "/libHiVoice.so'").c_str(), "r");
-  ASSERT_NE(nullptr, pPipe);
-  std::set<std::string> setSymbols;
-  char acLine[512];
-  while (std::fgets(acLine, sizeof acLine, pPipe) != nullptr) {
-    std::string strLine(acLine);
-    while (!strLine.empty() && strLine.back() == '\n') strLine.pop_back();
-    setSymbols.insert(strLine.substr(strLine.rfind(' ') + 1));
-  }
-  pclose(pPipe);
+  const std::set<std::string> setSymbols = KestoTest::ExportedSymbols(strFolder + "/libHiVoice.so");
   EXPECT_EQ((std::set<std::string>{"HI_VOICE_DecReset", "HI_VOICE_DecodeFrame", "HI_VOICE_EncReset",
                                    "HI_VOICE_EncodeFrame", "HI_VOICE_GetVersion",
                                    "HI_VOICE_TransCodeFrame", "HI_VOICE_TransCodeReset"}),

@@ -75,8 +75,9 @@ TEST(UserFolders, AModulesFolderIsTheFolderOfTheFileHoldingTheCode) {
   ASSERT_FALSE(strProgram.empty());
   // Code of the test program itself lies in the program.
   EXPECT_EQ(strProgram, Folders::ModuleFolderOf(reinterpret_cast<const void*>(&Folders::FolderOf)));
-  // Code of a shared library lies in the library's folder.
-  const std::string strLibc = Folders::ModuleFolderOf(reinterpret_cast<const void*>(&std::printf));
+  // Code of a shared library lies in the library's folder: the C library's getpid, which no
+  // sanitizer runtime linked into the program stands in for (printf's would lie in the program).
+  const std::string strLibc = Folders::ModuleFolderOf(reinterpret_cast<const void*>(&::getpid));
   ASSERT_FALSE(strLibc.empty());
   EXPECT_NE(strProgram, strLibc);
   EXPECT_EQ("", Folders::ModuleFolderOf(nullptr));

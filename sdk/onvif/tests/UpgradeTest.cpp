@@ -356,7 +356,7 @@ TEST_F(OnvifLargeUpgradeTest, A64MiBImageArrivesByteForByteAndIsHeldOnce) {
   EXPECT_EQ(0, OnvifClient_FileUploadControl(hUpload, 1));
   const long nGrowth = PeakKib() - nBefore;
   if (bCounted) __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTO_ADDRESS_SANITIZER)
   EXPECT_TRUE(bCounted) << "the sanitizer build counts the image's allocations";
 #endif
   RecordProperty("peak_growth_kib", static_cast<int>(nGrowth));

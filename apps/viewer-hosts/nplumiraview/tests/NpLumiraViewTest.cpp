@@ -382,8 +382,8 @@ TEST_F(NpHostWindow, ARealClickOnAPaneDeliversItsStateToThePageFunction) {
   for (std::size_t iTurn = 0; std::chrono::steady_clock::now() < deadline; ++iTurn) {
     const auto& c = kCases[iTurn % std::size(kCases)];
     const std::size_t nBefore = PrintedStates(FileText(strLog)).size();
-    auto [x, y] = centre(c.iPane);
-    ASSERT_TRUE(ControlTest::WaitFor([&] { return Click(strXdotool, strDisplay, x, y); }, 60000))
+    const auto point = centre(c.iPane);
+    ASSERT_TRUE(ControlTest::WaitFor([&] { return Click(strXdotool, strDisplay, point.first, point.second); }, 60000))
         << "xdotool found no nphost window on " << strDisplay;
     std::vector<std::vector<std::string>> vecStates;
     if (!ControlTest::WaitFor([&] { return (vecStates = PrintedStates(FileText(strLog))).size() > nBefore; }, 10000))

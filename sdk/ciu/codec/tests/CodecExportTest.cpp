@@ -7,8 +7,9 @@
 
 #include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "KestoExportedSymbols.h"
 
 namespace {
 
@@ -19,28 +20,9 @@ std::string ProgramFolder() {
   return path.substr(0, path.rfind('/'));
 }
 
-std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
-  std::set<std::string> symbols;
-  std::string command = "/usr/bin/nm -D --defined-only '" + path + "'";
-  FILE* pPipe = popen(command.c_str(), "r");
-  if (pPipe == nullptr) {
-    return symbols;
-  }
-  char acLine[1024];
-  while (std::fgets(acLine, sizeof acLine, pPipe) != nullptr) {
-    std::istringstream line(acLine);
-    std::string address, type, name;
-    if (line >> address >> type >> name) {
-      symbols.insert(name);
-    }
-  }
-  pclose(pPipe);
-  return symbols;
-}
-
 TEST(CodecExportTest, ALibraryCarryingTheCodecExportsNoneOfIt) {
   std::string library = ProgramFolder() + "/libKestoMediaCodecExportProbe.so";
-  std::set<std::string> exported = DefinedDynamicSymbols(library);
+  std::set<std::string> exported = KestoTest::ExportedSymbols(library);
   EXPECT_EQ(exported, std::set<std::string>{"KestoMediaCodecProbe"}) << library;
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTO_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -24,7 +24,7 @@ int RandomIn(Random& random, int lowest, int highest) {
 }
 
 bool LeaksFound() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTO_ADDRESS_SANITIZER)
   return __lsan_do_recoverable_leak_check() != 0;
 #else
   return false;

@@ -25,6 +25,11 @@ void CFileDownloadClassic::SetCallBack(FileDownloadCallBack pfnCallBack, void* p
 
 int CFileDownloadClassic::Connect(ApplicationLayer::CClientClassic* pClient,
                                   const FileDownloadPara* pPara) {
+  // The object serves one connection after another, and its caller sets the callback only once
+  // the connection stands: until then nothing is reported, least of all to the callback of the
+  // object's previous user, whose data may be gone (a loss while the device refuses is one).
+  m_pfnCallBack.store(nullptr);
+  m_pUser.store(nullptr);
   if (pClient == nullptr || pPara == nullptr) {
     SDK_LOG_FAILED();
     return 3;

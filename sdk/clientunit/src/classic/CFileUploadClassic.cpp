@@ -48,6 +48,9 @@ void CFileUploadClassic::Report(uint32_t dwStatus) {
 
 int CFileUploadClassic::Connect(ApplicationLayer::CClientClassic* pClient,
                                 const FileUploadPara* pPara) {
+  // As a download: no status reaches the callback of the object's previous user.
+  m_pfnCallBack.store(nullptr);
+  m_pUser.store(nullptr);
   if (pClient == nullptr || pPara == nullptr) {
     SDK_LOG_FAILED();
     return 3;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 
+#include "CCallSite.h"
 #include "KestoClient.h"
 
 namespace ApplicationLayer {
@@ -27,7 +27,7 @@ class CClient;
 // CClassicInterface; NoClassicClient() serves where no classic client has the handle.
 class CExportFrame {
  public:
-  using CWhere = std::source_location;
+  using CWhere = CCallSite;
 
   explicit CExportFrame(const char* pszExportName) noexcept : m_pszExportName(pszExportName) {}
 

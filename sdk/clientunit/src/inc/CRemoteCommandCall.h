@@ -27,8 +27,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <source_location>
 
+#include "CCallSite.h"
 #include "CExportFrame.h"
 
 namespace NWCommunicationEngine {
@@ -41,7 +41,7 @@ class CClient;
 
 class CRemoteCommandCall {
  public:
-  using CWhere = std::source_location;
+  using CWhere = CCallSite;
 
   // Whether a classic handle has a counterpart in the classic stack.
   enum eClassicForm { eClassicNone, eClassicCounterpart };

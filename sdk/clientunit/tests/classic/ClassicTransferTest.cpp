@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "CFileDownloadClassic.h"
+#include "CFileUploadClassic.h"
 #include "ClassicServiceTestKit.h"
 
 namespace {
@@ -266,6 +268,28 @@ TEST_F(CClassicTransferTest, AnUploadTellsALostConnectionAndAnUnreadableFile) {
   EXPECT_EQ(-1, ConnectUpload(TempPath("missing"), cMissing, &nResult));
   EXPECT_EQ(1, nResult);
   EXPECT_EQ(0u, MediaClientsInUse());
+}
+
+// A download or upload object serves one connection after another, and its caller sets the
+// callback only once a connection stands. A loss during a connect that then fails (a device
+// that refuses closes the media connection first) reaches nobody: before, it reached the
+// callback and data of the object's previous user, whose data was long gone.
+TEST(ClassicTransferObjects, AConnectReportsNothingToThePreviousUsersCallback) {
+  tagDownloadCalls cOldDownload;
+  NWFileDownload::CFileDownloadClassic cDownload;
+  cDownload.SetCallBack(&tagDownloadCalls::OnBlock, &cOldDownload);
+  const FileDownloadPara stDownload{};
+  EXPECT_EQ(3, cDownload.Connect(nullptr, &stDownload));
+  cDownload.SessionDisconnect(nullptr);
+  EXPECT_TRUE(cOldDownload.Lengths().empty());
+
+  tagUploadCalls cOldUpload;
+  NWFileUpload::CFileUploadClassic cUpload;
+  cUpload.SetCallBack(&tagUploadCalls::OnStatus, &cOldUpload);
+  const FileUploadPara stUpload{};
+  EXPECT_EQ(3, cUpload.Connect(nullptr, &stUpload));
+  cUpload.SessionDisconnect(nullptr);
+  EXPECT_TRUE(cOldUpload.Status().empty());
 }
 
 }  // namespace
