@@ -29,6 +29,10 @@
 #   test runs kept the other 6 cores busy (load 14-19): 5277 s in all; sanitizer build 2858 s,
 #   tests 1707 s (921 passed), fuzzing with its clang build 709 s (45 targets, 10 s each). Within
 #   the 90-minute limit, not within the hour a quiet 2-core machine takes (above).
+# - One clang build for tests, benchmarks and fuzz targets (before: a g++ test build and a second,
+#   clang fuzz build), each cold with an empty cache on 8 cores (each overlapped a few minutes of
+#   other work): clang 3369 s user + 684 s system CPU (600 s); before, g++ 3837 s + 795 s, and the
+#   fuzz build 821 s + 251 s: a quarter less CPU. Tests on 8 cores at -j16: 606 s (932 tests).
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
