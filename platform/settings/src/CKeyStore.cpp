@@ -226,6 +226,9 @@ void CKeyStore::ReadFileLocked(KeyMap& keys, tagFileStamp& stamp, bool& bUnreada
       tagValue value;
       value.strName = pszName;
       if (std::strcmp(pszType, kTypeText) == 0) {
+        // Likewise a text the store refuses to take: malformed UTF-8 would not read back as it
+        // was written.
+        if (!IsStorableText(pszData)) continue;
         value.eType = eValueType::eText;
         value.strData = pszData;
       } else if (std::strcmp(pszType, kTypeBytes) == 0) {

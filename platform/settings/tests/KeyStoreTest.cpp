@@ -223,13 +223,16 @@ TEST_F(CKeyStoreFileTest, ChangesFromSeveralProcessesAreAllKept) {
 }
 
 // A value in the file under a name that the store refuses to take is not listed: listed, it could
-// be neither read, changed nor deleted. The file's other values stay readable.
+// be neither read, changed nor deleted. Nor is a text the store refuses to take: malformed UTF-8
+// ("\xdb&amp;", whose lead byte swallows the entity's "&") read back changed after the store
+// rewrote the file. The file's other values stay readable.
 TEST_F(CKeyStoreFileTest, ValuesTheStoreCannotTakeAreNotListedFromTheFile) {
   std::filesystem::create_directories(std::filesystem::path(m_strFile).parent_path());
   {
     std::ofstream(m_strFile) << "<KeyStore><Key path=\"A\">"
                                 "<Value name=\"Bad\xff\xfeName\" type=\"text\" data=\"1\"/>"
                                 "<Value name=\"Bad\xc3\x28\" type=\"bytes\" data=\"0a\"/>"
+                                "<Value name=\"BadText\" type=\"text\" data=\"\xdb&amp;\"/>"
                                 "<Value name=\"Good\" type=\"text\" data=\"2\"/></Key></KeyStore>";
   }
   CKeyStore store(m_strFile);
