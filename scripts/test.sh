@@ -34,7 +34,8 @@
 #   other work): clang 3369 s user + 684 s system CPU (600 s); before, g++ 3837 s + 795 s, and the
 #   fuzz build 821 s + 251 s: a quarter less CPU. Tests on 8 cores at -j16: 606 s (932 tests).
 #   On 2 cores (taskset -c 0,1), empty cache, a clone at a new path, while the whole suite ran at
-#   ctest -j16 on the other six cores (load 19-21): the build took 2697 s, over the hour's half.
+#   ctest -j16 on the other six cores (load 19-21): 4226 s in all; build 2697 s, tests 1254 s (932
+#   passed), fuzzing 273 s (45 targets, 10 s each). Within the 90-minute limit, not the hour.
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
