@@ -20,6 +20,11 @@ void CTransparentChannelClassic::SetCallBack(TransparentChannelCallBack pfnCallB
 
 int CTransparentChannelClassic::Connect(ApplicationLayer::CClientClassic* pClient,
                                         const TransparentChannelPara* pPara) {
+  // The object serves one connection after another, and its caller sets the callback only once
+  // the connection stands: until then the device's data reaches nobody, least of all the
+  // callback of the object's previous user, whose data may be gone.
+  m_pfnCallBack.store(nullptr);
+  m_pUser.store(nullptr);
   if (pClient == nullptr || pPara == nullptr) {
     SDK_LOG_FAILED();
     return 3;

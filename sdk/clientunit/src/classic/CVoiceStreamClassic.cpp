@@ -121,6 +121,12 @@ int CVoiceStreamClassic::Disconnect(CClientClassic* pClient, bool bRelease) {
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   const int32_t eWas = m_eState.exchange(eStateDisconnected);
   if (bRelease && m_bRecoverPending.exchange(false)) m_cTicket.Withdraw();
+  if (bRelease) {
+    // The object's next user sets its own callback once its connection stands (a recovery
+    // keeps this one): until then the device's audio reaches nobody.
+    m_pfnCallBack.store(nullptr);
+    m_pUser.store(nullptr);
+  }
   if (eWas == eStateDisconnected || eWas == eStateIdle) return 0;
   if (bRelease && eWas == eStateConnected) {
     CmdPacket::CVoiceStreamDestroyRequest request;

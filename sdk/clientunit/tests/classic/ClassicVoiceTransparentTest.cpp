@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
+#include "../api/LogCapture.h"
 #include "CTransparentChannelClassic.h"
 #include "ClassicServiceTestKit.h"
 
@@ -49,25 +51,38 @@ Bytes Record(uint32_t dwMarker, uint32_t dwSequence, const Bytes& vecData, uint3
 
 class CClassicVoiceTest : public CClassicServiceTest {
  protected:
-  int32_t ConnectVoice(int32_t iMode, tagDataCalls& cCalls) {
+  // The connection alone, without a callback.
+  int32_t OpenVoice(int32_t iMode) {
     VoiceStreamConnectPara stPara{0, iMode, 1, {0, 0, 0}};
     int32_t hVoice = -1;
     if (KestoClient_VoiceStreamConnect(&hVoice, static_cast<uint32_t>(m_hUser), &stPara) != 0)
       return -1;
-    if (KestoClient_VoiceStreamCB(static_cast<uint32_t>(hVoice), &tagDataCalls::OnVoice, &cCalls) !=
-        0)
-      return -1;
     return hVoice;
   }
-  int32_t ConnectTransparent(tagDataCalls& cCalls) {
+  static int32_t SetVoiceCB(int32_t hVoice, tagDataCalls& cCalls) {
+    return KestoClient_VoiceStreamCB(static_cast<uint32_t>(hVoice), &tagDataCalls::OnVoice,
+                                     &cCalls);
+  }
+  int32_t ConnectVoice(int32_t iMode, tagDataCalls& cCalls) {
+    const int32_t hVoice = OpenVoice(iMode);
+    if (hVoice < 0 || SetVoiceCB(hVoice, cCalls) != 0) return -1;
+    return hVoice;
+  }
+  int32_t OpenTransparent() {
     TransparentChannelPara stPara{2, 9600};
     int32_t hChannel = -1;
     if (KestoClient_TransparentChannelConnect(&hChannel, static_cast<uint32_t>(m_hUser), &stPara) !=
         0)
       return -1;
-    if (KestoClient_TransparentChannelCB(static_cast<uint32_t>(hChannel),
-                                         &tagDataCalls::OnTransparent, &cCalls) != 0)
-      return -1;
+    return hChannel;
+  }
+  static int32_t SetTransparentCB(int32_t hChannel, tagDataCalls& cCalls) {
+    return KestoClient_TransparentChannelCB(static_cast<uint32_t>(hChannel),
+                                            &tagDataCalls::OnTransparent, &cCalls);
+  }
+  int32_t ConnectTransparent(tagDataCalls& cCalls) {
+    const int32_t hChannel = OpenTransparent();
+    if (hChannel < 0 || SetTransparentCB(hChannel, cCalls) != 0) return -1;
     return hChannel;
   }
 };
@@ -153,6 +168,75 @@ TEST_F(CClassicVoiceTest, TransparentAnswersMatchTheLastRecordSent) {
   EXPECT_EQ(1, KestoClient_TransparentChannelWrite(static_cast<uint32_t>(hChannel), &stTooLong));
   EXPECT_EQ(3u, Classic().Transfers().TransparentRecords().size());
   EXPECT_EQ(0, KestoClient_TransparentChannelDisconnect(static_cast<uint32_t>(hChannel)));
+  EXPECT_EQ(0u, MediaClientsInUse());
+}
+
+// A talk-back or transparent object serves one user after another, and a user sets its callback
+// only once its connection stands. What the device sends before then reaches nobody: before, it
+// reached the callback and data of the object's previous user, which may be gone.
+TEST_F(CClassicVoiceTest, AReusedObjectReportsNothingToItsPreviousUser) {
+  struct tagCase {
+    const char* pszName;
+    std::function<int32_t()> fnOpen;
+    std::function<int32_t(int32_t, tagDataCalls&)> fnSetCB;
+    std::function<int32_t(int32_t)> fnClose;
+    // Device data for the callback, with its first byte.
+    std::function<uint32_t(DeviceSim::CClassicTransferService&, uint8_t)> fnPush;
+    // Device data that the client reads and logs as refused, whatever callback is set.
+    std::function<uint32_t(DeviceSim::CClassicTransferService&)> fnPushRefused;
+    const char* pszRefused;
+  };
+  const tagCase astCases[] = {
+      {"talk-back", [this] { return OpenVoice(5); }, SetVoiceCB,
+       [](int32_t h) { return KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(h)); },
+       [](DeviceSim::CClassicTransferService& cDevice, uint8_t byFirst) {
+         Bytes vecFrame(164, 0x55);
+         vecFrame[0] = byFirst;
+         return cDevice.PushVoice(vecFrame);
+       },
+       [](DeviceSim::CClassicTransferService& cDevice) { return cDevice.PushVoice(Bytes(160, 0x66)); },
+       "CVoiceStreamClassic::ReceiveMediaStream"},
+      {"transparent channel", [this] { return OpenTransparent(); },
+       SetTransparentCB,
+       [](int32_t h) {
+         return KestoClient_TransparentChannelDisconnect(static_cast<uint32_t>(h));
+       },
+       [](DeviceSim::CClassicTransferService& cDevice, uint8_t byFirst) {
+         return cDevice.PushTransparent(Bytes(8, byFirst));
+       },
+       // With no callback, the device's data is logged as lost.
+       nullptr, "CTransparentChannelClassic::ProcessRecords"},
+  };
+  for (const tagCase& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszName);
+    tagDataCalls cOld;
+    const int32_t hOld = stCase.fnOpen();
+    ASSERT_GE(hOld, 512);
+    ASSERT_EQ(0, stCase.fnSetCB(hOld, cOld));
+    ASSERT_EQ(1u, stCase.fnPush(Classic().Transfers(), 1));
+    ASSERT_TRUE(WaitFor([&] { return cOld.Count() == 1; }));
+    ASSERT_EQ(0, stCase.fnClose(hOld));
+    // The next user's connection takes the same object; the device speaks before the user has
+    // set a callback.
+    CLogCapture cLog;
+    const int32_t hNew = stCase.fnOpen();
+    ASSERT_GE(hNew, 512);
+    ASSERT_EQ(1u, stCase.fnPush(Classic().Transfers(), 2));
+    if (stCase.fnPushRefused) ASSERT_EQ(1u, stCase.fnPushRefused(Classic().Transfers()));
+    // Read by the client once the refusal is logged, or once it reached the old callback.
+    ASSERT_TRUE(WaitFor([&] {
+      return cLog.Count({stCase.pszRefused, "Failed"}) >= 1 || cOld.Count() > 1;
+    }));
+    EXPECT_EQ(1u, cOld.Count());
+    // The new user's callback takes what comes after it.
+    tagDataCalls cNew;
+    ASSERT_EQ(0, stCase.fnSetCB(hNew, cNew));
+    ASSERT_EQ(1u, stCase.fnPush(Classic().Transfers(), 3));
+    ASSERT_TRUE(WaitFor([&] { return cNew.Count() == 1; }));
+    EXPECT_EQ(3, cNew.Data()[0][0]);
+    EXPECT_EQ(1u, cOld.Count());
+    EXPECT_EQ(0, stCase.fnClose(hNew));
+  }
   EXPECT_EQ(0u, MediaClientsInUse());
 }
 

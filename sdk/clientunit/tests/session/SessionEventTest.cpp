@@ -193,10 +193,10 @@ TEST_F(CEventTest, ALostConnectionIsRecoveredWithItsSubscription) {
   ApplicationLayer::CClient* pClient = nullptr;
   ASSERT_EQ(0, CGlobalObject::Instance().ClientManager().Client(hUser, pClient));
   ASSERT_TRUE(WaitFor([&] { return pClient->GetStatus() == ApplicationLayer::CClient::eStatusWaitReconnect; }));
-  // What the reconnect list does on its thread: a new connection, the re-login, the
-  // subscription again, then event 4 (restored) through the same table.
-  ASSERT_EQ(0, pClient->Recover());
-  ASSERT_TRUE(WaitFor([&] { return cEvents.Count() == 1; }));
+  // The reconnect list, on its next pass (every 5 s): a new connection, the re-login, the
+  // subscription again, then event 4 (restored) through the same table. Event 2 (lost) is not
+  // subscribed here.
+  ASSERT_TRUE(WaitFor([&] { return cEvents.Count() == 1; }, 20000));
   EXPECT_EQ(4u, cEvents.Calls()[0].dwEvent);
   DeviceSim::CDeviceState::tagSession stSession;
   ASSERT_TRUE(m_pDevice->State().GetSession(OnlySession(), stSession));
