@@ -12,12 +12,12 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 if(KESTO_SANITIZE)
-  # The sanitizer build is the test build: -Og with line tables only compiles several times faster
-  # than -O2 with full debug information and still names file and line in every report. Test and
-  # benchmark programs, whose own code is not where the time goes, are not optimised at all: they
-  # are half of what the build compiles, and -O0 compiles them a fifth faster.
+  # The sanitizer build is the test build, with line tables only (every report names file and
+  # line). Its code is not optimised (-O0 compiles a unit in half the time of -Og), except what
+  # the fuzz targets run: each target and every library it links keep -Og, since a fuzzer's speed
+  # is how deep it gets (kesto_optimise_fuzzed_code, after every target is known).
   target_compile_options(kesto_common INTERFACE
-    $<IF:$<BOOL:$<TARGET_PROPERTY:KESTO_UNOPTIMISED>>,-O0,-Og> -g1
+    $<IF:$<BOOL:$<TARGET_PROPERTY:KESTO_OPTIMISED>>,-Og,-O0> -g1
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # Code that asks the sanitizer's interface (leak checks, allocation hooks) tests this, which
   # every compiler of the suite sets alike.
@@ -32,6 +32,8 @@ if(KESTO_SANITIZE)
     # it for the program to resolve, so the libraries' --no-undefined checks stand down here
     # (the last of the two linker options wins) and keep their meaning in the other builds.
     target_link_options(kesto_common INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-z,undefs>)
+    # LLVM's linker links the instrumented programs several times faster than the system's.
+    target_link_options(kesto_common INTERFACE -fuse-ld=lld)
   endif()
 endif()
 if(KESTO_FUZZ)
@@ -72,7 +74,6 @@ function(kesto_add_test target)
     return()
   endif()
   add_executable(${target} ${ARGN})
-  set_target_properties(${target} PROPERTIES KESTO_UNOPTIMISED ON)
   target_link_libraries(${target} PRIVATE kesto_common GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${KESTO_TEST_SUPPORT_DIR})
   # Precompiling costs about as much as five files' share of the two headers, so it helps larger
@@ -105,7 +106,6 @@ function(kesto_add_benchmark target)
     return()
   endif()
   add_executable(${target} ${ARGN})
-  set_target_properties(${target} PROPERTIES KESTO_UNOPTIMISED ON)
   target_link_libraries(${target} PRIVATE kesto_common benchmark::benchmark)
 endfunction()
 
@@ -121,4 +121,46 @@ function(kesto_add_fuzzer target)
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   add_dependencies(kesto_fuzzers ${target})
+endfunction()
+
+# Marks a target of the suite and everything of the suite it links (directly, through other
+# libraries, or as object files) KESTO_OPTIMISED.
+function(kesto_optimise_linked target)
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
+  endif()
+  get_target_property(imported ${target} IMPORTED)
+  get_target_property(done ${target} KESTO_OPTIMISED)
+  if(imported OR done)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES KESTO_OPTIMISED ON)
+  set(linked)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES SOURCES)
+    get_target_property(values ${target} ${property})
+    if(values)
+      list(APPEND linked ${values})
+    endif()
+  endforeach()
+  foreach(item IN LISTS linked)
+    if(item MATCHES "^\\$<(LINK_ONLY|TARGET_OBJECTS):([^>]+)>$")
+      set(item ${CMAKE_MATCH_2})
+    endif()
+    if(TARGET ${item})
+      kesto_optimise_linked(${item})
+    endif()
+  endforeach()
+endfunction()
+
+# Called once every target is defined: the fuzz targets and all the code they run are compiled
+# optimised in the sanitizer build (see above).
+function(kesto_optimise_fuzzed_code)
+  if(NOT TARGET kesto_fuzzers)
+    return()
+  endif()
+  get_target_property(fuzzers kesto_fuzzers MANUALLY_ADDED_DEPENDENCIES)
+  foreach(fuzzer IN LISTS fuzzers)
+    kesto_optimise_linked(${fuzzer})
+  endforeach()
 endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld
   # libraries the suite calls
   libtinyxml-dev gsoap libgsoap-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev

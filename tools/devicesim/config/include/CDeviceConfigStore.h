@@ -61,6 +61,11 @@ class CDeviceConfigStore {
   int GetBlock(uint32_t dwGetCommand, std::string& strXml) const;
   // Forgets a block, as a device without it would answer; 1 when it was not held.
   int RemoveBlock(uint32_t dwGetCommand);
+  // True while the store holds no block at all.
+  bool IsEmpty() const;
+  // Takes a copy of every block the other store holds, replacing its own of the same ids.
+  void CopyBlocksFrom(const CDeviceConfigStore& other);
+  uint32_t Version() const { return m_dwVersion; }
 
   // One received body (XML text; it ends at its first zero byte or after length bytes). For a get
   // or set request: 0 and the reply body (declared GB2312, texts in GBK, without the zero byte).

@@ -318,6 +318,23 @@ CDeviceConfigStore::CDeviceConfigStore(uint32_t dwVersion) : m_dwVersion(dwVersi
 
 CDeviceConfigStore::~CDeviceConfigStore() = default;
 
+bool CDeviceConfigStore::IsEmpty() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_blocks.empty();
+}
+
+void CDeviceConfigStore::CopyBlocksFrom(const CDeviceConfigStore& other) {
+  if (&other == this) return;
+  BlockMap copies;
+  {
+    std::lock_guard<std::mutex> guard(other.m_lock);
+    for (const auto& [dwId, pTree] : other.m_blocks)
+      copies[dwId].reset(static_cast<TiXmlElement*>(pTree->Clone()));
+  }
+  std::lock_guard<std::mutex> guard(m_lock);
+  for (auto& [dwId, pTree] : copies) m_blocks[dwId] = std::move(pTree);
+}
+
 int CDeviceConfigStore::SetBlock(uint32_t dwGetCommand, const std::string& strXml) {
   const tagCfgIdEntry* pEntry = CCfgIdTable::Find(dwGetCommand, CmdPacket::eCfgGet);
   if (pEntry == nullptr) return 1;

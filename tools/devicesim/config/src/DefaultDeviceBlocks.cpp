@@ -31,9 +31,11 @@ int ApplyRecord(CDeviceConfigStore& store, uint32_t dwSetCommand, uint32_t dwAss
   pRequest->m_cfgInfo.m_dwAssistCommand = dwAssistCommand;
   pRequest->m_cfgInfo.m_dwConfigLen = dwSize;
   std::memcpy(pRequest->m_cfgInfo.m_acConfig, pRecord, dwSize);
-  std::vector<char> body(kBodyCapacity);
+  // Room for the largest body, left unfilled: the encoder writes what it sends, and filling 2 MB
+  // for each of the dozens of blocks a new device seeds cost more than the rest of the seeding.
+  const std::unique_ptr<char[]> body = std::make_unique_for_overwrite<char[]>(kBodyCapacity);
   SerializeObject::CSerializeXML xml;
-  if (xml.Initialize(body.data(), kBodyCapacity, SerializeObject::CSerializeXML::eModeEncode) !=
+  if (xml.Initialize(body.get(), kBodyCapacity, SerializeObject::CSerializeXML::eModeEncode) !=
       0) {
     return 1;
   }
@@ -44,7 +46,7 @@ int ApplyRecord(CDeviceConfigStore& store, uint32_t dwSetCommand, uint32_t dwAss
     return 1;
   }
   std::string strReply;
-  if (store.HandleRequest(body.data(), dwLength - 1, strReply) != 0) return 1;
+  if (store.HandleRequest(body.get(), dwLength - 1, strReply) != 0) return 1;
   return strReply.find("ReplyMsg=\"0\"") != std::string::npos ? 0 : 1;
 }
 
