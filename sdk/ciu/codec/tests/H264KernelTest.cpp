@@ -123,6 +123,11 @@ struct tagDestination {
 
 std::string FirstDifference(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected,
                             int32_t stride, int originOffset) {
+  // Called for every trial: the unoptimised test build walks iterators slowly, memcmp does not.
+  if (actual.size() <= expected.size() &&
+      std::memcmp(actual.data(), expected.data(), actual.size()) == 0) {
+    return "";
+  }
   auto difference = std::mismatch(actual.begin(), actual.end(), expected.begin());
   if (difference.first == actual.end()) {
     return "";
