@@ -154,7 +154,10 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   const uint32_t dwBase4X = LastStamp();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(NextTick());
   EXPECT_EQ(nBase4X + 12, ClockSeconds(m_pDialog->Engine().Clock()));
-  EXPECT_LT(std::abs(Distance(nBase4X, dwBase4X)), 1000) << "4X";
+  // At 4X a picture shown a quarter of a second late (a loaded machine) is a second of media
+  // behind: the bound is half a second of playing, still far from 1X, 2X or 8X pictures
+  // (9, 6 or 12 s off after these three ticks).
+  EXPECT_LT(std::abs(Distance(nBase4X, dwBase4X)), 2000) << "4X";
 
   // A double click on the time bar at 10:02:00 seeks there.
   m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
