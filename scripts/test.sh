@@ -36,6 +36,13 @@
 #   On 2 cores (taskset -c 0,1), empty cache, a clone at a new path, while the whole suite ran at
 #   ctest -j16 on the other six cores (load 19-21): 4226 s in all; build 2697 s, tests 1254 s (932
 #   passed), fuzzing 273 s (45 targets, 10 s each). Within the 90-minute limit, not the hour.
+# - The clang build unoptimised except the fuzzed code, linked with lld (same machine, cold, 8
+#   cores): 2641 s user + 460 s system CPU (415 s), before 3120 s + 513 s (477 s). The suite at
+#   ctest -j16 on 8 cores, after a new virtual device copies its seeded settings: 385 s and
+#   2021 s + 913 s CPU, before 453 s and 2251 s + 1027 s.
+#   On 2 cores (taskset -c 0,1), empty cache, a clone at a new path, the other six cores lightly
+#   used (load 3-8, once 20 for a few minutes): 2248 s in all; build 1242 s, tests 729 s (932
+#   passed), fuzzing 275 s (45 targets, 10 s each); 3417 s user + 929 s system CPU.
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
