@@ -222,7 +222,9 @@ TEST_F(CClassicVoiceTest, AReusedObjectReportsNothingToItsPreviousUser) {
     const int32_t hNew = stCase.fnOpen();
     ASSERT_GE(hNew, 512);
     ASSERT_EQ(1u, stCase.fnPush(Classic().Transfers(), 2));
-    if (stCase.fnPushRefused) ASSERT_EQ(1u, stCase.fnPushRefused(Classic().Transfers()));
+    if (stCase.fnPushRefused) {
+      ASSERT_EQ(1u, stCase.fnPushRefused(Classic().Transfers()));
+    }
     // Read by the client once the refusal is logged, or once it reached the old callback.
     ASSERT_TRUE(WaitFor([&] {
       return cLog.Count({stCase.pszRefused, "Failed"}) >= 1 || cOld.Count() > 1;
