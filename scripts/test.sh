@@ -43,6 +43,8 @@
 #   On 2 cores (taskset -c 0,1), empty cache, a clone at a new path, the other six cores lightly
 #   used (load 3-8, once 20 for a few minutes): 2248 s in all; build 1242 s, tests 729 s (932
 #   passed), fuzzing 275 s (45 targets, 10 s each); 3417 s user + 929 s system CPU.
+#   8 cores, a clone at a new path beside the cache of earlier clones: 851 s in all; build 255 s,
+#   tests 394 s (932 passed), fuzzing 200 s (30 s a target).
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
 set -euo pipefail
