@@ -31,6 +31,8 @@ struct tagDeviceBlockDefaults {
   // Word 1 and the video inputs of the device information.
   uint32_t dwBoardType = 0x110;
   uint32_t dwVideoInputs = 16;
+
+  bool operator==(const tagDeviceBlockDefaults&) const = default;
 };
 
 // A record in the client's layout sent to the store as the client's set request of that set id
@@ -41,5 +43,12 @@ int ApplyRecord(CDeviceConfigStore& store, uint32_t dwSetCommand, uint32_t dwAss
 
 // 0, or 1 when a block could not be stored.
 int SeedDefaultDeviceBlocks(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults = {});
+
+// Every default block of a device: these and those of SeedDefaultBlocks135To406. An empty store
+// takes a copy of the blocks seeded once in this process for the same defaults and version, which
+// is what seeding it would leave: seeding encodes a few dozen records as a client's set requests
+// and merges them (the PTZ lists alone print to 600 KB), most of what starting a device costs,
+// and tests start hundreds. 0, or 1 when a block could not be stored.
+int SeedDefaultSettings(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults);
 
 }  // namespace DeviceSim

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CPacketRender.h"
 #include "CPacketSetCfg.h"
 #include "CSerializeXML.h"
+#include "DefaultBlocks135To406.h"
 #include "CameraElcRecords.h"
 #include "ClientConfigTypes.h"
 #include "tinyxml.h"
@@ -481,6 +484,30 @@ int SeedDefaultDeviceBlocks(CDeviceConfigStore& store, const tagDeviceBlockDefau
   iFailed |= SeedMaintenance(store);
   iFailed |= SeedFunctionSwitches(store);
   return iFailed != 0 ? 1 : 0;
+}
+
+int SeedDefaultSettings(CDeviceConfigStore& store, const tagDeviceBlockDefaults& defaults) {
+  auto fnSeed = [&defaults](CDeviceConfigStore& cInto) {
+    const int iDevice = SeedDefaultDeviceBlocks(cInto, defaults);
+    const int iOthers = SeedDefaultBlocks135To406(cInto);
+    return iDevice != 0 || iOthers != 0 ? 1 : 0;
+  };
+  if (!store.IsEmpty()) return fnSeed(store);
+  using Seeded = std::pair<tagDeviceBlockDefaults, std::unique_ptr<CDeviceConfigStore>>;
+  static std::mutex s_lock;
+  static std::vector<Seeded> s_vecSeeded;
+  std::lock_guard<std::mutex> guard(s_lock);
+  for (const Seeded& seeded : s_vecSeeded) {
+    if (seeded.first == defaults && seeded.second->Version() == store.Version()) {
+      store.CopyBlocksFrom(*seeded.second);
+      return 0;
+    }
+  }
+  auto pSeeded = std::make_unique<CDeviceConfigStore>(store.Version());
+  if (fnSeed(*pSeeded) != 0) return 1;
+  store.CopyBlocksFrom(*pSeeded);
+  s_vecSeeded.emplace_back(defaults, std::move(pSeeded));
+  return 0;
 }
 
 }  // namespace DeviceSim

@@ -2,13 +2,9 @@
 
 #include <ctime>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <tuple>
 
 #include "CDevicePacketTable.h"
-#include "DefaultBlocks135To406.h"
 #include "DefaultCameraBlocks.h"
 #include "DefaultDeviceBlocks.h"
 #include "CRawRequestPacket.h"
@@ -127,37 +123,6 @@ void CConfigService::RegisterPackets(CDevicePacketTable& table) {
   });
 }
 
-namespace {
-
-// Seeding encodes a few dozen records as a client's set requests and merges them into the trees
-// (the PTZ lists alone print to 600 KB): most of what starting a device costs, and tests start
-// hundreds. An empty store takes a copy of the blocks seeded once in this process for the same
-// defaults and version, which is what seeding it would leave.
-int SeedDefaults(CDeviceConfigStore& cStore, const tagDeviceBlockDefaults& defaults) {
-  auto fnSeed = [&defaults](CDeviceConfigStore& cInto) {
-    return SeedDefaultDeviceBlocks(cInto, defaults) != 0 || SeedDefaultBlocks135To406(cInto) != 0
-               ? 1
-               : 0;
-  };
-  if (!cStore.IsEmpty()) return fnSeed(cStore);
-  using Key = std::tuple<uint32_t, std::string, std::string, std::string, uint32_t, uint32_t>;
-  static std::mutex s_lock;
-  static std::map<Key, std::unique_ptr<CDeviceConfigStore>> s_mapSeeded;
-  const Key key{cStore.Version(),         defaults.strAdminName, defaults.strAdminPassword,
-                defaults.strDeviceName,   defaults.dwBoardType,  defaults.dwVideoInputs};
-  std::lock_guard<std::mutex> guard(s_lock);
-  std::unique_ptr<CDeviceConfigStore>& pSeeded = s_mapSeeded[key];
-  if (pSeeded == nullptr) {
-    auto pNew = std::make_unique<CDeviceConfigStore>(cStore.Version());
-    if (fnSeed(*pNew) != 0) return 1;
-    pSeeded = std::move(pNew);
-  }
-  cStore.CopyBlocksFrom(*pSeeded);
-  return 0;
-}
-
-}  // namespace
-
 int CConfigService::Start(CVirtualDevice& cDevice) {
   CDeviceConfigStore& cStore = cDevice.State().ConfigStore();
   std::string strHeld;
@@ -171,7 +136,7 @@ int CConfigService::Start(CVirtualDevice& cDevice) {
     defaults.dwBoardType = settings.dwModel;
     defaults.dwVideoInputs = settings.dwChannels;
   }
-    if (SeedDefaults(cStore, defaults) != 0) return 1;
+    if (SeedDefaultSettings(cStore, defaults) != 0) return 1;
   }
   const bool bFreshNetwork = cStore.GetBlock(kNetworkBlock, strHeld) != 0;
   if (bFreshNetwork && cStore.SetBlock(kNetworkBlock, NetworkBlock(cDevice.GetPort())) != 0)

@@ -46,7 +46,6 @@
 #include "CPacketSetScreenSplitMode.h"
 #include "CPacketSetScreenSplitModeReply.h"
 #include "CVirtualDevice.h"
-#include "DefaultBlocks135To406.h"
 #include "DefaultDeviceBlocks.h"
 #include "BasicDiskBlockChanges.h"
 #include "DiskBlockChanges.h"
@@ -127,8 +126,7 @@ void RestoreFactorySettings(CDeviceState& cState) {
     defaults.dwBoardType = cState.Settings().dwModel;
     defaults.dwVideoInputs = cState.Settings().dwChannels;
   }
-  SeedDefaultDeviceBlocks(cState.ConfigStore(), defaults);
-  SeedDefaultBlocks135To406(cState.ConfigStore());
+  SeedDefaultSettings(cState.ConfigStore(), defaults);
   cState.UpdateRemoteState([](tagRemoteState& stState) {
     stState.dwPanelStatus = 0;
     std::memset(stState.adwPanelReserve, 0, sizeof stState.adwPanelReserve);
