@@ -70,22 +70,19 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage "tests"
 # LeakSanitizer's own tracer now and then crashes while it stops the threads of a process that is
 # exiting ("Tracer caught signal 11"), after every case of the suite has passed; the machine's
-# load makes it likelier. Such a suite runs again, twice at most; any other failure fails the run.
-only_tracer_crashes() {
-  local log="$top/build-asan/Testing/Temporary/LastTest.log" line name
-  while read -r line; do
-    name=${line#*:}
-    if ! awk -v t="$name" '
-          !on && /^[0-9]+\/[0-9]+ Test: / && substr($0, index($0, " Test: ") + 7) == t {on = 1}
-          on {print}
-          on && index($0, "\"" t "\" end time:") == 1 {exit}' "$log" |
-        awk '/LeakSanitizer has encountered a fatal error/ {crash = 1} /^\[  PASSED  \]/ {passed = 1}
-             /^\[  FAILED  \]/ {failed = 1} END {exit !(crash && passed && !failed)}'; then
-      echo "$name failed"
-      return 1
-    fi
-    echo "$name: the leak checker's tracer crashed after every case passed; running it again"
-  done < "$top/build-asan/Testing/Temporary/LastTestsFailed.log"
+# load makes it likelier. Such a suite runs again, twice at most, and only while each failed run
+# was such a crash: a suite with a failed case fails the run at once, and so does any other failure.
+# Reads a suite's output on standard input: true when the tracer crashed and every case passed.
+tracer_crash_only() {
+  awk '/LeakSanitizer has encountered a fatal error/ {crash = 1} /^\[  PASSED  \]/ {passed = 1}
+       /^\[  FAILED  \]/ {failed = 1} END {exit !(crash && passed && !failed)}'
+}
+# The output of one suite in CTest's log of the last run.
+suite_output() {
+  awk -v t="$1" '
+      !on && /^[0-9]+\/[0-9]+ Test: / && substr($0, index($0, " Test: ") + 7) == t {on = 1}
+      on {print}
+      on && index($0, "\"" t "\" end time:") == 1 {exit}' "$top/build-asan/Testing/Temporary/LastTest.log"
 }
 # A suite whose tracer crashed runs again by its own command line and environment, outside
 # CTest (under CTest the crash came back in some suites every time while their cases passed),
@@ -102,15 +99,29 @@ run_suite_directly() {
     eval "env ASAN_OPTIONS=${ASAN_OPTIONS@Q}:intercept_tls_get_addr=0 ${environment[*]@Q} $command")
 }
 if ! (cd "$top/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"); then
-  only_tracer_crashes
-  while read -r line; do
-    name=${line#*:}
-    run_suite_directly "$name" > "$top/build-asan/rerun.log" 2>&1 ||
-      run_suite_directly "$name" > "$top/build-asan/rerun.log" 2>&1 ||
-      run_suite_directly "$name" > "$top/build-asan/rerun.log" 2>&1 ||
-      { cat "$top/build-asan/rerun.log"; echo "$name failed again"; exit 1; }
-    echo "$name passed when run again"
-  done < <(cat "$top/build-asan/Testing/Temporary/LastTestsFailed.log")
+  mapfile -t failed < <(sed 's/^[0-9]*://' "$top/build-asan/Testing/Temporary/LastTestsFailed.log")
+  for name in "${failed[@]}"; do
+    if ! suite_output "$name" | tracer_crash_only; then
+      echo "$name failed"
+      exit 1
+    fi
+  done
+  rerun_log="$top/build-asan/rerun.log"
+  for name in "${failed[@]}"; do
+    echo "$name: the leak checker's tracer crashed after every case passed; running it again"
+    for attempt in 1 2; do
+      if run_suite_directly "$name" > "$rerun_log" 2>&1; then
+        echo "$name passed when run again"
+        continue 2
+      fi
+      if [ "$attempt" = 2 ] || ! tracer_crash_only < "$rerun_log"; then
+        cat "$rerun_log"
+        echo "$name failed again"
+        exit 1
+      fi
+      echo "$name: the tracer crashed again after every case passed; one more run"
+    done
+  done
 fi
 
 # The decoders of what peers send, under libFuzzer for a bounded time per target.

@@ -462,21 +462,9 @@ TEST(ClientExports, AreExactlyTheApi) {
       "vexo_cclient_vexochannel_stop", "vexo_cclient_vexochannel_release",
       "vexo_cclient_vexochannel_sendPTZCmd", "vexo_cclient_vexochannel_searchRemoteFile",
       "vexo_cclient_vexochannel_remoteFileRequest", "vexo_cclient_vexochannel_remoteFileCtrlRequest"};
-  // The tests run in the program folder, beside the library.
-  FILE* pPipe = popen("nm -D --defined-only libvexocclient.so", "r");
-  ASSERT_NE(pPipe, nullptr);
-  std::set<std::string> found;
-  char acLine[512];
-  while (std::fgets(acLine, sizeof acLine, pPipe) != nullptr) {
-    std::string strLine(acLine);
-    if (!strLine.empty() && strLine.back() == '\n') strLine.pop_back();
-    if (strLine.size() < 20) continue;
-    const char cType = strLine[17];
-    if (cType != 'T' && cType != 'D' && cType != 'B' && cType != 'R') continue;
-    found.insert(strLine.substr(19));
-  }
-  ASSERT_EQ(pclose(pPipe), 0);
-  EXPECT_EQ(found, kExpected);
+  const std::optional<std::set<std::string>> found = KestoTest::ExportedSymbols("libvexocclient.so");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, kExpected);
 }
 
 }  // namespace

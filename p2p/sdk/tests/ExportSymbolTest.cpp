@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "KestoTestEnvironment.h"
 
 namespace {
 
@@ -18,22 +20,10 @@ TEST(ExportSymbols, AreExactlyTheApi) {
       "vexo_set_config", "vexo_get_channel_config", "vexo_lan_search",
       "IVexoDevice::createDevice(_VexoConnInfo const*, unsigned char)",
       "IVexoDevice::destroyDevice(IVexoDevice**)", "IVexoDevice::getCodeText(int)"};
-  // The tests run in the program folder, beside the library.
-  FILE* pPipe = popen("nm -D -C --defined-only libVexoSDK.so", "r");
-  ASSERT_NE(pPipe, nullptr);
-  std::set<std::string> found;
-  char acLine[512];
-  while (std::fgets(acLine, sizeof acLine, pPipe) != nullptr) {
-    std::string strLine(acLine);
-    if (!strLine.empty() && strLine.back() == '\n') strLine.pop_back();
-    // "address type name"; only code and data symbols count.
-    if (strLine.size() < 20) continue;
-    const char cType = strLine[17];
-    if (cType != 'T' && cType != 'D' && cType != 'B' && cType != 'R') continue;
-    found.insert(strLine.substr(19));
-  }
-  ASSERT_EQ(pclose(pPipe), 0);
-  EXPECT_EQ(found, kExpected);
+  const std::optional<std::set<std::string>> found =
+      KestoTest::ExportedSymbols("libVexoSDK.so", true);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, kExpected);
   EXPECT_EQ(kExpected.size(), 26u);
 }
 

@@ -281,8 +281,12 @@ TEST_F(DeviceManageDlgTest, AddDeviceWithoutAddressShowsTheMessage) {
   std::vector<std::string> vecMessages;
   m_fnAnswer = [&](QDialog& dialog) {
     if (auto* pAdd = dynamic_cast<CAddDeviceDlg*>(&dialog)) {
+      bool bClosed = false;
+      const QMetaObject::Connection closed =
+          QObject::connect(pAdd, &QDialog::finished, pAdd, [&bClosed] { bClosed = true; });
       pAdd->OnOk();
-      EXPECT_FALSE(pAdd->result() == 0 && !pAdd->isVisible() && false);
+      QObject::disconnect(closed);
+      EXPECT_FALSE(bClosed);
       return 0;
     }
     auto* pLabel = dialog.findChild<QLabel*>();
