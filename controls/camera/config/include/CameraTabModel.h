@@ -49,8 +49,10 @@ enum class eIcon { eWarning, eError, eInformation };
 class IConfigView {
  public:
   virtual ~IConfigView() = default;
-  // A message box: the texts are language keys (section "ZEZezuvar").
-  virtual void ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, eIcon eKind) = 0;
+  // A message box: the texts are language keys (section "ZEZezuvar"); a text with a "%s" shows
+  // strArgument in its place (a user's name, for example).
+  virtual void ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, eIcon eKind,
+                           const std::string& strArgument = std::string()) = 0;
   // A message to the control's main view window.
   virtual void PostToMainView(uint32_t dwMessage, uintptr_t wParam) = 0;
 };

@@ -87,6 +87,10 @@ struct tagRecordView {
   int32_t nResolution = 0;
   int32_t nBitrateType = 0;
   std::vector<std::string> vecLimitKeys;  // bit-rate limits or quality levels
+  // The bit rate (kbit/s) that each limit entry stores, 0 for the user-defined entry and for
+  // quality levels. The limit texts of the language files name multiples of 1024; the event and
+  // manual pages store multiples of 256, so their entries show the stored value instead.
+  std::vector<int32_t> vecLimitKbits;
   int32_t nLimit = 0;
   std::string strLimitLabelKey;
   bool bBitrateInput = false;
@@ -107,6 +111,10 @@ struct tagRecordView {
   int32_t nRecordStream = 0;
   bool bRecordStreamEnabled = false;
 };
+
+// A limit entry's text with its leading number replaced by the bit rate that the entry stores
+// ("1024 kbit/s" for 256 gives "256 kbit/s"); a text without a leading number gets it in front.
+std::string LimitTextOfKbits(const std::string& strText, int32_t nKbits);
 
 class CRecordPageModel {
  public:

@@ -304,6 +304,13 @@ std::vector<std::string> CRecordPageModel::CopyChannelKeys() {
   return vecKeys;
 }
 
+std::string LimitTextOfKbits(const std::string& strText, int32_t nKbits) {
+  std::size_t digits = 0;
+  while (digits < strText.size() && strText[digits] >= '0' && strText[digits] <= '9') ++digits;
+  const std::string strNumber = std::to_string(nKbits);
+  return digits > 0 ? strNumber + strText.substr(digits) : strNumber + " " + strText;
+}
+
 std::vector<std::string> CRecordPageModel::LimitKeys(int32_t nBitrateType) const {
   if (nBitrateType == 1) return NumberedKeys("IDS_RECORD_BASE_PAGE_WLSX_%02d", 1, 9);
   return NumberedKeys("IDS_RECORD_BASE_PAGE_WZ_%02d", 1, m_ePage == eRecordPage::eBase ? 4 : 6);
@@ -346,6 +353,8 @@ tagRecordView CRecordPageModel::View(int32_t nChannel) const {
     stView.nBitrateType = nType == 1 ? 1 : 0;
     stView.vecLimitKeys = LimitKeys(stView.nBitrateType);
     if (stView.nBitrateType == 1) {
+      for (int32_t n = 0; n < static_cast<int32_t>(stView.vecLimitKeys.size()); ++n)
+        stView.vecLimitKbits.push_back(n == kUserDefinedLimit ? 0 : (n + 1) * LimitUnit());
       stView.nLimit = LimitEntryOf(stIn.nStoredKbits);
       stView.bBitrateInput = stView.nLimit == kUserDefinedLimit;
       stView.strLimitLabelKey = kLabelLimit;

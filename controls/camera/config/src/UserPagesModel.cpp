@@ -130,7 +130,7 @@ const char* CUserDialogModel::Confirm(const tagInput& stInput) {
     for (int32_t i = 0; i < User::kCount; ++i)
       if (Get32(vecUsers, RecordOffset(i)) == 1 &&
           GetText(vecUsers, RecordOffset(i) + User::kName, User::kNameBytes) == stInput.strName) {
-        m_tabs.View().ShowMessage("IDS_USER_NAMESAME_ERROR", "IDS_ERROR", eIcon::eError);
+        m_tabs.View().ShowMessage("IDS_USER_NAMESAME_ERROR", "IDS_ERROR", eIcon::eError, stInput.strName);
         return "IDS_USER_NAMESAME_ERROR";
       }
   }

@@ -71,11 +71,14 @@ class CFakeCamera : public CameraConfig::IConfigLink {
 
 class CRecordingView : public CameraConfig::IConfigView {
  public:
-  void ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, CameraConfig::eIcon) override {
+  void ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, CameraConfig::eIcon,
+                   const std::string& strArgument) override {
     vecMessages.push_back(strTextKey + "|" + strCaptionKey);
+    vecArguments.push_back(strArgument);
   }
   void PostToMainView(uint32_t dwMessage, uintptr_t wParam) override { vecPosts.emplace_back(dwMessage, wParam); }
   std::vector<std::string> vecMessages;
+  std::vector<std::string> vecArguments;  // beside each message, the text put for its "%s"
   std::vector<std::pair<uint32_t, uintptr_t>> vecPosts;
 };
 

@@ -81,6 +81,35 @@ TEST_F(RecordWidgets, TheBasePageShowsTheRecordAndWritesOnlyOnChoices) {
   EXPECT_EQ(Field(0, StreamRecord::kBitrateH), 2048);
 }
 
+// Each bit-rate entry stores the rate that its text shows, on every record page.
+TEST_F(RecordWidgets, EveryBitrateEntryStoresTheRateItShows) {
+  for (eRecordPage ePage : {eRecordPage::eBase, eRecordPage::eEvent, eRecordPage::eManual}) {
+    CRecordPageWidget page(ePage, tabs);
+    const int32_t t = CRecordPageModel(ePage, tabs).RecordIndex();
+    ASSERT_EQ(page.m_pLimit->count(), 9);
+    for (int n = 0; n < 8; ++n) {
+      Choose(page.m_pLimit, n);
+      const QString strShown = page.m_pLimit->itemText(n);
+      EXPECT_TRUE(strShown.endsWith(QStringLiteral(" kbit/s"))) << strShown.toStdString();
+      EXPECT_EQ(Field(t, StreamRecord::kBitrateH), strShown.split(' ').front().toInt())
+          << static_cast<int>(ePage) << " entry " << n << ": " << strShown.toStdString();
+    }
+    EXPECT_EQ(page.m_pLimit->itemText(8), QStringLiteral("User-defined"));
+  }
+}
+
+TEST(LimitTextOfKbits, ReplacesTheLeadingNumber) {
+  const struct {
+    const char* pszText;
+    int32_t nKbits;
+    const char* pszShown;
+  } aCases[] = {{"1024 kbit/s", 256, "256 kbit/s"},
+                {"2048千比特/秒", 512, "512千比特/秒"},
+                {"kbit/s", 768, "768 kbit/s"},
+                {"", 1024, "1024 "}};
+  for (const auto& stCase : aCases) EXPECT_EQ(LimitTextOfKbits(stCase.pszText, stCase.nKbits), stCase.pszShown);
+}
+
 TEST_F(RecordWidgets, TheIFrameIntervalWarnsAsTyped) {
   CRecordPageWidget page(eRecordPage::eBase, tabs);
   page.SetMessageHandler([this](const std::string& strText, const std::string&) { vecMessages.push_back(strText); });

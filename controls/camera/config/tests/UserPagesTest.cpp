@@ -166,6 +166,10 @@ TEST_F(UserPagesTest, TheUserDialogChecksInOrder) {
       EXPECT_STREQ(pszResult, stCase.pszError);
     }
   }
+  // The name that exists already is shown in its message.
+  ASSERT_FALSE(view.vecArguments.empty());
+  EXPECT_EQ(view.vecMessages.back(), "IDS_USER_NAMESAME_ERROR|IDS_ERROR");
+  EXPECT_EQ(view.vecArguments.back(), "guard");
   CUserPageModel page(tabs);
   CUserDialogModel dialog(tabs, {});
   ASSERT_EQ(dialog.Confirm({"new1", "77", "77", "", "", false, true}), nullptr);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,6 +18,8 @@
 #include <QTableWidget>
 
 #include "CCameraConfigDlg.h"
+#include "LanguageDoc.h"
+#include "CameraConfigTexts.h"
 #include "CCommonPageWidget.h"
 #include "CAlarmPagesWidgets.h"
 #include "OsdFontModel.h"
@@ -441,6 +449,23 @@ TEST_F(WidgetsTest, ScreenDisplayAndRecordLinkageDialogs) {
   CRecordLinkageDlg four(0x2, 4);
   four.m_pAll->click();
   EXPECT_EQ(four.Channels(), 0xFu);
+}
+
+// A message with a "%s" shows the name it is given, not the mark.
+TEST(ConfigMessageText, PutsTheArgumentInPlaceOfTheMark) {
+  KestoTest::QtApplication();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("cammessages-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file) << "<ContentConfig><ModuleName name=\"ZEZezuvar\"><StringRS>"
+                         "<LanguageID id=\"IDS_USER_NAMESAME_ERROR\" memo=\"The user %s exists already\"/>"
+                         "<LanguageID id=\"IDS_TWOPWDNOTMATCH\" memo=\"The two passwords differ\"/>"
+                         "</StringRS></ModuleName></ContentConfig>";
+  NvrCommon::LanguageDoc document;
+  ASSERT_TRUE(document.LoadFile(file.string()));
+  EXPECT_EQ(ConfigMessageText("IDS_USER_NAMESAME_ERROR", "guard"), QStringLiteral("The user guard exists already"));
+  EXPECT_EQ(ConfigMessageText("IDS_TWOPWDNOTMATCH", "guard"), QStringLiteral("The two passwords differ"));
+  NvrCommon::LanguageDoc::Unload();
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -262,7 +262,8 @@ void CCameraConfigDlg::UpdateButtonLooks() {
   for (const auto& [nIndex, pButton] : m_mapButtons) pButton->setChecked(nIndex == CCameraFrameModel::Current());
 }
 
-void CCameraConfigDlg::ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, eIcon eKind) {
+void CCameraConfigDlg::ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, eIcon eKind,
+                                   const std::string& strArgument) {
   if (m_fnMessage) {
     m_fnMessage(strTextKey, strCaptionKey);
     return;
@@ -270,7 +271,8 @@ void CCameraConfigDlg::ShowMessage(const std::string& strTextKey, const std::str
   const QMessageBox::Icon eIconKind = eKind == eIcon::eError     ? QMessageBox::Critical
                                       : eKind == eIcon::eWarning ? QMessageBox::Warning
                                                                  : QMessageBox::Information;
-  QMessageBox box(eIconKind, ConfigText(strCaptionKey), ConfigText(strTextKey), QMessageBox::Ok, this);
+  QMessageBox box(eIconKind, ConfigText(strCaptionKey), ConfigMessageText(strTextKey, strArgument), QMessageBox::Ok,
+                  this);
   box.exec();
 }
 

@@ -50,7 +50,8 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   void SetMainViewPoster(std::function<void(uint32_t, uintptr_t)> fn) { m_fnPost = std::move(fn); }
 
   // IConfigView
-  void ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, eIcon eKind) override;
+  void ShowMessage(const std::string& strTextKey, const std::string& strCaptionKey, eIcon eKind,
+                   const std::string& strArgument) override;
   void PostToMainView(uint32_t dwMessage, uintptr_t wParam) override;
 
   const CCameraTabModel& Tabs() const { return m_tabs; }

@@ -382,6 +382,11 @@ void CRecordPageWidget::Show() {
     Fill(m_pResolution, stView.vecResolutions, stView.nResolution);
     m_pBitrateType->setCurrentIndex(stView.nBitrateType);
     Fill(m_pLimit, stView.vecLimitKeys, stView.nLimit);
+    for (int n = 0; n < m_pLimit->count() && n < static_cast<int>(stView.vecLimitKbits.size()); ++n) {
+      const int32_t nKbits = stView.vecLimitKbits[static_cast<std::size_t>(n)];
+      if (nKbits > 0)
+        m_pLimit->setItemText(n, QString::fromStdString(LimitTextOfKbits(m_pLimit->itemText(n).toStdString(), nKbits)));
+    }
     m_pFrameRate->setCurrentIndex(stView.nFrameRate);
   } else {
     m_pResolutionShown->setText(Shown(stView.stPreset.stResolution));

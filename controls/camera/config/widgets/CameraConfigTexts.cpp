@@ -11,6 +11,13 @@ QString LanguageFileText(const std::string& strKey) {
   return QString::fromStdString(NvrCommon::LanguageDoc().GetString(strKey, NvrCommon::kNvrTextModule));
 }
 
+QString ConfigMessageText(const std::string& strKey, const std::string& strArgument) {
+  QString strText = ConfigText(strKey);
+  if (const qsizetype at = strText.indexOf(QStringLiteral("%s")); at >= 0)
+    strText.replace(at, 2, QString::fromStdString(strArgument));
+  return strText;
+}
+
 QString ConfigText(const std::string& strKey) {
   // The control's language file first, so that the dialog speaks the control's language.
   if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
