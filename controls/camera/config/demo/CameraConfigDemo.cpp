@@ -149,17 +149,37 @@ void QueueDemoLog(NCL::CFakeCiu& ciu) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: cameraconfigdemo [--type N] [--virtual] [--screenshots DIR] [--language FILE]\n"
+    "Shows the camera configuration dialog over a scripted camera of device type N (default 113),\n"
+    "or over a virtual camera (--virtual); --screenshots saves the groups and pages into DIR and exits;\n"
+    "--language loads a language file.\n";
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
   int32_t nType = 113;
-  std::string strFolder;
+  std::string strFolder, strLanguage;
   bool bVirtual = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  // Qt takes its own options (-platform and the like) out of the arguments.
+  QApplication app(argc, argv);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--virtual") == 0) bVirtual = true;
     else if (i + 1 < argc && std::strcmp(argv[i], "--type") == 0) nType = std::atoi(argv[++i]);
     else if (i + 1 < argc && std::strcmp(argv[i], "--screenshots") == 0) strFolder = argv[++i];
-    else if (i + 1 < argc && std::strcmp(argv[i], "--language") == 0 && !NvrCommon::LanguageDoc().LoadFile(argv[++i]))
+    else if (i + 1 < argc && std::strcmp(argv[i], "--language") == 0) strLanguage = argv[++i];
+    else {
+      std::fprintf(stderr, "cameraconfigdemo: unknown option %s\n%s", argv[i], kUsage);
       return 2;
+    }
+  }
+  if (!strLanguage.empty() && !NvrCommon::LanguageDoc().LoadFile(strLanguage)) {
+    std::fprintf(stderr, "cameraconfigdemo: cannot load the language file %s\n", strLanguage.c_str());
+    return 2;
   }
   CameraConfigTest::CFakeCamera camera;
   DemoBlocks().ScriptInto(camera);

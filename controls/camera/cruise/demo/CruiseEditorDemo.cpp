@@ -53,17 +53,31 @@ int ShowEditingGrid(const std::string& strScreenshot) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: cruiseeditordemo [--points N] [--editing] [--screenshot FILE]\n"
+    "Shows the PTZ cruise editor with N points (default 3), or the grid while a point is edited\n"
+    "(--editing); --screenshot saves the window into FILE and exits.\n";
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
   int nPoints = 3;
   std::string strScreenshot;
   bool bEditing = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--editing") == 0) bEditing = true;
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   }
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--points") == 0) nPoints = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--screenshot") == 0) strScreenshot = argv[++i];
+  // Qt takes its own options (-platform and the like) out of the arguments.
+  QApplication app(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--editing") == 0) bEditing = true;
+    else if (i + 1 < argc && std::strcmp(argv[i], "--points") == 0) nPoints = std::atoi(argv[++i]);
+    else if (i + 1 < argc && std::strcmp(argv[i], "--screenshot") == 0) strScreenshot = argv[++i];
+    else {
+      std::fprintf(stderr, "cruiseeditordemo: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
   }
   if (bEditing) return ShowEditingGrid(strScreenshot);
   CameraCruise::CPtzCruiseDlg dialog(
