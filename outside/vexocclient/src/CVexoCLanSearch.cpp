@@ -68,6 +68,30 @@ void CLanSearch::Stop() {
   if (m_thread.joinable()) m_thread.join();
 }
 
+std::vector<std::string> CLanSearch::ReadAnswer(VexoTLVCmdParser& parser, const uint8_t* pbyDatagram,
+                                                std::size_t size) {
+  std::vector<std::string> vecIds;
+  // Every length is checked against the datagram before the body is parsed.
+  if (size < VexoTLV::kPacketHeaderSize) return vecIds;
+  VexoOWSPPacketHeader header;
+  if (header.unmarshal(pbyDatagram, size) < 0 || header.m_dwLength < VexoTLV::kMinPacketLength ||
+      header.m_dwLength - 4 != size - VexoTLV::kPacketHeaderSize) {
+    return vecIds;
+  }
+  VexoTLVCmdList list;
+  if (parser.parse(pbyDatagram + VexoTLV::kPacketHeaderSize, header.m_dwLength - 4, list) < 0) {
+    return vecIds;
+  }
+  for (const auto& pRecord : list) {
+    const auto* pNotify = VexoRecordAs<VexoTlvGidNotify>(pRecord.get());
+    if (pNotify == nullptr) continue;
+    std::string strId(pNotify->m_payload.deviceId,
+                      strnlen(pNotify->m_payload.deviceId, sizeof pNotify->m_payload.deviceId));
+    if (!strId.empty()) vecIds.push_back(std::move(strId));
+  }
+  return vecIds;
+}
+
 void CLanSearch::Search() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
@@ -99,26 +123,13 @@ void CLanSearch::Search() {
     socklen_t peerLength = sizeof peer;
     const ssize_t n = ::recvfrom(fd, vecAnswer.data(), vecAnswer.size(), 0,
                                  reinterpret_cast<sockaddr*>(&peer), &peerLength);
-    // Every length is checked against the datagram before the body is parsed.
-    if (n < static_cast<ssize_t>(VexoTLV::kPacketHeaderSize)) continue;
-    VexoOWSPPacketHeader header;
-    if (header.unmarshal(vecAnswer.data(), static_cast<std::size_t>(n)) < 0 ||
-        header.m_dwLength < VexoTLV::kMinPacketLength ||
-        header.m_dwLength - 4 != static_cast<uint32_t>(n) - VexoTLV::kPacketHeaderSize) {
-      continue;
-    }
-    VexoTLVCmdList list;
-    if (parser.parse(vecAnswer.data() + VexoTLV::kPacketHeaderSize, header.m_dwLength - 4, list) < 0) {
-      continue;
-    }
-    for (const auto& pRecord : list) {
-      const auto* pNotify = VexoRecordAs<VexoTlvGidNotify>(pRecord.get());
-      if (pNotify == nullptr || m_table.pfnDeviceFound == nullptr) continue;
-      const std::string strId(pNotify->m_payload.deviceId,
-                              strnlen(pNotify->m_payload.deviceId, sizeof pNotify->m_payload.deviceId));
-      if (strId.empty()) continue;
-      char acAddress[INET_ADDRSTRLEN] = {};
-      inet_ntop(AF_INET, &peer.sin_addr, acAddress, sizeof acAddress);
+    if (n < 0) continue;
+    const std::vector<std::string> vecIds =
+        ReadAnswer(parser, vecAnswer.data(), static_cast<std::size_t>(n));
+    if (vecIds.empty() || m_table.pfnDeviceFound == nullptr) continue;
+    char acAddress[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &peer.sin_addr, acAddress, sizeof acAddress);
+    for (const std::string& strId : vecIds) {
       m_table.pfnDeviceFound(m_pListener, strId.c_str(), acAddress);
     }
   }

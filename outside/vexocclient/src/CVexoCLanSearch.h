@@ -10,8 +10,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "VexoCClient.h"
+
+class VexoTLVCmdParser;
 
 namespace VexoC {
 
@@ -28,6 +31,12 @@ class CLanSearch {
 
   int32_t Start();
   void Stop();
+
+  // The device identifiers one answer datagram names (its TLV_T_GID_NOTIFY records), in order;
+  // none for a datagram that is not one whole packet or whose records do not parse. The parser is
+  // the search's own: fragments are joined across the answers of one search.
+  static std::vector<std::string> ReadAnswer(VexoTLVCmdParser& parser, const uint8_t* pbyDatagram,
+                                             std::size_t size);
 
  private:
   void Search();

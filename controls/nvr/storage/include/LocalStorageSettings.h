@@ -8,7 +8,8 @@
 //   "RecTimeLen"      the minutes in decimal               leading blanks, a sign, digits up to the
 //                                                          first other character; none gives 0
 //   "Disks"           the record roots, one per line       every line that is an absolute folder
-//                                                          (normalised), in order; others skipped
+//                                                          (normalised) not ending in a carriage
+//                                                          return, in order; others skipped
 //   "SubStream"       16 bytes, one per channel            the first 16 bytes of at most 260
 //                                                          (bytes or text), the rest zero
 //   "PictureRoots"    every record root a snapshot was     as "Disks"

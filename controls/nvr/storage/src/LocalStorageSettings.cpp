@@ -71,8 +71,10 @@ std::vector<std::string> ParseDisks(std::string_view text) {
     std::string strLine(text.substr(nStart, nEnd - nStart));
     if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
     std::string strRoot;
+    // A root that ends in a carriage return is left out: written back as its line, the reader
+    // would take that character for the line's end, and each save would change the root.
     if (!strLine.empty() && strLine.size() <= kMaxRootLength &&
-        KestoPlatform::CSafePath::Normalize(strLine, strRoot))
+        KestoPlatform::CSafePath::Normalize(strLine, strRoot) && strRoot.back() != '\r')
       vecDisks.push_back(strRoot);
     nStart = nEnd + 1;
   }
