@@ -1,8 +1,11 @@
 // The layout of written XML files and whole-file replacement.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -107,4 +110,126 @@ TEST(XmlFileTest, LoadsLineEndsAsLfAndRefusesFilesCutInsideACharacter) {
                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Config><Path a=\"/r\">"
                           "<Login user=\"admin\"/>\xB1/Config>\xE0\xE0\xE0\xE0");
   EXPECT_FALSE(CXmlFile::Load(folder.Sub("cut.xml"), document));
+}
+
+namespace {
+
+mode_t ModeOf(const std::string& strPath) {
+  struct stat st {};
+  if (stat(strPath.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+TiXmlDocument OneRootDocument(const char* pszRoot) {
+  TiXmlDocument document;
+  CXmlFile::Reset(document, pszRoot);
+  return document;
+}
+
+}  // namespace
+
+// A save killed between making its temporary file and the rename leaves "<path>.XXXXXX" behind
+// (here made by hand): the next save of that path removes exactly those, and nothing else of the
+// folder: other lengths and characters, other files' temporaries, links (and what they point
+// at), folders, and a temporary file another writer still holds.
+TEST(XmlFileTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {
+  const CTempFolder folder;
+  const std::string strPath = folder.Sub("DeviceInfo.xml");
+  const std::string strTarget = folder.Sub("target.txt");
+  ASSERT_TRUE(PlatformTest::WriteFile(strTarget, "kept"));
+  enum eKind { eFile, eLink, eFolder, eHeld };
+  const struct {
+    const char* pszName;
+    eKind eWhat;
+    bool bRemoved;
+  } aCases[] = {
+      {"DeviceInfo.xml.a1B2c3", eFile, true},
+      {"DeviceInfo.xml.ZZZZZZ", eFile, true},
+      {"DeviceInfo.xml.000000", eFile, true},
+      {"DeviceInfo.xml.a1B2c", eFile, false},
+      {"DeviceInfo.xml.a1B2c3d", eFile, false},
+      {"DeviceInfo.xml.a1-2c3", eFile, false},
+      {"DeviceInfo.xml.damaged1700000000", eFile, false},
+      {"DeviceInfo.xmlXa1B2c3", eFile, false},
+      {"Config.xml.a1B2c3", eFile, false},
+      {"XDeviceInfo.xml.a1B2c3", eFile, false},
+      {"DeviceInfo.xml.LiNk01", eLink, false},
+      {"DeviceInfo.xml.FoLdEr", eFolder, false},
+      {"DeviceInfo.xml.HeLd01", eHeld, false},
+  };
+  std::vector<int> vecHeld;
+  for (const auto& stCase : aCases) {
+    const std::string strName = folder.Sub(stCase.pszName);
+    switch (stCase.eWhat) {
+      case eFile:
+        ASSERT_TRUE(PlatformTest::WriteFile(strName, "<DeviceInfo password=\"sealed\"/>"));
+        break;
+      case eLink:
+        ASSERT_EQ(0, symlink(strTarget.c_str(), strName.c_str()));
+        break;
+      case eFolder:
+        ASSERT_EQ(0, mkdir(strName.c_str(), 0700));
+        break;
+      case eHeld: {
+        ASSERT_TRUE(PlatformTest::WriteFile(strName, "being written"));
+        const int hHeld = open(strName.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(hHeld, 0);
+        ASSERT_EQ(0, flock(hHeld, LOCK_EX));
+        vecHeld.push_back(hHeld);
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(CXmlFile::Save(strPath, OneRootDocument("DeviceInfo"), CXmlFile::eAccess::eOwnerOnly));
+  for (int hHeld : vecHeld) close(hHeld);
+  for (const auto& stCase : aCases) {
+    struct stat st {};
+    EXPECT_EQ(!stCase.bRemoved, lstat(folder.Sub(stCase.pszName).c_str(), &st) == 0) << stCase.pszName;
+  }
+  EXPECT_EQ("kept", ReadFile(strTarget));
+  EXPECT_NE(std::string::npos, ReadFile(strPath).find("<DeviceInfo />"));
+}
+
+// Files that hold secrets are the owner's alone; the others stay readable by all. A file an
+// older save left readable by all becomes the owner's at its next owner-only save, and the mode
+// does not depend on the process's umask.
+TEST(XmlFileTest, OwnerOnlySavesAreMode0600AndSharedOnes0644) {
+  const CTempFolder folder;
+  const mode_t nOldMask = umask(0);
+  const struct {
+    const char* pszName;
+    CXmlFile::eAccess eMode;
+    mode_t nExpected;
+  } aCases[] = {
+      {"Config.xml", CXmlFile::eAccess::eOwnerOnly, 0600},
+      {"RecordTimeInfo.xml", CXmlFile::eAccess::eShared, 0644},
+  };
+  for (const auto& stCase : aCases) {
+    const std::string strPath = folder.Sub(stCase.pszName);
+    ASSERT_TRUE(CXmlFile::Save(strPath, OneRootDocument("Config"), stCase.eMode));
+    EXPECT_EQ(stCase.nExpected, ModeOf(strPath)) << stCase.pszName;
+    ASSERT_TRUE(CXmlFile::SaveText(strPath, CXmlFile::Text(OneRootDocument("Config")), stCase.eMode));
+    EXPECT_EQ(stCase.nExpected, ModeOf(strPath)) << stCase.pszName;
+  }
+  umask(nOldMask);
+  const std::string strOld = folder.Sub("DeviceInfo.xml");
+  ASSERT_TRUE(CXmlFile::Save(strOld, OneRootDocument("DeviceInfo")));
+  ASSERT_EQ(0644u, ModeOf(strOld));
+  ASSERT_TRUE(CXmlFile::Save(strOld, OneRootDocument("DeviceInfo"), CXmlFile::eAccess::eOwnerOnly));
+  EXPECT_EQ(0600u, ModeOf(strOld));
+}
+
+// A damaged file moved aside says where it went; a missing one cannot be moved.
+TEST(XmlFileTest, SetAsideNamesTheCopy) {
+  const CTempFolder folder;
+  const std::string strPath = folder.Sub("DeviceInfo.xml");
+  ASSERT_TRUE(PlatformTest::WriteFile(strPath, "<DeviceInfo"));
+  std::string strAside;
+  ASSERT_TRUE(CXmlFile::SetAside(strPath, &strAside));
+  EXPECT_EQ(0u, strAside.rfind(strPath + ".damaged", 0)) << strAside;
+  EXPECT_EQ("<DeviceInfo", ReadFile(strAside));
+  EXPECT_FALSE(PlatformTest::Exists(strPath));
+  std::string strNone = "unchanged";
+  EXPECT_FALSE(CXmlFile::SetAside(strPath, &strNone));
+  EXPECT_EQ("unchanged", strNone);
 }

@@ -9,6 +9,7 @@
 #include "CCoreManageShell.h"
 #include "CDeviceManagerController.h"
 #include "CDiscoveryHub.h"
+#include "CMotionLinkageFile.h"
 #include "CRecordPlanFile.h"
 #include "FolderHelpers.h"
 #include "ManageTestKit.h"
@@ -623,6 +624,99 @@ TEST(DeviceManagerOnCoreTest, ServicesAndWindowOperationsOfTheCore) {
     EXPECT_TRUE(core.Plans().PlanChanged().load());
     EXPECT_TRUE(CRecordPlanFile::Load(core.ConfigPath("RecordTimeInfo.xml")).empty());
     EXPECT_FALSE(core.Slots().Get(0).HasDevice());
+  }
+  CDiscoveryHub::Instance().Attach(nullptr);
+  core.Shutdown();
+}
+
+// A device added by hand is known to its record plans and motion linkages by its address and
+// port. When the network settings move it to another address and port, its window follows it
+// there and its plan and linkage rows take the new key (other devices' rows stay as they were),
+// the device list is saved and the plan reloaded; a change the device refused moves nothing.
+TEST(DeviceManagerOnCoreTest, AHandAddedDeviceKeepsItsPlansAndLinkagesThroughAnAddressChange) {
+  DesktopTest::PinTimeZoneToUtc();
+  const DesktopTest::CTempFolder folder;
+  CreateFolders(folder.Sub("config"));
+  const std::string strPlans = folder.Sub("config/RecordTimeInfo.xml");
+  const std::string strLinkages = folder.Sub("config/MotionRecordInfo.xml");
+  ASSERT_TRUE(DesktopTest::WriteFile(
+      folder.Sub("config/DeviceInfo.xml"),
+      "<DeviceInfo><Device channel=\"1\" type=\"\" ip=\"192.168.1.15\" name=\"door\" cloudId=\"\" MAC=\"\" "
+      "softVersion=\"\" userName=\"admin\" password=\"\" nPort=\"5050\" nDevChannel=\"0\" nDevChannelNum=\"1\" "
+      "nDevType=\"0\"/></DeviceInfo>"));
+  ASSERT_TRUE(DesktopTest::WriteFile(
+      strPlans, "<RecordTimeInfo><RecordTime MAC=\"192.168.1.15:5050\" name=\"door\" nDevChannel=\"0\" enable=\"1\" "
+                "time=\"\"/><RecordTime MAC=\"192.168.1.16:5050\" name=\"yard\" nDevChannel=\"0\" enable=\"1\" "
+                "time=\"\"/></RecordTimeInfo>"));
+  ASSERT_TRUE(DesktopTest::WriteFile(
+      strLinkages, "<MotionRecordInfo><MotionRecord srcMAC=\"192.168.1.15:5050\" nSrcDevChannel=\"0\" endTime=\"30\" "
+                   "enable=\"1\"/><MotionRecord srcMAC=\"00-1A-2B-3C-4D-16\" nSrcDevChannel=\"0\" endTime=\"9\" "
+                   "enable=\"1\"/></MotionRecordInfo>"));
+  DesktopTest::CFakeClock clock(DesktopTest::UtcTime(2024, 5, 6, 9, 0, 0));
+  DesktopTest::CRecordingPlayer player;
+  DesktopTest::CEventObserver observer;
+  KestoPlatform::CSecretBox secrets(folder.Sub("key/secret.key"));
+  CoreOptions options = DesktopTest::TestCoreOptions(folder.Path(), clock, player, observer, secrets);
+  options.bStartAdapter = false;
+  options.dwReconnectSpacingMs = 10;
+  COrvaneCore core(options);
+  core.Initialise();
+  ASSERT_EQ("192.168.1.15:5050", core.Slots().Get(0).DeviceKey());
+  ManageTest::CScriptedAdapter adapter;
+  CCoreManageShell shell(core);
+  ManageServices services = ManageServices::Of(core, adapter, shell);
+  services.fnLocalNetworks = [] { return std::vector<LocalNetwork>{CLocalNetworks::Of("192.168.1.1", "255.255.255.0")}; };
+  auto fnPlanKeys = [&] {
+    std::vector<std::string> vecKeys;
+    for (const RecordPlanEntry& stEntry : CRecordPlanFile::Load(strPlans)) vecKeys.push_back(stEntry.strMAC);
+    return vecKeys;
+  };
+  auto fnLinkageKeys = [&] {
+    std::vector<MotionLinkage> vecRows;
+    CMotionLinkageFile::Load(strLinkages, vecRows);
+    std::vector<std::string> vecKeys;
+    for (const MotionLinkage& stRow : vecRows) vecKeys.push_back(stRow.strSrcMAC);
+    return vecKeys;
+  };
+  {
+    ManageTest::CFakeManagerView view;
+    CDeviceManagerController controller(services, view);
+    view.m_pController = &controller;
+    controller.OnShow();
+    controller.SetDiscoveryKinds(false, true, false);
+    controller.OnDetectDevice();
+    // The device bound by hand has no MAC in its window, so discovery lists it.
+    adapter.Deliver(PrivateReply(0x35, 1, 0x15, "192.168.1.15", 5050));
+    ASSERT_TRUE(view.PumpUntil([&] { return controller.DetectedRows().size() == 1; }));
+    controller.SetSelectedDetected({0});
+    view.m_vecNetworkInputs = {"192.168.1.115", "255.255.255.0", "192.168.1.1", "6000"};
+
+    // The device refuses the change: it stays where it was, and so do the window and its rows.
+    adapter.SetResult("DeviceProbeSetDeviceConfig", 1);
+    controller.OnConfigDevice();
+    EXPECT_EQ((std::vector<std::string>{"IDS_MSGCFGFAIL"}), view.m_vecMessages);
+    EXPECT_EQ("192.168.1.15:5050", core.Slots().Get(0).DeviceKey());
+    EXPECT_EQ((std::vector<std::string>{"192.168.1.15:5050", "192.168.1.16:5050"}), fnPlanKeys());
+
+    // The device takes it.
+    view.m_vecMessages.clear();
+    adapter.SetResult("DeviceProbeSetDeviceConfig", 0);
+    core.Plans().PlanChanged().store(false);
+    controller.OnConfigDevice();
+    EXPECT_TRUE(view.m_vecMessages.empty());
+    const ChannelRecord stSlot = core.Slots().Get(0);
+    EXPECT_EQ("192.168.1.115", stSlot.m_strIp);
+    EXPECT_EQ(6000, stSlot.m_nPort);
+    EXPECT_EQ("door", stSlot.m_strName);
+    EXPECT_EQ((std::vector<std::string>{"192.168.1.115:6000", "192.168.1.16:5050"}), fnPlanKeys());
+    EXPECT_EQ((std::vector<std::string>{"192.168.1.115:6000", "00-1A-2B-3C-4D-16"}), fnLinkageKeys());
+    EXPECT_TRUE(core.Plans().PlanChanged().load());
+    EXPECT_EQ(0, core.Slots().FirstWindowOf("192.168.1.115:6000", 0));
+    ChannelRecordTable table;
+    ASSERT_EQ(108, CDeviceListFile::Load(core.ConfigPath("DeviceInfo.xml"), table, secrets));
+    EXPECT_EQ("192.168.1.115", table[0].m_strIp);
+    EXPECT_EQ(6000, table[0].m_nPort);
+    ASSERT_TRUE(core.Engine().WaitReconnectsIdle(20000));
   }
   CDiscoveryHub::Instance().Attach(nullptr);
   core.Shutdown();

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "Base64Text.h"
+#include "CDefaultDeviceAccount.h"
 #include "CDeviceListFile.h"
 #include "CLogStore.h"
 #include "CMotionLinkageFile.h"
@@ -78,6 +81,95 @@ TEST_F(DeviceListTest, RowsLandInTheirSlots) {
     EXPECT_EQ(0, CDeviceListFile::Load(Path(), table, m_secrets)) << pszContent;
   }
   EXPECT_EQ(0, CDeviceListFile::Load(m_folder.Sub("missing.xml"), table, m_secrets));
+}
+
+// What a load tells its caller: a missing file is a first start (nothing set aside); a file that
+// is there but gives no list (empty, cut short, not XML, another root) is
+// moved aside with its content whole, so that the next save cannot overwrite it; a list without
+// rows is read as such. The same slots stay free in every case but the list.
+TEST_F(DeviceListTest, AFileThatGivesNoListIsSetAsideAndSaidSo) {
+  using eFile = DeviceListLoad::eFile;
+  const std::string strDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string strFull = strDeclaration + "<DeviceInfo>\r\n\t" + DeviceRow("1", "10.0.0.1") + "\r\n</DeviceInfo>\r\n";
+  const struct {
+    const char* pszName;
+    std::optional<std::string> strContent;  // none: no file at all
+    eFile eExpected;
+  } aCases[] = {
+      {"no file", std::nullopt, eFile::eMissing},
+      {"empty file", std::string(), eFile::eSetAside},
+      {"only the declaration", strDeclaration, eFile::eSetAside},
+      {"cut inside a row", strFull.substr(0, strFull.size() / 2), eFile::eSetAside},
+      {"cut before the closing root", strFull.substr(0, strFull.find("</DeviceInfo>")), eFile::eSetAside},
+      {"another root", strDeclaration + "<Other/>", eFile::eSetAside},
+      {"not XML", std::string("\x00\x01garbage", 9), eFile::eSetAside},
+      {"a list without rows", strDeclaration + "<DeviceInfo/>", eFile::eRead},
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszName);
+    const CTempFolder folder;
+    const std::string strPath = folder.Sub("DeviceInfo.xml");
+    if (stCase.strContent) ASSERT_TRUE(WriteFile(strPath, *stCase.strContent));
+    ChannelRecordTable table;
+    DeviceListLoad stLoad;
+    EXPECT_EQ(0, CDeviceListFile::Load(strPath, table, m_secrets, &stLoad));
+    EXPECT_EQ(stCase.eExpected, stLoad.eState);
+    EXPECT_EQ(0, stLoad.nRows);
+    for (const ChannelRecord& stSlot : table) EXPECT_FALSE(stSlot.HasDevice());
+    if (stCase.eExpected == eFile::eSetAside) {
+      EXPECT_TRUE(stLoad.IsDamaged());
+      EXPECT_FALSE(DesktopTest::Exists(strPath));
+      EXPECT_EQ(0u, stLoad.strAsidePath.rfind(strPath + ".damaged", 0)) << stLoad.strAsidePath;
+      EXPECT_EQ(*stCase.strContent, ReadFile(stLoad.strAsidePath));
+    } else {
+      EXPECT_FALSE(stLoad.IsDamaged());
+      EXPECT_EQ(stCase.strContent.has_value(), DesktopTest::Exists(strPath));
+    }
+  }
+  // The whole list reads as read, with its rows counted.
+  ASSERT_TRUE(WriteFile(Path(), strFull));
+  ChannelRecordTable table;
+  DeviceListLoad stLoad;
+  EXPECT_EQ(1, CDeviceListFile::Load(Path(), table, m_secrets, &stLoad));
+  EXPECT_EQ(eFile::eRead, stLoad.eState);
+  EXPECT_EQ(1, stLoad.nRows);
+}
+
+// The files that hold device passwords (sealed) or the program account's password hash are the
+// user's alone, whichever writer saved them last; the record plans stay readable by all.
+TEST(SecretFilesTest, FilesWithPasswordsOrHashesAreMode0600) {
+  const CTempFolder folder;
+  KestoPlatform::CSecretBox secrets(folder.Sub("key/secret.key"));
+  const std::string strConfig = folder.Sub("Config.xml");
+  ChannelRecordTable table;
+  table[0].m_strIp = "10.0.0.1";
+  table[0].m_strPassword = "pw";
+  const struct {
+    const char* pszName;
+    std::function<bool()> fnSave;
+    std::string strPath;
+    mode_t nExpected;
+  } aCases[] = {
+      {"the device list", [&] { return CDeviceListFile::Save(folder.Sub("DeviceInfo.xml"), table, secrets); },
+       folder.Sub("DeviceInfo.xml"), 0600},
+      {"the settings file made", [&] { return CSettingsFile::CreateIfMissing(strConfig); }, strConfig, 0600},
+      {"the settings file with the login hash", [&] { return CSettingsFile::WriteLoginPassword(strConfig, "pw"); },
+       strConfig, 0600},
+      {"the default device account",
+       [&] { return CDefaultDeviceAccount::WritePassword(folder.Sub("DefaultDeviceAccount.xml"), "pw", secrets); },
+       folder.Sub("DefaultDeviceAccount.xml"), 0600},
+      {"the record plans", [&] { return CRecordPlanFile::Save(folder.Sub("RecordTimeInfo.xml"), {}); },
+       folder.Sub("RecordTimeInfo.xml"), 0644},
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszName);
+    // A file an older version left readable by all.
+    if (DesktopTest::Exists(stCase.strPath)) ASSERT_EQ(0, chmod(stCase.strPath.c_str(), 0644));
+    ASSERT_TRUE(stCase.fnSave());
+    struct stat st {};
+    ASSERT_EQ(0, stat(stCase.strPath.c_str(), &st));
+    EXPECT_EQ(stCase.nExpected, st.st_mode & 07777);
+  }
 }
 
 // Three devices saved give 108 rows, 105 empty; a P2P device and an adapter device differ only in

@@ -147,6 +147,10 @@ class CFakeShell : public Orvane::IManageShell {
     Note("StopWindowRecord", nWindow, std::to_string(nType));
   }
   void DeleteRecordPlan(int32_t nWindow) override { Note("DeleteRecordPlan", nWindow); }
+  bool DeviceKeyChanged(const std::string& strOldKey, const std::string& strNewKey) override {
+    Note("DeviceKeyChanged", -1, strOldKey + " " + strNewKey);
+    return true;
+  }
   void ResetWindowOverlays(int32_t nWindow) override { Note("ResetWindowOverlays", nWindow); }
   void SetItemTipText(int32_t nWindow, const std::string& strText) override {
     Note("SetItemTipText", nWindow, strText);

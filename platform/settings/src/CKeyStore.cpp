@@ -286,7 +286,8 @@ bool CKeyStore::WriteFileLocked(const KeyMap& keys, bool bKeepUnreadable) {
     const std::string strKept = m_strFilePath + ".unreadable";
     if (rename(m_strFilePath.c_str(), strKept.c_str()) != 0 && errno != ENOENT) return false;
   }
-  return KestoPlatform::CXmlFile::Save(m_strFilePath, document);
+  // Controls keep sealed passwords among their values: the store is the user's alone.
+  return KestoPlatform::CXmlFile::Save(m_strFilePath, document, KestoPlatform::CXmlFile::eAccess::eOwnerOnly);
 }
 
 template <typename TChange>

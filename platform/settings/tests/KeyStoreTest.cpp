@@ -163,6 +163,8 @@ TEST_F(CKeyStoreFileTest, TheFileIsRewrittenWholeInAFolderForTheUserOnly) {
   struct stat stSecond {};
   ASSERT_EQ(0, stat(m_strFile.c_str(), &stSecond));
   EXPECT_NE(stFirst.st_ino, stSecond.st_ino) << "a new file replaced the old one";
+  // The store keeps the controls' sealed passwords: the file is the user's alone as well.
+  EXPECT_EQ(0600u, stSecond.st_mode & 07777);
   EXPECT_EQ((std::vector<std::string>{"KeyStore.xml", "KeyStore.xml.lock"}),
             FolderEntries(std::filesystem::path(m_strFile).parent_path()))
       << "no temporary file is left";

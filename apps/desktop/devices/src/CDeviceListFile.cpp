@@ -1,6 +1,10 @@
 #include "CDeviceListFile.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "CSettingsFile.h"
 #include "CXmlFile.h"
@@ -22,14 +26,39 @@ int32_t Number(const TiXmlElement* pElement, const char* pszName) {
   return CSettingsFile::AtoiText(pElement->Attribute(pszName));
 }
 
+// A file that is there but gives no list: moved aside and logged, never loaded as "no devices"
+// in silence, since the next save would replace it with an empty list.
+DeviceListLoad SetDamagedAside(const std::string& strPath) {
+  DeviceListLoad stLoad;
+  const bool bMoved = CXmlFile::SetAside(strPath, &stLoad.strAsidePath);
+  const int nError = errno;
+  if (bMoved) {
+    stLoad.eState = DeviceListLoad::eFile::eSetAside;
+    ORVANE_LOG("the device list %s is empty, cut short or not well formed: it was moved to %s and "
+               "the program starts without devices", strPath.c_str(), stLoad.strAsidePath.c_str());
+  } else {
+    stLoad.eState = DeviceListLoad::eFile::eUnreadableKept;
+    ORVANE_LOG("the device list %s is empty, cut short or not well formed and cannot be moved "
+               "aside (%s): the program starts without devices", strPath.c_str(), std::strerror(nError));
+  }
+  return stLoad;
+}
+
 }  // namespace
 
 int CDeviceListFile::Load(const std::string& strPath, ChannelRecordTable& table,
-                          CSecretBox& secrets) {
+                          CSecretBox& secrets, DeviceListLoad* pstLoad) {
+  DeviceListLoad stIgnored;
+  DeviceListLoad& stLoad = pstLoad != nullptr ? *pstLoad : stIgnored;
+  stLoad = DeviceListLoad();
+  struct stat st {};
+  if (lstat(strPath.c_str(), &st) != 0 && errno == ENOENT) return 0;
   TiXmlDocument document;
-  if (!CXmlFile::Load(strPath, document)) return 0;
-  TiXmlElement* pRoot = CXmlFile::Root(document, "DeviceInfo");
-  if (pRoot == nullptr) return 0;
+  TiXmlElement* pRoot = CXmlFile::Load(strPath, document) ? CXmlFile::Root(document, "DeviceInfo") : nullptr;
+  if (pRoot == nullptr) {
+    stLoad = SetDamagedAside(strPath);
+    return 0;
+  }
   int nRows = 0;
   bool bClearFound = false;
   for (TiXmlElement* pRow = pRoot->FirstChildElement("Device"); pRow != nullptr;
@@ -76,6 +105,8 @@ int CDeviceListFile::Load(const std::string& strPath, ChannelRecordTable& table,
   if (bClearFound && !Save(strPath, table, secrets)) {
     ORVANE_LOG("device list: passwords in clear could not be sealed; the file is left as it is");
   }
+  stLoad.eState = DeviceListLoad::eFile::eRead;
+  stLoad.nRows = nRows;
   return nRows;
 }
 
@@ -115,7 +146,8 @@ bool CDeviceListFile::Save(const std::string& strPath, const ChannelRecordTable&
     ORVANE_LOG("device passwords cannot be sealed (no key file): the device list is not saved");
     return false;
   }
-  return CXmlFile::Save(strPath, document);
+  // The file holds the sealed passwords: it is the user's alone.
+  return CXmlFile::Save(strPath, document, CXmlFile::eAccess::eOwnerOnly);
 }
 
 }  // namespace Orvane

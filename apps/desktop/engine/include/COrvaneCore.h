@@ -81,6 +81,9 @@ class COrvaneCore {
 
   // The device list was loaded with this many rows (the first-show prompt is wanted then).
   int32_t LoadedDevices() const { return m_nLoadedDevices; }
+  // What the start found of the device list: a damaged one was set aside, and the main window
+  // tells the user so once it shows.
+  const DeviceListLoad& DeviceListAtStart() const { return m_stDeviceListLoad; }
   // Saves the device list from the slots.
   bool SaveDeviceInfo();
   // Waits until the start-up online check is over (tests).
@@ -147,6 +150,7 @@ class COrvaneCore {
   std::thread m_onlineCheck;
   IP2PPath* m_pP2PPath = nullptr;
   int32_t m_nLoadedDevices = 0;
+  DeviceListLoad m_stDeviceListLoad;
   bool m_bInitialised = false;
   bool m_bShutDown = false;
   bool m_bAdapterStarted = false;

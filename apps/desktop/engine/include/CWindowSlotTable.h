@@ -38,8 +38,9 @@ class CWindowSlotTable {
   void Set(int32_t nWindow, const ChannelRecord& stRecord);
 
   // LoadDeviceInfo: the rows read (CDeviceListFile); the slots keep their records
-  // when the file is missing or not well formed.
-  int LoadDeviceInfo(const std::string& strPath, KestoPlatform::CSecretBox& secrets);
+  // when the file is missing or gives no list (pstLoad says which).
+  int LoadDeviceInfo(const std::string& strPath, KestoPlatform::CSecretBox& secrets,
+                     DeviceListLoad* pstLoad = nullptr);
   bool SaveDeviceInfo(const std::string& strPath, KestoPlatform::CSecretBox& secrets) const;
 
   std::atomic<int32_t>& LoginHandle(int32_t nWindow) { return m_anLogin[Index(nWindow)]; }

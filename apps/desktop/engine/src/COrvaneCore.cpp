@@ -79,7 +79,7 @@ void COrvaneCore::Initialise() {
   CSettingsFile::ReadMainWindowStart(ConfigPath("Config.xml"), m_settings);
   m_settings.SetDefaultDevicePassword(CDefaultDeviceAccount::ReadPassword(
       ConfigPath(CDefaultDeviceAccount::kFileName), m_secrets));
-  m_nLoadedDevices = m_slots.LoadDeviceInfo(ConfigPath("DeviceInfo.xml"), m_secrets);
+  m_nLoadedDevices = m_slots.LoadDeviceInfo(ConfigPath("DeviceInfo.xml"), m_secrets, &m_stDeviceListLoad);
   for (int32_t i = 0; i < kWindowCount; ++i) {
     if (m_slots.Get(i).HasDevice()) m_observer.OnWindowHoldsDevice(i);
   }

@@ -38,10 +38,10 @@ void CWindowSlotTable::Set(int32_t nWindow, const ChannelRecord& stRecord) {
 }
 
 int CWindowSlotTable::LoadDeviceInfo(const std::string& strPath,
-                                     KestoPlatform::CSecretBox& secrets) {
+                                     KestoPlatform::CSecretBox& secrets, DeviceListLoad* pstLoad) {
   ChannelRecordTable table;
   for (int32_t i = 0; i < kWindowCount; ++i) table[Index(i)] = Get(i);
-  const int nRows = CDeviceListFile::Load(strPath, table, secrets);
+  const int nRows = CDeviceListFile::Load(strPath, table, secrets, pstLoad);
   if (nRows > 0) {
     for (int32_t i = 0; i < kWindowCount; ++i) Set(i, table[Index(i)]);
   }

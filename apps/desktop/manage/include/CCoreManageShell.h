@@ -18,6 +18,7 @@ class CCoreManageShell : public IManageShell {
   void CloseP2PWindow(int32_t nWindow) override;
   void StopWindowRecord(int32_t nWindow, int32_t nType) override;
   void DeleteRecordPlan(int32_t nWindow) override;
+  bool DeviceKeyChanged(const std::string& strOldKey, const std::string& strNewKey) override;
   void ResetWindowOverlays(int32_t) override {}
   void SetItemTipText(int32_t, const std::string&) override {}
   void ShowTip(const std::string&) override {}

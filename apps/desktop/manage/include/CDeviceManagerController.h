@@ -150,6 +150,10 @@ class CDeviceManagerController : public CDiscoveryDialog {
   void RemoveRow(uint64_t qwSerial);
   const DetectedRow* RowByAddress(const std::string& strAddress) const;
   void ChangeAddress(const DetectedRow& stRow);
+  // The network settings moved a device from one address and command port to others: the
+  // windows bound to it by hand there follow it, with their record plans and motion linkages.
+  void FollowReaddressedDevice(const std::string& strOldAddress, uint16_t wOldPort,
+                               const std::string& strNewAddress, uint16_t wNewPort);
   void AddRecorder(const DetectedRow& stRow, int32_t nSlot);
   void RemoveSlot(int32_t nWindow);
   void Rebuild() override;

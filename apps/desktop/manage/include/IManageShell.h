@@ -25,6 +25,10 @@ class IManageShell {
   // Removes the window's record plan row (while it records by plan or not at all) and has the
   // plan reloaded.
   virtual void DeleteRecordPlan(int32_t nWindow) = 0;
+  // The name by which record plans and motion linkages know a device changed (a device added by
+  // hand is named by its address and port, and the device was given another): their rows of the
+  // old name take the new one, and the plan is reloaded. False when a file could not be changed.
+  virtual bool DeviceKeyChanged(const std::string& strOldKey, const std::string& strNewKey) = 0;
   // Puts the window's overlays back into the state of a window without a device.
   virtual void ResetWindowOverlays(int32_t nWindow) = 0;
   // The hover tip text of the video window.

@@ -1,6 +1,9 @@
 #include "CCoreManageShell.h"
 
+#include "CMotionLinkageFile.h"
+#include "CRecordPlanFile.h"
 #include "IP2PPath.h"
+#include "OrvaneLog.h"
 
 namespace Orvane {
 
@@ -23,6 +26,20 @@ void CCoreManageShell::DeleteRecordPlan(int32_t nWindow) {
   if (m_core.Recording().DeleteRecordPlan(nWindow, m_core.Plans().PlanFile())) {
     m_core.Plans().PlanChanged().store(true);
   }
+}
+
+bool CCoreManageShell::DeviceKeyChanged(const std::string& strOldKey, const std::string& strNewKey) {
+  std::size_t nPlans = 0;
+  std::size_t nLinkages = 0;
+  const bool bPlans = CRecordPlanFile::RenameDevice(m_core.Plans().PlanFile(), strOldKey, strNewKey, nPlans);
+  const bool bLinkages = CMotionLinkageFile::RenameDevice(m_core.ConfigPath("MotionRecordInfo.xml"), strOldKey,
+                                                          strNewKey, nLinkages);
+  if (nPlans > 0) m_core.Plans().PlanChanged().store(true);
+  if (!bPlans || !bLinkages) {
+    ORVANE_LOG("the record plans or motion linkages of %s could not be carried over to %s", strOldKey.c_str(),
+               strNewKey.c_str());
+  }
+  return bPlans && bLinkages;
 }
 
 bool CCoreManageShell::StartP2PLanSearch() {

@@ -549,8 +549,13 @@ void CDeviceManagerController::OnConfigDevice() {
     COnvifDeviceCheck::ApplyNetworkAddresses(stRecord, vecNetwork);
     ProbeRecord::SetText(stRecord, ProbeRecord::kProtocolText, "Onvif");
   }
+  // The device's address and command port before the dialog: windows bound to it by hand
+  // (by address and port) follow it to its new ones.
+  const std::string strOldAddress = ProbeRecord::Text(settings.DeviceRecord(), ProbeRecord::kAddress);
+  const uint16_t wOldPort = ProbeRecord::U16(settings.DeviceRecord(), ProbeRecord::kCommandPort);
   if (m_view.RunNetworkSettings(settings) == 1 && settings.IsChanged()) {
     const CDiscoveryCollector::Record& stRecord = settings.DeviceRecord();
+    bool bSent = false;
     uint8_t abyMac[6];
     ProbeRecord::ParseMac(stRow.Column(DetectedRow::eMac), '-', abyMac);
     if (hSession >= 0) {
@@ -567,7 +572,7 @@ void CDeviceManagerController::OnConfigDevice() {
       const uint8_t* pbyMac = stRecord.data() + ProbeRecord::kMac;
       std::snprintf(reinterpret_cast<char*>(pbyData + 52), 20, "%02X:%02X:%02X:%02X:%02X:%02X",
                     pbyMac[0], pbyMac[1], pbyMac[2], pbyMac[3], pbyMac[4], pbyMac[5]);
-      m_services.adapter.SetConfigV2(hSession, pHead);
+      bSent = m_services.adapter.SetConfigV2(hSession, pHead) == 0;
       std::vector<uint8_t> vecSecond(sizeof(CfgInfoBufferV2) + 8, 0);
       auto* pSecond = reinterpret_cast<CfgInfoBufferV2*>(vecSecond.data());
       pSecond->m_dwMainCommand = COnvifDeviceCheck::kNetworkBlockSet;
@@ -581,13 +586,52 @@ void CDeviceManagerController::OnConfigDevice() {
       const uint16_t wPort = ProbeRecord::U16(stRecord, ProbeRecord::kProbePort);
       DeviceProbeInfo stInfo{};
       std::memcpy(&stInfo, stRecord.data(), sizeof stInfo);
-      if (m_services.adapter.DeviceProbeSetDeviceConfig(
-              abyMac, wPort != 0 ? wPort : CDiscoveryRound::kProbePort, &stInfo) != 0) {
-        m_view.MessageBox("IDS_MSGCFGFAIL");
-      }
+      bSent = m_services.adapter.DeviceProbeSetDeviceConfig(
+                  abyMac, wPort != 0 ? wPort : CDiscoveryRound::kProbePort, &stInfo) == 0;
+      if (!bSent) m_view.MessageBox("IDS_MSGCFGFAIL");
+    }
+    // The ONVIF address block carries no port: the port stays where it was there.
+    if (bSent) {
+      FollowReaddressedDevice(strOldAddress, wOldPort, ProbeRecord::Text(stRecord, ProbeRecord::kAddress),
+                              hSession >= 0 ? wOldPort : ProbeRecord::U16(stRecord, ProbeRecord::kCommandPort));
     }
   }
   if (hSession >= 0) m_services.adapter.UserLogout(hSession);
+}
+
+void CDeviceManagerController::FollowReaddressedDevice(const std::string& strOldAddress, uint16_t wOldPort,
+                                                       const std::string& strNewAddress, uint16_t wNewPort) {
+  if (strOldAddress.empty() || (strOldAddress == strNewAddress && wOldPort == wNewPort)) return;
+  std::string strOldKey;
+  std::string strNewKey;
+  std::vector<int32_t> vecWindows;
+  for (int32_t i = 0; i < kWindowCount; ++i) {
+    const ChannelRecord stSlot = m_services.slots.Get(i);
+    // Only a device added by hand is reached and named by its address and port; a discovered one
+    // is named by its MAC, and a P2P one by its cloud id.
+    if (!stSlot.HasDevice() || stSlot.IsP2P() || !stSlot.m_strMAC.empty() || stSlot.m_strIp != strOldAddress ||
+        stSlot.m_nPort != wOldPort) {
+      continue;
+    }
+    strOldKey = stSlot.DeviceKey();
+    m_services.slots.Update(i, [&](ChannelRecord& stRecord) {
+      stRecord.m_strIp = strNewAddress;
+      stRecord.m_nPort = wNewPort;
+      strNewKey = stRecord.DeviceKey();
+    });
+    vecWindows.push_back(i);
+  }
+  if (vecWindows.empty()) return;
+  // The plans and linkages keyed by the old address and port would match no window any more:
+  // they are carried over to the new key before the windows connect anew.
+  if (!m_services.shell.DeviceKeyChanged(strOldKey, strNewKey)) m_view.MessageBox("IDS_DEVICE_PLANS_NOT_CARRIED");
+  for (int32_t nWindow : vecWindows) {
+    m_services.shell.CloseWindowStream(nWindow);
+    m_services.slots.LoginHandle(nWindow).store(-1);
+    m_services.shell.StartReconnect(nWindow);
+  }
+  m_view.SlotListChanged();
+  Save();
 }
 
 void CDeviceManagerController::OnModifyName() {

@@ -9,6 +9,7 @@
 // Every path is absolute (the program's data root): a path relative to the working directory is
 // refused, so a save can never land beside some other program's files.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -61,6 +62,12 @@ class CMotionLinkageFile {
   // Removes every row of one of the sources; vecRemoved as above.
   static bool Remove(const std::string& strPath, const std::vector<LinkageSource>& vecSources,
                      std::vector<LinkageSource>& vecRemoved);
+  // The device that names linkages by strOldMAC is now named strNewMAC (a device added by hand,
+  // named by its address and port, was given another address or port): every row of the old
+  // name, whatever its channel, takes the new one. nChanged: the rows changed. True when done,
+  // a missing file included; false when the file does not parse or cannot be written.
+  static bool RenameDevice(const std::string& strPath, const std::string& strOldMAC,
+                           const std::string& strNewMAC, std::size_t& nChanged);
 };
 
 }  // namespace Orvane

@@ -7,6 +7,7 @@
 // whose MAC (exact text) and nDevChannel equal its own.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ class CRecordPlanFile {
   // no such row or the file could not be read or written.
   static bool RemoveFirstRow(const std::string& strPath, const std::string& strMAC,
                              int32_t nDevChannel);
+  // The device that names plans by strOldMAC is now named strNewMAC (a device added by hand,
+  // named by its address and port, was given another address or port): every row of the old
+  // name, whatever its channel, takes the new one, and nothing else of the file changes.
+  // nChanged: the rows changed. True when done, a missing file included; false when the file
+  // does not parse or cannot be written.
+  static bool RenameDevice(const std::string& strPath, const std::string& strOldMAC,
+                           const std::string& strNewMAC, std::size_t& nChanged);
 };
 
 }  // namespace Orvane

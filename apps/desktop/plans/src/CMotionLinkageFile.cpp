@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include "CSettingsFile.h"
@@ -141,6 +142,19 @@ bool CMotionLinkageFile::Remove(const std::string& strPath,
     if (!IsOneOf(stSource, vecSources)) return false;
     vecRemoved.push_back(stSource);
     pRoot->RemoveChild(pRow);
+    return true;
+  });
+}
+
+bool CMotionLinkageFile::RenameDevice(const std::string& strPath, const std::string& strOldMAC,
+                                      const std::string& strNewMAC, std::size_t& nChanged) {
+  nChanged = 0;
+  // No file: no linkage to carry over.
+  if (IsAbsolute(strPath) && access(strPath.c_str(), F_OK) != 0 && errno == ENOENT) return true;
+  return ChangeRows(strPath, [&](TiXmlElement*, TiXmlElement* pRow) {
+    if (strOldMAC != Text(pRow, "srcMAC")) return false;
+    pRow->SetAttribute("srcMAC", strNewMAC);
+    ++nChanged;
     return true;
   });
 }

@@ -1,6 +1,9 @@
 #include "CRecordPlanFile.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
+
+#include <cerrno>
 
 #include "Base64Text.h"
 #include "CSettingsFile.h"
@@ -83,6 +86,26 @@ bool CRecordPlanFile::RemoveFirstRow(const std::string& strPath, const std::stri
     }
   }
   return false;
+}
+
+bool CRecordPlanFile::RenameDevice(const std::string& strPath, const std::string& strOldMAC,
+                                   const std::string& strNewMAC, std::size_t& nChanged) {
+  nChanged = 0;
+  TiXmlDocument document;
+  if (!CXmlFile::Load(strPath, document)) {
+    // No file: no plan to carry over.
+    struct stat st {};
+    return lstat(strPath.c_str(), &st) != 0 && errno == ENOENT;
+  }
+  TiXmlElement* pRoot = CXmlFile::Root(document, "RecordTimeInfo");
+  if (pRoot == nullptr) return false;
+  for (TiXmlElement* pRow = pRoot->FirstChildElement("RecordTime"); pRow != nullptr;
+       pRow = pRow->NextSiblingElement("RecordTime")) {
+    if (strOldMAC != Text(pRow, "MAC")) continue;
+    pRow->SetAttribute("MAC", strNewMAC);
+    ++nChanged;
+  }
+  return nChanged == 0 || CXmlFile::Save(strPath, document);
 }
 
 }  // namespace Orvane

@@ -36,7 +36,7 @@ bool CDefaultDeviceAccount::WritePassword(const std::string& strPath,
   TiXmlDocument document;
   TiXmlElement* pRoot = CXmlFile::Reset(document, "DefaultDeviceAccount");
   pRoot->SetAttribute("password", strSealed);
-  return CXmlFile::Save(strPath, document);
+  return CXmlFile::Save(strPath, document, CXmlFile::eAccess::eOwnerOnly);
 }
 
 }  // namespace Orvane

@@ -12,6 +12,9 @@
 
 namespace Orvane {
 
+// The settings file holds the program account's password hash: it is the user's alone.
+constexpr KestoPlatform::CXmlFile::eAccess kConfigAccess = KestoPlatform::CXmlFile::eAccess::eOwnerOnly;
+
 namespace {
 
 // The cursor of the readers: each search starts after the element found before.
@@ -155,7 +158,7 @@ bool CSettingsFile::Write(const std::string& strConfigXmlPath, std::vector<Confi
     bChanged = true;
   });
   // Nothing found: nothing to store, and the file stays as it is.
-  return !bChanged || KestoPlatform::CXmlFile::Save(strConfigXmlPath, document);
+  return !bChanged || KestoPlatform::CXmlFile::Save(strConfigXmlPath, document, kConfigAccess);
 }
 
 bool CSettingsFile::CreateIfMissing(const std::string& strConfigXmlPath) {
@@ -182,7 +185,7 @@ bool CSettingsFile::CreateIfMissing(const std::string& strConfigXmlPath) {
     for (const auto& [pszName, strValue] : stElement.vecAttributes) pElement->SetAttribute(pszName, strValue);
     pConfig->LinkEndChild(pElement);
   }
-  return KestoPlatform::CXmlFile::Save(strConfigXmlPath, document);
+  return KestoPlatform::CXmlFile::Save(strConfigXmlPath, document, kConfigAccess);
 }
 
 std::string CSettingsFile::ReadSnapshotRoot(const std::string& strConfigXmlPath,

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
+#include <optional>
 #include <set>
+
+#include <sys/stat.h>
 
 #include "CButtonControlDlg.h"
 #include "CButtonPNG.h"
 #include "CItemTipDlg.h"
+#include "CMessageTarget.h"
 #include "COrvaneDlg.h"
 #include "CPromptDlg.h"
 #include "CScreenItem.h"
@@ -286,4 +292,80 @@ TEST(DialogKit, PromptKindsTipAndTabSheet) {
   EXPECT_EQ(2, nMade);
   EXPECT_TRUE(sheet.Page(3)->isVisible());
   EXPECT_FALSE(sheet.Page(0)->isVisible());
+}
+
+// The program's start (the main window's Initialise, which starts the core, then its show) tells
+// the user of a device list that gave no list and was moved aside, once, in a message box of the
+// main window with the language table's text and the name the file now has. A first start
+// without a file and a list that reads say nothing.
+TEST(ShellStart, ADamagedDeviceListIsToldInTheMainWindow) {
+  UiTest::App();
+  const std::string strList = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DeviceInfo>\r\n\t<Device channel=\"1\" "
+                              "type=\"\" ip=\"127.0.0.1\" name=\"gate\" MAC=\"02-00-00-00-00-01\" nPort=\"0\" />\r\n"
+                              "</DeviceInfo>\r\n";
+  const struct {
+    const char* pszName;
+    std::optional<std::string> strContent;
+    bool bTold;
+  } aCases[] = {
+      {"no file: a first start", std::nullopt, false},
+      {"an empty file", std::string(), true},
+      {"a file cut short", strList.substr(0, 60), true},
+      {"a list that reads", strList, false},
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszName);
+    const DesktopTest::CTempFolder folder;
+    const std::string strPath = folder.Sub("config/DeviceInfo.xml");
+    ASSERT_EQ(0, mkdir(folder.Sub("config").c_str(), 0700));
+    if (stCase.strContent) ASSERT_TRUE(DesktopTest::WriteFile(strPath, *stCase.strContent));
+    DesktopTest::CFakeClock clock(DesktopTest::UtcTime(2024, 5, 6, 7, 8, 9));
+    DesktopTest::CRecordingPlayer player;
+    DesktopTest::CEventObserver observer;
+    KestoPlatform::CSecretBox secrets(folder.Sub("key/secret.key"));
+    Orvane::CoreOptions coreOptions = DesktopTest::TestCoreOptions(folder.Path(), clock, player, observer, secrets);
+    coreOptions.bStartAdapter = false;
+    coreOptions.bRecordWriters = false;
+    Orvane::COrvaneCore core(coreOptions);
+    ShellState state;
+    UiTest::CFakeTexts texts;
+    UiTest::CFakeDialogs dialogs;
+    COrvaneDlg::Options options;
+    options.stPanel.bStartWatchdog = false;
+    options.stPanel.strProgramFolder = folder.Path();
+    options.rectDesktop = QRect(0, 0, 1024, 768);
+    COrvaneDlg dialog(core, state, texts, dialogs, nullptr, options);
+
+    // The box is modal: a timer of the test reads and closes every one that comes up.
+    std::vector<std::string> vecTold;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&vecTold] {
+      for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+        if (pBox == nullptr || !pBox->isVisible()) continue;
+        vecTold.push_back(pBox->text().toStdString());
+        pBox->done(QMessageBox::Ok);
+      }
+    });
+    closer.start(10);
+    dialog.Initialise();
+    dialog.show();
+    // Calls queued after the start run after what the start queued.
+    bool bStartDone = false;
+    WindowKit::CMessageTarget::PostCall(&dialog, [&bStartDone] { bStartDone = true; });
+    ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return bStartDone; }));
+    closer.stop();
+
+    const Orvane::DeviceListLoad& stLoad = core.DeviceListAtStart();
+    if (!stCase.bTold) {
+      EXPECT_TRUE(vecTold.empty());
+      EXPECT_FALSE(stLoad.IsDamaged());
+      continue;
+    }
+    ASSERT_EQ(1u, vecTold.size());
+    EXPECT_EQ(Orvane::DeviceListLoad::eFile::eSetAside, stLoad.eState);
+    EXPECT_EQ("<IDS_TIP_DEVICE_LIST_SET_ASIDE>\n\n" + stLoad.strAsidePath, vecTold[0]);
+    EXPECT_EQ(*stCase.strContent, DesktopTest::ReadFile(stLoad.strAsidePath));
+    EXPECT_FALSE(DesktopTest::Exists(strPath));
+  }
 }

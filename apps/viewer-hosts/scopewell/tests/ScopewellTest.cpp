@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -110,6 +111,44 @@ TEST_F(DeviceFile, AClearPasswordIsReadAsTypedAndSealedAtTheNextSave) {
   EXPECT_EQ(CScopewellDeviceList::Read(Path(), m_secrets)[0].strPassword, "typed");
   EXPECT_TRUE(CScopewellDeviceList::Read(m_folder.Path() + "/missing.xml", m_secrets).empty());
   EXPECT_FALSE(CScopewellDeviceList::Write(m_folder.Path() + "/no/such/folder/x.xml", list.Rows(), m_secrets));
+}
+
+// Reading the list seals what it finds in clear at once (the file is the user's alone from then
+// on), keeps a value sealed under another account's key exactly as stored, through the load and
+// a later save, and leaves a file with nothing in clear untouched.
+TEST_F(DeviceFile, ReadingSealsClearPasswordsAtOnceAndKeepsForeignOnes) {
+  KestoPlatform::CSecretBox other(m_folder.Path() + "/other/secret.key");
+  std::string strForeign;
+  ASSERT_TRUE(other.Seal("theirs", strForeign));
+  std::ofstream(Path()) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DeviceInfo>\r\n"
+                           "\t<Device clouldId=\"C1\" deviceName=\"Gate\" userName=\"u\" password=\"typed\" channelnum=\"4\" />\r\n"
+                           "\t<Device clouldId=\"C2\" deviceName=\"Copied\" userName=\"u\" password=\"" + strForeign +
+                               "\" channelnum=\"1\" />\r\n"
+                           "</DeviceInfo>\r\n";
+  ::chmod(Path().c_str(), 0644);
+  const std::vector<tagDeviceRow> vecRows = CScopewellDeviceList::Read(Path(), m_secrets);
+  ASSERT_EQ(vecRows.size(), 2u);
+  EXPECT_EQ(vecRows[0].strPassword, "typed");
+  EXPECT_TRUE(vecRows[1].bPasswordKeptAsStored);
+  const std::string strText = ReadText(Path());
+  EXPECT_EQ(strText.find("\"typed\""), std::string::npos) << "sealed as it was read, before any save";
+  EXPECT_NE(strText.find("password=\"" + strForeign + "\""), std::string::npos) << "a foreign value stays as stored";
+  EXPECT_EQ(std::filesystem::status(Path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(CScopewellDeviceList::Read(Path(), m_secrets)[0].strPassword, "typed");
+
+  ASSERT_TRUE(CScopewellDeviceList::Write(Path(), vecRows, m_secrets));
+  EXPECT_NE(ReadText(Path()).find("password=\"" + strForeign + "\""), std::string::npos) << "and through a save";
+  std::string strOpened;
+  EXPECT_EQ(other.Open(strForeign, strOpened), KestoPlatform::CSecretBox::eOpenResult::eOpened);
+
+  // Nothing in clear: the file is not written again.
+  struct stat stBefore {};
+  ASSERT_EQ(::stat(Path().c_str(), &stBefore), 0);
+  CScopewellDeviceList::Read(Path(), m_secrets);
+  struct stat stAfter {};
+  ASSERT_EQ(::stat(Path().c_str(), &stAfter), 0);
+  EXPECT_EQ(stBefore.st_ino, stAfter.st_ino);
 }
 
 TEST_F(DeviceFile, TheFirstSaveInAFreshDataRootMakesItsFolder) {

@@ -148,7 +148,9 @@ CLoginController::Outcome CLoginController::SetAccount(const std::string& strUse
   pLogin->SetAttribute("user", strUser);
   pLogin->SetAttribute("pwd", strHashed);
   pLogin->SetAttribute("type", "0");
-  if (!KestoPlatform::CXmlFile::Save(m_strConfigXmlPath, document)) {
+  // The settings file holds the login hash: it is the user's alone.
+  if (!KestoPlatform::CXmlFile::Save(m_strConfigXmlPath, document,
+                                     KestoPlatform::CXmlFile::eAccess::eOwnerOnly)) {
     return {eResult::eStayOpen, "IDS_TIP_SAVE_FAILED"};
   }
   return LoggedIn(strUser);

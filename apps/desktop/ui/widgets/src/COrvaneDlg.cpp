@@ -113,6 +113,18 @@ void COrvaneDlg::Initialise() {
   }
   m_pPanelController->Start();
   m_core.Initialise();
+  // A device list that gave no list was moved aside by the core's start (and logged there): the
+  // user is told once the window is up, since the program now runs without those devices.
+  const Orvane::DeviceListLoad& stList = m_core.DeviceListAtStart();
+  if (stList.IsDamaged()) {
+    std::string strText;
+    if (stList.eState == Orvane::DeviceListLoad::eFile::eSetAside) {
+      strText = m_texts.Text("IDS_TIP_DEVICE_LIST_SET_ASIDE") + "\n\n" + stList.strAsidePath;
+    } else {
+      strText = m_texts.Text("IDS_TIP_DEVICE_LIST_UNREADABLE");
+    }
+    WindowKit::CMessageTarget::PostCall(this, [this, strText] { ShowMessage(strText); });
+  }
   // The first-show prompt is wanted while the device list has devices.
   if (m_core.LoadedDevices() > 0) {
     m_nFirstShow = 0;

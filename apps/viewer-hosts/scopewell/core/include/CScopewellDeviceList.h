@@ -2,8 +2,9 @@
 
 // Scopewell's list of P2P devices and its file NetworkConfig/NetworkDeviceInfo.xml: the rows of
 // the device list page with their checks and numbering, and the file read and written whole.
-// Passwords are sealed at rest (CSecretBox); a password stored as typed is read as it is and
-// sealed at the next save. No Qt.
+// Passwords are sealed at rest (CSecretBox); a password stored as typed is read as it is and the
+// file is written again sealed as it is read; one sealed under another key is kept as stored. The
+// file is the user's alone (mode 0600). No Qt.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,9 @@ struct tagDeviceRow {
   std::string strChannels;  // the channel-count text ("1", "4", "8", "16", "32"; any text read)
   std::string strUser;
   std::string strPassword;  // plain, in memory only
+  // The stored password is sealed under another key (a file copied from another account):
+  // strPassword holds it as stored and a save writes it back unchanged.
+  bool bPasswordKeptAsStored = false;
   friend bool operator==(const tagDeviceRow&, const tagDeviceRow&) = default;
 };
 
@@ -31,7 +35,8 @@ class CScopewellDeviceList {
   // <data root>/NetworkConfig/NetworkDeviceInfo.xml.
   static std::string DefaultPath();
 
-  // The rows of the file; empty for a missing or unreadable file or one without DeviceInfo.
+  // The rows of the file; empty for a missing or unreadable file or one without DeviceInfo. A
+  // password found in clear makes it write the file again at once, sealed.
   static std::vector<tagDeviceRow> Read(const std::string& strPath, KestoPlatform::CSecretBox& secrets);
   // Writes the rows whole; false when the file cannot be written or a password cannot be sealed.
   static bool Write(const std::string& strPath, const std::vector<tagDeviceRow>& vecRows,

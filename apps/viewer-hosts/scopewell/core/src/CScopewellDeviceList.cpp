@@ -23,6 +23,7 @@ std::vector<tagDeviceRow> CScopewellDeviceList::Read(const std::string& strPath,
   if (!KestoPlatform::CXmlFile::Load(strPath, document)) return vecRows;
   TiXmlElement* pRoot = KestoPlatform::CXmlFile::Root(document, "DeviceInfo");
   if (pRoot == nullptr) return vecRows;
+  bool bClearFound = false;
   auto attribute = [](const TiXmlElement& element, const char* pszName) {
     const char* pszValue = element.Attribute(pszName);
     return std::string(pszValue != nullptr ? pszValue : "");
@@ -35,10 +36,28 @@ std::vector<tagDeviceRow> CScopewellDeviceList::Read(const std::string& strPath,
     stRow.strUser = attribute(*pDevice, "userName");
     stRow.strChannels = attribute(*pDevice, "channelnum");
     std::string strStored = attribute(*pDevice, "password");
-    // A value that does not open as a sealed one is a password stored as typed.
-    if (secrets.Open(strStored, stRow.strPassword) != KestoPlatform::CSecretBox::eOpenResult::eOpened)
-      stRow.strPassword = strStored;
+    switch (secrets.Open(strStored, stRow.strPassword)) {
+      case KestoPlatform::CSecretBox::eOpenResult::eOpened:
+        break;
+      case KestoPlatform::CSecretBox::eOpenResult::eNotSealed:
+        // A password stored as typed (a file written by hand or by an older version).
+        stRow.strPassword = strStored;
+        bClearFound = bClearFound || !strStored.empty();
+        break;
+      case KestoPlatform::CSecretBox::eOpenResult::eForeign:
+        // Sealed under another key (a file copied from another account): kept as it is stored,
+        // never sealed a second time.
+        stRow.strPassword = strStored;
+        stRow.bPasswordKeptAsStored = true;
+        break;
+    }
     vecRows.push_back(std::move(stRow));
+  }
+  // A password in clear is used once and stored sealed from now on: the file is written again
+  // at once, not only at the next save of the list.
+  if (bClearFound && !Write(strPath, vecRows, secrets)) {
+    std::fprintf(stderr, "Scopewell: the passwords in clear in %s could not be sealed; the file is left as it is\n",
+                 strPath.c_str());
   }
   return vecRows;
 }
@@ -48,8 +67,8 @@ bool CScopewellDeviceList::Write(const std::string& strPath, const std::vector<t
   TiXmlDocument document;
   TiXmlElement* pRoot = KestoPlatform::CXmlFile::Reset(document, "DeviceInfo");
   for (const tagDeviceRow& stRow : vecRows) {
-    std::string strSealed;
-    if (!secrets.Seal(stRow.strPassword, strSealed)) return false;
+    std::string strSealed = stRow.strPassword;
+    if (!stRow.bPasswordKeptAsStored && !secrets.Seal(stRow.strPassword, strSealed)) return false;
     TiXmlElement device("Device");
     device.SetAttribute("clouldId", stRow.strCloudId.c_str());
     device.SetAttribute("deviceName", stRow.strName.c_str());
@@ -68,7 +87,8 @@ bool CScopewellDeviceList::Write(const std::string& strPath, const std::vector<t
       return false;
     }
   }
-  return KestoPlatform::CXmlFile::Save(strPath, document);
+  // The file holds the sealed passwords: it is the user's alone.
+  return KestoPlatform::CXmlFile::Save(strPath, document, KestoPlatform::CXmlFile::eAccess::eOwnerOnly);
 }
 
 std::string CScopewellDeviceList::CheckRow(const tagDeviceRow& stRow) {
