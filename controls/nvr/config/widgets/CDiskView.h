@@ -22,6 +22,7 @@ class CDiskView : public QAbstractScrollArea {
   CDiskViewModel& Model() { return m_model; }
   // The images of the label area (all of one size).
   void SetImages(std::vector<QPixmap> vecImages);
+  const std::vector<QPixmap>& Images() const { return m_vecImages; }
   // After the rows changed: scroll bar and picture.
   void Refresh();
 
@@ -47,7 +48,8 @@ void RestoreSelection(CDiskView& view, int32_t nRow, int32_t nItem);
 
 // A COLORREF (0x00BBGGRR) as a Qt colour.
 QColor ColourOf(uint32_t dwColourRef);
-// The disk and the disk group images of the disk pages (20 x 20).
+// The disk and the disk group images of the disk pages (20 x 20): the skin's "IDB_DISK_MANAGER"
+// strip where the language files name one, else drawn here.
 std::vector<QPixmap> DiskPageImages();
 
 }  // namespace NvrConfig
