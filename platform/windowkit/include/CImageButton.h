@@ -84,4 +84,7 @@ class CImageButton : public QAbstractButton {
   std::vector<std::string> m_vecNarrow;
 };
 
+// The name of the picture button of the desktop program elsewhere in the suite.
+using CButtonST = CImageButton;
+
 }  // namespace WindowKit

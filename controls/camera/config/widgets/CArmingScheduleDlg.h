@@ -26,4 +26,7 @@ class CArmingScheduleDlg : public QDialog {
   QAbstractButton* m_apLegend[2] = {};
 };
 
+// The name of the camera's arming schedule dialog elsewhere in the suite.
+using CAlarmDefendTimeSetDlg = CArmingScheduleDlg;
+
 }  // namespace CameraConfig

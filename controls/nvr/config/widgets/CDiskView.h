@@ -41,6 +41,9 @@ class CDiskView : public QAbstractScrollArea {
   bool m_bUpdatingBar = false;
 };
 
+// The name of the disk view elsewhere in the suite.
+using CSMDiskView = CDiskView;
+
 // A disk page's view: under the page's top and left edges by 10 pixels, with the disk images.
 CDiskView* AddDiskPageView(QWidget* pPage, QVBoxLayout*& pLayout);
 // After a new listing: the cell brought into the rows there are (nothing without rows).

@@ -137,4 +137,7 @@ class CMainViewWidget : public QWidget {
   CDialogTabHook* m_pTabHook = nullptr;  // the tool bar's, for the two playback windows
 };
 
+// The name of the main view after a login elsewhere in the suite.
+using CDevMainDlg = CMainViewWidget;
+
 }  // namespace NvrShell
