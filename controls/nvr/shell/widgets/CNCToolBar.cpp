@@ -65,14 +65,6 @@ std::string CNCToolBar::PictureFolder() {
 
 void CNCToolBar::SetPictureFolder(std::string strFolder) { PictureFolderOverride() = std::move(strFolder); }
 
-bool CNCToolBar::PlaceOf(int32_t nId, int32_t& x, int32_t& nWidth) {
-  const tagToolButton* pButton = Find(nId);
-  if (pButton == nullptr) return false;
-  x = pButton->x;
-  nWidth = pButton->nWidth;
-  return true;
-}
-
 CNCToolBar::tagButtonImages CNCToolBar::ImagesOf(int32_t nId, bool bTalking) {
   const tagToolButton* pButton = Find(nId);
   if (pButton == nullptr) return {};

@@ -30,9 +30,6 @@ class CNCToolBar : public QWidget {
     int32_t nHover = -1;
     int32_t nDisabled = -1;
   };
-  // A button of the table: its place (x and width; all are 34 pixels high at y 0). False for an
-  // id the tool bar does not have.
-  static bool PlaceOf(int32_t nId, int32_t& x, int32_t& nWidth);
   // The pictures of a button; the talk button (1001) while bTalking shows its pressed picture at
   // rest and its normal one while pressed.
   static tagButtonImages ImagesOf(int32_t nId, bool bTalking = false);
