@@ -55,6 +55,8 @@ class CImageButton : public QAbstractButton {
 
   // 1 to 4: the picture drawn now (a state whose picture is missing keeps the one before).
   int32_t CurrentImage() const { return m_nCurrent; }
+  // Picture 1 to 4 as loaded (null when missing or out of range).
+  QImage Image(int32_t nImage) const { return nImage >= 1 && nImage <= 4 ? m_aImages[nImage - 1] : QImage(); }
   bool HasCaption() const { return m_bCaptionOn; }
 
  protected:
@@ -81,5 +83,8 @@ class CImageButton : public QAbstractButton {
   bool m_bWidgetFont = false;
   std::vector<std::string> m_vecNarrow;
 };
+
+// The name of the picture button of the desktop program elsewhere in the suite.
+using CButtonST = CImageButton;
 
 }  // namespace WindowKit

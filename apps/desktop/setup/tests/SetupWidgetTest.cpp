@@ -5,16 +5,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QTimer>
+#include <cstdlib>
 #include <map>
 
 #include "Base64Text.h"
 #include "CLinkSetDlg.h"
+#include "CImageButton.h"
 #include "CLoginDlg.h"
 #include "CMotionLinkageFile.h"
 #include "CMoveAreaDlg.h"
@@ -31,6 +34,7 @@
 #include "DesktopTestSupport.h"
 #include "KestoQtTestApp.h"
 #include "SetupTestKit.h"
+#include "ShellPaths.h"
 #include "WindowKit.h"
 
 namespace {
@@ -498,6 +502,37 @@ class CShellEvents : public OrvaneSetup::ILoginShell {
   std::string Text(const std::string& strId) const override { return strId; }
   std::string strEvents;
 };
+
+// The pictures beside the user name (1006) and the password (1007) are the shipped files,
+// each its own, and stand left of their fields.
+TEST_F(SetupWidgetTest, LoginDialogShowsItsUserAndPasswordPictures) {
+  CShellEvents shell;
+  OrvaneSetup::CLoginDlg dialog(m_services, shell, "Login", "Remember");
+  dialog.show();
+  const struct {
+    int32_t nId;
+    const char* pszFile;
+    int32_t nField;
+  } aCases[] = {{1006, "login_user.bmp", 1025}, {1007, "login_password.bmp", 1026}};
+  QImage other;
+  for (const auto& stCase : aCases) {
+    auto* pPicture = dynamic_cast<WindowKit::CImageButton*>(WindowKit::FindChildControl(&dialog, stCase.nId));
+    ASSERT_NE(pPicture, nullptr) << stCase.nId;
+    EXPECT_TRUE(pPicture->isVisible()) << stCase.nId;
+    const QImage shipped(QString::fromStdString(OrvaneUi::BmpPath(stCase.pszFile)));
+    ASSERT_FALSE(shipped.isNull()) << stCase.pszFile;
+    EXPECT_EQ(pPicture->CurrentImage(), 1);
+    EXPECT_EQ(pPicture->Image(1).convertToFormat(QImage::Format_RGB32), shipped.convertToFormat(QImage::Format_RGB32))
+        << stCase.pszFile;
+    EXPECT_NE(shipped.convertToFormat(QImage::Format_RGB32), other) << "each its own picture";
+    other = shipped.convertToFormat(QImage::Format_RGB32);
+    const QWidget* pField = WindowKit::FindChildControl(&dialog, stCase.nField);
+    EXPECT_LE(pPicture->geometry().right(), pField->geometry().left()) << stCase.nId;
+    EXPECT_EQ(pPicture->geometry().center().y(), pField->geometry().center().y()) << stCase.nId;
+  }
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+    dialog.grab().save(QString::fromUtf8(pszFolder) + "/login-pictures.png");
+}
 
 TEST_F(SetupWidgetTest, LoginDialogOkLockAndCancel) {
   DesktopTest::WriteFile(ConfigPath(), "<Config><Login user=\"admin\" pwd=\"" +

@@ -2,8 +2,9 @@
 // title band, idle video background) as BMP files into the folder. Run at build time; the
 // pictures are plain shapes, so they look the same on every machine.
 //
-// Button states: _1 normal, _2 pressed (darker, shifted by a pixel), _3 mouse over (lighter); the
-// pan-tilt pad's states are <name>, <name>_Focus and <name>_Press.
+// Button states: _1 normal, _2 pressed (darker, shifted by a pixel), _3 mouse over (lighter), and
+// for the dialogs' text buttons _4 disabled (flat grey); the pan-tilt pad's states are <name>,
+// <name>_Focus and <name>_Press.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -247,6 +248,16 @@ void DrawAll() {
     p.setPen(QColor(80, 100, 120));
     p.drawRect(0, 0, 71, 22);
     Save(image, "mouse_" + std::to_string(s + 1) + ".bmp");
+  }
+  // The disabled look of the same buttons: flat and grey, its frame faded, so that a button the
+  // dialog keeps disabled never looks as if it could be pressed.
+  {
+    QImage image(72, 23, QImage::Format_RGB32);
+    image.fill(QColor(206, 208, 212));
+    QPainter p(&image);
+    p.setPen(QColor(168, 172, 178));
+    p.drawRect(0, 0, 71, 22);
+    Save(image, "mouse_4.bmp");
   }
   Save(ButtonFace(24, 24, 0, blue, [](QPainter& p, const QRectF& r) {
          p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.3), r.width() * 0.25, r.width() * 0.25);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QImage>
 #include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -33,6 +35,7 @@
 #include "CStorageInfoWidgets.h"
 #include "ConfigStore.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
 #include "StorageBlockFill.h"
 
 namespace CameraConfigTest {
@@ -614,6 +617,50 @@ TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {
   EXPECT_NE(dynamic_cast<CLogPageWidget*>(dialog.PageWidget(PageId::kLog)), nullptr);
   EXPECT_EQ(dialog.TabBar()->count(), 3);
   CCameraFrameModel::ResetForTests();
+}
+
+// With the shipped skin table loaded, the partition page's disk view and the disk group page's
+// view inside it show the skin's "IDB_DISK_MANAGER" pictures: 20-pixel pictures of the strip,
+// its blue ground cut out.
+TEST_F(StorageInfoWidgetsTest, TheDiskViewsShowTheSkinsDiskManagerPictures) {
+  struct tagUnload {
+    ~tagUnload() { NvrCommon::LanguageDoc::Unload(); }
+  } unloadAtTheEnd;
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(NvrCommon::LanguageDoc::ModuleFolder() + "/ipc/Config_EN/ChinesePRC.xml"));
+  std::string strPath;
+  ASSERT_TRUE(NvrCommon::LanguageDoc().GetBitmapPath("IDB_DISK_MANAGER", NvrCommon::kNvrTextModule, strPath));
+  EXPECT_NE(strPath.find("diskmanager.bmp"), std::string::npos) << strPath;
+  const QImage strip = QImage(QString::fromStdString(strPath)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(strip.isNull()) << strPath;
+  Open(113, 6);
+  CDiskPartitionPageWidget page(tabs);
+  page.SetPrompts(Prompts());
+  for (const NvrConfig::CDiskView* pView : {page.m_pView, page.m_pGroups->m_pView}) {
+    const std::vector<QPixmap>& vecImages = pView->Images();
+    ASSERT_EQ(vecImages.size(), static_cast<std::size_t>(strip.width() / 20));
+    for (std::size_t i = 0; i < vecImages.size(); ++i) {
+      const QImage image = vecImages[i].toImage().convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(image.size(), QSize(20, 20));
+      int nDrawn = 0;
+      for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+          const QColor file = strip.pixelColor(static_cast<int>(i) * 20 + x, y);
+          if (file == QColor(0, 0, 255)) {
+            EXPECT_EQ(image.pixelColor(x, y).alpha(), 0) << i << " at " << x << "," << y;
+          } else {
+            ++nDrawn;
+            EXPECT_EQ(image.pixelColor(x, y), file) << i << " at " << x << "," << y;
+          }
+        }
+      }
+      EXPECT_GT(nDrawn, 40) << "picture " << i;
+    }
+  }
+  if (const char* pszFolder = std::getenv("CAMERACONFIG_SCREENSHOT_DIR")) {
+    page.resize(760, 560);
+    page.show();
+    page.grab().save(QString::fromUtf8(pszFolder) + "/disk-partition-view.png");
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 
 namespace CameraConfig {
 
@@ -64,6 +65,11 @@ CArmingScheduleDlg::CArmingScheduleDlg(std::vector<uint8_t> vecSchedule, QWidget
     pButton->setCheckable(true);
     pLegend->addWidget(pButton);
   }
+  // The skin's legend pictures: armed the timed-record pair, not armed the no-record pair.
+  m_apLegend[0] = pArmed;
+  m_apLegend[1] = pNotArmed;
+  ShowLegendPictures(*pArmed, "IDB_RECORD_NORMAL", "IDB_RECORD_NORMALSEL");
+  ShowLegendPictures(*pNotArmed, "IDB_RECORD_ALL", "IDB_RECORD_ALLSEL");
   pLegend->addStretch(1);
   connect(pArmed, &QPushButton::clicked, this, [this, pArmed, pNotArmed] {
     m_model.ChooseValue(1);

@@ -86,6 +86,9 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   std::function<void(uint32_t, uintptr_t)> m_fnPost;
 };
 
+// The name of the camera's remote configuration dialog elsewhere in the suite.
+using CCDeviceConfigDlg = CCameraConfigDlg;
+
 // The dialog of a logged-in device of the control's device model through the control's unit:
 // run modally (ShowDialog) or, with bModal false, shown modeless and deleted when it closes (the
 // tool bar opens its one window with ShowToolBarConfigDialog). fnHasStorage is the device model's

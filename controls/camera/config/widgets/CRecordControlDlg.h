@@ -40,6 +40,9 @@ class CRecordControlDlg : public QDialog {
   std::function<CCameraMirror*()> m_fnMirror;
 };
 
+// The name of the record-control dialog elsewhere in the suite.
+using CRecordRemoteControl = CRecordControlDlg;
+
 // The tool bar's record control of a logged-in camera: modeless, one window per parent, hidden
 // when ended and shown again by the next opening (another login makes a new one); fnMirror as
 // SetMirrorSource.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 
 namespace CameraConfig {
 
@@ -68,12 +69,19 @@ CRecordSchedulePageWidget::CRecordSchedulePageWidget(CCameraTabModel& tabs, QWid
   pLayout->addWidget(m_pGrid);
   auto* pLegend = new QHBoxLayout;
   static const char* const apszTypes[3] = {"No record", "Timing Record", "Motion Record"};
+  // The skin's legend pictures of the types, plain and selected; the type's colour where the
+  // skin has none.
+  static const char* const apszPictures[3][2] = {{"IDB_RECORD_ALL", "IDB_RECORD_ALLSEL"},
+                                                 {"IDB_RECORD_NORMAL", "IDB_RECORD_NORMALSEL"},
+                                                 {"IDB_RECORD_MOVE", "IDB_RECORD_MOVESEL"}};
   for (int32_t nType = 0; nType < 3; ++nType) {
     m_apLegend[nType] = new QPushButton(QString::fromUtf8(apszTypes[nType]), this);
     m_apLegend[nType]->setCheckable(true);
-    QPixmap swatch(14, 14);
-    swatch.fill(kTypeColours[nType]);
-    m_apLegend[nType]->setIcon(QIcon(swatch));
+    if (!ShowLegendPictures(*m_apLegend[nType], apszPictures[nType][0], apszPictures[nType][1])) {
+      QPixmap swatch(14, 14);
+      swatch.fill(kTypeColours[nType]);
+      m_apLegend[nType]->setIcon(QIcon(swatch));
+    }
     pLegend->addWidget(m_apLegend[nType]);
     connect(m_apLegend[nType], &QPushButton::clicked, this, [this, nType] { ChooseType(nType); });
   }

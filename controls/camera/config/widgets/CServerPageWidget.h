@@ -34,6 +34,9 @@ class CEmailAdvanceDlg : public QDialog {
   CEmailAdvanceModel m_model;
 };
 
+// The name of the e-mail server's advanced dialog elsewhere in the suite.
+using CDeviceServerEmailAdvance = CEmailAdvanceDlg;
+
 class CGb28181Dlg : public QDialog {
   Q_OBJECT
 

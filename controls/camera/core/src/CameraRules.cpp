@@ -201,8 +201,8 @@ tagToolButtonImages PlaybackButtonImages(ePlaybackWindow eWindow, int32_t nId) {
       case 1102: return group(28);
       case 1103: return group(32);
       case 1104: return sound;
-      case 249: return group(40);
-      case 250: return group(44);
+      case 249: case 7131: return group(40);
+      case 250: case 7133: return group(44);
       case 1106: return snapshot;
       default: return {};
     }

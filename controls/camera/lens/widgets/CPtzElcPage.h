@@ -51,6 +51,9 @@ class CPtzElcPage : public QWidget {
   bool m_bSyncing = false;
 };
 
+// The name of the lens dialog elsewhere in the suite.
+using CPtzElc = CPtzElcPage;
+
 // The lens page of a camera main view's side tab, for the camera's model.
 QWidget* MakeLensPage(int32_t nDeviceType, QWidget* pParent);
 

@@ -48,7 +48,7 @@ CCameraFileManagementDialog::CCameraFileManagementDialog(NCL::DVSADevice* pDevic
   Controller().SetEdition(PictureEdition());
   UseSkinLegendAndCalendar();
   ShowSkinButtons(CameraCore::ePlaybackWindow::eFileManagement, [this](int32_t nId) { return Button(nId); },
-                  {239, 240, 241, 244, 242, 243, 1100, 1101, 1102, 1103, 1104, 249, 250, 1106});
+                  {239, 240, 241, 244, 242, 243, 1100, 1101, 1102, 1103, 1104, 249, 250, 1106, 7131, 7133});
   CreateCameraCalendar(Calendar(), m_cameraLanguage);
 
   // The sound button asks first whether a talk-back runs.

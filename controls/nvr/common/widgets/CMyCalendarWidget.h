@@ -66,4 +66,7 @@ class CMyCalendarWidget : public QWidget {
   QString m_strToday;
 };
 
+// The name of the month calendar elsewhere in the suite.
+using CMyCalendar = CMyCalendarWidget;
+
 }  // namespace NvrCommon

@@ -44,6 +44,9 @@ class CSourceDeviceDialog : public QDialog {
   const int32_t m_nSlot;
 };
 
+// The name of the source device dialog elsewhere in the suite.
+using CSourceDeviceDlg = CSourceDeviceDialog;
+
 // How add and modify open the source-device dialog on a slot (CSourceDeviceDialog; tests put their
 // own in place): true after it stored the slot. Unset: add and modify do nothing.
 std::function<bool(QWidget*, int32_t nSlot)>& SourceDeviceDialog();
@@ -88,5 +91,8 @@ class CChannelBindDialog : public QDialog {
   int32_t m_nRequestedKey = kNoSource;
   std::unique_ptr<CChannelBindWorker> m_pWorker;
 };
+
+// The name of the channel binding dialog elsewhere in the suite.
+using CChannelBindDlg = CChannelBindDialog;
 
 }  // namespace NvrConfig

@@ -88,4 +88,7 @@ class CConfigFrame : public QDialog {
   std::function<void(uint32_t, uintptr_t)> m_fnPost;
 };
 
+// The name of the remote configuration dialog elsewhere in the suite.
+using CCDeviceConfigDlg = CConfigFrame;
+
 }  // namespace NvrConfig

@@ -45,4 +45,7 @@ class CDaylightSavingDialog : public QDialog {
   DSTStruct m_stRecord;
 };
 
+// The name of the daylight-saving dialog elsewhere in the suite.
+using CSysCommonParamXSZDlg = CDaylightSavingDialog;
+
 }  // namespace NvrConfig

@@ -45,6 +45,9 @@ class CDiskOperationDialog : public QDialog {
   bool m_bStartPending = true;
 };
 
+// The name of the partition operation dialog elsewhere in the suite.
+using CDeviceDiskPartitionOperateDlg = CDiskOperationDialog;
+
 class CDiskGroupSetupDialog : public QDialog {
   Q_OBJECT
 
@@ -58,5 +61,8 @@ class CDiskGroupSetupDialog : public QDialog {
   int32_t m_nKeepTime;
   QComboBox* m_pList = nullptr;
 };
+
+// The name of the disk group settings dialog elsewhere in the suite.
+using CDeviceDiskGroupSetupDlg = CDiskGroupSetupDialog;
 
 }  // namespace NvrConfig

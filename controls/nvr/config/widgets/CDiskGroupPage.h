@@ -67,6 +67,9 @@ class CGroupChannelDialog : public QDialog {
   std::unique_ptr<CDiskEventSubscription> m_pSubscription;
 };
 
+// The name of the record channel dialog of the disk groups elsewhere in the suite.
+using CDeviceDiskGroupChannelDlg = CGroupChannelDialog;
+
 class CPartitionManagerDialog : public QDialog {
   Q_OBJECT
 
@@ -92,6 +95,9 @@ class CPartitionManagerDialog : public QDialog {
   bool m_bStarted = false;
   std::unique_ptr<CDiskEventSubscription> m_pSubscription;
 };
+
+// The name of the partition manager elsewhere in the suite.
+using CDeviceDiskGroupPartitionMgrDlg = CPartitionManagerDialog;
 
 class CDiskGroupPage : public CConfigPage {
   Q_OBJECT

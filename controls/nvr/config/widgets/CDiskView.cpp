@@ -5,6 +5,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "CWidgetTextTarget.h"
+#include "LanguageDoc.h"
+
 namespace NvrConfig {
 
 namespace {
@@ -30,6 +33,14 @@ QColor ColourOf(uint32_t dwColourRef) {
 
 std::vector<QPixmap> DiskPageImages() {
   std::vector<QPixmap> vecImages;
+  // The skin's disk manager strip (20-pixel pictures on blue, its mask colour) where the edition
+  // has one; two pictures at least, since the rows use the first two.
+  if (NvrCommon::LoadImageList(NvrCommon::LanguageDoc(), "IDB_DISK_MANAGER", NvrCommon::kNvrTextModule, 20,
+                               QColor(0, 0, 255), vecImages) &&
+      vecImages.size() >= 2) {
+    return vecImages;
+  }
+  vecImages.clear();
   for (int n = 0; n < 2; ++n) {
     QPixmap image(20, 20);
     image.fill(Qt::transparent);

@@ -22,6 +22,7 @@ class CDiskView : public QAbstractScrollArea {
   CDiskViewModel& Model() { return m_model; }
   // The images of the label area (all of one size).
   void SetImages(std::vector<QPixmap> vecImages);
+  const std::vector<QPixmap>& Images() const { return m_vecImages; }
   // After the rows changed: scroll bar and picture.
   void Refresh();
 
@@ -40,6 +41,9 @@ class CDiskView : public QAbstractScrollArea {
   bool m_bUpdatingBar = false;
 };
 
+// The name of the disk view elsewhere in the suite.
+using CSMDiskView = CDiskView;
+
 // A disk page's view: under the page's top and left edges by 10 pixels, with the disk images.
 CDiskView* AddDiskPageView(QWidget* pPage, QVBoxLayout*& pLayout);
 // After a new listing: the cell brought into the rows there are (nothing without rows).
@@ -47,7 +51,8 @@ void RestoreSelection(CDiskView& view, int32_t nRow, int32_t nItem);
 
 // A COLORREF (0x00BBGGRR) as a Qt colour.
 QColor ColourOf(uint32_t dwColourRef);
-// The disk and the disk group images of the disk pages (20 x 20).
+// The disk and the disk group images of the disk pages (20 x 20): the skin's "IDB_DISK_MANAGER"
+// strip where the language files name one, else drawn here.
 std::vector<QPixmap> DiskPageImages();
 
 }  // namespace NvrConfig

@@ -27,4 +27,7 @@ class CMaskAreaDialog : public QDialog {
   MosaicStruct& m_stMosaic;
 };
 
+// The name of the mosaic (privacy mask) area dialog elsewhere in the suite.
+using CNewMosaicAreaDlg = CMaskAreaDialog;
+
 }  // namespace NvrConfig

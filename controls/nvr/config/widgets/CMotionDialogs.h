@@ -67,6 +67,9 @@ class CMotionAreaDialog : public QDialog {
   CMotionAreaWindow* m_pWindow = nullptr;
 };
 
+// The name of the motion area dialog elsewhere in the suite.
+using CCamerMoveAreaDlg = CMotionAreaDialog;
+
 class CMotionSetDialog : public QDialog {
   Q_OBJECT
 
@@ -103,5 +106,8 @@ class CVideoLossDialog : public QDialog {
  private:
   VILostStruct& m_stLoss;
 };
+
+// The name of the video-loss dialog elsewhere in the suite.
+using CCamerLoseSetLog = CVideoLossDialog;
 
 }  // namespace NvrConfig

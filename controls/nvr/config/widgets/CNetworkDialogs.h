@@ -36,6 +36,9 @@ class CDdnsDialog : public QDialog {
   DDNSCfgStruct m_stRecord;  // holds the accounts' passwords: wiped with the dialog
 };
 
+// The name of the DDNS dialog elsewhere in the suite.
+using CSysNetPageDDNSSetDlg = CDdnsDialog;
+
 class CPppoeDialog : public QDialog {
   Q_OBJECT
 
@@ -54,6 +57,9 @@ class CPppoeDialog : public QDialog {
  private:
   NetCfgStruct& m_stNetwork;
 };
+
+// The name of the PPPoE dialog elsewhere in the suite.
+using CSysNetPageXDSLSetDlg = CPppoeDialog;
 
 class CUpnpDialog : public QDialog {
   Q_OBJECT
@@ -77,5 +83,8 @@ class CUpnpDialog : public QDialog {
 
   UPNPConfigStruct m_stRecord{};
 };
+
+// The name of the UPnP dialog elsewhere in the suite.
+using CSysNetUPNPParamDlg = CUpnpDialog;
 
 }  // namespace NvrConfig

@@ -29,6 +29,9 @@ class COsdDialog : public QDialog {
   OSDCfgStruct m_stRecord;
 };
 
+// The name of the OSD dialog elsewhere in the suite.
+using CCamerOSDSetLog = COsdDialog;
+
 // Opens the OSD dialog on a record and copies the dialog's back into it after OK; true after OK.
 // The camera image page's OSD button runs it on its channel's record.
 bool EditOsdRecord(QWidget* pOwner, OSDCfgStruct& stRecord);

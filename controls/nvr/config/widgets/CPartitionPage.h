@@ -33,6 +33,9 @@ class CCreateSizeDialog : public QDialog {
   uint64_t m_qwSize;
 };
 
+// The name of the partition size dialog elsewhere in the suite.
+using CDeviceDiskCreateSizeDlg = CCreateSizeDialog;
+
 // The size dialog: the chosen size, or nothing on Cancel.
 using PartitionSizeChooser = std::function<std::optional<uint64_t>(QWidget* pOwner, uint64_t qwLargestMb)>;
 
@@ -62,5 +65,8 @@ class CPartitionPage : public CConfigPage {
   void RunAndReload(const tagDiskRequest& stRequest);
   bool Selected(int32_t& nDiskSlot, uint32_t& dwItemData) const;
 };
+
+// The name of the partition page elsewhere in the suite.
+using CDeviceDiskPartSubpage = CPartitionPage;
 
 }  // namespace NvrConfig

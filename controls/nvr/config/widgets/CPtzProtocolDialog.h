@@ -54,4 +54,7 @@ class CPtzProtocolDialog : public QDialog {
   std::string m_strUploading;   // the folder library being installed
 };
 
+// The name of the PTZ protocol dialog elsewhere in the suite.
+using CDevicePTZProtocolDlg = CPtzProtocolDialog;
+
 }  // namespace NvrConfig

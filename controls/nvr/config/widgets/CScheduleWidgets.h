@@ -88,6 +88,9 @@ class CArmingScheduleDialog : public CButtonOnlyDialog {
   QPushButton* m_pOk = nullptr;
 };
 
+// The name of the arming schedule dialog elsewhere in the suite.
+using CAlarmDefendTimeSetDlg = CArmingScheduleDialog;
+
 class CRecordSchedulePage : public CConfigPage {
   Q_OBJECT
 

@@ -37,6 +37,9 @@ class CUserAddDialog : public QDialog {
   std::unique_ptr<UserStruct> m_pRecord;
 };
 
+// The name of the add-user dialog elsewhere in the suite.
+using CUserAddDlg = CUserAddDialog;
+
 // The advanced dialog (per channel) or the normal one (all channels at once) on a rights part.
 class CUserRightsDialog : public QDialog {
   Q_OBJECT
@@ -57,5 +60,11 @@ class CUserRightsDialog : public QDialog {
   const bool m_bAdvanced;
   const int32_t m_nChannels;
 };
+
+// The name of the advanced (per-channel) rights dialog elsewhere in the suite.
+using CUserAdvanceDlg = CUserRightsDialog;
+
+// The name of the normal (all channels) rights dialog elsewhere in the suite.
+using CUserNormalDlg = CUserRightsDialog;
 
 }  // namespace NvrConfig

@@ -50,4 +50,7 @@ class CLocalSettingsDialog : public QDialog {
   std::string m_strLastError;
 };
 
+// The name of the local storage settings dialog elsewhere in the suite.
+using CLocalSettingsDlg = CLocalSettingsDialog;
+
 }  // namespace NvrLocalSettings

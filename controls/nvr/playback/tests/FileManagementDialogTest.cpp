@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -103,6 +105,43 @@ class CFileManagementDialogTest : public NclTest::CNclTest {
   std::unique_ptr<NCL::DVSADevice> m_pDevice;
   std::unique_ptr<CFileManagementDialog> m_pDialog;
 };
+
+// Previous and next picture (7131, 7133) are picture buttons with the pictures of previous and
+// next file (249, 250), in each look; their caption becomes the tip. They show with the picture
+// lists.
+TEST_F(CFileManagementDialogTest, PreviousAndNextPictureArePictureButtons) {
+  CFileManagementDialog& dialog = *m_pDialog;
+  using NvrPlayback::EGlyphLook;
+  using NvrPlayback::EPlayerGlyph;
+  const struct {
+    int32_t nId;
+    int32_t nFileButton;
+    EPlayerGlyph eGlyph;
+  } aCases[] = {{7131, 249, EPlayerGlyph::ePreviousFile}, {7133, 250, EPlayerGlyph::eNextFile}};
+  const auto shown = [](QPushButton& button, QIcon::Mode eMode) {
+    return button.icon().pixmap(button.iconSize(), eMode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  for (const auto& stCase : aCases) {
+    QPushButton& button = *dialog.Button(stCase.nId);
+    ASSERT_FALSE(button.icon().isNull()) << stCase.nId;
+    EXPECT_TRUE(button.text().isEmpty()) << stCase.nId;
+    EXPECT_FALSE(button.toolTip().isEmpty()) << stCase.nId;
+    EXPECT_EQ(button.size(), QSize(NvrPlayback::kPlayerButtonWidth, NvrPlayback::kPlayerButtonHeight)) << stCase.nId;
+    EXPECT_EQ(shown(button, QIcon::Normal), NvrPlayback::PlayerGlyphImage(stCase.eGlyph, EGlyphLook::eNormal)) << stCase.nId;
+    EXPECT_EQ(shown(button, QIcon::Active), NvrPlayback::PlayerGlyphImage(stCase.eGlyph, EGlyphLook::eHover)) << stCase.nId;
+    EXPECT_EQ(shown(button, QIcon::Disabled), NvrPlayback::PlayerGlyphImage(stCase.eGlyph, EGlyphLook::eDisabled))
+        << stCase.nId;
+    EXPECT_EQ(shown(button, QIcon::Normal), shown(*dialog.Button(stCase.nFileButton), QIcon::Normal)) << stCase.nId;
+  }
+  EXPECT_FALSE(dialog.Button(7131)->geometry().intersects(dialog.Button(7133)->geometry()));
+  EXPECT_FALSE(dialog.Button(7133)->geometry().intersects(dialog.Button(7132)->geometry()));
+  dialog.Type().setCurrentIndex(1);
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.Button(7131)->isVisible());
+  EXPECT_TRUE(dialog.Button(7133)->isVisible());
+  SaveScreenshot(dialog, "file-management-picture-buttons.png");
+}
 
 TEST_F(CFileManagementDialogTest, TheTargetSwitchesListsAndGroups) {
   CFileManagementDialog& dialog = *m_pDialog;

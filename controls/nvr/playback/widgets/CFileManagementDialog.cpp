@@ -248,14 +248,17 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
     });
   }
 
-  // Pictures: previous, next, lock, the shown file's path.
+  // Pictures: previous and next (picture buttons of the player row's size), lock, the shown
+  // file's path.
   const std::pair<int32_t, const char*> kPictureNav[] = {{7131, "Previous"}, {7133, "Next"}, {7132, "Lock/unlock"}};
   int xNav = 5;
   for (const auto& [nId, pszText] : kPictureNav) {
     auto* pButton = new QPushButton(QString::fromLatin1(pszText), this);
     NvrCommon::SetControlId(pButton, nId);
-    pButton->setGeometry(xNav, yButtons, 90, 26);
-    xNav += 95;
+    const bool bPicture = nId != 7132;
+    pButton->setGeometry(xNav, bPicture ? yButtons + 2 : yButtons, bPicture ? kPlayerButtonWidth : 90,
+                         bPicture ? kPlayerButtonHeight : 26);
+    xNav += bPicture ? kPlayerButtonPitch : 95;
     connect(pButton, &QPushButton::clicked, this, [this, nId = nId] {
       if (nId == 7132) {
         m_pController->OnLockUnlock(m_pPictures->indexOfTopLevelItem(m_pPictures->currentItem()));
@@ -348,6 +351,9 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   // The images go on after the texts: a caption of the language file becomes the tool tip.
   for (const tagPlayerButton& button : kPlayerButtons) SetPlayerGlyph(*Button(button.nId), button.eGlyph);
   for (const auto& [nId, eGlyph] : kPictureButtons) SetPlayerGlyph(*Button(nId), eGlyph);
+  // Previous and next picture show the pictures of previous and next file.
+  SetPlayerGlyph(*Button(7131), EPlayerGlyph::ePreviousFile);
+  SetPlayerGlyph(*Button(7133), EPlayerGlyph::eNextFile);
   // The lock button keeps its text, the picture's state, beside its image: the locked look until
   // a row is chosen.
   SetCaptionedGlyph(*Button(7132), EPlayerGlyph::eLocked);

@@ -147,4 +147,7 @@ class CFileManagementDialog : public QDialog,
   std::string m_strLastMessage;
 };
 
+// The name of the file management dialog elsewhere in the suite.
+using CPlaybackDlg = CFileManagementDialog;
+
 }  // namespace NvrPlayback

@@ -103,4 +103,7 @@ class CRemoteDownloadDialog : public QDialog {
   bool m_bStartWaitsForSize = false;
 };
 
+// The name of the remote download dialog elsewhere in the suite.
+using CRemoteDownloadDlg = CRemoteDownloadDialog;
+
 }  // namespace NvrPlayback

@@ -127,4 +127,7 @@ class CRemotePlaybackDialog : public QDialog,
   QRect m_videoRect;
 };
 
+// The name of the remote playback dialog elsewhere in the suite.
+using CRemotePlaybackDlg = CRemotePlaybackDialog;
+
 }  // namespace NvrPlayback

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -36,6 +37,8 @@
 #include "CLoginForm.h"
 #include "CLoginSlots.h"
 #include "CMainViewWidget.h"
+#include "CNCToolBar.h"
+#include "ToolBarPictures.h"
 #include "PlaybackWindows.h"
 #include "CNetClientCtlWindow.h"
 #include "CPtzPanelWidget.h"
@@ -501,6 +504,124 @@ TEST_F(CShellWidgetsTest, TheModalConfigurationDialogReadsTheDeviceAndReturnsWhe
   EXPECT_EQ(125, GetCommands(m_fake).front());
   NvrShell::ForgetConfiguration();
   EXPECT_FALSE(NvrConfig::CConfigStore::Instance().m_bLoaded);
+}
+
+// The tool bar's buttons show the pictures of the strips drawn beside the control module: each
+// button its place of the tool table and its group of pictures, normal at rest, mouse over,
+// pressed and disabled; the talk button its other pictures while a talk runs. The channel tree
+// shows the tree pictures: the device, and a channel before and after it is shown in the grid.
+TEST_F(CShellWidgetsTest, TheToolBarAndTheTreeShowTheirPictures) {
+  // The pictures beside the control module of the build (this program is not the module).
+  const std::string strModule = TARSEL_PATH;
+  const std::string strFolder = strModule.substr(0, strModule.rfind('/')) + "/";
+  NvrShell::CNCToolBar::SetPictureFolder(strFolder);
+  struct tagModuleFolderAgain {
+    ~tagModuleFolderAgain() { NvrShell::CNCToolBar::SetPictureFolder({}); }
+  } folderAgainAtTheEnd;
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CNCToolBar* pToolBar = pView->ToolBar();
+  ASSERT_NE(nullptr, pToolBar);
+  const QImage toolStrip(QString::fromStdString(strFolder + NvrShell::kToolStripFile));
+  const QImage fileStrip(QString::fromStdString(strFolder + NvrShell::kFileManagementStripFile));
+  ASSERT_EQ(toolStrip.size(), QSize(1408, 30)) << NvrShell::kToolStripFile;
+  ASSERT_EQ(fileStrip.size(), QSize(128, 30)) << NvrShell::kFileManagementStripFile;
+  const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+  // A shown picture is the file's with its white cut out: transparent there, the file's colour
+  // everywhere else.
+  const auto masked = [](const QImage& shown, const QImage& file) {
+    const QImage image = shown.convertToFormat(QImage::Format_ARGB32);
+    if (image.size() != file.size()) return false;
+    for (int y = 0; y < file.height(); ++y) {
+      for (int x = 0; x < file.width(); ++x) {
+        const QColor colour = file.pixelColor(x, y);
+        const QColor painted = image.pixelColor(x, y);
+        if (colour == QColor(Qt::white) ? painted.alpha() != 0 : painted != colour) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(masked(pToolBar->ToolStrip().toImage(), rgb(toolStrip)));
+  EXPECT_TRUE(masked(pToolBar->FileManagementStrip().toImage(), rgb(fileStrip)));
+
+  const struct {
+    int32_t nId, x, nWidth;
+    bool bFileStrip;
+    int32_t anImages[4];  // normal, pressed, hover, disabled
+  } aCases[] = {{1000, 0, 105, false, {1, 0, 2, 3}},      {1001, 105, 105, false, {5, 4, 6, 7}},
+                {1002, 210, 105, true, {1, 0, 2, 3}},     {3000, 315, 105, false, {9, 8, 10, 11}},
+                {1010, 420, 105, false, {41, 40, 42, 43}}, {1004, 525, 40, false, {17, 16, 18, 19}},
+                {1005, 565, 40, false, {21, 20, 22, 23}}, {1006, 605, 40, false, {25, 24, 26, 27}},
+                {1007, 645, 40, false, {29, 28, 30, 31}}, {1008, 685, 40, false, {33, 32, 34, 35}},
+                {1009, 725, 40, false, {37, 36, 38, 39}}};
+  const QSize picture(NvrShell::kToolPictureWidth, NvrShell::kToolPictureHeight);
+  const auto shown = [&picture](QPushButton* pButton, QIcon::Mode eMode = QIcon::Normal) {
+    return pButton->icon().pixmap(picture, eMode).toImage();
+  };
+  std::vector<QImage> vecAtRest;
+  for (const auto& stCase : aCases) {
+    QPushButton* pButton = pToolBar->Button(stCase.nId);
+    ASSERT_NE(nullptr, pButton) << stCase.nId;
+    EXPECT_EQ(pButton, pView->findChild<QPushButton*>(QString("Tool%1").arg(stCase.nId)));
+    EXPECT_EQ(pButton->geometry(), QRect(stCase.x, 0, stCase.nWidth, 34)) << stCase.nId;
+    ASSERT_FALSE(pButton->icon().isNull()) << stCase.nId;
+    const QImage& strip = stCase.bFileStrip ? fileStrip : toolStrip;
+    const auto fromFile = [&](int32_t nLook) {
+      return rgb(strip.copy(stCase.anImages[nLook] * picture.width(), 0, picture.width(), picture.height()));
+    };
+    for (int32_t nLook = 0; nLook < 4; ++nLook) {
+      EXPECT_TRUE(masked(pToolBar->Picture(stCase.nId, nLook).toImage(), fromFile(nLook))) << stCase.nId << " look " << nLook;
+    }
+    EXPECT_EQ(shown(pButton), pToolBar->Picture(stCase.nId, 0).toImage()) << stCase.nId << " at rest";
+    EXPECT_EQ(shown(pButton, QIcon::Disabled), pToolBar->Picture(stCase.nId, 3).toImage()) << stCase.nId << " disabled";
+    EXPECT_NE(fromFile(0), fromFile(3)) << stCase.nId;
+    for (const QImage& other : vecAtRest) EXPECT_NE(fromFile(0), other) << stCase.nId << ": each button its own picture";
+    vecAtRest.push_back(fromFile(0));
+    // The mouse over it, a press, the release and the mouse leaving.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(pButton, &enter);
+    EXPECT_EQ(shown(pButton), pToolBar->Picture(stCase.nId, 2).toImage()) << stCase.nId << " mouse over";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(pButton, &leave);
+    EXPECT_EQ(shown(pButton), pToolBar->Picture(stCase.nId, 0).toImage()) << stCase.nId;
+  }
+  QPushButton* pConfig = pToolBar->Button(1000);
+  emit pConfig->pressed();
+  EXPECT_EQ(shown(pConfig), pToolBar->Picture(1000, 1).toImage()) << "pressed";
+  emit pConfig->released();
+  EXPECT_EQ(shown(pConfig), pToolBar->Picture(1000, 0).toImage());
+
+  // Talking: at rest the pressed picture of the idle button, and back when the talk stops.
+  QPushButton* pTalk = pToolBar->Button(1001);
+  pTalk->click();
+  ASSERT_TRUE(pTalk->isChecked());
+  EXPECT_TRUE(masked(shown(pTalk), rgb(toolStrip.copy(4 * picture.width(), 0, picture.width(), picture.height()))));
+  pTalk->click();
+  ASSERT_FALSE(pTalk->isChecked());
+  EXPECT_TRUE(masked(shown(pTalk), rgb(toolStrip.copy(5 * picture.width(), 0, picture.width(), picture.height()))));
+
+  // The tree: its pictures from the tree file.
+  const QImage tree(QString::fromStdString(strFolder + NvrShell::kChannelTreeFile));
+  ASSERT_EQ(tree.size(), QSize(52, 15)) << NvrShell::kChannelTreeFile;
+  const QSize treePicture(NvrShell::kTreePictureWidth, NvrShell::kTreePictureHeight);
+  const auto treeFile = [&](int32_t n) { return rgb(tree.copy(n * treePicture.width(), 0, treePicture.width(), treePicture.height())); };
+  const auto treeShown = [&treePicture, &rgb](QTreeWidgetItem* pItem) { return rgb(pItem->icon(0).pixmap(treePicture).toImage()); };
+  QTreeWidgetItem* pRoot = pView->Tree()->topLevelItem(0);
+  ASSERT_NE(nullptr, pRoot);
+  EXPECT_EQ(treeShown(pRoot), treeFile(0));
+  EXPECT_EQ(treeShown(pRoot->child(2)), treeFile(1)) << "not shown";
+  // Open all shows channels 1 and 3 (the user may not see channel 2).
+  pView->findChild<QPushButton*>("OpenAll")->click();
+  ASSERT_TRUE(pRoot->child(2)->data(0, Qt::UserRole).toBool());
+  EXPECT_EQ(treeShown(pRoot->child(2)), treeFile(2)) << "shown in the grid";
+  ASSERT_FALSE(pRoot->child(1)->data(0, Qt::UserRole).toBool());
+  EXPECT_EQ(treeShown(pRoot->child(1)), treeFile(1)) << "still not shown";
+  EXPECT_NE(treeFile(1), treeFile(2));
+  if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
+    pView->window()->resize(1366, 700);
+    QApplication::processEvents();
+    pView->window()->grab().save(QString::fromUtf8(pszFolder) + "/nvr-main-view-toolbar.png");
+  }
 }
 
 // The four dialog buttons of the tool bar are shown; local storage runs its settings dialog

@@ -58,6 +58,9 @@ class CLiveCellWidget : public QWidget {
   CMousePtz m_mousePtz;
 };
 
+// The name of a live-view cell elsewhere in the suite.
+using CPreviewer = CLiveCellWidget;
+
 class CLiveGridWidget : public QWidget {
   Q_OBJECT
  public:
@@ -130,5 +133,8 @@ class CLiveGridWidget : public QWidget {
   CellButtonFilter m_fnButtonFilter;
   ButtonPromptText m_fnPromptText;
 };
+
+// The name of the live-view grid elsewhere in the suite.
+using CPreviewManager = CLiveGridWidget;
 
 }  // namespace NvrShell

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +17,8 @@
 #include "CCapturePreview.h"
 #include "CConfigFrame.h"
 #include "CLiveGridWidget.h"
+#include "CNCToolBar.h"
+#include "ToolBarPictures.h"
 #include "CPtzPanelWidget.h"
 #include "CStatusBarController.h"
 #include "CStatusBarWidget.h"
@@ -60,26 +64,16 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   setPalette(palette);
   if (m_pDevice != nullptr) NvrCommon::ActiveDeviceContext().nLoginHandle = m_pDevice->GetHandle();
 
-  m_pToolBar = new QWidget(this);
-  m_pToolBar->setObjectName("ToolBar");
+  m_pToolBar = new CNCToolBar(this);
   m_pTabHook = new CDialogTabHook(m_pToolBar);
-  auto* pTools = new QHBoxLayout(m_pToolBar);
-  pTools->setContentsMargins(4, 2, 4, 2);
-  auto* pConfig = new QPushButton(ShellText("IDS_DEVPARAMDLG", "Device parameters"), m_pToolBar);
-  pConfig->setObjectName("Tool1000");
+  auto* pConfig = m_pToolBar->AddButton(1000, ShellText("IDS_DEVPARAMDLG", "Device parameters"));
   connect(pConfig, &QPushButton::clicked, this, &CMainViewWidget::OpenConfiguration);
-  pTools->addWidget(pConfig);
-  m_pTalk = new QPushButton(ShellText("IDS_VOICESPEAK", "Talk"), m_pToolBar);
-  m_pTalk->setObjectName("Tool1001");
+  m_pTalk = m_pToolBar->AddButton(1001, ShellText("IDS_VOICESPEAK", "Talk"));
   m_pTalk->setCheckable(true);
   connect(m_pTalk, &QPushButton::clicked, this, &CMainViewWidget::ToggleTalk);
-  pTools->addWidget(m_pTalk);
   // The file management (1002), remote playback (3000) and local storage (1010) buttons.
-  const auto addTool = [this, pTools](int32_t nId, const char* pszKey, const char* pszDefault, auto fnOpen) {
-    auto* pButton = new QPushButton(ShellText(pszKey, pszDefault), m_pToolBar);
-    pButton->setObjectName(QString("Tool%1").arg(nId));
-    connect(pButton, &QPushButton::clicked, this, fnOpen);
-    pTools->addWidget(pButton);
+  const auto addTool = [this](int32_t nId, const char* pszKey, const char* pszDefault, auto fnOpen) {
+    connect(m_pToolBar->AddButton(nId, ShellText(pszKey, pszDefault)), &QPushButton::clicked, this, fnOpen);
   };
   addTool(1002, "IDS_PLAYBACKDLG", "Files", [this] { OpenFileManagement(this, m_pDevice, m_pFileManagement, m_pTabHook); });
   addTool(3000, "IDS_REMOTEPLAYBACKDLG", "Remote playback", [this] {
@@ -88,18 +82,17 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
     }
   });
   addTool(1010, "IDS_LOCALSTORAGE", "Local storage", [this] { OnLocalSettings(); });
-  pTools->addSpacing(12);
-  // Layout buttons 1004..1009: full width, 1, 4, 8 (one large cell), 9 and 16 cells.
+  // Layout buttons 1004..1009: full width, 1, 4, 8 (one large cell), 9 and 16 cells; each is its
+  // picture, with the count as its tip (and as its text when the pictures are missing).
   const char* const apszLayouts[] = {"↔", "1", "4", "8", "9", "16"};
   for (int32_t nButton = 1004; nButton <= 1009; ++nButton) {
-    auto* pButton = new QPushButton(QString::fromUtf8(apszLayouts[nButton - 1004]), m_pToolBar);
-    pButton->setObjectName(QString("Tool%1").arg(nButton));
-    pButton->setFixedWidth(40);
+    QPushButton* pButton = m_pToolBar->AddButton(nButton);
+    const QString strCount = QString::fromUtf8(apszLayouts[nButton - 1004]);
+    pButton->setToolTip(strCount);
+    if (pButton->icon().isNull()) pButton->setText(strCount);
     connect(pButton, &QPushButton::clicked, this, [this, nButton] { OnLayout(ToolLayoutCode(nButton)); });
-    pTools->addWidget(pButton);
     m_vecLayoutButtons.push_back(pButton);
   }
-  pTools->addStretch(1);
 
   m_pStatusBar = new CStatusBarWidget(this);
   connect(m_pStatusBar, &CStatusBarWidget::LogoutRequested, this, &CMainViewWidget::LogoutRequested);
@@ -108,6 +101,13 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 
   m_pTree = new QTreeWidget(this);
   m_pTree->setObjectName("ChannelTree");
+  // The tree's pictures: the device, a channel not shown, a channel shown (13 x 15 each).
+  const QImage treePictures(QString::fromStdString(CNCToolBar::PictureFolder() + "/" + kChannelTreeFile));
+  if (treePictures.width() == kTreePictureWidth * kTreePictures && treePictures.height() == kTreePictureHeight) {
+    for (int32_t i = 0; i < kTreePictures; ++i)
+      m_vecTreeIcons.push_back(QIcon(QPixmap::fromImage(treePictures.copy(i * kTreePictureWidth, 0, kTreePictureWidth, kTreePictureHeight))));
+  }
+  m_pTree->setIconSize(QSize(kTreePictureWidth, kTreePictureHeight));
   m_pTree->setHeaderHidden(true);
   connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* pItem, int) {
     if (pItem == nullptr || pItem->parent() == nullptr) return;
@@ -210,7 +210,7 @@ void CMainViewWidget::FillChannelTree() {
     m_vecLayoutButtons[i]->setVisible(IsToolLayoutButtonShown(1004 + i, m_nLayoutCode));
   }
   auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(DeviceItemText()));
-  pRoot->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
+  pRoot->setIcon(0, TreeIcon(0));
   for (int32_t i = 0; i < nCount; ++i) {
     const NCL::DVSAChannel* pChannel = m_pDevice->GetChannel(i);
     if (pChannel == nullptr) continue;
@@ -221,12 +221,19 @@ void CMainViewWidget::FillChannelTree() {
   MarkChannels();
 }
 
+QIcon CMainViewWidget::TreeIcon(int32_t nImage) const {
+  if (nImage >= 0 && nImage < static_cast<int32_t>(m_vecTreeIcons.size()) && !m_vecTreeIcons[nImage].isNull())
+    return m_vecTreeIcons[nImage];
+  // Without the pictures beside the module: the style's own.
+  return style()->standardIcon(nImage == 0 ? QStyle::SP_DriveNetIcon : nImage == 2 ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop);
+}
+
 void CMainViewWidget::MarkChannels() {
   QTreeWidgetItem* pRoot = m_pTree->topLevelItem(0);
   if (pRoot == nullptr) return;
   for (int i = 0; i < pRoot->childCount(); ++i) {
     const bool bShown = m_pGrid->Controller().CellOfChannel(i) >= 0;
-    pRoot->child(i)->setIcon(0, style()->standardIcon(bShown ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop));
+    pRoot->child(i)->setIcon(0, TreeIcon(bShown ? 2 : 1));
     pRoot->child(i)->setData(0, Qt::UserRole, bShown);
   }
 }

@@ -5,6 +5,7 @@
 // main view lays them out. It starts the local store for the device and stops it when it goes.
 
 #include <QDialog>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +38,7 @@ std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel);
 
 class CDialogTabHook;
 class CLiveGridWidget;
+class CNCToolBar;
 class CStatusBarController;
 class CStatusBarWidget;
 class CPtzPanelWidget;
@@ -53,6 +55,7 @@ class CMainViewWidget : public QWidget {
   CLiveGridWidget* Grid() const { return m_pGrid; }
   CPtzPanelWidget* PtzPanel() const { return m_pPtzPanel; }
   QTreeWidget* Tree() const { return m_pTree; }
+  CNCToolBar* ToolBar() const { return m_pToolBar; }
   int32_t DeviceId() const { return m_nDeviceId; }
   void SetMessageSink(MessageSink fnSink) { m_fnMessage = std::move(fnSink); }
 
@@ -106,6 +109,8 @@ class CMainViewWidget : public QWidget {
   QString DeviceItemText() const;
   static QString ChannelItemText(const std::string& strName, int32_t nChannel);
   void FillChannelTree();
+  // The tree's picture nImage (0 the device, 1 a channel not shown, 2 a channel shown).
+  QIcon TreeIcon(int32_t nImage) const;
   void MarkChannels();
   void ShowMessage(const QString& strText);
 
@@ -115,12 +120,13 @@ class CMainViewWidget : public QWidget {
   bool m_bFullWidth = false;
   int32_t m_nLayoutCode = 4;
   MessageSink m_fnMessage;
-  QWidget* m_pToolBar = nullptr;
+  CNCToolBar* m_pToolBar = nullptr;
   QPushButton* m_pTalk = nullptr;
   QPointer<QDialog> m_pConfigDialog;  // the configuration frame
   std::vector<QPushButton*> m_vecLayoutButtons;
   CStatusBarWidget* m_pStatusBar = nullptr;
   QTreeWidget* m_pTree = nullptr;
+  std::vector<QIcon> m_vecTreeIcons;
   QPushButton* m_pOpenAll = nullptr;
   QPushButton* m_pCloseAll = nullptr;
   CPtzPanelWidget* m_pPtzPanel = nullptr;
@@ -130,5 +136,8 @@ class CMainViewWidget : public QWidget {
   QPointer<QDialog> m_pRemotePlayback;
   CDialogTabHook* m_pTabHook = nullptr;  // the tool bar's, for the two playback windows
 };
+
+// The name of the main view after a login elsewhere in the suite.
+using CDevMainDlg = CMainViewWidget;
 
 }  // namespace NvrShell

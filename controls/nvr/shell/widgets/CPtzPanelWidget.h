@@ -34,4 +34,7 @@ class CPtzPanelWidget : public QWidget {
   QComboBox* m_pPattern = nullptr;
 };
 
+// The name of the PTZ panel elsewhere in the suite.
+using CPtzPanel = CPtzPanelWidget;
+
 }  // namespace NvrShell

@@ -43,4 +43,7 @@ class CStatusBarWidget : public QWidget {
   int32_t m_nBlinkPhase = 0;
 };
 
+// The name of the status bar elsewhere in the suite.
+using CNCStatusBar = CStatusBarWidget;
+
 }  // namespace NvrShell

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <algorithm>
+#include <iterator>
 
 #include "CPromptDlg.h"
 #include "ShellPaths.h"
@@ -81,6 +83,9 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
   };
   for (const ButtonPlace& stPlace : aButtons) {
     auto* pButton = MakeSkinButton(this, stPlace.nId, stPlace.strCaption, Scale());
+    // Save and the page buttons have a fourth picture, shown while the dialog keeps them disabled.
+    if (std::find(std::begin(kPagingButtons), std::end(kPagingButtons), stPlace.nId) != std::end(kPagingButtons))
+      pButton->SetBitmaps(BmpPath("mouse_1.bmp"), BmpPath("mouse_2.bmp"), BmpPath("mouse_3.bmp"), BmpPath("mouse_4.bmp"));
     pButton->setGeometry(static_cast<int>(stPlace.x * sx), static_cast<int>(stPlace.y * sy),
                          static_cast<int>(stPlace.w * sx), static_cast<int>(stPlace.h * sy));
     m_mapButtons[stPlace.nId] = pButton;
@@ -145,10 +150,15 @@ void CLogQueryDlg::ClearResult() {
 }
 
 // The save button follows a result with rows; the page buttons and selector a result of pages.
+// A disabled button shows its fourth picture and stays on it while the mouse passes over it; an
+// enabled one is back on its first picture with the mouse effects.
 void CLogQueryDlg::SetPagingState() {
-  m_mapButtons.at(1090)->setEnabled(m_query.SaveEnabled());
   for (int32_t nId : kPagingButtons) {
-    if (nId != 1090) m_mapButtons.at(nId)->setEnabled(m_query.PagingEnabled());
+    const bool bEnabled = nId == 1090 ? m_query.SaveEnabled() : m_query.PagingEnabled();
+    WindowKit::CImageButton* pButton = m_mapButtons.at(nId);
+    pButton->setEnabled(bEnabled);
+    pButton->ShowImage(bEnabled ? 1 : 4);
+    pButton->SetEffects(bEnabled);
   }
   m_pPages->setEnabled(m_query.PagingEnabled());
 }

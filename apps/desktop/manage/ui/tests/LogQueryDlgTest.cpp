@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <cstdlib>
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 
+#include "CImageButton.h"
 #include "CLogQueryDlg.h"
 #include "DesktopTestSupport.h"
+#include "ShellPaths.h"
 #include "UiTestSupport.h"
 #include "WindowKit.h"
 
@@ -90,6 +96,46 @@ TEST_F(LogQueryDlgTest, TwoPagesAndTheirButtons) {
   EXPECT_EQ(m_pDialog->List()->rowCount(), 1);
   EXPECT_FALSE(m_pDialog->Button(1074)->isEnabled());
   EXPECT_TRUE(m_pDialog->Button(1090)->isEnabled());
+}
+
+// Save and the page buttons wear the shipped disabled picture (mouse_4) while the dialog keeps
+// them disabled, keep it while the mouse passes over them, and are back on the normal picture
+// once a result enables them; the query button, always enabled, stays on its normal picture.
+TEST_F(LogQueryDlgTest, DisabledButtonsShowTheDisabledPicture) {
+  const QImage disabled(QString::fromStdString(BmpPath("mouse_4.bmp")));
+  const QImage normal(QString::fromStdString(BmpPath("mouse_1.bmp")));
+  ASSERT_FALSE(disabled.isNull()) << BmpPath("mouse_4.bmp");
+  ASSERT_FALSE(normal.isNull());
+  ASSERT_NE(disabled, normal);
+  const auto button = [this](int32_t nId) { return static_cast<WindowKit::CImageButton*>(m_pDialog->Button(nId)); };
+  const auto painted = [](WindowKit::CImageButton* pButton) { return pButton->grab().toImage(); };
+  for (int32_t nId : {1090, 1006, 1139, 1074, 1142}) {
+    WindowKit::CImageButton* pButton = button(nId);
+    ASSERT_FALSE(pButton->isEnabled()) << nId;
+    EXPECT_EQ(pButton->CurrentImage(), 4) << nId;
+    EXPECT_EQ(pButton->Image(4).convertToFormat(QImage::Format_RGB32), disabled.convertToFormat(QImage::Format_RGB32)) << nId;
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(pButton, &enter);
+    EXPECT_EQ(pButton->CurrentImage(), 4) << nId << ": the mouse over a disabled button";
+  }
+  const QImage disabledLook = painted(button(1006));
+  EXPECT_EQ(button(1136)->CurrentImage(), 1);
+
+  Click(1136);
+  for (int32_t nId : {1090, 1006, 1139, 1074, 1142}) {
+    ASSERT_TRUE(button(nId)->isEnabled()) << nId;
+    EXPECT_EQ(button(nId)->CurrentImage(), 1) << nId;
+  }
+  EXPECT_NE(painted(button(1006)), disabledLook);
+
+  // A one-page result disables the page buttons again and only them.
+  m_pDialog->LogType()->setCurrentIndex(2);
+  Click(1136);
+  EXPECT_EQ(button(1090)->CurrentImage(), 1);
+  for (int32_t nId : {1006, 1139, 1074, 1142}) EXPECT_EQ(button(nId)->CurrentImage(), 4) << nId;
+  EXPECT_EQ(painted(button(1006)), disabledLook);
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+    m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/log-query-disabled-buttons.png");
 }
 
 // Save: every row of the result into the chosen file, then the done message; a file that cannot

@@ -40,4 +40,7 @@ class CLoginDlg : public OrvaneUi::CTitleDlg {
   bool m_bOfferAccount = false;
 };
 
+// The name of the login and screen-lock dialog elsewhere in the suite.
+using CLogin = CLoginDlg;
+
 }  // namespace OrvaneSetup

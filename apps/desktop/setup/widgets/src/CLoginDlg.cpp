@@ -26,12 +26,24 @@ CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QS
       services.strConfigFolder + "/Config.xml");
   const int nTop = BandHeight();
   auto* pUserLabel = new QLabel(services.Text("IDS_LOGIN_USER"), this);
-  pUserLabel->setGeometry(30, nTop + 24, 90, 24);
+  pUserLabel->setGeometry(20, nTop + 24, 76, 24);
+  // The pictures beside the user name (1006) and the password (1007): buttons that only show
+  // their one picture.
+  const struct {
+    int32_t nId;
+    const char* pszPicture;
+    int nY;
+  } aPictures[] = {{1006, "login_user.bmp", 24}, {1007, "login_password.bmp", 60}};
+  for (const auto& picture : aPictures) {
+    auto* pPicture = new WindowKit::CImageButton(this, picture.nId);
+    pPicture->SetBitmaps(OrvaneUi::BmpPath(picture.pszPicture));
+    pPicture->setGeometry(100, nTop + picture.nY, 24, 24);
+  }
   m_pUser = new QLineEdit(this);
   WindowKit::SetControlId(m_pUser, 1025);
   m_pUser->setGeometry(130, nTop + 24, 200, 24);
   auto* pPasswordLabel = new QLabel(services.Text("IDS_LOGIN_PASSWORD"), this);
-  pPasswordLabel->setGeometry(30, nTop + 60, 90, 24);
+  pPasswordLabel->setGeometry(20, nTop + 60, 76, 24);
   m_pPassword = new QLineEdit(this);
   WindowKit::SetControlId(m_pPassword, 1026);
   m_pPassword->setEchoMode(QLineEdit::Password);

@@ -16,12 +16,15 @@ class QComboBox;
 class QDateEdit;
 class QTimeEdit;
 class QLabel;
-class QPushButton;
 class QSlider;
 class QTreeWidget;
 
 namespace Orvane {
 class DataSourceReplay;
+}
+
+namespace WindowKit {
+class CImageButton;
 }
 
 namespace OrvaneUi {
@@ -60,7 +63,7 @@ class CReplayDlg : public QDialog {
   QSlider* Slider() const { return m_pSlider; }
   QLabel* PositionLabel() const { return m_pPosition; }
   QLabel* LengthLabel() const { return m_pLength; }
-  QPushButton* Button(int32_t nId) const;
+  WindowKit::CImageButton* Button(int32_t nId) const;
 
   // The commands of the buttons (also what their clicks run).
   void OnSearch();
@@ -88,7 +91,7 @@ class CReplayDlg : public QDialog {
   QSlider* m_pSlider;
   QLabel* m_pPosition;
   QLabel* m_pLength;
-  QPushButton* m_apButtons[5];
+  WindowKit::CImageButton* m_apButtons[5];
 };
 
 }  // namespace OrvaneUi

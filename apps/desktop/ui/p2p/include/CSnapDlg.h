@@ -14,7 +14,10 @@
 
 class QLabel;
 class QUrl;
-class QPushButton;
+
+namespace WindowKit {
+class CImageButton;
+}
 
 namespace OrvaneUi {
 
@@ -30,6 +33,8 @@ class CSnapDlg : public QDialog {
 
   QLabel* Picture() const { return m_pPicture; }
   QLabel* Link() const { return m_pLink; }
+  // The previous (1073), next (1074) and close (1009) buttons; null for another id.
+  WindowKit::CImageButton* Button(int32_t nId) const;
   Orvane::CSnapViewerModel& Model() { return m_model; }
 
   // Shows the file in the file manager of the session bus, else opens its folder; false when
@@ -49,9 +54,9 @@ class CSnapDlg : public QDialog {
   Orvane::CSnapViewerModel& m_model;
   QLabel* m_pPicture;
   QLabel* m_pLink;
-  QPushButton* m_pPrevious;
-  QPushButton* m_pNext;
-  QPushButton* m_pClose;
+  WindowKit::CImageButton* m_pPrevious;
+  WindowKit::CImageButton* m_pNext;
+  WindowKit::CImageButton* m_pClose;
 };
 
 }  // namespace OrvaneUi

@@ -14,6 +14,10 @@
 class QLabel;
 class QPushButton;
 
+namespace WindowKit {
+class CImageButton;
+}
+
 namespace OrvaneUi {
 
 class CSnapDlg;
@@ -48,7 +52,7 @@ class CSnapTipsDlg : public QDialog {
   std::string m_strChannelKey;
   std::function<CSnapDlg*(QWidget*)> m_fnMakeViewer;
   QPushButton* m_pPicture;
-  QPushButton* m_pClose;
+  WindowKit::CImageButton* m_pClose;
   QLabel* m_pPath;
   Orvane::CSnapNoticeModel m_model;
   QTimer m_timer;

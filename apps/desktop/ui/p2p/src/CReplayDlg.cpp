@@ -11,15 +11,17 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "CImageButton.h"
+#include "CLanguageRes.h"
 #include "DataSourceReplay.h"
 #include "ShellInterfaces.h"
+#include "ShellPaths.h"
 
 namespace OrvaneUi {
 
@@ -112,9 +114,16 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
   }
   for (QTimeEdit* pEdit : {m_pStartTime, m_pEndTime}) pEdit->setDisplayFormat("HH:mm:ss");
 
+  // The five buttons: the shell's three-state text button pictures with their captions.
   for (int i = 0; i < 5; ++i) {
-    m_apButtons[i] = new QPushButton(Text(texts, kButtonTexts[i]), this);
+    m_apButtons[i] = new WindowKit::CImageButton(this, kButtonIds[i]);
     m_apButtons[i]->setObjectName(QString("button%1").arg(kButtonIds[i]));
+    m_apButtons[i]->SetBitmaps(OrvaneUi::BmpPath("mouse_1.bmp"), OrvaneUi::BmpPath("mouse_2.bmp"),
+                               OrvaneUi::BmpPath("mouse_3.bmp"));
+    m_apButtons[i]->SetChineseLanguage(Orvane::CLanguageRes::IsChineseLanguage());
+    m_apButtons[i]->SetCaptionInWidgetFont(true);
+    m_apButtons[i]->SetButtonText(Text(texts, kButtonTexts[i]));
+    m_apButtons[i]->setFixedSize(72, 23);
   }
   m_pSlider = new QSlider(Qt::Horizontal, this);
   m_pSlider->setObjectName("slider1156");
@@ -147,11 +156,11 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
   pTop->addLayout(pLeft, 1);
   pTop->addLayout(pRight, 0);
 
-  QObject::connect(m_apButtons[0], &QPushButton::clicked, this, [this] { OnSearch(); });
-  QObject::connect(m_apButtons[1], &QPushButton::clicked, this, [this] { OnPlay(); });
-  QObject::connect(m_apButtons[2], &QPushButton::clicked, this, [this] { m_controller.Pause(); });
-  QObject::connect(m_apButtons[3], &QPushButton::clicked, this, [this] { m_controller.Continue(); });
-  QObject::connect(m_apButtons[4], &QPushButton::clicked, this, [this] { m_controller.Stop(); });
+  QObject::connect(m_apButtons[0], &QAbstractButton::clicked, this, [this] { OnSearch(); });
+  QObject::connect(m_apButtons[1], &QAbstractButton::clicked, this, [this] { OnPlay(); });
+  QObject::connect(m_apButtons[2], &QAbstractButton::clicked, this, [this] { m_controller.Pause(); });
+  QObject::connect(m_apButtons[3], &QAbstractButton::clicked, this, [this] { m_controller.Continue(); });
+  QObject::connect(m_apButtons[4], &QAbstractButton::clicked, this, [this] { m_controller.Stop(); });
   QObject::connect(m_pSlider, &QSlider::sliderPressed, this, [this] { m_controller.SliderPressed(); });
   QObject::connect(m_pSlider, &QSlider::sliderReleased, this, [this] { OnSliderReleased(); });
   QObject::connect(m_pSlider, &QSlider::valueChanged, this, [this](int nValue) {
@@ -196,7 +205,7 @@ bool CReplayDlg::eventFilter(QObject* pObject, QEvent* pEvent) {
   return QDialog::eventFilter(pObject, pEvent);
 }
 
-QPushButton* CReplayDlg::Button(int32_t nId) const {
+WindowKit::CImageButton* CReplayDlg::Button(int32_t nId) const {
   for (int i = 0; i < 5; ++i) {
     if (kButtonIds[i] == nId) return m_apButtons[i];
   }

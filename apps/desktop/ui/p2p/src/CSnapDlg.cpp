@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "CImageButton.h"
 #include "ShellPaths.h"
 
 namespace OrvaneUi {
@@ -29,15 +29,17 @@ CSnapDlg::CSnapDlg(const QString& strTitle, Orvane::CSnapViewerModel& model, QWi
   m_pLink->setObjectName("link1036");
   m_pLink->setAlignment(Qt::AlignCenter);
   m_pLink->setTextFormat(Qt::RichText);
-  m_pPrevious = new QPushButton(this);
-  m_pPrevious->setObjectName("previous1073");
-  m_pPrevious->setIcon(QIcon(QString::fromStdString(BmpPath("prev_1.bmp"))));
-  m_pNext = new QPushButton(this);
-  m_pNext->setObjectName("next1074");
-  m_pNext->setIcon(QIcon(QString::fromStdString(BmpPath("next_1.bmp"))));
-  m_pClose = new QPushButton(this);
-  m_pClose->setObjectName("close1009");
-  m_pClose->setIcon(QIcon(QString::fromStdString(BmpPath("close_1.bmp"))));
+  // Previous, next and close: 24 x 24 picture buttons, normal, pressed and mouse-over pictures.
+  const auto makeButton = [this](int32_t nId, const char* pszName, const std::string& strStem) {
+    auto* pButton = new WindowKit::CImageButton(this, nId);
+    pButton->setObjectName(QString("%1%2").arg(pszName).arg(nId));
+    pButton->SetBitmaps(BmpPath(strStem + "_1.bmp"), BmpPath(strStem + "_2.bmp"), BmpPath(strStem + "_3.bmp"));
+    pButton->setFixedSize(24, 24);
+    return pButton;
+  };
+  m_pPrevious = makeButton(1073, "previous", "prev");
+  m_pNext = makeButton(1074, "next", "next");
+  m_pClose = makeButton(1009, "close", "close");
   auto* pButtons = new QHBoxLayout;
   pButtons->addWidget(m_pPrevious);
   pButtons->addStretch(1);
@@ -48,10 +50,14 @@ CSnapDlg::CSnapDlg(const QString& strTitle, Orvane::CSnapViewerModel& model, QWi
   pLayout->addWidget(m_pPicture, 1);
   pLayout->addLayout(pButtons);
   pLayout->addWidget(m_pClose, 0, Qt::AlignRight);
-  QObject::connect(m_pPrevious, &QPushButton::clicked, this, [this] { OnPrevious(); });
-  QObject::connect(m_pNext, &QPushButton::clicked, this, [this] { OnNext(); });
-  QObject::connect(m_pClose, &QPushButton::clicked, this, [this] { hide(); });
+  QObject::connect(m_pPrevious, &QAbstractButton::clicked, this, [this] { OnPrevious(); });
+  QObject::connect(m_pNext, &QAbstractButton::clicked, this, [this] { OnNext(); });
+  QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { hide(); });
   QObject::connect(m_pLink, &QLabel::linkActivated, this, [this](const QString&) { OnLink(); });
+}
+
+WindowKit::CImageButton* CSnapDlg::Button(int32_t nId) const {
+  return nId == 1073 ? m_pPrevious : nId == 1074 ? m_pNext : nId == 1009 ? m_pClose : nullptr;
 }
 
 void CSnapDlg::showEvent(QShowEvent* pEvent) {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "CImageButton.h"
 #include "CSnapDlg.h"
 #include "ShellPaths.h"
 
@@ -51,16 +52,16 @@ CSnapTipsDlg::CSnapTipsDlg(const QString& strTitle, std::function<CSnapDlg*(QWid
   pLayout->addWidget(pTitle);
   pLayout->addWidget(m_pPicture, 1);
   pLayout->addWidget(m_pPath);
-  m_pClose = new QPushButton(this);
+  m_pClose = new WindowKit::CImageButton(this, 1009);
   m_pClose->setObjectName("close1009");
-  m_pClose->setIcon(QIcon(QString::fromStdString(BmpPath("close_1.bmp"))));
+  m_pClose->SetBitmaps(BmpPath("close_1.bmp"), BmpPath("close_2.bmp"), BmpPath("close_3.bmp"));
   m_pClose->setGeometry(width() - 28, 4, 24, 24);
   m_pClose->raise();
   setWindowOpacity(m_model.InitialWindowOpacity() / 255.0);
   m_timer.setInterval(Orvane::CSnapNoticeModel::kTickMs);
   m_timer.setObjectName(QString::number(kTimerId));
   QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-  QObject::connect(m_pClose, &QPushButton::clicked, this, [this] { hide(); });
+  QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { hide(); });
   QObject::connect(m_pPicture, &QPushButton::clicked, this, [this] { OpenViewer(); });
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -23,9 +26,11 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
+#include "CImageButton.h"
 #include "CP2PShell.h"
 #include "CReplayDlg.h"
 #include "CSnapDlg.h"
@@ -37,10 +42,12 @@
 #include "P2PTestKit.h"
 #include "ShellIds.h"
 #include "ShellInterfaces.h"
+#include "ShellPaths.h"
 #include "UiTestSupport.h"
 #include "VexoPlayCommands.h"
 #include "VexoTLVTypes.h"
 #include "VexoWire.h"
+#include "WindowKit.h"
 
 namespace {
 
@@ -54,6 +61,36 @@ class CTexts : public OrvaneUi::ITextSource {
 
 VexoRecordTime Time(int32_t nYear, int32_t nMonth, int32_t nDay, int32_t nHour, int32_t nMinute, int32_t nSecond) {
   return VexoRecordTime{0, nYear, nMonth, nDay, nHour, nMinute, nSecond};
+}
+
+// A picture button of the shell carries the shipped <stem>_1, _2 and _3 pictures and shows them
+// normally, while pressed and while the mouse is over it.
+void ExpectThreeStatePictures(WindowKit::CImageButton* pButton, const std::string& strStem) {
+  ASSERT_NE(pButton, nullptr) << strStem;
+  for (int32_t n = 1; n <= 3; ++n) {
+    const std::string strFile = strStem + "_" + std::to_string(n) + ".bmp";
+    const QImage shipped(QString::fromStdString(OrvaneUi::BmpPath(strFile)));
+    ASSERT_FALSE(shipped.isNull()) << strFile;
+    EXPECT_EQ(pButton->Image(n).convertToFormat(QImage::Format_RGB32), shipped.convertToFormat(QImage::Format_RGB32))
+        << strFile;
+  }
+  EXPECT_NE(pButton->Image(1), pButton->Image(2)) << strStem;
+  EXPECT_NE(pButton->Image(1), pButton->Image(3)) << strStem;
+  EXPECT_EQ(pButton->CurrentImage(), 1) << strStem;
+  const QPointF inside(pButton->width() / 2.0, pButton->height() / 2.0);
+  QEnterEvent enter(inside, inside, inside);
+  QCoreApplication::sendEvent(pButton, &enter);
+  EXPECT_EQ(pButton->CurrentImage(), 3) << strStem << ": mouse over";
+  QMouseEvent press(QEvent::MouseButtonPress, inside, inside, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(pButton, &press);
+  EXPECT_EQ(pButton->CurrentImage(), 2) << strStem << ": pressed";
+  // Take the press back outside the button, so that no command runs.
+  const QPointF outside(-5, -5);
+  QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(pButton, &release);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(pButton, &leave);
+  EXPECT_EQ(pButton->CurrentImage(), 1) << strStem << ": the mouse left";
 }
 
 class ReplayDialog : public P2PTest::CP2PFixture {
@@ -102,6 +139,27 @@ class ReplayDialog : public P2PTest::CP2PFixture {
   std::unique_ptr<Orvane::CReplayController> m_pController;
   std::unique_ptr<OrvaneUi::CReplayDlg> m_pDialog;
 };
+
+// The five buttons are the shell's picture buttons (mouse_1 to mouse_3) with their captions.
+TEST_F(ReplayDialog, TheButtonsShowTheShellsButtonPicturesAndTheirCaptions) {
+  Open(3);
+  const struct {
+    int32_t nId;
+    const char* pszCaption;
+  } aCases[] = {{1155, "<IDS_FIND>"}, {1159, "<IDS_REPLAY>"}, {1160, "<IDS_PAUSE>"}, {1006, "<IDS_CONTINUE>"},
+                {1161, "<IDS_STOP>"}};
+  for (const auto& stCase : aCases) {
+    WindowKit::CImageButton* pButton = m_pDialog->Button(stCase.nId);
+    ASSERT_NE(pButton, nullptr) << stCase.nId;
+    EXPECT_EQ(WindowKit::ControlId(pButton), stCase.nId);
+    EXPECT_TRUE(pButton->HasCaption()) << stCase.nId;
+    EXPECT_EQ(pButton->text().toStdString(), stCase.pszCaption);
+    EXPECT_TRUE(pButton->isVisible()) << stCase.nId;
+    ExpectThreeStatePictures(pButton, "mouse");
+  }
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+    m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/remote-replay-buttons.png");
+}
 
 TEST_F(ReplayDialog, SearchListsTheFoundFilesWithTheirTextsAndLengths) {
   Open(3);
@@ -389,6 +447,32 @@ TEST_F(SnapshotWidgets, TheNoticeShowsTheNewPictureAtTheCornerAndFades) {
   m_pCore->Slots().StreamingWindows().RemoveAll(kWindow);
   m_pShell->Snapshot(kWindow);
   EXPECT_EQ(DesktopTest::Rows(m_folder.Sub("config/db/snap/20240301/2.xml")).size(), 1u);
+}
+
+// The viewer's previous, next and close buttons and the notice's close button carry their
+// normal, pressed and mouse-over pictures.
+TEST_F(SnapshotWidgets, TheViewerButtonsShowTheirPressedAndHoverPictures) {
+  m_pShell->Snapshot(kWindow);
+  OrvaneUi::CSnapTipsDlg* pNotice = m_pShell->Notice();
+  ASSERT_NE(pNotice, nullptr);
+  ExpectThreeStatePictures(dynamic_cast<WindowKit::CImageButton*>(pNotice->findChild<QWidget*>("close1009")), "close");
+  pNotice->PictureButton()->click();
+  OrvaneUi::CSnapDlg* pViewer = pNotice->Viewer();
+  ASSERT_NE(pViewer, nullptr);
+  const struct {
+    int32_t nId;
+    const char* pszStem;
+  } aCases[] = {{1073, "prev"}, {1074, "next"}, {1009, "close"}};
+  for (const auto& stCase : aCases) {
+    ExpectThreeStatePictures(pViewer->Button(stCase.nId), stCase.pszStem);
+    EXPECT_EQ(pViewer->Button(stCase.nId)->size(), QSize(24, 24)) << stCase.nId;
+  }
+  EXPECT_TRUE(pViewer->isVisible()) << "no press was taken as a click";
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR")) {
+    QEnterEvent enter(QPointF(12, 12), QPointF(12, 12), QPointF(12, 12));
+    QCoreApplication::sendEvent(pViewer->Button(1074), &enter);
+    pViewer->grab().save(QString::fromUtf8(pszFolder) + "/snapshot-viewer-next-hovered.png");
+  }
 }
 
 TEST_F(SnapshotWidgets, ThePictureOpensTheViewerWhichFollowsTheNextSnapshot) {
