@@ -1,10 +1,12 @@
-// The record index: the midnight example of its format as golden files, and how items of several
-// windows and days are entered.
+// The record index: the midnight example of its format as golden files, how items of several
+// windows and days are entered, and entries cut short by a power cut.
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 
 #include "CRecordIndex.h"
 #include "DesktopTestSupport.h"
@@ -150,4 +152,115 @@ TEST(RecordIndexAppend, EntriesOneByOneGiveTheFilesOfOneWrite) {
     EXPECT_NE(std::string::npos, strOne.find("a&amp;b&lt;c&gt;&quot;d&apos;\xC3\xA9")) << strOne;
   }
   EXPECT_EQ(6u, Rows(each.Sub("config/db/record/20240506/master.xml")).size());
+}
+
+namespace {
+
+const char* const kDayFiles[] = {"20240506/master.xml", "20240506/0.xml", "20240506/1.xml"};
+
+// The day files of an index that holds the items (written as one batch into a new folder).
+std::map<std::string, std::string> DayFilesOf(const std::vector<RecordFileItem>& vecItems) {
+  CTempFolder folder;
+  std::atomic<bool> bExiting{false};
+  CRecordIndexUpkeep upkeep{folder.Path()};
+  CRecordIndex index{upkeep, bExiting};
+  index.WriteRecordIndex(vecItems);
+  std::map<std::string, std::string> mapFiles;
+  for (const char* pszFile : kDayFiles) {
+    mapFiles[pszFile] = ReadFile(folder.Sub(std::string("config/db/record/") + pszFile));
+  }
+  return mapFiles;
+}
+
+std::vector<std::string> RecordNamesOf(TiXmlDocument& document) {
+  std::vector<std::string> vecNames;
+  const TiXmlElement* pRoot = document.RootElement();
+  for (const TiXmlElement* pRow = pRoot != nullptr ? pRoot->FirstChildElement("RowData") : nullptr;
+       pRow != nullptr; pRow = pRow->NextSiblingElement("RowData")) {
+    vecNames.push_back(pRow->Attribute("recordName") != nullptr ? pRow->Attribute("recordName") : "");
+  }
+  return vecNames;
+}
+
+}  // namespace
+
+// A power cut during an entry leaves any first part of its one write (the rows, then the closing
+// tag, over the old closing tag) in the file. For a cut after every byte of the entry into
+// master.xml and into a window file: the file reads as every row before it and the cut row whole
+// or not at all, and the next entry lands after them in a file that is again the one a single
+// write of those rows gives.
+TEST(RecordIndexTornAppend, CutAtEveryByteIsRepairedOnLoad) {
+  DesktopTest::PinTimeZoneToUtc();
+  const int64_t qwDay = DesktopTest::UtcTime(2024, 5, 6, 10, 0, 0);
+  const std::vector<RecordFileItem> vecBefore = {Item(qwDay, qwDay + 600, "0", 1),
+                                                 Item(qwDay + 600, qwDay + 1200, "1", 2),
+                                                 Item(qwDay + 1200, qwDay + 1800, "0", 3)};
+  const RecordFileItem stCut = Item(qwDay + 1800, qwDay + 2400, "0", 2);
+  const RecordFileItem stNext = Item(qwDay + 2400, qwDay + 3000, "0", 1);
+  auto with = [&vecBefore](std::vector<RecordFileItem> vecMore) {
+    std::vector<RecordFileItem> vecItems = vecBefore;
+    vecItems.insert(vecItems.end(), vecMore.begin(), vecMore.end());
+    return vecItems;
+  };
+  const auto mapBefore = DayFilesOf(vecBefore);
+  const auto mapAfter = DayFilesOf(with({stCut}));
+  const auto mapNextWithCut = DayFilesOf(with({stCut, stNext}));
+  const auto mapNextWithoutCut = DayFilesOf(with({stNext}));
+  static const std::string kClosing = "</RecordFileInfo>";
+
+  for (const char* pszCutFile : {"20240506/master.xml", "20240506/0.xml"}) {
+    const std::string& strBefore = mapBefore.at(pszCutFile);
+    const std::size_t nAt = strBefore.rfind(kClosing);
+    ASSERT_NE(std::string::npos, nAt) << pszCutFile;
+    // The entry is written from the old closing tag on; everything before it stays.
+    const std::string& strAfter = mapAfter.at(pszCutFile);
+    ASSERT_EQ(strBefore.substr(0, nAt), strAfter.substr(0, nAt)) << pszCutFile;
+    const std::string strWrite = strAfter.substr(nAt);
+    // From here on the cut row has its end: it was written whole.
+    const std::size_t nRowWhole = strWrite.find("/>") + 2;
+    for (std::size_t nCut = 0; nCut <= strWrite.size(); ++nCut) {
+      SCOPED_TRACE(std::string(pszCutFile) + " cut after byte " + std::to_string(nCut));
+      std::string strTorn = strBefore.substr(0, nAt) + strWrite.substr(0, nCut);
+      if (nAt + nCut < strBefore.size()) strTorn += strBefore.substr(nAt + nCut);
+      const bool bCutRowWhole = nCut >= nRowWhole;
+
+      CTempFolder folder;
+      CreateFolders(folder.Sub("config/db/record/20240506"));
+      for (const auto& [strName, strText] : mapBefore) {
+        ASSERT_TRUE(DesktopTest::WriteFile(folder.Sub("config/db/record/" + strName), strText));
+      }
+      ASSERT_TRUE(DesktopTest::WriteFile(
+          folder.Sub("config/db/record/RecordFileInfo.xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RecordFileInfo>\r\n"
+          "\t<RowData date=\"20240506\" />\r\n</RecordFileInfo>\r\n"));
+      const std::string strPath = folder.Sub(std::string("config/db/record/") + pszCutFile);
+      ASSERT_TRUE(DesktopTest::WriteFile(strPath, strTorn));
+
+      // Read as it is (the record player's way): the rows before, and the cut row when whole.
+      TiXmlDocument document;
+      const auto eState = CRecordIndexUpkeep::LoadIndexFile(strPath, "RecordFileInfo", document, false);
+      // Nothing written, or all but the last line end: the file is whole as it stands.
+      const bool bWhole = nCut == 0 || nCut + 2 >= strWrite.size();
+      EXPECT_EQ(bWhole ? CRecordIndexUpkeep::eIndexFileState::eWhole
+                           : CRecordIndexUpkeep::eIndexFileState::eRepaired,
+                eState);
+      std::vector<std::string> vecExpected;
+      for (const RecordFileItem& stItem : vecBefore) {
+        if (std::string(pszCutFile) == "20240506/master.xml" || stItem.m_strChannel == "0") {
+          vecExpected.push_back(stItem.m_strRecordName);
+        }
+      }
+      if (bCutRowWhole) vecExpected.push_back(stCut.m_strRecordName);
+      EXPECT_EQ(vecExpected, RecordNamesOf(document));
+      EXPECT_EQ(strTorn, ReadFile(strPath)) << "a reader without the file lock changed the file";
+
+      // The next entry: the file is repaired and takes it after the rows it kept.
+      std::atomic<bool> bExiting{false};
+      CRecordIndexUpkeep upkeep{folder.Path()};
+      CRecordIndex index{upkeep, bExiting};
+      index.WriteRecordIndex({stNext});
+      const auto& mapExpected = bCutRowWhole ? mapNextWithCut : mapNextWithoutCut;
+      EXPECT_EQ(mapExpected.at(pszCutFile), ReadFile(strPath));
+    }
+  }
 }

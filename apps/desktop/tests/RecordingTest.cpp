@@ -2,15 +2,20 @@
 // path change, manual, plan, alarm and record-all recordings, write faults per window, and real
 // readers of the files (the player library, the frame parser, FFmpeg).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "Base64Text.h"
 #include "CFrameParser.h"
@@ -697,4 +702,176 @@ TEST_F(RecordingTest, RecoveredFileIsIndexedWithItsMediaLength) {
   const auto vecRows = WindowRows("20240506", 0);
   ASSERT_EQ(1u, vecRows.size());
   EXPECT_EQ(std::to_string(qwStart + 6), vecRows[0][1].second);
+}
+
+// Whether a file holds the expected bytes; where they first differ when not (the bytes are
+// media, too many to print).
+::testing::AssertionResult SameBytes(const std::string& strExpected, const std::string& strFile) {
+  if (strExpected == strFile) return ::testing::AssertionSuccess();
+  const auto itPair = std::mismatch(strExpected.begin(), strExpected.end(), strFile.begin(), strFile.end());
+  return ::testing::AssertionFailure() << "expected " << strExpected.size() << " bytes, the file holds "
+                                       << strFile.size() << "; they differ from byte "
+                                       << (itPair.first - strExpected.begin());
+}
+
+// A recording that starts inside a group of pictures begins its first file at the next key
+// frame: the predicted pictures and the sound before it are not written, every frame from it on
+// is. So does the file after a link loss.
+TEST_F(RecordingTest, RecordingBeginsAtItsFirstKeyFrame) {
+  const auto vecAll = DesktopTest::MakeFrames(240);
+  auto isKey = [](const DesktopTest::StreamFrame& stFrame) {
+    return stFrame.nFrameType == MediaStreamFormat::kFrameKey;
+  };
+  auto expectedFile = [](std::vector<DesktopTest::StreamFrame>::const_iterator itFrom,
+                         std::vector<DesktopTest::StreamFrame>::const_iterator itEnd) {
+    std::string strFile(reinterpret_cast<const char*>(MediaStreamFormat::kFileHeaderTemplate), 19);
+    for (auto it = itFrom; it != itEnd; ++it) strFile.append(it->vecBytes.begin(), it->vecBytes.end());
+    return strFile;
+  };
+  // Two stretches that each begin right after a key frame, so that predicted pictures and sound
+  // come before the next one.
+  const auto itKey1 = std::find_if(vecAll.begin(), vecAll.end(), isKey);
+  ASSERT_NE(vecAll.end(), itKey1);
+  const auto itKey2 = std::find_if(itKey1 + 1, vecAll.end(), isKey);
+  ASSERT_NE(vecAll.end(), itKey2);
+  const auto itKey3 = std::find_if(itKey2 + 1, vecAll.end(), isKey);
+  ASSERT_NE(vecAll.end(), itKey3);
+  const auto itKey4 = std::find_if(itKey3 + 1, vecAll.end(), isKey);
+  ASSERT_NE(vecAll.end(), itKey4);
+  ASSERT_GT(itKey2 - itKey1, 2);
+  const std::vector<DesktopTest::StreamFrame> vecFirst(itKey1 + 1, itKey3);
+  const std::vector<DesktopTest::StreamFrame> vecSecond(itKey3 + 1, vecAll.end());
+
+  ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
+  FeedLive(0, vecFirst, m_clock.Now());
+  const std::string strFirst = m_pCore->Recording().Recorder(0).Context().m_strRecordName;
+  // The link is lost and comes back: the next file begins at a key frame too.
+  m_pCore->Recording().Recorder(0).CloseAndIndexForRestart();
+  m_clock.Advance(5);
+  FeedLive(0, vecSecond, m_clock.Now());
+  const std::string strSecond = m_pCore->Recording().Recorder(0).Context().m_strRecordName;
+  m_pCore->Recording().StopWindowRecord(0, eRecordManual);
+
+  ASSERT_NE(strFirst, strSecond);
+  EXPECT_TRUE(SameBytes(expectedFile(itKey2, itKey3), ReadFile(strFirst)));
+  EXPECT_TRUE(SameBytes(expectedFile(itKey4, vecAll.end()), ReadFile(strSecond)));
+  EXPECT_EQ(2u, FilesUnder(m_strRecordPath).size());
+}
+
+namespace {
+
+// Runs fnWork on a thread in a mount namespace of its own, with a tmpfs of nBytes mounted over
+// the folder: nothing outside that thread sees the mount, and it goes when the thread ends.
+// False when the namespace or the mount could not be made (it needs root).
+bool RunOnPrivateTmpfs(const std::string& strFolder, std::size_t nBytes,
+                       const std::function<void()>& fnWork) {
+  bool bMounted = false;
+  std::thread worker([&] {
+    if (unshare(CLONE_NEWNS) != 0) return;
+    // Mounts made here stay in this namespace.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+    const std::string strOptions = "size=" + std::to_string(nBytes);
+    if (mount("tmpfs", strFolder.c_str(), "tmpfs", 0, strOptions.c_str()) != 0) return;
+    bMounted = true;
+    fnWork();
+  });
+  worker.join();
+  return bMounted;
+}
+
+// Writes to the file until the disk takes no byte more.
+void FillDisk(const std::string& strPath) {
+  const int hFile = open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(hFile, 0);
+  const std::vector<char> vecChunk(65536, 'f');
+  for (std::size_t nChunk : {vecChunk.size(), std::size_t{1}}) {
+    while (write(hFile, vecChunk.data(), nChunk) > 0) {
+    }
+  }
+  close(hFile);
+}
+
+std::size_t LongestZeroRun(const std::string& strBytes) {
+  std::size_t nLongest = 0;
+  std::size_t nRun = 0;
+  for (char c : strBytes) {
+    nRun = c == '\0' ? nRun + 1 : 0;
+    nLongest = std::max(nLongest, nRun);
+  }
+  return nLongest;
+}
+
+// The bytes that the frames of a record file cover, walking their headers from the file header.
+std::size_t FrameWalkEnd(const std::string& strFile) {
+  std::size_t nOffset = MediaStreamFormat::kFileHeaderSize;
+  while (nOffset + MediaStreamFormat::kFrameHeaderSize <= strFile.size()) {
+    MediaStreamFormat::StreamFrameHeader stHeader{};
+    if (!MediaStreamFormat::DecodeFrameHeader(reinterpret_cast<const uint8_t*>(strFile.data()) + nOffset,
+                                              strFile.size() - nOffset, stHeader)) {
+      break;
+    }
+    const std::size_t nNext = nOffset + MediaStreamFormat::kFrameHeaderSize + stHeader.dwLength;
+    if (nNext > strFile.size()) break;
+    nOffset = nNext;
+  }
+  return nOffset;
+}
+
+}  // namespace
+
+// The record disk fills up in the middle of a frame and has room again before the next key
+// frame: the part of the frame is cut off, and the key frame is written right after the last
+// whole frame, so the file holds no run of zero bytes and its frames reach its end.
+TEST_F(RecordingTest, FramesAfterAFullDiskFollowTheLastWholeFrame) {
+  const auto vecFrames = DesktopTest::MakeFrames(200);
+  ASSERT_EQ(MediaStreamFormat::kFrameKey, vecFrames[0].nFrameType);
+  // The record writer threads live outside the mount namespace of the test's thread, which
+  // writes the frames itself.
+  m_pCore->Recording().StopWriters();
+  bool bRan = false;
+  const bool bMounted = RunOnPrivateTmpfs(m_strRecordPath, 1u << 20, [&] {
+    bRan = true;
+    ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
+    Feed(0, {vecFrames[0]});
+    const std::string strFile = m_pCore->Recording().Recorder(0).Context().m_strRecordName;
+    ASSERT_TRUE(Exists(strFile));
+    const std::string strFiller = m_strRecordPath + "/filler";
+    FillDisk(strFiller);
+    // Frames until one does not fit; the disk takes what is left of the file's last page.
+    std::size_t nFailed = 0;
+    off_t qwSizeBefore = 0;
+    for (std::size_t i = 1; i < vecFrames.size() && nFailed == 0; ++i) {
+      struct stat st {};
+      ASSERT_EQ(0, stat(strFile.c_str(), &st));
+      qwSizeBefore = st.st_size;
+      Feed(0, {vecFrames[i]});
+      if (m_pCore->Recording().Recorder(0).WriteFaultPending()) nFailed = i;
+    }
+    ASSERT_NE(0u, nFailed);
+    ASSERT_NE(0, qwSizeBefore % 4096) << "the failed frame found no room at all: nothing to cut";
+    const auto itNextKey = std::find_if(vecFrames.begin() + static_cast<std::ptrdiff_t>(nFailed) + 1,
+                                        vecFrames.end(), [](const DesktopTest::StreamFrame& stFrame) {
+                                          return stFrame.nFrameType == MediaStreamFormat::kFrameKey;
+                                        });
+    ASSERT_NE(vecFrames.end(), itNextKey);
+    // Room again before the next frame.
+    ASSERT_EQ(0, unlink(strFiller.c_str()));
+    Feed(0, {vecFrames.begin() + static_cast<std::ptrdiff_t>(nFailed) + 1, vecFrames.end()});
+    EXPECT_FALSE(m_pCore->Recording().Recorder(0).WriteFaultPending());
+    m_pCore->Recording().StopWindowRecord(0, eRecordManual);
+
+    std::string strExpected(reinterpret_cast<const char*>(MediaStreamFormat::kFileHeaderTemplate), 19);
+    for (std::size_t i = 0; i < nFailed; ++i) {
+      strExpected.append(vecFrames[i].vecBytes.begin(), vecFrames[i].vecBytes.end());
+    }
+    for (auto it = itNextKey; it != vecFrames.end(); ++it) {
+      strExpected.append(it->vecBytes.begin(), it->vecBytes.end());
+    }
+    const std::string strWritten = ReadFile(strFile);
+    EXPECT_EQ(LongestZeroRun(strExpected), LongestZeroRun(strWritten));
+    EXPECT_EQ(strWritten.size(), FrameWalkEnd(strWritten));
+    EXPECT_TRUE(SameBytes(strExpected, strWritten));
+  });
+  KESTO_NEEDS(bMounted, "a private mount namespace with a tmpfs (run as root)");
+  EXPECT_TRUE(bRan);
 }

@@ -5,18 +5,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "CRecordFileNamer.h"
 #include "CRecordIndex.h"
 #include "CStorageCheck.h"
 #include "DesktopTestSupport.h"
 #include "FolderHelpers.h"
+#include "OrvaneLog.h"
 
 using namespace Orvane;
 using DesktopTest::CTempFolder;
 using DesktopTest::Exists;
+using DesktopTest::ReadFile;
 using DesktopTest::Rows;
 using DesktopTest::WriteFile;
 
@@ -222,4 +227,157 @@ TEST_F(StorageTest, DeletionKeepsWhatIsNotOurs) {
                              "record/20240506/12/extra/12_20240506-080000.mp4"}) {
     EXPECT_FALSE(CRecordIndexUpkeep::IsRecordFilePath(pszBad)) << pszBad;
   }
+}
+
+namespace {
+
+std::mutex g_lockLogLines;
+std::vector<std::string> g_vecLogLines;
+
+void KeepLogLine(const char* pszLine) {
+  std::lock_guard<std::mutex> guard(g_lockLogLines);
+  g_vecLogLines.emplace_back(pszLine);
+}
+
+std::size_t LogLinesWith(const std::string& strText) {
+  std::lock_guard<std::mutex> guard(g_lockLogLines);
+  return static_cast<std::size_t>(std::count_if(g_vecLogLines.begin(), g_vecLogLines.end(),
+                                                [&](const std::string& strLine) {
+                                                  return strLine.find(strText) != std::string::npos;
+                                                }));
+}
+
+// What a power cut or a full disk may leave of a day's master.xml.
+struct MasterDamage {
+  const char* pszName;
+  // The damaged file from the whole one; null: the file is gone.
+  std::string (*pfnDamage)(const std::string& strWhole);
+};
+
+const MasterDamage kMasterDamages[] = {
+    {"missing", nullptr},
+    {"empty", [](const std::string&) { return std::string(); }},
+    {"zero bytes", [](const std::string& strWhole) { return std::string(strWhole.size(), '\0'); }},
+    {"cut inside its root line", [](const std::string& strWhole) {
+       return strWhole.substr(0, strWhole.find("<RecordFileInfo>") + 8);
+     }},
+    {"cut inside its last row", [](const std::string& strWhole) {
+       return strWhole.substr(0, strWhole.rfind("<RowData") + 20);
+     }},
+};
+
+}  // namespace
+
+// No disk has room and the oldest day's master.xml cannot be read: the day's recordings are
+// entered again from its window files and record folders and deleted oldest first, count by
+// count, like those of a readable day; nothing else goes, and the day is logged once.
+TEST_F(StorageTest, UnreadableDayIndexIsEnteredAgainNotDeleted) {
+  SetLogSink(KeepLogLine);
+  for (const MasterDamage& stDamage : kMasterDamages) {
+    SCOPED_TRACE(stDamage.pszName);
+    const CTempFolder root;
+    CRecordIndexUpkeep upkeep{root.Path()};
+    CRecordIndex index{upkeep, m_bExiting};
+    CRecordFileNamer namer{index};
+    const std::string strA = root.Sub("diskA");
+    CreateFolders(strA);
+    auto record = [&](int32_t nWindow, int64_t qwStart) {
+      const std::string strPath = namer.BuildRecordFilePath(strA, qwStart, nWindow);
+      WriteFile(strPath, "x");
+      RecordFileItem stItem;
+      stItem.m_qwStart = qwStart;
+      stItem.m_qwEnd = qwStart + 60;
+      stItem.m_strDeviceMAC = "00-11-22-33-44-55";
+      stItem.m_strChannel = std::to_string(nWindow);
+      stItem.m_strRecordDiskName = strA;
+      stItem.m_strRecordName = strPath;
+      stItem.m_nRecordType = 1;
+      index.WriteRecordIndex({stItem});
+      return strPath;
+    };
+    const int64_t qwDay1 = DesktopTest::UtcTime(2024, 5, 6, 8, 0, 0);
+    const int64_t qwDay2 = DesktopTest::UtcTime(2024, 5, 7, 8, 0, 0);
+    // Oldest first: three files of the damaged day, then two of the next.
+    const std::vector<std::string> vecFiles = {record(0, qwDay1), record(1, qwDay1 + 600),
+                                               record(0, qwDay1 + 1200), record(0, qwDay2),
+                                               record(1, qwDay2 + 600)};
+    const std::string strMaster = root.Sub("config/db/record/20240506/master.xml");
+    if (stDamage.pfnDamage == nullptr) {
+      ASSERT_EQ(0, std::remove(strMaster.c_str()));
+    } else {
+      ASSERT_TRUE(WriteFile(strMaster, stDamage.pfnDamage(ReadFile(strMaster))));
+    }
+    RecordCleanupLimits limits;
+    limits.trunFileCount = 2;
+    auto pass = [&] {
+      return index.WithFileLock(
+          [&] { return upkeep.DeleteOldestRecords(limits, {strA}, DayKey(m_clock.Now())); });
+    };
+    auto existing = [&] {
+      std::vector<bool> vecExist;
+      for (const std::string& strFile : vecFiles) vecExist.push_back(Exists(strFile));
+      return vecExist;
+    };
+    EXPECT_EQ(2, pass());
+    EXPECT_EQ((std::vector<bool>{false, false, true, true, true}), existing());
+    EXPECT_TRUE(Exists(strA + "/record/20240506"));
+    // The day's list names its last file again, with what its window file knows of it.
+    const auto vecMaster = Rows(strMaster);
+    ASSERT_EQ(1u, vecMaster.size());
+    EXPECT_EQ(vecFiles[2], vecMaster[0][5].second);
+    EXPECT_EQ("00-11-22-33-44-55", vecMaster[0][1].second);
+    EXPECT_EQ(2, pass());
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, true}), existing());
+    EXPECT_FALSE(Exists(strA + "/record/20240506"));
+    EXPECT_FALSE(Exists(root.Sub("config/db/record/20240506")));
+    EXPECT_EQ(1u, Rows(root.Sub("config/db/record/RecordFileInfo.xml")).size());
+    EXPECT_EQ(1u, LogLinesWith("record index of 20240506"));
+    std::lock_guard<std::mutex> guard(g_lockLogLines);
+    g_vecLogLines.clear();
+  }
+  SetLogSink(nullptr);
+}
+
+// A day whose rows are all gone keeps its folders while they hold record files that its list
+// does not name (never entered, or their entry cut short): those are entered and go through
+// their rows in the next pass. A file still being recorded is neither entered nor deleted.
+TEST_F(StorageTest, DayFoldersGoOnlyWithoutRecordFiles) {
+  const std::string strA = m_folder.Sub("diskA");
+  const int64_t qwDay1 = DesktopTest::UtcTime(2024, 5, 6, 8, 0, 0);
+  const int64_t qwDay2 = DesktopTest::UtcTime(2024, 5, 7, 23, 50, 0);
+  const std::string strListed = Record(strA, 0, qwDay1);
+  const std::string strUnlisted = m_namer.BuildRecordFilePath(strA, qwDay1 + 600, 1);
+  ASSERT_TRUE(WriteFile(strUnlisted, "u"));
+  const std::string strOther = Record(strA, 0, qwDay2);
+  // A file of the day before today, still being recorded across midnight.
+  RecordFileItem stOpen;
+  stOpen.m_qwStart = qwDay2 + 300;
+  stOpen.m_strChannel = "2";
+  stOpen.m_strRecordDiskName = strA;
+  stOpen.m_strRecordName = m_namer.BuildRecordFilePath(strA, stOpen.m_qwStart, 2);
+  ASSERT_TRUE(WriteFile(stOpen.m_strRecordName, "o"));
+  m_index.NoteFileOpened(stOpen);
+  RecordCleanupLimits limits;
+  limits.trunFileCount = 0;
+  auto pass = [&] {
+    return m_index.WithFileLock(
+        [&] { return m_upkeep.DeleteOldestRecords(limits, {strA}, DayKey(m_clock.Now())); });
+  };
+  EXPECT_EQ(2, pass());
+  EXPECT_FALSE(Exists(strListed));
+  EXPECT_FALSE(Exists(strOther));
+  EXPECT_TRUE(Exists(strUnlisted));
+  EXPECT_TRUE(Exists(stOpen.m_strRecordName));
+  const auto vecMaster = Rows(m_folder.Sub("config/db/record/20240506/master.xml"));
+  ASSERT_EQ(1u, vecMaster.size());
+  EXPECT_EQ(strUnlisted, vecMaster[0][5].second);
+  EXPECT_EQ(std::to_string(qwDay1 + 600), vecMaster[0][0].second);
+  EXPECT_TRUE(Rows(m_folder.Sub("config/db/record/20240507/master.xml")).empty());
+  EXPECT_EQ(1, pass());
+  EXPECT_FALSE(Exists(strUnlisted));
+  EXPECT_FALSE(Exists(strA + "/record/20240506"));
+  EXPECT_TRUE(Exists(stOpen.m_strRecordName));
+  const auto vecDays = Rows(m_folder.Sub("config/db/record/RecordFileInfo.xml"));
+  ASSERT_EQ(1u, vecDays.size());
+  EXPECT_EQ("20240507", vecDays[0][0].second);
 }

@@ -116,6 +116,29 @@ TEST(DaySpansTest, SpansByTypeSplitAtMidnightAndRowsSortedByStart) {
   EXPECT_FALSE(LoadDaySpans(reader, CalendarDate{2024, 7, 12}).m_bDayFound);
 }
 
+// The desktop program writes a day's entries in place; a day file read while an entry is being
+// written, or left so by a power cut, shows the rows before that entry and is left as it is.
+TEST(DaySpansTest, ADayFileEndingInsideAnEntryShowsTheRowsBeforeIt) {
+  OstrelTest::CTestDay day;
+  day.AddFile(3, At(8, 0, 0), At(8, 10, 0), 1000, 2);
+  day.AddFile(3, At(9, 0, 0), At(9, 10, 0), 1000, 2);
+  CRecordIndexReader reader(day.IndexFolder());
+  for (const char* pszFile : {"/20240710/3.xml", "/20240710/master.xml"}) {
+    const std::string strPath = day.IndexFolder() + pszFile;
+    const std::string strWhole = PlatformTest::ReadFile(strPath);
+    const std::string strCut = strWhole.substr(0, strWhole.rfind("<RowData") + 40);
+    ASSERT_TRUE(PlatformTest::WriteFile(strPath, strCut));
+    EXPECT_EQ(strCut, PlatformTest::ReadFile(strPath));
+  }
+  EXPECT_EQ(std::vector<std::string>{"3"}, reader.Channels("20240710"));
+  const std::vector<IndexRow> vecRows = reader.ChannelRows("20240710", "3");
+  ASSERT_EQ(1u, vecRows.size());
+  EXPECT_EQ(At(8, 0, 0), vecRows[0].m_qwStart);
+  EXPECT_EQ(At(8, 10, 0), vecRows[0].m_qwEnd);
+  const DaySpans stSpans = LoadDaySpans(reader, CalendarDate{2024, 7, 10});
+  EXPECT_EQ((std::vector<RecordSpan>{{8, 0, 0, 3, 8, 10, 0}}), stSpans.m_arrByType[1]);
+}
+
 TEST(PlayClockTest, SpeedsMoveTheClockByTheirRule) {
   struct Case {
     int nSpeed;

@@ -8,7 +8,10 @@
 //                           recordType
 //   YYYYMMDD/<window>.xml   the same rows of one window, with endTime after startTime
 // A file whose end lies on another local date than its start is entered under both days. Rows are
-// appended in the order written; readers sort by startTime.
+// appended in the order written; readers sort by startTime. A day file takes its rows in place,
+// before its closing tag, once this index has written it in this run; the first time (and after
+// anyone else rewrote it) it is loaded whole, which repairs a file whose last entry a power cut
+// cut short, and written whole (CRecordIndexUpkeep::LoadIndexFile).
 //
 // Finished files are queued (PushRecordFileItem) and written by the index thread, which takes the
 // whole queue under the queue lock and writes it outside that lock under the file lock, loading
@@ -26,6 +29,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -35,6 +39,19 @@
 #include "RecordFileItem.h"
 
 namespace Orvane {
+
+// A day file of the index as the index last wrote it: the file (device and inode) and its length.
+struct KnownIndexFile {
+  uint64_t m_qwDevice = 0;
+  uint64_t m_qwInode = 0;
+  int64_t m_qwSize = 0;
+
+  template <typename TStat>
+  bool Is(const TStat& st) const {
+    return static_cast<uint64_t>(st.st_dev) == m_qwDevice &&
+           static_cast<uint64_t>(st.st_ino) == m_qwInode && static_cast<int64_t>(st.st_size) == m_qwSize;
+  }
+};
 
 class CRecordIndex {
  public:
@@ -78,6 +95,10 @@ class CRecordIndex {
   mutable std::mutex m_lockQueue;
   std::vector<RecordFileItem> m_vecQueue;
   std::mutex m_lockFiles;
+  // Under the file lock: the day files this index wrote in this run, which take rows in place,
+  // and the index files that could not be read, each logged once.
+  std::map<std::string, KnownIndexFile> m_mapKnownFiles;
+  std::set<std::string> m_setUnusableLogged;
 };
 
 }  // namespace Orvane

@@ -8,9 +8,11 @@
 // window's queue), so no disk write holds them up.
 //
 // A record file is one 19-byte StreamFileHeader (the fixed template) and the frames as they came,
-// each whole (a frame the disk did not take is cut off again, and the file then waits for the next
-// key frame). A new file starts at the first key frame after the file has lasted the record file
-// time or the record path changed. Only a file that holds a frame is kept and entered in the
+// each whole and each right after the one before (a frame the disk did not take is cut off again,
+// the next one is written where it began, and the file then waits for the next key frame). A
+// recording begins at its first key frame, and so does the file after a link loss; a new file
+// starts at the first key frame after the file has lasted the record file time or the record
+// path changed. Only a file that holds a frame is kept and entered in the
 // record index; one whose last frames failed ends with its last frame written. A file that could
 // not take its header is removed at once.
 
@@ -58,6 +60,8 @@ class CWindowRecorder {
   // Closes the file and indexes it (when it was made).
   void FinishFileLocked(int64_t qwEnd);
   void RestartFileLocked(int64_t qwNow);
+  // Frames are held back from now until the first key frame.
+  void AwaitFirstKeyFrameLocked();
   bool StopLocked(int32_t nType, CFrameQueue& queue);
 
   RecordingServices& m_services;
@@ -73,6 +77,10 @@ class CWindowRecorder {
   bool m_bTailLost = false;
   // A frame or a file was lost: frames are dropped until the next key frame.
   bool m_bSkipToKeyFrame = false;
+  // The recording (or the file after a link loss) has not had its first key frame yet, waited
+  // for since the first frame offered (m_qwAwaitSince, -1 before it).
+  bool m_bAwaitFirstKeyFrame = false;
+  int64_t m_qwAwaitSince = -1;
   // The recording has had a picture (a stream of sound only waits for no key frame).
   bool m_bSeenVideo = false;
   // One per window: a failing window and a working one each report their own fault and recovery.

@@ -18,6 +18,7 @@
 #include "FolderHelpers.h"
 #include "IClock.h"
 #include "MediaStreamFormat.h"
+#include "OrvaneLog.h"
 
 using KestoPlatform::CXmlFile;
 
@@ -81,9 +82,14 @@ bool MediaSecondsOfFile(const std::string& strPath, int64_t& qwSeconds) {
 // Appends rows to an index file in place, before its closing root tag: one write of the rows
 // and the tag at the tag's offset, so that an entry costs the same in a day of 15,000 rows as in
 // an empty one (loading and rewriting the whole file each time grew with the day). Only a file
-// whose last bytes are the closing tag (and line ends) is appended to; false otherwise, and the
-// caller writes the file whole.
-bool AppendBeforeClosingTag(const std::string& strPath, const std::string& strRows) {
+// that this index wrote last (the same file and length as then: stKnown) and whose last bytes
+// are the closing tag (and line ends) is appended to; false otherwise, and the caller loads the
+// file, which checks and repairs it, and writes it whole. So a file is loaded whole once a run
+// (and after the upkeep rewrote it): a write cut short by a power cut, which leaves a file that
+// ends inside a row or inside the tag, or a file whose last part never reached the disk, is
+// found by that load (CRecordIndexUpkeep::LoadIndexFile) before a row is added to it.
+bool AppendBeforeClosingTag(const std::string& strPath, const std::string& strRows,
+                            KnownIndexFile& stKnown) {
   static const std::string kClosing = "</RecordFileInfo>";
   const int hFile = open(strPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (hFile < 0) return false;
@@ -92,7 +98,7 @@ bool AppendBeforeClosingTag(const std::string& strPath, const std::string& strRo
     delete p;
   });
   struct stat st {};
-  if (fstat(hFile, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fstat(hFile, &st) != 0 || !S_ISREG(st.st_mode) || !stKnown.Is(st)) return false;
   const int64_t qwSize = st.st_size;
   char acTail[64];
   const int64_t qwTail = std::min<int64_t>(qwSize, static_cast<int64_t>(sizeof acTail));
@@ -122,14 +128,28 @@ bool AppendBeforeClosingTag(const std::string& strPath, const std::string& strRo
     }
     nDone += static_cast<std::size_t>(n);
   }
+  stKnown.m_qwSize = std::max<int64_t>(qwSize, qwAt + static_cast<int64_t>(strText.size()));
   return true;
+}
+
+// Notes the file as this index wrote it; forgets it when it is not there.
+void NoteWritten(const std::string& strPath, std::map<std::string, KnownIndexFile>& mapKnown) {
+  struct stat st {};
+  if (stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mapKnown[strPath] = KnownIndexFile{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                                       static_cast<int64_t>(st.st_size)};
+  } else {
+    mapKnown.erase(strPath);
+  }
 }
 
 // The files of the index that one batch touches, with the rows each gets; each file is written
 // once per batch.
 class CIndexBatch {
  public:
-  explicit CIndexBatch(std::string strFolder) : m_strFolder(std::move(strFolder)) {}
+  CIndexBatch(std::string strFolder, std::map<std::string, KnownIndexFile>& mapKnown,
+              std::set<std::string>& setUnusableLogged)
+      : m_strFolder(std::move(strFolder)), m_mapKnown(mapKnown), m_setUnusableLogged(setUnusableLogged) {}
 
   void Add(const std::string& strDay, const RecordFileItem& stItem) {
     EnsureDay(strDay);
@@ -147,21 +167,50 @@ class CIndexBatch {
            pRow = pRow->NextSiblingElement()) {
         strRows += CXmlFile::ElementText(*pRow, 1);
       }
-      if (AppendBeforeClosingTag(strPath, strRows)) continue;
-      // A new or empty file (its root closes itself), or one that does not end as written here.
+      const auto itKnown = m_mapKnown.find(strPath);
+      if (itKnown != m_mapKnown.end()) {
+        if (AppendBeforeClosingTag(strPath, strRows, itKnown->second)) continue;
+        m_mapKnown.erase(itKnown);
+      }
+      // A file not written by this index yet in this run (or changed since), a new or empty one
+      // (its root closes itself), or one that does not end as written here: loaded, with the
+      // rows before a cut when its last append was cut short, and written whole.
       TiXmlDocument document;
       TiXmlElement* pRoot = nullptr;
-      if (CXmlFile::Load(strPath, document)) {
-        pRoot = CXmlFile::Root(document, "RecordFileInfo");
-      } else if (access(strPath.c_str(), F_OK) != 0) {
+      using eState = CRecordIndexUpkeep::eIndexFileState;
+      const eState eLoad = CRecordIndexUpkeep::LoadIndexFile(strPath, "RecordFileInfo", document, false);
+      if (eLoad == eState::eWhole || eLoad == eState::eRepaired) {
+        pRoot = document.RootElement();
+        if (eLoad == eState::eRepaired) {
+          ORVANE_LOG("record index file %s ended inside an entry (a write cut short): repaired",
+                     strPath.c_str());
+        }
+      } else if (eLoad == eState::eMissing) {
         pRoot = CXmlFile::Reset(document, "RecordFileInfo");
       }
-      if (pRoot == nullptr) continue;  // the file cannot be used: skipped
+      if (pRoot == nullptr) {
+        // Kept as it is for the deletion of old recordings, which enters a day's files again
+        // from its record folders; logged once until the file takes rows again.
+        if (m_setUnusableLogged.insert(strPath).second) {
+          ORVANE_LOG("record index file %s cannot be read: its new entries are not written",
+                     strPath.c_str());
+        }
+        continue;
+      }
+      m_setUnusableLogged.erase(strPath);
+      // The root alone is written (anything beside it in a file written elsewhere is not part of
+      // the index), so that the file ends with the root's closing tag once it has rows.
+      TiXmlDocument whole;
+      TiXmlElement* pWholeRoot = whole.InsertEndChild(*pRoot)->ToElement();
       for (const TiXmlElement* pRow = rows.FirstChildElement(); pRow != nullptr;
            pRow = pRow->NextSiblingElement()) {
-        pRoot->InsertEndChild(*pRow);
+        pWholeRoot->InsertEndChild(*pRow);
       }
-      CXmlFile::Save(strPath, document);
+      if (CXmlFile::Save(strPath, whole)) {
+        NoteWritten(strPath, m_mapKnown);
+      } else {
+        m_mapKnown.erase(strPath);
+      }
     }
   }
 
@@ -194,6 +243,8 @@ class CIndexBatch {
   }
 
   const std::string m_strFolder;
+  std::map<std::string, KnownIndexFile>& m_mapKnown;
+  std::set<std::string>& m_setUnusableLogged;
   bool m_bDaysLoaded = false;
   bool m_bDaysChanged = false;
   TiXmlDocument m_days;
@@ -228,7 +279,7 @@ void CRecordIndex::WriteLocked(const std::vector<RecordFileItem>& vecItems) {
   if (vecItems.empty()) return;
   RecordCleanupLimits limits;
   m_upkeep.InitRecordIndexFiles(limits);
-  CIndexBatch batch(m_upkeep.IndexFolder());
+  CIndexBatch batch(m_upkeep.IndexFolder(), m_mapKnownFiles, m_setUnusableLogged);
   for (const RecordFileItem& stItem : vecItems) {
     // The window number names a file of the index: anything else is not entered.
     if (stItem.m_strChannel.empty() ||
@@ -322,7 +373,10 @@ std::size_t CRecordIndex::RecoverOpenFiles() {
     TiXmlDocument window;
     const std::string strWindowFile = m_upkeep.IndexFolder() + "/" + DayKey(stItem.m_qwStart) + "/" +
                                       stItem.m_strChannel + ".xml";
-    if (CXmlFile::Load(strWindowFile, window) && window.RootElement() != nullptr) {
+    const CRecordIndexUpkeep::eIndexFileState eWindow =
+        CRecordIndexUpkeep::LoadIndexFile(strWindowFile, "RecordFileInfo", window, false);
+    if (eWindow == CRecordIndexUpkeep::eIndexFileState::eWhole ||
+        eWindow == CRecordIndexUpkeep::eIndexFileState::eRepaired) {
       for (const TiXmlElement* pEntry = window.RootElement()->FirstChildElement("RowData");
            pEntry != nullptr && !bEntered; pEntry = pEntry->NextSiblingElement("RowData")) {
         const char* pszName = pEntry->Attribute("recordName");

@@ -15,8 +15,9 @@ namespace {
 
 // Names tried when the chosen name was taken meanwhile.
 constexpr int kCreateTries = 8;
-// How long past the record file time a file waits for a key frame to begin the next file. A
-// stream that sends none in that time (sound only) rotates without one.
+// How long past the record file time a file waits for a key frame to begin the next file, and
+// how long a recording waits for its first. A stream that sends none in that time (sound only)
+// rotates, or begins, without one.
 constexpr int64_t kKeyFrameWaitSeconds = 30;
 
 }  // namespace
@@ -60,6 +61,7 @@ bool CWindowRecorder::Start(int32_t nType) {
   m_bTailLost = false;
   m_bSkipToKeyFrame = false;
   m_bSeenVideo = false;
+  AwaitFirstKeyFrameLocked();
   m_services.slots.Update(m_nWindow, [nType, qwNow](ChannelRecord& stRecord) {
     stRecord.m_strRecordState = kRecordOn;
     stRecord.m_nRecordType = nType;
@@ -131,6 +133,8 @@ void CWindowRecorder::WriteFrameLocked(const QueuedFrame& stFrame) {
     m_services.slots.Update(m_nWindow,
                             [](ChannelRecord& stRecord) { stRecord.m_nRestartFile = 0; });
     RestartFileLocked(qwNow);
+    // The stream after a link loss is a new one: its file begins with a picture too.
+    AwaitFirstKeyFrameLocked();
   }
   // Rotation: once the file has lasted the record file time (or the record path changed), the
   // next key frame begins the new file, so that every file after the first starts with a picture
@@ -145,6 +149,15 @@ void CWindowRecorder::WriteFrameLocked(const QueuedFrame& stFrame) {
     RestartFileLocked(qwNow);
   }
   const bool bKey = stFrame.m_nFrameType == MediaStreamFormat::kFrameKey;
+  // A recording (and the file after a link loss) begins at a key frame: the predicted pictures
+  // and the sound before it are not written, since nothing could show them. A stream that sends
+  // no key frame in the wait (sound only) is written from then on without one.
+  if (m_bAwaitFirstKeyFrame) {
+    // The wait counts from the first frame offered, not from a start before the stream came.
+    if (m_qwAwaitSince < 0) m_qwAwaitSince = qwNow;
+    if (!bKey && qwNow - m_qwAwaitSince < kKeyFrameWaitSeconds) return;
+    m_bAwaitFirstKeyFrame = false;
+  }
   m_bSeenVideo = m_bSeenVideo || MediaStreamFormat::IsVideoFrame(static_cast<uint8_t>(stFrame.m_nFrameType));
   // After a frame the disk did not take (or a file it did not let make), the frames that refer
   // to it are of no use: the next key frame is the next frame tried (any frame of a stream
@@ -167,10 +180,19 @@ void CWindowRecorder::WriteFrameLocked(const QueuedFrame& stFrame) {
   } else {
     m_bTailLost = true;
     m_bSkipToKeyFrame = true;
+    // The part of the frame that the disk took is cut off, and the file offset goes back with
+    // the cut: left where the write stopped, the next frame would land after a run of zero
+    // bytes (a hole), at which every reader's walk of the frames ends.
     if (ftruncate(m_hFile, static_cast<off_t>(m_qwFileBytes)) != 0) {
-      // A frame written in part stays in part: readers stop at it.
+      // The next frame written overwrites the part frame from its start.
       ORVANE_LOG("window %d: cutting a part frame from the record file failed",
                  static_cast<int>(m_nWindow));
+    }
+    if (lseek(m_hFile, static_cast<off_t>(m_qwFileBytes), SEEK_SET) < 0) {
+      ORVANE_LOG("window %d: seeking back over a part frame failed: the file is closed",
+                 static_cast<int>(m_nWindow));
+      FinishFileLocked(qwNow);
+      RestartFileLocked(qwNow);
     }
   }
   NoteWriteResultLocked(bWritten);
@@ -250,6 +272,11 @@ void CWindowRecorder::FinishFileLocked(int64_t qwEnd) {
   m_nFramesInFile = 0;
   m_qwFileBytes = 0;
   m_bTailLost = false;
+}
+
+void CWindowRecorder::AwaitFirstKeyFrameLocked() {
+  m_bAwaitFirstKeyFrame = true;
+  m_qwAwaitSince = -1;
 }
 
 void CWindowRecorder::RestartFileLocked(int64_t qwNow) {

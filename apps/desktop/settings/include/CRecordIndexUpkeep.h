@@ -10,14 +10,25 @@
 // every deletion walks from the root without following a link (KestoPlatform::CSafePath). A row
 // that names anything else keeps its row, as an undeletable file does.
 //
+// The day files (master.xml and the window files) take new rows in place, before their closing
+// root tag (CRecordIndex), so a power cut during that write can leave a file that ends inside a
+// row or inside the tag. LoadIndexFile reads such a file as the rows written whole before the
+// cut and can write it back whole. A day whose master.xml is missing or cannot be read even so
+// is entered again from the day's window files and the record files in the day's record
+// folders before anything of it is deleted, and a day's folders are removed only when they hold
+// no record file: no record file goes because its index could not be read.
+//
 // DeleteOldestRecords and AddRecordDirEntry run under the record index's file lock, which the
 // caller holds (CRecordIndex::WithFileLock).
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "IFreeSpace.h"
+
+class TiXmlDocument;
 
 namespace Orvane {
 
@@ -52,9 +63,38 @@ class CRecordIndexUpkeep {
   // and whose date equals the day folder above that.
   static bool IsRecordFilePath(const std::string& strRelative);
 
+  enum class eIndexFileState {
+    eWhole,       // parsed as it is
+    eRepaired,    // its last append was cut short: read as the rows before the cut
+    eMissing,     // no such file
+    eUnreadable,  // neither parses nor has the layout this program writes
+  };
+  // Loads an index file whose root element is pszRoot into the document. A file that does not
+  // parse, or holds a zero byte, is read line by line as this program writes it (declaration,
+  // root, one row a line): the rows up to the first line that is not a whole row. With
+  // bSaveRepair such a file is written back whole (the caller holds the file lock); the record
+  // player reads without it.
+  static eIndexFileState LoadIndexFile(const std::string& strPath, const char* pszRoot,
+                                       TiXmlDocument& document, bool bSaveRepair);
+  // The repair of LoadIndexFile on a file's bytes; false when they do not begin with the root.
+  static bool RepairIndexText(const std::string& strText, const char* pszRoot,
+                              TiXmlDocument& document);
+
  private:
+  // Enters in the day's master document (its root made when it has none) the record files
+  // under the roots' <root>/record/<day> folders that it does not name, and with bWindowRows
+  // every row of the day's window files that it does not name. A file's attributes come from
+  // the window file row that names it. Files still being recorded (OpenRecordFiles.xml) are
+  // not entered and are counted in nOpen. The number of rows entered.
+  std::size_t EnterUnlistedFiles(const std::string& strDay,
+                                 const std::vector<std::string>& vecRecordRoots, bool bWindowRows,
+                                 TiXmlDocument& master, std::size_t& nOpen) const;
+
   const std::string m_strDataRoot;
   const std::string m_strIndexFolder;
+  // Days whose master.xml had to be entered again, so that one that cannot be saved is logged
+  // once, not at every pass.
+  mutable std::set<std::string> m_setLoggedDays;
 };
 
 }  // namespace Orvane

@@ -1,16 +1,25 @@
 #include "CRecordIndexUpkeep.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "CSafePath.h"
 #include "CXmlFile.h"
 #include "FolderHelpers.h"
+#include "OrvaneLog.h"
+#include "TinyXmlText.h"
 
 using KestoPlatform::CSafePath;
 using KestoPlatform::CXmlFile;
@@ -53,6 +62,118 @@ const char* Text(const TiXmlElement* pElement, const char* pszName) {
   return pszValue != nullptr ? pszValue : "";
 }
 
+using eIndexFileState = CRecordIndexUpkeep::eIndexFileState;
+
+bool IsLoaded(eIndexFileState eState) {
+  return eState == eIndexFileState::eWhole || eState == eIndexFileState::eRepaired;
+}
+
+// The whole file; eMissing when there is no file of that name, eUnreadable when it cannot be
+// read or is no regular file, eWhole otherwise.
+eIndexFileState ReadWholeFile(const std::string& strPath, std::string& strText) {
+  strText.clear();
+  const int hFile = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (hFile < 0) return errno == ENOENT ? eIndexFileState::eMissing : eIndexFileState::eUnreadable;
+  std::unique_ptr<int, void (*)(int*)> guard(new int(hFile), [](int* p) {
+    close(*p);
+    delete p;
+  });
+  struct stat st {};
+  if (fstat(hFile, &st) != 0 || !S_ISREG(st.st_mode)) return eIndexFileState::eUnreadable;
+  strText.reserve(static_cast<std::size_t>(st.st_size));
+  char acChunk[65536];
+  for (;;) {
+    const ssize_t n = read(hFile, acChunk, sizeof acChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return eIndexFileState::eUnreadable;
+    if (n == 0) break;
+    strText.append(acChunk, static_cast<std::size_t>(n));
+  }
+  return eIndexFileState::eWhole;
+}
+
+// Line ends become LF, as the XML files are read everywhere (CR LF and a lone CR alike).
+std::string WithLineFeeds(const std::string& strText) {
+  std::string strOut;
+  strOut.reserve(strText.size());
+  for (std::size_t i = 0; i < strText.size(); ++i) {
+    if (strText[i] == '\r') {
+      strOut += '\n';
+      if (i + 1 < strText.size() && strText[i + 1] == '\n') ++i;
+    } else {
+      strOut += strText[i];
+    }
+  }
+  return strOut;
+}
+
+std::string_view Trimmed(std::string_view line) {
+  const std::size_t nFirst = line.find_first_not_of(" \t\r");
+  if (nFirst == std::string_view::npos) return {};
+  const std::size_t nLast = line.find_last_not_of(" \t\r");
+  return line.substr(nFirst, nLast + 1 - nFirst);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The entries of a folder, links and all (never followed); empty when it cannot be listed.
+std::vector<std::string> FolderEntries(const std::string& strFolder) {
+  std::vector<std::string> vecNames;
+  DIR* pDir = opendir(strFolder.c_str());
+  if (pDir == nullptr) return vecNames;
+  while (const dirent* pEntry = readdir(pDir)) {
+    const std::string strName = pEntry->d_name;
+    if (strName != "." && strName != "..") vecNames.push_back(strName);
+  }
+  closedir(pDir);
+  std::sort(vecNames.begin(), vecNames.end());
+  return vecNames;
+}
+
+bool IsRealFolder(const std::string& strPath) {
+  struct stat st {};
+  return lstat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRealFile(const std::string& strPath) {
+  struct stat st {};
+  return lstat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The local start time in a record file name "<n>_<YYYYMMDD>-<HHMMSS>.mp4" (checked by
+// IsRecordFilePath); -1 when it names no time.
+int64_t StartOfRecordFileName(const std::string& strName) {
+  const std::size_t nUnderscore = strName.find('_');
+  if (nUnderscore == std::string::npos || strName.size() < nUnderscore + 16) return -1;
+  const std::string strDate = strName.substr(nUnderscore + 1, 8);
+  const std::string strTime = strName.substr(nUnderscore + 10, 6);
+  std::tm stTime{};
+  stTime.tm_year = std::atoi(strDate.substr(0, 4).c_str()) - 1900;
+  stTime.tm_mon = std::atoi(strDate.substr(4, 2).c_str()) - 1;
+  stTime.tm_mday = std::atoi(strDate.substr(6, 2).c_str());
+  stTime.tm_hour = std::atoi(strTime.substr(0, 2).c_str());
+  stTime.tm_min = std::atoi(strTime.substr(2, 2).c_str());
+  stTime.tm_sec = std::atoi(strTime.substr(4, 2).c_str());
+  stTime.tm_isdst = -1;
+  const time_t qwTime = std::mktime(&stTime);
+  return qwTime == static_cast<time_t>(-1) ? -1 : static_cast<int64_t>(qwTime);
+}
+
+// A path as deletion compares it: slashes, then lexically normalised.
+std::string ComparablePath(const std::string& strPath) {
+  std::string strNormalized;
+  return KestoPlatform::CSafePath::Normalize(WithSlashes(strPath), strNormalized)
+             ? strNormalized
+             : WithSlashes(strPath);
+}
+
 // The loaded window files of one day, saved once at the end of the day's work.
 class CWindowFiles {
  public:
@@ -64,8 +185,8 @@ class CWindowFiles {
     tagFile& stFile = m_mapFiles[strChannel];
     if (!stFile.bLoaded) {
       stFile.bLoaded = true;
-      stFile.bUsable = CXmlFile::Load(Path(strChannel), stFile.document) &&
-                       CXmlFile::Root(stFile.document, "RecordFileInfo") != nullptr;
+      stFile.bUsable = IsLoaded(CRecordIndexUpkeep::LoadIndexFile(
+          Path(strChannel), "RecordFileInfo", stFile.document, true));
     }
     if (!stFile.bUsable) return;
     TiXmlElement* pRoot = stFile.document.RootElement();
@@ -157,6 +278,157 @@ bool CRecordIndexUpkeep::IsRecordFilePath(const std::string& strRelative) {
   return IsDigits(strName.substr(strExpectedPrefix.size(), 6), 6);
 }
 
+CRecordIndexUpkeep::eIndexFileState CRecordIndexUpkeep::LoadIndexFile(const std::string& strPath,
+                                                                      const char* pszRoot,
+                                                                      TiXmlDocument& document,
+                                                                      bool bSaveRepair) {
+  document.Clear();
+  std::string strText;
+  const eIndexFileState eRead = ReadWholeFile(strPath, strText);
+  if (eRead != eIndexFileState::eWhole) return eRead;
+  // A zero byte ends the text for the parser: a file that holds one is read as damaged, or the
+  // rows after it would be lost without a trace.
+  if (strText.find('\0') == std::string::npos &&
+      TinyXmlText::Parse(document, WithLineFeeds(strText), TIXML_ENCODING_UTF8) &&
+      CXmlFile::Root(document, pszRoot) != nullptr) {
+    return eIndexFileState::eWhole;
+  }
+  if (!RepairIndexText(strText, pszRoot, document)) {
+    document.Clear();
+    return eIndexFileState::eUnreadable;
+  }
+  if (bSaveRepair) CXmlFile::Save(strPath, document);
+  return eIndexFileState::eRepaired;
+}
+
+bool CRecordIndexUpkeep::RepairIndexText(const std::string& strText, const char* pszRoot,
+                                         TiXmlDocument& document) {
+  document.Clear();
+  const std::string strOpen = std::string("<") + pszRoot + ">";
+  TiXmlElement* pRoot = nullptr;
+  bool bDeclaration = false;
+  std::size_t nPos = 0;
+  while (nPos < strText.size()) {
+    const std::size_t nEnd = std::min(strText.find('\n', nPos), strText.size());
+    const std::string_view line =
+        Trimmed(std::string_view(strText).substr(nPos, nEnd - nPos));
+    nPos = nEnd + 1;
+    if (pRoot == nullptr) {
+      if (line.empty()) continue;
+      if (!bDeclaration && StartsWith(line, "<?xml") && EndsWith(line, "?>")) {
+        bDeclaration = true;
+        continue;
+      }
+      if (line != strOpen) return false;
+      pRoot = CXmlFile::Reset(document, pszRoot);
+      continue;
+    }
+    // Each row is one line of its own, and an attribute's text never holds a line end or "/>"
+    // (both are written as references): a line that ends in "/>" and parses alone is a row
+    // written whole. The first line that is not one is where the write stopped.
+    if (!StartsWith(line, "<RowData") || !EndsWith(line, "/>") ||
+        line.find('\0') != std::string_view::npos) {
+      break;
+    }
+    TiXmlDocument row;
+    if (!TinyXmlText::Parse(row, line, TIXML_ENCODING_UTF8)) break;
+    const TiXmlElement* pRow = row.RootElement();
+    if (pRow == nullptr || pRow->ValueStr() != "RowData" || pRow->NextSibling() != nullptr) break;
+    pRoot->InsertEndChild(*pRow);
+  }
+  return pRoot != nullptr;
+}
+
+std::size_t CRecordIndexUpkeep::EnterUnlistedFiles(const std::string& strDay,
+                                                   const std::vector<std::string>& vecRecordRoots,
+                                                   bool bWindowRows, TiXmlDocument& master,
+                                                   std::size_t& nOpen) const {
+  nOpen = 0;
+  TiXmlElement* pMasterRoot = master.RootElement();
+  if (pMasterRoot == nullptr) pMasterRoot = CXmlFile::Reset(master, "RecordFileInfo");
+  std::set<std::string> setListed;
+  for (const TiXmlElement* pRow = pMasterRoot->FirstChildElement("RowData"); pRow != nullptr;
+       pRow = pRow->NextSiblingElement("RowData")) {
+    setListed.insert(ComparablePath(Text(pRow, "recordName")));
+  }
+  std::vector<std::unique_ptr<TiXmlElement>> vecRows;
+  auto enter = [&](const TiXmlElement& row) {
+    if (!setListed.insert(ComparablePath(Text(&row, "recordName"))).second) return;
+    auto pRow = std::make_unique<TiXmlElement>("RowData");
+    for (const char* pszName : {"startTime", "deviceMAC", "deviceid", "channel", "recordDiskName",
+                                "recordName", "recordType"}) {
+      pRow->SetAttribute(pszName, Text(&row, pszName));
+    }
+    vecRows.push_back(std::move(pRow));
+  };
+  // The window files hold every attribute of a master row.
+  std::map<std::string, TiXmlElement> mapWindowRows;
+  const std::string strDayFolder = m_strIndexFolder + "/" + strDay;
+  for (const std::string& strEntry : FolderEntries(strDayFolder)) {
+    if (!EndsWith(strEntry, ".xml") || !IsDecimal(strEntry.substr(0, strEntry.size() - 4))) continue;
+    TiXmlDocument window;
+    if (!IsLoaded(LoadIndexFile(strDayFolder + "/" + strEntry, "RecordFileInfo", window, true))) continue;
+    for (const TiXmlElement* pRow = window.RootElement()->FirstChildElement("RowData");
+         pRow != nullptr; pRow = pRow->NextSiblingElement("RowData")) {
+      if (bWindowRows) enter(*pRow);
+      mapWindowRows.try_emplace(ComparablePath(Text(pRow, "recordName")), *pRow);
+    }
+  }
+  // Files still being recorded are entered by their writer when they end.
+  std::set<std::string> setOpen;
+  TiXmlDocument open;
+  if (CXmlFile::Load(m_strIndexFolder + "/OpenRecordFiles.xml", open) &&
+      CXmlFile::Root(open, "OpenRecordFiles") != nullptr) {
+    for (const TiXmlElement* pRow = open.RootElement()->FirstChildElement("RowData"); pRow != nullptr;
+         pRow = pRow->NextSiblingElement("RowData")) {
+      setOpen.insert(ComparablePath(Text(pRow, "recordName")));
+    }
+  }
+  // The record files on disk: <root>/record/<day>/<n>/<n>_<day>-<HHMMSS>.mp4, links passed over.
+  // A file that no window file names has its start from its name; its device and record type
+  // are not known (type 0).
+  for (const std::string& strRoot : vecRecordRoots) {
+    const std::string strRecordDay = strRoot + "/record/" + strDay;
+    if (!IsRealFolder(strRecordDay)) continue;
+    for (const std::string& strWindow : FolderEntries(strRecordDay)) {
+      const std::string strWindowFolder = strRecordDay + "/" + strWindow;
+      if (!IsDecimal(strWindow) || !IsRealFolder(strWindowFolder)) continue;
+      for (const std::string& strFile : FolderEntries(strWindowFolder)) {
+        const std::string strPath = strWindowFolder + "/" + strFile;
+        if (!IsRecordFilePath("record/" + strDay + "/" + strWindow + "/" + strFile) ||
+            !IsRealFile(strPath)) {
+          continue;
+        }
+        const std::string strKey = ComparablePath(strPath);
+        if (setOpen.count(strKey) != 0) {
+          ++nOpen;
+          continue;
+        }
+        const auto it = mapWindowRows.find(strKey);
+        if (it != mapWindowRows.end()) {
+          enter(it->second);
+          continue;
+        }
+        const int64_t qwStart = StartOfRecordFileName(strFile);
+        if (qwStart < 0) continue;
+        TiXmlElement row("RowData");
+        row.SetAttribute("startTime", std::to_string(qwStart));
+        row.SetAttribute("channel", strWindow);
+        row.SetAttribute("recordDiskName", strRoot);
+        row.SetAttribute("recordName", strPath);
+        row.SetAttribute("recordType", 0);
+        enter(row);
+      }
+    }
+  }
+  std::stable_sort(vecRows.begin(), vecRows.end(), [](const auto& pA, const auto& pB) {
+    return std::strtoll(Text(pA.get(), "startTime"), nullptr, 10) <
+           std::strtoll(Text(pB.get(), "startTime"), nullptr, 10);
+  });
+  for (auto& pRow : vecRows) pMasterRoot->LinkEndChild(pRow.release());
+  return vecRows.size();
+}
+
 int32_t CRecordIndexUpkeep::DeleteOldestRecords(const RecordCleanupLimits& limits,
                                                 const std::vector<std::string>& vecRecordRoots,
                                                 const std::string& strToday) const {
@@ -183,52 +455,82 @@ int32_t CRecordIndexUpkeep::DeleteOldestRecords(const RecordCleanupLimits& limit
     const std::string strDayFolder = m_strIndexFolder + "/" + strDay;
     const std::string strMasterPath = strDayFolder + "/master.xml";
     TiXmlDocument master;
-    const bool bMaster = CXmlFile::Load(strMasterPath, master) &&
-                         CXmlFile::Root(master, "RecordFileInfo") != nullptr;
+    const eIndexFileState eMaster = LoadIndexFile(strMasterPath, "RecordFileInfo", master, false);
+    std::size_t nOpen = 0;
+    if (eMaster != eIndexFileState::eWhole) {
+      // The day's list lost rows (its last entry cut short), or all of them (missing or
+      // unreadable), not the day's recordings: they are entered again from the window files
+      // and the record folders, and then deleted oldest first like any others. The new list is
+      // used even when it cannot be saved (a full disk): it names only what the day's files
+      // name or what is on disk.
+      const std::size_t nRows = EnterUnlistedFiles(strDay, vecRecordRoots, true, master, nOpen);
+      if (eMaster == eIndexFileState::eUnreadable) CXmlFile::SetAside(strMasterPath);
+      const bool bSaved = (eMaster == eIndexFileState::eMissing && nRows == 0) ||
+                          CXmlFile::Save(strMasterPath, master);
+      if ((nRows > 0 || eMaster == eIndexFileState::eRepaired) &&
+          m_setLoggedDays.insert(strDay).second) {
+        const char* pszWhat = eMaster == eIndexFileState::eMissing      ? "missing"
+                              : eMaster == eIndexFileState::eUnreadable ? "unreadable"
+                                                                        : "cut short";
+        ORVANE_LOG("record index of %s: master.xml %s, %zu record files entered again%s",
+                   strDay.c_str(), pszWhat, nRows, bSaved ? "" : " (not saved)");
+      }
+    }
     bool bMasterChanged = false;
     bool bMasterHasRows = false;
     CWindowFiles windowFiles(strDayFolder);
-    if (bMaster) {
-      TiXmlElement* pMasterRoot = master.RootElement();
-      // The day's files oldest first, whatever order they were entered in.
-      std::vector<TiXmlElement*> vecRows;
-      for (TiXmlElement* pRow = pMasterRoot->FirstChildElement("RowData"); pRow != nullptr;
-           pRow = pRow->NextSiblingElement("RowData")) {
-        vecRows.push_back(pRow);
-      }
-      std::stable_sort(vecRows.begin(), vecRows.end(), [](TiXmlElement* pA, TiXmlElement* pB) {
-        return std::strtoll(Text(pA, "startTime"), nullptr, 10) <
-               std::strtoll(Text(pB, "startTime"), nullptr, 10);
-      });
-      for (TiXmlElement* pRow : vecRows) {
-        const std::string strFile = WithSlashes(Text(pRow, "recordName"));
-        std::string strRoot;
-        std::string strRelative;
-        CSafePath::eRemoveResult eResult = CSafePath::eRemoveResult::eRefused;
-        if (CSafePath::SplitUnderRoot(vecRecordRoots, strFile, strRoot, strRelative) &&
-            IsRecordFilePath(strRelative)) {
-          eResult = CSafePath::RemoveFile(vecRecordRoots, strFile);
-        }
-        if (eResult != CSafePath::eRemoveResult::eRemoved &&
-            eResult != CSafePath::eRemoveResult::eMissing) {
-          // Undeletable, outside the roots, or not a record file: the row stays.
-          bMasterHasRows = true;
-          continue;
-        }
-        windowFiles.RemoveRow(Text(pRow, "channel"), Text(pRow, "startTime"));
-        pMasterRoot->RemoveChild(pRow);
-        bMasterChanged = true;
-        ++nRemoved;
-        if (--nRemaining == 0) {
-          windowFiles.SaveChanged();
-          CXmlFile::Save(strMasterPath, master);
-          return nRemoved;
-        }
-      }
-      windowFiles.SaveChanged();
-      if (bMasterChanged) CXmlFile::Save(strMasterPath, master);
+    TiXmlElement* pMasterRoot = master.RootElement();
+    // The day's files oldest first, whatever order they were entered in.
+    std::vector<TiXmlElement*> vecRows;
+    for (TiXmlElement* pRow = pMasterRoot->FirstChildElement("RowData"); pRow != nullptr;
+         pRow = pRow->NextSiblingElement("RowData")) {
+      vecRows.push_back(pRow);
     }
+    std::stable_sort(vecRows.begin(), vecRows.end(), [](TiXmlElement* pA, TiXmlElement* pB) {
+      return std::strtoll(Text(pA, "startTime"), nullptr, 10) <
+             std::strtoll(Text(pB, "startTime"), nullptr, 10);
+    });
+    for (TiXmlElement* pRow : vecRows) {
+      const std::string strFile = WithSlashes(Text(pRow, "recordName"));
+      std::string strRoot;
+      std::string strRelative;
+      CSafePath::eRemoveResult eResult = CSafePath::eRemoveResult::eRefused;
+      if (CSafePath::SplitUnderRoot(vecRecordRoots, strFile, strRoot, strRelative) &&
+          IsRecordFilePath(strRelative)) {
+        eResult = CSafePath::RemoveFile(vecRecordRoots, strFile);
+      }
+      if (eResult != CSafePath::eRemoveResult::eRemoved &&
+          eResult != CSafePath::eRemoveResult::eMissing) {
+        // Undeletable, outside the roots, or not a record file: the row stays.
+        bMasterHasRows = true;
+        continue;
+      }
+      windowFiles.RemoveRow(Text(pRow, "channel"), Text(pRow, "startTime"));
+      pMasterRoot->RemoveChild(pRow);
+      bMasterChanged = true;
+      ++nRemoved;
+      if (--nRemaining == 0) {
+        windowFiles.SaveChanged();
+        CXmlFile::Save(strMasterPath, master);
+        return nRemoved;
+      }
+    }
+    windowFiles.SaveChanged();
+    if (bMasterChanged) CXmlFile::Save(strMasterPath, master);
     if (strDay == strToday || bMasterHasRows) continue;
+    // Record files that the day's list did not name (its last entry cut short, or an entry
+    // that could not be saved) would go with the day's folders: they are entered instead, and
+    // the day stays until they are deleted through their rows. So does a day whose folders
+    // hold a file still being recorded.
+    const std::size_t nUnlisted = EnterUnlistedFiles(strDay, vecRecordRoots, false, master, nOpen);
+    if (nUnlisted > 0) {
+      const bool bSaved = CXmlFile::Save(strMasterPath, master);
+      if (m_setLoggedDays.insert(strDay).second) {
+        ORVANE_LOG("record index of %s: %zu record files were not listed; entered%s",
+                   strDay.c_str(), nUnlisted, bSaved ? "" : " (not saved)");
+      }
+    }
+    if (nUnlisted > 0 || nOpen > 0) continue;
     // The day is empty: its index folder, its row, and its day folders on the record roots go.
     CSafePath::RemoveTree({m_strIndexFolder}, strDayFolder);
     pDaysRoot->RemoveChild(pDay);

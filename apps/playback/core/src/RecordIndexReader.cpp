@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CRecordIndexUpkeep.h"
 #include "CXmlFile.h"
 
 namespace Ostrel {
@@ -27,11 +28,16 @@ std::string Attribute(const TiXmlElement* pRow, const char* pszName) {
   return pszValue ? pszValue : "";
 }
 
-// Calls fnRow for every RowData of a RecordFileInfo file.
+// Calls fnRow for every RowData of a RecordFileInfo file. A day file whose last entry the
+// desktop program is writing (or was writing when the power went) is read as the rows before
+// that entry; the file is left as it is for the desktop program to repair.
 template <typename TFunction>
 void ForEachRow(const std::string& strPath, TFunction fnRow) {
+  using eState = Orvane::CRecordIndexUpkeep::eIndexFileState;
   TiXmlDocument document;
-  if (!KestoPlatform::CXmlFile::Load(strPath, document)) return;
+  const eState eLoad =
+      Orvane::CRecordIndexUpkeep::LoadIndexFile(strPath, "RecordFileInfo", document, false);
+  if (eLoad != eState::eWhole && eLoad != eState::eRepaired) return;
   TiXmlElement* pRoot = KestoPlatform::CXmlFile::Root(document, "RecordFileInfo");
   if (!pRoot) return;
   for (TiXmlElement* pRow = pRoot->FirstChildElement("RowData"); pRow;
