@@ -2,12 +2,10 @@
 
 // What every test program shares about its surroundings.
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -52,35 +50,6 @@ class CScopedVariable {
 inline std::string ProgramFolder() {
   std::error_code error;
   return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
-}
-
-// The code and data symbols that a library of the program folder exports ("nm -D"), by their
-// (demangled, when asked) names; nothing when nm cannot read it.
-inline std::optional<std::set<std::string>> ExportedSymbols(const std::string& strLibrary,
-                                                            bool bDemangle = false) {
-  std::string strQuoted = "'";
-  for (char c : ProgramFolder() + "/" + strLibrary) {
-    if (c == '\'') strQuoted += "'\\''";
-    else strQuoted += c;
-  }
-  strQuoted += "'";
-  const std::string strCommand =
-      std::string("nm -D --defined-only ") + (bDemangle ? "-C " : "") + strQuoted;
-  FILE* pPipe = popen(strCommand.c_str(), "r");
-  if (pPipe == nullptr) return std::nullopt;
-  std::set<std::string> found;
-  char acLine[512];
-  while (std::fgets(acLine, sizeof acLine, pPipe) != nullptr) {
-    std::string strLine(acLine);
-    if (!strLine.empty() && strLine.back() == '\n') strLine.pop_back();
-    // "address type name" with a 16-digit address; only code and data symbols count.
-    if (strLine.size() < 20) continue;
-    const char cType = strLine[17];
-    if (cType != 'T' && cType != 'D' && cType != 'B' && cType != 'R') continue;
-    found.insert(strLine.substr(19));
-  }
-  if (pclose(pPipe) != 0) return std::nullopt;
-  return found;
 }
 
 }  // namespace KestoTest

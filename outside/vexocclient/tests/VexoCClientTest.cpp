@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "KestoExportedSymbols.h"
 #include "KestoTestEnvironment.h"
 #include "P2PSim.h"
 #include "VexoCClient.h"
@@ -462,9 +463,7 @@ TEST(ClientExports, AreExactlyTheApi) {
       "vexo_cclient_vexochannel_stop", "vexo_cclient_vexochannel_release",
       "vexo_cclient_vexochannel_sendPTZCmd", "vexo_cclient_vexochannel_searchRemoteFile",
       "vexo_cclient_vexochannel_remoteFileRequest", "vexo_cclient_vexochannel_remoteFileCtrlRequest"};
-  const std::optional<std::set<std::string>> found = KestoTest::ExportedSymbols("libvexocclient.so");
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(*found, kExpected);
+  EXPECT_EQ(KestoTest::ExportedSymbols(KestoTest::ProgramFolder() + "/libvexocclient.so", false, true), kExpected);
 }
 
 }  // namespace

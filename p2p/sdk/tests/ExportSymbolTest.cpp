@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <set>
 #include <string>
 
+#include "KestoExportedSymbols.h"
 #include "KestoTestEnvironment.h"
 
 namespace {
@@ -20,10 +20,7 @@ TEST(ExportSymbols, AreExactlyTheApi) {
       "vexo_set_config", "vexo_get_channel_config", "vexo_lan_search",
       "IVexoDevice::createDevice(_VexoConnInfo const*, unsigned char)",
       "IVexoDevice::destroyDevice(IVexoDevice**)", "IVexoDevice::getCodeText(int)"};
-  const std::optional<std::set<std::string>> found =
-      KestoTest::ExportedSymbols("libVexoSDK.so", true);
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(*found, kExpected);
+  EXPECT_EQ(KestoTest::ExportedSymbols(KestoTest::ProgramFolder() + "/libVexoSDK.so", true, true), kExpected);
   EXPECT_EQ(kExpected.size(), 26u);
 }
 
