@@ -87,12 +87,14 @@ class CLiveRecoveryCallerTest : public CLiveTest {
     return pStream;
   }
 
-  // A delivering stream whose media connection the device has just cut.
-  int32_t OpenAndCut(int32_t hUser, CFrameCollector& cFrames) {
+  // A delivering stream whose media connection the device has just cut, after it began to
+  // answer the create requests with eFault.
+  int32_t OpenAndCut(int32_t hUser, CFrameCollector& cFrames, DeviceSim::eReplyFault eFault) {
     m_pLive->SetFrameLimit(0);
     m_pLive->SetPacing(DeviceSimMedia::ePacing::RealTime);
     const int32_t hStream = OpenStream(hUser, 0, 5, cFrames);
     if (hStream < 0 || !WaitFor([&] { return cFrames.Count(hStream) > 5; })) return -1;
+    m_pDevice->Faults().SetReplyFault(kRealStreamCreateRequest, eFault, kHoldMs);
     EXPECT_EQ(1u, m_pLive->KillMediaConnections());
     return hStream;
   }
@@ -107,9 +109,8 @@ TEST_P(CLiveRecoveryCallTest, CallReturnsWhileTheRecoveryWaitsForTheDevice) {
   const tagCallCase& stCase = GetParam();
   int32_t hUser = -1;
   ASSERT_EQ(0, Login(hUser));
-  m_pDevice->Faults().SetReplyFault(kRealStreamCreateRequest, DeviceSim::eFaultDrop);
   CFrameCollector cFrames;
-  const int32_t hStream = OpenAndCut(hUser, cFrames);
+  const int32_t hStream = OpenAndCut(hUser, cFrames, DeviceSim::eFaultDrop);
   ASSERT_GE(hStream, 0);
   ASSERT_TRUE(WaitFor([&] {
     return m_pDevice->Faults().DroppedRequests(kRealStreamCreateRequest) == 1 &&
@@ -163,9 +164,8 @@ TEST_F(CLiveRecoveryCallerTest, StreamClosedDuringTheRecoveryLeavesNothingBehind
     DeviceSim::CVirtualDevice& cDevice;
     ~tagRelease() { cDevice.Faults().Release(); }
   } stRelease{*m_pDevice};
-  m_pDevice->Faults().SetReplyFault(kRealStreamCreateRequest, DeviceSim::eFaultDelay, kHoldMs);
   CFrameCollector cFrames;
-  const int32_t hStream = OpenAndCut(hUser, cFrames);
+  const int32_t hStream = OpenAndCut(hUser, cFrames, DeviceSim::eFaultDelay);
   ASSERT_GE(hStream, 0);
   ApplicationLayer::CRealStream* pStream = StreamOf(hUser, hStream);
   ASSERT_NE(nullptr, pStream);
@@ -175,10 +175,10 @@ TEST_F(CLiveRecoveryCallerTest, StreamClosedDuringTheRecoveryLeavesNothingBehind
   }, 20000)) << "the recovery does not ask for the stream anew";
 
   // The close's own destroy request waits behind the held create on the device's connection,
-  // but the stream is closed on this side at once.
+  // but on this side the close goes ahead at once: it withdraws the stream's request.
   CCallerThread caller([&] { return KestoClient_RealStreamDisconnect(hStream); });
   EXPECT_TRUE(WaitFor([&] {
-    return pStream->GetState() == ApplicationLayer::CRealStream::eStateDisconnected;
+    return CGlobalObject::Instance().ReconnectList().PendingCount() == 0;
   }, kHangGuardMs)) << "the close waited for the recovery's round trip";
   EXPECT_EQ(1u, m_pDevice->Faults().HeldRequests(kRealStreamCreateRequest));
 
