@@ -8,11 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <filesystem>
+#include <thread>
 
 #include "Base64Text.h"
+#include "Brevan.h"
 #include "CLiveStreamService.h"
 #include "COrvaneCore.h"
 #include "CVirtualDevice.h"
@@ -331,6 +334,74 @@ TEST_F(ChannelEngineTest, SwitchWaitsForTheKeyFrameOfThatWindowOnly) {
 // A suite of its own: the client library notices a silent device only at its heartbeat check, so
 // this test mostly waits, and runs beside the others.
 class DeviceRestartTest : public ChannelEngineTest {};
+
+// A device that answers logins but leaves the requests that would restore its streams unanswered:
+// the window's close (a device deletion on the UI thread) and the program's exit come back while
+// the client library's recovery still waits for the device.
+class HalfDeadDeviceTest : public ChannelEngineTest {
+ protected:
+  static constexpr uint32_t kRealStreamCreateRequest = 136;
+  static constexpr uint32_t kReplyTimeoutAttribute = 2;
+  // Ends only a hang: a close or an exit that comes back at all comes back in seconds.
+  static constexpr uint32_t kHangGuardMs = 60000;
+  // Longer than the hang guard, so that a call that waited for the recovery's unanswered request
+  // cannot come back within it.
+  static constexpr uint32_t kReplyTimeoutMs = 90000;
+
+  void TearDown() override {
+    Brevan_SetAttribute(kReplyTimeoutAttribute, 30000);
+    ChannelEngineTest::TearDown();
+  }
+
+  // A streaming window whose media connections the device has just cut, and whose recovery now
+  // waits for the device's answer to its new stream request.
+  void StreamAndCut() {
+    StartCore(false);
+    ASSERT_EQ(0, Brevan_SetAttribute(kReplyTimeoutAttribute, kReplyTimeoutMs));
+    Bind(0, 1);
+    ASSERT_EQ(0, Engine().ConnectWindow(0));
+    ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) > 5; }));
+    m_pDevice->Faults().SetReplyFault(kRealStreamCreateRequest, DeviceSim::eFaultDrop);
+    EXPECT_EQ(2u, m_pLive->KillMediaConnections());
+    // The reconnect list's pass comes within its period (5 s).
+    ASSERT_TRUE(WaitUntil([&] {
+      return m_pDevice->Faults().DroppedRequests(kRealStreamCreateRequest) >= 1;
+    }, kHangGuardMs));
+    // The waiting request keeps its time-out; later ones get the usual one again.
+    Brevan_SetAttribute(kReplyTimeoutAttribute, 30000);
+  }
+
+  // Runs fnCall on a thread of its own; whether it came back within the hang guard. The thread
+  // is joined in any case.
+  template <typename TCall>
+  static bool ReturnsInTime(TCall fnCall) {
+    std::atomic<bool> bReturned{false};
+    std::thread caller([&] {
+      fnCall();
+      bReturned.store(true);
+    });
+    const bool bInTime = WaitUntil([&] { return bReturned.load(); }, kHangGuardMs);
+    caller.join();
+    return bInTime;
+  }
+};
+
+TEST_F(HalfDeadDeviceTest, WindowCloseComesBackWhileTheRecoveryWaits) {
+  StreamAndCut();
+  EXPECT_TRUE(ReturnsInTime([&] { Engine().CloseWindowStream(0); }))
+      << "the close waited for the recovery's round trip";
+  EXPECT_FALSE(Engine().IsConnectedMark(0));
+  EXPECT_EQ(-1, m_pCore->Slots().LoginHandle(0).load());
+  EXPECT_TRUE(WaitUntil([&] { return m_pDevice->State().LoggedInCount() == 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return m_pLive->StreamCount() == 0; }));
+}
+
+TEST_F(HalfDeadDeviceTest, ExitComesBackWhileTheRecoveryWaits) {
+  StreamAndCut();
+  EXPECT_TRUE(ReturnsInTime([&] { m_pCore->Shutdown(); }))
+      << "the exit waited for the recovery's round trip";
+  EXPECT_TRUE(WaitUntil([&] { return m_pDevice->State().LoggedInCount() == 0; }));
+}
 
 // The device goes away and comes back on its port: link lost (2) and back (4) reach the window
 // as status 0 then 1 and device-log rows 23 then 22; the recording file of the lost link is

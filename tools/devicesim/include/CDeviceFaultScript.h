@@ -51,6 +51,11 @@ class CDeviceFaultScript {
   // Runs on a connection's thread before a request is handled: waits out a delay (ended early by
   // Release) and answers false when the request is to be dropped.
   bool PassRequest(uint32_t dwCommandID);
+  // How many requests of a command id are waiting out their delay at this moment: a test holds a
+  // request with a delay longer than itself and asks whether the device still holds it.
+  uint32_t HeldRequests(uint32_t dwCommandID) const;
+  // How many requests of a command id were dropped unanswered since the last Reset.
+  uint32_t DroppedRequests(uint32_t dwCommandID) const;
   // Ends every delay under way and lets later ones pass at once (the device stops).
   void Release();
   // Back to no faults at all.
@@ -72,6 +77,8 @@ class CDeviceFaultScript {
   bool m_bHeartBeatsMuted = false;
   std::map<uint32_t, tagReplyFault> m_mapReplyFaults;
   std::map<uint32_t, std::string> m_mapReplacements;
+  std::map<uint32_t, uint32_t> m_mapHeld;
+  std::map<uint32_t, uint32_t> m_mapDropped;
 };
 
 }  // namespace DeviceSim

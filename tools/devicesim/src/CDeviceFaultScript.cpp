@@ -71,10 +71,27 @@ bool CDeviceFaultScript::PassRequest(uint32_t dwCommandID) {
   std::unique_lock<std::mutex> lock(m_lock);
   auto it = m_mapReplyFaults.find(dwCommandID);
   if (it == m_mapReplyFaults.end()) return true;
-  if (it->second.eFault == eFaultDrop) return false;
+  if (it->second.eFault == eFaultDrop) {
+    ++m_mapDropped[dwCommandID];
+    return false;
+  }
   const auto delay = std::chrono::milliseconds(it->second.dwDelayMs);
+  ++m_mapHeld[dwCommandID];
   m_cvRelease.wait_for(lock, delay, [this] { return m_bReleased; });
+  if (--m_mapHeld[dwCommandID] == 0) m_mapHeld.erase(dwCommandID);
   return true;
+}
+
+uint32_t CDeviceFaultScript::HeldRequests(uint32_t dwCommandID) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_mapHeld.find(dwCommandID);
+  return it == m_mapHeld.end() ? 0 : it->second;
+}
+
+uint32_t CDeviceFaultScript::DroppedRequests(uint32_t dwCommandID) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_mapDropped.find(dwCommandID);
+  return it == m_mapDropped.end() ? 0 : it->second;
 }
 
 void CDeviceFaultScript::Release() {
@@ -93,6 +110,7 @@ void CDeviceFaultScript::Reset() {
   m_bHeartBeatsMuted = false;
   m_mapReplyFaults.clear();
   m_mapReplacements.clear();
+  m_mapDropped.clear();
 }
 
 }  // namespace DeviceSim

@@ -86,18 +86,129 @@ int CRealStream::ReleaseMediaClient(CClient* pClient) {
   return iResult;
 }
 
+int CRealStream::ReleaseMediaClient(CClient* pClient, uint32_t dwIndex, uint32_t dwLogin) {
+  // A logout meanwhile stopped and freed every media client of that login; the index may belong
+  // to a new login of the same client by now.
+  if (pClient->GetLoginGeneration() != dwLogin) return 0;
+  if (dwIndex >= ApplicationLayer::ClientEdition().m_dwMediaConnections) return 0;
+  int iResult = 0;
+  NWCommunicationEngine::CMediaClient* pMedia = pClient->GetMediaClient(dwIndex);
+  if (pMedia == nullptr || pMedia->Stop() != 0) {
+    SDK_LOG_FAILED();
+    iResult = 1;
+  }
+  if (pClient->DestroyMediaClient(dwIndex) != 0) {
+    SDK_LOG_FAILED();
+    iResult = 1;
+  }
+  return iResult;
+}
+
 int CRealStream::SendDestroy(CClient* pClient) {
-  NWRealStream::CPacketRealStreamDestroyRequest request;
+  uint32_t dwMediaSession = 0;
   {
     std::lock_guard<std::mutex> guard(m_lockInformation);
-    request.m_dwMediaSession = m_adwInformation[eInfoMediaSession];
+    dwMediaSession = m_adwInformation[eInfoMediaSession];
   }
+  return SendDestroy(pClient, dwMediaSession);
+}
+
+int CRealStream::SendDestroy(CClient* pClient, uint32_t dwMediaSession) {
+  NWRealStream::CPacketRealStreamDestroyRequest request;
+  request.m_dwMediaSession = dwMediaSession;
   NWRealStream::CPacketRealStreamDestroyReply reply;
   if (pClient->Call(&request, &reply) != 0 || reply.m_dwResult != 0) {
     SDK_LOG_FAILED();
     return 1;
   }
   return 0;
+}
+
+int CRealStream::OpenConnection(CClient* pClient, const StreamConnectPara& stPara,
+                                uint32_t dwLogin, tagConnection& stConnection) {
+  uint32_t dwMediaClient = 0;
+  if (pClient->CreateMediaClient(dwMediaClient) != 0) {
+    SDK_LOG_FAILED();
+    return 8;
+  }
+  NWRealStream::CPacketRealStreamCreateRequest request;
+  request.m_dwChannel = static_cast<uint32_t>(stPara.m_nChannel);
+  request.m_dwMode = static_cast<uint32_t>(stPara.m_nTransferMode);
+  request.m_dwType = static_cast<uint32_t>(stPara.m_nMediaType);
+  NWRealStream::CPacketRealStreamCreateReply reply;
+  m_cControlTrace.Set(eTraceConnect, __LINE__);
+  if (int iResult = pClient->Call(&request, &reply)) {
+    SDK_LOG_FAILED();
+    // The media client taken above goes back; nothing was created on the device.
+    ReleaseMediaClient(pClient, dwMediaClient, dwLogin);
+    return iResult;
+  }
+  if (reply.m_dwResult != 0) {
+    SDK_LOG_NUMBER(reply.m_dwResult);
+    ReleaseMediaClient(pClient, dwMediaClient, dwLogin);
+    return 17;
+  }
+  const tagConnection stMade{dwMediaClient, reply.m_dwMediaSession};
+  tagServerInformation stServer{};
+  if (pClient->GetServerInformation(stServer) != 0) {
+    SDK_LOG_FAILED();
+    CloseConnection(pClient, stMade, dwLogin);
+    return 1;
+  }
+  const uint32_t dwPort = stPara.m_nTransferMode == static_cast<int32_t>(kTransferModeRtp)
+                              ? stServer.m_dwRtpPort
+                              : stServer.m_dwTcpMediaPort;
+  NWCommunicationEngine::tagMediaClientRequest stMedia{
+      stServer.m_acServerAddress, dwPort, reply.m_dwMediaSession,
+      NWRealStream::CMediaPacketRealStreamDepict::kTypeID, this,
+      static_cast<uint32_t>(stPara.m_nTransferMode)};
+  NWCommunicationEngine::CMediaClient* pMedia = pClient->GetMediaClient(dwMediaClient);
+  m_cControlTrace.Set(eTraceConnect, __LINE__);
+  const int iResult = pMedia != nullptr ? pMedia->Start(stMedia) : 1;
+  if (iResult != 0) {
+    SDK_LOG_FAILED();
+    // The stream exists on the device whatever failed here: it is destroyed there as well, so
+    // that no stream stays behind that nobody can reach.
+    CloseConnection(pClient, stMade, dwLogin);
+    return iResult;
+  }
+  stConnection = stMade;
+  return 0;
+}
+
+void CRealStream::CloseConnection(CClient* pClient, const tagConnection& stConnection,
+                                  uint32_t dwLogin) {
+  SendDestroy(pClient, stConnection.dwMediaSession);
+  ReleaseMediaClient(pClient, stConnection.dwMediaClient, dwLogin);
+}
+
+void CRealStream::CommitConnection(CClient* pClient, const StreamConnectPara& stPara,
+                                   const tagConnection& stConnection) {
+  {
+    std::lock_guard<std::mutex> info(m_lockInformation);
+    std::memset(m_adwInformation, 0, sizeof m_adwInformation);
+    m_adwInformation[eInfoMediaSession] = stConnection.dwMediaSession;
+    m_adwInformation[eInfoMediaClient] = stConnection.dwMediaClient;
+    const int32_t aiPara[6] = {stPara.m_nChannel,    stPara.m_nTransferMode,
+                               stPara.m_nMediaType,  stPara.m_anExtra[0],
+                               stPara.m_anExtra[1],  stPara.m_anExtra[2]};
+    for (int i = 0; i < 6; ++i)
+      m_adwInformation[eInfoConnectPara + i] = static_cast<uint32_t>(aiPara[i]);
+  }
+  m_dwMediaClient.store(stConnection.dwMediaClient);
+  m_pClient.store(pClient);
+  m_cTicket.Clear();
+  m_dwLastSerial.store(0);
+  m_dwGeneration.fetch_add(1);
+  m_dwEpoch.fetch_add(1);
+  m_eState.store(eStateConnected);
+}
+
+void CRealStream::WaitAgain(const tagReconnectRequest& stRequest) {
+  // Kept for the next pass: the request stays, and so must the state that it belongs to.
+  m_dwGeneration.store(stRequest.m_adwUserData[1]);
+  m_cTicket.Keep(stRequest);
+  m_eState.store(eStateWaitReconnect);
 }
 
 int CRealStream::Connect(CClient* pClient, const StreamConnectPara* pPara) {
@@ -107,75 +218,103 @@ int CRealStream::Connect(CClient* pClient, const StreamConnectPara* pPara) {
     SDK_LOG_FAILED();
     return 3;
   }
-  uint32_t dwMediaClient = 0;
-  if (pClient->CreateMediaClient(dwMediaClient) != 0) {
-    SDK_LOG_FAILED();
-    return 8;
-  }
-  {
-    std::lock_guard<std::mutex> info(m_lockInformation);
-    std::memset(m_adwInformation, 0, sizeof m_adwInformation);
-    m_adwInformation[eInfoMediaClient] = dwMediaClient;
-    const int32_t aiPara[6] = {pPara->m_nChannel,    pPara->m_nTransferMode,
-                               pPara->m_nMediaType,  pPara->m_anExtra[0],
-                               pPara->m_anExtra[1],  pPara->m_anExtra[2]};
-    for (int i = 0; i < 6; ++i)
-      m_adwInformation[eInfoConnectPara + i] = static_cast<uint32_t>(aiPara[i]);
-  }
-  m_dwMediaClient.store(dwMediaClient);
   m_pClient.store(pClient);
   m_bInKeepAlive.store(false);
+  tagConnection stConnection{};
+  if (int iResult = OpenConnection(pClient, *pPara, pClient->GetLoginGeneration(), stConnection))
+    return iResult;
+  CommitConnection(pClient, *pPara, stConnection);
+  m_cControlTrace.Set(eTraceIdle, __LINE__);
+  return 0;
+}
 
-  NWRealStream::CPacketRealStreamCreateRequest request;
-  request.m_dwChannel = static_cast<uint32_t>(pPara->m_nChannel);
-  request.m_dwMode = static_cast<uint32_t>(pPara->m_nTransferMode);
-  request.m_dwType = static_cast<uint32_t>(pPara->m_nMediaType);
-  NWRealStream::CPacketRealStreamCreateReply reply;
+bool CRealStream::BeginRecover(CClient* pClient, uint32_t dwGeneration, StreamConnectPara& stPara,
+                               tagRecoverTicket& stTicket) {
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  // Closed, or connected anew by its owner, since the request was made.
+  if (m_eState.load() != eStateWaitReconnect || m_dwGeneration.load() != dwGeneration) return false;
   m_cControlTrace.Set(eTraceConnect, __LINE__);
-  if (int iResult = pClient->Call(&request, &reply)) {
-    SDK_LOG_FAILED();
-    // The media client taken above goes back; nothing was created on the device.
-    ReleaseMediaClient(pClient);
+  LeaveKeepAlive();
+  ReleaseMediaClient(pClient);
+  m_dwByteCount.store(0);
+  uint32_t adwInformation[kInformationWords];
+  GetInformation(adwInformation);
+  const uint32_t* pdwPara = adwInformation + eInfoConnectPara;
+  stPara = StreamConnectPara{};
+  stPara.m_nChannel = static_cast<int32_t>(pdwPara[0]);
+  stPara.m_nTransferMode = static_cast<int32_t>(pdwPara[1]);
+  stPara.m_nMediaType = static_cast<int32_t>(pdwPara[2]);
+  for (int i = 0; i < 3; ++i) stPara.m_anExtra[i] = static_cast<int32_t>(pdwPara[3 + i]);
+  stTicket = tagRecoverTicket{dwGeneration, m_dwEpoch.load()};
+  return true;
+}
+
+int CRealStream::ConnectAgain(CClient* pClient, const tagReconnectRequest& stRequest,
+                              const StreamConnectPara& stPara, tagRecoverTicket& stTicket) {
+  const uint32_t dwLogin = pClient->GetLoginGeneration();
+  tagConnection stConnection{};
+  // Without the control lock: the device may take its reply time-out to answer.
+  const int iResult = OpenConnection(pClient, stPara, dwLogin, stConnection);
+  std::unique_lock<std::recursive_mutex> lock(m_lockControl);
+  if (m_dwEpoch.load() != stTicket.dwEpoch) {
+    // Closed by its owner meanwhile, who has withdrawn the request: what was made here goes
+    // again, after the lock, since the destroy is one more round trip.
+    lock.unlock();
+    if (iResult == 0) CloseConnection(pClient, stConnection, dwLogin);
+    return kRecoverClosed;
+  }
+  if (iResult != 0) {
+    WaitAgain(stRequest);
+    m_cControlTrace.Set(eTraceIdle, __LINE__);
     return iResult;
   }
-  if (reply.m_dwResult != 0) {
-    SDK_LOG_NUMBER(reply.m_dwResult);
-    ReleaseMediaClient(pClient);
-    return 17;
-  }
+  CommitConnection(pClient, stPara, stConnection);
+  stTicket.dwEpoch = m_dwEpoch.load();
+  m_cControlTrace.Set(eTraceIdle, __LINE__);
+  return 0;
+}
+
+int CRealStream::StartAgain(CClient* pClient, const tagReconnectRequest& stRequest,
+                            const tagRecoverTicket& stTicket) {
+  uint32_t dwControlSerial = 0;
+  NWRealStream::CPacketRealStreamStartRequest request;
   {
+    std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+    // Closed meanwhile, or stopped by its owner: nothing to start.
+    if (m_dwEpoch.load() != stTicket.dwEpoch || !m_bDelivering.load()) return 0;
+    m_cControlTrace.Set(eTraceStart, __LINE__);
+    dwControlSerial = m_dwControlSerial.load();
+    m_dwLastSerial.store(0);
+    m_dwByteCount.store(0);
+    m_bInCallback.store(false);
     std::lock_guard<std::mutex> info(m_lockInformation);
-    m_adwInformation[eInfoMediaSession] = reply.m_dwMediaSession;
+    request.m_dwMediaSession = m_adwInformation[eInfoMediaSession];
   }
-  tagServerInformation stServer{};
-  if (pClient->GetServerInformation(stServer) != 0) {
+  NWRealStream::CPacketRealStreamStartReply reply;
+  const bool bStarted = pClient->Call(&request, &reply) == 0 && reply.m_dwResult == 0;
+  std::unique_lock<std::recursive_mutex> lock(m_lockControl);
+  // Closed meanwhile: the close destroyed the new connection.
+  if (m_dwEpoch.load() != stTicket.dwEpoch) return 0;
+  if (m_dwControlSerial.load() != dwControlSerial) {
+    // The owner started or stopped the stream meanwhile, and its call stands. A stop that the
+    // device may have seen before this start is sent once more, as the owner's own would be.
+    m_cControlTrace.Set(eTraceIdle, __LINE__);
+    const bool bStopAgain = bStarted && !m_bDelivering.load();
+    lock.unlock();
+    if (bStopAgain && Stop(pClient) != 0) SDK_LOG_FAILED();
+    return 0;
+  }
+  if (!bStarted) {
     SDK_LOG_FAILED();
-    SendDestroy(pClient);
+    // The new connection goes, as after a lost one; the request stays for the next pass.
     ReleaseMediaClient(pClient);
+    m_dwByteCount.store(0);
+    WaitAgain(stRequest);
+    m_cControlTrace.Set(eTraceIdle, __LINE__);
     return 1;
   }
-  const uint32_t dwPort = pPara->m_nTransferMode == static_cast<int32_t>(kTransferModeRtp)
-                              ? stServer.m_dwRtpPort
-                              : stServer.m_dwTcpMediaPort;
-  NWCommunicationEngine::tagMediaClientRequest stMedia{
-      stServer.m_acServerAddress, dwPort, reply.m_dwMediaSession,
-      NWRealStream::CMediaPacketRealStreamDepict::kTypeID, this,
-      static_cast<uint32_t>(pPara->m_nTransferMode)};
-  NWCommunicationEngine::CMediaClient* pMedia = pClient->GetMediaClient(dwMediaClient);
-  m_cControlTrace.Set(eTraceConnect, __LINE__);
-  const int iResult = pMedia != nullptr ? pMedia->Start(stMedia) : 1;
-  if (iResult != 0) {
-    SDK_LOG_FAILED();
-    // The stream exists on the device whatever failed here: it is destroyed there as well, so
-    // that no stream stays behind that nobody can reach.
-    SendDestroy(pClient);
-    ReleaseMediaClient(pClient);
-    return iResult;
-  }
-  m_cTicket.Clear();
-  m_dwLastSerial.store(0);
-  m_dwGeneration.fetch_add(1);
-  m_eState.store(eStateConnected);
+  if (!m_bInKeepAlive.exchange(true)) CGlobalObject::Instance().KeepAlive().Add(this);
+  m_bDelivering.store(true);
   m_cControlTrace.Set(eTraceIdle, __LINE__);
   return 0;
 }
@@ -187,6 +326,7 @@ int CRealStream::Start(CClient* pClient) {
     return 3;
   }
   m_cControlTrace.Set(eTraceStart, __LINE__);
+  m_dwControlSerial.fetch_add(1);
   m_dwLastSerial.store(0);
   m_dwByteCount.store(0);
   m_bInCallback.store(false);
@@ -213,6 +353,7 @@ int CRealStream::Stop(CClient* pClient) {
     return 3;
   }
   m_cControlTrace.Set(eTraceStop, __LINE__);
+  m_dwControlSerial.fetch_add(1);
   m_bDelivering.store(false);
   LeaveKeepAlive();
   NWRealStream::CPacketRealStreamStopRequest request;
@@ -245,6 +386,8 @@ int CRealStream::Disconnect(CClient* pClient, bool bSendRequest) {
   if (m_eState.load() == eStateDisconnected) return 0;
   m_cControlTrace.Set(eTraceDisconnect, __LINE__);
   m_eState.store(eStateDisconnected);
+  // A recovery under way finds this and goes no further (see BeginRecover).
+  m_dwEpoch.fetch_add(1);
   LeaveKeepAlive();
   if (bSendRequest) {
     m_cTicket.Withdraw();

@@ -26,9 +26,12 @@ int CRealStreamRecover::Recover(const tagReconnectRequest& stRequest) {
     SDK_LOG_FAILED();
     return 1;
   }
-  std::lock_guard<std::recursive_mutex> guard(pStream->ControlLock());
-  if (pStream->GetState() != CRealStream::eStateWaitReconnect ||
-      pStream->GetConnectGeneration() != stRequest.m_adwUserData[1]) {
+  // The stream's control lock is taken by each step for its own checks only, never across the
+  // device's answers: a caller closing, stopping or starting the stream meanwhile does not wait
+  // for a device that answers late or never, and a close meanwhile ends the recovery.
+  StreamConnectPara stPara{};
+  CRealStream::tagRecoverTicket stTicket{};
+  if (!pStream->BeginRecover(pClient, stRequest.m_adwUserData[1], stPara, stTicket)) {
     // Closed, or connected anew by its owner, since the request was made.
     return 0;
   }
@@ -36,7 +39,6 @@ int CRealStreamRecover::Recover(const tagReconnectRequest& stRequest) {
             "CRealStreamRecover.cpp", "ApplicationLayer::CRealStreamRecover::Recover", __LINE__,
             static_cast<int>(hStream), static_cast<int>(stEntry.m_dwUserHandle),
             static_cast<int>(stEntry.m_dwSessionIndex));
-  if (pStream->Disconnect(pClient, false) != 0) SDK_LOG_FAILED();
   tagServerInformation stServer{};
   pClient->GetServerInformation(stServer);
   SdkSysLog(
@@ -47,27 +49,14 @@ int CRealStreamRecover::Recover(const tagReconnectRequest& stRequest) {
       static_cast<int>(stEntry.m_dwSessionIndex), static_cast<int>(pStream->GetState()),
       stServer.m_acServerAddress, static_cast<int>(stServer.m_dwCommandPort),
       static_cast<int>(stServer.m_dwTcpMediaPort), static_cast<int>(stServer.m_dwRtpPort));
-  uint32_t adwInformation[CRealStream::kInformationWords];
-  pStream->GetInformation(adwInformation);
-  StreamConnectPara stPara{};
-  const uint32_t* pdwPara = adwInformation + CRealStream::eInfoConnectPara;
-  stPara.m_nChannel = static_cast<int32_t>(pdwPara[0]);
-  stPara.m_nTransferMode = static_cast<int32_t>(pdwPara[1]);
-  stPara.m_nMediaType = static_cast<int32_t>(pdwPara[2]);
-  for (int i = 0; i < 3; ++i) stPara.m_anExtra[i] = static_cast<int32_t>(pdwPara[3 + i]);
-  auto fnWaitAgain = [&] {
-    // Kept for the next pass: the request stays, and so must the state that it belongs to.
-    pStream->ForceWaitReconnect(stRequest.m_adwUserData[1]);
-  };
-  if (int iResult = pStream->Connect(pClient, &stPara)) {
+  const int iResult = pStream->ConnectAgain(pClient, stRequest, stPara, stTicket);
+  if (iResult == CRealStream::kRecoverClosed) return 0;
+  if (iResult != 0) {
     SDK_LOG_FAILED();
-    fnWaitAgain();
     return iResult;
   }
-  if (stRequest.m_adwUserData[0] != 0 && pStream->Start(pClient) != 0) {
+  if (stRequest.m_adwUserData[0] != 0 && pStream->StartAgain(pClient, stRequest, stTicket) != 0) {
     SDK_LOG_FAILED();
-    pStream->Disconnect(pClient, false);
-    fnWaitAgain();
     return 1;
   }
   return 0;

@@ -10,11 +10,15 @@
 // moves a connected stream to 7 and queues a recovery (type 2), which reconnects it and restarts
 // delivery when it was running.
 //
-// Threads: the control operations (Connect, Disconnect, Start, Stop, SetLinkID, the recovery)
-// come from callers' threads and the reconnect list's; they are serialised by the stream's
-// control lock. The receive calls run on the media thread and take no lock: the callbacks and
-// flags they read are single words. Disconnect on the stream's own media thread (from inside a
-// frame callback) is refused with 1 and changes nothing, since it would wait for that thread.
+// Threads: the control operations (Connect, Disconnect, Start, Stop, SetLinkID) come from
+// callers' threads; they are serialised by the stream's control lock. The recovery runs on the
+// reconnect list's worker and holds that lock only for its checks and its own changes, never
+// across a round trip to the device: a device that answers late or never must not hold a caller
+// who closes, stops or starts the stream meanwhile. A close meanwhile wins: the recovery finds
+// the stream's connection epoch changed, goes no further and undoes what it made on the device.
+// The receive calls run on the media thread and take no lock: the callbacks and flags they read
+// are single words. Disconnect on the stream's own media thread (from inside a frame callback) is
+// refused with 1 and changes nothing, since it would wait for that thread.
 
 #include <atomic>
 #include <cstdint>
@@ -103,21 +107,65 @@ class CRealStream : public CommonKit::IKeepAliveObject,
                          NWCommunicationEngine::IMediaSession* pSession) override;
   int SessionDisconnect(NWCommunicationEngine::IMediaSession* pSession) override;
 
-  // A recovery that failed keeps its request: the stream waits again (state 7) as the
-  // connection the request was made for.
-  void ForceWaitReconnect(uint32_t dwGeneration) {
-    m_dwGeneration.store(dwGeneration);
-    m_eState.store(eStateWaitReconnect);
-  }
   // Queues the recovery of a connected stream. 0; 1 when no request could be queued.
   int NotifyReconnect(const char* pszText);
 
+  // The recovery's steps (CRealStreamRecover), in this order. Each takes the control lock for its
+  // checks and changes only; the device's round trips run between them without it. The ticket
+  // names the connection the request was made for and the connection epoch, which every close
+  // and every connect moves on: a step that finds the epoch moved has nothing left to do.
+  struct tagRecoverTicket {
+    uint32_t dwGeneration = 0;
+    uint32_t dwEpoch = 0;
+  };
+  // The result of ConnectAgain when the stream was closed (or connected anew) meanwhile.
+  static constexpr int kRecoverClosed = -1;
+  // Whether the stream still waits (state 7) for the request made for dwGeneration. If so, its
+  // lost media client goes (the state stays 7, so that a close meanwhile still withdraws the
+  // request), stPara gets the kept request and stTicket the connection epoch.
+  bool BeginRecover(CClient* pClient, uint32_t dwGeneration, StreamConnectPara& stPara,
+                    tagRecoverTicket& stTicket);
+  // Connects again with the kept request. 0 connected (stTicket moves to the new epoch);
+  // kRecoverClosed when the stream was closed meanwhile: the device's new stream is destroyed
+  // and the media client released; otherwise the connect's failure, and the stream waits again
+  // for stRequest.
+  int ConnectAgain(CClient* pClient, const tagReconnectRequest& stRequest,
+                   const StreamConnectPara& stPara, tagRecoverTicket& stTicket);
+  // Starts delivery again unless the caller stopped the stream meanwhile. 0 delivering (or
+  // nothing to do: closed, stopped or started by the caller meanwhile); 1 the device refused or
+  // did not answer: the new connection goes and the stream waits again for stRequest.
+  int StartAgain(CClient* pClient, const tagReconnectRequest& stRequest,
+                 const tagRecoverTicket& stTicket);
+
  private:
+  // What a connect made: the media client taken and the device's media session.
+  struct tagConnection {
+    uint32_t dwMediaClient = 0xFFFFFFFF;
+    uint32_t dwMediaSession = 0;
+  };
   // The serial check and the delivery of one item.
   int CheckPacketSerial(NWCommunicationEngine::IMediaPacketBase* pDepict,
                         const MediaDataBlock* pBlock);
+  // The device's side of a connect: a media client, the create exchange and the media
+  // connection. Touches no field of the stream, so that it may run without the control lock; on
+  // failure it leaves nothing behind. The results of Connect.
+  int OpenConnection(CClient* pClient, const StreamConnectPara& stPara, uint32_t dwLogin,
+                     tagConnection& stConnection);
+  // Undoes OpenConnection: the device's stream is destroyed and the media client released.
+  void CloseConnection(CClient* pClient, const tagConnection& stConnection, uint32_t dwLogin);
+  // Under the control lock: the connection becomes the stream's (state 2, a new generation and
+  // epoch, no pending request).
+  void CommitConnection(CClient* pClient, const StreamConnectPara& stPara,
+                        const tagConnection& stConnection);
+  // Under the control lock: the stream waits again (state 7) as the connection stRequest was
+  // made for, with stRequest as its pending request.
+  void WaitAgain(const tagReconnectRequest& stRequest);
+  // The stream's own media client; a given one, unless the client was stopped (and perhaps
+  // started anew) since dwLogin, whose stop released every media client of that login.
   int ReleaseMediaClient(CClient* pClient);
+  int ReleaseMediaClient(CClient* pClient, uint32_t dwIndex, uint32_t dwLogin);
   int SendDestroy(CClient* pClient);
+  int SendDestroy(CClient* pClient, uint32_t dwMediaSession);
   void LeaveKeepAlive();
 
   std::atomic<int32_t> m_eState{eStateIdle};
@@ -133,6 +181,10 @@ class CRealStream : public CommonKit::IKeepAliveObject,
   CReconnectTicket m_cTicket;
   std::atomic<uint32_t> m_dwLastSerial{0};
   std::atomic<uint32_t> m_dwGeneration{0};
+  // Moves on with every close and every connect (written under the control lock).
+  std::atomic<uint32_t> m_dwEpoch{0};
+  // Moves on with every Start and Stop of a caller (written under the control lock).
+  std::atomic<uint32_t> m_dwControlSerial{0};
   std::atomic<StreamMediaCallBack> m_pfnFrameCallBack{nullptr};
   std::atomic<void*> m_pFrameUser{nullptr};
   std::atomic<StreamMediaRawCallBack> m_pfnRawCallBack{nullptr};
