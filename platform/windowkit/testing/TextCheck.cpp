@@ -303,7 +303,8 @@ void SwitchEverythingOn(QWidget& window, const std::function<void(QWidget& windo
   }
 }
 
-void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit) {
+void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                      const std::function<bool(const QAbstractButton& button)>& fnSkip) {
   std::vector<QPointer<QAbstractButton>> vecButtons;
   for (QAbstractButton* pButton : window.findChildren<QAbstractButton*>()) {
     if (qobject_cast<QPushButton*>(pButton) == nullptr && qobject_cast<QToolButton*>(pButton) == nullptr) continue;
@@ -316,13 +317,15 @@ void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)
   QPointer<QWidget> pWindow(&window);
   for (const QPointer<QAbstractButton>& pButton : vecButtons) {
     if (pWindow == nullptr || (bWasShown && !pWindow->isVisible())) return;
-    if (pButton == nullptr || pButton->isCheckable()) continue;
+    if (pButton == nullptr || pButton->isCheckable() || (fnSkip && fnSkip(*pButton))) continue;
     VisitModals(
         [&pButton] {
           const bool bWasEnabled = pButton->isEnabled();
           pButton->setEnabled(true);
           pButton->click();
           if (pButton != nullptr) pButton->setEnabled(bWasEnabled);
+          // What the click queued (a window shown later, a page rebuilt) happens before the next one.
+          QCoreApplication::processEvents();
         },
         fnVisit);
   }

@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QWidget;
 
 namespace WindowKitTest {
@@ -87,7 +88,10 @@ void VisitModals(const std::function<void()>& fnAct, const std::function<void(QW
 // button box (those end the dialog), in creation order, each under VisitModals; stops when the
 // window has been closed. A hidden or disabled button is clicked too (a disabled one is enabled
 // for its click), so that the dialog behind it opens whatever state the window's options are in.
-void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit);
+// The work that a click posts runs before the next click. A button for which fnSkip answers true
+// is left alone (one that ends the session whose windows are walked).
+void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                      const std::function<bool(const QAbstractButton& button)>& fnSkip = {});
 
 // Turns on the options that show a window's further controls, as a user would before opening the
 // dialogs behind them: every visible, enabled check box that is unchecked is clicked. Modal
