@@ -303,6 +303,37 @@ void SwitchEverythingOn(QWidget& window, const std::function<void(QWidget& windo
   }
 }
 
+void ForEachChoice(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                   const std::function<void()>& fnEach) {
+  std::vector<QPointer<QComboBox>> vecLists;
+  for (QComboBox* pList : window.findChildren<QComboBox*>()) vecLists.emplace_back(pList);
+  const auto choose = [&fnVisit](const QPointer<QComboBox>& pList, int nIndex) {
+    VisitModals(
+        [&pList, nIndex] {
+          if (pList == nullptr) return;
+          const bool bWasEnabled = pList->isEnabled();
+          pList->setEnabled(true);
+          pList->setCurrentIndex(nIndex);
+          if (pList != nullptr) emit pList->activated(nIndex);
+          if (pList != nullptr) pList->setEnabled(bWasEnabled);
+        },
+        fnVisit);
+  };
+  for (const QPointer<QComboBox>& pList : vecLists) {
+    if (pList == nullptr || !pList->isVisibleTo(&window) || IsPlatformChooser(pList) ||
+        pList->count() < 2 || pList->count() > 4) {
+      continue;
+    }
+    const int nChosen = pList->currentIndex();
+    for (int nIndex = 0; pList != nullptr && nIndex < pList->count(); ++nIndex) {
+      if (nIndex == nChosen) continue;
+      choose(pList, nIndex);
+      fnEach();
+    }
+    if (nChosen >= 0) choose(pList, nChosen);
+  }
+}
+
 void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
                       const std::function<bool(const QAbstractButton& button)>& fnSkip) {
   std::vector<QPointer<QAbstractButton>> vecButtons;

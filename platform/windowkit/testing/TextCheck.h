@@ -84,6 +84,14 @@ class CTextCheck {
 // (rejected: a question answers its escape button). The visitor may call VisitModals again.
 void VisitModals(const std::function<void()>& fnAct, const std::function<void(QWidget& window)>& fnVisit);
 
+// For every visible drop-down list of the window with two to four entries (a disabled one is
+// enabled for the choice), and every entry but the one chosen: chooses it as the user would, runs
+// fnEach (a click walk of the window, for the dialogs that the choice leads to), and chooses the
+// first entry again. Modal windows that
+// a choice opens go to the visitor as in VisitModals.
+void ForEachChoice(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                   const std::function<void()>& fnEach);
+
 // Clicks every push or tool button of the window that does not toggle and does not lie in a dialog
 // button box (those end the dialog), in creation order, each under VisitModals; stops when the
 // window has been closed. A hidden or disabled button is clicked too (a disabled one is enabled
