@@ -472,32 +472,53 @@ TEST_F(ScopewellWindow, EachLiveViewButtonHasItsPicturesWithAlphaAndItsTooltip) 
   }
 }
 
-TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBox) {
-  CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
-  QList<QAction*> actions = dialog.SystemMenu()->actions();
-  ASSERT_EQ(actions.size(), 2);
-  EXPECT_TRUE(actions[0]->isSeparator());
-  EXPECT_EQ(actions[1]->text(), QString::fromUtf8("\u5173\u4e8e Scopewell(&A)..."));
-  EXPECT_EQ(actions[1]->data().toInt(), 0x0010);
-  QString strCaption, strText;
-  bool bIcon = false;
-  // The box is modal: it is read and closed from the event loop it runs.
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* pBox = QApplication::activeModalWidget();
-    if (pBox == nullptr) return;
-    strCaption = pBox->windowTitle();
-    strText = pBox->findChild<QLabel*>("AboutText")->text();
-    bIcon = !pBox->findChild<QLabel*>("AboutIcon")->pixmap().isNull();
-    static_cast<QDialog*>(pBox)->accept();
-  });
-  poll.start(20);
-  actions[1]->trigger();
-  EXPECT_EQ(strCaption, QString::fromUtf8("\u5173\u4e8e Scopewell"));
-  EXPECT_EQ(strText, QString::fromUtf8("Scopewell\uff0c1.0 \u7248"));
-  EXPECT_TRUE(bIcon) << "the program icon the build drew";
-  dialog.OnSysCommand(0x0011);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "other commands open nothing";
+// The window menu's item and the About box speak the session's language: Chinese in a Chinese
+// session, English in any other.
+TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBoxInTheSessionsLanguage) {
+  struct tagCase {
+    const char* pszLang;
+    const char* pszItem;
+    const char* pszCaption;
+    const char* pszText;
+  };
+  const tagCase kCases[] = {
+      {"zh_CN.UTF-8", "\u5173\u4e8e Scopewell(&A)...", "\u5173\u4e8e Scopewell", "Scopewell\uff0c1.0 \u7248"},
+      {"en_US.UTF-8", "&About Scopewell...", "About Scopewell", "Scopewell, version 1.0"},
+      {"ru_RU.UTF-8", "&About Scopewell...", "About Scopewell", "Scopewell, version 1.0"},
+  };
+  const char* pszLang = std::getenv("LANG");
+  const std::string strLang = pszLang != nullptr ? pszLang : "";
+  for (const tagCase& stCase : kCases) {
+    SCOPED_TRACE(stCase.pszLang);
+    setenv("LANG", stCase.pszLang, 1);
+    CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
+    QList<QAction*> actions = dialog.SystemMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0]->isSeparator());
+    EXPECT_EQ(actions[1]->text(), QString::fromUtf8(stCase.pszItem));
+    EXPECT_EQ(actions[1]->data().toInt(), 0x0010);
+    QString strCaption, strText;
+    bool bIcon = false;
+    // The box is modal: it is read and closed from the event loop it runs.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* pBox = QApplication::activeModalWidget();
+      if (pBox == nullptr) return;
+      strCaption = pBox->windowTitle();
+      strText = pBox->findChild<QLabel*>("AboutText")->text();
+      bIcon = !pBox->findChild<QLabel*>("AboutIcon")->pixmap().isNull();
+      static_cast<QDialog*>(pBox)->accept();
+    });
+    poll.start(20);
+    actions[1]->trigger();
+    EXPECT_EQ(strCaption, QString::fromUtf8(stCase.pszCaption));
+    EXPECT_EQ(strText, QString::fromUtf8(stCase.pszText));
+    EXPECT_TRUE(bIcon) << "the program icon the build drew";
+    dialog.OnSysCommand(0x0011);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "other commands open nothing";
+  }
+  if (pszLang != nullptr) setenv("LANG", strLang.c_str(), 1);
+  else unsetenv("LANG");
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CDialogTextMap.h"
+#include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "LanguageDoc.h"
 #include "WidgetHelpers.h"
 
 namespace CameraConfig {
@@ -18,6 +21,16 @@ namespace {
 const QColor kTypeColours[3] = {QColor(255, 255, 255), QColor(0, 0, 255), QColor(0, 255, 0)};
 // The grid's margin for the day names (left) and the hours (top).
 constexpr int kDayColumn = 40, kHourRow = 16;
+
+// A row of the page's language dialog, or the template's text.
+QString DayText(int32_t nControlId, const char* pszDefault) {
+  NvrCommon::CDialogTextMap stDialog;
+  if (NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_RECORDSCHEDULE_EX", stDialog)) {
+    auto it = stDialog.Texts().find(nControlId);
+    if (it != stDialog.Texts().end() && !it->second.empty()) return QString::fromStdString(it->second);
+  }
+  return QString::fromUtf8(pszDefault);
+}
 
 }  // namespace
 
@@ -33,7 +46,9 @@ void CRecordScheduleGrid::resizeEvent(QResizeEvent* pEvent) {
 
 void CRecordScheduleGrid::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // The day labels are the dialog's rows 7507 to 7513 (the template's, 7331 included).
   static const char* const apszDays[7] = {"Sun.", "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat."};
+  static constexpr int32_t kDayIds[7] = {7507, 7508, 7509, 7331, 7511, 7512, 7513};
   for (int32_t nDay = 0; nDay < 7; ++nDay) {
     for (int32_t nCell = 0; nCell < 48; ++nCell) {
       const int32_t nValue = m_model.CellValue(nDay, nCell);
@@ -42,7 +57,7 @@ void CRecordScheduleGrid::paintEvent(QPaintEvent*) {
       painter.fillRect(stRect.nLeft, stRect.nTop, stRect.nWidth, stRect.nHeight, kTypeColours[nValue]);
     }
     painter.drawText(QRect(0, m_model.LineY(nDay), kDayColumn - 4, m_model.LineY(nDay + 1) - m_model.LineY(nDay)),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(apszDays[nDay]));
+                     Qt::AlignRight | Qt::AlignVCenter, DayText(kDayIds[nDay], apszDays[nDay]));
   }
   painter.setPen(Qt::black);
   for (int32_t k = 0; k <= 48; ++k) painter.drawLine(m_model.LineX(k), m_model.LineY(0), m_model.LineX(k), m_model.LineY(7));
@@ -74,8 +89,10 @@ CRecordSchedulePageWidget::CRecordSchedulePageWidget(CCameraTabModel& tabs, QWid
   static const char* const apszPictures[3][2] = {{"IDB_RECORD_ALL", "IDB_RECORD_ALLSEL"},
                                                  {"IDB_RECORD_NORMAL", "IDB_RECORD_NORMALSEL"},
                                                  {"IDB_RECORD_MOVE", "IDB_RECORD_MOVESEL"}};
+  static constexpr int32_t kLegendIds[3] = {7514, 7515, 7516};
   for (int32_t nType = 0; nType < 3; ++nType) {
     m_apLegend[nType] = new QPushButton(QString::fromUtf8(apszTypes[nType]), this);
+    NvrCommon::SetControlId(m_apLegend[nType], kLegendIds[nType]);
     m_apLegend[nType]->setCheckable(true);
     if (!ShowLegendPictures(*m_apLegend[nType], apszPictures[nType][0], apszPictures[nType][1])) {
       QPixmap swatch(14, 14);
@@ -90,7 +107,10 @@ CRecordSchedulePageWidget::CRecordSchedulePageWidget(CCameraTabModel& tabs, QWid
   // The camera shows channel 1 only: the copy row stays hidden (its handler stays).
   m_pCopy = new QComboBox(this);
   m_pCopy->addItem(ConfigText("IDS_CAMERA_IMAGE_PAGE_FZ_001"));
-  for (int32_t n = 1; n <= 16; ++n) m_pCopy->addItem(QStringLiteral("Channel %1").arg(n));
+  for (int32_t n = 1; n <= 16; ++n) {
+    const QString strKey = QStringLiteral("IDS_CAMERA_IMAGE_PAGE_FZ_%1").arg(n + 1, 3, 10, QLatin1Char('0'));
+    m_pCopy->addItem(ConfigText(strKey.toStdString()));
+  }
   m_pCopyButton = new QPushButton(ConfigText("IDS_RECORD_SCHEDULE_COPY"), this);
   m_pCopy->hide();
   m_pCopyButton->hide();
@@ -104,6 +124,7 @@ CRecordSchedulePageWidget::CRecordSchedulePageWidget(CCameraTabModel& tabs, QWid
     m_pGrid->update();
   });
   pLayout->addStretch(1);
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_RECORDSCHEDULE_EX", this);
   ChooseType(0);
 }
 

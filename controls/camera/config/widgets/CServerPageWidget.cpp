@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -79,6 +80,7 @@ void CEmailAdvanceDlg::OnOk() {
 CGb28181Dlg::CGb28181Dlg(const CCameraMirror& mirror, QWidget* pParent) : QDialog(pParent), m_model(mirror) {
   setWindowTitle(QStringLiteral("GB28181"));
   auto* pLayout = new QVBoxLayout(this);
+  // The labels are statics without ids of their own; their rows go by 9001 to 9006.
   auto* pForm = new QFormLayout;
   const tagGb28181Fields stShown = m_model.Shown();
   const struct {
@@ -92,12 +94,15 @@ CGb28181Dlg::CGb28181Dlg(const CCameraMirror& mirror, QWidget* pParent) : QDialo
   for (int i = 0; i < 6; ++i) {
     m_apEdits[i] = Edit(this, aRows[i].pszId, aRows[i].nMax);
     m_apEdits[i]->setText(QString::fromStdString(*aRows[i].pText));
-    pForm->addRow(QString::fromUtf8(aRows[i].pszLabel), m_apEdits[i]);
+    auto* pLabel = new QLabel(QString::fromUtf8(aRows[i].pszLabel), this);
+    NvrCommon::SetControlId(pLabel, 9001 + i);
+    pForm->addRow(pLabel, m_apEdits[i]);
   }
   m_apEdits[0]->setEchoMode(QLineEdit::Password);
   pLayout->addLayout(pForm);
   QPushButton* pOk = nullptr;
   pLayout->addLayout(OkCancelRow(this, &pOk));
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_GB28181_DLG", this);
   connect(pOk, &QPushButton::clicked, this, &CGb28181Dlg::OnOk);
 }
 
@@ -117,7 +122,9 @@ CVedoDlg::CVedoDlg(const CCameraMirror& mirror, QWidget* pParent, IConfigView& v
   pForm->addRow(ConfigText("IDS_VEDO_DEVICEID"), m_pDeviceId);
   pForm->addRow(ConfigText("IDS_VEDO_NAT"), m_pNat);
   pLayout->addLayout(pForm);
-  auto* pGroup = new QGroupBox(QStringLiteral("存储服务器"), this);
+  auto* pGroup = new QGroupBox(QString::fromUtf8("存储服务器"), this);
+  // The group box has no id of its own in the dialog's layout; its row goes by 9001.
+  NvrCommon::SetControlId(pGroup, 9001);
   auto* pGroupForm = new QFormLayout(pGroup);
   m_pAddress = Edit(pGroup, "7125", 255);
   m_pPort = Edit(pGroup, "7126", 10);

@@ -111,6 +111,7 @@ bool RunRightsDialog(QWidget* pParent, CRightsModel& model) {
   for (const auto& stBox : CRightsModel::Boxes()) {
     if (!stBox.bShown) continue;
     auto* pBox = new QCheckBox(QString::fromUtf8(s_mapTexts.at(stBox.nControl)), &dialog);
+    NvrCommon::SetControlId(pBox, stBox.nControl);
     pBox->setChecked(model.Checked(stBox.nControl));
     pBox->setEnabled(model.Changeable(stBox.nControl));
     pGrid->addWidget(pBox, nIndex / 2, nIndex % 2);
@@ -126,6 +127,15 @@ bool RunRightsDialog(QWidget* pParent, CRightsModel& model) {
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   pGrid->addWidget(pButtons, nIndex / 2 + 1, 0, 1, 2);
+  NvrCommon::SetControlId(pButtons->button(QDialogButtonBox::Ok), 303);
+  NvrCommon::SetControlId(pButtons->button(QDialogButtonBox::Cancel), 236);
+  pButtons->button(QDialogButtonBox::Ok)->setText(ConfigText("IDS_OK"));
+  pButtons->button(QDialogButtonBox::Cancel)->setText(ConfigText("IDS_CANCEL"));
+  // The boxes' texts from the language file under the dialog's key; the caption stays the
+  // control's own string.
+  const QString strCaption = dialog.windowTitle();
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_USER_NOM_RIGHT_DLG", &dialog);
+  if (dialog.windowTitle().isEmpty()) dialog.setWindowTitle(strCaption);
   return dialog.exec() == QDialog::Accepted;
 }
 

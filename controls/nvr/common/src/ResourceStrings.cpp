@@ -45,6 +45,8 @@ constexpr tagResourceString kStrings[] = {
     {4653, {"（保留）", "(reserved)", "（保留）"}},
     {4654, {"%s盘组", "%s disk group", "%s盤組"}},
     // The question of the camera's functions page before it clears the storage switch.
+    {4691, {"时间范围是（5 - 30）秒,请重新输入", "The interval is 5 to 30 seconds; please enter it again.",
+            "時間範圍是（5 - 30）秒,請重新輸入"}},
     {4694, {"此设置将导致设备重启,而且需要重新打开IE", "This setting restarts the device, and the browser must be opened again",
             "此設置將導致設備重啟,而且需要重新打開IE"}},
     // The device log page's event names.

@@ -40,6 +40,7 @@ void CWidgetTextTarget::SetControlText(int32_t nControlId, const std::string& st
 
 bool ApplyDialogTexts(const LanguageDoc& document, const std::string& strModule,
                       const std::string& strDialogKey, QWidget* pDialog) {
+  if (pDialog != nullptr) pDialog->setProperty(kLanguageDialogProperty, QString::fromStdString(strDialogKey));
   CWidgetTextTarget target(pDialog);
   return document.ApplyDialogTexts(strModule, strDialogKey, target);
 }

@@ -18,6 +18,9 @@
 namespace NvrCommon {
 
 constexpr const char* kControlIdProperty = "controlId";
+// The language dialog whose rows a window's controls take, kept on the window where they are
+// applied (the window kit's convention), so that a check can compare each control with its row.
+constexpr const char* kLanguageDialogProperty = "languageDialog";
 
 void SetControlId(QWidget* pWidget, int32_t nControlId);
 
@@ -33,7 +36,7 @@ class CWidgetTextTarget : public IDialogTextTarget {
   QWidget* m_pDialog;
 };
 
-// LanguageDoc::ApplyDialogTexts on a Qt dialog.
+// LanguageDoc::ApplyDialogTexts on a Qt dialog; the dialog keeps the key as its language dialog.
 bool ApplyDialogTexts(const LanguageDoc& document, const std::string& strModule,
                       const std::string& strDialogKey, QWidget* pDialog);
 

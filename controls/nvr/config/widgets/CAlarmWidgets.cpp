@@ -20,6 +20,7 @@
 #include "CScheduleWidgets.h"
 #include "ConfigStore.h"
 #include "ConfigTexts.h"
+#include "ControlUtilities.h"
 
 namespace NvrConfig {
 
@@ -80,16 +81,18 @@ CMaskBoxesDialog::CMaskBoxesDialog(eKind eWhich, uint32_t dwMask, int32_t nCount
     const char* pszKey;
     const char* pszCaption;
     int32_t nOk, nCancel;
+    int32_t nAll;  // the label of the "all" box; the alarm output dialog's has no id of its own
   };
-  const tagLayout stLayout = eWhich == eKind::eAlarmOutputs    ? tagLayout{"IDD_LINKAGE_ALARMOUT_DLG", "联动报警输出", 799, 800}
-                             : eWhich == eKind::eRecordChannels ? tagLayout{"IDD_LINKAGE_RECORD_DLG", "联动录像通道", 760, 761}
-                                                                : tagLayout{"IDD_LINKAGE_SNAP_DLG", "联动通道拍照", 779, 780};
+  const tagLayout stLayout = eWhich == eKind::eAlarmOutputs ? tagLayout{"IDD_LINKAGE_ALARMOUT_DLG", "联动报警输出", 799, 800, 9002}
+                             : eWhich == eKind::eRecordChannels
+                                 ? tagLayout{"IDD_LINKAGE_RECORD_DLG", "联动录像通道", 760, 761, 7037}
+                                 : tagLayout{"IDD_LINKAGE_SNAP_DLG", "联动通道拍照", 779, 780, 7020};
   QString strCaption = QString::fromUtf8(stLayout.pszCaption);
   const std::map<int32_t, QString> mapTexts = DialogTexts(stLayout.pszKey, &strCaption);
   setWindowTitle(strCaption);
   auto* pLayout = new QVBoxLayout(this);
   auto* pGrid = new QGridLayout;
-  m_pAll = new QCheckBox(QString::fromUtf8("全"), this);
+  m_pAll = new QCheckBox(DialogText(mapTexts, stLayout.nAll, "全"), this);
   pGrid->addWidget(m_pAll, 0, 0);
   const int32_t nLimit = eWhich == eKind::eAlarmOutputs ? kMaxAlarmOutputs : kMaxChannels;
   for (int32_t n = 0; n < nLimit; ++n) {
@@ -113,8 +116,9 @@ CMaskBoxesDialog::CMaskBoxesDialog(eKind eWhich, uint32_t dwMask, int32_t nCount
     m_pCount = new QLineEdit(QString::number(m_pSnapshot->Capture().CapPicCount), this);
     m_pInterval = new QLineEdit(QString::number(m_pSnapshot->Capture().CapPicIntervalTime), this);
     m_pInterval->setEnabled(m_pSnapshot->IntervalEnabled());
-    pForm->addRow(QString::fromUtf8("抓拍次数:"), m_pCount);
-    pForm->addRow(QString::fromUtf8("时间间隔:"), m_pInterval);
+    // The two labels are statics without ids of their own; their rows go by 9003 and 9004.
+    pForm->addRow(DialogText(mapTexts, 9003, "抓拍次数:"), m_pCount);
+    pForm->addRow(DialogText(mapTexts, 9004, "时间间隔:"), m_pInterval);
     pLayout->addLayout(pForm);
     connect(m_pCount, &QLineEdit::textEdited, this, [this](const QString& strText) {
       const int32_t nShown = m_pSnapshot->TypeCount(strText.toStdString());
@@ -142,7 +146,8 @@ void CMaskBoxesDialog::Confirm() {
       m_fnError("IDS_ERROR");
       return;
     }
-    QMessageBox::critical(this, KeyText("IDS_ERROR"), QString::fromUtf8("时间范围是（5 - 30）秒,请重新输入"));
+    QMessageBox::critical(this, QString::fromUtf8(NvrCommon::LoadResString(4003).c_str()),
+                          QString::fromUtf8(NvrCommon::LoadResString(4691).c_str()));
     return;
   }
   accept();
@@ -185,7 +190,8 @@ CPtzDialog::CPtzDialog(const HandleExceptionStruct& stHandle, int32_t nChannels,
     const QString strKey = QStringLiteral("IDS_CAMERA_IMAGE_PAGE_FZ_%1").arg(n + 2, 3, 10, QLatin1Char('0'));
     m_pChannel->addItem(KeyText(strKey.toStdString()));
   }
-  pGrid->addWidget(new QLabel(QString::fromUtf8("通道"), this), 0, 0);
+  // The channel label is a static without an id of its own; its row goes by 9005.
+  pGrid->addWidget(new QLabel(DialogText(mapTexts, 9005, "通道"), this), 0, 0);
   pGrid->addWidget(m_pChannel, 0, 1);
   const struct {
     int32_t nId;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "CVideoSurface.h"
+#include "CWidgetTextTarget.h"
 #include "ConfigText.h"
 
 namespace NvrConfig {
@@ -24,23 +25,26 @@ constexpr int kDataRole = Qt::UserRole + 1;
 }  // namespace
 
 CSourceDeviceDialog::CSourceDeviceDialog(int32_t nSlot, QWidget* pParent) : QDialog(pParent), m_nSlot(nSlot) {
-  ApplyDialogCaption(*this, "IDD_SOURCE_DEVICE_DLG", QString::fromUtf8("视频源设备"));
   const tagSourceDeviceInput stShown = CChannelBindModel::SourceDevice(nSlot);
   auto* pForm = new QFormLayout(this);
-  auto edit = [&](const char* pszLabel, const std::string& strText) {
+  // The labels' rows in the language file go by the ids 9001 to 9005 of this dialog.
+  auto edit = [&](int32_t nLabelId, const char* pszLabel, const std::string& strText) {
     auto* pEdit = new QLineEdit(QString::fromStdString(strText), this);
-    pForm->addRow(QString::fromUtf8(pszLabel), pEdit);
+    auto* pLabel = new QLabel(QString::fromUtf8(pszLabel), this);
+    NvrCommon::SetControlId(pLabel, nLabelId);
+    pForm->addRow(pLabel, pEdit);
     return pEdit;
   };
-  m_pAddress = edit("设备地址:", stShown.strAddress);
-  m_pPort = edit("端口:", std::to_string(stShown.dwPort));
+  m_pAddress = edit(9001, "设备地址:", stShown.strAddress);
+  m_pPort = edit(9002, "端口:", std::to_string(stShown.dwPort));
   m_pPort->setValidator(new QIntValidator(0, 65535, m_pPort));
-  m_pUserName = edit("用户名:", stShown.strUserName);
-  m_pPassword = edit("密码:", stShown.strPassword);
+  m_pUserName = edit(9003, "用户名:", stShown.strUserName);
+  m_pPassword = edit(9004, "密码:", stShown.strPassword);
   m_pPassword->setEchoMode(QLineEdit::Password);
-  m_pChannels = edit("通道数:", std::to_string(stShown.dwChannels));
+  m_pChannels = edit(9005, "通道数:", std::to_string(stShown.dwChannels));
   m_pChannels->setValidator(new QIntValidator(0, kMaxSourceChannels, m_pChannels));
-  pForm->addRow(OkCancelButtons(this));
+  pForm->addRow(OkCancelButtons(this, 1, 2));
+  ApplyDialogCaption(*this, "IDD_SOURCE_DEVICE_DLG", QString::fromUtf8("视频源设备"));
 }
 
 void CSourceDeviceDialog::accept() {
@@ -63,18 +67,23 @@ std::function<bool(QWidget*, int32_t)>& SourceDeviceDialog() {
 }
 
 CChannelBindDialog::CChannelBindDialog(NCL::ICiu& ciu, QWidget* pParent) : QDialog(pParent) {
-  ApplyDialogCaption(*this, "IDD_CHANNEL_BIND_DLG", QString::fromUtf8("通道绑定配置"));
   auto* pLayout = new QHBoxLayout(this);
   auto* pSources = new QGroupBox(QString::fromUtf8("视频源设备列表"), this);
   auto* pLeft = new QVBoxLayout(pSources);
   m_pTree = new QTreeWidget(pSources);
   m_pTree->setHeaderHidden(true);
+  NvrCommon::SetControlId(pSources, 334);
+  NvrCommon::SetControlId(m_pTree, 311);
   pLeft->addWidget(m_pTree, 1);
   auto* pButtons = new QHBoxLayout();
   m_pAdd = new QPushButton(QString::fromUtf8("添加"), pSources);
   m_pModify = new QPushButton(QString::fromUtf8("修改"), pSources);
   m_pDelete = new QPushButton(QString::fromUtf8("删除"), pSources);
   m_pSave = new QPushButton(QString::fromUtf8("保存"), pSources);
+  NvrCommon::SetControlId(m_pAdd, 301);
+  NvrCommon::SetControlId(m_pModify, 302);
+  NvrCommon::SetControlId(m_pDelete, 303);
+  NvrCommon::SetControlId(m_pSave, 304);
   for (QPushButton* pButton : {m_pAdd, m_pModify, m_pDelete, m_pSave}) pButtons->addWidget(pButton);
   pLeft->addLayout(pButtons);
   pLayout->addWidget(pSources, 1);
@@ -84,14 +93,23 @@ CChannelBindDialog::CChannelBindDialog(NCL::ICiu& ciu, QWidget* pParent) : QDial
   auto* pGrid = new QGridLayout(pBinding);
   m_pDecoder = new QComboBox(pBinding);
   m_pSource = new QComboBox(pBinding);
-  pGrid->addWidget(new QLabel(QString::fromUtf8("解码通道"), pBinding), 0, 0);
+  NvrCommon::SetControlId(pBinding, 335);
+  NvrCommon::SetControlId(m_pDecoder, 273);
+  NvrCommon::SetControlId(m_pSource, 274);
+  auto* pDecoderLabel = new QLabel(QString::fromUtf8("解码通道"), pBinding);
+  auto* pSourceLabel = new QLabel(QString::fromUtf8("视频源通道"), pBinding);
+  NvrCommon::SetControlId(pDecoderLabel, 336);
+  NvrCommon::SetControlId(pSourceLabel, 7127);
+  pGrid->addWidget(pDecoderLabel, 0, 0);
   pGrid->addWidget(m_pDecoder, 0, 1);
-  pGrid->addWidget(new QLabel(QString::fromUtf8("视频源通道"), pBinding), 1, 0);
+  pGrid->addWidget(pSourceLabel, 1, 0);
   pGrid->addWidget(m_pSource, 1, 1);
   pRight->addWidget(pBinding);
   auto* pPicture = new QGroupBox(QString::fromUtf8("视频源图像"), this);
   auto* pPictureLayout = new QVBoxLayout(pPicture);
+  NvrCommon::SetControlId(pPicture, 337);
   m_pState = new QLabel(pPicture);
+  NvrCommon::SetControlId(m_pState, 7122);
   m_pPreview = new Platform::CVideoSurface(pPicture);
   m_pPreview->setMinimumSize(352, 288);
   pPictureLayout->addWidget(m_pState);
@@ -110,6 +128,7 @@ CChannelBindDialog::CChannelBindDialog(NCL::ICiu& ciu, QWidget* pParent) : QDial
   connect(m_pModify, &QPushButton::clicked, this, &CChannelBindDialog::ModifySource);
   connect(m_pDelete, &QPushButton::clicked, this, &CChannelBindDialog::DeleteSource);
   connect(m_pSave, &QPushButton::clicked, this, &QDialog::accept);
+  ApplyDialogCaption(*this, "IDD_CHANNEL_BIND_DLG", QString::fromUtf8("通道绑定配置"));
 
   FillTree(true);
   // The worker reports on its own thread; the result is shown on this one (and dropped once the

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "DaylightSaving.h"
+#include "ConfigText.h"
 #include "PageDialogs.h"
 
 namespace NvrConfig {
@@ -34,7 +35,8 @@ CDaylightSavingDialog::CDaylightSavingDialog(const DSTStruct& stRecord, QWidget*
     pEdit->setMaximumWidth(48);
     return pEdit;
   };
-  auto label = [this](const char* pszText) { return new QLabel(QString::fromUtf8(pszText), this); };
+  // The unit labels are statics without ids of their own; their rows go by 9001 to 9006.
+  auto label = [this](int32_t nId, const char* pszText) { return IdLabel(this, nId, pszText); };
   auto weekdays = [this] {
     auto* pList = new QComboBox(this);
     for (const auto& apszKey : kWeekdayKeys) pList->addItem(PageText(apszKey[0], apszKey[1]));
@@ -51,13 +53,14 @@ CDaylightSavingDialog::CDaylightSavingDialog(const DSTStruct& stRecord, QWidget*
     pGrid->addWidget(new QLabel(PageText(pszKey, pszDefault), this), nRow, 0);
     pMonth = digits();
     pNumber = digits();
-    pUnit = label("");
+    pUnit = new QLabel(this);
     pWeekday = weekdays();
     pHour = digits();
     pMinute = digits();
     int nColumn = 1;
-    for (QWidget* pWidget : std::initializer_list<QWidget*>{pMonth, label("月"), label("第"), pNumber, pUnit, pWeekday,
-                                                            pHour, label("时"), pMinute, label("分")}) {
+    for (QWidget* pWidget : std::initializer_list<QWidget*>{pMonth, label(9001, "月"), label(9002, "第"), pNumber, pUnit,
+                                                            pWeekday, pHour, label(9003, "时"), pMinute,
+                                                            label(9004, "分")}) {
       pGrid->addWidget(pWidget, nRow, nColumn++);
     }
   };
@@ -72,9 +75,10 @@ CDaylightSavingDialog::CDaylightSavingDialog(const DSTStruct& stRecord, QWidget*
   pGrid->addWidget(m_pDirection, 3, 1, 1, 2);
   m_pMinutes = digits();
   pGrid->addWidget(m_pMinutes, 3, 3);
-  pGrid->addWidget(label("分钟"), 3, 4);
-  pGrid->addWidget(label("（不能超过60分钟）"), 3, 5, 1, 4);
+  pGrid->addWidget(label(9005, "分钟"), 3, 4);
+  pGrid->addWidget(label(9006, "（不能超过60分钟）"), 3, 5, 1, 4);
   pGrid->addWidget(MakeOkCancel(this), 4, 0, 1, 11);
+  ApplyDialogCaption(*this, "IDD_SYS_COMMON_PARAM_XSZ", QString::fromUtf8("夏时制设置"));
 
   m_pForm->setCurrentIndex(DstFormOf(m_stRecord));
   ShowInForm(m_pForm->currentIndex());

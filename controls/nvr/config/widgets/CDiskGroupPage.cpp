@@ -70,10 +70,12 @@ bool CDiskEventWait::Expired(std::chrono::steady_clock::time_point now, bool bDe
 CGroupChannelDialog::CGroupChannelDialog(QWidget* pParent) : QDialog(pParent) {
   auto* pGrid = new QGridLayout(this);
   const char* apszRows[3] = {"普通盘组", "报警盘组", "冗于盘组"};
-  pGrid->addWidget(new QLabel(QStringLiteral("全"), this), 0, 1);
+  // The column and row labels are statics without ids of their own; their rows go by 9001 ("all")
+  // and 9002 to 9004 (the three group types).
+  pGrid->addWidget(IdLabel(this, 9001, "全"), 0, 1);
   for (int n = 0; n < 16; ++n) pGrid->addWidget(new QLabel(QString::number(n + 1), this), 0, n + 2);
   for (int r = 0; r < 3; ++r) {
-    pGrid->addWidget(new QLabel(QString::fromUtf8(apszRows[r]), this), r + 1, 0);
+    pGrid->addWidget(IdLabel(this, 9002 + r, apszRows[r]), r + 1, 0);
     m_apAll[r] = new QCheckBox(this);
     m_apAll[r]->setTristate(r != 0);
     NvrCommon::SetControlId(m_apAll[r], 1040 + 17 * r);

@@ -7,6 +7,7 @@
 #include <QTimeEdit>
 
 #include "ConfigStore.h"
+#include "CWidgetTextTarget.h"
 #include "ConfigText.h"
 
 namespace NvrConfig {
@@ -16,6 +17,10 @@ namespace {
 constexpr eChromaValue kValues[4] = {eChromaValue::eBrightness, eChromaValue::eHue, eChromaValue::eSaturation,
                                      eChromaValue::eContrast};
 const char* const kLabels[4] = {"亮度:", "色调:", "饱和度:", "对比度:"};
+// The control ids of the labels, sliders and value statics, in the order of kValues.
+constexpr int32_t kLabelIds[4] = {7263, 7264, 7265, 7266};
+constexpr int32_t kSliderIds[4] = {372, 373, 374, 246};
+constexpr int32_t kValueIds[4] = {375, 376, 377, 378};
 
 QTime TimeOf(int32_t nSeconds) {
   if (nSeconds >= 86400) return QTime(23, 59, 59);
@@ -27,9 +32,9 @@ QTime TimeOf(int32_t nSeconds) {
 
 CDisplayParamDialog::CDisplayParamDialog(const ChromaStruct& stChroma, QWidget* pParent)
     : QDialog(pParent), m_stChroma(stChroma) {
-  ApplyDialogCaption(*this, "IDD_CAMERA_DISPLAY_PARAM_DLG", QString::fromUtf8("显示图像参数"));
   auto* pGrid = new QGridLayout(this);
   m_pSection = new QComboBox(this);
+  NvrCommon::SetControlId(m_pSection, 368);
   const char* const kSections[] = {"IDS_CAMERA_IMAGE_PAGE_DISPLAYPARAM_01", "IDS_CAMERA_IMAGE_PAGE_DISPLAYPARAM_02",
                                    "IDS_CAMERA_IMAGE_PAGE_DISPLAYPARAM_03", "IDS_CAMERA_IMAGE_PAGE_DISPLAYPARAM_04"};
   for (int32_t s = 0; s < kShownChromaSections; ++s)
@@ -38,20 +43,28 @@ CDisplayParamDialog::CDisplayParamDialog(const ChromaStruct& stChroma, QWidget* 
   m_pStart->setDisplayFormat(QStringLiteral("HH:mm:00"));
   m_pStop = new QTimeEdit(this);
   m_pStop->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  NvrCommon::SetControlId(m_pStart, 369);
+  NvrCommon::SetControlId(m_pStop, 371);
   auto* pSectionLabel = new QLabel(QString::fromUtf8("时间段:"), this);
+  NvrCommon::SetControlId(pSectionLabel, 3111);
   pGrid->addWidget(pSectionLabel, 0, 0);
   pGrid->addWidget(m_pSection, 0, 1);
   pGrid->addWidget(m_pStart, 0, 2);
   auto* pDash = new QLabel(QStringLiteral("----"), this);
+  NvrCommon::SetControlId(pDash, 370);
   pGrid->addWidget(pDash, 0, 3);
   pGrid->addWidget(m_pStop, 0, 4);
   for (int32_t i = 0; i < 4; ++i) {
     m_apSliders[i] = new QSlider(Qt::Horizontal, this);
     m_apSliders[i]->setRange(0, ChromaMaximum(kValues[i]));
     m_apSliders[i]->setPageStep(1);
+    NvrCommon::SetControlId(m_apSliders[i], kSliderIds[i]);
     m_apValues[i] = new QLabel(this);
     m_apValues[i]->setMinimumWidth(30);
-    pGrid->addWidget(new QLabel(QString::fromUtf8(kLabels[i]), this), 1 + i, 0);
+    NvrCommon::SetControlId(m_apValues[i], kValueIds[i]);
+    auto* pLabel = new QLabel(QString::fromUtf8(kLabels[i]), this);
+    NvrCommon::SetControlId(pLabel, kLabelIds[i]);
+    pGrid->addWidget(pLabel, 1 + i, 0);
     pGrid->addWidget(m_apSliders[i], 1 + i, 1, 1, 3);
     pGrid->addWidget(m_apValues[i], 1 + i, 4);
     // Every change of the value stores it, whether by mouse or keyboard.
@@ -61,7 +74,8 @@ CDisplayParamDialog::CDisplayParamDialog(const ChromaStruct& stChroma, QWidget* 
         SetChromaValue(*pSection, kValues[i], nValue);
     });
   }
-  pGrid->addWidget(OkCancelButtons(this), 5, 0, 1, 5);
+  pGrid->addWidget(OkCancelButtons(this, 753, 754), 5, 0, 1, 5);
+  ApplyDialogCaption(*this, "IDD_CAMERA_DISPLAY_PARAM_DLG", QString::fromUtf8("显示图像参数"));
   connect(m_pSection, &QComboBox::currentIndexChanged, this, [this] { ShowSection(); });
   connect(m_pStart, &QTimeEdit::timeChanged, this, [this](QTime stTime) {
     ChromaSecStruct* pSection = Section();

@@ -26,10 +26,11 @@ CMaintainPage::CMaintainPage(QWidget* pParent, FnBlock fnBlock, std::function<vo
                                                          {"IDS_DEVICE_MAINTAIN_PAGE_MODE03", "每周"},
                                                          {"IDS_DEVICE_MAINTAIN_PAGE_MODE04", "一次"}};
   for (const auto& [pszKey, pszDefault] : aModes) m_pMode->addItem(PageText(pszKey, pszDefault));
-  pGrid->addWidget(new QLabel(QStringLiteral("维护模式:"), this), 0, 0);
+  // The mode label has no id of its own in the page's layout; its row goes by 9001.
+  pGrid->addWidget(IdLabel(this, 9001, "维护模式:"), 0, 0);
   pGrid->addWidget(m_pMode, 0, 1);
 
-  m_pWeekLabel = new QLabel(QStringLiteral("周计划:"), this);
+  m_pWeekLabel = new QLabel(QString::fromUtf8("周计划:"), this);
   NvrCommon::SetControlId(m_pWeekLabel, 3103);
   auto* pDays = new QHBoxLayout;
   const char* apszDays[7] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};

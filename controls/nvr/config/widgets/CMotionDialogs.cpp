@@ -14,20 +14,30 @@
 #include "CAlarmWidgets.h"
 #include "CScheduleWidgets.h"
 #include "ConfigStore.h"
+#include "CWidgetTextTarget.h"
 #include "ConfigText.h"
 
 namespace NvrConfig {
 
 namespace {
 
-// The arming row: its label, the arming mode list and the schedule button.
-QHBoxLayout* ArmingRow(QWidget* pParent, QComboBox*& pArming, QPushButton*& pSchedule) {
+// The group box of the linked actions has no id of its own in the dialogs' layouts; its row in the
+// language file goes by this one.
+constexpr int32_t kLinkageGroupId = 9001;
+
+// The arming row: its label (a static, id -1), the arming mode list and the schedule button.
+QHBoxLayout* ArmingRow(QWidget* pParent, int32_t nListId, int32_t nScheduleId, QComboBox*& pArming,
+                       QPushButton*& pSchedule) {
   auto* pRow = new QHBoxLayout();
   pArming = new QComboBox(pParent);
+  NvrCommon::SetControlId(pArming, nListId);
   pArming->addItem(LanguageText("IDS_ALARM_DEFEND_TIME_01", QString::fromUtf8("全天布防")));
   pArming->addItem(LanguageText("IDS_ALARM_DEFEND_TIME_02", QString::fromUtf8("按时间布防")));
   pSchedule = new QPushButton(QString::fromUtf8("设置"), pParent);
-  pRow->addWidget(new QLabel(QString::fromUtf8("布防时间:"), pParent));
+  NvrCommon::SetControlId(pSchedule, nScheduleId);
+  auto* pLabel = new QLabel(QString::fromUtf8("布防时间:"), pParent);
+  NvrCommon::SetControlId(pLabel, -1);
+  pRow->addWidget(pLabel);
   pRow->addWidget(pArming);
   pRow->addWidget(pSchedule);
   return pRow;
@@ -75,12 +85,14 @@ tagLinkageDialogs& LinkageDialogs() {
   return s_stDialogs;
 }
 
-CActionBoxes::CActionBoxes(HandleExceptionStruct& stActions, std::initializer_list<tagAction> actions, QWidget* pParent)
+CActionBoxes::CActionBoxes(HandleExceptionStruct& stActions, std::initializer_list<tagAction> actions,
+                           const tagOutputIds& stOutputIds, QWidget* pParent)
     : QWidget(pParent), m_stActions(stActions) {
   auto* pLayout = new QGridLayout(this);
   int32_t nRow = 0;
   for (const tagAction& stAction : actions) {
     auto* pBox = new QCheckBox(QString::fromUtf8(stAction.pszText), this);
+    NvrCommon::SetControlId(pBox, stAction.nControlId);
     pBox->setChecked((m_stActions.HandleType & stAction.dwBit) != 0);
     pLayout->addWidget(pBox, nRow / 2, nRow % 2);
     ++nRow;
@@ -93,11 +105,13 @@ CActionBoxes::CActionBoxes(HandleExceptionStruct& stActions, std::initializer_li
   }
   nRow = (nRow + 1) / 2;
   m_pOutputSwitch = new QCheckBox(QString::fromUtf8("联动报警输出"), this);
+  NvrCommon::SetControlId(m_pOutputSwitch, stOutputIds.nSwitch);
   m_pOutputSwitch->setChecked((m_stActions.HandleType & kActionAlarmOutputs) != 0);
   pLayout->addWidget(m_pOutputSwitch, nRow, 0, 1, 2);
   auto* pOutputs = new QHBoxLayout();
   for (int32_t j = 0; j < 8; ++j) {
     m_apOutputs[j] = new QCheckBox(QString::number(j + 1), this);
+    NvrCommon::SetControlId(m_apOutputs[j], stOutputIds.anOutputs[j]);
     pOutputs->addWidget(m_apOutputs[j]);
     connect(m_apOutputs[j], &QCheckBox::clicked, this, [this, j](bool bOn) { SetAlarmOutput(m_stActions, j, bOn); });
   }
@@ -126,7 +140,6 @@ void CActionBoxes::ShowOutputs() {
 
 CMotionAreaDialog::CMotionAreaDialog(NCL::Channel* pChannel, const MotionStruct& stMotion, QWidget* pParent)
     : QDialog(pParent) {
-  ApplyDialogCaption(*this, "IDD_CAMERA_MOVE_AREA_DLG", QString::fromUtf8("侦测区域"));
   constexpr int32_t kWidth = 660;
   constexpr int32_t kHeight = 576;
   auto* pLayout = new QVBoxLayout(this);
@@ -136,33 +149,40 @@ CMotionAreaDialog::CMotionAreaDialog(NCL::Channel* pChannel, const MotionStruct&
   // The cells fill the window; the dialog's buttons sit in the 36 pixels below.
   m_pWindow->Grid().Load(stMotion, kWidth, kHeight);
   pLayout->addWidget(m_pWindow);
-  pLayout->addWidget(OkCancelButtons(this));
+  pLayout->addWidget(OkCancelButtons(this, 413, 414));
+  ApplyDialogCaption(*this, "IDD_CAMERA_MOVE_AREA_DLG", QString::fromUtf8("侦测区域"));
   m_pWindow->StartPreview(pChannel);
 }
 
 CMotionSetDialog::CMotionSetDialog(NCL::Channel* pChannel, MotionStruct& stMotion, QWidget* pParent)
     : QDialog(pParent), m_pChannel(pChannel), m_stMotion(stMotion) {
-  ApplyDialogCaption(*this, "IDD_CAMERA_MOVE_SET_DLG", QString::fromUtf8("移动侦测处理"));
   auto* pLayout = new QVBoxLayout(this);
-  QHBoxLayout* pTop = ArmingRow(this, m_pArming, m_pSchedule);
+  QHBoxLayout* pTop = ArmingRow(this, 417, 418, m_pArming, m_pSchedule);
   m_pArea = new QPushButton(QString::fromUtf8("区域设置"), this);
+  NvrCommon::SetControlId(m_pArea, 416);
   pTop->insertWidget(0, m_pArea);
   pLayout->addLayout(pTop);
   auto* pGroup = new QGroupBox(QString::fromUtf8("联动处理方式"), this);
+  NvrCommon::SetControlId(pGroup, kLinkageGroupId);
   auto* pGroupLayout = new QVBoxLayout(pGroup);
   m_pActions = new CActionBoxes(m_stMotion.HandleException,
-                                {{kActionMonitor, "联动屏幕显示"}, {kActionSound, "声音告警"}, {kActionRecord, "通道录像"},
-                                 {kActionAlarmCentre, "上传报警中心"}, {kActionPtz, "PTZ"}, {kActionEmail, "E-Mail联动"}},
-                                pGroup);
+                                {{kActionMonitor, 7108, "联动屏幕显示"}, {kActionSound, 419, "声音告警"},
+                                 {kActionRecord, 264, "通道录像"}, {kActionAlarmCentre, 420, "上传报警中心"},
+                                 {kActionPtz, 422, "PTZ"}, {kActionEmail, 421, "E-Mail联动"}},
+                                {424, {428, 429, 430, 431, 434, 435, 436, 437}}, pGroup);
   pGroupLayout->addWidget(m_pActions);
   auto* pLinkage = new QHBoxLayout();
   m_pMonitor = new QPushButton(QString::fromUtf8("屏幕显示"), pGroup);
   m_pRecord = new QPushButton(QString::fromUtf8("录像通道"), pGroup);
   m_pPtz = new QPushButton(QStringLiteral("PTZ"), pGroup);
+  NvrCommon::SetControlId(m_pMonitor, 7109);
+  NvrCommon::SetControlId(m_pRecord, 427);
+  NvrCommon::SetControlId(m_pPtz, 425);
   for (QPushButton* pButton : {m_pMonitor, m_pRecord, m_pPtz}) pLinkage->addWidget(pButton);
   pGroupLayout->addLayout(pLinkage);
   pLayout->addWidget(pGroup);
-  pLayout->addWidget(OkCancelButtons(this));
+  pLayout->addWidget(OkCancelButtons(this, 432, 433));
+  ApplyDialogCaption(*this, "IDD_CAMERA_MOVE_SET_DLG", QString::fromUtf8("移动侦测处理"));
 
   m_pArming->setCurrentIndex(ArmingPosition(m_stMotion.MotionTime));
   m_pSchedule->setEnabled(m_pArming->currentIndex() != 0);
@@ -221,20 +241,22 @@ void CMotionSetDialog::accept() {
 }
 
 CVideoLossDialog::CVideoLossDialog(VILostStruct& stLoss, QWidget* pParent) : QDialog(pParent), m_stLoss(stLoss) {
-  ApplyDialogCaption(*this, "IDD_CAMERA_LOSE_SET_LOG", QString::fromUtf8("视频丢失处理"));
   auto* pLayout = new QVBoxLayout(this);
-  pLayout->addLayout(ArmingRow(this, m_pArming, m_pSchedule));
+  pLayout->addLayout(ArmingRow(this, 395, 396, m_pArming, m_pSchedule));
   auto* pGroup = new QGroupBox(QString::fromUtf8("联动处理方式"), this);
+  NvrCommon::SetControlId(pGroup, kLinkageGroupId);
   auto* pGroupLayout = new QVBoxLayout(pGroup);
   m_pActions = new CActionBoxes(m_stLoss.HandleException,
-                                {{kActionSound, "声音告警"}, {kActionAlarmCentre, "上传报警中心"},
-                                 {kActionEmail, "E-Mail联动"}, {kActionPtz, "PTZ"}},
-                                pGroup);
+                                {{kActionSound, 397, "声音告警"}, {kActionAlarmCentre, 398, "上传报警中心"},
+                                 {kActionEmail, 399, "E-Mail联动"}, {kActionPtz, 400, "PTZ"}},
+                                {402, {403, 404, 405, 406, 409, 410, 411, 412}}, pGroup);
   pGroupLayout->addWidget(m_pActions);
   m_pPtz = new QPushButton(QStringLiteral("PTZ"), pGroup);
+  NvrCommon::SetControlId(m_pPtz, 401);
   pGroupLayout->addWidget(m_pPtz);
   pLayout->addWidget(pGroup);
-  pLayout->addWidget(OkCancelButtons(this));
+  pLayout->addWidget(OkCancelButtons(this, 407, 408));
+  ApplyDialogCaption(*this, "IDD_CAMERA_LOSE_SET_LOG", QString::fromUtf8("视频丢失处理"));
 
   // The list shows the State read from the device; it is written only when the user chooses.
   m_pArming->setCurrentIndex(ArmingPosition(m_stLoss.VILostTime));

@@ -38,9 +38,16 @@ class CActionBoxes : public QWidget {
  public:
   struct tagAction {
     uint32_t dwBit;
+    int32_t nControlId;
     const char* pszText;
   };
-  CActionBoxes(HandleExceptionStruct& stActions, std::initializer_list<tagAction> actions, QWidget* pParent);
+  // The control ids of the alarm output switch and of the eight output boxes.
+  struct tagOutputIds {
+    int32_t nSwitch;
+    int32_t anOutputs[8];
+  };
+  CActionBoxes(HandleExceptionStruct& stActions, std::initializer_list<tagAction> actions,
+               const tagOutputIds& stOutputIds, QWidget* pParent);
   QCheckBox* Box(uint32_t dwBit) const;
   QCheckBox* m_apOutputs[8] = {};
   QCheckBox* m_pOutputSwitch = nullptr;

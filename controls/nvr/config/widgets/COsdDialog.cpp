@@ -7,6 +7,7 @@
 
 #include "ConfigStore.h"
 #include "FontChooser.h"
+#include "ConfigText.h"
 #include "PageDialogs.h"
 
 namespace NvrConfig {
@@ -15,18 +16,20 @@ COsdDialog::COsdDialog(const OSDCfgStruct& stRecord, QWidget* pParent) : QDialog
   setObjectName("OsdDialog");
   setWindowTitle(DialogCaption("IDD_CAMERA_OSD_SET_LOG", "OSD"));
   auto* pForm = new QFormLayout(this);
-  auto addEdit = [&](const char* pszLabel, int32_t nValue) {
+  // The four labels are statics without ids of their own; their rows go by 9001 to 9004.
+  auto addEdit = [&](int32_t nLabelId, const char* pszLabel, int32_t nValue) {
     auto* pEdit = new QLineEdit(QString::number(nValue), this);
     pEdit->setValidator(new QIntValidator(0, 999999, pEdit));
     pEdit->setMaxLength(255);
-    pForm->addRow(QString::fromUtf8(pszLabel), pEdit);
+    pForm->addRow(IdLabel(this, nLabelId, pszLabel), pEdit);
     return pEdit;
   };
-  m_pNameX = addEdit("名称坐标X", stRecord.NameTopLeftX);
-  m_pNameY = addEdit("名称坐标Y", stRecord.NameTopLeftY);
-  m_pTimeX = addEdit("时间坐标X", stRecord.TimeTopLeftX);
-  m_pTimeY = addEdit("时间坐标Y", stRecord.TimeTopLeftY);
+  m_pNameX = addEdit(9001, "名称坐标X", stRecord.NameTopLeftX);
+  m_pNameY = addEdit(9002, "名称坐标Y", stRecord.NameTopLeftY);
+  m_pTimeX = addEdit(9003, "时间坐标X", stRecord.TimeTopLeftX);
+  m_pTimeY = addEdit(9004, "时间坐标Y", stRecord.TimeTopLeftY);
   pForm->addRow(MakeOkCancel(this));
+  ApplyDialogCaption(*this, "IDD_CAMERA_OSD_SET_LOG", QStringLiteral("OSD"));
 }
 
 void COsdDialog::accept() {

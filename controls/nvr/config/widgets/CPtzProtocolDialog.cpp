@@ -67,11 +67,12 @@ CPtzProtocolDialog::CPtzProtocolDialog(NCL::ICiu& ciu, int32_t hUser, PTZProCfgS
   pOk->setDefault(true);
   auto* pExit = new QPushButton(QStringLiteral("退出"), this);
   NvrCommon::SetControlId(pExit, 534);
-  pGrid->addWidget(new QLabel(QStringLiteral("云台协议目录:"), this), 0, 0);
+  // The three labels are statics without ids of their own; their rows go by 9001 to 9003.
+  pGrid->addWidget(IdLabel(this, 9001, "云台协议目录:"), 0, 0);
   pGrid->addWidget(m_pFolder, 0, 1, 1, 2);
   pGrid->addWidget(pChoose, 0, 3);
-  pGrid->addWidget(new QLabel(QStringLiteral("已安装的协议"), this), 1, 0);
-  pGrid->addWidget(new QLabel(QStringLiteral("待安装的协议"), this), 1, 2);
+  pGrid->addWidget(IdLabel(this, 9002, "已安装的协议"), 1, 0);
+  pGrid->addWidget(IdLabel(this, 9003, "待安装的协议"), 1, 2);
   pGrid->addWidget(m_pInstalled, 2, 0, 2, 1);
   pGrid->addWidget(m_pRemove, 2, 1);
   pGrid->addWidget(m_pAdd, 3, 1);

@@ -56,10 +56,11 @@ CRecordValueDialog::CRecordValueDialog(eKind eWhich, int32_t nChannel, int32_t n
   auto* pGrid = new QGridLayout(this);
   m_pEdit = new QLineEdit(this);
   m_pEdit->setMaxLength(255);
-  pGrid->addWidget(new QLabel(bBitrate ? QString::fromUtf8("码率上限:") : text(7267, "延迟时间:"), this), 0, 0);
+  // The bit-rate dialog's three statics have no ids of their own; their rows go by 9001 to 9003.
+  pGrid->addWidget(new QLabel(bBitrate ? text(9001, "码率上限:") : text(7267, "延迟时间:"), this), 0, 0);
   pGrid->addWidget(m_pEdit, 0, 1);
-  pGrid->addWidget(new QLabel(bBitrate ? QString::fromUtf8("千比特/秒") : text(7268, "秒"), this), 0, 2);
-  pGrid->addWidget(new QLabel(bBitrate ? QString::fromUtf8("输入范围为128~10240") : text(7269, "输入范围为10~300"), this),
+  pGrid->addWidget(new QLabel(bBitrate ? text(9002, "千比特/秒") : text(7268, "秒"), this), 0, 2);
+  pGrid->addWidget(new QLabel(bBitrate ? text(9003, "输入范围为128~10240") : text(7269, "输入范围为10~300"), this),
                    1, 0, 1, 3);
   m_pOk = new QPushButton(text(bBitrate ? 1 : 3, "确定"), this);
   m_pOk->setDefault(true);

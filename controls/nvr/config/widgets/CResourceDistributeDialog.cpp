@@ -16,7 +16,8 @@ namespace NvrConfig {
 CResourceDistributeDialog::CResourceDistributeDialog(QWidget* pParent) : QDialog(pParent) {
   setWindowTitle(QStringLiteral("资源分配模式设定"));
   auto* pGrid = new QGridLayout(this);
-  pGrid->addWidget(new QLabel(QStringLiteral("模式"), this), 0, 0);
+  // The mode label is a static without an id of its own; its row goes by 9001.
+  pGrid->addWidget(IdLabel(this, 9001, "模式"), 0, 0);
   m_pMode = new QComboBox(this);
   NvrCommon::SetControlId(m_pMode, 7090);
   pGrid->addWidget(m_pMode, 0, 1, 1, 7);

@@ -15,6 +15,7 @@
 #include "ActiveDeviceContext.h"
 #include "ConfigStore.h"
 #include "ConfigTexts.h"
+#include "ControlUtilities.h"
 #include "ICiu.h"
 
 namespace NvrConfig {
@@ -128,12 +129,14 @@ CArmingScheduleDialog::CArmingScheduleDialog(QWidget* pParent) : CButtonOnlyDial
   QString strCaption = QString::fromUtf8("布防时间");
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_DISPOSE_TIME_DLG", &strCaption);
   setWindowTitle(strCaption);
+  // The day names are the string table's (4412 Sunday, 4406 to 4411 Monday to Saturday), in the
+  // session's language.
+  auto day = [](uint32_t dwId) { return QString::fromStdString(NvrCommon::LoadResString(dwId)); };
   m_pGrid = new CScheduleGridWidget(eGridDivision::eFractional, {kWhite}, kBlue,
-                                    {QString::fromUtf8("星期日"), QString::fromUtf8("星期一"), QString::fromUtf8("星期二"),
-                                     QString::fromUtf8("星期三"), QString::fromUtf8("星期四"), QString::fromUtf8("星期五"),
-                                     QString::fromUtf8("星期六")},
-                                    this);
-  m_pLegend = new CScheduleLegend({{1, kBlue, QString::fromUtf8("布防")}, {0, kWhite, QString::fromUtf8("不布防")}}, this);
+                                    {day(4412), day(4406), day(4407), day(4408), day(4409), day(4410), day(4411)}, this);
+  // The legend's two entries are statics without ids of their own; their rows go by 9001 and 9002.
+  m_pLegend = new CScheduleLegend({{1, kBlue, DialogText(mapTexts, 9001, "布防")}, {0, kWhite, DialogText(mapTexts, 9002, "不布防")}},
+                                  this);
   connect(m_pLegend, &CScheduleLegend::chosen, this, [this](int nValue) { m_pGrid->Grid().SetTool(nValue); });
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addWidget(m_pGrid);

@@ -62,12 +62,13 @@ CEmailAdvanceDialog::CEmailAdvanceDialog(QWidget* pParent) : QDialog(pParent) {
   m_pTls = new QComboBox(this);
   NvrCommon::SetControlId(m_pTls, 274);
   FillBox(m_pTls, {{"IDS_IDS_SYS_NET_PAGE_XDSL_02", "关闭"}, {"IDS_IDS_SYS_NET_PAGE_XDSL_01", "开启"}});
-  pForm->addRow(QStringLiteral("端口"), m_pPort);
-  pForm->addRow(QStringLiteral("身份验证"), m_pAuth);
-  pForm->addRow(QStringLiteral("安全连接"), m_pTls);
+  // The three labels are statics without ids of their own; their rows go by 9001 to 9003.
+  pForm->addRow(IdLabel(this, 9001, "端口"), m_pPort);
+  pForm->addRow(IdLabel(this, 9002, "身份验证"), m_pAuth);
+  pForm->addRow(IdLabel(this, 9003, "安全连接"), m_pTls);
   auto* pButtons = new QDialogButtonBox(this);
-  QPushButton* pOk = pButtons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  QPushButton* pCancel = pButtons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  QPushButton* pOk = pButtons->addButton(QString::fromUtf8("确定"), QDialogButtonBox::AcceptRole);
+  QPushButton* pCancel = pButtons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
   NvrCommon::SetControlId(pOk, 7056);
   NvrCommon::SetControlId(pCancel, 7057);
   pForm->addRow(pButtons);

@@ -84,7 +84,7 @@ CExportDialog::CExportDialog(NCL::ICiu& ciu, int32_t hUser, QWidget* pParent)
     : QDialog(pParent), m_run(ciu, hUser),
       m_reports(PostingSink(this, [](CExportDialog* pDialog, int64_t nLength, int64_t) { pDialog->OnBlock(nLength); })) {
   m_fnNow = &PcLocalTime;
-  setWindowTitle(QStringLiteral("导出系统参数"));
+  setWindowTitle(QString::fromUtf8("导出系统参数"));
   auto* pGrid = new QGridLayout(this);
   m_pFolder = new QLineEdit(this);
   NvrCommon::SetControlId(m_pFolder, 525);
@@ -97,13 +97,13 @@ CExportDialog::CExportDialog(NCL::ICiu& ciu, int32_t hUser, QWidget* pParent)
   m_pBrowse = MakeButton(this, 526, "浏览");
   m_pStart = MakeButton(this, 527, "开始导出");
   m_pStop = MakeButton(this, 528, "终止导出");
-  pGrid->addWidget(new QLabel(QStringLiteral("导出文件路径:"), this), 0, 0);
+  pGrid->addWidget(IdLabel(this, 7257, "导出文件路径:"), 0, 0);
   pGrid->addWidget(m_pFolder, 0, 1);
   pGrid->addWidget(m_pBrowse, 0, 2);
-  pGrid->addWidget(new QLabel(QStringLiteral("状    态:"), this), 1, 0);
+  pGrid->addWidget(IdLabel(this, 7214, "状    态:"), 1, 0);
   pGrid->addWidget(m_pStatus, 1, 1);
   pGrid->addWidget(m_pStart, 1, 2);
-  pGrid->addWidget(new QLabel(QStringLiteral("进    度:"), this), 2, 0);
+  pGrid->addWidget(IdLabel(this, 7256, "进    度:"), 2, 0);
   pGrid->addWidget(m_pReceived, 2, 1);
   pGrid->addWidget(m_pStop, 2, 2);
   ApplyPageTexts(this, "IDD_DEVICE_OUTPORT_DLG");
@@ -189,13 +189,13 @@ CUploadDialog::CUploadDialog(eKind eWhich, NCL::ICiu& ciu, int32_t hUser, QWidge
   m_pBrowse = MakeButton(this, m_kind.anIds[3], m_kind.apszButtons[0]);
   m_pStart = MakeButton(this, m_kind.anIds[4], m_kind.apszButtons[1]);
   m_pStop = MakeButton(this, m_kind.anIds[5], m_kind.apszButtons[2]);
-  pGrid->addWidget(new QLabel(eWhich == eKind::eImport ? QStringLiteral("导入文件:") : QStringLiteral("升级文件:"), this), 0, 0);
+  pGrid->addWidget(eWhich == eKind::eImport ? IdLabel(this, 7255, "导入文件:") : IdLabel(this, 7258, "升级文件:"), 0, 0);
   pGrid->addWidget(m_pPath, 0, 1);
   pGrid->addWidget(m_pBrowse, 0, 2);
-  pGrid->addWidget(new QLabel(QStringLiteral("状    态:"), this), 1, 0);
+  pGrid->addWidget(IdLabel(this, 7214, "状    态:"), 1, 0);
   pGrid->addWidget(m_pStatus, 1, 1);
   pGrid->addWidget(m_pStart, 1, 2);
-  pGrid->addWidget(new QLabel(QStringLiteral("进    度:"), this), 2, 0);
+  pGrid->addWidget(IdLabel(this, 7256, "进    度:"), 2, 0);
   pGrid->addWidget(m_pProgress, 2, 1);
   pGrid->addWidget(m_pStop, 2, 2);
   ApplyPageTexts(this, m_kind.pszDialogKey);

@@ -10,8 +10,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "ActiveDeviceContext.h"
 #include "ConfigStore.h"
+#include "CWidgetTextTarget.h"
 #include "ConfigText.h"
 
 namespace NvrConfig {
@@ -40,7 +43,6 @@ constexpr int32_t kFirstRemoteRow = 4;
 
 CUserAddDialog::CUserAddDialog(const UserStruct* pUser, const std::string& strLogin, QWidget* pParent)
     : QDialog(pParent), m_bAddMode(pUser == nullptr || pUser->Valid != 1), m_pRecord(std::make_unique<UserStruct>()) {
-  ApplyDialogCaption(*this, "IDD_USER_ADV_INFO_DLG", QString::fromUtf8("用户"));
   auto* pForm = new QFormLayout(this);
   m_pName = new QLineEdit(this);
   m_pName->setMaxLength(16);
@@ -58,14 +60,26 @@ CUserAddDialog::CUserAddDialog(const UserStruct* pUser, const std::string& strLo
   m_pMac->setMaxLength(17);
   m_pEnabled = new QComboBox(this);
   OffOn(m_pEnabled);
-  pForm->addRow(QString::fromUtf8("用户名:"), m_pName);
-  pForm->addRow(QString::fromUtf8("密码:"), m_pPassword);
-  pForm->addRow(QString::fromUtf8("确认密码:"), m_pConfirm);
-  pForm->addRow(QString::fromUtf8("E-Mail:"), m_pEmail);
-  pForm->addRow(QString::fromUtf8("MAC绑定:"), m_pBinding);
-  pForm->addRow(QString::fromUtf8("MAC地址:"), m_pMac);
-  pForm->addRow(QString::fromUtf8("启用:"), m_pEnabled);
-  pForm->addRow(OkCancelButtons(this));
+  NvrCommon::SetControlId(m_pName, 860);
+  NvrCommon::SetControlId(m_pPassword, 861);
+  NvrCommon::SetControlId(m_pConfirm, 862);
+  NvrCommon::SetControlId(m_pEmail, 863);
+  NvrCommon::SetControlId(m_pBinding, 864);
+  NvrCommon::SetControlId(m_pMac, 285);
+  NvrCommon::SetControlId(m_pEnabled, 278);
+  // The field labels are statics without ids of their own; their rows go by 9001 to 9007.
+  const std::pair<const char*, QWidget*> aFields[] = {{"用户名:", m_pName},    {"密码:", m_pPassword},
+                                                      {"确认密码:", m_pConfirm}, {"E-Mail:", m_pEmail},
+                                                      {"MAC绑定:", m_pBinding}, {"MAC地址:", m_pMac},
+                                                      {"启用:", m_pEnabled}};
+  int32_t nLabelId = 9001;
+  for (const auto& [pszLabel, pField] : aFields) {
+    auto* pLabel = new QLabel(QString::fromUtf8(pszLabel), this);
+    NvrCommon::SetControlId(pLabel, nLabelId++);
+    pForm->addRow(pLabel, pField);
+  }
+  pForm->addRow(OkCancelButtons(this, 858, 859));
+  ApplyDialogCaption(*this, "IDD_USER_ADV_INFO_DLG", QString::fromUtf8("用户"));
   m_pMac->setEnabled(false);
 
   if (!m_bAddMode) {
@@ -126,35 +140,63 @@ void CUserAddDialog::accept() {
 CUserRightsDialog::CUserRightsDialog(const UserRightStruct& stRights, bool bAdvanced, bool bDefaultAccount,
                                      int32_t nChannels, QWidget* pParent)
     : QDialog(pParent), m_stRights(stRights), m_bAdvanced(bAdvanced), m_nChannels(ClampCount(nChannels, kMaxChannels)) {
-  ApplyDialogCaption(*this, bAdvanced ? "IDD_USER_ADV_RIGHT_DLG" : "IDD_USER_NOM_RIGHT_DLG", QString::fromUtf8("用户权限"));
+  // The control ids of the two layouts: the advanced one has a box per channel under the column
+  // labels, the normal one only the all-channels boxes. The group boxes and the row labels are
+  // statics without ids of their own in the advanced layout; their rows go by 9001 to 9018.
+  static constexpr int32_t kAdvancedLocal[5] = {866, 867, 868, 869, 876};
+  static constexpr int32_t kAdvancedRemote[6] = {870, 871, 872, 873, 874, 875};
+  static constexpr int32_t kNormalLocal[5] = {878, 882, 306, 883, 884};
+  static constexpr int32_t kNormalRemote[6] = {885, 886, 265, 263, 276, 277};
+  static constexpr int32_t kNormalAll[8] = {879, 880, 881, 305, 273, 274, 275, 301};
   auto* pLayout = new QVBoxLayout(this);
   auto* pFunctions = new QHBoxLayout();
   auto* pLocal = new QGroupBox(QString::fromUtf8("本地权限"), this);
+  NvrCommon::SetControlId(pLocal, bAdvanced ? 9001 : 7253);
   auto* pLocalLayout = new QVBoxLayout(pLocal);
-  for (int32_t i = 0; i < 5; ++i) pLocalLayout->addWidget(m_apLocal[i] = new QCheckBox(QString::fromUtf8(kLocalTexts[i]), pLocal));
+  for (int32_t i = 0; i < 5; ++i) {
+    pLocalLayout->addWidget(m_apLocal[i] = new QCheckBox(QString::fromUtf8(kLocalTexts[i]), pLocal));
+    NvrCommon::SetControlId(m_apLocal[i], bAdvanced ? kAdvancedLocal[i] : kNormalLocal[i]);
+  }
   auto* pRemote = new QGroupBox(QString::fromUtf8("远程权限"), this);
+  NvrCommon::SetControlId(pRemote, bAdvanced ? 9002 : 7254);
   auto* pRemoteLayout = new QVBoxLayout(pRemote);
-  for (int32_t i = 0; i < 6; ++i)
+  for (int32_t i = 0; i < 6; ++i) {
     pRemoteLayout->addWidget(m_apRemote[i] = new QCheckBox(QString::fromUtf8(kRemoteTexts[i]), pRemote));
+    NvrCommon::SetControlId(m_apRemote[i], bAdvanced ? kAdvancedRemote[i] : kNormalRemote[i]);
+  }
   pFunctions->addWidget(pLocal);
   pFunctions->addWidget(pRemote);
   pLayout->addLayout(pFunctions);
   auto* pGrid = new QGridLayout();
-  pGrid->addWidget(new QLabel(QString::fromUtf8("全"), this), 0, 1);
-  if (bAdvanced)
-    for (int32_t n = 0; n < m_nChannels; ++n) pGrid->addWidget(new QLabel(QString::number(n + 1), this), 0, 2 + n);
+  auto* pAllLabel = new QLabel(QString::fromUtf8("全"), this);
+  NvrCommon::SetControlId(pAllLabel, bAdvanced ? 7003 : 9003);
+  pGrid->addWidget(pAllLabel, 0, 1);
+  if (bAdvanced) {
+    for (int32_t n = 0; n < m_nChannels; ++n) {
+      auto* pChannelLabel = new QLabel(QString::number(n + 1), this);
+      NvrCommon::SetControlId(pChannelLabel, 7004 + n);
+      pGrid->addWidget(pChannelLabel, 0, 2 + n);
+    }
+  }
   for (int32_t r = 0; r < 8; ++r) {
-    pGrid->addWidget(new QLabel(QString::fromUtf8(kRowTexts[r]), this), 1 + r, 0);
+    auto* pRowLabel = new QLabel(QString::fromUtf8(kRowTexts[r]), this);
+    NvrCommon::SetControlId(pRowLabel, 9011 + r);
+    pGrid->addWidget(pRowLabel, 1 + r, 0);
     pGrid->addWidget(m_apAll[r] = new QCheckBox(this), 1 + r, 1);
+    NvrCommon::SetControlId(m_apAll[r], bAdvanced ? 877 + 17 * r : kNormalAll[r]);
     if (!bAdvanced) continue;
     // Only the device's channels get boxes.
-    for (int32_t n = 0; n < m_nChannels; ++n) pGrid->addWidget(m_aapChannels[r][n] = new QCheckBox(this), 1 + r, 2 + n);
+    for (int32_t n = 0; n < m_nChannels; ++n) {
+      pGrid->addWidget(m_aapChannels[r][n] = new QCheckBox(this), 1 + r, 2 + n);
+      NvrCommon::SetControlId(m_aapChannels[r][n], 878 + 17 * r + n);
+    }
     connect(m_apAll[r], &QCheckBox::clicked, this, [this, r](bool bOn) {
       for (int32_t n = 0; n < m_nChannels; ++n) m_aapChannels[r][n]->setChecked(bOn);
     });
   }
   pLayout->addLayout(pGrid);
-  pLayout->addWidget(OkCancelButtons(this));
+  pLayout->addWidget(bAdvanced ? OkCancelButtons(this, 3, 4) : OkCancelButtons(this, 303, 236));
+  ApplyDialogCaption(*this, bAdvanced ? "IDD_USER_ADV_RIGHT_DLG" : "IDD_USER_NOM_RIGHT_DLG", QString::fromUtf8("用户权限"));
 
   const tagRightsBoxes stBoxes = bAdvanced ? AdvancedRightsBoxes(m_stRights, m_nChannels) : NormalRightsBoxes(m_stRights);
   for (int32_t i = 0; i < 5; ++i) m_apLocal[i]->setChecked(stBoxes.abLocal[i]);

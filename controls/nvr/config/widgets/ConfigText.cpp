@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <string_view>
 
 #include "CDialogTextMap.h"
+#include "CWidgetTextTarget.h"
 #include "LanguageDoc.h"
 
 namespace NvrConfig {
@@ -26,15 +28,27 @@ QString LanguageText(const char* pszKey, const QString& strDefault) {
 }
 
 void ApplyDialogCaption(QWidget& window, const char* pszDialogKey, const QString& strDefault) {
+  // The controls take their rows of the dialog (by control id) with the caption; a caption the
+  // file leaves empty keeps the window's default.
+  window.setWindowTitle(strDefault);
   NvrCommon::CDialogTextMap stDialog;
-  const bool bTexts = NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, pszDialogKey, stDialog);
-  window.setWindowTitle(bTexts && stDialog.Caption() && !stDialog.Caption()->empty()
-                            ? QString::fromStdString(*stDialog.Caption())
-                            : strDefault);
+  if (!NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, pszDialogKey, stDialog)) {
+    window.setProperty(NvrCommon::kLanguageDialogProperty, QString::fromUtf8(pszDialogKey));
+    return;
+  }
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, pszDialogKey, &window);
+  if (!stDialog.Caption() || stDialog.Caption()->empty()) window.setWindowTitle(strDefault);
 }
 
-QWidget* OkCancelButtons(QDialog* pDialog) {
+QWidget* OkCancelButtons(QDialog* pDialog, int32_t nOkId, int32_t nCancelId) {
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
+  // Qt's own button texts carry no language of the control's.
+  QPushButton* pOk = pButtons->button(QDialogButtonBox::Ok);
+  QPushButton* pCancel = pButtons->button(QDialogButtonBox::Cancel);
+  pOk->setText(LanguageText("IDS_OK", pOk->text()));
+  pCancel->setText(LanguageText("IDS_CANCEL", pCancel->text()));
+  if (nOkId != 0) NvrCommon::SetControlId(pOk, nOkId);
+  if (nCancelId != 0) NvrCommon::SetControlId(pCancel, nCancelId);
   // accept and reject are virtual: a dialog's own check at OK runs.
   QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
   QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);

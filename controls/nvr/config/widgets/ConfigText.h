@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QDialog;
@@ -15,11 +16,15 @@ namespace NvrConfig {
 // The text of a key of the language file (module "ZEZezuvar"), or the default when it has none.
 // The one look-up of the configuration windows' texts: KeyText, PageText and RawText use it.
 QString LanguageText(const char* pszKey, const QString& strDefault);
-// The dialog's caption and control texts from its dialog key, where the language file has them.
+// The dialog's caption and control texts from its dialog key, where the language file has them:
+// call it once the controls exist and carry their ids. The window keeps the key as its language
+// dialog.
 void ApplyDialogCaption(QWidget& window, const char* pszDialogKey, const QString& strDefault);
 
-// OK and Cancel of a dialog, tied to its accept and reject.
-QWidget* OkCancelButtons(QDialog* pDialog);
+// OK and Cancel of a dialog, tied to its accept and reject, with the texts of IDS_OK and
+// IDS_CANCEL; the buttons carry the control ids given (0: none), so that the dialog's own rows
+// reach them.
+QWidget* OkCancelButtons(QDialog* pDialog, int32_t nOkId = 0, int32_t nCancelId = 0);
 
 // Runs a modal dialog: QDialog::Accepted or Rejected.
 int RunConfigDialog(QDialog& dialog);

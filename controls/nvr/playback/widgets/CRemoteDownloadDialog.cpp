@@ -62,15 +62,19 @@ QLineEdit* ReadOnlyEdit(QWidget* pParent, int32_t nId, int x, int y, int w) {
 constexpr int32_t kTypeIds[5] = {575, 577, 579, 581, 583};
 constexpr int32_t kTypeCaptionIds[5] = {576, 578, 580, 582, 584};
 constexpr const char* kTypeCaptions[5] = {"所有", "普通", "手动", "报警", "移动"};
+// The field captions are statics without ids of their own in the dialog's layout; their rows in
+// the language file go by these (a host with a layout of its own gives its ids with
+// SetFieldCaptions).
+constexpr int32_t kFieldCaptionIds[CRemoteDownloadDialog::kFieldCaptions] = {9001, 9002, 9003, 9004, 9005, 9006, 9007};
 
 }  // namespace
 
 CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, QWidget* pParent)
     : QDialog(pParent), m_owner(std::move(owner)), m_text(std::move(text)) {
-  setWindowTitle(QStringLiteral("Download"));
+  setWindowTitle(QString::fromUtf8("远程下载"));
   resize(430, 330);
-  m_apFieldCaptions[0] = Caption(this, 0, "开始时间:", 10, 10);
-  m_apFieldCaptions[1] = Caption(this, 0, "结束时间:", 10, 38);
+  m_apFieldCaptions[0] = Caption(this, kFieldCaptionIds[0], "开始时间:", 10, 10);
+  m_apFieldCaptions[1] = Caption(this, kFieldCaptionIds[1], "结束时间:", 10, 38);
   m_pBegin = new QDateTimeEdit(this);
   NvrCommon::SetControlId(m_pBegin, 847);
   m_pEnd = new QDateTimeEdit(this);
@@ -97,20 +101,20 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
     m_apTypes[i]->installEventFilter(this);
     Caption(this, kTypeCaptionIds[i], kTypeCaptions[i], 30 + i * 80, 69, 50);
   }
-  m_apFieldCaptions[2] = Caption(this, 0, "备份大小(MB):", 10, 100);
+  m_apFieldCaptions[2] = Caption(this, kFieldCaptionIds[2], "备份大小(MB):", 10, 100);
   m_pSize = ReadOnlyEdit(this, 853, 110, 100, 200);
   connect(MakeButton(this, 854, "更新", 320, 99), &QPushButton::clicked, this, [this] { OnUpdateSize(); });
-  m_apFieldCaptions[3] = Caption(this, 0, "保存到:", 10, 130);
+  m_apFieldCaptions[3] = Caption(this, kFieldCaptionIds[3], "保存到:", 10, 130);
   m_pFolder = ReadOnlyEdit(this, 849, 110, 130, 200);
   connect(MakeButton(this, 851, "浏览", 320, 129), &QPushButton::clicked, this, [this] {
     const QString strFolder = QFileDialog::getExistingDirectory(this, QString::fromStdString(NvrCommon::LoadResString(4211)));
     if (!strFolder.isEmpty()) SetFolder(strFolder.toStdString());
   });
-  m_apFieldCaptions[4] = Caption(this, 0, "可用空间(MB):", 10, 160);
+  m_apFieldCaptions[4] = Caption(this, kFieldCaptionIds[4], "可用空间(MB):", 10, 160);
   m_pFree = ReadOnlyEdit(this, 850, 110, 160, 200);
   connect(MakeButton(this, 855, "更新", 320, 159), &QPushButton::clicked, this,
           [this] { SetFolder(m_pFolder->text().toStdString()); });
-  m_apFieldCaptions[5] = Caption(this, 0, "下载进度:", 10, 190);
+  m_apFieldCaptions[5] = Caption(this, kFieldCaptionIds[5], "下载进度:", 10, 190);
   m_pProgress = new QProgressBar(this);
   NvrCommon::SetControlId(m_pProgress, 3109);
   m_pProgress->setRange(0, 100);
@@ -118,7 +122,7 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
   m_pProgress->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #41d744; }"));
   m_pProgress->setGeometry(110, 192, 200, 18);
   m_pPercent = Caption(this, 3110, "", 320, 190, 60);
-  m_apFieldCaptions[6] = Caption(this, 0, "时间进度:", 10, 220);
+  m_apFieldCaptions[6] = Caption(this, kFieldCaptionIds[6], "时间进度:", 10, 220);
   m_pReached = ReadOnlyEdit(this, 856, 110, 220, 200);
   connect(MakeButton(this, 852, "开始下载", 110, 260, 95), &QPushButton::clicked, this, [this] { OnStart(); });
   connect(MakeButton(this, 312, "停止下载", 215, 260, 95), &QPushButton::clicked, this, [this] {

@@ -396,7 +396,8 @@ CScopewellDlg::CScopewellDlg(std::string strProgramFolder, MessageFunction messa
   m_pSystemMenu = new QMenu(this);
   m_pSystemMenu->setObjectName("SystemMenu");
   m_pSystemMenu->addSeparator();
-  QAction* pAbout = m_pSystemMenu->addAction(QString::fromUtf8(kAboutItem));
+  QAction* pAbout = m_pSystemMenu->addAction(
+      QString::fromUtf8(Orvane::CLanguageRes::IsChineseLanguage() ? kAboutItem : kEnglishAboutItem));
   pAbout->setData(kAboutCommand);
   QObject::connect(m_pSystemMenu, &QMenu::triggered, this, [this](QAction* pAction) { OnSysCommand(pAction->data().toInt()); });
 }
@@ -427,13 +428,14 @@ void CScopewellDlg::OnSysCommand(int32_t iCommand) {
 
 CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
   setObjectName("AboutBox");
-  setWindowTitle(QString::fromUtf8(kCaption));
+  const bool bChinese = Orvane::CLanguageRes::IsChineseLanguage();
+  setWindowTitle(QString::fromUtf8(bChinese ? kCaption : kEnglishCaption));
   auto* pLayout = new QVBoxLayout(this);
   auto* pRow = new QHBoxLayout();
   auto* pIcon = new QLabel(this);
   pIcon->setObjectName("AboutIcon");
   pIcon->setPixmap(QPixmap(ProgramIconPath()).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  auto* pText = new QLabel(QString::fromUtf8(kVersionText), this);
+  auto* pText = new QLabel(QString::fromUtf8(bChinese ? kVersionText : kEnglishVersionText), this);
   pText->setObjectName("AboutText");
   pRow->addWidget(pIcon);
   pRow->addSpacing(12);

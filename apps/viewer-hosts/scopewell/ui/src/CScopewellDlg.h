@@ -90,12 +90,15 @@ class CDeviceListPage : public CBitmapPanel {
 
 class CScopewellDlg;
 
-// The About box: the program icon, the program name and version.
+// The About box: the program icon, the program name and version, in Chinese in a Chinese session
+// and in English in any other.
 class CAboutDlg : public QDialog {
  public:
   explicit CAboutDlg(QWidget* pParent);
   static constexpr const char* kCaption = "\u5173\u4e8e Scopewell";
   static constexpr const char* kVersionText = "Scopewell\uff0c1.0 \u7248";
+  static constexpr const char* kEnglishCaption = "About Scopewell";
+  static constexpr const char* kEnglishVersionText = "Scopewell, version 1.0";
 };
 
 class CFoldersPage : public CBitmapPanel {
@@ -143,6 +146,7 @@ class CScopewellDlg : public CBitmapPanel {
   // The window menu (a right click on the window): a separator and the About item, command 0x0010.
   static constexpr int32_t kAboutCommand = 0x0010;
   static constexpr const char* kAboutItem = "\u5173\u4e8e Scopewell(&A)...";
+  static constexpr const char* kEnglishAboutItem = "&About Scopewell...";
   QMenu* SystemMenu() { return m_pSystemMenu; }
   // A command of the window menu: the About item opens the About box modally.
   void OnSysCommand(int32_t iCommand);

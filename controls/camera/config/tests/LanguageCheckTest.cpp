@@ -1,0 +1,133 @@
+// Every window of the camera's configuration dialog in the session's language: in an English and
+// in a Russian session each group of the navigation buttons and each of its tabs is shown, and
+// every push button of each page is clicked, with each choice of its short lists, so that each dialog, message box and menu it opens
+// (and those these open in turn) is walked for its texts, a dialog's hidden widgets included. A
+// text in another language's script fails, and so does a control whose text differs from its
+// dialog's row in the language file. The groups and tabs come from the dialog's own navigation
+// and the dialogs from the pages' own buttons, so a new page or dialog is checked without a
+// change here.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "CCameraConfigDlg.h"
+#include "CDialogTextMap.h"
+#include "CFakeCamera.h"
+#include "CameraConfigTexts.h"
+#include "ControlUtilities.h"
+#include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "TextCheck.h"
+
+namespace CameraConfigTest {
+namespace {
+
+using namespace CameraConfig;
+using WindowKitTest::eSessionScript;
+
+struct tagSession {
+  const char* pszFolder;
+  eSessionScript script;
+};
+
+std::ostream& operator<<(std::ostream& os, const tagSession& stSession) { return os << stSession.pszFolder; }
+
+std::optional<QString> LanguageEntry(const QString& strDialogKey, int32_t nControlId) {
+  NvrCommon::CDialogTextMap stDialog;
+  if (!NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey.toStdString(), stDialog))
+    return std::nullopt;
+  auto it = stDialog.Texts().find(nControlId);
+  if (it == stDialog.Texts().end()) return std::nullopt;
+  return QString::fromStdString(it->second);
+}
+
+class LanguageCheckTest : public ::testing::TestWithParam<tagSession> {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    CCameraFrameModel::ResetForTests();
+    tagCameraBlocks::Typical().ScriptInto(camera);
+    NvrCommon::LanguageDoc::Unload();
+    // The camera control's language file as it ships: the NVR control's with the camera's texts.
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" +
+                                                  GetParam().pszFolder + "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(GetParam().pszFolder));
+  }
+  void TearDown() override {
+    CCameraFrameModel::ResetForTests();
+    NvrCommon::SetResourceLanguage(0);
+    NvrCommon::LanguageDoc::Unload();
+  }
+  CFakeCamera camera;
+};
+
+TEST_P(LanguageCheckTest, EveryGroupTabAndTheDialogsItOpensSpeakTheSessionsLanguage) {
+  CCameraConfigDlg dialog(camera, CameraOfType(113), nullptr, [] { return std::time_t{1773493509}; });
+  WindowKitTest::CTextCheck check(GetParam().script, &LanguageEntry);
+  QString strWhere;
+  // The dialog's message boxes go to the check with the texts they would show.
+  dialog.SetMessageHandler([&](const std::string& strText, const std::string& strCaption) {
+    check.CheckText(strWhere + QStringLiteral(" | message"), ConfigText(strText));
+    check.CheckText(strWhere + QStringLiteral(" | message caption"), ConfigText(strCaption));
+  });
+  dialog.show();
+
+  int nDepth = 0;
+  std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
+    check.CheckWindow(window, strWhere);
+    if (nDepth >= 3) return;
+    ++nDepth;
+    WindowKitTest::SwitchEverythingOn(window, fnVisit);
+    WindowKitTest::ClickEveryButton(window, fnVisit);
+    --nDepth;
+  };
+
+  int nPages = 0;
+  // The last button saves; the others show their groups.
+  for (int32_t nButton = 0; nButton < 8; ++nButton) {
+    if (dialog.Button(nButton) == nullptr) continue;
+    dialog.SelectNavButton(nButton);
+    for (int nTab = 0; nTab < dialog.TabBar()->count(); ++nTab) {
+      dialog.TabBar()->setCurrentIndex(nTab);
+      QWidget* pPage = dialog.CurrentPage();
+      ASSERT_NE(nullptr, pPage) << nButton << "/" << nTab;
+      ++nPages;
+      strWhere = QStringLiteral("group %1 tab %2").arg(nButton).arg(nTab);
+      check.SetJudgeHidden(true);
+      WindowKitTest::SwitchEverythingOn(*pPage, fnVisit);
+      check.SetJudgeHidden(false);
+      check.CheckWindow(dialog, strWhere);
+      check.SetJudgeHidden(true);
+      WindowKitTest::ClickEveryButton(*pPage, fnVisit);
+      // The dialogs that a choice of the page leads to (the platform protocol's, for one).
+      WindowKitTest::ForEachChoice(*pPage, fnVisit, [&] { WindowKitTest::ClickEveryButton(*pPage, fnVisit); });
+      dialog.show();
+    }
+  }
+  ASSERT_GT(nPages, 0);
+  strWhere = QStringLiteral("save");
+  WindowKitTest::VisitModals([&dialog] { dialog.Save(); }, fnVisit);
+
+  EXPECT_TRUE(check.Failures().isEmpty()) << check.Failures().size() << " texts:\n"
+                                          << check.Failures().join(u'\n').toStdString();
+  if (std::getenv("CAMERA_LANGUAGE_CHECK_LIST") != nullptr)
+    std::cout << check.WindowsChecked().join(u'\n').toStdString() << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, LanguageCheckTest,
+                         ::testing::Values(tagSession{"Config_EN", eSessionScript::eEnglish},
+                                           tagSession{"Config_RU", eSessionScript::eRussian}),
+                         [](const ::testing::TestParamInfo<tagSession>& info) {
+                           return std::string(info.param.pszFolder + 7);
+                         });
+
+}  // namespace
+}  // namespace CameraConfigTest

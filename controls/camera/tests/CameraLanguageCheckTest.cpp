@@ -1,0 +1,156 @@
+// The camera control's own windows in the session's language: in an English and in a Russian
+// session the login form, then the main view after a login, and every window that a button of the
+// main view opens (playback, local settings, lens, cruise and the configuration dialog, their
+// dialogs and message boxes, and the dialogs those open) are walked for their texts. A text in
+// another language's script fails, and so does a control whose text differs from its dialog's
+// row in the language file. The windows are reached through the control's own buttons, so a
+// new one is checked without a change here.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "CDialogTextMap.h"
+#include "CCameraCtlWindow.h"
+#include "CCameraMainView.h"
+#include "ControlUtilities.h"
+#include "DeviceManager.h"
+#include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "NclTestSupport.h"
+#include "PlatformTestFolder.h"
+#include "ShellTexts.h"
+#include "TextCheck.h"
+
+namespace {
+
+using WindowKitTest::eSessionScript;
+
+struct tagSession {
+  const char* pszFolder;
+  eSessionScript script;
+};
+
+std::ostream& operator<<(std::ostream& os, const tagSession& stSession) { return os << stSession.pszFolder; }
+
+std::optional<QString> LanguageEntry(const QString& strDialogKey, int32_t nControlId) {
+  NvrCommon::CDialogTextMap stDialog;
+  if (!NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey.toStdString(), stDialog))
+    return std::nullopt;
+  auto it = stDialog.Texts().find(nControlId);
+  if (it == stDialog.Texts().end()) return std::nullopt;
+  return QString::fromStdString(it->second);
+}
+
+class CameraLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithParamInterface<tagSession> {
+ protected:
+  void SetUp() override {
+    // The key store, images and temp folders of this process lie in a folder of its own.
+    static PlatformTest::CTempFolder* s_pFolder = [] {
+      auto* pTemp = new PlatformTest::CTempFolder();
+      for (const char* pszName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        setenv(pszName, pTemp->Path().c_str(), 1);
+      return pTemp;
+    }();
+    (void)s_pFolder;
+    KestoTest::QtApplication();
+    CNclTest::SetUp();
+    NvrShell::LanguageText("IDS_PROMPT");
+    const std::string strModule = QUILLON_PATH;
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/" +
+                                                  GetParam().pszFolder + "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(GetParam().pszFolder));
+    NclTest::tagLoginBlocks blocks(1);
+    blocks.pDeviceInfo->BoardType = 113;
+    blocks.pDeviceInfo->VoiceInChannels = 1;
+    blocks.pStorage->Valid = 1;
+    blocks.pStorage->Disk[2].Valid = 1;
+    // The device's own names are its data, shown as they come: Latin ones here, so that only the
+    // control's texts are judged.
+    NclTest::SetUnits(blocks.pDeviceSettings->DvrAlias_1.Name, u"Recorder A");
+    for (int i = 0; i < 16; ++i)
+      NclTest::SetUnits(blocks.pPicture->ChName_1[i].Name, u"Camera " + std::u16string(1, u'A' + i));
+    // Every right, so that each button opens its window rather than the refusal.
+    UserRightStruct& stRights = blocks.pUsers->User[0].UserRight;
+    for (int i = 0; i < 32; ++i) {
+      stRights.LocalRight[i] = 1;
+      stRights.RemoteRight[i] = 1;
+      stRights.ChannelRight[i] = -1;
+    }
+    blocks.Script(m_fake);
+    NetEthStruct stNetwork{};
+    stNetwork.Valid = 1;
+    m_fake.SetConfigBlock(101, 0x4, stNetwork);
+    DeviceHttpConfig stHttp{};
+    stHttp.m_wCommandPort = 6001;
+    m_fake.SetHttpConfig(stHttp);
+  }
+  void TearDown() override {
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+    NvrCommon::SetDeviceOnline(false);
+    NvrCommon::SetResourceLanguage(0);
+    NvrCommon::LanguageDoc::Unload();
+    CNclTest::TearDown();
+  }
+
+  std::unique_ptr<CameraShell::CCameraCtlWindow> m_pWindow;
+};
+
+TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeakTheSessionsLanguage) {
+  m_pWindow = std::make_unique<CameraShell::CCameraCtlWindow>();
+  m_pWindow->resize(1024, 700);
+  m_pWindow->SetDeviceAddress("192.168.1.20");
+  m_pWindow->SetConfigAddress("http://192.168.1.20");
+  m_pWindow->show();
+
+  WindowKitTest::CTextCheck check(GetParam().script, &LanguageEntry);
+  check.SetJudgeHidden(true);
+  QString strWhere = QStringLiteral("login");
+  int nDepth = 0;
+  std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
+    check.CheckWindow(window, strWhere);
+    if (nDepth >= 3) return;
+    ++nDepth;
+    WindowKitTest::SwitchEverythingOn(window, fnVisit);
+    WindowKitTest::ClickEveryButton(window, fnVisit);
+    --nDepth;
+  };
+  check.CheckWindow(*m_pWindow, strWhere);
+
+  WindowKitTest::VisitModals([this] { m_pWindow->findChild<QPushButton*>("LoginButton")->click(); }, fnVisit);
+  CameraShell::CCameraMainView* pView = m_pWindow->MainView();
+  ASSERT_NE(nullptr, pView) << "the login failed";
+  strWhere = QStringLiteral("main view");
+  check.SetJudgeHidden(false);
+  check.CheckWindow(*m_pWindow, strWhere);
+  check.SetJudgeHidden(true);
+  // The buttons of the main view, the tool bar's among them, but the one that logs out: the view
+  // and its buttons go with the login.
+  WindowKitTest::ClickEveryButton(*pView, fnVisit, [](const QAbstractButton& button) {
+    return button.objectName() == QLatin1String("LogoutLink");
+  });
+
+  EXPECT_TRUE(check.Failures().isEmpty()) << check.Failures().size() << " texts:\n"
+                                          << check.Failures().join(u'\n').toStdString();
+  if (std::getenv("CAMERA_LANGUAGE_CHECK_LIST") != nullptr)
+    std::cout << check.WindowsChecked().join(u'\n').toStdString() << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, CameraLanguageCheckTest,
+                         ::testing::Values(tagSession{"Config_EN", eSessionScript::eEnglish},
+                                           tagSession{"Config_RU", eSessionScript::eRussian}),
+                         [](const ::testing::TestParamInfo<tagSession>& info) {
+                           return std::string(info.param.pszFolder + 7);
+                         });
+
+}  // namespace

@@ -1,0 +1,365 @@
+#include "TextCheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <set>
+
+#include "WindowKit.h"
+
+namespace WindowKitTest {
+
+namespace {
+
+// Views with more rows than this are read up to it: the texts of a long list repeat a few forms.
+constexpr int kMostRowsRead = 200;
+
+bool IsPlatformChooser(const QWidget* pWidget) {
+  for (const QWidget* p = pWidget; p != nullptr; p = p->parentWidget()) {
+    if (qobject_cast<const QFileDialog*>(p) != nullptr || qobject_cast<const QColorDialog*>(p) != nullptr ||
+        qobject_cast<const QFontDialog*>(p) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QString DialogKeyOf(const QWidget* pWidget) {
+  for (const QWidget* p = pWidget; p != nullptr; p = p->parentWidget()) {
+    const QVariant key = p->property(kLanguageDialogProperty);
+    if (key.isValid() && !key.toString().isEmpty()) return key.toString();
+    if (p->isWindow()) break;
+  }
+  return {};
+}
+
+QString WidgetName(const QObject* pObject) {
+  if (const int32_t nId = WindowKit::ControlId(pObject); nId != 0) return QStringLiteral("id %1").arg(nId);
+  if (!pObject->objectName().isEmpty()) return pObject->objectName();
+  return QString::fromLatin1(pObject->metaObject()->className());
+}
+
+class CCollector {
+ public:
+  CCollector(const QWidget& window, bool bHidden)
+      : m_window(window),
+        m_bHidden(bHidden),
+        m_strWindow(QStringLiteral("%1 (%2)").arg(window.windowTitle(), window.metaObject()->className())) {}
+
+  void Add(const QObject* pObject, const QWidget* pAnchor, const char* pszKind, const QString& strText) {
+    if (strText.trimmed().isEmpty()) return;
+    tagShownText stText;
+    stText.strWindow = m_strWindow;
+    stText.strWidget = WidgetName(pObject);
+    stText.strKind = QString::fromLatin1(pszKind);
+    stText.strText = strText;
+    stText.nControlId = WindowKit::ControlId(pObject);
+    stText.strDialogKey = DialogKeyOf(pAnchor);
+    m_vecTexts.push_back(std::move(stText));
+  }
+
+  void AddMenu(const QMenu* pMenu, const QWidget* pAnchor, std::set<const QMenu*>& setSeen) {
+    if (pMenu == nullptr || !setSeen.insert(pMenu).second) return;
+    Add(pMenu, pAnchor, "menu", pMenu->title());
+    AddActions(pMenu->actions(), pAnchor, setSeen);
+  }
+
+  void AddActions(const QList<QAction*>& listActions, const QWidget* pAnchor, std::set<const QMenu*>& setSeen) {
+    for (const QAction* pAction : listActions) {
+      if (pAction->isSeparator() || !pAction->isVisible()) continue;
+      Add(pAction, pAnchor, "menu", pAction->text());
+      if (pAction->toolTip() != pAction->text() && !pAction->toolTip().startsWith(pAction->text().remove(u'&')))
+        Add(pAction, pAnchor, "tooltip", pAction->toolTip());
+      AddMenu(pAction->menu(), pAnchor, setSeen);
+    }
+  }
+
+  void AddView(const QAbstractItemView* pView) {
+    const QAbstractItemModel* pModel = pView->model();
+    if (pModel == nullptr) return;
+    for (int nColumn = 0; nColumn < pModel->columnCount(); ++nColumn)
+      Add(pView, pView, "header", pModel->headerData(nColumn, Qt::Horizontal, Qt::DisplayRole).toString());
+    AddRows(pView, *pModel, QModelIndex(), 0);
+  }
+
+  void AddRows(const QAbstractItemView* pView, const QAbstractItemModel& model, const QModelIndex& parent, int nDepth) {
+    const int nRows = std::min(model.rowCount(parent), kMostRowsRead);
+    for (int nRow = 0; nRow < nRows; ++nRow) {
+      for (int nColumn = 0; nColumn < model.columnCount(parent); ++nColumn) {
+        const QModelIndex index = model.index(nRow, nColumn, parent);
+        Add(pView, pView, "item", model.data(index, Qt::DisplayRole).toString());
+        Add(pView, pView, "tooltip", model.data(index, Qt::ToolTipRole).toString());
+        if (nColumn == 0 && nDepth < 4 && model.hasChildren(index)) AddRows(pView, model, index, nDepth + 1);
+      }
+    }
+  }
+
+  void AddWidget(const QWidget* pWidget, std::set<const QMenu*>& setSeen) {
+    if (auto* pButton = qobject_cast<const QAbstractButton*>(pWidget)) {
+      Add(pButton, pButton, "text", pButton->text());
+      if (auto* pPush = qobject_cast<const QPushButton*>(pButton)) AddMenu(pPush->menu(), pButton, setSeen);
+      if (auto* pTool = qobject_cast<const QToolButton*>(pButton)) AddMenu(pTool->menu(), pButton, setSeen);
+    } else if (auto* pLabel = qobject_cast<const QLabel*>(pWidget)) {
+      Add(pLabel, pLabel, "text", pLabel->text());
+    } else if (auto* pGroup = qobject_cast<const QGroupBox*>(pWidget)) {
+      Add(pGroup, pGroup, "text", pGroup->title());
+    } else if (auto* pCombo = qobject_cast<const QComboBox*>(pWidget)) {
+      for (int n = 0; n < pCombo->count(); ++n) Add(pCombo, pCombo, "item", pCombo->itemText(n));
+    } else if (auto* pTabs = qobject_cast<const QTabBar*>(pWidget)) {
+      for (int n = 0; n < pTabs->count(); ++n) {
+        Add(pTabs, pTabs, "tab", pTabs->tabText(n));
+        Add(pTabs, pTabs, "tooltip", pTabs->tabToolTip(n));
+      }
+    } else if (auto* pView = qobject_cast<const QAbstractItemView*>(pWidget)) {
+      // A view's headers are read from its model with the view.
+      if (qobject_cast<const QHeaderView*>(pView) == nullptr) AddView(pView);
+    } else if (auto* pBar = qobject_cast<const QMenuBar*>(pWidget)) {
+      AddActions(pBar->actions(), pBar, setSeen);
+    } else if (auto* pMenu = qobject_cast<const QMenu*>(pWidget)) {
+      AddMenu(pMenu, pMenu, setSeen);
+    }
+    Add(pWidget, pWidget, "tooltip", pWidget->toolTip());
+    // Context menus given as the widget's actions.
+    if (qobject_cast<const QMenu*>(pWidget) == nullptr && qobject_cast<const QMenuBar*>(pWidget) == nullptr)
+      AddActions(pWidget->actions(), pWidget, setSeen);
+  }
+
+  std::vector<tagShownText> Collect() {
+    std::set<const QMenu*> setSeen;
+    if (m_window.isWindow()) Add(&m_window, &m_window, "title", m_window.windowTitle());
+    AddWidget(&m_window, setSeen);
+    for (const QWidget* pWidget : m_window.findChildren<QWidget*>()) {
+      if (IsPlatformChooser(pWidget)) continue;
+      // Menus are hidden until they pop up: they count through their owners and the menu bar.
+      if (auto* pMenu = qobject_cast<const QMenu*>(pWidget)) {
+        AddMenu(pMenu, pMenu->parentWidget() != nullptr ? pMenu->parentWidget() : pMenu, setSeen);
+        continue;
+      }
+      if (!m_bHidden && !pWidget->isVisibleTo(&m_window)) continue;
+      // Item views inside a combo box are its popup list, counted as the combo's items.
+      if (qobject_cast<const QComboBox*>(pWidget->parentWidget()) != nullptr) continue;
+      AddWidget(pWidget, setSeen);
+    }
+    return std::move(m_vecTexts);
+  }
+
+ private:
+  const QWidget& m_window;
+  const bool m_bHidden;
+  const QString m_strWindow;
+  std::vector<tagShownText> m_vecTexts;
+};
+
+bool IsCjk(char16_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+bool IsCyrillic(char16_t c) { return c >= 0x0400 && c <= 0x052F; }
+
+void CloseWindow(QWidget& window) {
+  if (qobject_cast<QMessageBox*>(&window) != nullptr) {
+    // The box's escape key presses the button that it takes for No or Cancel.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+  } else if (auto* pDialog = qobject_cast<QDialog*>(&window)) {
+    pDialog->reject();
+  } else {
+    window.close();
+  }
+}
+
+std::vector<QPointer<QWidget>>& VisitedWindows() {
+  static std::vector<QPointer<QWidget>> s_vecWindows;
+  return s_vecWindows;
+}
+
+bool IsBeingVisited(const QWidget* pWindow) {
+  for (const QPointer<QWidget>& p : VisitedWindows())
+    if (p == pWindow) return true;
+  return false;
+}
+
+void Visit(QWidget& window, const std::function<void(QWidget&)>& fnVisit) {
+  VisitedWindows().emplace_back(&window);
+  if (!IsPlatformChooser(&window)) fnVisit(window);
+  // A window that asks before it closes is answered by the same visitor.
+  QPointer<QWidget> pWindow(&window);
+  VisitModals([pWindow] { if (pWindow) CloseWindow(*pWindow); }, fnVisit);
+  VisitedWindows().pop_back();
+}
+
+}  // namespace
+
+std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden) {
+  return CCollector(window, bHidden).Collect();
+}
+
+bool IsForeignText(eSessionScript script, const QString& strText) {
+  for (const QChar c : strText) {
+    const char16_t u = c.unicode();
+    switch (script) {
+      case eSessionScript::eEnglish:
+        if (IsCjk(u) || IsCyrillic(u)) return true;
+        break;
+      case eSessionScript::eRussian:
+        if (IsCjk(u)) return true;
+        break;
+      case eSessionScript::eChinese:
+        if (IsCyrillic(u)) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry) : m_script(script), m_fnEntry(std::move(fnEntry)) {}
+
+void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
+  m_listWindows << QStringLiteral("%1: %2 (%3)").arg(strWhere, window.windowTitle(), window.metaObject()->className());
+  for (const tagShownText& stText : CollectTexts(window, m_bHidden)) {
+    const QString strAt =
+        QStringLiteral("%1 | %2 | %3 %4").arg(strWhere, stText.strWindow, stText.strWidget, stText.strKind);
+    if (IsForeignText(m_script, stText.strText)) {
+      m_listFailures << QStringLiteral("%1: \"%2\" is in another language").arg(strAt, stText.strText);
+      continue;
+    }
+    if (stText.strKind != QLatin1String("text") || stText.nControlId == 0 || stText.strDialogKey.isEmpty() ||
+        !m_fnEntry) {
+      continue;
+    }
+    const std::optional<QString> optEntry = m_fnEntry(stText.strDialogKey, stText.nControlId);
+    if (optEntry && !optEntry->isEmpty() && *optEntry != stText.strText) {
+      m_listFailures << QStringLiteral("%1: \"%2\" differs from %3/%4 \"%5\"")
+                            .arg(strAt, stText.strText, stText.strDialogKey)
+                            .arg(stText.nControlId)
+                            .arg(*optEntry);
+    }
+  }
+}
+
+void CTextCheck::CheckText(const QString& strWhere, const QString& strText) {
+  if (IsForeignText(m_script, strText))
+    m_listFailures << QStringLiteral("%1: \"%2\" is in another language").arg(strWhere, strText);
+}
+
+void VisitModals(const std::function<void()>& fnAct, const std::function<void(QWidget& window)>& fnVisit) {
+  std::vector<QPointer<QWidget>> vecShownBefore;
+  for (QWidget* pTop : QApplication::topLevelWidgets())
+    if (pTop->isVisible()) vecShownBefore.emplace_back(pTop);
+  // A timer of its own for each level: Qt does not fire a timer again while its handler runs, and
+  // a visit may open the next modal window from inside the handler.
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&timer, &fnVisit] {
+    QWidget* pWindow = QApplication::activePopupWidget();
+    if (pWindow == nullptr) pWindow = QApplication::activeModalWidget();
+    if (pWindow == nullptr || IsBeingVisited(pWindow)) return;
+    timer.stop();
+    Visit(*pWindow, fnVisit);
+    timer.start();
+  });
+  timer.start();
+  fnAct();
+  timer.stop();
+  // Windows shown without a modal loop of their own.
+  for (QWidget* pTop : QApplication::topLevelWidgets()) {
+    if (!pTop->isVisible() || pTop->windowType() == Qt::ToolTip || IsBeingVisited(pTop)) continue;
+    bool bWasShown = false;
+    for (const QPointer<QWidget>& p : vecShownBefore) bWasShown = bWasShown || p == pTop;
+    if (!bWasShown) Visit(*pTop, fnVisit);
+  }
+}
+
+void SwitchEverythingOn(QWidget& window, const std::function<void(QWidget& window)>& fnVisit) {
+  std::vector<QPointer<QCheckBox>> vecBoxes;
+  for (QCheckBox* pBox : window.findChildren<QCheckBox*>()) vecBoxes.emplace_back(pBox);
+  for (const QPointer<QCheckBox>& pBox : vecBoxes) {
+    if (pBox == nullptr || pBox->isChecked() || !pBox->isEnabled() || !pBox->isVisibleTo(&window) ||
+        IsPlatformChooser(pBox)) {
+      continue;
+    }
+    VisitModals([&pBox] { if (pBox) pBox->click(); }, fnVisit);
+  }
+}
+
+void ForEachChoice(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                   const std::function<void()>& fnEach) {
+  std::vector<QPointer<QComboBox>> vecLists;
+  for (QComboBox* pList : window.findChildren<QComboBox*>()) vecLists.emplace_back(pList);
+  const auto choose = [&fnVisit](const QPointer<QComboBox>& pList, int nIndex) {
+    VisitModals(
+        [&pList, nIndex] {
+          if (pList == nullptr) return;
+          const bool bWasEnabled = pList->isEnabled();
+          pList->setEnabled(true);
+          pList->setCurrentIndex(nIndex);
+          if (pList != nullptr) emit pList->activated(nIndex);
+          if (pList != nullptr) pList->setEnabled(bWasEnabled);
+        },
+        fnVisit);
+  };
+  for (const QPointer<QComboBox>& pList : vecLists) {
+    if (pList == nullptr || !pList->isVisibleTo(&window) || IsPlatformChooser(pList) ||
+        pList->count() < 2 || pList->count() > 4) {
+      continue;
+    }
+    const int nChosen = pList->currentIndex();
+    for (int nIndex = 0; pList != nullptr && nIndex < pList->count(); ++nIndex) {
+      if (nIndex == nChosen) continue;
+      choose(pList, nIndex);
+      fnEach();
+    }
+    if (nChosen >= 0) choose(pList, nChosen);
+  }
+}
+
+void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                      const std::function<bool(const QAbstractButton& button)>& fnSkip) {
+  std::vector<QPointer<QAbstractButton>> vecButtons;
+  for (QAbstractButton* pButton : window.findChildren<QAbstractButton*>()) {
+    if (qobject_cast<QPushButton*>(pButton) == nullptr && qobject_cast<QToolButton*>(pButton) == nullptr) continue;
+    bool bInButtonBox = false;
+    for (QWidget* p = pButton->parentWidget(); p != nullptr && p != &window; p = p->parentWidget())
+      bInButtonBox = bInButtonBox || qobject_cast<QDialogButtonBox*>(p) != nullptr;
+    if (!bInButtonBox && !IsPlatformChooser(pButton)) vecButtons.emplace_back(pButton);
+  }
+  const bool bWasShown = window.isVisible();
+  QPointer<QWidget> pWindow(&window);
+  for (const QPointer<QAbstractButton>& pButton : vecButtons) {
+    if (pWindow == nullptr || (bWasShown && !pWindow->isVisible())) return;
+    if (pButton == nullptr || pButton->isCheckable() || (fnSkip && fnSkip(*pButton))) continue;
+    VisitModals(
+        [&pButton] {
+          const bool bWasEnabled = pButton->isEnabled();
+          pButton->setEnabled(true);
+          pButton->click();
+          if (pButton != nullptr) pButton->setEnabled(bWasEnabled);
+          // What the click queued (a window shown later, a page rebuilt) happens before the next one.
+          QCoreApplication::processEvents();
+        },
+        fnVisit);
+  }
+}
+
+}  // namespace WindowKitTest

@@ -1,0 +1,109 @@
+#pragma once
+
+// Test support: every text a window shows, judged against the session's language.
+//
+// CollectTexts walks a window and everything in it that is visible to it: the window title,
+// labels, buttons, group box titles, combo box items, list, tree and table items and headers,
+// tab names, tooltips, and the actions of its menus (the menu bar's, the context menus', and
+// those of the buttons' drop-down menus). CTextCheck judges each text: in an English session a
+// text with Chinese, Japanese, Korean or Cyrillic characters fails, in a Russian one a text with
+// CJK characters, in a Chinese one a text with Cyrillic characters. Where a control carries its
+// control id (the window kit's "controlId" property) below a window that names its language
+// dialog (the "languageDialog" property, set where a dialog's texts are applied), and the
+// language file has a text for that dialog and id, the shown text must equal it.
+//
+// VisitModals runs an action and hands every modal window that it opens (dialogs, message boxes,
+// popup menus), and every new top-level window it shows, to a visitor before it closes it, so
+// that a check can open a program's dialogs through its own buttons without a modal loop of its
+// own. ClickEveryButton clicks a window's push buttons one after another under VisitModals.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+
+namespace WindowKitTest {
+
+// The property that names the language dialog whose rows a window's controls take.
+inline constexpr const char* kLanguageDialogProperty = "languageDialog";
+
+enum class eSessionScript { eEnglish, eRussian, eChinese };
+
+struct tagShownText {
+  QString strWindow;  // the window's title and class
+  QString strWidget;  // the widget's control id, object name or class
+  QString strKind;    // "title", "text", "item", "tab", "tooltip", "menu", "header"
+  QString strText;
+  int32_t nControlId = 0;
+  QString strDialogKey;  // the language dialog of the nearest window that names one
+};
+
+// Every visible text of the window (see above); with bHidden also those of the widgets hidden now
+// (they show in another state of the window's options). Qt's own file, colour and font choosers
+// are left out: their texts are the platform's.
+std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden = false);
+
+// Whether the text holds a character of a script that the session's language does not use.
+bool IsForeignText(eSessionScript script, const QString& strText);
+
+// The language file's text of a dialog's control, or none.
+using EntryLookup = std::function<std::optional<QString>(const QString& strDialogKey, int32_t nControlId)>;
+
+class CTextCheck {
+ public:
+  CTextCheck(eSessionScript script, EntryLookup fnEntry);
+  // Whether the windows' hidden widgets are judged too (CollectTexts).
+  void SetJudgeHidden(bool bHidden) { m_bHidden = bHidden; }
+
+  // Judges every text of the window; strWhere says how it was opened.
+  void CheckWindow(const QWidget& window, const QString& strWhere);
+  // Judges one text that went elsewhere (a message box hook, a log line).
+  void CheckText(const QString& strWhere, const QString& strText);
+
+  // One line per failing text: where, window, widget and text.
+  const QStringList& Failures() const { return m_listFailures; }
+  // The titles of the windows checked, so that a test can see that it reached them.
+  const QStringList& WindowsChecked() const { return m_listWindows; }
+
+ private:
+  eSessionScript m_script;
+  EntryLookup m_fnEntry;
+  bool m_bHidden = false;
+  QStringList m_listFailures;
+  QStringList m_listWindows;
+};
+
+// Runs the action; every modal window that opens meanwhile, also one that opens inside a visit,
+// and every top-level window that became visible, goes to the visitor and is then closed
+// (rejected: a question answers its escape button). The visitor may call VisitModals again.
+void VisitModals(const std::function<void()>& fnAct, const std::function<void(QWidget& window)>& fnVisit);
+
+// For every visible drop-down list of the window with two to four entries (a disabled one is
+// enabled for the choice), and every entry but the one chosen: chooses it as the user would, runs
+// fnEach (a click walk of the window, for the dialogs that the choice leads to), and chooses the
+// first entry again. Modal windows that
+// a choice opens go to the visitor as in VisitModals.
+void ForEachChoice(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                   const std::function<void()>& fnEach);
+
+// Clicks every push or tool button of the window that does not toggle and does not lie in a dialog
+// button box (those end the dialog), in creation order, each under VisitModals; stops when the
+// window has been closed. A hidden or disabled button is clicked too (a disabled one is enabled
+// for its click), so that the dialog behind it opens whatever state the window's options are in.
+// The work that a click posts runs before the next click. A button for which fnSkip answers true
+// is left alone (one that ends the session whose windows are walked).
+void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                      const std::function<bool(const QAbstractButton& button)>& fnSkip = {});
+
+// Turns on the options that show a window's further controls, as a user would before opening the
+// dialogs behind them: every visible, enabled check box that is unchecked is clicked. Modal
+// windows that this opens go to the visitor as in VisitModals.
+void SwitchEverythingOn(QWidget& window, const std::function<void(QWidget& window)>& fnVisit);
+
+}  // namespace WindowKitTest

@@ -1,0 +1,147 @@
+// The language check's kit: which scripts each session refuses, which texts a walk reaches, the
+// comparison with the language file by control id, and modal windows opened by a click (nested
+// ones too) reaching the visitor and being closed.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "KestoQtTestApp.h"
+#include "TextCheck.h"
+#include "WindowKit.h"
+
+namespace {
+
+using WindowKitTest::eSessionScript;
+
+struct tagScriptCase {
+  eSessionScript script;
+  const char* pszText;
+  bool bForeign;
+};
+
+TEST(TextCheck, EachSessionRefusesTheScriptsItDoesNotUse) {
+  const tagScriptCase kCases[] = {
+      {eSessionScript::eEnglish, "Motion detection", false},
+      {eSessionScript::eEnglish, "移动侦测", true},
+      {eSessionScript::eEnglish, "Area：", true},  // a full-width colon
+      {eSessionScript::eEnglish, "Детектор движения", true},
+      {eSessionScript::eRussian, "Детектор движения", false},
+      {eSessionScript::eRussian, "OK", false},
+      {eSessionScript::eRussian, "録画", true},
+      {eSessionScript::eChinese, "移动侦测", false},
+      {eSessionScript::eChinese, "Детектор", true},
+  };
+  for (const tagScriptCase& stCase : kCases)
+    EXPECT_EQ(stCase.bForeign, WindowKitTest::IsForeignText(stCase.script, QString::fromUtf8(stCase.pszText)))
+        << stCase.pszText;
+}
+
+TEST(TextCheck, TheWalkReachesEveryKindOfShownTextAndSkipsHiddenOnes) {
+  KestoTest::QtApp();
+  QDialog dialog;
+  dialog.setWindowTitle(QString::fromUtf8("标题"));
+  auto* pLayout = new QVBoxLayout(&dialog);
+  auto* pGroup = new QGroupBox(QString::fromUtf8("分组"), &dialog);
+  auto* pCombo = new QComboBox(&dialog);
+  pCombo->addItems({QStringLiteral("first"), QString::fromUtf8("第二")});
+  auto* pTabs = new QTabWidget(&dialog);
+  pTabs->addTab(new QWidget, QString::fromUtf8("页"));
+  auto* pTree = new QTreeWidget(&dialog);
+  pTree->setHeaderLabels({QString::fromUtf8("名称")});
+  auto* pParent = new QTreeWidgetItem(pTree, {QStringLiteral("parent")});
+  new QTreeWidgetItem(pParent, {QString::fromUtf8("子项")});
+  auto* pButton = new QPushButton(QStringLiteral("Menu"), &dialog);
+  pButton->setToolTip(QString::fromUtf8("提示"));
+  auto* pMenu = new QMenu(pButton);
+  pMenu->addAction(QString::fromUtf8("菜单项"));
+  pButton->setMenu(pMenu);
+  auto* pHidden = new QLabel(QString::fromUtf8("隐藏"), &dialog);
+  pHidden->hide();
+  for (QWidget* p : std::initializer_list<QWidget*>{pGroup, pCombo, pTabs, pTree, pButton, pHidden})
+    pLayout->addWidget(p);
+
+  WindowKitTest::CTextCheck check(eSessionScript::eEnglish, {});
+  check.CheckWindow(dialog, QStringLiteral("walk"));
+  const QString strFailures = check.Failures().join(u'\n');
+  for (const char* pszShown : {"标题", "分组", "第二", "页", "名称", "子项", "提示", "菜单项"})
+    EXPECT_TRUE(strFailures.contains(QString::fromUtf8(pszShown))) << pszShown << " not reached:\n"
+                                                                   << strFailures.toStdString();
+  EXPECT_FALSE(strFailures.contains(QString::fromUtf8("隐藏"))) << "a hidden label is not shown";
+  EXPECT_EQ(8, check.Failures().size()) << strFailures.toStdString();
+}
+
+TEST(TextCheck, AControlWithAnIdShowsTheLanguageFilesTextOfItsDialog) {
+  KestoTest::QtApp();
+  QDialog dialog;
+  dialog.setProperty(WindowKitTest::kLanguageDialogProperty, QStringLiteral("IDD_AREA"));
+  auto* pLayout = new QVBoxLayout(&dialog);
+  auto* pRight = new QLabel(QStringLiteral("Area"), &dialog);
+  auto* pWrong = new QPushButton(QStringLiteral("Set"), &dialog);
+  auto* pNoEntry = new QLabel(QStringLiteral("12"), &dialog);
+  pLayout->addWidget(pRight);
+  pLayout->addWidget(pWrong);
+  pLayout->addWidget(pNoEntry);
+  WindowKit::SetControlId(pRight, 416);
+  WindowKit::SetControlId(pWrong, 418);
+  WindowKit::SetControlId(pNoEntry, 375);
+  WindowKitTest::CTextCheck check(eSessionScript::eEnglish,
+                                  [](const QString& strDialog, int32_t nId) -> std::optional<QString> {
+                                    if (strDialog != QLatin1String("IDD_AREA")) return std::nullopt;
+                                    if (nId == 416) return QStringLiteral("Area");
+                                    if (nId == 418) return QStringLiteral("Schedule");
+                                    return std::nullopt;
+                                  });
+  check.CheckWindow(dialog, QStringLiteral("ids"));
+  ASSERT_EQ(1, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
+  EXPECT_TRUE(check.Failures()[0].contains(QStringLiteral("IDD_AREA/418 \"Schedule\"")))
+      << check.Failures()[0].toStdString();
+}
+
+// A button opens a dialog whose button opens a message box: the visitor sees both, each is
+// closed, and the question answers its escape button.
+TEST(TextCheck, ModalWindowsOpenedByAClickReachTheVisitorAndAreClosed) {
+  KestoTest::QtApp();
+  QWidget page;
+  auto* pLayout = new QVBoxLayout(&page);
+  auto* pOpen = new QPushButton(QStringLiteral("Open"), &page);
+  pLayout->addWidget(pOpen);
+  int nAnswer = -1;
+  QObject::connect(pOpen, &QPushButton::clicked, &page, [&page, &nAnswer] {
+    QDialog dialog(&page);
+    dialog.setWindowTitle(QStringLiteral("Settings"));
+    auto* pAsk = new QPushButton(QStringLiteral("Ask"), &dialog);
+    QObject::connect(pAsk, &QPushButton::clicked, &dialog, [&dialog, &nAnswer] {
+      nAnswer = QMessageBox::question(&dialog, QStringLiteral("Prompt"), QString::fromUtf8("确定吗？"),
+                                      QMessageBox::Yes | QMessageBox::No);
+    });
+    dialog.exec();
+  });
+  page.show();
+
+  QStringList listVisited;
+  WindowKitTest::CTextCheck check(eSessionScript::eEnglish, {});
+  std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
+    listVisited << window.windowTitle();
+    check.CheckWindow(window, QStringLiteral("click"));
+    WindowKitTest::ClickEveryButton(window, fnVisit);
+  };
+  WindowKitTest::ClickEveryButton(page, fnVisit);
+
+  EXPECT_EQ((QStringList{QStringLiteral("Settings"), QStringLiteral("Prompt")}), listVisited);
+  EXPECT_EQ(QMessageBox::No, nAnswer);
+  EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+  ASSERT_EQ(1, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
+  EXPECT_TRUE(check.Failures()[0].contains(QString::fromUtf8("确定吗？")));
+}
+
+}  // namespace
