@@ -176,13 +176,14 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
 
   // A double click on the time bar at 10:00:05, behind every picture shown so far, seeks there:
   // the pictures go back to it. Only the seek's read position gives such pictures (playing never
-  // goes back), and where they land is set by the file's bytes, not by how fast they came.
+  // goes back), and where they land is set by the file's bytes, not by how fast they came: at the
+  // key frame before or after the clock's share of the file (key frames are 2 s apart).
   m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
   m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
   ClearStamps();
   m_pDialog->SeekFromBar(BarTime{10, 0, 5, 0});
   EXPECT_EQ((BarTime{10, 0, 5, 0}), Clock());
-  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return PictureShownWithin(BarTime{10, 0, 5, 0}, -1000, 1000); }));
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return PictureShownWithin(BarTime{10, 0, 5, 0}, -2000, 2000); }));
 
   m_pDialog->ControlBar().Click(CReplyStateDlg::kPause);
   EXPECT_EQ(ePlayState::ePaused, m_pDialog->Engine().State());
