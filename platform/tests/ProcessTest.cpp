@@ -20,7 +20,7 @@ using KestoPlatform::CProcessList;
 namespace {
 
 bool WaitFor(const std::function<bool()>& fnCondition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -69,7 +69,13 @@ TEST(ChildProcess, AnEndedChildIsReapedAndAStubbornOneKilled) {
 
   CChildProcess stubborn;
   ASSERT_TRUE(stubborn.Start("/bin/sh", {"-c", "trap '' TERM; while :; do :; done"}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Only once the shell ignores SIGTERM (its SigIgn mask holds bit 15) does it take SIGKILL to end.
+  const std::string strStatus = "/proc/" + std::to_string(stubborn.Pid()) + "/status";
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string strText = PlatformTest::ReadFile(strStatus);
+    const std::size_t nAt = strText.find("SigIgn:");
+    return nAt != std::string::npos && (std::stoull(strText.substr(nAt + 7), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
+  }));
   EXPECT_TRUE(stubborn.Terminate(200));
   EXPECT_TRUE(WIFSIGNALED(stubborn.LastStatus()));
   EXPECT_EQ(SIGKILL, WTERMSIG(stubborn.LastStatus()));

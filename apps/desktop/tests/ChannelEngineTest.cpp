@@ -440,7 +440,7 @@ TEST_F(DeviceRestartTest, DeviceStoppedAndRestarted) {
   ASSERT_TRUE(WaitUntil([&] {
     const std::string strName = m_pCore->Recording().Recorder(0).Context().m_strRecordName;
     return strName != strFirst && DesktopTest::ReadFile(strName).size() > 5000;
-  }, 30000));
+  }, 60000));
   const std::string strSecond = m_pCore->Recording().Recorder(0).Context().m_strRecordName;
   m_pCore->Recording().StopWindowRecord(0, eRecordManual);
   m_pCore->Index().DrainOnce();

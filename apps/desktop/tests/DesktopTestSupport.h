@@ -35,7 +35,7 @@ int64_t UtcTime(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSe
 uint16_t FreeLoopbackPort(int nSocketType);
 
 // Waits for the condition, checking every few milliseconds; true when it held in time.
-bool WaitUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 20000);
+bool WaitUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 60000);
 
 class CFakeClock : public Orvane::IClock {
  public:

@@ -182,7 +182,7 @@ class CUiQueue {
   std::size_t Pump(const std::function<void(uint32_t)>& fnTimer);
   // Pumps until the condition holds (or the bound passes).
   bool PumpUntil(const std::function<bool()>& fnCondition, const std::function<void(uint32_t)>& fnTimer,
-                 uint32_t dwTimeoutMs = 20000);
+                 uint32_t dwTimeoutMs = 60000);
   bool IsArmed(uint32_t nTimerId) const;
 
  private:
@@ -219,7 +219,7 @@ class CFakeManagerView : public Orvane::IDeviceManagerView {
 
   // Runs queued calls and timers on the test thread.
   std::size_t Pump();
-  bool PumpUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 20000);
+  bool PumpUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 60000);
 
   Orvane::CDeviceManagerController* m_pController = nullptr;
   CUiQueue m_queue;
@@ -259,7 +259,7 @@ class CFakeQuickAddView : public Orvane::IQuickAddView {
   void EndDialog() override { ++m_nEnded; }
 
   std::size_t Pump();
-  bool PumpUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 20000);
+  bool PumpUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 60000);
 
   Orvane::CQuickAddController* m_pController = nullptr;
   CUiQueue m_queue;
@@ -278,7 +278,7 @@ class CFakeUpgradeView : public Orvane::IUpgradeView {
     return m_bAnswer;
   }
   void EndDialog() override { ++m_nEnded; }
-  bool PumpUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 20000) {
+  bool PumpUntil(const std::function<bool()>& fnCondition, uint32_t dwTimeoutMs = 60000) {
     return m_queue.PumpUntil(fnCondition, [](uint32_t) {}, dwTimeoutMs);
   }
 

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     if (!bRecordAll) return;
     // Waits here: a SIGTERM meanwhile stays pending and ends the run right after.
     int nWindows = 0;
-    for (int nTry = 0; nTry < 600; ++nTry) {
+    for (int nTry = 0; nTry < 1200; ++nTry) {  // 60 s at most
       nWindows = 0;
       int nStreaming = 0;
       for (int32_t i = 0; i < Orvane::kWindowCount; ++i) {
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
       if (nWindows > 0 && nStreaming == nWindows) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    core.Recording().StartAllRecordings()->WaitFor(10000);
+    core.Recording().StartAllRecordings()->WaitFor(60000);
     std::printf("recording %d\n", nWindows);
     std::fflush(stdout);
   });

@@ -238,7 +238,7 @@ TEST(SingleInstanceTest, TerminationEndsEveryRecordingIndexed) {
     CProbeProcess probe;
     ASSERT_TRUE(probe.Start(vecArguments));
     ASSERT_EQ("recording 2", probe.WaitForLine("recording"));
-    ASSERT_TRUE(WaitUntil([&] { return fnGrown(2); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return fnGrown(2); }, 60000));
     probe.Signal(SIGTERM);
     EXPECT_EQ("done", probe.WaitForLine("done"));
     ASSERT_EQ(0, probe.WaitExit());
@@ -251,7 +251,7 @@ TEST(SingleInstanceTest, TerminationEndsEveryRecordingIndexed) {
     CProbeProcess probe;
     ASSERT_TRUE(probe.Start(vecArguments));
     ASSERT_EQ("recording 2", probe.WaitForLine("recording"));
-    ASSERT_TRUE(WaitUntil([&] { return fnGrown(4); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return fnGrown(4); }, 60000));
     probe.Signal(SIGKILL);
     EXPECT_EQ(-1, probe.WaitExit());
   }

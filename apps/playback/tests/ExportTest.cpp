@@ -511,7 +511,7 @@ TEST_F(ExportTest, AStopDuringAnMp4CopyLeavesThePartialOutput) {
   ASSERT_GE(fdPipe, 0);
   const std::string strFirst(4096, 'a');
   ASSERT_EQ(::write(fdPipe, strFirst.data(), strFirst.size()), 4096);
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (exporter.BytesDone() < 4096 && std::chrono::steady_clock::now() < tEnd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

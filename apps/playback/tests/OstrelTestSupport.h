@@ -5,6 +5,7 @@
 // Central European time (summer time in July), and a player that records the engine's calls.
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "CPlaybackEngine.h"
 #include "CRecordIndex.h"
 #include "CRecordIndexUpkeep.h"
+#include "IPlayTicker.h"
 #include "PlatformTestFolder.h"
 
 namespace OstrelTest {
@@ -131,6 +133,35 @@ class CRecordingView : public Ostrel::IPlaybackView {
   std::vector<std::string> m_vecTips;
   std::map<int, bool> m_mapBusy;
   std::map<int, std::string> m_mapTip;
+};
+
+// The play clock's tick on a clock the test advances: a tick for every whole second of advanced
+// time since the last Start, while running, as the program's 1,000 ms timer gives them.
+class CTestTicker : public Ostrel::IPlayTicker {
+ public:
+  void OnTick(std::function<void()> fnTick) override { m_fnTick = std::move(fnTick); }
+  void Start() override {
+    m_bRunning = true;
+    m_nSinceTickMs = 0;
+  }
+  void Stop() override { m_bRunning = false; }
+  bool IsRunning() const override { return m_bRunning; }
+  // Moves the clock on by that many ms; a tick may stop or restart the ticker.
+  void Advance(int nMs) {
+    for (; nMs > 0 && m_bRunning; --nMs) {
+      if (++m_nSinceTickMs < 1000) continue;
+      m_nSinceTickMs = 0;
+      ++m_nTicks;
+      m_fnTick();
+    }
+  }
+  int Ticks() const { return m_nTicks; }
+
+ private:
+  std::function<void()> m_fnTick;
+  bool m_bRunning = false;
+  int m_nSinceTickMs = 0;
+  int m_nTicks = 0;
 };
 
 // The bytes of a test record file from an offset.

@@ -25,7 +25,9 @@ TEST(SnapshotWidgetTest, TheSnapshotButtonSnapsTheSelectedPlayingPane) {
   OstrelTest::CTestDay day;
   CMP4PlaybackPlayer player;
   ASSERT_FALSE(day.AddRecording(0, At(10, 0, 0), 30).empty());
-  OstrelUi::COstrelDlg dialog(player, day.Root(), day.Root());
+  // The play clock stands still (its ticks are the test's), so the pane plays on however long the
+  // machine takes to show its first pictures.
+  OstrelUi::COstrelDlg dialog(player, day.Root(), day.Root(), nullptr, std::make_unique<OstrelTest::CTestTicker>());
   dialog.resize(1280, 800);
   dialog.show();
   // An empty pane selected: nothing is made.

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -48,24 +49,46 @@ using OstrelUi::CReplyStateDlg;
 
 namespace {
 
-// The picture times the player shows on port 0 (ms), with the clock at each picture.
+// The picture times the player shows on port 0 (ms of its 90 kHz media clock), in showing order.
 std::mutex g_lockStamps;
-uint32_t g_dwLastStamp = 0;
-std::atomic<int> g_nPictures{0};
+std::vector<uint32_t> g_vecStamps;
 
 void OnPicture(int32_t, const uint8_t*, int32_t, int32_t, int32_t, uint32_t dwStamp, int32_t, int32_t) {
   std::lock_guard<std::mutex> guard(g_lockStamps);
-  g_dwLastStamp = dwStamp;
-  ++g_nPictures;
+  g_vecStamps.push_back(dwStamp);
 }
 
-uint32_t LastStamp() {
+void ClearStamps() {
   std::lock_guard<std::mutex> guard(g_lockStamps);
-  return g_dwLastStamp;
+  g_vecStamps.clear();
 }
 
 int ClockSeconds(const BarTime& stClock) {
   return stClock.m_nHour * 3600 + stClock.m_nMinute * 60 + stClock.m_nSecond;
+}
+
+// How far a picture is past a clock time of the test day, in ms: the generated frames carry their
+// wall time, so the picture of 10:00:03 has the media time At(10, 0, 3) s, which the 32-bit
+// 90 kHz stamp holds modulo its wrap.
+int PastClockMs(uint32_t dwStampMs, const BarTime& stClock) {
+  const uint32_t dwClock90kHz = static_cast<uint32_t>(
+      static_cast<uint64_t>(At(stClock.m_nHour, stClock.m_nMinute, stClock.m_nSecond)) * 1000u * 90u);
+  return static_cast<int32_t>(dwStampMs * 90u - dwClock90kHz) / 90;
+}
+
+// Whether a picture shown since the last ClearStamps lies from nFromMs to nToMs past the clock time.
+bool PictureShownWithin(const BarTime& stClock, int nFromMs, int nToMs) {
+  std::lock_guard<std::mutex> guard(g_lockStamps);
+  return std::any_of(g_vecStamps.begin(), g_vecStamps.end(), [&](uint32_t dwStamp) {
+    const int nPast = PastClockMs(dwStamp, stClock);
+    return nPast >= nFromMs && nPast <= nToMs;
+  });
+}
+
+// Waits for a picture at or past the clock time (the player plays on its own wall-time pace, so
+// it reaches the position the test's clock stands at, however loaded the machine is).
+bool PictureReaches(const BarTime& stClock) {
+  return KestoTest::ProcessEventsUntil([&] { return PictureShownWithin(stClock, 0, 24 * 3600 * 1000); });
 }
 
 // A language table of the test's own wording in the program folder, so that a shown text proves
@@ -92,14 +115,25 @@ class WidgetTest : public ::testing::Test {
     for (const auto& arrText : kTestTexts) strRows += Row(arrText[0], arrText[1]);
     strRows += Row("IDS_SYSTEM_RECORD_NAME", std::string(140, 'x'));
     WriteLanguageTable(m_day.Root(), strRows);
-    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root());
+    auto pTicker = std::make_unique<OstrelTest::CTestTicker>();
+    m_pTicker = pTicker.get();
+    m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root(), nullptr,
+                                                       std::move(pTicker));
     m_pDialog->resize(1280, 800);
     m_pDialog->show();
   }
-  void TearDown() override { m_pDialog.reset(); }
+  void TearDown() override {
+    MP4Play_SetDisplayCallBack(0, nullptr);
+    m_pDialog.reset();
+    ClearStamps();
+  }
+  // Seconds of the play clock's own time source (the dialog's ticks).
+  void Advance(int nSeconds) { m_pTicker->Advance(nSeconds * 1000); }
+  BarTime Clock() { return m_pDialog->Engine().Clock(); }
 
   OstrelTest::CTestDay m_day;
   CMP4PlaybackPlayer m_player;
+  OstrelTest::CTestTicker* m_pTicker = nullptr;
   std::unique_ptr<OstrelUi::COstrelDlg> m_pDialog;
 };
 
@@ -127,46 +161,29 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
   ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
 
-  // The picture time moves with the clock: measured right when the clock ticks, the distance
-  // between the two stays within a second of what it was at the first tick.
-  auto Distance = [&](int nBaseClock, uint32_t dwBaseStamp) {
-    const int nClock = ClockSeconds(m_pDialog->Engine().Clock()) - nBaseClock;
-    const int nStamp = static_cast<int>(LastStamp() - dwBaseStamp);
-    return nStamp - nClock * 1000;
-  };
-  auto NextTick = [&] {
-    const BarTime stBefore = m_pDialog->Engine().Clock();
-    return KestoTest::ProcessEventsUntil([&] { return !(m_pDialog->Engine().Clock() == stBefore); });
-  };
-  ASSERT_TRUE(NextTick());
-  const int nBaseClock = ClockSeconds(m_pDialog->Engine().Clock());
-  const uint32_t dwBaseStamp = LastStamp();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(NextTick());
-  EXPECT_EQ(nBaseClock + 3, ClockSeconds(m_pDialog->Engine().Clock()));
-  EXPECT_LT(std::abs(Distance(nBaseClock, dwBaseStamp)), 1000) << "1X";
+  // Three seconds of the clock's time source at 1X: three ticks, three seconds of the play
+  // clock, and the pictures reach the clock.
+  Advance(3);
+  EXPECT_EQ((BarTime{10, 0, 3, 0}), Clock()) << "1X";
+  EXPECT_TRUE(PictureReaches(Clock())) << "1X";
 
   m_pDialog->ControlBar().Click(CReplyStateDlg::kFaster);
   m_pDialog->ControlBar().Click(CReplyStateDlg::kFaster);
   EXPECT_EQ("4X", m_pDialog->ControlBar().SpeedText());
-  // The first tick at 4X moves the clock by 4 s after less than a second at 4X.
-  ASSERT_TRUE(NextTick());
-  const int nBase4X = ClockSeconds(m_pDialog->Engine().Clock());
-  const uint32_t dwBase4X = LastStamp();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(NextTick());
-  EXPECT_EQ(nBase4X + 12, ClockSeconds(m_pDialog->Engine().Clock()));
-  // At 4X a picture shown a quarter of a second late (a loaded machine) is a second of media
-  // behind: the bound is half a second of playing, still far from 1X, 2X or 8X pictures
-  // (9, 6 or 12 s off after these three ticks).
-  EXPECT_LT(std::abs(Distance(nBase4X, dwBase4X)), 2000) << "4X";
+  Advance(3);
+  EXPECT_EQ((BarTime{10, 0, 15, 0}), Clock()) << "4X";
+  EXPECT_TRUE(PictureReaches(Clock())) << "4X";
 
-  // A double click on the time bar at 10:02:00 seeks there.
+  // A double click on the time bar at 10:00:05, behind every picture shown so far, seeks there:
+  // the pictures go back to it. Only the seek's read position gives such pictures (playing never
+  // goes back), and where they land is set by the file's bytes, not by how fast they came: at the
+  // key frame before or after the clock's share of the file (key frames are 2 s apart).
   m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
   m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
-  m_pDialog->SeekFromBar(BarTime{10, 2, 0, 0});
-  ASSERT_TRUE(KestoTest::ProcessEventsUntil(
-      [&] { return std::abs(Distance(nBaseClock, dwBaseStamp)) < 1000; }))
-      << Distance(nBaseClock, dwBaseStamp);
-  EXPECT_EQ(2, m_pDialog->Engine().Clock().m_nMinute);
+  ClearStamps();
+  m_pDialog->SeekFromBar(BarTime{10, 0, 5, 0});
+  EXPECT_EQ((BarTime{10, 0, 5, 0}), Clock());
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return PictureShownWithin(BarTime{10, 0, 5, 0}, -2000, 2000); }));
 
   m_pDialog->ControlBar().Click(CReplyStateDlg::kPause);
   EXPECT_EQ(ePlayState::ePaused, m_pDialog->Engine().State());
@@ -180,6 +197,42 @@ TEST_F(WidgetTest, ButtonsAndTheCalendarDriveTheEngineAndPicturesFollowTheClock)
   EXPECT_EQ(ePlayState::eStopped, m_pDialog->Engine().State());
   EXPECT_TRUE(m_pDialog->TimeDialog().Bar().Spans(1).empty());
   EXPECT_EQ("Day not in the index", m_pDialog->TipText().toStdString());
+}
+
+// Every speed of the control bar on the clock's own time source: the slow speeds move the clock
+// one second per 17, 9, 5 and 3 ticks (and not a tick sooner), the others by 1 to 16 seconds a
+// tick; one tick is a second of the time source.
+TEST_F(WidgetTest, EverySpeedMovesThePlayClockAtItsRate) {
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 180).empty());
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_EQ(ePlayState::ePlaying, m_pDialog->Engine().State());
+  for (int i = 0; i < 4; ++i) m_pDialog->ControlBar().Click(CReplyStateDlg::kSlower);
+  struct SpeedCase {
+    const char* pszSpeed;
+    int nSecondsPerMove;  // of the time source
+    int nClockStep;       // seconds of the clock per move
+  };
+  const SpeedCase kCases[] = {{"1/16X", 17, 1}, {"1/8X", 9, 1}, {"1/4X", 5, 1}, {"1/2X", 3, 1}, {"1X", 1, 1},
+                              {"2X", 1, 2},     {"4X", 1, 4},   {"8X", 1, 8},   {"16X", 1, 16}};
+  for (const SpeedCase& stCase : kCases) {
+    SCOPED_TRACE(stCase.pszSpeed);
+    ASSERT_EQ(stCase.pszSpeed, m_pDialog->ControlBar().SpeedText());
+    const int nBefore = ClockSeconds(Clock());
+    Advance(stCase.nSecondsPerMove - 1);
+    EXPECT_EQ(nBefore, ClockSeconds(Clock()));
+    Advance(1);
+    EXPECT_EQ(nBefore + stCase.nClockStep, ClockSeconds(Clock()));
+    Advance(stCase.nSecondsPerMove);
+    EXPECT_EQ(nBefore + 2 * stCase.nClockStep, ClockSeconds(Clock()));
+    EXPECT_EQ(ePlayState::ePlaying, m_pDialog->Engine().State());
+    m_pDialog->ControlBar().Click(CReplyStateDlg::kFaster);
+  }
+  // Paused, the time source moves the clock no more.
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPause);
+  const BarTime stPaused = Clock();
+  Advance(5);
+  EXPECT_EQ(stPaused, Clock());
 }
 
 // The tip is the shell kit's fading tip (Ostrel's template 132), made once and reused: opaque
@@ -210,6 +263,9 @@ TEST_F(WidgetTest, AChannelThatStartsLaterOpensInTheNextWindow) {
   ASSERT_FALSE(m_day.AddRecording(1, At(10, 0, 2), 60).empty());
   m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
   m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  Advance(1);
+  EXPECT_EQ(-1, m_pDialog->Engine().WindowOfPort(1)) << "10:00:01: channel 1 still waits";
+  Advance(1);
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_pDialog->Engine().WindowOfPort(1) == 1; }));
   Platform::CVideoSurface* pSurface = m_pDialog->Screen().Surface(1);
   EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
@@ -224,29 +280,23 @@ TEST_F(WidgetTest, PicturesFollowTheClockAcrossAFileChange) {
   m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
   m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
   ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
-  auto NextTick = [&] {
-    const BarTime stBefore = m_pDialog->Engine().Clock();
-    return KestoTest::ProcessEventsUntil([&] { return !(m_pDialog->Engine().Clock() == stBefore); });
-  };
-  ASSERT_TRUE(NextTick());
-  const int nBaseClock = ClockSeconds(m_pDialog->Engine().Clock());
-  const uint32_t dwBaseStamp = LastStamp();
+  EXPECT_TRUE(PictureReaches(BarTime{10, 0, 1, 0}));
   auto OnSecondFile = [&] {
     for (const PlayEntry& entry : m_pDialog->Engine().Entries()) {
       if (entry.m_nChannel == 0 && entry.m_bOpen && entry.m_strRecordFile == strSecond) return true;
     }
     return false;
   };
-  ASSERT_TRUE(KestoTest::ProcessEventsUntil(OnSecondFile));
-  // The port was opened again: its display callback too.
+  Advance(3);
+  EXPECT_FALSE(OnSecondFile()) << "10:00:03 is still in the first file";
+  Advance(2);
+  ASSERT_EQ((BarTime{10, 0, 5, 0}), Clock());
+  ASSERT_TRUE(OnSecondFile());
+  // The port was opened again: its display callback too. The first file ends at 10:00:04, so a
+  // picture at or past 10:00:05 comes from the second.
+  ClearStamps();
   ASSERT_TRUE(MP4Play_SetDisplayCallBack(0, &OnPicture));
-  ASSERT_TRUE(NextTick());
-  ASSERT_TRUE(NextTick());
-  const int nClock = ClockSeconds(m_pDialog->Engine().Clock()) - nBaseClock;
-  const int nStamp = static_cast<int>(LastStamp() - dwBaseStamp);
-  EXPECT_GE(ClockSeconds(m_pDialog->Engine().Clock()), ClockSeconds(BarTime{10, 0, 5, 0}));
-  EXPECT_LT(std::abs(nStamp - nClock * 1000), 1000);
-  MP4Play_SetDisplayCallBack(0, nullptr);
+  EXPECT_TRUE(PictureReaches(Clock()));
 }
 
 TEST_F(WidgetTest, WakeUpShowsTheWindowOnTheUiThreadOnlyForShortDatagrams) {

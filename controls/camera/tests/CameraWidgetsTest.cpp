@@ -329,7 +329,7 @@ TEST_F(CCameraWidgetsTest, ARectangleOnAPositioningCameraTurnsAndThenZoomsTheDom
   EXPECT_EQ(147, vecSent[0].vecArguments[3]);
   EXPECT_EQ(72, vecSent[1].vecArguments[2]);
   EXPECT_EQ(31070, vecSent[1].vecArguments[3]);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return m_fake.CallsOf("KestoCIU_PtzControl").size() == 3; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_fake.CallsOf("KestoCIU_PtzControl").size() == 3; }, 60000));
   vecSent = m_fake.CallsOf("KestoCIU_PtzControl");
   ASSERT_EQ(3u, vecSent.size());
   EXPECT_EQ(73, vecSent[2].vecArguments[2]);
@@ -382,10 +382,10 @@ TEST_F(CCameraWidgetsTest, TabAndEscFromTheHookSwitchFullScreen) {
   CameraShell::CCameraMainView* pView = LogIn({113, 4});
   ASSERT_NE(nullptr, pView);
   QTest::keyClick(pView->Tree(), Qt::Key_Tab);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pView->IsFullScreen(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pView->IsFullScreen(); }, 60000));
   // Esc in the detached grid's window leaves full screen.
   QTest::keyClick(pView->Grid(), Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !pView->IsFullScreen(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pView->IsFullScreen(); }, 60000));
 }
 
 }  // namespace
@@ -757,7 +757,7 @@ TEST_F(CCameraWidgetsTest, ClosingCellsReleasesThePlayersDrawingResources) {
     const int nBefore = g_nDrawingReleases.load();
     stCase.fnClose(*pView);
     EXPECT_FALSE(pView->Grid()->Controller().IsPreviewing(0)) << stCase.pszWay;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return g_nDrawingReleases.load() > nBefore; }, 10000)) << stCase.pszWay;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g_nDrawingReleases.load() > nBefore; }, 60000)) << stCase.pszWay;
     m_pWindow.reset();
     NvrShell::DeviceManager::Instance().LogoutAll();
   }
@@ -871,7 +871,7 @@ TEST_F(CCameraWidgetsTest, ThePtzTypeBoxShowsItsLongestEntryWhole) {
     ASSERT_EQ(3, pBox->count());
     pBox->showPopup();
     QAbstractItemView* pList = pBox->view();
-    ASSERT_TRUE(QTest::qWaitFor([pList] { return pList->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([pList] { return pList->isVisible(); }, 60000));
     // The width the list's own items ask for: the widest text with the item's margins.
     EXPECT_GE(pList->viewport()->width(), pList->sizeHintForColumn(0));
     for (int i = 0; i < pBox->count(); ++i) {

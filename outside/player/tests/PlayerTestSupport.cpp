@@ -156,7 +156,7 @@ bool CCaptureSurface::WaitForCount(std::size_t count, std::chrono::milliseconds 
 bool Feed(int32_t port, const std::vector<uint8_t>& bytes, std::size_t chunk) {
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t size = std::min(chunk, bytes.size() - at);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (MP4Play_InputData(port, bytes.data() + at, static_cast<uint32_t>(size)) == 0) {
       if (MP4Play_GetLastError(port) != MP4PLAY_ERR_BUFFER_FULL) return false;
       if (std::chrono::steady_clock::now() > deadline) return false;

@@ -65,7 +65,7 @@ class CDisplayRecorder {
   static std::size_t Count(int32_t port);
   // Waits until the port has shown at least `count` pictures.
   static bool WaitForCount(int32_t port, std::size_t count,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // Runs `action` on the port's thread inside the next display callback.
   static void RunInNextCallback(int32_t port, std::function<void()> action);
 };
@@ -87,7 +87,7 @@ class CCaptureSurface {
   VideoSurfaceHandle Handle() const { return m_hSurface; }
   std::vector<tagPicture> Pictures();
   std::size_t Count();
-  bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
  private:
   static void Present(void* pContext, const VideoSurfaceFrame* pFrame);
@@ -98,12 +98,12 @@ class CCaptureSurface {
 };
 
 // Feeds bytes to a stream port in chunks, retrying a chunk the port refuses while its buffer is
-// full. False when the port refused for another reason or stayed full for 20 seconds.
+// full. False when the port refused for another reason or stayed full for 60 seconds.
 bool Feed(int32_t port, const std::vector<uint8_t>& bytes, std::size_t chunk);
 
 // Polls until the condition holds; false after the time-out.
 bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(20));
+               std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Runs a program by absolute path and returns its standard output; exit code in `exitCode`.
 std::string RunProgram(const std::vector<std::string>& arguments, int& exitCode);

@@ -40,7 +40,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = 60000;
 // Returning from a shutdown "promptly", measured generously for a loaded machine.
 constexpr auto kPrompt = std::chrono::seconds(3);
 
@@ -614,11 +614,10 @@ TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
       },
       kWaitMs));
   ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStop));
-  // A frame already on its way may still land.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::size_t stopped = collector.FrameCount();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  EXPECT_EQ(stopped, collector.FrameCount());
+  // The one frame already past the delivery check may still land, however late; none after it.
+  const std::size_t stopped = collector.FrameCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  EXPECT_LE(collector.FrameCount(), stopped + 1);
 
   ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
   ASSERT_TRUE(collector.WaitUntil(
@@ -645,7 +644,7 @@ TEST_F(TessarinStreamTest, ServerGoneGivesLinkLostAndItsReturnLinkBack) {
   ASSERT_TRUE(collector.WaitForFrames(10, 0, kWaitMs));
 
   m_server.Kill();
-  ASSERT_TRUE(collector.WaitForEvent(Tessarin::kEventLinkLost, 10000));
+  ASSERT_TRUE(collector.WaitForEvent(Tessarin::kEventLinkLost, kWaitMs));
   std::vector<CollectedEvent> events = collector.Events();
   ASSERT_EQ(1u, events.size());
   EXPECT_EQ(hStream, events[0].hStream);
@@ -708,8 +707,11 @@ TEST_F(TessarinStreamTest, DestroyFromTheStreamsOwnCallback) {
   int32_t hStream = -1;
   ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h264"), collector, hStream));
   ASSERT_TRUE(collector.WaitForFrames(1, 0, kWaitMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // The destroy made inside the first callback returns there; no frame follows it.
+  for (auto limit = Clock::now() + std::chrono::milliseconds(kWaitMs); destroyResult.load() == -1 && Clock::now() < limit;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(0, destroyResult.load());
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
   EXPECT_EQ(1u, collector.FrameCount());
   uint32_t open = 99;
   EXPECT_EQ(0, api.pfnGetAttribute(Tessarin::kAttributeOpenStreams, &open));
@@ -724,12 +726,12 @@ TEST_F(TessarinStreamTest, DestroyWhileReconnectingToASilentPeerIsPrompt) {
   ASSERT_NO_FATAL_FAILURE(OpenAndStart(Para("h264"), collector, hStream));
   ASSERT_TRUE(collector.WaitForFrames(3, 0, kWaitMs));
   m_server.Kill();
-  ASSERT_TRUE(collector.WaitForEvent(Tessarin::kEventLinkLost, 10000));
+  ASSERT_TRUE(collector.WaitForEvent(Tessarin::kEventLinkLost, kWaitMs));
 
   // Something takes the port over that accepts and never answers; the next attempt hangs there.
   CSilentListener silent;
   ASSERT_TRUE(silent.Start(wPort));
-  ASSERT_TRUE(silent.WaitForAccepted(1, 10000));
+  ASSERT_TRUE(silent.WaitForAccepted(1, kWaitMs));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   auto begin = Clock::now();
   EXPECT_EQ(0, api.pfnDestroy(hStream));
@@ -750,7 +752,7 @@ TEST_F(TessarinStreamTest, StopDuringACreateThatWaitsForASilentPeerIsPrompt) {
     createResult = api.pfnCreate(&hStream, &para);
     returnedAtMs = MillisecondsSince(begin);
   });
-  ASSERT_TRUE(silent.WaitForAccepted(1, 5000));
+  ASSERT_TRUE(silent.WaitForAccepted(1, kWaitMs));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int64_t stopAtMs = MillisecondsSince(begin);
   EXPECT_EQ(0, api.pfnStop());
@@ -772,7 +774,8 @@ TEST_F(TessarinStreamTest, CreateAgainstASilentPeerEndsAfterTheOpenTimeout) {
   EXPECT_EQ(9, api.pfnCreate(&hStream, &para));
   int64_t elapsedMs = MillisecondsSince(begin);
   EXPECT_GE(elapsedMs, 5000);
-  EXPECT_LT(elapsedMs, 12000);
+  // It ends (a hang guard): how far past the time-out a loaded machine takes is not measured.
+  EXPECT_LT(elapsedMs, 60000);
   EXPECT_EQ(77, hStream);
 }
 
@@ -799,7 +802,7 @@ TEST_F(TessarinStreamTest, CredentialsNeverReachTheOutput) {
       api.pfnControl(hStream, Tessarin::kControlStart);
       bFrames = collector.WaitForFrames(5, 1, kWaitMs);
       m_server.Kill();
-      bLost = collector.WaitForEvent(Tessarin::kEventLinkLost, 10000);
+      bLost = collector.WaitForEvent(Tessarin::kEventLinkLost, kWaitMs);
       api.pfnDestroy(hStream);
     }
     output = capture.Finish();

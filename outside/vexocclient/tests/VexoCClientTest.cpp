@@ -372,9 +372,10 @@ TEST_F(ClientFixture, AQuietLinkIsKeptAliveAndStaysUp) {
   StartDevice();
   ASSERT_EQ(vexo_cclient_start(m_hClient), 0);
   ASSERT_EQ(StartChannel(VEXOC_MODE_REPLAY), 0);
-  // Without keep-alives the link would count as broken after about four receive time-outs (8 s).
+  // Without keep-alives the link would count as broken after about four receive time-outs (8 s):
+  // at least 10 s of quiet, and two keep-alives however late a loaded machine sends them.
   std::this_thread::sleep_for(std::chrono::seconds(10));
-  EXPECT_GE(Received(VexoTLV::TLV_T_KEEP_ALIVE_REQ).size(), 2u);
+  EXPECT_TRUE(WaitFor([&] { return Received(VexoTLV::TLV_T_KEEP_ALIVE_REQ).size() >= 2u; }));
   EXPECT_EQ(m_recorder.Read([](const CRecorder& r) { return r.m_vecLinkStates; }), std::vector<int32_t>{1});
   EXPECT_EQ(vexo_cclient_vexochannel_searchRemoteFile(m_hChannel, 1, 0, 255, 2026, 12, 1, 0, 0, 0, 2026,
                                                       12, 1, 23, 59, 59), 0);

@@ -240,7 +240,7 @@ TEST_F(Preview, DroppedPreviewFlowsAgainWithinFiveSeconds) {
   ASSERT_TRUE(WaitFor([&] { return Device().ConnectionCount() == 0; }));
   m_events.Clear();
   const auto dropped = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 5; }, 12000));
+  ASSERT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 5; }, 60000));
   EXPECT_LT(std::chrono::steady_clock::now() - dropped, std::chrono::milliseconds(9000));
   EXPECT_EQ(Device().State().dwLogins.load(), 2u);
 }
@@ -300,7 +300,7 @@ TEST_P(PreviewBadInput, DropsTheConnectionWithALogLineAndComesBack) {
   EXPECT_TRUE(WaitFor([&] { return log.Contains("the connection is broken"); }));
   Device().Faults().bSilentPreview = false;
   m_events.Clear();
-  EXPECT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 3; }, 12000));
+  EXPECT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 3; }, 60000));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -23,7 +23,7 @@
 namespace VexoTest {
 
 // Polls the condition every 5 ms until it holds or the bound passes.
-inline bool WaitFor(const std::function<bool()>& fnCondition, int iBoundMs = 10000) {
+inline bool WaitFor(const std::function<bool()>& fnCondition, int iBoundMs = 60000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iBoundMs);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

@@ -152,7 +152,7 @@ TEST_F(FileSoundBackendTest, AnInputReadsItsFileAndWaitsForItToGrow) {
     Append("in.pcm", std::vector<uint8_t>(3, 9));
   });
   // The frame completed by the growth, and the next one.
-  EXPECT_EQ(4, pInput->Read(abyBuffer, sizeof abyBuffer, 5000));
+  EXPECT_EQ(4, pInput->Read(abyBuffer, sizeof abyBuffer, 60000));
   grower.join();
   EXPECT_EQ(7, abyBuffer[0]);
   EXPECT_EQ(9, abyBuffer[3]);
@@ -173,7 +173,7 @@ TEST_F(FileSoundBackendTest, AnOutputAppendsWhatItTakesAndAHeldOneTakesNothing) 
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     backend.HoldOutputs(false);
   });
-  EXPECT_EQ(2, pOutput->Write(vecSecond.data(), vecSecond.size(), 5000));
+  EXPECT_EQ(2, pOutput->Write(vecSecond.data(), vecSecond.size(), 60000));
   releaser.join();
   EXPECT_EQ(Contents("out.pcm"), (std::vector<uint8_t>{1, 2, 3, 4, 6, 7}));
 }

@@ -24,6 +24,7 @@
 #include "CWakeUpListener.h"
 #include "ClipExport.h"
 #include "DaySpans.h"
+#include "IPlayTicker.h"
 
 namespace OrvaneUi {
 class CTipDlg;
@@ -41,9 +42,11 @@ class CFileEditDlg;
 class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
  public:
   // strDataRoot: the folder holding config/; strProgramFolder: the folder of the shipped
-  // language table (config/language/<key>/Language.xml).
+  // language table (config/language/<key>/Language.xml); pTicker: the play clock's tick (a
+  // 1,000 ms Qt timer when null).
   COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
-             const std::string& strProgramFolder, QWidget* pParent = nullptr);
+             const std::string& strProgramFolder, QWidget* pParent = nullptr,
+             std::unique_ptr<Ostrel::IPlayTicker> pTicker = nullptr);
   ~COstrelDlg() override;
 
   Ostrel::CPlaybackEngine& Engine() { return *m_pEngine; }
@@ -111,7 +114,7 @@ class COstrelDlg : public QWidget, public Ostrel::IPlaybackView {
   CReplyTimeDlg* m_pTimeDlg = nullptr;
   CMonthDateDlg* m_pMonthDlg = nullptr;
   OrvaneUi::CTipDlg* m_pTip = nullptr;
-  QTimer m_clockTimer;
+  std::unique_ptr<Ostrel::IPlayTicker> m_pClockTicker;
   QString m_strTip;
   QSystemTrayIcon* m_pTray = nullptr;
   QMenu* m_pSystemMenu = nullptr;

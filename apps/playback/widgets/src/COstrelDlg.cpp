@@ -11,6 +11,7 @@
 
 #include "BitmapFiles.h"
 #include "CMonthDateDlg.h"
+#include "CQtPlayTicker.h"
 #include "CFileEditDlg.h"
 #include "CReplySnapshotUi.h"
 #include "CReplyStateDlg.h"
@@ -38,8 +39,13 @@ constexpr int kTipTemplate = 132;
 }  // namespace
 
 COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDataRoot,
-                       const std::string& strProgramFolder, QWidget* pParent)
-    : QWidget(pParent), m_texts(strProgramFolder), m_strDataRoot(strDataRoot), m_strProgramFolder(strProgramFolder) {
+                       const std::string& strProgramFolder, QWidget* pParent,
+                       std::unique_ptr<Ostrel::IPlayTicker> pTicker)
+    : QWidget(pParent),
+      m_texts(strProgramFolder),
+      m_strDataRoot(strDataRoot),
+      m_strProgramFolder(strProgramFolder),
+      m_pClockTicker(pTicker ? std::move(pTicker) : std::make_unique<CQtPlayTicker>()) {
   setWindowTitle("Ostrel");
   m_icon = QPixmap::fromImage(WindowKit::LoadBitmap(m_texts.Picture("ostrel_icon")));
   if (!m_icon.isNull()) setWindowIcon(QIcon(m_icon));
@@ -51,8 +57,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
   m_pControlBar = new CReplyStateDlg(*this, *m_pEngine, m_texts);
   m_pTimeDlg = new CReplyTimeDlg(*m_pEngine, m_texts, this);
   m_pMonthDlg = new CMonthDateDlg(strIndex, m_texts, this);
-  m_clockTimer.setInterval(1000);
-  QObject::connect(&m_clockTimer, &QTimer::timeout, this, [this] { m_pEngine->OnClockTimer(); });
+  m_pClockTicker->OnTick([this] { m_pEngine->OnClockTimer(); });
   m_pScreen->OnSelect([this](int nItem) {
     if (m_pTip != nullptr && m_pTip->isVisible()) m_pTip->FadeNow();  // a click lets the tip fade at once
     SetSoundWindow(nItem);
@@ -83,7 +88,7 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
 QString COstrelDlg::TrayTip() const { return m_texts.Text("IDS_SYSTEM_RECORD_NAME").left(127); }
 
 COstrelDlg::~COstrelDlg() {
-  m_clockTimer.stop();
+  m_pClockTicker->Stop();
   m_pEngine->StopFeeder();
 }
 
@@ -215,7 +220,7 @@ void COstrelDlg::StateChanged(Ostrel::ePlayState eState) { m_pControlBar->ShowLo
 void COstrelDlg::SpeedChanged(int nSpeedIndex) { m_pControlBar->ShowSpeed(nSpeedIndex); }
 
 void COstrelDlg::TimerChanged(bool bRunning) {
-  if (bRunning) m_clockTimer.start(); else m_clockTimer.stop();
+  if (bRunning) m_pClockTicker->Start(); else m_pClockTicker->Stop();
 }
 
 void COstrelDlg::ShowTip(const std::string& strTextId) {

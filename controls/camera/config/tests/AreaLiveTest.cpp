@@ -44,7 +44,7 @@ bool ProcessUntil(const std::function<bool()>& fnDone) {
   QElapsedTimer timer;
   timer.start();
   while (!fnDone()) {
-    if (timer.elapsed() > 30000) return false;
+    if (timer.elapsed() > 60000) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

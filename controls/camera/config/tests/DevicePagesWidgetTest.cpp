@@ -281,7 +281,7 @@ TEST_F(DevicePagesWidgetTest, PtzProtocolsInstallIntoTheCamerasTable) {
     EXPECT_EQ(std::string(stPara.m_szLocalPath), (folder / "libabc.so").string());
     const int32_t hUpload = static_cast<int32_t>(ciu.CallsOf("KestoCIU_FileUploadCB").at(0).vecArguments.at(0));
     ciu.DeliverFileUpload(hUpload, 3, 5);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ptz.m_pInstalled->count() < 3 && std::chrono::steady_clock::now() < deadline)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ptz.m_pInstalled->count(), 3);

@@ -367,7 +367,7 @@ std::vector<uint8_t> GroupedStorageBlock(const char* pszNodeFormat = "/dev/sda%u
 // Waits, events dispatched, until the condition holds (false after 10 s).
 template <typename TCondition>
 bool WaitFor(TCondition fnCondition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -501,9 +501,12 @@ TEST_F(StorageInfoWidgetsTest, GroupPageChannelDialogAndPartitionManagerOnDiskEv
   ciu.ClearCalls();
   fnChannels = [&](NvrConfig::CGroupChannelDialog& dialog) {
     dialog.Box(eRow::eRedundant, 0)->click();
+    // The wait starts at the accept, not before: a second short of its time-out from here is
+    // still inside it, however long the accept took.
+    const auto beforeAccept = std::chrono::steady_clock::now();
     dialog.accept();
     ASSERT_EQ(DiskCommands().size(), 1u);
-    dialog.CheckWait(std::chrono::steady_clock::now() + dialog.m_wait.m_timeout - std::chrono::seconds(1));
+    dialog.CheckWait(beforeAccept + dialog.m_wait.m_timeout - std::chrono::seconds(1));
     EXPECT_FALSE(dialog.isHidden() && dialog.result() == QDialog::Accepted);
     dialog.CheckWait(std::chrono::steady_clock::now() + dialog.m_wait.m_timeout);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -30,7 +30,7 @@ using NvrConfig::eDiskOperation;
 bool RunOperation(int32_t hUser, eDiskOperation eOperation, uint32_t dwParam1, uint32_t dwParam2, uint32_t dwParam3) {
   NvrConfig::CDiskOperationRun run(NCL::Ciu(), hUser, eOperation, dwParam1, dwParam2, dwParam3);
   if (!run.Start()) return false;
-  return run.WaitForOutcome(std::chrono::seconds(20)) && run.Succeeded();
+  return run.WaitForOutcome(std::chrono::seconds(60)) && run.Succeeded();
 }
 
 CAMERA_STORAGE_REAL_TEST(CameraVirtualStorageTest, DiskCommandsChangeTheVirtualCamerasStorageBlock) {

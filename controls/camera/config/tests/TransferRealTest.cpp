@@ -60,7 +60,7 @@ class CReportQueue {
   void* Context() const { return m_reports.Context(); }
   bool Next(std::pair<int64_t, int64_t>& stReport) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (!m_cv.wait_for(guard, std::chrono::seconds(30), [this] { return !m_dqReports.empty(); })) return false;
+    if (!m_cv.wait_for(guard, std::chrono::seconds(60), [this] { return !m_dqReports.empty(); })) return false;
     stReport = m_dqReports.front();
     m_dqReports.pop_front();
     return true;
@@ -76,7 +76,7 @@ class CReportQueue {
 
 // Posted reports reach the dialogs through the event loop: it runs until the condition holds.
 bool PumpUntil(const std::function<bool()>& fnDone) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fnDone()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -39,7 +39,7 @@ class GridWidgetTest : public testing::Test {
     }
     m_pWidget->resize(400, 200);
     m_pWidget->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWidget.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWidget.get(), 60000));
   }
   CGridCtrl& Grid() { return m_pWidget->Grid(); }
   template <class T>

@@ -30,7 +30,7 @@ class CPtzElcPageTest : public CameraLensTest::CElcTest {
 
   // Waits for the page's queued writes to reach the unit.
   bool WaitForWrites(std::size_t nCount) {
-    return QTest::qWaitFor([&] { return Sent().size() >= nCount; }, 10000);
+    return QTest::qWaitFor([&] { return Sent().size() >= nCount; }, 60000);
   }
 };
 
@@ -72,7 +72,7 @@ TEST_F(CPtzElcPageTest, ShowingReloadsAndTypeOneTwentyOneHides) {
   CPtzElcPage page(121, UnitConfigCalls());
   page.resize(320, 400);
   page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 60000));
   for (int32_t nId : {334, 7142, 7276, 273, 7259, 7136}) EXPECT_FALSE(page.ControlWidget(nId)->isVisible()) << nId;
   for (int32_t nId : {7434, 232, 229, 7139}) EXPECT_TRUE(page.ControlWidget(nId)->isVisible()) << nId;
   m_pMain->anChannel[0][kShutterSpeed] = 17;
@@ -86,7 +86,7 @@ TEST_F(CPtzElcPageTest, TheScrollBarStepsByThePageRule) {
   CPtzElcPage page(114, UnitConfigCalls());
   page.resize(320, 300);
   page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 60000));
   const int32_t nLargest = page.FullHeight() - page.height();
   ASSERT_GT(nLargest, 1000);  // the panel is much taller than the tab
   QScrollBar& bar = page.ScrollBar();

@@ -50,7 +50,7 @@ using CameraPlayback::CCameraRemotePlaybackDialog;
 using NvrPlayback::CTimeBarModel;
 
 template <typename TCondition>
-bool WaitFor(TCondition condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
+bool WaitFor(TCondition condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

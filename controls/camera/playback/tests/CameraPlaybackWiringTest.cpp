@@ -230,7 +230,7 @@ TEST_F(CCameraPlaybackWiringTest, OpenedPlaybackWindowsSilenceTheCellsAndTakeTab
   // Tab on Play goes to the window, moves its focus and is used up; Shift+Tab goes back; another
   // key goes on as usual.
   remote.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&remote));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&remote, 60000));
   QPushButton* pPlay = remote.Button(318);
   ASSERT_NE(nullptr, pPlay);
   pPlay->setFocus();

@@ -181,7 +181,7 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   EXPECT_TRUE(pStatus->Refresh().InFlight());
   EXPECT_EQ(pStatus->List()->item(0, 3)->text(), strBefore);
   pStatus->OnTimer();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 60000));
   EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
   EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
   EXPECT_FALSE(pStatus->StaleLine()->isVisible());
@@ -190,8 +190,8 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   for (int n = 0; n < 2; ++n) {
     fake.QueueResult("KestoCIU_GetConfig", 19);
     pStatus->OnTimer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pStatus->StaleLine()->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->Refresh().InFlight(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pStatus->StaleLine()->isVisible(); }, 60000));
     EXPECT_EQ(pStatus->List()->item(0, 3)->text(), QStringLiteral("512"));
   }
   EXPECT_EQ(pStatus->StaleLine()->text(), QString::fromStdString(NvrConfig::RawText("IDS_STR_VALUES_STALE")));
@@ -200,8 +200,8 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   stBlocks.stState.ChannelState[0].ChildVideoBitrate = 256;
   fake.SetConfigBlock(129, NvrConfig::kWholeBlock, stBlocks.stState);
   pStatus->OnTimer();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pStatus->List()->item(0, 3)->text() == QStringLiteral("256"); }, 10000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->StaleLine()->isVisible(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pStatus->List()->item(0, 3)->text() == QStringLiteral("256"); }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pStatus->StaleLine()->isVisible(); }, 60000));
   EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 4u);
   Shoot(*pFrame, 11, 2, "config-info-status.png");
 

@@ -230,7 +230,7 @@ TEST_F(DiskOperationTest, FailuresTimeOutsAndLateEvents) {
     CDiskOperationRun run(fake, kUser, eDiskOperation::eUnmount, 0, 0, 0);
     ASSERT_TRUE(run.Start());
     fake.DeliverEvent(kUser, 32, 1, 1, 0);
-    ASSERT_TRUE(run.WaitForOutcome(std::chrono::seconds(10)));
+    ASSERT_TRUE(run.WaitForOutcome(std::chrono::seconds(60)));
     EXPECT_STREQ(run.MessageKey(), "IDS_DISK_UNMOUNT_FAILED");
   }
   {
@@ -247,7 +247,7 @@ TEST_F(DiskOperationTest, FailuresTimeOutsAndLateEvents) {
     CDiskOperationRun second(fake, kUser, eDiskOperation::eInitialize, 0, 0, 0);
     ASSERT_TRUE(second.Start());
     fake.DeliverEvent(kUser, 32, 9, 3, 0);
-    ASSERT_TRUE(second.WaitForOutcome(std::chrono::seconds(10)));
+    ASSERT_TRUE(second.WaitForOutcome(std::chrono::seconds(60)));
     EXPECT_STREQ(second.MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_FAILED_TIP");
   }
   {

@@ -304,7 +304,7 @@ TEST_F(DiskPagesWidgetTest, DiskGroupPageChannelsAndPartitions) {
     channels.accept();
     EXPECT_FALSE(channels.OkButton()->isEnabled());
     fake.DeliverEvent(kUser, 32, 6, 0, 0x0F);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 60000));
     return dialog.result();
   };
   page.m_pChannels->setEnabled(true);
@@ -326,7 +326,7 @@ TEST_F(DiskPagesWidgetTest, DiskGroupPageChannelsAndPartitions) {
     EXPECT_FALSE(manager.m_pOk->isEnabled());
     fake.DeliverEvent(kUser, 32, 6, 0, 0);  // another dialog's result: ignored
     fake.DeliverEvent(kUser, 32, 7, 0, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.m_pOk->isEnabled(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.m_pOk->isEnabled(); }, 60000));
     manager.reject();
     return dialog.result();
   };

@@ -439,14 +439,15 @@ TEST_F(PageWidgetsTest, ChannelBindingDialogBindsAndPreviews) {
   EXPECT_EQ(stRecord.m_stPrivateServer.m_stRealStream.m_dwChannel, 1u);
   EXPECT_EQ(dialog.m_pSource->currentData().toInt(), SourceKey(2, 1));
   // The refused password shows its text; the retry then plays.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (fake.CallsOf("KestoCIU_StreamPlay").empty() && std::chrono::steady_clock::now() < deadline) {
     QApplication::processEvents();
     if (dialog.m_pState->text().isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_EQ(fake.CallsOf("KestoCIU_StreamPlay").size(), 1u);
   ASSERT_EQ(fake.CallsOf("KestoCIU_UserLogin").size(), 2u);
-  for (int i = 0; i < 20 && !dialog.m_pState->text().isEmpty(); ++i) {
+  const auto clearedBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!dialog.m_pState->text().isEmpty() && std::chrono::steady_clock::now() < clearedBy) {
     QApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -436,7 +436,7 @@ CONFIG_REAL_TEST(AccountsAddedEditedAndRemovedLogInOrNot) {
 }
 
 // Runs the UI thread's events until the condition holds (false after the bound).
-bool ProcessUntil(const std::function<bool()>& fnDone, std::chrono::seconds bound = std::chrono::seconds(30)) {
+bool ProcessUntil(const std::function<bool()>& fnDone, std::chrono::seconds bound = std::chrono::seconds(60)) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!fnDone()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -488,9 +488,10 @@ CONFIG_REAL_TEST(ChannelBindingPreviewsASecondDeviceAndTheSaveConnectsIt) {
     std::strcpy(CConfigStore::Instance().m_stSourceDevices.stWorking.SourceDevInfo[0].UserLoginInfo.ServerIP, "10.255.255.1");
     dialog.ModifySource();
     dialog.TreeDoubleClicked(dialog.m_pTree->topLevelItem(0)->child(0));
+    // It returns (a hang guard for a loaded machine; the address may also fail at once here).
     const auto start = std::chrono::steady_clock::now();
     dialog.accept();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   }
   NvrConfig::SourceDeviceDialog() = fnSourceDialog;
   // Back to the answering source, bound to decoder channel 0 by the dialog; the save sends the
@@ -620,7 +621,7 @@ CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
   NvrConfig::CDiskOperationRun run(NCL::Ciu(), m_pLogin->GetHandle(), NvrConfig::eDiskOperation::eFormatPartition, 0, 0,
                                    77);
   ASSERT_TRUE(run.Start());
-  ASSERT_TRUE(run.WaitForOutcome(std::chrono::seconds(20)));
+  ASSERT_TRUE(run.WaitForOutcome(std::chrono::seconds(60)));
   EXPECT_TRUE(run.Succeeded());
   EXPECT_STREQ(run.MessageKey(), "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP");
   EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
@@ -633,7 +634,7 @@ CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
   auto runAndReload = [&](NvrConfig::eDiskOperation eOperation, uint32_t dwParam2) {
     NvrConfig::CDiskOperationRun step(NCL::Ciu(), m_pLogin->GetHandle(), eOperation, 0, dwParam2, stBefore.dwMark);
     EXPECT_TRUE(step.Start());
-    EXPECT_TRUE(step.WaitForOutcome(std::chrono::seconds(20)));
+    EXPECT_TRUE(step.WaitForOutcome(std::chrono::seconds(60)));
     EXPECT_TRUE(step.Succeeded());
     EXPECT_EQ(0, NvrConfig::LoadDiskInfo(NCL::Ciu(), m_pLogin->GetHandle()));
   };
@@ -666,7 +667,7 @@ CONFIG_REAL_TEST(DiskOperationEndsWithTheDevicesEvent) {
     other.SetTimeout(std::chrono::seconds(30));
     ASSERT_TRUE(other.Start());
     if (stCase.bSent) {
-      ASSERT_TRUE(other.WaitForOutcome(std::chrono::seconds(20)));
+      ASSERT_TRUE(other.WaitForOutcome(std::chrono::seconds(60)));
     } else {
       EXPECT_FALSE(other.WaitForOutcome(std::chrono::milliseconds(500)));
       // The wait ends at its time-out.
@@ -690,7 +691,7 @@ class CDiskEvents {
   // The result of the next event, which must be of the operation.
   bool Next(uint32_t dwOperation, uint32_t& dwResult) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (!m_cv.wait_for(guard, std::chrono::seconds(20), [this] { return !m_dqEvents.empty(); })) return false;
+    if (!m_cv.wait_for(guard, std::chrono::seconds(60), [this] { return !m_dqEvents.empty(); })) return false;
     const auto [dwGot, dwGotResult] = m_dqEvents.front();
     m_dqEvents.pop_front();
     dwResult = dwGotResult;
@@ -738,7 +739,7 @@ void CheckDiskAndGroupRequests(ConfigRealDeviceTest& fixture, bool bExtended) {
   auto runOnDisk0 = [&](eDiskOperation eOperation, uint32_t dwParam2) {
     NvrConfig::CDiskOperationRun step(NCL::Ciu(), hUser, eOperation, 0, dwParam2, dwMark);
     ASSERT_TRUE(step.Start());
-    ASSERT_TRUE(step.WaitForOutcome(std::chrono::seconds(20)));
+    ASSERT_TRUE(step.WaitForOutcome(std::chrono::seconds(60)));
     EXPECT_TRUE(step.Succeeded());
     reload();
   };
@@ -833,7 +834,7 @@ class CReportQueue {
   void* Context() const { return m_reports.Context(); }
   bool Next(std::pair<int64_t, int64_t>& stReport) {
     std::unique_lock<std::mutex> guard(m_lock);
-    if (!m_cv.wait_for(guard, std::chrono::seconds(20), [this] { return !m_dqReports.empty(); })) return false;
+    if (!m_cv.wait_for(guard, std::chrono::seconds(60), [this] { return !m_dqReports.empty(); })) return false;
     stReport = m_dqReports.front();
     m_dqReports.pop_front();
     return true;

@@ -67,7 +67,7 @@ class CTestWindow : public NvrDownload::IRemoteDownloadWindow {
     return m_vecProgress;
   }
   // Waits until the message has been posted (as often as asked); false after the bound.
-  bool WaitFor(uint32_t nMessage, std::size_t nCount = 1, std::chrono::seconds bound = std::chrono::seconds(30)) {
+  bool WaitFor(uint32_t nMessage, std::size_t nCount = 1, std::chrono::seconds bound = std::chrono::seconds(60)) {
     std::unique_lock<std::mutex> lock(m_lock);
     return m_cvPosted.wait_for(lock, bound, [&] {
       std::size_t n = 0;

@@ -91,7 +91,7 @@ class LocalDownloadTest : public NclTest::CNclTest {
   std::vector<tagMessage> RunBatch(const std::vector<PlaybackFileItem>& vecRows,
                                    std::shared_ptr<IDeviceFileTransfer> pTransfer = nullptr) {
     m_manager.Start(&m_window, std::move(pTransfer), vecRows, m_strTarget);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (m_manager.IsBusy() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_manager.Stop();

@@ -179,7 +179,7 @@ TEST(LocalPlaybackPlayerTest, TheSnapshotOfARecordFileIsABmpThatFfprobeReads) {
   ASSERT_EQ(1, NvrDownload::Player().SetDisplayCallBack(31, &NvrDownload::LocalSnapshotDisplayCallback));
   ASSERT_TRUE(playback.Open(strRecord, 0));
   EXPECT_GE(playback.GetFileTime(), 1u);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (owner.Notices().empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   playback.Close();

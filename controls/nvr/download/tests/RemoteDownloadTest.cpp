@@ -78,7 +78,7 @@ class RemoteDownloadTest : public NclTest::CNclTest {
     return WaitForStream(nCall);
   }
   int32_t WaitForStream(std::size_t nCall) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (m_units.CallsOf("KestoCIU_HistoryStreamMultiTypeDownload").size() < nCall &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -129,7 +129,7 @@ TEST_F(RemoteDownloadTest, APositionPastTheEndWaitsForTheEndReport) {
   ASSERT_TRUE(m_units.WaitForDeliveries());
   m_units.QueuePositions({36000, 37801});
   const int32_t nQueries = m_units.PositionQueries();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (m_units.PositionQueries() < nQueries + 10 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(1u, m_window.Progress().size()) << "37801 is not posted";

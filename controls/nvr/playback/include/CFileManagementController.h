@@ -12,6 +12,7 @@
 // IFileManagementView::PostFileOutput. The window moves both posts to the UI thread.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -209,6 +210,13 @@ class CFileManagementController {
   // Stops the batch: the thread ends within one poll, the open transfer is closed.
   void StopBatch();
   bool IsBatchRunning() const { return m_pictureThread.joinable(); }
+  // How often the progress thread reports (300 ms) and a batch looks again at a transfer that has
+  // not ended (150 ms). A stop wakes both at once, whatever the periods: tests make them long to
+  // see that.
+  void SetPeriods(std::chrono::milliseconds progress, std::chrono::milliseconds transferPoll) {
+    m_i64ProgressPeriodMs = progress.count();
+    m_i64TransferPollMs = transferPoll.count();
+  }
   // The batch's picture being fetched (its index in the batch), -1 before the first.
   int32_t BatchIndex() const;
   bool IsTransferring() const;
@@ -262,6 +270,8 @@ class CFileManagementController {
   std::thread m_progressThread;
   std::mutex m_lockProgress;
   std::condition_variable m_progressWake;
+  std::atomic<int64_t> m_i64ProgressPeriodMs{300};
+  std::atomic<int64_t> m_i64TransferPollMs{150};
   bool m_bProgressRunning = false;
   std::atomic<bool> m_bReportEnabled{true};
 

@@ -8,6 +8,7 @@
 // hands it to IRemotePlaybackView::PostPosition.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -109,6 +110,9 @@ class CRemotePlaybackController : public ITimeBarOwner {
 
   // False when the time lies after the end of the last section or the device refused it.
   bool SeekTo(int64_t llSecondsOfDay);
+  // How often the progress thread reports the play position (1 s). A stop wakes the thread at
+  // once, whatever the period: tests make it long to see that.
+  void SetProgressPeriod(std::chrono::milliseconds period) { m_i64ProgressPeriodMs = period.count(); }
 
   // ----- Download of a range of the day (the download dialog's owner) -------------------------
   // The condition of the checked channel over the time bar's download range with the types:
@@ -165,6 +169,7 @@ class CRemotePlaybackController : public ITimeBarOwner {
   std::thread m_progressThread;
   std::mutex m_lockProgress;
   std::condition_variable m_progressWake;
+  std::atomic<int64_t> m_i64ProgressPeriodMs{1000};
   bool m_bProgressRunning = false;
 };
 

@@ -25,8 +25,6 @@ namespace NvrPlayback {
 namespace {
 
 constexpr uint32_t kMarkColor = 0x00FF00;
-constexpr auto kProgressPeriod = std::chrono::milliseconds(300);
-constexpr auto kTransferPoll = std::chrono::milliseconds(150);
 // The request's name fields hold 255 characters and a zero.
 constexpr std::size_t kMaxDeviceName = 255;
 constexpr uint32_t kPictureFileKind = 4;
@@ -505,7 +503,8 @@ void CFileManagementController::StartProgressThread() {
       }
       lock.lock();
       // A stop wakes the thread at once.
-      m_progressWake.wait_for(lock, kProgressPeriod, [this] { return !m_bProgressRunning; });
+      m_progressWake.wait_for(lock, std::chrono::milliseconds(m_i64ProgressPeriodMs.load()),
+                              [this] { return !m_bProgressRunning; });
     }
     NVR_DEBUG_LOG << "---- playback progress thread";
   });
@@ -746,7 +745,8 @@ int32_t CFileManagementController::BatchIndex() const {
 
 bool CFileManagementController::WaitTransferIdle() {
   std::unique_lock<std::mutex> lock(m_lockTransfer);
-  while (m_bPictureRun && m_bTransferActive) m_transferIdle.wait_for(lock, kTransferPoll);
+  while (m_bPictureRun && m_bTransferActive)
+    m_transferIdle.wait_for(lock, std::chrono::milliseconds(m_i64TransferPollMs.load()));
   return m_bPictureRun;
 }
 

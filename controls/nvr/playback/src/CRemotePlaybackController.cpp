@@ -241,7 +241,8 @@ void CRemotePlaybackController::StartProgressThread() {
       m_view.PostPosition(pPlayback->GetPlayedSeconds());
       lock.lock();
       // Woken at once by a stop, so that stopping never waits out the second.
-      m_progressWake.wait_for(lock, std::chrono::seconds(1), [this] { return !m_bProgressRunning; });
+      m_progressWake.wait_for(lock, std::chrono::milliseconds(m_i64ProgressPeriodMs.load()),
+                              [this] { return !m_bProgressRunning; });
     }
   });
 }

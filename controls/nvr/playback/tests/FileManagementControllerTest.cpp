@@ -187,7 +187,7 @@ class CRecordingFileView : public NvrPlayback::IFileManagementView {
   // The next post of the library or the picture thread, as the window's thread takes it.
   bool NextFileOutput(std::pair<int32_t, int32_t>& post) {
     std::unique_lock<std::mutex> lock(m_lock);
-    if (!m_posted.wait_for(lock, std::chrono::seconds(20), [this] { return !m_dqFileOutput.empty(); })) return false;
+    if (!m_posted.wait_for(lock, std::chrono::seconds(60), [this] { return !m_dqFileOutput.empty(); })) return false;
     post = m_dqFileOutput.front();
     m_dqFileOutput.pop_front();
     return true;
@@ -446,15 +446,23 @@ TEST_F(CFileManagementTest, TheSliderSeeksOnlyWhenReleased) {
   const int32_t nBefore = m_view.ProgressPosts();
   m_pController->OnPositionReleased(30);
   EXPECT_EQ((std::vector<std::string>{"SetPlayPos(31,0.300000)"}), m_player.Calls());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (m_view.ProgressPosts() <= nBefore && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_GT(m_view.ProgressPosts(), nBefore);
-  // The stop joins the thread: no report after it.
+  // The stop wakes the thread and joins it: no report after it. With a period of ten minutes
+  // (taken after the next report), a stop that waited the period out would hang.
+  m_pController->SetPeriods(std::chrono::minutes(10), std::chrono::minutes(10));
+  const int32_t nBeforeLongWait = m_view.ProgressPosts();
+  const auto longWaitDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (m_view.ProgressPosts() <= nBeforeLongWait && std::chrono::steady_clock::now() < longWaitDeadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GT(m_view.ProgressPosts(), nBeforeLongWait);
   const auto started = std::chrono::steady_clock::now();
   m_pController->OnStopButton();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
   const int32_t nAfterStop = m_view.ProgressPosts();
   std::this_thread::sleep_for(std::chrono::milliseconds(350));
   EXPECT_EQ(nAfterStop, m_view.ProgressPosts());
@@ -559,9 +567,10 @@ TEST_F(CFileManagementTest, ABatchFetchReportsTheSumOfBlocksAndStopsAtOnce) {
   SearchPictures({{"/mnt/pic/20240305083015.jpg", 1000}, {"/mnt/pic/20240305090000.jpg", 3000}});
   const std::string strFolder = m_folder.Sub("out");
   std::filesystem::create_directories(m_folder.Sub("out"));
+  m_pController->SetPeriods(std::chrono::milliseconds(300), std::chrono::minutes(10));
   ASSERT_TRUE(m_pController->StartBatch({0, 1}, strFolder));
   // The first transfer opens; blocks of 250 and 250 bytes: 50 % of the file, 12 % of the batch.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!m_pController->IsTransferring() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -594,10 +603,11 @@ TEST_F(CFileManagementTest, ABatchFetchReportsTheSumOfBlocksAndStopsAtOnce) {
   FileDownloadPara stRequest{};
   std::memcpy(&stRequest, vecConnect[1].vecRecord.data(), sizeof stRequest);
   EXPECT_EQ(strFolder + "/20240305090000.jpg", std::string(stRequest.m_szLocalPath));
-  // Stopped while the transfer runs: the thread ends at once, the session is closed.
+  // Stopped while the transfer runs: the thread ends at once (it looks again at the transfer only
+  // every ten minutes, so a stop that waited for that would hang), the session is closed.
   const auto started = std::chrono::steady_clock::now();
   m_pController->StopBatch();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
   EXPECT_FALSE(m_pController->IsBatchRunning());
   EXPECT_FALSE(m_pController->IsTransferring());
   EXPECT_EQ(2u, m_fake.CallsOf("KestoCIU_FileDownloadDisconnect").size());
@@ -627,7 +637,7 @@ class CFileManagementRealTest : public StorageTest::CRealUnitTest {
   // Hands the posts of the unit's thread and the picture thread to the controller, as the
   // window's queued calls do, until the condition holds.
   bool Pump(CFileManagementController& controller, const std::function<bool()>& fnDone) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fnDone()) {
       std::pair<int32_t, int32_t> post;
       if (std::chrono::steady_clock::now() > deadline || !m_view.NextFileOutput(post)) return false;

@@ -43,7 +43,7 @@ using NvrPlayback::CFileManagementDialog;
 
 // Waits for the condition, letting the window's queued calls run.
 template <typename TCondition>
-bool WaitFor(TCondition condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
+bool WaitFor(TCondition condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

@@ -229,7 +229,7 @@ TEST_F(CRemotePlaybackButtonsTest, DownloadSnapshotEnlargeAndFullScreen) {
     dialog.DownloadDialog().grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/remote-download.png"));
   }
   dialog.DownloadDialog().Button(852)->click();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (m_fake.CallsOf("KestoCIU_HistoryStreamMultiTypeDownload").empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -44,7 +44,7 @@ class CRecordingView : public NvrPlayback::IRemotePlaybackView {
   }
   bool WaitForPosts(size_t nCount) {
     std::unique_lock<std::mutex> lock(m_lock);
-    return m_posted.wait_for(lock, std::chrono::seconds(20), [&] { return m_vecPosted.size() >= nCount; });
+    return m_posted.wait_for(lock, std::chrono::seconds(60), [&] { return m_vecPosted.size() >= nCount; });
   }
   size_t Posts() {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -303,6 +303,8 @@ TEST_F(CRemotePlaybackTest, TheTimeBarSeeksWithinTheSections) {
 TEST_F(CRemotePlaybackTest, ProgressReportsFollowThePlayedTimeAndStopWithThePlayback) {
   QueryDay();
   m_fake.SetAbsoluteTime(1709274615u);  // 2024-03-01 06:30:15 as the unit counts frame times
+  // After its first report the thread waits ten minutes: a stop that waited it out would hang.
+  m_pController->SetProgressPeriod(std::chrono::minutes(10));
   m_pController->OnPlay();
   ASSERT_TRUE(m_view.WaitForPosts(1));
   m_pController->OnPlaybackPosition(6 * 3600 + 30 * 60 + 15);
@@ -314,8 +316,9 @@ TEST_F(CRemotePlaybackTest, ProgressReportsFollowThePlayedTimeAndStopWithThePlay
 
   const auto before = std::chrono::steady_clock::now();
   m_pController->OnStop();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(900))
-      << "the stop wakes the thread instead of waiting out its second";
+  // A bound for a loaded machine, far below the period.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(60))
+      << "the stop wakes the thread instead of waiting out its period";
   const size_t nPosts = m_view.Posts();
   EXPECT_EQ(-1, m_pController->GetPlayPosition());
   // A report that was under way when the stop came changes nothing.

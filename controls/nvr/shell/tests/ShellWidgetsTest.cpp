@@ -844,7 +844,7 @@ TEST_F(CShellWidgetsTest, TheToolBarOpensThePlaybackWindowsAndTheMainViewAnswers
   auto* pRemoteWindow = static_cast<NvrPlayback::CRemotePlaybackDialog*>(pView->RemotePlayback());
   EXPECT_TRUE(hook.IsWatched(pRemoteWindow));
   pRemoteWindow->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(pRemoteWindow));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pRemoteWindow, 60000));
   QPushButton* pPlay = pRemoteWindow->Button(318);
   pPlay->setFocus();
   ASSERT_EQ(pPlay, QApplication::focusWidget());

@@ -437,7 +437,7 @@ TEST_F(RecordIndexTest, TheMonitorPostsTheFullStoreAndStopDoesNotWaitForTheWindo
   m_pStore->StartRecord(&preview);
   // The sink's window never handles its messages while Stop waits: posting returns at once.
   m_pStore->Start(m_pDevice.get());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (m_sink.Messages().empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   m_pStore->Stop();

@@ -236,7 +236,7 @@ TEST_F(RecordWriterTest, TheOfflineWorkerClosesWithinAboutASecond) {
   FeedFrame(preview, kKey);
   m_pStore->Start(m_pDevice.get());
   NvrCommon::SetDeviceOnline(false);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!m_pStore->GetRecordFilePath(&preview).empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(m_pStore->GetRecordFilePath(&preview).empty());

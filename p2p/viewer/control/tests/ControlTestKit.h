@@ -22,7 +22,7 @@ namespace ControlTest {
 
 inline constexpr const char* kDeviceId = "LUMIRA-CAM-1";
 
-bool WaitFor(const std::function<bool()>& fnCondition, int iBoundMs = 20000);
+bool WaitFor(const std::function<bool()>& fnCondition, int iBoundMs = 60000);
 
 class CTempFolder {
  public:

@@ -34,7 +34,7 @@ inline std::string RunCommand(const std::string& strCommand) {
 
 // Waits for the condition itself, with a bound generous enough for a loaded machine.
 inline bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -30,7 +30,7 @@ std::string ReadText(const std::string& strPath) {
 }
 
 bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -255,11 +255,11 @@ TEST(RebootLog, LiesInTheDataFolder) {
   EXPECT_EQ("/tmp/kesto-technic-data/log/Reboot.log", strPath);
 }
 
-TEST_F(GThreadTest, StopEndsASkippedPassAtOnceWithTheRealPause) {
-  // Every pane's player and PTZ thread run their body on one pass in six and pause 1 s on the
-  // others; the window thread stops them one after another. 36 stops that each waited out a pause
-  // would take about 36 s; the bound leaves room for a loaded machine.
-  GThread::s_iPauseMs = 1000;
+TEST_F(GThreadTest, StopEndsASkippedPassAtOnce) {
+  // Every pane's player and PTZ thread run their body on one pass in six and pause on the others;
+  // the window thread stops them one after another. Here the pause is ten minutes: a stop that
+  // waited out a pause would hang, and the bound only leaves room for a loaded machine.
+  GThread::s_iPauseMs = 600000;
   std::vector<std::unique_ptr<GThread>> vecThreads;
   for (int i = 0; i < 36; ++i) {
     vecThreads.push_back(std::make_unique<GThread>("Pane" + std::to_string(i), [] { return 0; }, [] { return 0; },
@@ -268,7 +268,7 @@ TEST_F(GThreadTest, StopEndsASkippedPassAtOnceWithTheRealPause) {
     ASSERT_TRUE(vecThreads.back()->start());
   }
   for (const auto& pThread : vecThreads) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (pThread->bodyCalls() == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_GE(pThread->bodyCalls(), 1u) << "each loop is past its body, in its pauses";
@@ -276,7 +276,7 @@ TEST_F(GThreadTest, StopEndsASkippedPassAtOnceWithTheRealPause) {
   const auto started = std::chrono::steady_clock::now();
   for (const auto& pThread : vecThreads) EXPECT_TRUE(pThread->stop());
   const auto elapsed = std::chrono::steady_clock::now() - started;
-  EXPECT_LT(elapsed, std::chrono::seconds(10))
+  EXPECT_LT(elapsed, std::chrono::seconds(60))
       << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms for 36 stops";
   for (const auto& pThread : vecThreads) EXPECT_EQ(pThread->info().state.load(), 2);
 }

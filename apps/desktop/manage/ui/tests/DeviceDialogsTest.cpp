@@ -501,7 +501,7 @@ TEST_F(QuickAddFactoryTest, QuickAddBindsItsWindow) {
   QObject::connect(&driver, &QTimer::timeout, [&] {
     auto* pQuick = dynamic_cast<CQuickAddDlg*>(QApplication::activeModalWidget());
     if (pQuick == nullptr) return;
-    if (elapsed.elapsed() > 15000) {
+    if (elapsed.elapsed() > 60000) {
       pQuick->done(0);
       return;
     }

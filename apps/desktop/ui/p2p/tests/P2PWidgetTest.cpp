@@ -569,7 +569,7 @@ TEST(SnapshotLink, ShowsTheFileThroughTheFileManagerElseOpensItsFolder) {
     ASSERT_TRUE(service.registerVirtualObject("/org/freedesktop/FileManager1", &fileManager));
     ASSERT_TRUE(service.registerService("org.freedesktop.FileManager1"));
     QEventLoop loop;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (fileManager.m_message.type() == QDBusMessage::InvalidMessage && std::chrono::steady_clock::now() < deadline) {
       loop.processEvents(QEventLoop::AllEvents, 10);
     }
