@@ -51,6 +51,11 @@ class CDeviceFaultScript {
   // Runs on a connection's thread before a request is handled: waits out a delay (ended early by
   // Release) and answers false when the request is to be dropped.
   bool PassRequest(uint32_t dwCommandID);
+  // Requests of a command id that reached the device so far (answered, dropped or held alike).
+  uint32_t SeenCount(uint32_t dwCommandID) const;
+  // Requests waiting out a delay now: a test learns that a call gave up while the device still
+  // held its request, without timing the call.
+  uint32_t HeldCount() const;
   // Ends every delay under way and lets later ones pass at once (the device stops).
   void Release();
   // Back to no faults at all.
@@ -72,6 +77,8 @@ class CDeviceFaultScript {
   bool m_bHeartBeatsMuted = false;
   std::map<uint32_t, tagReplyFault> m_mapReplyFaults;
   std::map<uint32_t, std::string> m_mapReplacements;
+  std::map<uint32_t, uint32_t> m_mapSeen;
+  uint32_t m_dwHeld = 0;
 };
 
 }  // namespace DeviceSim

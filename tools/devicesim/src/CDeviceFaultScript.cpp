@@ -69,12 +69,26 @@ bool CDeviceFaultScript::GetReplacement(uint32_t dwCommandID, std::string& strBo
 
 bool CDeviceFaultScript::PassRequest(uint32_t dwCommandID) {
   std::unique_lock<std::mutex> lock(m_lock);
+  ++m_mapSeen[dwCommandID];
   auto it = m_mapReplyFaults.find(dwCommandID);
   if (it == m_mapReplyFaults.end()) return true;
   if (it->second.eFault == eFaultDrop) return false;
   const auto delay = std::chrono::milliseconds(it->second.dwDelayMs);
+  ++m_dwHeld;
   m_cvRelease.wait_for(lock, delay, [this] { return m_bReleased; });
+  --m_dwHeld;
   return true;
+}
+
+uint32_t CDeviceFaultScript::SeenCount(uint32_t dwCommandID) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_mapSeen.find(dwCommandID);
+  return it == m_mapSeen.end() ? 0 : it->second;
+}
+
+uint32_t CDeviceFaultScript::HeldCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_dwHeld;
 }
 
 void CDeviceFaultScript::Release() {
