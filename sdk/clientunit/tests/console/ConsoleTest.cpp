@@ -434,7 +434,9 @@ TEST_F(CConsoleLiveTest, StreamStatePacketLossAndTheRecoveryInHand) {
   ASSERT_TRUE(SessionTestKit::WaitFor([&] { return !pMain->IsPacketLossReported(); }));
   EXPECT_FALSE(pSub->IsPacketLossReported());
 
-  // A stopped stream shows capture:0.
+  // A stopped stream shows capture:0. The device has sent all its frames of the sub stream and
+  // the client has read them: no frame in flight is counted after the stop.
+  ASSERT_TRUE(WaitAllDelivered(cFrames, hSub, 1, 5));
   ASSERT_EQ(0, KestoClient_StreamMediaControl(hSub, 2));
   EXPECT_NE(std::string::npos,
             m_pClient->Exchange("GetClientOneRealStreamState " + std::to_string(m_hUser) + " 1",
