@@ -434,14 +434,18 @@ TEST_F(CConsoleLiveTest, StreamStatePacketLossAndTheRecoveryInHand) {
   ASSERT_TRUE(SessionTestKit::WaitFor([&] { return !pMain->IsPacketLossReported(); }));
   EXPECT_FALSE(pSub->IsPacketLossReported());
 
-  // A stopped stream shows capture:0. The device has sent all its frames of the sub stream and
-  // the client has read them: no frame in flight is counted after the stop.
-  ASSERT_TRUE(WaitAllDelivered(cFrames, hSub, 1, 5));
+  // A stopped stream shows capture:0 flow:0. The device falls silent first and the client reads
+  // every frame it sent: a frame still on its way would be counted after the stop.
+  m_pLive->SetSilent(true);
+  ASSERT_TRUE(SessionTestKit::WaitFor([&] {
+    return m_pLive->ParkedCount() == m_pLive->ConnectedCount() &&
+           cFrames.Count(hSub) == m_pLive->SentFrames(1, 5).size();
+  }));
   ASSERT_EQ(0, KestoClient_StreamMediaControl(hSub, 2));
-  EXPECT_NE(std::string::npos,
-            m_pClient->Exchange("GetClientOneRealStreamState " + std::to_string(m_hUser) + " 1",
-                                "Stream[")
-                .find(" capture:0 flow:0 "));
+  const std::string strStopped =
+      m_pClient->Exchange("GetClientOneRealStreamState " + std::to_string(m_hUser) + " 1", "Stream[");
+  EXPECT_NE(std::string::npos, strStopped.find(" capture:0 flow:0 ")) << strStopped;
+  m_pLive->SetSilent(false);
 
   // Nothing to recover yet.
   ASSERT_NE(std::string::npos, m_pClient->Exchange("cd CCmdReconnect", "enter:").find("enter:"));
