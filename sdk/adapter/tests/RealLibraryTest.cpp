@@ -172,7 +172,7 @@ TEST_F(BrevanRealLibraryTest, LoginToTheVirtualDeviceAndRelayedEvents) {
   CFrameCollector collector;
   ASSERT_EQ(0, Brevan_SubscribeEvent(hUser, 0x10, &CFrameCollector::OnEvent, &collector));
   EXPECT_EQ(1u, device.SendEvent(DeviceSim::CVirtualDevice::kAllSessions, 0x10, 3, 4, 5));
-  ASSERT_TRUE(collector.WaitForEvent(0x10, 5000));
+  ASSERT_TRUE(collector.WaitForEvent(0x10, 60000));
   const std::vector<CollectedEvent> events = collector.Events();
   ASSERT_EQ(1u, events.size());
   EXPECT_EQ(hUser, events[0].hStream);
@@ -282,10 +282,10 @@ TEST_F(BrevanRealLibraryTest, RtspLoginStreamsFramesAndReportsTheLostServer) {
     run.nConnect = Brevan_RealStreamConnect(&run.hStream, run.hUser, &stMain);
     run.nCallback = Brevan_StreamMediaCB(run.hStream, &OnFrameChecked, &sink);
     run.nStart = Brevan_StreamMediaControl(run.hStream, 1);
-    run.bFrames = sink.collector.WaitForFrames(30, 0, 20000);
+    run.bFrames = sink.collector.WaitForFrames(30, 0, 60000);
 
     server.Kill();
-    run.bLinkLost = sink.collector.WaitForEvent(2, 20000);
+    run.bLinkLost = sink.collector.WaitForEvent(2, 60000);
     run.nDisconnect = Brevan_RealStreamDisconnect(run.hStream);
     run.framesAtClose = sink.collector.FrameCount();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -564,7 +564,7 @@ TEST_F(BrevanRealRtspTest, ThousandRtspLoginsEachWithItsOwnAddress) {
   ASSERT_EQ(0, Brevan_RealStreamConnect(&hStream, handles.back(), &stMain));
   ASSERT_EQ(0, Brevan_StreamMediaCB(hStream, &OnFrameChecked, &sink));
   ASSERT_EQ(0, Brevan_StreamMediaControl(hStream, 1));
-  EXPECT_TRUE(sink.collector.WaitForFrames(10, 0, 20000));
+  EXPECT_TRUE(sink.collector.WaitForFrames(10, 0, 60000));
   EXPECT_EQ(0, Brevan_RealStreamDisconnect(hStream));
   // Another login's stream names its own mount, which the server does not have.
   int32_t hOther = -1;
@@ -593,7 +593,7 @@ TEST_F(BrevanRealRtspTest, UdpTransferAndControlCommandsReachTheLibrary) {
     nConnect = Brevan_RealStreamConnect(&hStream, hUser, &stUdp);
     Brevan_StreamMediaCB(hStream, &OnFrameChecked, &sink);
     nStart = Brevan_StreamMediaControl(hStream, 1);
-    bFrames = sink.collector.WaitForFrames(10, 0, 20000);
+    bFrames = sink.collector.WaitForFrames(10, 0, 60000);
     nNormal = Brevan_StreamMediaControl(hStream, 3);
     nSeven = Brevan_StreamMediaControl(hStream, 7);
     const std::size_t count = sink.collector.FrameCount();
@@ -648,7 +648,7 @@ TEST_F(BrevanRealRtspTest, ProtocolInterfaceIndexTwoOpensARealRtspStream) {
                                         PROTOCOL_INDEX_RTSP));
   ASSERT_EQ(0, pProtocol->StreamMediaControl(static_cast<uint32_t>(hRtspStream), 1,
                                              PROTOCOL_INDEX_RTSP));
-  ASSERT_TRUE(sink.collector.WaitForFrames(10, 0, 20000));
+  ASSERT_TRUE(sink.collector.WaitForFrames(10, 0, 60000));
   EXPECT_EQ(0, pProtocol->RealStreamDisconnect(static_cast<uint32_t>(hRtspStream),
                                                PROTOCOL_INDEX_RTSP));
   EXPECT_EQ(0, pProtocol->UserLogout(hRtspUser, PROTOCOL_INDEX_RTSP));

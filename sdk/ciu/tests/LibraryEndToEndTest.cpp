@@ -235,13 +235,16 @@ class LibraryEndToEnd : public testing::Test {
 };
 
 TEST_F(LibraryEndToEnd, ALiveStreamPlaysPausesAndStepsInAVideoSurface) {
+  const std::time_t tBefore = std::time(nullptr);
   const int32_t hLive = OpenLive(0);
   Platform::CVideoSurface& cSurface = Play(hLive);
-  // The shown picture's time is the device's frame time: now.
+  // The shown picture's time is the device's frame time, stamped in real time since the stream
+  // began (a second more for the frames' own rounding).
   uint32_t dwShown = 0;
   ASSERT_TRUE(ProcessEventsUntil(
       [&] { return CIU(KestoCIU_StreamGetAbsoluteTime)(hLive, &dwShown) == 0; }));
-  EXPECT_NEAR(static_cast<double>(std::time(nullptr)), static_cast<double>(dwShown), 30.0);
+  EXPECT_GE(static_cast<std::time_t>(dwShown), tBefore);
+  EXPECT_LE(static_cast<std::time_t>(dwShown), std::time(nullptr) + 1);
 
   ASSERT_EQ(0, CIU(KestoCIU_StreamPause)(hLive, 1));
   // Paused: once a picture in flight is drawn the count stands, while live frames go on

@@ -228,7 +228,7 @@ TEST_F(CMirrowEditionTest, AnUnansweredUploadReportsFromTheFortiethTickOn) {
   int32_t hStream = -1;
   ASSERT_EQ(0, KestoClient_FileUploadConnect(&hStream, hUser, &stPara));
   ASSERT_EQ(0, KestoClient_FileUploadCB(hStream, &CUploadReports::OnUpload, &cReports));
-  EXPECT_TRUE(WaitFor([&] { return cReports.Count() >= 3; }, 30000)) << cReports.Count();
+  EXPECT_TRUE(WaitFor([&] { return cReports.Count() >= 3; }, 60000)) << cReports.Count();
   EXPECT_GE(cReports.First() - tpBeforeConnect, std::chrono::milliseconds(40 * kPeriodMs));
   EXPECT_EQ(0, KestoClient_FileUploadDisconnect(hStream));
   NWTransfer::SetFileKeepAlivePeriodMs(NWTransfer::kFileKeepAlivePeriodMs);

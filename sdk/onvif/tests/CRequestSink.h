@@ -24,7 +24,7 @@ class CRequestSink {
   // The requests received so far (HTTP header and body as they came).
   std::vector<std::string> Requests() const;
   // Waits until this many requests are complete; false after the time-out.
-  bool WaitForRequests(std::size_t count, int timeoutMs = 10000) const;
+  bool WaitForRequests(std::size_t count, int timeoutMs = 60000) const;
 
  private:
   void AcceptLoop();

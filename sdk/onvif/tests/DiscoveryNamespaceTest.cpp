@@ -39,7 +39,7 @@ struct SearchLog {
   }
   // The end callback comes from the search thread before it marks the search finished and
   // leaves, so the wait also waits for that: a start right after it would be refused otherwise.
-  bool WaitForOver(int nCount, int timeoutMs = 20000) {
+  bool WaitForOver(int nCount, int timeoutMs = 60000) {
     {
       std::unique_lock<std::mutex> guard(lock);
       if (!changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),

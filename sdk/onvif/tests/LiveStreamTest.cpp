@@ -129,11 +129,11 @@ TEST_F(OnvifLiveStreamTest, TheRtspServerGoingAndComingBackRaisesTheLinkEvents) 
   ASSERT_EQ(0, Brevan_StreamMediaCB(static_cast<uint32_t>(hStream), &CFrameCollector::OnFrame,
                                     &sink.collector));
   ASSERT_EQ(0, Brevan_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
-  ASSERT_TRUE(sink.collector.WaitForFrames(10, 0, 30000));
+  ASSERT_TRUE(sink.collector.WaitForFrames(10, 0, 60000));
 
   const uint16_t wPort = m_server.Port();
   m_server.Kill();
-  ASSERT_TRUE(events.WaitForEvent(2, 30000));
+  ASSERT_TRUE(events.WaitForEvent(2, 60000));
   std::string strError;
   ASSERT_TRUE(m_server.Start({"--user", "admin", "--password", "onvif-pass", "--port",
                               std::to_string(wPort)},

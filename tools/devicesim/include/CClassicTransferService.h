@@ -16,6 +16,10 @@
 // | VoiceFrames(), PushVoice(bytes) | frames received (their whole bytes); a frame to every session
 // | | TransparentRecords(), PushTransparent(bytes) | data received; device data to every channel |
 // | DropMediaConnections() | every connection of these closed from the device's side |
+// | OpenCount(), OpenCount(kind) | connections still open (of one kind), as the device has seen |
+//
+// A client's close of a transparent channel is seen only when the device reads the end of the
+// connection: a test that pushes after a close waits for OpenCount(eTransparent) to fall first.
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +38,7 @@ class CClassicTransferService {
  public:
   enum class eFault { eNone, eRefuse };
   enum class eUploadAck { eNormal, eWithhold, eWrongCode };
+  enum class eKind { eUpload, eVoice, eTransparent };
   struct tagBlock {
     uint32_t dwDataLength = 0;
     uint16_t wBlockWord = 0;
@@ -71,9 +76,9 @@ class CClassicTransferService {
                            uint32_t dwSequence = 0);
   uint32_t DropMediaConnections();
   uint32_t OpenCount();
+  uint32_t OpenCount(eKind eWhat);
 
  private:
-  enum class eKind { eUpload, eVoice, eTransparent };
   struct tagLink {
     eKind eWhat = eKind::eUpload;
     uint16_t wUploadKind = 0;

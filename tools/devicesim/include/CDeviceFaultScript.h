@@ -54,8 +54,13 @@ class CDeviceFaultScript {
   // How many requests of a command id are waiting out their delay at this moment: a test holds a
   // request with a delay longer than itself and asks whether the device still holds it.
   uint32_t HeldRequests(uint32_t dwCommandID) const;
+  // Requests of any command waiting out a delay now: a test learns that a call gave up while the
+  // device still held its request, without timing the call.
+  uint32_t HeldCount() const;
   // How many requests of a command id were dropped unanswered since the last Reset.
   uint32_t DroppedRequests(uint32_t dwCommandID) const;
+  // Requests of a command id that reached the device so far (answered, dropped or held alike).
+  uint32_t SeenCount(uint32_t dwCommandID) const;
   // Ends every delay under way and lets later ones pass at once (the device stops).
   void Release();
   // Back to no faults at all.
@@ -79,6 +84,7 @@ class CDeviceFaultScript {
   std::map<uint32_t, std::string> m_mapReplacements;
   std::map<uint32_t, uint32_t> m_mapHeld;
   std::map<uint32_t, uint32_t> m_mapDropped;
+  std::map<uint32_t, uint32_t> m_mapSeen;
 };
 
 }  // namespace DeviceSim

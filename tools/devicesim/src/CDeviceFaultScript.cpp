@@ -69,6 +69,7 @@ bool CDeviceFaultScript::GetReplacement(uint32_t dwCommandID, std::string& strBo
 
 bool CDeviceFaultScript::PassRequest(uint32_t dwCommandID) {
   std::unique_lock<std::mutex> lock(m_lock);
+  ++m_mapSeen[dwCommandID];
   auto it = m_mapReplyFaults.find(dwCommandID);
   if (it == m_mapReplyFaults.end()) return true;
   if (it->second.eFault == eFaultDrop) {
@@ -88,10 +89,23 @@ uint32_t CDeviceFaultScript::HeldRequests(uint32_t dwCommandID) const {
   return it == m_mapHeld.end() ? 0 : it->second;
 }
 
+uint32_t CDeviceFaultScript::HeldCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  uint32_t dwHeld = 0;
+  for (const auto& [dwCommandID, dwCount] : m_mapHeld) dwHeld += dwCount;
+  return dwHeld;
+}
+
 uint32_t CDeviceFaultScript::DroppedRequests(uint32_t dwCommandID) const {
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_mapDropped.find(dwCommandID);
   return it == m_mapDropped.end() ? 0 : it->second;
+}
+
+uint32_t CDeviceFaultScript::SeenCount(uint32_t dwCommandID) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_mapSeen.find(dwCommandID);
+  return it == m_mapSeen.end() ? 0 : it->second;
 }
 
 void CDeviceFaultScript::Release() {

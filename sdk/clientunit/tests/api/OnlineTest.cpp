@@ -92,8 +92,6 @@ TEST_F(OnlineTest, TimeOutBelowOneHundredUsesTheConnectTimeOutAttribute) {
   ASSERT_EQ(0,
             connect(cQueued.Handle(), reinterpret_cast<sockaddr*>(&stAddress), sizeof stAddress));
 
-  constexpr uint32_t kAttributeMs = 1500;
-  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, kAttributeMs));
   auto timed = [&](uint32_t dwTimeoutMs) {
     auto tpBegin = std::chrono::steady_clock::now();
     EXPECT_EQ(1, KestoClient_DeviceIsOnline("127.0.0.1", cListener.Port(), dwTimeoutMs));
@@ -101,10 +99,16 @@ TEST_F(OnlineTest, TimeOutBelowOneHundredUsesTheConnectTimeOutAttribute) {
                                                                  tpBegin)
         .count();
   };
+  // The call's own 150 ms, with an attribute of two minutes that it must not wait for (the bound
+  // only keeps a wrong wait from running the whole two minutes).
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 120000));
   long long nOwnMs = timed(150);
-  long long nAttributeMs = timed(50);
   EXPECT_GE(nOwnMs, 140);
-  EXPECT_LT(nOwnMs, kAttributeMs - 100);
+  EXPECT_LT(nOwnMs, 60000);
+  // A time-out too short for the call: the attribute's instead.
+  constexpr uint32_t kAttributeMs = 1500;
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, kAttributeMs));
+  long long nAttributeMs = timed(50);
   EXPECT_GE(nAttributeMs, kAttributeMs - 10);
 }
 

@@ -63,9 +63,9 @@ TEST_F(CClassicClientTest, MutedHeartBeatsGiveEventTwoThenAReconnectionAndEventF
   Subscribe(kLostBit);
   Subscribe(kRestoredBit);
   m_pDevice->Faults().MuteHeartBeats(true);
-  ASSERT_TRUE(WaitFor([&] { return CountOf(2) >= 1; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return CountOf(2) >= 1; }, 60000));
   m_pDevice->Faults().MuteHeartBeats(false);
-  ASSERT_TRUE(WaitFor([&] { return CountOf(4) == 1; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return CountOf(4) == 1; }, 60000));
   std::vector<SessionTestKit::tagEventCall> vecCalls = m_cEvents.Calls();
   EXPECT_EQ(2u, vecCalls.front().dwEvent) << "the loss comes before the restoration";
   for (const SessionTestKit::tagEventCall& stCall : vecCalls) {
@@ -83,7 +83,7 @@ TEST_F(CClassicClientTest, ClosedConnectionIsRestoredWithTheAlarmSubscription) {
   Subscribe(kAlarmBit);
   Subscribe(kRestoredBit);
   ASSERT_EQ(1u, Classic().CloseSession(DeviceSim::CClassicDevice::kAllSessions));
-  ASSERT_TRUE(WaitFor([&] { return CountOf(4) == 1; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return CountOf(4) == 1; }, 60000));
   EXPECT_EQ(2u, Classic().LoginCount());
   // The subscription is renewed with word 0 on the new connection.
   const std::vector<uint32_t> vecSessions = Classic().LoggedInSessions();
@@ -246,7 +246,7 @@ TEST_F(CClassicQuietClientTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOn
     EXPECT_EQ(1u, cEvents.Count());
     // Logins accepted again: the link comes back with event 4, and nothing more.
     m_pDevice->Faults().RefuseLogin(0);
-    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 60000));
     const std::vector<SessionTestKit::tagEventCall> vecCalls = cEvents.Calls();
     ASSERT_EQ(2u, vecCalls.size());
     EXPECT_EQ(2u, vecCalls[0].dwEvent);

@@ -216,7 +216,10 @@ TEST_F(CClassicLiveBlockedCallbackTest, ACallbackThatBlocksIsNotTakenForSilence)
   // Eight times the silence: the list asks again and again, and the stream stays.
   ASSERT_TRUE(WaitFor(
       [&] { return cLog.Count({"death, but application dispose stream no return"}) >= 3; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(1u, Classic().Live().CreateCount());
+  // Two more rounds of asking, counted rather than slept, and still no new stream.
+  ASSERT_TRUE(WaitFor(
+      [&] { return cLog.Count({"death, but application dispose stream no return"}) >= 5; }));
   EXPECT_EQ(1u, Classic().Live().CreateCount());
   s_bRelease.store(true);
   ASSERT_TRUE(WaitFor([&] { return s_iCalls.load() > 10; }));

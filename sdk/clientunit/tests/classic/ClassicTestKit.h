@@ -90,7 +90,7 @@ class CSessionPair {
     return m_cSession.GetState() == NWCommunicationEngine::CCommandSessionClassic::eStateStarted;
   }
   // One whole message from the peer's end: the header, then as many bytes as it announces.
-  bool ReadMessage(Bytes& vecMessage, int iTimeoutMs = 5000) {
+  bool ReadMessage(Bytes& vecMessage, int iTimeoutMs = 60000) {
     vecMessage.assign(4, 0);
     if (!m_peer.ReadExactly(vecMessage.data(), 4, iTimeoutMs)) return false;
     const std::size_t length = vecMessage[2] | (vecMessage[3] << 8);

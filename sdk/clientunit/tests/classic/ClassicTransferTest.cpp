@@ -128,7 +128,7 @@ TEST_F(CClassicTransferTest, ADownloadEqualsTheDevicesFile) {
   const int32_t hStream = ConnectDownload(strLocal, cCalls);
   ASSERT_GE(hStream, 512);
   ASSERT_EQ(0, KestoClient_FileDownloadControl(hStream, 1));
-  ASSERT_TRUE(WaitFor([&] { return cCalls.Has(0); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return cCalls.Has(0); }, 60000));
   EXPECT_EQ(0, std::system(("cmp -s '" + strLocal + "' '" + strDevice + "'").c_str()));
   EXPECT_EQ(ReadFile(strDevice), ReadFile(strLocal));
   int64_t qwSum = 0;

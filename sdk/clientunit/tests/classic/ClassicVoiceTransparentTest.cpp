@@ -177,6 +177,7 @@ TEST_F(CClassicVoiceTest, TransparentAnswersMatchTheLastRecordSent) {
 TEST_F(CClassicVoiceTest, AReusedObjectReportsNothingToItsPreviousUser) {
   struct tagCase {
     const char* pszName;
+    DeviceSim::CClassicTransferService::eKind eKind;
     std::function<int32_t()> fnOpen;
     std::function<int32_t(int32_t, tagDataCalls&)> fnSetCB;
     std::function<int32_t(int32_t)> fnClose;
@@ -187,7 +188,8 @@ TEST_F(CClassicVoiceTest, AReusedObjectReportsNothingToItsPreviousUser) {
     const char* pszRefused;
   };
   const tagCase astCases[] = {
-      {"talk-back", [this] { return OpenVoice(5); }, SetVoiceCB,
+      {"talk-back", DeviceSim::CClassicTransferService::eKind::eVoice,
+       [this] { return OpenVoice(5); }, SetVoiceCB,
        [](int32_t h) { return KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(h)); },
        [](DeviceSim::CClassicTransferService& cDevice, uint8_t byFirst) {
          Bytes vecFrame(164, 0x55);
@@ -196,7 +198,8 @@ TEST_F(CClassicVoiceTest, AReusedObjectReportsNothingToItsPreviousUser) {
        },
        [](DeviceSim::CClassicTransferService& cDevice) { return cDevice.PushVoice(Bytes(160, 0x66)); },
        "CVoiceStreamClassic::ReceiveMediaStream"},
-      {"transparent channel", [this] { return OpenTransparent(); },
+      {"transparent channel", DeviceSim::CClassicTransferService::eKind::eTransparent,
+       [this] { return OpenTransparent(); },
        SetTransparentCB,
        [](int32_t h) {
          return KestoClient_TransparentChannelDisconnect(static_cast<uint32_t>(h));
@@ -216,11 +219,15 @@ TEST_F(CClassicVoiceTest, AReusedObjectReportsNothingToItsPreviousUser) {
     ASSERT_EQ(1u, stCase.fnPush(Classic().Transfers(), 1));
     ASSERT_TRUE(WaitFor([&] { return cOld.Count() == 1; }));
     ASSERT_EQ(0, stCase.fnClose(hOld));
+    // The device learns of a closed transparent channel only when it reads the connection's end;
+    // until then it would push to the old connection as well.
+    ASSERT_TRUE(WaitFor([&] { return Classic().Transfers().OpenCount(stCase.eKind) == 0; }));
     // The next user's connection takes the same object; the device speaks before the user has
     // set a callback.
     CLogCapture cLog;
     const int32_t hNew = stCase.fnOpen();
     ASSERT_GE(hNew, 512);
+    ASSERT_EQ(1u, Classic().Transfers().OpenCount(stCase.eKind));
     ASSERT_EQ(1u, stCase.fnPush(Classic().Transfers(), 2));
     if (stCase.fnPushRefused) {
       ASSERT_EQ(1u, stCase.fnPushRefused(Classic().Transfers()));

@@ -78,7 +78,7 @@ class CConsoleClient {
 
   // The texts of the datagrams that arrive until one contains the text (or the time is up); all
   // of them joined. Every datagram must be a whole console record.
-  std::string ReadUntil(const std::string& strEnd, int iTimeoutMs = 5000) {
+  std::string ReadUntil(const std::string& strEnd, int iTimeoutMs = 60000) {
     std::string strAll;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
     while (true) {
@@ -357,7 +357,7 @@ class CConsoleLiveTest : public LiveTestKit::CLiveTest {
   }
   // Asks the console until its answer holds the text (the state it shows changes meanwhile).
   std::string AskUntil(const std::string& strLine, const std::string& strEnd,
-                       const std::string& strWanted, int iTimeoutMs = 20000) {
+                       const std::string& strWanted, int iTimeoutMs = 60000) {
     std::string strAnswer;
     SessionTestKit::WaitFor(
         [&] {
@@ -387,7 +387,7 @@ TEST_F(CConsoleLiveTest, StreamStatePacketLossAndTheRecoveryInHand) {
   const int32_t hSub = OpenStream(m_hUser, 1, 5, cFrames);
   ASSERT_GE(hMain, 0);
   ASSERT_GE(hSub, 0);
-  ASSERT_TRUE(SessionTestKit::WaitFor([&] { return cFrames.Count(hMain) >= 3; }, 20000));
+  ASSERT_TRUE(SessionTestKit::WaitFor([&] { return cFrames.Count(hMain) >= 3; }, 60000));
   ASSERT_NE(std::string::npos, m_pClient->Exchange("cd CCmdClientManager", "enter:").find("enter:"));
 
   // Both streams, one line each: channel, handle, delivering, bytes so far, the control trace
@@ -434,12 +434,18 @@ TEST_F(CConsoleLiveTest, StreamStatePacketLossAndTheRecoveryInHand) {
   ASSERT_TRUE(SessionTestKit::WaitFor([&] { return !pMain->IsPacketLossReported(); }));
   EXPECT_FALSE(pSub->IsPacketLossReported());
 
-  // A stopped stream shows capture:0.
+  // A stopped stream shows capture:0 flow:0. The device falls silent first and the client reads
+  // every frame it sent: a frame still on its way would be counted after the stop.
+  m_pLive->SetSilent(true);
+  ASSERT_TRUE(SessionTestKit::WaitFor([&] {
+    return m_pLive->ParkedCount() == m_pLive->ConnectedCount() &&
+           cFrames.Count(hSub) == m_pLive->SentFrames(1, 5).size();
+  }));
   ASSERT_EQ(0, KestoClient_StreamMediaControl(hSub, 2));
-  EXPECT_NE(std::string::npos,
-            m_pClient->Exchange("GetClientOneRealStreamState " + std::to_string(m_hUser) + " 1",
-                                "Stream[")
-                .find(" capture:0 flow:0 "));
+  const std::string strStopped =
+      m_pClient->Exchange("GetClientOneRealStreamState " + std::to_string(m_hUser) + " 1", "Stream[");
+  EXPECT_NE(std::string::npos, strStopped.find(" capture:0 flow:0 ")) << strStopped;
+  m_pLive->SetSilent(false);
 
   // Nothing to recover yet.
   ASSERT_NE(std::string::npos, m_pClient->Exchange("cd CCmdReconnect", "enter:").find("enter:"));
@@ -463,7 +469,7 @@ TEST_F(CConsoleLiveTest, StreamStatePacketLossAndTheRecoveryInHand) {
   m_pDevice->Faults().ClearReplyFaults();
   // Restored: the stream delivers again and the list has nothing in hand.
   const std::size_t before = cFrames.Count(hMain);
-  ASSERT_TRUE(SessionTestKit::WaitFor([&] { return cFrames.Count(hMain) >= before + 3; }, 30000));
+  ASSERT_TRUE(SessionTestKit::WaitFor([&] { return cFrames.Count(hMain) >= before + 3; }, 60000));
   EXPECT_NE(std::string::npos,
             AskUntil("GetCurrentRecover", "userdata", "] type:0, index:0,").find("type:0"));
 

@@ -426,7 +426,8 @@ TEST_F(CHistoryTest, ALogoutWhileAPlaybackIsPausedReturnsPromptly) {
   // Lets a thread that is still held go, so that a failure ends the case instead of hanging it.
   if (!bReturned) pStream->ReleaseGate();
   EXPECT_EQ(0, logout.get());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Not after a stop that gave up on the held thread: those wait 10 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
 TEST_F(CHistoryTest, CallbackSettersRunBesideCreatesAndDestroys) {

@@ -40,8 +40,8 @@ TEST_F(CLiveRecoveryTest, MediaConnectionKilledByTheDeviceIsRestoredAndDeliveryG
   EXPECT_EQ(2u, m_pLive->KillMediaConnections());
   // Each stream asks for its recovery; the reconnect list connects it anew and starts it again
   // since it was delivering, and the device streams from a key frame.
-  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 2; }, 10000));
-  ASSERT_TRUE(WaitFor([&] { return m_pLive->StartCount() >= 4; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 2; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->StartCount() >= 4; }, 60000));
   ASSERT_TRUE(WaitFor([&] {
     return CountVideo(m_pLive->SentFrames(0, 1)) >= 2 * kFrameLimit &&
            cFrames.Count(hMain) == m_pLive->SentFrames(0, 1).size() &&
@@ -105,10 +105,10 @@ TEST_F(CLiveRecoveryTest, MalformedMediaLeavesTheOtherStreamsAlone) {
     const std::size_t victimBefore = cFrames.Count(hVictim);
     ASSERT_EQ(1u, m_pLive->SendRaw(1, 1, stCase.message));
     if (stCase.bEndsConnection) {
-      ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 10000));
+      ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 60000));
     }
     // The victim's frames go on (after its recovery), and so do the other stream's.
-    ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hVictim) > victimBefore + 10; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hVictim) > victimBefore + 10; }, 60000));
     EXPECT_GE(log.Count({stCase.pszLine}), 1u);
     if (!stCase.bEndsConnection) {
       EXPECT_EQ(dwCreates, m_pLive->CreateCount());
@@ -220,11 +220,11 @@ TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
   EXPECT_EQ(1u, dwCreates);
   CLogCapture log;
   m_pLive->SetSilent(true);
-  ASSERT_TRUE(WaitFor([&] { return log.Count({"Death Reconnect:"}) == 1; }, 10000));
-  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return log.Count({"Death Reconnect:"}) == 1; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 60000));
   m_pLive->SetSilent(false);
   const std::size_t before = cFrames.Count(hStream);
-  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > before + 5; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > before + 5; }, 60000));
   EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStream));
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
@@ -257,7 +257,7 @@ TEST_F(CLiveHeartBeatTest, MutedHeartBeatsGiveEventTwoANewLoginAndEventFour) {
   ASSERT_TRUE(m_pDevice->State().GetSession(OnlySession(), stOldSession));
   const uint32_t dwCreates = m_pLive->CreateCount();
   m_pDevice->Faults().MuteHeartBeats(true);
-  ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 60000));
   const auto vecCalls = cEvents.Calls();
   EXPECT_EQ(2u, vecCalls[0].dwEvent);
   EXPECT_EQ(4u, vecCalls[1].dwEvent);
@@ -272,8 +272,8 @@ TEST_F(CLiveHeartBeatTest, MutedHeartBeatsGiveEventTwoANewLoginAndEventFour) {
   EXPECT_EQ(0x6u, stSession.dwEventMask);
   // The live stream, ended on the device with the old connection, is created anew.
   m_pDevice->Faults().MuteHeartBeats(false);
-  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 15000));
-  ASSERT_TRUE(WaitFor([&] { return CountVideo(m_pLive->SentFrames(0, 5)) >= 2 * kFrameLimit; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return CountVideo(m_pLive->SentFrames(0, 5)) >= 2 * kFrameLimit; }, 60000));
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 

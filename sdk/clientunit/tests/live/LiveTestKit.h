@@ -119,7 +119,7 @@ class CLiveTest : public SessionTestKit::CSessionTest {
 
   // Waits until the stream has everything the device sent on it and the device sends no more.
   bool WaitAllDelivered(CFrameCollector& cFrames, int32_t hStream, uint32_t dwChannel,
-                        uint32_t dwMediaType, int iTimeoutMs = 20000) {
+                        uint32_t dwMediaType, int iTimeoutMs = 60000) {
     return SessionTestKit::WaitFor(
         [&] {
           std::size_t sent = m_pLive->SentFrames(dwChannel, dwMediaType).size();

@@ -130,7 +130,7 @@ inline bool SendAll(int hSocket, const Bytes& v) {
   return true;
 }
 
-inline bool ReceiveAll(int hSocket, uint8_t* p, std::size_t size, int iTimeoutMs = 10000) {
+inline bool ReceiveAll(int hSocket, uint8_t* p, std::size_t size, int iTimeoutMs = 60000) {
   std::size_t got = 0;
   while (got < size) {
     pollfd pfd{hSocket, POLLIN, 0};
@@ -168,7 +168,7 @@ class CMediaPeer {
 
   // Accepts the next connection and reads its first message (the 36-byte identifier message);
   // false when none came in time.
-  bool AcceptIdentifier(Bytes& first, int iTimeoutMs = 10000) {
+  bool AcceptIdentifier(Bytes& first, int iTimeoutMs = 60000) {
     pollfd pfd{m_hListen, POLLIN, 0};
     if (poll(&pfd, 1, iTimeoutMs) <= 0) return false;
     CloseConnection();
@@ -178,7 +178,7 @@ class CMediaPeer {
     return ReceiveAll(m_hConnection, first.data(), first.size(), iTimeoutMs);
   }
   // Accepts the next connection without reading from it.
-  bool Accept(int iTimeoutMs = 10000) {
+  bool Accept(int iTimeoutMs = 60000) {
     pollfd pfd{m_hListen, POLLIN, 0};
     if (poll(&pfd, 1, iTimeoutMs) <= 0) return false;
     CloseConnection();
@@ -204,7 +204,7 @@ class CMediaPeer {
     return poll(&pfd, 1, iTimeoutMs) > 0;
   }
   // Reads exactly size bytes from the connection.
-  bool Read(Bytes& v, std::size_t size, int iTimeoutMs = 10000) {
+  bool Read(Bytes& v, std::size_t size, int iTimeoutMs = 60000) {
     v.assign(size, 0);
     return m_hConnection >= 0 && ReceiveAll(m_hConnection, v.data(), size, iTimeoutMs);
   }
@@ -215,7 +215,7 @@ class CMediaPeer {
   }
   bool Send(const Bytes& v) { return m_hConnection >= 0 && SendAll(m_hConnection, v); }
   // True once the client has closed its end (a read gives 0 or fails).
-  bool WaitClosedByClient(int iTimeoutMs = 10000) {
+  bool WaitClosedByClient(int iTimeoutMs = 60000) {
     uint8_t by = 0;
     pollfd pfd{m_hConnection, POLLIN, 0};
     if (poll(&pfd, 1, iTimeoutMs) <= 0) return false;

@@ -217,7 +217,8 @@ TEST_F(HttpConfigTest, NoServerAndASilentServerGiveNoPage) {
   EXPECT_EQ(29, KestoClient_GetDeviceConfigFromHttp(silent.c_str(), &stConfig));
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsed, 390u);
-  EXPECT_LT(dwElapsed, 5000u);
+  // The attribute's time-out, not the library's default of 10 s (nor no end at all).
+  EXPECT_LT(dwElapsed, 8000u);
   EXPECT_EQ(1u, log.Count("Sarvu GetHttpContent InternetOpenUrl Failed:110.\n"));
   close(hRefusing);
   facade.Close(&hSilent);

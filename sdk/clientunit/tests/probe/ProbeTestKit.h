@@ -191,7 +191,7 @@ class CRawDevice {
            sizeof remote);
   }
   // One datagram within the time-out, with its sender's port; false when none came.
-  bool Receive(std::vector<uint8_t>& bytes, uint16_t& wPort, int iTimeoutMs = 5000) const {
+  bool Receive(std::vector<uint8_t>& bytes, uint16_t& wPort, int iTimeoutMs = 60000) const {
     pollfd stWait{m_hSocket, POLLIN, 0};
     if (poll(&stWait, 1, iTimeoutMs) <= 0) return false;
     bytes.assign(131072, 0);

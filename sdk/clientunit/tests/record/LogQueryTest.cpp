@@ -106,9 +106,14 @@ TEST_F(CLogQueryTest, BusyDeviceNoAnswerAndTheTableLimit) {
   // The short reply time-out only for the call the device leaves unanswered.
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   m_pDevice->Faults().SetReplyFault(eCommandLogQueryNext, DeviceSim::eFaultDrop);
+  const uint32_t dwSeen = m_pDevice->Faults().SeenCount(eCommandLogQueryNext);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(19, KestoClient_HistoryLogQueryNext(hQuery, &stEntry));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // One request, not the busy re-sends; the short time-out, not the 30 s default.
+  EXPECT_TRUE(SessionTestKit::WaitFor(
+      [&] { return m_pDevice->Faults().SeenCount(eCommandLogQueryNext) >= dwSeen + 1; }));
+  EXPECT_EQ(dwSeen + 1, m_pDevice->Faults().SeenCount(eCommandLogQueryNext));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   m_pDevice->Faults().ClearReplyFaults();
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 10000));
 

@@ -95,18 +95,23 @@ TEST_P(CQueryKindTest, ADeviceThatStopsAnsweringEndsTheCallWithNoAnswer) {
     ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, dwMs));
   };
   constexpr uint32_t kShortMs = 300;
-  constexpr uint32_t kGenerousMs = 10000;
+  constexpr uint32_t kGenerousMs = 60000;
   const tagSearch search = SearchTypeTwo(kBeginMs, kBeginMs + 10 * kMinuteMs);
   int32_t hQuery = -1;
   replyTimeout(kGenerousMs);
   ASSERT_EQ(0, kind.fnConnect(m_hUser, search, hQuery));
   m_pDevice->Faults().SetReplyFault(kind.dwNextID, DeviceSim::eFaultDrop);
   replyTimeout(kShortMs);
+  const uint32_t dwSeen = m_pDevice->Faults().SeenCount(kind.dwNextID);
   const auto start = std::chrono::steady_clock::now();
   tagRow stRow;
   EXPECT_EQ(19, kind.fnNext(hQuery, stRow));
-  // One reply time-out, not the busy re-sends and not a hang (generous for a loaded machine).
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // One request and one reply time-out: not the busy re-sends, and the short time-out rather than
+  // the minute of the calls around it.
+  EXPECT_TRUE(SessionTestKit::WaitFor(
+      [&] { return m_pDevice->Faults().SeenCount(kind.dwNextID) >= dwSeen + 1; }));
+  EXPECT_EQ(dwSeen + 1, m_pDevice->Faults().SeenCount(kind.dwNextID));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   m_pDevice->Faults().ClearReplyFaults();
   replyTimeout(kGenerousMs);
   // The query is still open and answers again.

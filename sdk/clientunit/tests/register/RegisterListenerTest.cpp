@@ -70,7 +70,7 @@ class CRegistrationLog {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_vecInfos.size();
   }
-  bool WaitForCount(std::size_t count, uint32_t dwTimeoutMs = 10000) {
+  bool WaitForCount(std::size_t count, uint32_t dwTimeoutMs = 60000) {
     std::unique_lock<std::mutex> guard(m_mutex);
     return m_cv.wait_for(guard, std::chrono::milliseconds(dwTimeoutMs),
                          [&] { return m_vecInfos.size() >= count; });
@@ -144,13 +144,16 @@ TEST_F(RegisterListenerTest, DeviceIsReportedAnsweredWithTheCentreTimeAndKeptUnt
 
   tagRegisterDeviceSettings stSettings = Device(17);
   CRegisterClient device(stSettings);
+  const std::time_t tBefore = std::time(nullptr);
   ASSERT_EQ(0, device.Start("127.0.0.1", wPort));
+  const std::time_t tAfter = std::time(nullptr);
 
-  // The answer's time is the centre's UTC clock.
+  // The answer's time is the centre's UTC clock, read while the registration ran.
   std::time_t tCentre = 0;
   ASSERT_TRUE(CRegisterClient::ParseCenterTime(device.CenterTime(), tCentre))
       << "'" << device.CenterTime() << "'";
-  EXPECT_LE(std::abs(static_cast<long long>(tCentre - std::time(nullptr))), 120);
+  EXPECT_GE(tCentre, tBefore);
+  EXPECT_LE(tCentre, tAfter);
 
   ASSERT_TRUE(CRegistrationLog::Instance().WaitForCount(1));
   std::vector<DeviceRegisterInfo> vecInfos = CRegistrationLog::Instance().Infos();

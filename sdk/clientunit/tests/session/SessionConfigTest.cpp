@@ -10,6 +10,8 @@
 #include "../api/LogCapture.h"
 #include "CCfgIdTable.h"
 #include "CCfgInfoTranslation.h"
+#include "CPacketGetCfg.h"
+#include "CPacketSetCfg.h"
 #include "ClientConfigTypes.h"
 #include "SessionTestKit.h"
 
@@ -173,13 +175,23 @@ TEST_F(CConfigTest, RequestsTheModelCannotCarryAreNotSent) {
   m_pBuffer->m_dwMainCommand = kNetworkGet;
   m_pBuffer->m_dwAssistCommand = 0x3;
   m_pBuffer->m_dwConfigLen = 16;
-  m_pDevice->Faults().SetReplyFault(14, DeviceSim::eFaultDelay, 5000);
-  auto start = std::chrono::steady_clock::now();
+  // A device that would hold a request sent for a minute.
+  m_pDevice->Faults().SetReplyFault(CmdPacket::CPacketGetCfg::kCommandID, DeviceSim::eFaultDelay,
+                                    60000);
+  m_pDevice->Faults().SetReplyFault(CmdPacket::CPacketSetCfg::kCommandID, DeviceSim::eFaultDelay,
+                                    60000);
+  const uint32_t dwGetsBefore =
+      m_pDevice->Faults().SeenCount(CmdPacket::CPacketGetCfg::kCommandID);
+  const uint32_t dwSetsBefore =
+      m_pDevice->Faults().SeenCount(CmdPacket::CPacketSetCfg::kCommandID);
   EXPECT_EQ(4, KestoClient_GetConfig(m_hUser, m_pBuffer.get()));
   m_pBuffer->m_dwMainCommand = kNetworkGet + 1;
   EXPECT_EQ(4, KestoClient_SetConfig(m_hUser, m_pBuffer.get()));
-  // Nothing waited for the slow device.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  // Neither reached the device, and nothing is held there.
+  EXPECT_EQ(dwGetsBefore, m_pDevice->Faults().SeenCount(CmdPacket::CPacketGetCfg::kCommandID));
+  EXPECT_EQ(dwSetsBefore, m_pDevice->Faults().SeenCount(CmdPacket::CPacketSetCfg::kCommandID));
+  EXPECT_EQ(0u, m_pDevice->Faults().HeldCount());
+  m_pDevice->Faults().ClearReplyFaults();
 }
 
 // Every block a fresh virtual device holds comes back whole through the exports, and a set of

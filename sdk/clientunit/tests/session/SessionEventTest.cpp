@@ -196,7 +196,7 @@ TEST_F(CEventTest, ALostConnectionIsRecoveredWithItsSubscription) {
   // The reconnect list, on its next pass (every 5 s): a new connection, the re-login, the
   // subscription again, then event 4 (restored) through the same table. Event 2 (lost) is not
   // subscribed here.
-  ASSERT_TRUE(WaitFor([&] { return cEvents.Count() == 1; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return cEvents.Count() == 1; }, 60000));
   EXPECT_EQ(4u, cEvents.Calls()[0].dwEvent);
   DeviceSim::CDeviceState::tagSession stSession;
   ASSERT_TRUE(m_pDevice->State().GetSession(OnlySession(), stSession));
@@ -250,7 +250,7 @@ TEST_F(CEventTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOnce) {
     EXPECT_EQ(1u, cEvents.Count());
     // Logins accepted again: the link comes back with event 4, and nothing more.
     m_pDevice->Faults().RefuseLogin(0);
-    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 60000));
     const std::vector<SessionTestKit::tagEventCall> vecCalls = cEvents.Calls();
     ASSERT_EQ(2u, vecCalls.size());
     EXPECT_EQ(2u, vecCalls[0].dwEvent);

@@ -91,19 +91,20 @@ TEST_F(CLoginTest, RefusalsGiveTheDevicesCodeAndFreeTheSlot) {
 }
 
 TEST_F(CLoginTest, ADeviceThatDoesNotAnswerTimesOut) {
-  // The challenge request is never answered.
-  m_pDevice->Faults().SetReplyFault(26, DeviceSim::eFaultDrop);
+  // The challenge request is answered only after 20 s: a login that waited for the answer, or
+  // for the 30 s default reply time-out, would get it and go on.
+  m_pDevice->Faults().SetReplyFault(26, DeviceSim::eFaultDelay, 20000);
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 300));
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   for (uint32_t dwProtocol : {0u, 2u}) {
     SCOPED_TRACE(dwProtocol);
+    const uint32_t dwSeen = m_pDevice->Faults().SeenCount(26);
     int32_t hUser = 99;
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(9, Login(hUser, "admin", "admin", dwProtocol));
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(250));
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     EXPECT_EQ(99, hUser);
+    EXPECT_TRUE(SessionTestKit::WaitFor([&] { return m_pDevice->Faults().SeenCount(26) == dwSeen + 1; }));
   }
 }
 
@@ -124,7 +125,8 @@ TEST_F(CLoginTest, AConnectThatDoesNotCompleteFailsWithTheConnectCode) {
   int32_t hUser = 99;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(14, KestoClient_UserLogin(&hUser, &stPara));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Left to itself the system would try for minutes; the library's own default is 10 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
   EXPECT_EQ(99, hUser);
   close(hFiller);
   close(hListen);

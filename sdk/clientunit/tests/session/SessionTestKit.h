@@ -40,7 +40,7 @@ inline UserLoginPara LoginRecord(uint16_t wPort, const char* pszUser = kUser,
 }
 
 // Waits until the condition holds or the time is up (generous: CI machines are loaded).
-inline bool WaitFor(const std::function<bool()>& fnCondition, int iTimeoutMs = 5000) {
+inline bool WaitFor(const std::function<bool()>& fnCondition, int iTimeoutMs = 60000) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

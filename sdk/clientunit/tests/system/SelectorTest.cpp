@@ -221,19 +221,23 @@ TEST_F(SelectorTest, DescriptorClosedWhileRegisteredIsReportedOnceAndDropped) {
 TEST_F(SelectorTest, StopReturnsPromptlyWhileAQuietSocketIsWatched) {
   ASSERT_EQ(0, m_selector.Insert(m_pair.hMine, &m_receiver));
   ASSERT_TRUE(WaitUntilInPoll());
+  // A loop that was not woken would keep the stop for its whole two minutes.
+  m_selector.SetStopTimeout(120000);
   uint32_t dwStart = System::GetTickCount();
   EXPECT_EQ(0, m_selector.Stop());
-  EXPECT_LT(System::GetTickCount() - dwStart, 3000u);
+  EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
   EXPECT_FALSE(m_selector.IsRunning());
 }
 
 TEST_F(SelectorTest, StopReturnsPromptlyWhenIdleAndRightAfterStart) {
   System::TSelector<CReceiver> fresh;
   ASSERT_EQ(0, fresh.Start());
+  fresh.SetStopTimeout(120000);
+  m_selector.SetStopTimeout(120000);
   uint32_t dwStart = System::GetTickCount();
   EXPECT_EQ(0, fresh.Stop());
   EXPECT_EQ(0, m_selector.Stop());
-  EXPECT_LT(System::GetTickCount() - dwStart, 3000u);
+  EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
 }
 
 TEST_F(SelectorTest, StoppedSelectorRefusesInsertAndRemoveNamingTheSocket) {

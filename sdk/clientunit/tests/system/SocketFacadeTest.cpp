@@ -143,7 +143,8 @@ TEST_P(ConnectTest, AnswersItsCodeAndLeavesNoSocketOnFailure) {
   }
   if (row.target == eSilent) {
     EXPECT_GE(dwElapsedMs, row.dwTimeoutMs - 10);
-    EXPECT_LT(dwElapsedMs, row.dwTimeoutMs + 10000);
+    // Only a guard against the system's own minutes of connect retries.
+    EXPECT_LT(dwElapsedMs, row.dwTimeoutMs + 30000);
   }
 }
 
@@ -358,7 +359,8 @@ TEST(SocketFacadeTest, SendGivesUpAfterFiveRetriesInARow) {
   EXPECT_EQ(1, facade.Send(static_cast<uint32_t>(data.size()), pair.hClient, data.data(), false));
   uint32_t dwElapsedMs = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsedMs, 5 * 30u - 5);
-  EXPECT_LT(dwElapsedMs, 10000u);
+  // Only a guard against retrying for ever.
+  EXPECT_LT(dwElapsedMs, 30000u);
   EXPECT_EQ(1u, log.Count("System::CSocketFacade::Send"));
   EXPECT_EQ(1u, log.Count(" Failed:" + std::to_string(pair.hClient) +
                           " syserr:" + std::to_string(EAGAIN) + "\n"));
@@ -409,7 +411,8 @@ TEST(SocketFacadeTest, ReceiveWithTimeoutOnASilentSocketFailsAfterTheTimeout) {
   EXPECT_EQ(1, facade.Receive(300, pair.hClient, dwSize, abyBuffer));
   uint32_t dwElapsedMs = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsedMs, 295u);
-  EXPECT_LT(dwElapsedMs, 10000u);
+  // Only a guard against a receive without end.
+  EXPECT_LT(dwElapsedMs, 30000u);
   EXPECT_EQ(1u, log.Count(" Failed:" + std::to_string(pair.hClient) + " syserr:110\n"));
 
   // Once bytes are there, the same call takes them at once.
@@ -549,7 +552,7 @@ TEST(SocketFacadeTest, CloseWakesAThreadWaitingInAReceive) {
   System::Sleep(100);
   EXPECT_FALSE(bReturned.load());
   facade.Close(hSocket);
-  EXPECT_TRUE(WaitFor([&] { return bReturned.load(); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return bReturned.load(); }));
   if (!bReturned.load()) {
     // Let the thread go rather than hang the test program.
     receiver.detach();

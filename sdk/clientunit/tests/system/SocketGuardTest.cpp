@@ -96,7 +96,7 @@ TEST_P(StuckSendTest, CutsOnlyAGuardedSendWithTheWorkStateOn) {
   const std::string cutLine =
       "[Sarvo] CSocketGuard::RunTask socket:" + std::to_string(pair.hClient) + " Block TimeOut.\n";
   if (row.bCut) {
-    ASSERT_TRUE(WaitFor([&] { return sendResult.load() != -1; }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return sendResult.load() != -1; }))
         << "the guarded send was not cut";
     sender.join();
     EXPECT_EQ(1, sendResult.load());
@@ -108,7 +108,7 @@ TEST_P(StuckSendTest, CutsOnlyAGuardedSendWithTheWorkStateOn) {
     std::size_t received = 0;
     unsigned char abyChunk[65536];
     for (;;) {
-      ASSERT_TRUE(WaitReadable(pair.hServer, 10000));
+      ASSERT_TRUE(WaitReadable(pair.hServer, 60000));
       ssize_t count = recv(pair.hServer, abyChunk, sizeof abyChunk, 0);
       if (count <= 0) break;
       received += static_cast<std::size_t>(count);
@@ -126,7 +126,7 @@ TEST_P(StuckSendTest, CutsOnlyAGuardedSendWithTheWorkStateOn) {
     std::size_t received = 0;
     unsigned char abyChunk[65536];
     while (received < data.size()) {
-      ASSERT_TRUE(WaitReadable(pair.hServer, 10000));
+      ASSERT_TRUE(WaitReadable(pair.hServer, 60000));
       ssize_t count = recv(pair.hServer, abyChunk, sizeof abyChunk, 0);
       ASSERT_GT(count, 0);
       received += static_cast<std::size_t>(count);
@@ -167,7 +167,7 @@ TEST(SocketGuardTest, RunTaskCutsEverySocketInsideASendOnce) {
   EXPECT_EQ(2u, log.Count(" Block TimeOut.\n"));
   // Both connections are shut down: each reader sees the end.
   for (int hReader : {first.hServer, second.hServer}) {
-    ASSERT_TRUE(WaitReadable(hReader, 5000));
+    ASSERT_TRUE(WaitReadable(hReader, 60000));
     unsigned char byte = 0;
     EXPECT_EQ(0, recv(hReader, &byte, 1, 0));
   }

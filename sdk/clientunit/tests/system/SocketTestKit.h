@@ -47,7 +47,7 @@ inline bool WaitReadable(int hSocket, int iTimeoutMs) {
 // sender address and port. The facade's result (1 also when nothing came).
 inline int ReceiveDatagramText(int hSocket, std::string& text, uint32_t& dwAddress,
                                uint16_t& wPort) {
-  if (!WaitReadable(hSocket, 5000)) return 1;
+  if (!WaitReadable(hSocket, 60000)) return 1;
   char acBuffer[256] = {};
   uint32_t dwSize = sizeof acBuffer;
   System::CSocketFacade facade;

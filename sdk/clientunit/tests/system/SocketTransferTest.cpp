@@ -27,7 +27,7 @@ TEST(SocketTransferTest, TcpModeSendsAndReceivesOnItsSocket) {
   EXPECT_EQ(0, std::memcmp("request", abyBuffer, 7));
 
   ASSERT_EQ(0, facade.Send(5, pair.hServer, "reply", false));
-  ASSERT_TRUE(WaitReadable(pair.hClient, 5000));
+  ASSERT_TRUE(WaitReadable(pair.hClient, 60000));
   // One receive never reads more than asked, so the rest stays for the next.
   dwSize = 3;
   ASSERT_EQ(0, transfer.Receive(dwSize, abyBuffer));
@@ -62,7 +62,7 @@ TEST(SocketTransferTest, UdpModeAnswersWhoeverSentTheLastDatagram) {
   transfer.SetPeer(kLoopbackAddress, BoundPort(hFirstPeer));
   // Datagram sends are never guarded; the flag changes nothing here.
   ASSERT_EQ(0, transfer.Send(4, "one", true));
-  ASSERT_TRUE(WaitReadable(hFirstPeer, 5000));
+  ASSERT_TRUE(WaitReadable(hFirstPeer, 60000));
   unsigned char abyBuffer[64] = {};
   uint32_t dwSize = sizeof abyBuffer;
   uint16_t wPort = 0;
@@ -72,7 +72,7 @@ TEST(SocketTransferTest, UdpModeAnswersWhoeverSentTheLastDatagram) {
   EXPECT_EQ(BoundPort(hOwn), wPort);
 
   ASSERT_EQ(0, facade.SendTo(4, BoundPort(hOwn), hSecondPeer, "two", kLoopbackAddress));
-  ASSERT_TRUE(WaitReadable(hOwn, 5000));
+  ASSERT_TRUE(WaitReadable(hOwn, 60000));
   dwSize = sizeof abyBuffer;
   ASSERT_EQ(0, transfer.Receive(dwSize, abyBuffer));
   EXPECT_EQ(4u, dwSize);
@@ -81,7 +81,7 @@ TEST(SocketTransferTest, UdpModeAnswersWhoeverSentTheLastDatagram) {
   EXPECT_EQ(BoundPort(hSecondPeer), transfer.GetPeerPort());
 
   ASSERT_EQ(0, transfer.Send(6, "three", false));
-  ASSERT_TRUE(WaitReadable(hSecondPeer, 5000));
+  ASSERT_TRUE(WaitReadable(hSecondPeer, 60000));
   dwSize = sizeof abyBuffer;
   ASSERT_EQ(0, facade.ReceiveFrom(wPort, dwSize, dwAddress, hSecondPeer, abyBuffer));
   EXPECT_STREQ("three", reinterpret_cast<char*>(abyBuffer));

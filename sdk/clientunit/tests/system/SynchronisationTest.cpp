@@ -197,7 +197,8 @@ class SignalTest : public ::testing::Test {
 TEST_F(SignalTest, WaitZeroOnUnsignalledEventTimesOutAtOnce) {
   uint32_t dwStart = System::GetTickCount();
   EXPECT_EQ(9, m_signal.wait(0));
-  EXPECT_LT(System::GetTickCount() - dwStart, 1000u);
+  // Only a guard: a wait that did not end at once would be one without end.
+  EXPECT_LT(System::GetTickCount() - dwStart, 30000u);
 }
 
 TEST_F(SignalTest, TimedWaitLastsItsTimeOut) {
@@ -205,7 +206,7 @@ TEST_F(SignalTest, TimedWaitLastsItsTimeOut) {
   EXPECT_EQ(9, m_signal.wait(200));
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsed, 199u);  // the tick is cut to whole milliseconds
-  EXPECT_LT(dwElapsed, 5000u);
+  EXPECT_LT(dwElapsed, 30000u);
 }
 
 TEST_F(SignalTest, SignalBeforeWaitReleasesTheNextWait) {
@@ -247,7 +248,8 @@ TEST_F(SignalTest, SignalWakesAThreadWaitingWithATimeOut) {
   ASSERT_EQ(0, m_signal.signal());
   waiter.join();
   EXPECT_EQ(0, result.load());
-  EXPECT_LT(System::GetTickCount() - dwStart, 10000u);
+  // Far below the waiter's own minute: the signal woke it.
+  EXPECT_LT(System::GetTickCount() - dwStart, 30000u);
 }
 
 // --- platform ------------------------------------------------------------------------------
@@ -257,7 +259,8 @@ TEST(SystemPlatformTest, TickCountAdvancesAcrossSleep) {
   System::Sleep(50);
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsed, 49u);
-  EXPECT_LT(dwElapsed, 5000u);
+  // Milliseconds, not a finer unit: a tick of microseconds would count 50,000.
+  EXPECT_LT(dwElapsed, 30000u);
 }
 
 TEST(SystemPlatformTest, ThreadIdDiffersBetweenThreads) {

@@ -70,9 +70,11 @@ TEST(ThreadTest, StopRightAfterStartJoinsTheThread) {
 
 TEST(ThreadTest, StopWithoutAThreadReturnsAtOnce) {
   CWorker worker;
+  // A stop that waited at all would wait its two minutes.
+  worker.m_thread.SetStopTimeout(120000);
   uint32_t dwStart = System::GetTickCount();
   EXPECT_EQ(0, worker.m_thread.Stop());
-  EXPECT_LT(System::GetTickCount() - dwStart, 1000u);
+  EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
 }
 
 TEST(ThreadTest, CycleRunsOnTheThreadWhoseIdIsReported) {
@@ -133,13 +135,14 @@ TEST(ThreadTest, StopGivesUpOnACycleThatDoesNotReturn) {
   EXPECT_EQ(1, worker.m_thread.Stop());
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsed, 299u);
-  EXPECT_LT(dwElapsed, 5000u);
+  // Its own time-out, not the default 10 s.
+  EXPECT_LT(dwElapsed, 8000u);
   EXPECT_EQ(1u, log.Count(" Failed.\n"));
   EXPECT_FALSE(worker.m_thread.IsRunning());
   // Released, the let-go thread comes back, sees that it was stopped and ends without another
   // cycle.
   worker.m_gate.signal();
-  ASSERT_EQ(0, worker.m_returned.wait(10000));
+  ASSERT_EQ(0, worker.m_returned.wait(60000));
   System::Sleep(50);
   EXPECT_EQ(1, worker.m_calls.load());
   // The object is free for a new thread.

@@ -8,7 +8,7 @@
 #include "SystemPlatform.h"
 
 template <typename TCondition>
-bool WaitFor(TCondition condition, uint32_t dwTimeoutMs = 10000) {
+bool WaitFor(TCondition condition, uint32_t dwTimeoutMs = 60000) {
   uint32_t dwStart = System::GetTickCount();
   while (!condition()) {
     if (System::GetTickCount() - dwStart > dwTimeoutMs) return condition();

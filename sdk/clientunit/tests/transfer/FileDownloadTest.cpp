@@ -122,7 +122,7 @@ TEST_F(FileDownloadTest, RecordingIsByteIdenticalWithProgressAndEnd) {
   CDownloadRecord cRecord;
   const std::string strLocal = m_cFolder.Path("ch01.mp4");
   const int32_t hStream = Begin(Para("ch01_20231114.mp4", strLocal), cRecord);
-  ASSERT_TRUE(WaitFor([&] { return cRecord.Ends() == 1; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return cRecord.Ends() == 1; }, 60000));
   EXPECT_EQ(vecDevice, cRecord.Bytes());
   EXPECT_EQ(hStream, cRecord.Stream());
   EXPECT_EQ(0u, cRecord.Failures());
@@ -172,7 +172,7 @@ TEST_P(FileDownloadInterruptTest, FailureReachesTheCallbackAndThePartialFileFoll
   CDownloadRecord cRecord;
   const std::string strLocal = m_cFolder.Path("cut.bin");
   const int32_t hStream = Begin(Para("cut.bin", strLocal, c.dwFileType), cRecord);
-  ASSERT_TRUE(WaitFor([&] { return cRecord.Failures() >= 1; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return cRecord.Failures() >= 1; }, 60000));
   EXPECT_EQ(0u, cRecord.Ends());
   EXPECT_EQ(size_t{1} << 20, cRecord.Bytes().size());
   KestoClient_FileDownloadDisconnect(hStream);

@@ -130,7 +130,7 @@ TEST_P(FileKeepAliveTest, UnansweredTicksReportFromTheLimitOnUntilAnAnswerComes)
   const Clock::time_point tpBeforeConnect = Clock::now();
   ASSERT_EQ(0, kind.fnOpen(m_hUser, m_cFolder.Path(""), cRecord, hStream));
   // The first report comes at the limit's tick and each later tick adds one.
-  ASSERT_TRUE(WaitFor([&] { return cRecord.Count() >= 3; }, 20000)) << cRecord.Count();
+  ASSERT_TRUE(WaitFor([&] { return cRecord.Count() >= 3; }, 60000)) << cRecord.Count();
   EXPECT_GE(cRecord.First() - tpBeforeConnect,
             std::chrono::milliseconds(kind.dwMissLimit * kPeriodMs))
       << "no report before the " << kind.dwMissLimit << "th unanswered tick";
@@ -140,10 +140,10 @@ TEST_P(FileKeepAliveTest, UnansweredTicksReportFromTheLimitOnUntilAnAnswerComes)
   // Answers again: the count starts anew with each answer, and the reports end.
   MuteKeepAlives(false);
   const uint32_t dwAtUnmute = DeviceKeepAlives(kind.dwStoreKind);
-  ASSERT_TRUE(WaitFor([&] { return DeviceKeepAlives(kind.dwStoreKind) >= dwAtUnmute + 3; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return DeviceKeepAlives(kind.dwStoreKind) >= dwAtUnmute + 3; }, 60000));
   const uint32_t dwReports = cRecord.Count();
   const uint32_t dwSeen = DeviceKeepAlives(kind.dwStoreKind);
-  ASSERT_TRUE(WaitFor([&] { return DeviceKeepAlives(kind.dwStoreKind) >= dwSeen + 6; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return DeviceKeepAlives(kind.dwStoreKind) >= dwSeen + 6; }, 60000));
   EXPECT_EQ(dwReports, cRecord.Count()) << "reports after the answers came again";
   EXPECT_EQ(0, kind.fnClose(hStream));
 }

@@ -72,7 +72,7 @@ TEST_F(FileUploadTest, FirmwareImageIsPacedByTheDeviceAndArrivesWhole) {
   const int32_t hStream = Connect(strLocal, cRecord);
   EXPECT_EQ(0, KestoClient_FileUploadControl(hStream, 1));
   EXPECT_EQ(1, KestoClient_FileUploadControl(hStream, 1));
-  ASSERT_TRUE(WaitFor([&] { return cRecord.Saw(5); }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return cRecord.Saw(5); }, 60000));
   const auto vecStatus = cRecord.Statuses();
   uint32_t dwExpectedSent = 0;
   std::size_t blocks = 0;
@@ -128,7 +128,7 @@ TEST_F(FileUploadTest, SendAndReadFailuresAreStatusesSixAndSeven) {
   CUploadRecord cDropped;
   int32_t hStream = Connect(strLocal, cDropped);
   EXPECT_EQ(0, KestoClient_FileUploadControl(hStream, 1));
-  ASSERT_TRUE(WaitFor([&] { return cDropped.Saw(6); }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return cDropped.Saw(6); }, 60000));
   EXPECT_EQ(0, KestoClient_FileUploadDisconnect(hStream));
 
   Store().SetFaults(CTransferStore::tagFaults());

@@ -60,7 +60,8 @@ void ExpectAttributeTimeOut(CCommandSession& session, uint32_t dwMinimumMs) {
   EXPECT_EQ(ICommandSession::eSessionTimeout, session.Call(&request, &reply));
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsed, dwMinimumMs);
-  EXPECT_LT(dwElapsed, dwMinimumMs + 10000u);
+  // Only a guard against waiting for ever: a loaded machine may take seconds longer.
+  EXPECT_LT(dwElapsed, dwMinimumMs + 30000u);
 }
 
 // A session on one end of a loop-back connection; the test speaks for the device on the other.
@@ -291,10 +292,13 @@ TEST_F(CommandSessionTest, UnreadableTimeOutFailsWithoutSending) {
 TEST_F(CommandSessionTest, ZeroTimeOutSendsAndAnswersAtOnce) {
   CPacketEchoRequest request = Echo(1, 1);
   CPacketEchoReply reply;
+  // The peer never answers, and the attribute's time-out is two minutes: a call that waited at
+  // all would still be waiting at the guard below.
+  m_attributes.m_dwReplyTimeoutMs.store(120000);
   for (int32_t iTimeoutMs : {0, -5}) {
     uint32_t dwStart = System::GetTickCount();
     EXPECT_EQ(1, m_session.Call(&request, &reply, iTimeoutMs));
-    EXPECT_LT(System::GetTickCount() - dwStart, 1000u);
+    EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
     tagWireMessage message;
     EXPECT_TRUE(m_peer.ReadMessage(message));
     EXPECT_EQ(0u, m_session.GetRequestCount());
@@ -394,19 +398,21 @@ TEST_F(CommandSessionTest, StopWakesEveryWaiterAtOnceAndManyWaitersAreLogged) {
   std::vector<std::future<int>> answers;
   for (int i = 0; i < kWaiters - 1; ++i) {
     answers.push_back(
-        std::async(std::launch::async, [&, i] { return m_session.Request(&requests[i], 30000); }));
+        std::async(std::launch::async, [&, i] { return m_session.Request(&requests[i], 120000); }));
   }
   ASSERT_TRUE(WaitFor([&] { return m_session.GetRequestCount() == kWaiters - 1; }));
   answers.push_back(std::async(std::launch::async,
-                               [&] { return m_session.Request(&requests[kWaiters - 1], 30000); }));
+                               [&] { return m_session.Request(&requests[kWaiters - 1], 120000); }));
   ASSERT_TRUE(WaitFor([&] { return m_session.GetRequestCount() == kWaiters; }));
   EXPECT_EQ(1u, m_log.Count("CCommandSession::ShowRequestNumber"));
   EXPECT_EQ(1u, m_log.Count(" 17.\n"));
 
+  // The waiters' own time-outs are two minutes: each answered within the minute was woken by the
+  // stop.
   uint32_t dwStart = System::GetTickCount();
   EXPECT_EQ(0, m_session.Stop());
   for (std::future<int>& answer : answers) EXPECT_EQ(1, answer.get());
-  EXPECT_LT(System::GetTickCount() - dwStart, 5000u);
+  EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
   EXPECT_EQ(CCommandSession::eStateStopped, m_session.GetState());
   EXPECT_EQ(1, m_session.Stop());
 }

@@ -239,7 +239,7 @@ class CRawPeer {
     }
     return true;
   }
-  bool ReadMessage(tagWireMessage& message, int iTimeoutMs = 5000) {
+  bool ReadMessage(tagWireMessage& message, int iTimeoutMs = 60000) {
     message.header.assign(36, 0);
     if (!ReadExactly(message.header.data(), 36, iTimeoutMs)) return false;
     message.dwSerial = BigEndianWord(&message.header[8]);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace DeviceSimMedia {
 
@@ -15,8 +16,13 @@ enum class ePacing { RealTime, AsFastAsPossible };
 class CFramePacer {
  public:
   using Clock = std::chrono::steady_clock;
+  // Where the pacer reads the time; tests give a clock of their own to DueTime.
+  using Now = std::function<Clock::time_point()>;
 
   explicit CFramePacer(ePacing pacing = ePacing::RealTime, double dSpeed = 1.0);
+
+  // DueTime reads this clock from then on; WaitUntilDue still sleeps in real time.
+  void SetClock(Now fnNow) { m_fnNow = std::move(fnNow); }
 
   // The next frame becomes the new reference (after a seek or a pause).
   void Reset() { m_bAnchored = false; }
@@ -42,6 +48,7 @@ class CFramePacer {
   uint64_t m_qwAnchorFrameMs = 0;
   uint64_t m_qwLastFrameMs = 0;
   Clock::time_point m_anchorTime{};
+  Now m_fnNow = [] { return Clock::now(); };
 };
 
 }  // namespace DeviceSimMedia

@@ -21,7 +21,7 @@ void CFramePacer::SetSpeed(double dSpeed) {
 }
 
 CFramePacer::Clock::time_point CFramePacer::DueTime(uint64_t qwFrameTimeMs) {
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = m_fnNow();
   if (m_pacing == ePacing::AsFastAsPossible) return now;
   const bool bBackwards = qwFrameTimeMs < m_qwAnchorFrameMs;
   const bool bGap = qwFrameTimeMs > m_qwLastFrameMs + kGapMs;

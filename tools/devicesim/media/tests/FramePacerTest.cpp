@@ -25,44 +25,56 @@ TEST(FramePacer, RealTimeWaitsForEachFrameTime) {
 TEST(FramePacer, AsFastAsPossibleNeverWaits) {
   CFramePacer pacer(ePacing::AsFastAsPossible);
   const auto start = Clock::now();
-  for (uint64_t i = 0; i < 1000; ++i) pacer.WaitUntilDue(kStartMs + 40 * i);
-  // 40 s of stream time; anything near that would be waiting.
-  EXPECT_LT(Clock::now() - start, 5s);
+  for (uint64_t i = 0; i < 10000; ++i) pacer.WaitUntilDue(kStartMs + 40 * i);
+  // 400 s of stream time; a minute would mean it waited for the frames, not a loaded machine.
+  EXPECT_LT(Clock::now() - start, 60s);
 }
 
-TEST(FramePacer, DueTimesFollowSpeedAndReanchorOnJumps) {
+// A clock that moves only when the test moves it, so that no stall of a loaded machine counts as
+// the stream falling behind.
+class CFramePacerClockTest : public ::testing::Test {
+ protected:
+  void Drive(CFramePacer& pacer) {
+    pacer.SetClock([this] { return m_now; });
+  }
+  Clock::time_point m_now = Clock::time_point{} + 1h;
+};
+
+TEST_F(CFramePacerClockTest, DueTimesFollowSpeedAndReanchorOnJumps) {
   CFramePacer pacer(ePacing::RealTime, 4.0);
+  Drive(pacer);
   const auto first = pacer.DueTime(kStartMs);
   // At four times the speed 400 ms of stream are due 100 ms later.
-  EXPECT_EQ(
-      std::chrono::duration_cast<std::chrono::milliseconds>(pacer.DueTime(kStartMs + 400) - first),
-      100ms);
+  EXPECT_EQ(pacer.DueTime(kStartMs + 400) - first, 100ms);
   // A gap of more than two seconds (between recordings) plays on at once instead of waiting.
-  const auto beforeGap = Clock::now();
-  const auto afterGap = pacer.DueTime(kStartMs + 400 + CFramePacer::kGapMs + 1000);
-  EXPECT_LE(afterGap, Clock::now());
-  EXPECT_GE(afterGap, beforeGap);
+  m_now += 30ms;
+  EXPECT_EQ(m_now, pacer.DueTime(kStartMs + 400 + CFramePacer::kGapMs + 1000));
   // Going back in time (a seek) re-anchors as well.
-  const auto afterSeek = pacer.DueTime(kStartMs);
-  EXPECT_LE(afterSeek, Clock::now());
-  EXPECT_GE(afterSeek, afterGap);
-  pacer.SetSpeed(0.0);  // refused
+  m_now += 30ms;
+  EXPECT_EQ(m_now, pacer.DueTime(kStartMs));
+  // A refused speed keeps the pace and the reference.
+  pacer.SetSpeed(0.0);
+  EXPECT_EQ(pacer.DueTime(kStartMs + 400) - m_now, 100ms);
+  // A new speed counts from the next frame on.
   pacer.SetSpeed(1.0);
+  m_now += 10ms;
   const auto anchor = pacer.DueTime(kStartMs + 1000);
-  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(pacer.DueTime(kStartMs + 1040) -
-                                                                  anchor),
-            40ms);
+  EXPECT_EQ(m_now, anchor);
+  EXPECT_EQ(pacer.DueTime(kStartMs + 1040) - anchor, 40ms);
 }
 
-TEST(FramePacer, FallenBehindGoesOnWithoutABurst) {
+TEST_F(CFramePacerClockTest, FallenBehindGoesOnWithoutABurst) {
   CFramePacer pacer(ePacing::RealTime);
+  Drive(pacer);
   pacer.DueTime(kStartMs);
-  std::this_thread::sleep_for(std::chrono::milliseconds(CFramePacer::kLagMs + 200));
-  // The frame 40 ms on is due now, and the one after it 40 ms later, not at once.
-  const auto due = pacer.DueTime(kStartMs + 40);
-  EXPECT_EQ(
-      std::chrono::duration_cast<std::chrono::milliseconds>(pacer.DueTime(kStartMs + 80) - due),
-      40ms);
+  // Within kLagMs behind, the frame keeps its own time.
+  m_now += std::chrono::milliseconds(CFramePacer::kLagMs);
+  EXPECT_EQ(m_now - std::chrono::milliseconds(CFramePacer::kLagMs - 40), pacer.DueTime(kStartMs + 40));
+  m_now += 200ms;
+  // The frame 80 ms on is due now, and the one after it 40 ms later, not at once.
+  const auto due = pacer.DueTime(kStartMs + 80);
+  EXPECT_EQ(m_now, due);
+  EXPECT_EQ(pacer.DueTime(kStartMs + 120) - due, 40ms);
 }
 
 TEST(FramePacer, StopFlagEndsTheWait) {

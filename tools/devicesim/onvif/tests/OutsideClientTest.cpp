@@ -180,11 +180,14 @@ TEST_F(COutsideClientTest, ReadsTheClockWithoutLoginAndLogsInOnTheDeviceTime) {
 // client that reads the clock again goes on.
 TEST_F(COutsideClientTest, SetsTheClockAndLogsInOnTheNewTime) {
   Connect(m_pClient.get());
+  const std::time_t tBefore = std::time(nullptr);
   ASSERT_EQ(0, Paced(setSystemDateAndTime, m_pClient.get())) << m_pClient->last_error;
+  const std::time_t tAfter = std::time(nullptr);
   const DeviceSim::tagOnvifClock stClock = m_device.Settings().stClock;
   ASSERT_TRUE(stClock.utc.has_value());
-  EXPECT_NEAR(static_cast<double>(std::time(nullptr)),
-              static_cast<double>(UtcSeconds(*stClock.utc)), 120.0);
+  // The host's time while the call ran.
+  EXPECT_GE(static_cast<std::time_t>(UtcSeconds(*stClock.utc)), tBefore);
+  EXPECT_LE(static_cast<std::time_t>(UtcSeconds(*stClock.utc)), tAfter);
   ASSERT_EQ(0, Paced(getTimeOffset, m_pClient.get())) << m_pClient->last_error;
   EXPECT_EQ(0, Paced(getDeviceInformation, m_pClient.get())) << m_pClient->last_error;
 }

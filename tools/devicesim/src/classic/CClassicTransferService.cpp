@@ -348,4 +348,11 @@ uint32_t CClassicTransferService::OpenCount() {
   return dwCount;
 }
 
+uint32_t CClassicTransferService::OpenCount(eKind eWhat) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  uint32_t dwCount = 0;
+  for (auto& pLink : m_vecLinks) dwCount += pLink->eWhat == eWhat && pLink->pLink->IsOpen() ? 1 : 0;
+  return dwCount;
+}
+
 }  // namespace DeviceSim

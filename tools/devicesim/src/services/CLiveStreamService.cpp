@@ -40,6 +40,8 @@ struct CLiveStreamService::CStream {
   bool bDelivering = false;
   uint32_t dwStartGeneration = 0;
   bool bFinishing = false;
+  // The sender waits for leave to send (stopped, silent or at the frame limit).
+  bool bParked = false;
   std::atomic<bool> bStopFlag{false};
   // Keeps whole messages apart on the connection (the sender thread and SendRaw).
   std::mutex lockSend;
@@ -249,6 +251,13 @@ uint32_t CLiveStreamService::StreamCount() {
   return static_cast<uint32_t>(m_mapStreams.size());
 }
 
+uint32_t CLiveStreamService::ParkedCount() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  uint32_t dwCount = 0;
+  for (const auto& entry : m_mapStreams) dwCount += entry.second->bParked ? 1 : 0;
+  return dwCount;
+}
+
 uint32_t CLiveStreamService::ConnectedCount() {
   std::lock_guard<std::mutex> guard(m_lock);
   uint32_t dwCount = 0;
@@ -349,8 +358,10 @@ void CLiveStreamService::Run(StreamPtr pStream) {
           source.RequestKeyFrame();
           pacer.Reset();
         }
-        return pStream->bDelivering && !m_bSilent &&
-               (m_dwFrameLimit == 0 || encoder.VideoCount() < m_dwFrameLimit);
+        const bool bSend = pStream->bDelivering && !m_bSilent &&
+                           (m_dwFrameLimit == 0 || encoder.VideoCount() < m_dwFrameLimit);
+        pStream->bParked = !bSend;
+        return bSend;
       });
       if (pStream->bFinishing) break;
       bKeep = m_bKeepSent;

@@ -80,6 +80,9 @@ class CLiveStreamService : public IDeviceService {
   // Streams created and not destroyed; of them, those whose media connection came.
   uint32_t StreamCount();
   uint32_t ConnectedCount();
+  // Streams whose sender waits, having sent its last frame (stopped, silent or at the limit): a
+  // test that waits for this and for the client to have every frame sent knows none is on its way.
+  uint32_t ParkedCount();
   // Create requests answered with success since the device started.
   uint32_t CreateCount() const { return m_dwCreates.load(); }
   // Start requests answered with success.
