@@ -7,6 +7,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #if defined(KESTO_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
@@ -66,30 +68,32 @@ TEST(TransferSessionStopTest, AStopThatGivesUpOnTheReceiveThreadKeepsItsBuffer) 
   const int hSocket = cPeer.Connect();
   ASSERT_GE(hSocket, 0);
   ASSERT_TRUE(cPeer.Accept());
-  // The session outlives the test on purpose: the thread that was let go may still be inside its
-  // select loop when the test ends.
-  static CHeldOwner* s_pOwner = new CHeldOwner;
-  static System::CTransferSessionTCP* s_pSession = new System::CTransferSessionTCP;
-  s_pSession->SetStopTimeout(100);
+  // The session and its owner outlive the test on purpose: the thread that was let go may still
+  // be inside its select loop when the test ends. Each run has its own, kept for the process.
+  static auto* s_pKept = new std::vector<std::pair<CHeldOwner*, System::CTransferSessionTCP*>>;
+  s_pKept->emplace_back(new CHeldOwner, new System::CTransferSessionTCP);
+  CHeldOwner* pOwner = s_pKept->back().first;
+  System::CTransferSessionTCP* pSession = s_pKept->back().second;
+  pSession->SetStopTimeout(100);
   {
 #if defined(KESTO_ADDRESS_SANITIZER)
     // A loop that gives up on its thread leaves its lock to that thread for good.
     __lsan::ScopedDisabler cLeftToTheThread;
 #endif
-    ASSERT_EQ(0, s_pSession->Start(s_pOwner, hSocket));
+    ASSERT_EQ(0, pSession->Start(pOwner, hSocket));
   }
   Bytes vecMessage = Header(0x1001, 0, 4096);
   Append(vecMessage, Payload(4096, 7));
   ASSERT_TRUE(cPeer.Send(vecMessage));
-  ASSERT_TRUE(s_pOwner->WaitInside());
+  ASSERT_TRUE(pOwner->WaitInside());
 
   // The receive thread is held in the owner's call: the stop waits its time-out and gives up.
-  EXPECT_EQ(0, s_pSession->Stop());
+  EXPECT_EQ(0, pSession->Stop());
   // The owner goes on reading the message it was handed.
-  s_pOwner->LetGo();
-  ASSERT_TRUE(s_pOwner->WaitDone());
+  pOwner->LetGo();
+  ASSERT_TRUE(pOwner->WaitDone());
   // A new start is refused while the old thread's descriptor is still kept.
-  EXPECT_EQ(1, s_pSession->Start(s_pOwner, cPeer.Connect()));
+  EXPECT_EQ(1, pSession->Start(pOwner, cPeer.Connect()));
 }
 
 }  // namespace

@@ -55,25 +55,28 @@ class CShutSink {
 };
 
 TEST(MediaBlockSenderStopTest, AWorkerLetGoInItsSendComesBackToAWholeQueue) {
-  // The sink outlives the test: the worker that was let go returns into it.
-  static CShutSink* s_pSink = new CShutSink;
+  // The sink outlives the test: the worker that was let go returns into it. Each run has its own,
+  // kept for the process.
+  static auto* s_pKept = new std::vector<CShutSink*>;
+  s_pKept->push_back(new CShutSink);
+  CShutSink* pSink = s_pKept->back();
   auto pSender = std::make_unique<ApplicationLayer::CVoiceStreamSender>();
   pSender->SetStopTimeout(100);
-  ASSERT_EQ(0, pSender->Start([](const tagStreamDepictWords&, const uint8_t*, uint32_t dwLength) {
-    return s_pSink->Send(dwLength);
+  ASSERT_EQ(0, pSender->Start([pSink](const tagStreamDepictWords&, const uint8_t*, uint32_t dwLength) {
+    return pSink->Send(dwLength);
   }));
   const std::vector<uint8_t> vecBlock(160, 3);
   ASSERT_EQ(0, pSender->Send(tagStreamDepictWords{}, vecBlock.data(), 160));
   ASSERT_EQ(0, pSender->Send(tagStreamDepictWords{}, vecBlock.data(), 160));
-  ASSERT_TRUE(s_pSink->WaitInside());
+  ASSERT_TRUE(pSink->WaitInside());
   // The stop gives up on the blocked worker, and the sender goes.
   EXPECT_EQ(0, pSender->Stop());
   pSender.reset();
   // The send comes back: the worker takes its block off its own queue and ends; the block
   // behind it is not sent any more.
-  s_pSink->Open();
-  ASSERT_TRUE(s_pSink->WaitSent(1));
-  EXPECT_EQ(std::vector<uint32_t>{160}, s_pSink->Lengths());
+  pSink->Open();
+  ASSERT_TRUE(pSink->WaitSent(1));
+  EXPECT_EQ(std::vector<uint32_t>{160}, pSink->Lengths());
 }
 
 }  // namespace
