@@ -78,7 +78,9 @@ typedef int32_t (*StreamDrawCallBack)(int32_t hStream, void* pDrawContext, void*
  *             256-byte name buffer and answer 1; time is the frame time of the key frame that
  *             starts the file; the bytes are the length of the file just closed;
  *   status -1: after each written frame; name and time NULL; the bytes written so far;
- *   status 1: the download ended, or no file could be opened; the bytes of the current file. */
+ *   status 1: the download ended, or no file could be opened; the bytes of the current file;
+ *   status 2: an AVI download dropped a frame larger than 16 MiB (logged); the file stays open and
+ *             the download goes on; the bytes of the current file. */
 typedef int32_t (*RecordDownloadCB)(int32_t hStream, int32_t nStatus, char* pszFileName,
                                     const KestoSystemTime* pTime, uint32_t dwBytesLow,
                                     uint32_t dwBytesHigh);

@@ -41,25 +41,26 @@ int32_t CManageSDA::CreateStream(int32_t nIndex, uint32_t dwCapacity, const char
 }
 
 int32_t CManageSDA::CreateStreamAtFreeIndex(int32_t nFirst, uint32_t dwCapacity,
-                                            const char* pszFileName) {
+                                            const char* pszFileName, uint32_t dwParserLimit) {
   std::lock_guard<std::mutex> freeGuard(m_freeIndexLock);
   for (int32_t nIndex = std::max(nFirst, 0); nIndex < kIndexCount; ++nIndex) {
     tagIndex& stIndex = m_astIndexes[nIndex];
     std::lock_guard<std::mutex> guard(stIndex.lock);
-    if (!stIndex.bHasOutput) return CreateLocked(stIndex, nIndex, dwCapacity, pszFileName);
+    if (!stIndex.bHasOutput)
+      return CreateLocked(stIndex, nIndex, dwCapacity, pszFileName, dwParserLimit);
   }
   return -1;
 }
 
 int32_t CManageSDA::CreateLocked(tagIndex& stIndex, int32_t nIndex, uint32_t dwCapacity,
-                                 const char* pszFileName) {
+                                 const char* pszFileName, uint32_t dwParserLimit) {
   // A file still being written is finished, never left without its index and header.
   if (stIndex.bHasOutput) CloseLocked(stIndex, nIndex);
   std::unique_ptr<CAviOutput> pOutput;
   std::unique_ptr<CSDA> pParser;
   try {
     pOutput = std::make_unique<CAviOutput>(m_stSettings.qwSizeLimit);
-    pParser = std::make_unique<CSDA>(dwCapacity);
+    pParser = std::make_unique<CSDA>(dwCapacity, dwParserLimit);
   } catch (const std::bad_alloc&) {
     // No output is made: -1, as for an index outside the table (0 would be index 0's success).
     SdaDebugPrint("%s", m_stSettings.pszBufferFailure);

@@ -54,8 +54,9 @@ class CManageSDA {
   // outside 0..49 or when there is no memory.
   int32_t CreateStream(int32_t nIndex, uint32_t dwCapacity, const char* pszFileName);
   // As CreateStream at the first index from nFirst up that has no output: its index, or -1 when
-  // every one has.
-  int32_t CreateStreamAtFreeIndex(int32_t nFirst, uint32_t dwCapacity, const char* pszFileName);
+  // every one has. dwParserLimit replaces the parser's 1,024,000 as what the capacity is held to.
+  int32_t CreateStreamAtFreeIndex(int32_t nFirst, uint32_t dwCapacity, const char* pszFileName,
+                                  uint32_t dwParserLimit = CSDA::kBufferBytes);
   // Takes the next piece and writes the frames it completes: 1, or 0 when the piece was refused
   // (no output at the index, an empty piece, the capacity) or when frames it completed could not
   // be written (no file could be created, the 2,000,000,000-byte limit, a failed write), each
@@ -87,7 +88,7 @@ class CManageSDA {
 
   static bool IsValid(int32_t nIndex) { return nIndex >= 0 && nIndex < kIndexCount; }
   int32_t CreateLocked(tagIndex& stIndex, int32_t nIndex, uint32_t dwCapacity,
-                       const char* pszFileName);
+                       const char* pszFileName, uint32_t dwParserLimit = CSDA::kBufferBytes);
   int32_t CloseLocked(tagIndex& stIndex, int32_t nIndex);
   // The file (codec mode 1) or the type-0 decoder (codec mode 0) for the packets to come.
   void OpenOutput(tagIndex& stIndex);

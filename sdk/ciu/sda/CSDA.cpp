@@ -55,8 +55,8 @@ const char* AviFourccOfVideoCodec(uint8_t byCodec) {
   }
 }
 
-CSDA::CSDA(uint32_t dwCapacity)
-    : m_dwCapacity(std::min(dwCapacity, kBufferBytes)),
+CSDA::CSDA(uint32_t dwCapacity, uint32_t dwLimit)
+    : m_dwCapacity(std::min(dwCapacity, dwLimit)),
       m_cBuffer(std::min(m_dwCapacity, kFirstBufferBytes)) {}
 
 int CSDA::InputData(const uint8_t* pbyData, std::size_t nLength) {

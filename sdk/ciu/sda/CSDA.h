@@ -25,7 +25,9 @@ class CSDA {
   static constexpr uint32_t kBufferBytes = 1024000;
   static constexpr uint32_t kFirstBufferBytes = 0x8000;
 
-  explicit CSDA(uint32_t dwCapacity);
+  // dwLimit: what the capacity is held to; a writer whose frames may be larger (a download of
+  // 4K key frames) gives more than the buffer size, and the buffer then grows up to it.
+  explicit CSDA(uint32_t dwCapacity, uint32_t dwLimit = kBufferBytes);
 
   // Appends a piece and queues the packets it completes: 1, or 0 when refused (an empty piece, a
   // piece that would fill the buffer past the capacity, more than 60 packets waiting), in which

@@ -15,7 +15,14 @@ constexpr int kReadTimeoutMs = 100;
 CAudioCapture::~CAudioCapture() { StopCapture(); }
 
 bool CAudioCapture::Open() {
-  if (m_pInput != nullptr) return true;
+  if (m_pInput != nullptr) {
+    if (!m_bInputFailed.load()) return true;
+    // The input failed while capturing (a device unplugged): its thread has ended; the input is
+    // closed and the default one opened anew, so that capture does not stay dead until unload.
+    if (m_thread.joinable()) m_thread.join();
+    m_pInput.reset();
+  }
+  m_bInputFailed.store(false);
   KestoSound::SoundFormat stFormat;
   stFormat.dwSampleRate = 8000;
   stFormat.wChannels = 1;
@@ -66,7 +73,8 @@ void CAudioCapture::CaptureLoop() {
     const int nRead = m_pInput->Read(abyBlock + dwFilled, kBlockBytes - dwFilled, kReadTimeoutMs);
     if (nRead < 0) {
       if (dwFilled != 0) CiuDebugPrint("Drop Data  len %d\n", static_cast<int>(dwFilled));
-      CiuDebugPrint("sound input failed, capture ends\n");
+      CiuDebugPrint("sound input failed, capture ends until the next start opens it again\n");
+      m_bInputFailed.store(true);
       return;
     }
     dwFilled += static_cast<uint32_t>(nRead);

@@ -30,9 +30,11 @@ class CAudioCapture {
   CAudioCapture& operator=(const CAudioCapture&) = delete;
 
   // Opens the default input and starts the capture thread: true when both worked. Once open, a
-  // further call does nothing and answers true.
+  // further call does nothing and answers true, unless the input failed since: then it is closed
+  // and the default input opened again.
   bool Open();
-  bool IsOpen() const { return m_pInput != nullptr; }
+  // Open, and not failed since.
+  bool IsOpen() const { return m_pInput != nullptr && !m_bInputFailed.load(); }
   // Blocks captured from now on reach the handler.
   void StartCapture();
   // Ends the capture thread (waiting for it) and closes the device.
@@ -51,6 +53,8 @@ class CAudioCapture {
   std::condition_variable m_cvStart;
   bool m_bStarted = false;
   std::atomic<bool> m_bStop{false};
+  // Set by the capture thread when a read failed; its loop has ended then.
+  std::atomic<bool> m_bInputFailed{false};
 };
 
 }  // namespace CIU

@@ -61,7 +61,8 @@ int CRecordFileWriter::OpenRecordFile(tagRecordFile& stFile, int32_t hStream,
       // Every AVI download has a writer of its own, so that several run at once.
       int32_t nIndex = -1;
       try {
-        nIndex = m_rAvi.CreateStreamAtFreeIndex(kFirstAviIndex, kAviCapacity, stFile.m_szFileName);
+        nIndex = m_rAvi.CreateStreamAtFreeIndex(kFirstAviIndex, kAviCapacity, stFile.m_szFileName,
+                                                kAviCapacity);
       } catch (...) {
         // Runs on the SDK's media thread: nothing is thrown back into it.
         nIndex = -1;
@@ -133,8 +134,17 @@ int32_t CRecordFileWriter::WriteFrame(tagRecordFile& stFile, int32_t hStream,
 
   uint32_t dwWritten = 0;
   const bool bOpen = stFile.m_pRawFile != nullptr || stFile.m_nAviWriterIndex != 0;
-  if ((dwType & kControlFrameBits) == 0 && dwType != kFileHeaderFrame && bOpen &&
-      stFrame.m_pbyData != nullptr && stFrame.m_dwLength > 0) {
+  const bool bData = (dwType & kControlFrameBits) == 0 && dwType != kFileHeaderFrame && bOpen &&
+                     stFrame.m_pbyData != nullptr && stFrame.m_dwLength > 0;
+  if (bData && stFile.m_nAviWriterIndex != 0 && stFrame.m_dwLength > kAviFrameLimit) {
+    // Refused before the writer sees it, so that the file stays whole and open: the caller hears
+    // that a frame is missing, not that the download ended.
+    CiuDebugPrint("AVI download: a frame of %u bytes is larger than the %u an AVI file takes, "
+                  "dropped. File:%s\n",
+                  stFrame.m_dwLength, kAviFrameLimit, stFile.m_szFileName);
+    Report(stFile, hStream, kStatusFrameRefused, stFile.m_szFileName, nullptr,
+           stFile.m_qwCurrentFileBytes);
+  } else if (bData) {
     dwWritten = WriteRecordData(stFile, stFrame.m_pbyData, stFrame.m_dwLength);
     stFile.m_qwCurrentFileBytes += dwWritten;
     stFile.m_qwAllFilesBytes += dwWritten;

@@ -22,8 +22,16 @@ class CRecordFileWriter : public IRecordFileWriter {
  public:
   // Name requests, refused or failed, before an opening gives up.
   static constexpr int kNameRequests = 4;
-  // The parser capacity of an AVI download's writer.
-  static constexpr uint32_t kAviCapacity = 0x200000;
+  // The largest frame an AVI download writes: a 4K camera's key frames are well above the
+  // writer's usual 1,024,000 bytes, so the parser grows to the frame up to this; a larger frame is
+  // refused (logged, and reported with kStatusFrameRefused) and the download goes on.
+  static constexpr uint32_t kAviFrameLimit = 16 * 1024 * 1024;
+  // The parser capacity of an AVI download's writer: the largest frame and what of a frame
+  // header search may wait in front of it.
+  static constexpr uint32_t kAviCapacity = kAviFrameLimit + 0x10000;
+  // The callback's status for a frame that was not written because it is larger than
+  // kAviFrameLimit: not the end of the download; the bytes are those of the current file.
+  static constexpr int32_t kStatusFrameRefused = 2;
   // The end-of-download control frame.
   static constexpr uint32_t kEndFrame = 0x4000000;
 

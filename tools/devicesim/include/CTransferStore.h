@@ -14,6 +14,8 @@
 //
 // Names a client gives are only keys of this store: the device writes no file of its own.
 
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -132,18 +134,30 @@ class CTransferStore {
   int PushToSession(uint32_t dwFlag, const std::vector<uint8_t>& vecBytes);
   // Closes a session's media connection.
   void CloseMedia(uint32_t dwFlag);
+  // A device that is gone while its connections stay open (a pulled cable): with bStop the
+  // session's media connection is no longer read (its thread waits before the next item, so the
+  // client's sends fill the socket and then block) and the session's release request is not
+  // answered. Ended by a call with false, by the session's media connection going, or by the
+  // device's stop.
+  void StopReading(uint32_t dwFlag, bool bStop);
+  bool IsReadingStopped(uint32_t dwFlag) const;
+  // Items that the session's media connection has taken so far.
+  std::size_t ItemCount(uint32_t dwFlag) const;
 
  private:
   struct tagLive {
     tagSession stSession;
     FnSendItem fnSend;
     FnCloseMedia fnClose;
+    bool bReadingStopped = false;
   };
   void DownloadNext(uint32_t dwFlag, std::unique_lock<std::mutex>& lock);
   static int SendWords(const FnSendItem& fnSend, uint32_t dwFirst, uint32_t dwSecond,
                        const uint8_t* pData = nullptr, std::size_t length = 0);
 
   mutable std::mutex m_lock;
+  // Signalled when a session's reading goes on again.
+  std::condition_variable m_cvReading;
   std::map<uint32_t, tagLive> m_mapSessions;
   std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> m_mapFiles;
   std::map<std::string, std::vector<uint8_t>> m_mapUploaded;

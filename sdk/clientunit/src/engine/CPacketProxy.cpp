@@ -40,7 +40,10 @@
 #include "CPacketLogQueryCreateReply.h"
 #include "CPacketLogQueryNextReply.h"
 #include "CPacketLogQueryReleaseReply.h"
+#include "CPacketTransmitHistoryStreamQueryCreate.h"
 #include "CPacketTransmitHistoryStreamQueryCreateReply.h"
+#include "CPacketTransmitHistoryStreamQueryNext.h"
+#include "CPacketTransmitHistoryStreamQueryRelease.h"
 #include "CPacketTransmitHistoryStreamQueryNextReply.h"
 #include "CPacketTransmitHistoryStreamQueryReleaseReply.h"
 #include "CPacketHistoryStreamCreateReply.h"
@@ -50,6 +53,7 @@
 #include "CPacketHistoryStreamInsertReply.h"
 #include "CPacketHistoryStreamRemoveReply.h"
 #include "CPacketHisStreamSetLinkIDReply.h"
+#include "CPacketHisStreamSetLinkIDRequest.h"
 #include "SdkLog.h"
 #include "CPacketRealStreamCreateRequest.h"
 #include "CPacketRealStreamCreateReply.h"
@@ -202,6 +206,14 @@ void CPacketProxy::AddClasses() {
            NWHistoryQuery::CPacketHistoryQueryNextReplyProcess>();
   AddClass<NWHistoryQuery::CPacketHistoryQueryReleaseReply,
            NWHistoryQuery::CPacketHistoryQueryReleaseReplyProcess>();
+  // The forwarded query's requests are received too (a device that forwards them to the client);
+  // a client only drops them.
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryCreate,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryRelease,
+           NWCommunicationEngine::CPacketNullProcess>();
+  AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryNext,
+           NWCommunicationEngine::CPacketNullProcess>();
   AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryCreateReply,
            NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryCreateReplyProcess>();
   AddClass<NWTransmitHistoryStreamQuery::CPacketTransmitHistoryStreamQueryNextReply,
@@ -230,6 +242,7 @@ void CPacketProxy::AddClasses() {
            StreamPacket::CPacketHistoryStreamInsertReplyProcess>();
   AddClass<StreamPacket::CPacketHistoryStreamRemoveReply,
            StreamPacket::CPacketHistoryStreamRemoveReplyProcess>();
+  AddClass<StreamPacket::CPacketHisStreamSetLinkIDRequest, NWCommunicationEngine::CPacketNullProcess>();
   AddClass<StreamPacket::CPacketHisStreamSetLinkIDReply,
            StreamPacket::CPacketHisStreamSetLinkIDReplyProcess>();
   AddClass<NWRealStream::CPacketRealStreamCreateRequest, NWRealStream::CPacketRealStreamCreateRequestProcess>();

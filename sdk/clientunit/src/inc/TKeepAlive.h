@@ -100,6 +100,8 @@ class TKeepAlive {
   int Add(TObject* pObject) {
     if (!m_bStarted || pObject == nullptr) return 1;
     System::CGuard guard(m_lock);
+    // A Stop between the check above and the lock has emptied the list for good.
+    if (!m_bStarted) return 1;
     m_lstEntries.push_back({m_qwTick.load(std::memory_order_relaxed), pObject, ++m_dwNextID});
     pObject->KeepAliveStamp().dwEntries.fetch_add(1, std::memory_order_relaxed);
     m_controlTrace.Set(0, __LINE__);
@@ -144,6 +146,10 @@ class TKeepAlive {
       if (!m_bStarted) return;
       m_threadTrace.Set(1, __LINE__);
       System::CGuard guard(m_lock);
+      if (!m_bStarted) {
+        m_threadTrace.Set(0, __LINE__);
+        return;
+      }
       const uint64_t qwTick = m_qwTick.load(std::memory_order_relaxed) + 1;
       m_qwTick.store(qwTick, std::memory_order_relaxed);
       for (tagEntry& stEntry : m_lstEntries) {
@@ -199,7 +205,9 @@ class TKeepAlive {
     return false;
   }
 
-  bool m_bStarted = false;
+  // Read without the lock by the media threads' Refresh and by the tick, written by Start and
+  // Stop; the calls that change the list check it again under the lock.
+  std::atomic<bool> m_bStarted{false};
   uint32_t m_dwThreshold = kDefaultThreshold;
   uint32_t m_dwPeriodMs = kDefaultPeriodMs;
   uint64_t m_dwNextID = 0;

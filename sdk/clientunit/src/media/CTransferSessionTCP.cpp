@@ -9,10 +9,12 @@ namespace System {
 
 CTransferSessionTCP::~CTransferSessionTCP() {
   if (m_hSocket.load() != CSocketFacade::kInvalidSocket) Stop();
+  if (m_hAbandonedSocket != CSocketFacade::kInvalidSocket) m_facade.Close(m_hAbandonedSocket);
 }
 
 int CTransferSessionTCP::Start(ISessionAction* pOwner, int hSocket) {
-  if (pOwner == nullptr || hSocket < 0 || m_hSocket.load() != CSocketFacade::kInvalidSocket) {
+  if (pOwner == nullptr || hSocket < 0 || m_hSocket.load() != CSocketFacade::kInvalidSocket ||
+      m_hAbandonedSocket != CSocketFacade::kInvalidSocket) {
     SDK_LOG_FAILED();
     if (hSocket >= 0) m_facade.Close(hSocket);
     return 1;
@@ -84,9 +86,16 @@ int CTransferSessionTCP::Stop() {
         m_selector.Remove(hSocket, this) != 0) {
       SDK_LOG_FAILED();
     }
-    if (m_selector.Stop() != 0) SDK_LOG_FAILED();
-    m_facade.Close(hSocket);
-    m_recvBuffer.Destroy();
+    if (m_selector.Stop() != 0) {
+      // The receive thread did not come back (an owner's receive call that does not return): it
+      // may still read the message in the receive buffer and return to a receive on this
+      // descriptor, so both stay until this object goes; a new Start is refused until then.
+      SDK_LOG_FAILED();
+      m_hAbandonedSocket = hSocket;
+    } else {
+      m_facade.Close(hSocket);
+      m_recvBuffer.Destroy();
+    }
   } else {
     m_facade.Close(hSocket);
   }

@@ -87,8 +87,10 @@ int CStreamTransfer::Disconnect(bool bSendRequest) {
     m_cTicket.Withdraw();
     SendDisconnectRequest();
   }
-  if (m_cSender.Stop() != 0) SDK_LOG_FAILED();
+  // The connection ends before the sender stops: a send blocked on a device that stopped reading
+  // returns once the socket is shut down, so the sender's stop joins its thread at once.
   m_cLink.Stop();
+  if (m_cSender.Stop() != 0) SDK_LOG_FAILED();
   m_cLink.Release();
   return 0;
 }

@@ -122,9 +122,11 @@ int CVoiceStream::Disconnect(bool bSendRequest) {
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   if (m_pClient == nullptr) return 3;
   if (m_eState.exchange(eStateDisconnected) == eStateDisconnected) return 0;
-  if (m_cSender.Stop() != 0) SDK_LOG_FAILED();
-  // Waits for the media thread: no loss can be reported after this point.
+  // The connection ends first: on a device that stopped reading, the sender's thread waits in
+  // its send until the socket is shut down, and only then can the sender's stop join it. Waits
+  // for the media thread: no loss can be reported after this point.
   m_cLink.Stop();
+  if (m_cSender.Stop() != 0) SDK_LOG_FAILED();
   m_cLink.Release();
   if (bSendRequest) {
     m_cTicket.Withdraw();

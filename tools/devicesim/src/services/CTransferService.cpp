@@ -70,6 +70,8 @@ void AnswerCreate(CDeviceRequest& request, CTransferService& service, tagSession
 template <typename TReply, typename TVerdict>
 void AnswerRelease(CDeviceRequest& request, CTransferService& service, uint32_t dwFlag,
                    TVerdict TReply::*pVerdict) {
+  // A device that stopped reading is gone: it answers nothing.
+  if (CTransferStore::Of(request.Device()).IsReadingStopped(dwFlag)) return;
   TReply reply;
   reply.*pVerdict = service.ReleaseSession(request.Device(), dwFlag) ? 0 : kUnknownSession;
   request.Reply(reply);

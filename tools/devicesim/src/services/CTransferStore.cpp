@@ -136,12 +136,39 @@ bool CTransferStore::AttachMedia(uint32_t dwFlag, FnSendItem fnSend, FnCloseMedi
 }
 
 void CTransferStore::DetachMedia(uint32_t dwFlag) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_mapSessions.find(dwFlag);
+    if (it == m_mapSessions.end()) return;
+    it->second.fnSend = nullptr;
+    it->second.fnClose = nullptr;
+    it->second.stSession.bMediaOpen = false;
+    // The connection's end waits for its thread, which must not wait here for ever.
+    it->second.bReadingStopped = false;
+  }
+  m_cvReading.notify_all();
+}
+
+void CTransferStore::StopReading(uint32_t dwFlag, bool bStop) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_mapSessions.find(dwFlag);
+    if (it == m_mapSessions.end()) return;
+    it->second.bReadingStopped = bStop;
+  }
+  m_cvReading.notify_all();
+}
+
+bool CTransferStore::IsReadingStopped(uint32_t dwFlag) const {
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_mapSessions.find(dwFlag);
-  if (it == m_mapSessions.end()) return;
-  it->second.fnSend = nullptr;
-  it->second.fnClose = nullptr;
-  it->second.stSession.bMediaOpen = false;
+  return it != m_mapSessions.end() && it->second.bReadingStopped;
+}
+
+std::size_t CTransferStore::ItemCount(uint32_t dwFlag) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_mapSessions.find(dwFlag);
+  return it == m_mapSessions.end() ? 0 : it->second.stSession.vecItems.size();
 }
 
 int CTransferStore::SendWords(const FnSendItem& fnSend, uint32_t dwFirst, uint32_t dwSecond,
@@ -183,6 +210,11 @@ void CTransferStore::DownloadNext(uint32_t dwFlag, std::unique_lock<std::mutex>&
 
 void CTransferStore::MediaItem(uint32_t dwFlag, const tagItem& stItem) {
   std::unique_lock<std::mutex> lock(m_lock);
+  // A device that stopped reading: this connection's thread takes nothing more until then.
+  m_cvReading.wait(lock, [&] {
+    auto it = m_mapSessions.find(dwFlag);
+    return it == m_mapSessions.end() || !it->second.bReadingStopped;
+  });
   auto it = m_mapSessions.find(dwFlag);
   if (it == m_mapSessions.end()) return;
   tagLive& live = it->second;

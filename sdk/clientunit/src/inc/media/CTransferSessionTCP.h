@@ -47,6 +47,8 @@ class CTransferSessionTCP : public ITransferSession {
   int Disconnect() override;
   int Stop() override;
   bool IsReceiveThread() const override { return m_selector.IsCurrentThread(); }
+  // How long Stop waits for the receive thread (tests shorten it).
+  void SetStopTimeout(uint32_t dwMilliseconds) { m_selector.SetStopTimeout(dwMilliseconds); }
 
   // The select loop's callback.
   int handle_recv(int hSocket);
@@ -59,6 +61,8 @@ class CTransferSessionTCP : public ITransferSession {
   std::atomic<int> m_hSocket{CSocketFacade::kInvalidSocket};
   std::atomic<ISessionAction*> m_pOwner{nullptr};
   std::atomic<bool> m_bStarted{false};
+  // The descriptor of a Stop whose receive thread did not end in time; closed by the destructor.
+  int m_hAbandonedSocket = CSocketFacade::kInvalidSocket;
   CBuffer m_recvBuffer;
   SerializeObject::CSerializeBinary m_recvSerialize;
   NWCommunicationEngine::CMediaPacketHeader m_recvHeader;

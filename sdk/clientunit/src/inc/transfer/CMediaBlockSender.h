@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "CAnnulusBuffer.h"
@@ -45,21 +46,32 @@ class CMediaBlockSender {
   int Send(const tagStreamDepictWords& stWords, const uint8_t* pbyData, uint32_t dwLength);
   // Blocks queued and not yet sent.
   uint32_t QueuedCount();
+  // How long Stop waits for a send under way before it lets the worker go (tests shorten it).
+  void SetStopTimeout(uint32_t dwMilliseconds) { m_thread.SetStopTimeout(dwMilliseconds); }
 
   // The worker's cycle: waits for a queued block and sends it. 0, or 1 once stopped (the thread
   // ends).
   int Run();
 
  private:
+  // What the worker uses while it sends: one per Start, shared by the sender and its worker, so
+  // that a stop that had to give up on a worker blocked in its send frees nothing that worker
+  // still uses; the worker's reference goes when its send comes back.
+  struct CQueue {
+    explicit CQueue(FnSendBlock fnBlockSend) : fnSend(std::move(fnBlockSend)) {}
+    std::mutex lock;
+    std::condition_variable cvWake;
+    CommonKit::CAnnulusBuffer ring;
+    std::deque<tagStreamDepictWords> dequeWords;
+    const FnSendBlock fnSend;
+    bool bRunning = true;
+  };
 
   const uint32_t m_dwRingBytes;
   const char* m_pszStopAgain;
-  FnSendBlock m_fnSend;
-  CommonKit::CAnnulusBuffer m_cRing;
+  // Guards m_pQueue and m_eState; taken before a queue's own lock.
   std::mutex m_lock;
-  std::condition_variable m_cvWake;
-  std::deque<tagStreamDepictWords> m_dequeWords;
-  bool m_bRunning = false;
+  std::shared_ptr<CQueue> m_pQueue;
   int32_t m_eState = eStateStopped;
   System::TThread<CMediaBlockSender> m_thread;
 };
