@@ -23,7 +23,7 @@ using namespace CameraConfig;
 
 class CNullView : public IConfigView {
  public:
-  void ShowMessage(const std::string&, const std::string&, eIcon) override { ++nMessages; }
+  void ShowMessage(const std::string&, const std::string&, eIcon, const std::string&) override { ++nMessages; }
   void PostToMainView(uint32_t, uintptr_t) override {}
   int nMessages = 0;
 };

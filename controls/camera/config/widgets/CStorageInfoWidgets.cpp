@@ -406,7 +406,7 @@ CDiskPartitionPageWidget::CDiskPartitionPageWidget(CCameraTabModel& tabs, QWidge
   auto* pLayout = new QVBoxLayout(this);
   pLayout->setContentsMargins(10, 10, 0, 0);
   m_pView = new NvrConfig::CDiskView(this);
-  m_pView->SetImages(NvrConfig::DiskPageImages());
+  m_pView->SetImages(NvrConfig::DiskPageImages("IDB_DISK_MANAGER"));
   pLayout->addWidget(m_pView, 1);
   auto* pButtons = new QHBoxLayout;
   pButtons->addStretch(1);

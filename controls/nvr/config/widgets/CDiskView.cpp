@@ -31,11 +31,12 @@ QColor ColourOf(uint32_t dwColourRef) {
                 static_cast<int>(dwColourRef >> 16 & 0xFF));
 }
 
-std::vector<QPixmap> DiskPageImages() {
+std::vector<QPixmap> DiskPageImages(const char* pszSkinKey) {
   std::vector<QPixmap> vecImages;
   // The skin's disk manager strip (20-pixel pictures on blue, its mask colour) where the edition
   // has one; two pictures at least, since the rows use the first two.
-  if (NvrCommon::LoadImageList(NvrCommon::LanguageDoc(), "IDB_DISK_MANAGER", NvrCommon::kNvrTextModule, 20,
+  if (pszSkinKey != nullptr &&
+      NvrCommon::LoadImageList(NvrCommon::LanguageDoc(), pszSkinKey, NvrCommon::kNvrTextModule, 20,
                                QColor(0, 0, 255), vecImages) &&
       vecImages.size() >= 2) {
     return vecImages;

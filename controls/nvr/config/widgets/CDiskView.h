@@ -51,8 +51,8 @@ void RestoreSelection(CDiskView& view, int32_t nRow, int32_t nItem);
 
 // A COLORREF (0x00BBGGRR) as a Qt colour.
 QColor ColourOf(uint32_t dwColourRef);
-// The disk and the disk group images of the disk pages (20 x 20): the skin's "IDB_DISK_MANAGER"
-// strip where the language files name one, else drawn here.
-std::vector<QPixmap> DiskPageImages();
+// The disk and the disk group images of the disk pages (20 x 20): the skin strip of the edition's
+// key (the camera's disk manager pictures) where its language files name one, else drawn here.
+std::vector<QPixmap> DiskPageImages(const char* pszSkinKey = nullptr);
 
 }  // namespace NvrConfig

@@ -312,6 +312,12 @@ int32_t CRemoteDownloadManager::FileNameReport(int32_t nStatus, char* pszName, c
     m_bNameOutstanding.store(false);
     return 1;
   }
+  if (nStatus == 2) {
+    // The unit left out one frame too large for an AVI file and goes on with the same file: the
+    // download neither ends nor asks for a name.
+    NvrCommon::ControlDebugPrint("SpecifyFileName --- a frame too large for the file was left out");
+    return 1;
+  }
   if (nStatus == 1) {
     NvrCommon::ControlDebugPrint("SpecifyFileName --- complete!");
     m_bTransferActive.store(false);

@@ -193,6 +193,17 @@ TEST_F(RemoteDownloadTest, AnEndAfterDataIsTheEndOfTheDownload) {
   EXPECT_EQ(1u, m_units.CallsOf("KestoCIU_HistoryStreamMultiTypeDownload").size());
 }
 
+// A frame the unit left out of the AVI file (status 2) neither asks for a name nor fails the end.
+TEST_F(RemoteDownloadTest, AFrameLeftOutOfTheFileIsNoFailure) {
+  const int32_t hStream = StartAndWaitForStream();
+  m_units.DeliverRecordDownload(hStream, 0, kFileTime, 0, 0);
+  m_units.DeliverRecordDownload(hStream, -1, kFileTime, 100, 0);
+  m_units.DeliverRecordDownload(hStream, 2, kFileTime, 100, 0);
+  m_units.DeliverRecordDownload(hStream, 1, kFileTime, 100, 0);
+  ASSERT_TRUE(m_window.WaitFor(WM_DOWNLOAD_OVERALL));
+  for (uint32_t nMessage : m_window.Numbers()) EXPECT_NE(WM_DOWNLOAD_FAILED, nMessage);
+}
+
 TEST_F(RemoteDownloadTest, NamesOfTheFirstChannelAndNamesTooLongForTheUnit) {
   m_stCondition.m_dwChannel = 0;
   // 39 characters follow the folder: a folder of 216 gives 255, one more is too long.
