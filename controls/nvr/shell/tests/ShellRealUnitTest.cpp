@@ -175,6 +175,7 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   }
 
   PlatformTest::CTempFolder folder;
+  StorageTest::CProcessRecordDisk disk;  // a snapshot asks for one first
   grid.SetSnapshotPathMaker([&folder](int32_t) { return folder.Sub("images/channel01/name.bmp"); });
   // The first picture has to be decoded before a snapshot can be taken.
   ASSERT_TRUE(StorageTest::WaitUntil([&] {
