@@ -268,6 +268,38 @@ NVR_REAL_TEST(CShellRealUnitTest, HeartbeatLossAndRecoveryRestartTheCellsOnTheVi
   }
 }
 
+// The virtual device goes away while its channels are shown: the cells stop reading "Previewing"
+// over frozen pictures; their frame watch (driven here) finds no blocks and they say so.
+NVR_REAL_TEST(CShellRealUnitTest, CellsOfADeviceThatIsGoneSayTheyHaveNoPicture) {
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  view.findChild<QPushButton*>("OpenAll")->click();
+  NvrShell::CLiveGridWidget& grid = *view.Grid();
+  ASSERT_EQ(0, grid.Controller().CellOfChannel(0));
+  QTimer* pWatch = grid.FrameWatch();
+  const auto fnTick = [&] { QMetaObject::invokeMethod(pWatch, "timeout"); };
+  ASSERT_TRUE(StorageTest::WaitUntil([&] {
+    fnTick();
+    return grid.Controller().Cell(0).qwFramesSeen > 0;
+  }, 60)) << "the device's blocks reach the cell";
+
+  m_pDevice->Stop();
+  auto* pStatus = grid.Cell(0)->findChild<QLabel*>("Status");
+  ASSERT_NE(nullptr, pStatus);
+  EXPECT_TRUE(StorageTest::WaitUntil([&] {
+    fnTick();
+    return pStatus->text() == QStringLiteral("1 No picture");
+  }, 60)) << pStatus->text().toStdString();
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(StorageTest::WaitUntil([&] {
+      fnTick();
+      return grid.Controller().Cell(i).strStatusKey == "IDS_NOFRAMES" &&
+             grid.Cell(i)->Player()->currentFrameSize() == QSize(0, 0);
+    }, 60)) << "cell " << i << " says so and shows no frozen picture";
+  }
+}
+
 // A cell's local recording from the live view through the process's store: the file is written
 // while the stream runs, closing the cell closes and indexes it before the stream stops, and
 // ffprobe reads the H.264 of the written frames.
