@@ -47,6 +47,7 @@
 #include "LanguageDoc.h"
 #include "NclTestSupport.h"
 #include "PlatformTestFolder.h"
+#include "RealUnitSupport.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
 
@@ -602,6 +603,29 @@ TEST_F(CCameraWidgetsTest, WithoutARecordDiskRecordingAndSnapshotsAskForTheFolde
   ASSERT_TRUE(QMetaObject::invokeMethod(pView, "OnLocalSettings", Qt::DirectConnection, Q_RETURN_ARG(int, nAnswer)));
   EXPECT_EQ(2, nAnswer);
   EXPECT_EQ(4, question.m_nAsked);
+}
+
+// The store's monitor finds no room while a cell records: the camera's main view hears of it from
+// the monitor's thread and its status bar shows the local alarm.
+TEST_F(CCameraWidgetsTest, AFullStoreWhileACellRecordsShowsTheLocalAlarm) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 4});
+  ASSERT_NE(nullptr, pView);
+  PlatformTest::CTempFolder folder;
+  CStorageFolderQuestion::SetDisks({folder.Sub("gone")});  // its room cannot be asked: no disk has room
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  pView->OpenAll();
+  NCL::Preview* pPreview = pView->Grid()->Controller().Cell(0).pPreview;
+  ASSERT_NE(nullptr, pPreview);
+  store.StartRecord(pPreview);
+  store.CheckDisk();  // the monitor's tick, on this thread instead of waiting 10 s for it
+  EXPECT_TRUE(store.IsStorageFull());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return pView->Status()->PendingAlarms() > 0; }, 60))
+      << "the message reaches the view by a queued call";
+  EXPECT_EQ(NvrShell::LanguageText("IDS_LOCALALARM").toStdString() + ": " +
+                NvrShell::LanguageText("IDS_NOTENOUGHDISKSPACE").toStdString(),
+            pView->Status()->RefreshAlarmLine(1).strText);
+  store.StopRecord(pPreview);
+  CStorageFolderQuestion::SetDisks({});
 }
 
 TEST_F(CCameraWidgetsTest, AnOpenedPlaybackViewSilencesTheCellsUntilItGoes) {

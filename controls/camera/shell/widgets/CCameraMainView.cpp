@@ -26,6 +26,8 @@
 #include "CLiveGridWidget.h"
 #include "CMainViewWidget.h"
 #include "CStatusBarWidget.h"
+#include "CViewMessageSink.h"
+#include "PlayerDrawing.h"
 #include "ChannelSource.h"
 #include "CameraDialogs.h"
 #include "CameraSkin.h"
@@ -71,23 +73,7 @@ int32_t DrawPositionFrame(int32_t /*hStream*/, void* pDrawContext, void* pUser) 
 
 // Frees the player library's drawing resources of ports that no longer play: the library the
 // process runs (the control module links it; the unit plays through it).
-void (*g_pfnReleaseInPlace)() = nullptr;
-
-void ReleasePlayerDrawing() {
-  if (g_pfnReleaseInPlace != nullptr) {
-    g_pfnReleaseInPlace();
-    return;
-  }
-  static void* pfnRelease = [] {
-    void* hPlayer = dlopen("libKesto_MP4Play.so", RTLD_NOW | RTLD_NOLOAD);
-    void* pfn = hPlayer != nullptr ? dlsym(hPlayer, "MP4Play_RealeseDDraw") : nullptr;
-    if (pfn == nullptr) {
-      NVR_DEBUG_LOG << "the player library is not loaded: its drawing resources stay";
-    }
-    return pfn;
-  }();
-  if (pfnRelease != nullptr) reinterpret_cast<int32_t (*)()>(pfnRelease)();
-}
+void ReleasePlayerDrawing() { NCL::ReleasePlayerDrawing(); }
 
 // The hook library's removal, from the hook library itself: another library of the process (the
 // desktop program's screen-lock hook) exports a function of the same name.
@@ -131,7 +117,7 @@ const QSize kCellButtonSize(16, 15);
 
 }  // namespace
 
-void SetPlayerDrawingRelease(void (*pfnRelease)()) { g_pfnReleaseInPlace = pfnRelease; }
+void SetPlayerDrawingRelease(void (*pfnRelease)()) { NCL::SetPlayerDrawingRelease(pfnRelease); }
 
 CameraCore::CPositionDrag& CellDrag(int32_t nCell) {
   static auto* pDrags = new std::array<CameraCore::CPositionDrag, NvrShell::kCellCount>();
@@ -162,6 +148,10 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   connect(m_pStatusBar, &NvrShell::CStatusBarWidget::LogoutRequested, this, &CCameraMainView::LogoutRequested);
   connect(m_pStatusBar, &NvrShell::CStatusBarWidget::ConnectionLost, this, &CCameraMainView::OnReconnectStart);
   connect(m_pStatusBar, &NvrShell::CStatusBarWidget::ConnectionRecovered, this, &CCameraMainView::OnReconnected);
+  // The store's monitor says so every 10 s while recording cannot go on for want of room.
+  m_pStoreSink = std::make_unique<NvrShell::CViewMessageSink>(this, [this](uint32_t nMessage, intptr_t wParam, intptr_t) {
+    if (nMessage == NvrStorage::WM_DEVMAIN_DISKFULL) OnDiskFull(static_cast<int>(wParam));
+  });
 
   m_pTree = new QTreeWidget(this);
   m_pTree->setObjectName("ChannelTree");
@@ -286,6 +276,8 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 }
 
 CCameraMainView::~CCameraMainView() {
+  // The store's monitor posts nothing to the view from here on.
+  m_pStoreSink.reset();
   // The windows opened over the view (playback, configuration) hold the device's sessions: they
   // go before the store stops and the device logs out.
   for (QDialog* pDialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) delete pDialog;
@@ -415,6 +407,8 @@ void CCameraMainView::RunDialog(int32_t nButton) {
     default: break;
   }
 }
+
+void CCameraMainView::OnDiskFull(int wParam) { m_pStatusBar->Controller()->ShowLocalAlarm(wParam); }
 
 int CCameraMainView::OnLocalSettings() {
   if (m_pDevice == nullptr) return 0;

@@ -31,6 +31,7 @@ class CDialogTabHook;
 class CLiveGridWidget;
 class CStatusBarController;
 class CStatusBarWidget;
+class CViewMessageSink;
 }  // namespace NvrShell
 
 namespace CameraCore {
@@ -89,6 +90,9 @@ class CCameraMainView : public QWidget {
   // live cells' recording and snapshot, and the playback windows, ask before they need the
   // storage folder).
   Q_INVOKABLE int OnLocalSettings();
+  // Message 1158 from the store's monitor (queued to this thread): the status bar's alarm line
+  // tells of the local alarm wParam (0: the record disks are full).
+  void OnDiskFull(int wParam);
   // Message 1154 of a playback window that was shown over the view: wParam 1 marks playback
   // active and turns every cell's sound off (the live grid's answer); other values do nothing.
   // Answers 0.
@@ -165,6 +169,7 @@ class CCameraMainView : public QWidget {
   CCameraPtzPanelWidget* m_pPtzPanel = nullptr;
   NvrShell::CLiveGridWidget* m_pGrid = nullptr;
   QPointer<QObject> m_pPlaybackView;
+  std::unique_ptr<NvrShell::CViewMessageSink> m_pStoreSink;  // the store's messages (1158)
 };
 
 }  // namespace CameraShell

@@ -18,10 +18,10 @@ class CLocalPlayback {
 
   explicit CLocalPlayback(int32_t nPort);
 
-  // Opens the file and plays it in the window; a failed play closes the file again. The levels go
-  // back to 8 first.
+  // Opens the file and plays it in the window; a failed play closes the file again and frees the
+  // player's drawing resources. The levels go back to 8 first.
   bool Open(const std::string& strPath, uintptr_t hWindow);
-  // Stops and closes; always true.
+  // Stops, closes and frees the player's drawing resources; always true.
   bool Close();
   bool IsOpened() const { return m_bOpened; }
   bool Pause();

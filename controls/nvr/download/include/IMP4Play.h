@@ -34,6 +34,8 @@ class IMP4Play {
   virtual int32_t PlaySound(int32_t nPort) = 0;
   virtual int32_t StopSound() = 0;
   virtual int32_t SetDisplayCallBack(int32_t nPort, DisplayCallBack pfnCallBack) = 0;
+  // Frees the library's drawing resources of ports that no longer play; the result is not read.
+  virtual int32_t RealeseDDraw() = 0;
   virtual int32_t ConvertToBmpFile(const uint8_t* pbyBuffer, int32_t nSize, int32_t nWidth, int32_t nHeight,
                                    int32_t nType, const char* pszPath) = 0;
 };

@@ -13,7 +13,9 @@ bool CLocalPlayback::Open(const std::string& strPath, uintptr_t hWindow) {
   m_bOpened = false;
   if (Player().OpenFile(m_nPort, strPath.c_str()) == 0) return false;
   if (Player().Play(m_nPort, hWindow) == 0) {
+    // The player may have set up drawing for the window before it failed: freed with the file.
     Player().CloseFile(m_nPort);
+    Player().RealeseDDraw();
     return false;
   }
   m_bOpened = true;
@@ -23,6 +25,7 @@ bool CLocalPlayback::Open(const std::string& strPath, uintptr_t hWindow) {
 bool CLocalPlayback::Close() {
   Player().Stop(m_nPort);
   Player().CloseFile(m_nPort);
+  Player().RealeseDDraw();
   m_bOpened = false;
   return true;
 }

@@ -29,6 +29,7 @@ class CMP4PlayLibrary : public IMP4Play {
   int32_t SetDisplayCallBack(int32_t nPort, DisplayCallBack pfnCallBack) override {
     return MP4Play_SetDisplayCallBack(nPort, pfnCallBack);
   }
+  int32_t RealeseDDraw() override { return MP4Play_RealeseDDraw(); }
   int32_t ConvertToBmpFile(const uint8_t* pbyBuffer, int32_t nSize, int32_t nWidth, int32_t nHeight, int32_t nType,
                            const char* pszPath) override {
     return MP4Play_ConvertToBmpFile(pbyBuffer, nSize, nWidth, nHeight, nType, pszPath);

@@ -66,13 +66,16 @@ TEST_F(LocalPlaybackTest, OpenPlaysTheFileOrClosesItAgain) {
   m_player.ClearCalls();
   EXPECT_TRUE(m_playback.Close());
   EXPECT_FALSE(m_playback.IsOpened());
-  EXPECT_EQ((std::vector<std::string>{"Stop(31)", "CloseFile(31)"}), m_player.Calls());
+  EXPECT_EQ((std::vector<std::string>{"Stop(31)", "CloseFile(31)", "RealeseDDraw(-1)"}), m_player.Calls())
+      << "the player's drawing goes with the file";
 
   m_player.ClearCalls();
   m_player.SetResult("Play", 0);
   EXPECT_FALSE(m_playback.Open("/r/b.mp4", 77));
   EXPECT_FALSE(m_playback.IsOpened());
-  EXPECT_EQ((std::vector<std::string>{"OpenFile(31,/r/b.mp4)", "Play(31,77)", "CloseFile(31)"}), m_player.Calls());
+  EXPECT_EQ((std::vector<std::string>{"OpenFile(31,/r/b.mp4)", "Play(31,77)", "CloseFile(31)", "RealeseDDraw(-1)"}),
+            m_player.Calls())
+      << "a failed play frees what the player set up for the window";
   EXPECT_EQ("/r/b.mp4", m_playback.GetPath());
 
   m_player.ClearCalls();

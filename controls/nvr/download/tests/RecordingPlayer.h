@@ -51,6 +51,7 @@ class CRecordingPlayer : public NvrDownload::IMP4Play {
   uint32_t GetPlayedTime(int32_t) override { return m_dwPlayedTime; }
   int32_t PlaySound(int32_t nPort) override { return Call("PlaySound", nPort); }
   int32_t StopSound() override { return Call("StopSound", -1); }
+  int32_t RealeseDDraw() override { return Call("RealeseDDraw", -1); }
   int32_t SetDisplayCallBack(int32_t nPort, NvrDownload::DisplayCallBack) override { return Call("SetDisplayCallBack", nPort); }
   int32_t ConvertToBmpFile(const uint8_t* pbyBuffer, int32_t nSize, int32_t nWidth, int32_t nHeight, int32_t,
                            const char* pszPath) override {

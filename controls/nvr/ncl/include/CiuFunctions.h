@@ -77,6 +77,7 @@ using RecordDownloadCB = int32_t (*)(int32_t hStream, int32_t nStatus, char* psz
   X(StreamSnapShot, (int32_t hStream, const char* pszBmpPath), (hStream, pszBmpPath))              \
   X(StreamPlaySound, (int32_t hStream), (hStream))                                                 \
   X(StreamStopSound, (int32_t hStream), (hStream))                                                 \
+  X(StreamStop, (int32_t hStream), (hStream))                                                      \
   X(StreamGetAbsoluteTime, (int32_t hStream, uint32_t* pdwSeconds), (hStream, pdwSeconds))         \
   X(VoiceStreamConnect, (int32_t* phVoice, uint32_t hUser, const VoiceStreamConnectPara* pPara),   \
     (phVoice, hUser, pPara))                                                                       \

@@ -41,7 +41,7 @@ void SetPreviewDestroyedHook(void (*pfnDestroyed)(Preview* pPreview));
 class Preview {
  public:
   explicit Preview(Channel* pChannel);
-  // Disconnects a started stream.
+  // Disconnects and stops a started stream and frees the player's drawing.
   ~Preview();
   Preview(const Preview&) = delete;
   Preview& operator=(const Preview&) = delete;
@@ -53,7 +53,8 @@ class Preview {
   // The result of the last Start: 0 after a start that succeeded, else the unit's refusal (8:
   // the stream table is full; 17: the device refused the stream; 10101..: the unit's own).
   int32_t GetLastError() const { return m_nLastError; }
-  // Disconnects; the handle goes when the unit succeeded. The stopped hook is told in every case.
+  // Disconnects, stops the stream's player and frees its drawing; the handle goes when the
+  // disconnect succeeded. The stopped hook is told in every case.
   bool Stop();
   bool IsStarted() const { return m_nStreamHandle.load() != -1; }
   bool IsPlaying() const { return m_bPlaying; }

@@ -4,6 +4,7 @@
 #include "Device.h"
 #include "DebugLogMessage.h"
 #include "ICiu.h"
+#include "PlayerDrawing.h"
 #include "StreamPlayerCalls.h"
 
 namespace NCL {
@@ -42,7 +43,10 @@ Preview::~Preview() {
   if (IsStarted()) {
     NVR_DEBUG_LOG << "Channel " << (m_pChannel ? m_pChannel->GetIndex() + 1 : 0)
                   << " Preview::~Preview() ZO4Zer_ClientStop()";
-    Ciu().RealStreamDisconnect(m_nStreamHandle.load());
+    const int32_t hStream = m_nStreamHandle.load();
+    Ciu().RealStreamDisconnect(hStream);
+    Ciu().StreamStop(hStream);
+    ReleasePlayerDrawing();
   }
 }
 
@@ -88,6 +92,9 @@ bool Preview::Stop() {
                 << " Preview::Stop() KestoCIU_RealStreamDisconnect()";
   const int32_t hStream = m_nStreamHandle.load();
   const int32_t nResult = Ciu().RealStreamDisconnect(hStream);
+  // The stream's player and its drawing go in every case, also when the disconnect failed.
+  Ciu().StreamStop(hStream);
+  ReleasePlayerDrawing();
   if (nResult == 0) {
     m_nStreamHandle.store(-1);
     m_bPlaying = false;

@@ -484,6 +484,7 @@ int32_t CFakeCiu::StreamSnapShot(int32_t hStream, const char* pszBmpPath) {
 
 int32_t CFakeCiu::StreamPlaySound(int32_t hStream) { return Record("KestoCIU_StreamPlaySound", {hStream}); }
 int32_t CFakeCiu::StreamStopSound(int32_t hStream) { return Record("KestoCIU_StreamStopSound", {hStream}); }
+int32_t CFakeCiu::StreamStop(int32_t hStream) { return Record("KestoCIU_StreamStop", {hStream}); }
 
 int32_t CFakeCiu::StreamGetAbsoluteTime(int32_t hStream, uint32_t* pdwSeconds) {
   std::lock_guard<std::mutex> guard(m_lock);

@@ -250,7 +250,7 @@ TEST_F(CDeviceTest, DestructionStopsPlaybackThenTalkBackThenLogsOutThenStopsStre
 
   pDevice.reset();
   EXPECT_EQ((std::vector<std::string>{"StreamStopSound", "HistoryStreamDestroy", "StreamMediaControl",
-                                      "VoiceStreamDisconnect", "UserLogout", "RealStreamDisconnect"}),
+                                      "VoiceStreamDisconnect", "UserLogout", "RealStreamDisconnect", "StreamStop"}),
             ShortNames(m_fake.CallNames()));
 }
 

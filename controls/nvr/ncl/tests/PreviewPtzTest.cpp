@@ -10,6 +10,7 @@
 
 #include "DVSADevice.h"
 #include "NclTestSupport.h"
+#include "PlayerDrawing.h"
 #include "Preview.h"
 #include "Ptz.h"
 
@@ -110,7 +111,7 @@ TEST_F(CPreviewTest, StartConnectsRegistersOpensAndPlays) {
 
   m_fake.ClearCalls();
   ASSERT_TRUE(preview.Stop());
-  EXPECT_EQ((std::vector<std::string>{"RealStreamDisconnect"}), ShortNames(m_fake.CallNames()));
+  EXPECT_EQ((std::vector<std::string>{"RealStreamDisconnect", "StreamStop"}), ShortNames(m_fake.CallNames()));
   EXPECT_FALSE(preview.IsStarted());
   EXPECT_FALSE(preview.IsPlaying());
   EXPECT_TRUE(Logged("[dbg] Channel 3 Preview::Stop() KestoCIU_RealStreamDisconnect()"));
@@ -130,10 +131,11 @@ TEST_F(CPreviewTest, AFailingStepUndoesTheStart) {
       {"KestoCIU_RealStreamConnect", 8, {"RealStreamConnect"}, false},
       {"KestoCIU_RealStreamConnect", 17, {"RealStreamConnect"}, false},
       // Without the frame callback nothing would reach the recorder: the start fails.
-      {"KestoCIU_StreamMediaCB", 10101, {"RealStreamConnect", "StreamMediaCB", "RealStreamDisconnect"}, true},
-      {"KestoCIU_StreamOpen", 10102, {"RealStreamConnect", "StreamMediaCB", "StreamOpen", "RealStreamDisconnect"}, true},
+      {"KestoCIU_StreamMediaCB", 10101, {"RealStreamConnect", "StreamMediaCB", "RealStreamDisconnect", "StreamStop"}, true},
+      {"KestoCIU_StreamOpen", 10102,
+       {"RealStreamConnect", "StreamMediaCB", "StreamOpen", "RealStreamDisconnect", "StreamStop"}, true},
       {"KestoCIU_StreamPlay", 10103,
-       {"RealStreamConnect", "StreamMediaCB", "StreamOpen", "StreamPlay", "RealStreamDisconnect"}, true},
+       {"RealStreamConnect", "StreamMediaCB", "StreamOpen", "StreamPlay", "RealStreamDisconnect", "StreamStop"}, true},
   };
   for (const tagCase& stCase : cases) {
     SCOPED_TRACE(stCase.pszFunction);
@@ -205,6 +207,48 @@ TEST_F(CPreviewTest, AStoppedPreviewPassesNoHandleAndARefusedStopKeepsIt) {
   ASSERT_EQ(1u, vecDisconnects.size());
   EXPECT_EQ(hStream, vecDisconnects[0].vecArguments[0]);
   EXPECT_TRUE(Logged("[dbg] Channel 2 Preview::~Preview() ZO4Zer_ClientStop()"));
+}
+
+std::atomic<int> g_nDrawingReleases{0};
+void CountDrawingRelease() { ++g_nDrawingReleases; }
+
+// Every stop (a second one, and one the unit refuses, too) and the destruction of a started
+// preview stop the stream's player and free the player's drawing, so that the previews of the
+// configuration pages leave nothing behind.
+TEST_F(CPreviewTest, StopsAndTheDestructionStopThePlayerAndFreeItsDrawing) {
+  NCL::SetPlayerDrawingRelease(&CountDrawingRelease);
+  const int nBefore = g_nDrawingReleases.load();
+  Preview& preview = PreviewOf(0);
+  ASSERT_TRUE(preview.Start(NCL::PreviewStartParams{}));
+  const int32_t hStream = preview.GetStreamHandle();
+  m_fake.ClearCalls();
+  EXPECT_TRUE(preview.Stop());
+  EXPECT_EQ((std::vector<std::string>{"RealStreamDisconnect", "StreamStop"}), ShortNames(m_fake.CallNames()));
+  EXPECT_EQ(hStream, m_fake.CallsOf("KestoCIU_StreamStop").at(0).vecArguments.at(0));
+  EXPECT_EQ(nBefore + 1, g_nDrawingReleases.load());
+  m_fake.ClearCalls();
+  preview.Stop();
+  EXPECT_EQ(-1, m_fake.CallsOf("KestoCIU_StreamStop").at(0).vecArguments.at(0)) << "the second stop has no handle";
+  EXPECT_EQ(nBefore + 2, g_nDrawingReleases.load()) << "and frees the drawing all the same";
+
+  Preview& refused = PreviewOf(1);
+  ASSERT_TRUE(refused.Start(NCL::PreviewStartParams{}));
+  const int32_t hRefused = refused.GetStreamHandle();
+  m_fake.ClearCalls();
+  m_fake.QueueResult("KestoCIU_RealStreamDisconnect", 19);
+  EXPECT_FALSE(refused.Stop());
+  EXPECT_EQ(hRefused, m_fake.CallsOf("KestoCIU_StreamStop").at(0).vecArguments.at(0));
+  EXPECT_EQ(nBefore + 3, g_nDrawingReleases.load());
+
+  // The channels go with the device: the started stream is disconnected, stopped and freed.
+  m_fake.ClearCalls();
+  m_pDevice.reset();
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_RealStreamDisconnect").size());
+  const auto vecStops = m_fake.CallsOf("KestoCIU_StreamStop");
+  ASSERT_EQ(1u, vecStops.size());
+  EXPECT_EQ(hRefused, vecStops[0].vecArguments.at(0));
+  EXPECT_EQ(nBefore + 4, g_nDrawingReleases.load());
+  NCL::SetPlayerDrawingRelease(nullptr);
 }
 
 TEST_F(CPreviewTest, OnALoggedOutDeviceTheConnectGetsNoHandle) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -31,7 +32,14 @@ class CLiveGridController {
     bool bSound = false;
     bool bRecording = false;
     std::string strStatusKey = "IDS_MSGIDLE";
+    // The frame watch: the stream's block count at the last tick and the ticks since it moved.
+    uint64_t qwFramesSeen = 0;
+    int32_t nStillTicks = 0;
+    // Why the last start failed (the unit's result), 0 when none did.
+    int32_t nStartError = 0;
   };
+  // Ticks without a block after which a previewing cell counts as showing nothing.
+  static constexpr int32_t kStillTicksForNoFrames = 2;
 
   // A message for the user over a cell (its language key).
   using NoticeSink = std::function<void(int32_t nCell, const char* pszKey)>;
@@ -76,6 +84,8 @@ class CLiveGridController {
   // The channels the last OpenAllChannels could not start (a free cell was there, the start
   // failed), so that the view can tell the user.
   const std::set<int32_t>& OpenAllFailures() const { return m_setOpenAllFailures; }
+  // The unit's result of the failed start of that channel in the last OpenAllChannels (0: none).
+  int32_t OpenAllError(int32_t nChannel) const;
   std::set<int32_t> CloseAllChannels();
   // Stops a cell's stream; true when it is empty afterwards.
   bool StopCell(int32_t nCell);
@@ -83,6 +93,10 @@ class CLiveGridController {
   std::set<int32_t> RestartAll();
   // Starts the bound cells whose stream does not run (a retry); answers the cells that failed.
   std::set<int32_t> StartStopped();
+  // Starts one bound cell whose stream does not run, with its sound as it had it: true when the
+  // cell's stream runs afterwards, false when it failed (status IDS_STARTINGPREVIEW) or no
+  // channel is bound.
+  bool StartCell(int32_t nCell);
   // Turns the cell's sound on (every other cell off) or off. False when the stream refused.
   bool SetSound(int32_t nCell, bool bOn);
   // Starts or stops the local recording of a previewing cell. False when nothing changed.
@@ -92,6 +106,14 @@ class CLiveGridController {
   // Takes a snapshot of a previewing cell into the first free name of strPath; the file's path,
   // or empty when the stream refused or nothing plays.
   std::string TakeSnapshot(int32_t nCell, const std::string& strPath);
+
+  // The frame watch's tick: qwFrames is how many blocks the cell's stream has delivered so far. A
+  // previewing cell whose count did not move for kStillTicksForNoFrames ticks shows IDS_NOFRAMES;
+  // true at that change, so that the view clears the frozen picture. Blocks again bring
+  // IDS_MSGPREVIEWING back.
+  bool NoteFrames(int32_t nCell, uint64_t qwFrames);
+  // The language key of why a stream did not start (the unit's result of the start).
+  static const char* StartErrorKey(int32_t nError);
 
   bool IsPreviewing(int32_t nCell) const;
   const tagCell& Cell(int32_t nCell) const { return m_aCells.at(nCell); }
@@ -109,6 +131,7 @@ class CLiveGridController {
   bool m_bMaximized = false;
   int32_t m_nSelected = 0;
   std::set<int32_t> m_setOpenAllFailures;
+  std::map<int32_t, int32_t> m_mapOpenAllErrors;
   NoticeSink m_fnNotice;
   SubStreamQuery m_fnSubStream;
   StartHook m_fnStartHook;

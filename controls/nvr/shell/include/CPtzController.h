@@ -42,6 +42,9 @@ class CPtzController {
   // it. Whether the pattern list is enabled (no recording) afterwards.
   bool PatternButton(int32_t nId, int32_t nPattern);
   bool IsRecordingPattern() const { return m_bRecordingPattern; }
+  // 1228 runs the sequence (0 for the first of the list), 1229 stops it. 1227 sends nothing and
+  // answers false: sequences are set up on the device, and the panel tells the user so.
+  bool SequenceButton(int32_t nId, int32_t nSequence);
 
  private:
   void Action(int32_t nId, bool bStart);

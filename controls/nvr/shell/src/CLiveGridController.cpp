@@ -15,8 +15,10 @@ namespace NvrShell {
 
 namespace {
 constexpr int32_t kLiveViewRight = 7;
-// The unit's answer to a stream start when its stream table is full.
+// The unit's answer to a stream start when its stream table is full, and when the device refused
+// the stream.
 constexpr int32_t kStreamTableFull = 8;
+constexpr int32_t kStreamRefused = 17;
 
 bool FileExists(const std::string& strPath) {
   struct stat stInfo {};
@@ -74,8 +76,39 @@ bool CLiveGridController::StartPreview(tagCell& cell) {
   stParams.nMediaType = (m_fnSubStream && m_fnSubStream(cell.nChannel)) ? 5 : 1;
   stParams.hWindow = cell.hSurface;
   if (m_fnStartHook) m_fnStartHook(static_cast<int32_t>(&cell - m_aCells.data()), stParams);
-  if (!cell.pPreview->Start(stParams)) return false;
+  if (!cell.pPreview->Start(stParams)) {
+    cell.nStartError = cell.pPreview->GetLastError();
+    return false;
+  }
   cell.strStatusKey = "IDS_MSGPREVIEWING";
+  cell.nStartError = 0;
+  // A new stream: the frame watch counts its blocks from here.
+  cell.qwFramesSeen = 0;
+  cell.nStillTicks = 0;
+  return true;
+}
+
+const char* CLiveGridController::StartErrorKey(int32_t nError) {
+  switch (nError) {
+    case kStreamTableFull: return "IDS_STREAMFULL";
+    case kStreamRefused: return "IDS_STREAMREFUSED";
+    default: return "IDS_STREAMFAILED";
+  }
+}
+
+bool CLiveGridController::NoteFrames(int32_t nCell, uint64_t qwFrames) {
+  tagCell& cell = m_aCells.at(nCell);
+  if (!IsPreviewing(nCell)) return false;
+  if (qwFrames != cell.qwFramesSeen) {
+    cell.qwFramesSeen = qwFrames;
+    cell.nStillTicks = 0;
+    if (cell.strStatusKey == "IDS_NOFRAMES") cell.strStatusKey = "IDS_MSGPREVIEWING";
+    return false;
+  }
+  if (cell.nStillTicks < kStillTicksForNoFrames) ++cell.nStillTicks;
+  if (cell.nStillTicks < kStillTicksForNoFrames || cell.strStatusKey == "IDS_NOFRAMES") return false;
+  NVR_DEBUG_LOG << "Channel " << cell.nChannel + 1 << " sends no picture in cell " << nCell;
+  cell.strStatusKey = "IDS_NOFRAMES";
   return true;
 }
 
@@ -128,6 +161,7 @@ bool CLiveGridController::OpenChannel(NCL::DVSADevice& device, int32_t nChannel)
 std::set<int32_t> CLiveGridController::OpenAllChannels(NCL::DVSADevice& device) {
   std::set<int32_t> setOpened;
   m_setOpenAllFailures.clear();
+  m_mapOpenAllErrors.clear();
   bool bToldStreamFull = false;
   for (int32_t i = 0; i < device.GetChannelCount(); ++i) {
     if (!NvrCommon::UserRights::Instance().HasRight(kLiveViewRight, static_cast<uint32_t>(i), false)) continue;
@@ -140,12 +174,18 @@ std::set<int32_t> CLiveGridController::OpenAllChannels(NCL::DVSADevice& device) 
         setOpened.insert(i);
       } else {
         m_setOpenAllFailures.insert(i);
+        m_mapOpenAllErrors[i] = pChannel->GetPreview()->GetLastError();
         bToldStreamFull = bToldStreamFull || m_aCells[k].strStatusKey == "IDS_STREAMFULL";
       }
       break;
     }
   }
   return setOpened;
+}
+
+int32_t CLiveGridController::OpenAllError(int32_t nChannel) const {
+  const auto it = m_mapOpenAllErrors.find(nChannel);
+  return it != m_mapOpenAllErrors.end() ? it->second : 0;
 }
 
 bool CLiveGridController::StopCell(int32_t nCell) {
@@ -196,16 +236,23 @@ std::set<int32_t> CLiveGridController::RestartAll() {
 std::set<int32_t> CLiveGridController::StartStopped() {
   std::set<int32_t> setFailed;
   for (int32_t k = 0; k < kCellCount; ++k) {
-    tagCell& cell = m_aCells[k];
+    const tagCell& cell = m_aCells[k];
     if (cell.pPreview == nullptr || cell.pPreview->IsStarted()) continue;
-    if (!StartPreview(cell)) {
-      cell.strStatusKey = "IDS_STARTINGPREVIEW";
-      setFailed.insert(k);
-      continue;
-    }
-    if (cell.bSound && !cell.pPreview->EnableSound(true)) cell.bSound = false;
+    if (!StartCell(k)) setFailed.insert(k);
   }
   return setFailed;
+}
+
+bool CLiveGridController::StartCell(int32_t nCell) {
+  tagCell& cell = m_aCells.at(nCell);
+  if (cell.pPreview == nullptr) return false;
+  if (cell.pPreview->IsStarted()) return true;
+  if (!StartPreview(cell)) {
+    cell.strStatusKey = "IDS_STARTINGPREVIEW";
+    return false;
+  }
+  if (cell.bSound && !cell.pPreview->EnableSound(true)) cell.bSound = false;
+  return true;
 }
 
 bool CLiveGridController::SetSound(int32_t nCell, bool bOn) {

@@ -80,6 +80,14 @@ bool CPtzController::PresetButton(int32_t nId, std::string_view strNumber) {
   return true;
 }
 
+bool CPtzController::SequenceButton(int32_t nId, int32_t nSequence) {
+  if (nId == 1227) return false;
+  if (m_pPtz == nullptr) return true;
+  if (nId == 1228) m_pPtz->Command54(nSequence);
+  if (nId == 1229) m_pPtz->Command55(nSequence);
+  return true;
+}
+
 bool CPtzController::PatternButton(int32_t nId, int32_t nPattern) {
   if (m_pPtz == nullptr) return !m_bRecordingPattern;
   if (nId == 1230) {

@@ -175,6 +175,7 @@ NVR_REAL_TEST(CShellRealUnitTest, LoginOpenAllSnapshotAndLogoutOnTheVirtualDevic
   }
 
   PlatformTest::CTempFolder folder;
+  StorageTest::CProcessRecordDisk disk;  // a snapshot asks for one first
   grid.SetSnapshotPathMaker([&folder](int32_t) { return folder.Sub("images/channel01/name.bmp"); });
   // The first picture has to be decoded before a snapshot can be taken.
   ASSERT_TRUE(StorageTest::WaitUntil([&] {
@@ -264,6 +265,38 @@ NVR_REAL_TEST(CShellRealUnitTest, HeartbeatLossAndRecoveryRestartTheCellsOnTheVi
     const NCL::Preview* pPreview = view.Grid()->Controller().Cell(i).pPreview;
     ASSERT_NE(nullptr, pPreview);
     EXPECT_GE(pPreview->GetStreamHandle(), 0) << "cell " << i << " streams again";
+  }
+}
+
+// The virtual device goes away while its channels are shown: the cells stop reading "Previewing"
+// over frozen pictures; their frame watch (driven here) finds no blocks and they say so.
+NVR_REAL_TEST(CShellRealUnitTest, CellsOfADeviceThatIsGoneSayTheyHaveNoPicture) {
+  LogInThroughTheForm();
+  ASSERT_NE(nullptr, m_pWindow->MainView());
+  NvrShell::CMainViewWidget& view = *m_pWindow->MainView();
+  view.findChild<QPushButton*>("OpenAll")->click();
+  NvrShell::CLiveGridWidget& grid = *view.Grid();
+  ASSERT_EQ(0, grid.Controller().CellOfChannel(0));
+  QTimer* pWatch = grid.FrameWatch();
+  const auto fnTick = [&] { QMetaObject::invokeMethod(pWatch, "timeout"); };
+  ASSERT_TRUE(StorageTest::WaitUntil([&] {
+    fnTick();
+    return grid.Controller().Cell(0).qwFramesSeen > 0;
+  }, 60)) << "the device's blocks reach the cell";
+
+  m_pDevice->Stop();
+  auto* pStatus = grid.Cell(0)->findChild<QLabel*>("Status");
+  ASSERT_NE(nullptr, pStatus);
+  EXPECT_TRUE(StorageTest::WaitUntil([&] {
+    fnTick();
+    return pStatus->text() == QStringLiteral("1 No picture");
+  }, 60)) << pStatus->text().toStdString();
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(StorageTest::WaitUntil([&] {
+      fnTick();
+      return grid.Controller().Cell(i).strStatusKey == "IDS_NOFRAMES" &&
+             grid.Cell(i)->Player()->currentFrameSize() == QSize(0, 0);
+    }, 60)) << "cell " << i << " says so and shows no frozen picture";
   }
 }
 

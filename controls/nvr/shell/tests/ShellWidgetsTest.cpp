@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 
 #include <algorithm>
@@ -9,6 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <tuple>
+#include <QGridLayout>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -45,6 +51,7 @@
 #include "CPlaybackResultPanel.h"
 #include "CRemotePlaybackDialog.h"
 #include "CVideoSurface.h"
+#include "VideoSurface.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "ConfigurationDialog.h"
@@ -56,6 +63,7 @@
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
 #include "PlatformTestFolder.h"
+#include "RealUnitSupport.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
 
@@ -178,7 +186,8 @@ TEST_F(CShellWidgetsTest, OpenAllTellsTheChannelsWhoseStreamWasRefused) {
   EXPECT_EQ(0, pView->Grid()->Controller().CellOfChannel(0));
   EXPECT_EQ(-1, pView->Grid()->Controller().CellOfChannel(2));
   ASSERT_EQ(1u, vecShown.size());
-  EXPECT_EQ(QStringLiteral("The operation failed.\nChannel 3"), vecShown[0]);
+  EXPECT_EQ(QStringLiteral("The operation failed.\nThe device refused the stream: Channel 3"), vecShown[0])
+      << "the reason with the channels it holds for";
   // Everything opens the next time: no box.
   pView->findChild<QPushButton*>("OpenAll")->click();
   EXPECT_EQ(1, pView->Grid()->Controller().CellOfChannel(2));
@@ -280,12 +289,266 @@ TEST_F(CShellWidgetsTest, TheStatusBarShowsAlarmsAndALostLinkAndRestartsTheCells
   EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UnSubscribeEvent").size());
 }
 
+// The store's monitor finds no room while a cell records: the control's own main view hears of it
+// from the monitor's thread and its status bar shows the local alarm.
+TEST_F(CShellWidgetsTest, AFullStoreWhileACellRecordsShowsTheLocalAlarm) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  NvrStorage::LocalStorageSettings stBefore;
+  store.GetSettings(stBefore);
+  PlatformTest::CTempFolder folder;
+  NvrStorage::LocalStorageSettings stSettings;
+  stSettings.nRecTimeLen = 30;
+  stSettings.vecDisks = {folder.Sub("gone")};  // its room cannot be asked: no disk has room
+  ASSERT_TRUE(store.SetSettings(stSettings));
+  ASSERT_TRUE(pView->Grid()->OpenChannel(0));
+  NCL::Preview* pPreview = pView->Grid()->Controller().Cell(0).pPreview;
+  ASSERT_NE(nullptr, pPreview);
+  store.StartRecord(pPreview);
+  store.CheckDisk();  // the monitor's tick, on this thread instead of waiting 10 s for it
+  EXPECT_TRUE(store.IsStorageFull());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return pView->Status()->PendingAlarms() > 0; }, 60))
+      << "the message reaches the view by a queued call";
+  pView->Blink();  // phase 0
+  pView->Blink();  // phase 1
+  EXPECT_EQ("Local alarm: not enough disk space", pView->AlarmLabel()->text().toStdString());
+  store.StopRecord(pPreview);
+  ASSERT_TRUE(store.SetSettings(stBefore));
+}
+
+// Recording and snapshots of a cell with nothing to store to: without a record disk they ask for the
+// local settings and stop when the user cancels; on a disk without room they warn and go on.
+TEST_F(CShellWidgetsTest, RecordingAndSnapshotsAskForADiskAndWarnWhenItIsFull) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  std::vector<std::pair<QString, QString>> vecShown;
+  pView->SetMessageSink([&vecShown](const QString& strCaption, const QString& strText) {
+    vecShown.emplace_back(strCaption, strText);
+  });
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  NvrStorage::LocalStorageSettings stBefore;
+  store.GetSettings(stBefore);
+  NvrStorage::LocalStorageSettings stNone;
+  stNone.nRecTimeLen = 30;
+  ASSERT_TRUE(store.SetSettings(stNone));
+  ASSERT_TRUE(store.GetCurrentDisk().empty());
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.OpenChannel(0));
+  m_fake.ClearCalls();
+
+  // The local settings dialog comes up modally over the view; the user cancels it.
+  int nAsked = 0;
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ++nAsked;
+      pDialog->reject();
+    }
+  });
+  canceller.start(10);
+  grid.Cell(0)->Button(1105)->click();
+  EXPECT_EQ(1, nAsked);
+  EXPECT_FALSE(grid.Controller().Cell(0).bRecording);
+  EXPECT_FALSE(grid.Cell(0)->Button(1105)->isChecked()) << "the button does not show a recording";
+  EXPECT_FALSE(store.HasRecorder(grid.Controller().Cell(0).pPreview));
+  grid.Cell(0)->Button(1106)->click();
+  EXPECT_EQ(2, nAsked);
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_StreamSnapShot").empty());
+  EXPECT_TRUE(vecShown.empty());
+
+  // A disk that was chosen and is gone now: no room. Each action warns once and goes on.
+  PlatformTest::CTempFolder folder;
+  const std::string strRoot = folder.Sub("disk");
+  ASSERT_EQ(0, mkdir(strRoot.c_str(), 0700));
+  NvrStorage::LocalStorageSettings stDisk = stNone;
+  stDisk.vecDisks = {strRoot};
+  ASSERT_TRUE(store.SetSettings(stDisk));
+  ASSERT_EQ(strRoot, store.GetCurrentDisk());
+  ASSERT_EQ(0, rmdir(strRoot.c_str()));
+  store.CheckDisk();
+  ASSERT_FALSE(store.CanStore());
+  grid.Cell(0)->Button(1105)->click();
+  EXPECT_EQ(2, nAsked) << "a disk is chosen: nothing to ask";
+  EXPECT_TRUE(grid.Controller().Cell(0).bRecording);
+  grid.Cell(0)->Button(1106)->click();
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_StreamSnapShot").size());
+  canceller.stop();
+  ASSERT_EQ(2u, vecShown.size());
+  EXPECT_EQ(QStringLiteral("Warning"), vecShown[0].first);
+  EXPECT_EQ(QStringLiteral("There is not enough disk space to record."), vecShown[0].second);
+  EXPECT_EQ(QStringLiteral("Warning"), vecShown[1].first);
+  EXPECT_EQ(QStringLiteral("There is not enough disk space for a snapshot."), vecShown[1].second);
+  grid.Cell(0)->Button(1105)->click();
+  EXPECT_FALSE(grid.Controller().Cell(0).bRecording);
+  EXPECT_EQ(2u, vecShown.size()) << "stopping a recording warns of nothing";
+  ASSERT_TRUE(store.SetSettings(stBefore));
+}
+
+// The link comes back but a cell's stream does not start: the cell says it is starting and tries
+// again on its 10-s timer (driven here) until the stream runs.
+TEST_F(CShellWidgetsTest, ACellThatDoesNotStartAfterAReconnectRetriesEveryTenSeconds) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.OpenChannel(0));
+  QTimer* pRetry = grid.RetryTimer(0);
+  ASSERT_NE(nullptr, pRetry);
+  EXPECT_FALSE(pRetry->isActive());
+  m_fake.DeliverEvent(0, 2);
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  pView->Blink();
+
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 17);
+  m_fake.ClearCalls();
+  m_fake.DeliverEvent(0, 4);
+  ASSERT_TRUE(m_fake.WaitForDeliveries());
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return NvrCommon::IsDeviceOnline(); }, 60));
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size());
+  EXPECT_FALSE(grid.Controller().IsPreviewing(0));
+  EXPECT_EQ("IDS_STARTINGPREVIEW", grid.Controller().Cell(0).strStatusKey);
+  EXPECT_EQ(QStringLiteral("1 Starting..."), grid.Cell(0)->findChild<QLabel*>("Status")->text());
+  EXPECT_TRUE(pRetry->isActive());
+  EXPECT_EQ(10000, pRetry->interval());
+
+  // Refused again: the timer stays for the next attempt.
+  m_fake.QueueResult("KestoCIU_RealStreamConnect", 17);
+  QMetaObject::invokeMethod(pRetry, "timeout");
+  EXPECT_EQ(2u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size());
+  EXPECT_TRUE(pRetry->isActive());
+  // Accepted: the cell previews and its timer stops.
+  QMetaObject::invokeMethod(pRetry, "timeout");
+  EXPECT_EQ(3u, m_fake.CallsOf("KestoCIU_RealStreamConnect").size());
+  EXPECT_TRUE(grid.Controller().IsPreviewing(0));
+  EXPECT_EQ(QStringLiteral("1 Previewing"), grid.Cell(0)->findChild<QLabel*>("Status")->text());
+  EXPECT_FALSE(pRetry->isActive());
+}
+
+// The PTZ panel of the main view, bound to the selected cell's channel: each lens row's "-" and "+"
+// send the command of their direction, and the sequence list runs and stops the chosen sequence.
+TEST_F(CShellWidgetsTest, ThePtzPanelsLensButtonsAndSequencesSendTheirCommands) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CPtzPanelWidget& panel = *pView->PtzPanel();
+  auto* pSequence = panel.findChild<QComboBox*>("PtzSequence");
+  ASSERT_NE(nullptr, pSequence);
+  EXPECT_FALSE(pSequence->isEnabled()) << "no channel bound yet";
+  ASSERT_TRUE(pView->Grid()->OpenChannel(0));
+  ASSERT_TRUE(panel.isEnabled());
+  EXPECT_TRUE(pSequence->isEnabled());
+  auto* pLayout = qobject_cast<QGridLayout*>(panel.layout());
+  ASSERT_NE(nullptr, pLayout);
+  // The row of the label with that text: its "-" on the left, its "+" on the right.
+  const auto fnRow = [&](const QString& strLabel) {
+    for (int i = 0; i < pLayout->count(); ++i) {
+      auto* pLabel = qobject_cast<QLabel*>(pLayout->itemAt(i)->widget());
+      if (pLabel == nullptr || pLabel->text() != strLabel) continue;
+      int nRow = 0, nColumn = 0, nRows = 0, nColumns = 0;
+      pLayout->getItemPosition(i, &nRow, &nColumn, &nRows, &nColumns);
+      return nRow;
+    }
+    return -1;
+  };
+  const struct {
+    const char* pszLabel;
+    int64_t nMinusCode;  // zoom out, focus near, iris closed
+    int64_t nPlusCode;   // zoom in, focus far, iris open
+  } aRows[] = {{"Zoom", 11, 12}, {"Focus", 14, 13}, {"Iris", 16, 15}};
+  for (const auto& stRow : aRows) {
+    const int nRow = fnRow(QString::fromUtf8(stRow.pszLabel));
+    ASSERT_GE(nRow, 0) << stRow.pszLabel;
+    for (const auto& [nColumn, strSign, nCode] : {std::tuple{0, "-", stRow.nMinusCode}, std::tuple{2, "+", stRow.nPlusCode}}) {
+      auto* pButton = qobject_cast<QAbstractButton*>(pLayout->itemAtPosition(nRow, nColumn)->widget());
+      ASSERT_NE(nullptr, pButton) << stRow.pszLabel << " " << strSign;
+      EXPECT_EQ(QString::fromUtf8(strSign), pButton->text()) << stRow.pszLabel;
+      m_fake.ClearCalls();
+      QTest::mousePress(pButton, Qt::LeftButton);
+      QTest::mouseRelease(pButton, Qt::LeftButton);
+      const auto vecCalls = m_fake.CallsOf("KestoCIU_PtzControl");
+      ASSERT_EQ(2u, vecCalls.size()) << stRow.pszLabel << " " << strSign;
+      EXPECT_EQ(nCode, vecCalls[0].vecArguments.at(2)) << stRow.pszLabel << " " << strSign;
+      EXPECT_EQ(1, vecCalls[0].vecArguments.at(3)) << "press starts";
+      EXPECT_EQ(nCode, vecCalls[1].vecArguments.at(2)) << stRow.pszLabel << " " << strSign;
+      EXPECT_EQ(0, vecCalls[1].vecArguments.at(3)) << "release stops";
+    }
+  }
+
+  std::vector<QString> vecShown;
+  pView->SetMessageSink([&vecShown](const QString&, const QString& strText) { vecShown.push_back(strText); });
+  pSequence->setCurrentIndex(2);
+  const struct {
+    const char* pszButton;
+    int64_t nCode;  // 0: nothing sent, the set-up text shown
+  } aSequence[] = {{"Ptz1228", 54}, {"Ptz1229", 55}, {"Ptz1227", 0}};
+  for (const auto& stCase : aSequence) {
+    auto* pButton = panel.findChild<QPushButton*>(stCase.pszButton);
+    ASSERT_NE(nullptr, pButton) << stCase.pszButton;
+    m_fake.ClearCalls();
+    pButton->click();
+    const auto vecCalls = m_fake.CallsOf("KestoCIU_PtzControl");
+    if (stCase.nCode == 0) {
+      EXPECT_TRUE(vecCalls.empty()) << stCase.pszButton;
+      continue;
+    }
+    ASSERT_EQ(1u, vecCalls.size()) << stCase.pszButton;
+    EXPECT_EQ(stCase.nCode, vecCalls[0].vecArguments.at(2));
+    EXPECT_EQ(2, vecCalls[0].vecArguments.at(3)) << "the list index of the third sequence";
+  }
+  ASSERT_EQ(1u, vecShown.size());
+  EXPECT_EQ(NvrShell::ShellText("IDS_TRADPTZ_SEQUENCE_PRO", "Sequences are set up on the device."), vecShown[0]);
+  pView->Grid()->CellButton(0, 1107);
+  EXPECT_FALSE(pSequence->isEnabled()) << "the closed cell unbinds the panel";
+}
+
+// A cell whose stream stops sending says so at the second silent tick of its frame watch (driven
+// here) and shows no picture instead of the frozen one; blocks again bring the cell back.
+TEST_F(CShellWidgetsTest, ACellWhoseBlocksStopSaysSoAndClearsItsPicture) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrShell::CLiveGridWidget& grid = *pView->Grid();
+  ASSERT_TRUE(grid.OpenChannel(0));
+  QTimer* pWatch = grid.FrameWatch();
+  ASSERT_NE(nullptr, pWatch);
+  EXPECT_TRUE(pWatch->isActive());
+  const int32_t hStream = grid.Controller().Cell(0).pPreview->GetStreamHandle();
+  auto* pStatus = grid.Cell(0)->findChild<QLabel*>("Status");
+  ASSERT_NE(nullptr, pStatus);
+  const auto fnTick = [&] { QMetaObject::invokeMethod(pWatch, "timeout"); };
+  const auto fnBlock = [&] {
+    m_fake.DeliverMediaFrame(hStream, std::vector<uint8_t>(64, 0), 1);
+    ASSERT_TRUE(m_fake.WaitForDeliveries());
+  };
+  for (int i = 0; i < 3; ++i) {
+    fnBlock();
+    fnTick();
+    EXPECT_EQ(QStringLiteral("1 Previewing"), pStatus->text()) << "blocks between the ticks, tick " << i;
+  }
+  // The last picture the player drew.
+  static const uint8_t abyPixels[2 * 2 * 4] = {};
+  const VideoSurfaceFrame stFrame{abyPixels, 2, 2, 8, [](void*) {}, nullptr};
+  Platform::CVideoSurface& surface = *grid.Cell(0)->Player();
+  ASSERT_EQ(1, VideoSurface_Present(surface.handle(), &stFrame));
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return surface.currentFrameSize() == QSize(2, 2); }, 60));
+
+  fnTick();
+  EXPECT_EQ(QStringLiteral("1 Previewing"), pStatus->text()) << "one silent tick is not enough";
+  fnTick();
+  EXPECT_EQ(QStringLiteral("1 No picture"), pStatus->text());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return surface.currentFrameSize() == QSize(0, 0); }, 60))
+      << "the frozen picture goes";
+  EXPECT_TRUE(grid.Controller().IsPreviewing(0)) << "the stream stays bound for when it comes back";
+  fnBlock();
+  fnTick();
+  EXPECT_EQ(QStringLiteral("1 Previewing"), pStatus->text());
+}
+
 TEST_F(CShellWidgetsTest, ASnapshotShowsItsPreview) {
   MakeWindow();
   Type("User", "admin");
   m_pWindow->findChild<QPushButton*>("LoginButton")->click();
   ASSERT_NE(nullptr, m_pWindow->MainView());
   NvrShell::CLiveGridWidget* pGrid = m_pWindow->MainView()->Grid();
+  StorageTest::CProcessRecordDisk disk;  // a snapshot asks for one first
   const std::string strFolder = ::testing::TempDir() + "nvrshell-widget-snap";
   pGrid->SetSnapshotPathMaker([&strFolder](int32_t) { return strFolder + "/name.bmp"; });
   ASSERT_TRUE(pGrid->OpenChannel(0));

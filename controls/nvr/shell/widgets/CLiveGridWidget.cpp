@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
 
 #include "CVideoSurface.h"
 #include "ControlUtilities.h"
@@ -19,6 +22,7 @@
 #include "ShellTexts.h"
 #include "StorageManager.h"
 #include "UserRights.h"
+#include "VideoSurface.h"
 
 namespace NvrShell {
 
@@ -71,15 +75,74 @@ QIcon ButtonIcon(int i) {
 const QColor kCellColor(85, 94, 155);
 const QColor kGridColor(64, 64, 64);
 const QColor kSelectionColor(0, 255, 0);
+// A cell whose stream did not start again after a reconnect tries again this often.
+constexpr int kRetryPeriodMs = 10000;
 
-// Every block of every live stream, on the client library's media thread: to the local store,
-// which writes it for a recording cell and keeps the stream's file header for a later recording.
-// Nothing is copied or queued and no window is touched.
+// The blocks each live stream has delivered, for the frame watch: a fixed table that the media
+// threads count into without a lock or an allocation. A stream takes a free entry with its first
+// block; the watch gives back the entries of streams no cell shows (a pruned stream that still
+// runs takes an entry again with its next block).
+struct tagStreamBlocks {
+  std::atomic<int32_t> hStream{-1};
+  std::atomic<uint64_t> qwBlocks{0};
+};
+constexpr std::size_t kCountedStreams = 64;
+std::array<tagStreamBlocks, kCountedStreams> g_aStreamBlocks;
+
+void CountBlock(int32_t hStream) {
+  if (hStream < 0) return;
+  for (tagStreamBlocks& stEntry : g_aStreamBlocks) {
+    if (stEntry.hStream.load(std::memory_order_acquire) == hStream) {
+      stEntry.qwBlocks.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+  }
+  for (tagStreamBlocks& stEntry : g_aStreamBlocks) {
+    int32_t hFree = -1;
+    if (stEntry.hStream.load(std::memory_order_relaxed) != -1) continue;
+    stEntry.qwBlocks.store(1, std::memory_order_relaxed);
+    if (stEntry.hStream.compare_exchange_strong(hFree, hStream, std::memory_order_acq_rel)) return;
+  }
+  // Every entry taken: this stream is not watched (the watch never calls it dead).
+}
+
+// The stream's block count: 0 while it has no entry and a free one is there (no block yet);
+// false when every entry is taken and the stream has none (it is not watched).
+bool BlocksOf(int32_t hStream, uint64_t& qwBlocks) {
+  bool bAnyFree = false;
+  for (const tagStreamBlocks& stEntry : g_aStreamBlocks) {
+    const int32_t hEntry = stEntry.hStream.load(std::memory_order_acquire);
+    if (hEntry == hStream) {
+      qwBlocks = stEntry.qwBlocks.load(std::memory_order_relaxed);
+      return true;
+    }
+    bAnyFree = bAnyFree || hEntry == -1;
+  }
+  qwBlocks = 0;
+  return bAnyFree;
+}
+
+// Gives back every entry whose stream is not in the set.
+template <typename TKeep>
+void ForgetStreamsExcept(const TKeep& fnKeep) {
+  for (tagStreamBlocks& stEntry : g_aStreamBlocks) {
+    int32_t hEntry = stEntry.hStream.load(std::memory_order_acquire);
+    if (hEntry != -1 && !fnKeep(hEntry)) stEntry.hStream.compare_exchange_strong(hEntry, -1, std::memory_order_acq_rel);
+  }
+}
+
+// Every block of every live stream, on the client library's media thread: counted for the frame
+// watch, then to the local store, which writes it for a recording cell and keeps the stream's
+// file header for a later recording. Nothing is copied or queued and no window is touched.
 int32_t PreviewMediaCallback(int32_t hStream, const MediaFrameInformation* pFrame, void*) {
-  if (pFrame != nullptr)
+  if (pFrame != nullptr) {
+    CountBlock(hStream);
     NvrStorage::StorageManager::Instance().InsertPreviewFileHeader(NvrStorage::MediaBlockOf(hStream, *pFrame));
+  }
   return 1;
 }
+
+constexpr int kFrameWatchPeriodMs = 5000;
 }  // namespace
 
 CLiveCellWidget::CLiveCellWidget(CLiveGridWidget& grid, int32_t nIndex)
@@ -127,6 +190,7 @@ void CLiveCellWidget::Refresh(const CLiveGridController::tagCell& cell) {
   QString strStatus = ShellText(strKey.c_str(), strKey == "IDS_MSGPREVIEWING"     ? "Previewing"
                                                 : strKey == "IDS_STARTINGPREVIEW" ? "Starting..."
                                                 : strKey == "IDS_STREAMFULL"      ? "Stream table full"
+                                                : strKey == "IDS_NOFRAMES"        ? "No picture"
                                                                                   : "Idle");
   if (cell.nChannel >= 0) strStatus = QString("%1 %2").arg(cell.nChannel + 1).arg(strStatus);
   m_pStatus->setText(strStatus);
@@ -228,7 +292,16 @@ CLiveGridWidget::CLiveGridWidget(QWidget* pParent) : QWidget(pParent) {
   for (int32_t k = 0; k < kCellCount; ++k) {
     m_apCells[k] = new CLiveCellWidget(*this, k);
     m_controller.SetSurface(k, m_apCells[k]->Player()->handle());
+    m_apRetryTimers[k] = new QTimer(this);
+    m_apRetryTimers[k]->setObjectName(QString("RetryTimer%1").arg(k));
+    m_apRetryTimers[k]->setInterval(kRetryPeriodMs);
+    connect(m_apRetryTimers[k], &QTimer::timeout, this, [this, k] { OnRetryTimer(k); });
   }
+  m_pFrameWatch = new QTimer(this);
+  m_pFrameWatch->setObjectName("FrameWatch");
+  m_pFrameWatch->setInterval(kFrameWatchPeriodMs);
+  connect(m_pFrameWatch, &QTimer::timeout, this, &CLiveGridWidget::OnFrameWatch);
+  m_pFrameWatch->start();
   m_controller.SetNoticeSink([this](int32_t nCell, const char* pszKey) {
     emit Notice(nCell, ShellText(pszKey, pszKey));
   });
@@ -287,6 +360,7 @@ std::set<int32_t> CLiveGridWidget::OpenAllChannels() {
 
 std::set<int32_t> CLiveGridWidget::CloseAllChannels() {
   std::set<int32_t> setClosed = m_controller.CloseAllChannels();
+  StopIdleRetries();
   RefreshCells();
   emit ChannelsChanged();
   emit SelectionChanged(m_controller.Selected());
@@ -294,8 +368,54 @@ std::set<int32_t> CLiveGridWidget::CloseAllChannels() {
 }
 
 void CLiveGridWidget::RestartAll() {
-  m_controller.RestartAll();
+  for (QTimer* pTimer : m_apRetryTimers) pTimer->stop();
+  for (int32_t nCell : m_controller.RestartAll()) m_apRetryTimers[nCell]->start();
   RefreshCells();
+}
+
+void CLiveGridWidget::OnRetryTimer(int32_t nCell) {
+  // A failed start keeps the timer for the next attempt, without limit; a started or closed cell
+  // needs it no more.
+  const bool bBound = m_controller.Cell(nCell).pPreview != nullptr;
+  if (!bBound || m_controller.StartCell(nCell)) m_apRetryTimers[nCell]->stop();
+  RefreshCells();
+}
+
+void CLiveGridWidget::OnFrameWatch() {
+  bool bChanged = false;
+  for (int32_t k = 0; k < kCellCount; ++k) {
+    if (!m_controller.IsPreviewing(k)) continue;
+    const std::string strBefore = m_controller.Cell(k).strStatusKey;
+    uint64_t qwBlocks = 0;
+    if (!BlocksOf(m_controller.Cell(k).pPreview->GetStreamHandle(), qwBlocks)) continue;
+    // The last picture of a stream that went silent is not shown as if it were live.
+    if (m_controller.NoteFrames(k, qwBlocks)) VideoSurface_Clear(m_apCells[k]->Player()->handle());
+    bChanged = bChanged || m_controller.Cell(k).strStatusKey != strBefore;
+  }
+  ForgetStreamsExcept([this](int32_t hStream) {
+    for (int32_t k = 0; k < kCellCount; ++k) {
+      if (m_controller.IsPreviewing(k) && m_controller.Cell(k).pPreview->GetStreamHandle() == hStream) return true;
+    }
+    return false;
+  });
+  if (bChanged) RefreshCells();
+}
+
+void CLiveGridWidget::StopIdleRetries() {
+  for (int32_t k = 0; k < kCellCount; ++k) {
+    if (m_controller.Cell(k).pPreview == nullptr) m_apRetryTimers[k]->stop();
+  }
+}
+
+bool CLiveGridWidget::StoreReadyFor(int32_t nCell, int nId) {
+  if (!m_fnLocalSettings) return true;
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  if (store.GetCurrentDisk().empty() && m_fnLocalSettings() != 1) return false;
+  if (!store.CanStore()) {
+    emit Warning(nCell, nId == 1105 ? ShellText("IDS_NOTENOUGHTORECORD", "There is not enough disk space to record.")
+                                    : ShellText("IDS_NOTENOUGHTOCAPIMAGE", "There is not enough disk space for a snapshot."));
+  }
+  return true;
 }
 
 void CLiveGridWidget::SelectCell(int32_t nCell) {
@@ -324,15 +444,20 @@ void CLiveGridWidget::CellButton(int32_t nCell, int nId) {
     case 1104:
       if (!NvrCommon::IsPlaybackActive()) m_controller.SetSound(nCell, !cell.bSound);
       break;
-    case 1105: m_controller.SetRecording(nCell, !cell.bRecording); break;
+    case 1105:
+      // Stopping a recording needs no disk.
+      if (!cell.bRecording && m_controller.IsPreviewing(nCell) && !StoreReadyFor(nCell, nId)) break;
+      m_controller.SetRecording(nCell, !cell.bRecording);
+      break;
     case 1106: {
-      if (!m_controller.IsPreviewing(nCell) || !m_fnSnapshotPath) break;
+      if (!m_controller.IsPreviewing(nCell) || !m_fnSnapshotPath || !StoreReadyFor(nCell, nId)) break;
       const std::string strPath = m_controller.TakeSnapshot(nCell, m_fnSnapshotPath(cell.nChannel));
       if (!strPath.empty()) emit SnapshotTaken(nCell, QString::fromStdString(strPath));
       break;
     }
     case 1107:
       m_controller.StopCell(nCell);
+      StopIdleRetries();
       emit ChannelsChanged();
       emit SelectionChanged(m_controller.Selected());
       break;

@@ -16,6 +16,7 @@ namespace Platform {
 class CVideoSurface;
 }
 class QLabel;
+class QTimer;
 class QToolButton;
 class QMouseEvent;
 
@@ -90,6 +91,11 @@ class CLiveGridWidget : public QWidget {
   const PlayerMouseHook& PlayerMouse() const { return m_fnPlayerMouse; }
   const DoubleClickHook& DoubleClick() const { return m_fnDoubleClick; }
   void SetDevice(NCL::DVSADevice* pDevice) { m_pDevice = pDevice; }
+  // Asked before a previewing cell starts recording (1105) or takes a snapshot (1106) while no
+  // record disk is chosen: the local storage settings (message 1157), 1 when the user confirmed
+  // them; any other answer stops the recording or snapshot. Unset: the grid asks nothing.
+  using LocalSettingsAsk = std::function<int()>;
+  void SetLocalSettingsAsk(LocalSettingsAsk fnAsk) { m_fnLocalSettings = std::move(fnAsk); }
   void SetSnapshotPathMaker(SnapshotPathMaker fnMaker) { m_fnSnapshotPath = std::move(fnMaker); }
   CLiveCellWidget* Cell(int32_t nIndex) const { return m_apCells.at(nIndex); }
 
@@ -97,7 +103,14 @@ class CLiveGridWidget : public QWidget {
   bool OpenChannel(int32_t nChannel);
   std::set<int32_t> OpenAllChannels();
   std::set<int32_t> CloseAllChannels();
+  // Starts every bound cell's stream again (after a reconnect); a cell that does not start shows
+  // IDS_STARTINGPREVIEW and tries again every 10 s on its retry timer until it runs or is closed.
   void RestartAll();
+  // A cell's retry timer (timer 100, every 10 s while it waits for its stream to start again).
+  QTimer* RetryTimer(int32_t nCell) const { return m_apRetryTimers.at(nCell); }
+  // The frame watch (every 5 s): a previewing cell whose stream delivered no block for two ticks
+  // says so and shows no picture instead of its last, frozen one.
+  QTimer* FrameWatch() const { return m_pFrameWatch; }
   void SelectCell(int32_t nCell);
   void ToggleMaximized(int32_t nCell);
   void CellButton(int32_t nCell, int nId);
@@ -116,6 +129,8 @@ class CLiveGridWidget : public QWidget {
   // A snapshot was stored at that path.
   void SnapshotTaken(int nCell, const QString& strPath);
   void Notice(int nCell, const QString& strText);
+  // The store has no room: the recording or snapshot goes on, and the user is warned.
+  void Warning(int nCell, const QString& strText);
   void PtzEdgeRequested(int nMessage, bool bStart);
 
  protected:
@@ -123,6 +138,14 @@ class CLiveGridWidget : public QWidget {
   void paintEvent(QPaintEvent* pEvent) override;
 
  private:
+  // Before 1105 starts a recording or 1106 takes a snapshot: false when the user did not choose a
+  // record disk; a store without room is warned of and the action goes on.
+  bool StoreReadyFor(int32_t nCell, int nId);
+  void OnRetryTimer(int32_t nCell);
+  void OnFrameWatch();
+  // Stops the retry timers of the cells that have no channel any more.
+  void StopIdleRetries();
+
   CLiveGridController m_controller;
   NCL::DVSADevice* m_pDevice = nullptr;
   std::array<CLiveCellWidget*, kCellCount> m_apCells{};
@@ -132,6 +155,9 @@ class CLiveGridWidget : public QWidget {
   ArrangeHook m_fnArrange;
   CellButtonFilter m_fnButtonFilter;
   ButtonPromptText m_fnPromptText;
+  LocalSettingsAsk m_fnLocalSettings;
+  std::array<QTimer*, kCellCount> m_apRetryTimers{};
+  QTimer* m_pFrameWatch = nullptr;
 };
 
 // The name of the live-view grid elsewhere in the suite.

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <map>
+
 #include "ActiveDeviceContext.h"
 #include "CCapturePreview.h"
 #include "CConfigFrame.h"
@@ -22,12 +24,14 @@
 #include "CPtzPanelWidget.h"
 #include "CStatusBarController.h"
 #include "CStatusBarWidget.h"
+#include "CViewMessageSink.h"
 #include "ControlUtilities.h"
 #include "DVSAChannel.h"
 #include "DVSADevice.h"
 #include "DebugLogMessage.h"
 #include "DeviceManager.h"
 #include "PlaybackWindows.h"
+#include "Preview.h"
 #include "ChannelSource.h"
 #include "ConfigSave.h"
 #include "ConfigurationDialog.h"
@@ -41,6 +45,14 @@ namespace NvrShell {
 
 namespace {
 constexpr int32_t kLiveViewRight = 7;
+
+// The text of a reason a stream did not start.
+QString StartErrorText(const char* pszKey) {
+  const std::string strKey = pszKey;
+  return ShellText(pszKey, strKey == "IDS_STREAMFULL"      ? "The stream table is full."
+                           : strKey == "IDS_STREAMREFUSED" ? "The device refused the stream"
+                                                           : "The stream did not start");
+}
 }  // namespace
 
 std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel) {
@@ -98,6 +110,10 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   connect(m_pStatusBar, &CStatusBarWidget::LogoutRequested, this, &CMainViewWidget::LogoutRequested);
   connect(m_pStatusBar, &CStatusBarWidget::ConnectionLost, this, &CMainViewWidget::OnReconnectStart);
   connect(m_pStatusBar, &CStatusBarWidget::ConnectionRecovered, this, &CMainViewWidget::OnReconnected);
+  // The store's monitor says so every 10 s while recording cannot go on for want of room.
+  m_pStoreSink = std::make_unique<CViewMessageSink>(this, [this](uint32_t nMessage, intptr_t wParam, intptr_t) {
+    if (nMessage == NvrStorage::WM_DEVMAIN_DISKFULL) OnDiskFull(static_cast<int>(wParam));
+  });
 
   m_pTree = new QTreeWidget(this);
   m_pTree->setObjectName("ChannelTree");
@@ -144,6 +160,10 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   connect(m_pGrid, &CLiveGridWidget::PtzEdgeRequested, this,
           [this](int nMessage, bool bStart) { m_pPtzPanel->PtzEdge(nMessage, bStart); });
   connect(m_pGrid, &CLiveGridWidget::Notice, this, [this](int, const QString& strText) { ShowMessage(strText); });
+  connect(m_pGrid, &CLiveGridWidget::Warning, this,
+          [this](int, const QString& strText) { m_fnMessage(ShellText("IDS_WARNING", "Warning"), strText); });
+  // With no record disk chosen a cell's recording or snapshot asks for the local settings first.
+  m_pGrid->SetLocalSettingsAsk([this] { return OnLocalSettings(); });
 
   m_fnMessage = [this](const QString& strCaption, const QString& strText) {
     QMessageBox::warning(this, strCaption, strText);
@@ -154,6 +174,8 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
 }
 
 CMainViewWidget::~CMainViewWidget() {
+  // The store's monitor posts nothing to the view from here on.
+  m_pStoreSink.reset();
   // The configuration dialog goes with the session, and the copies it read (passwords among
   // them) are wiped at the logout.
   delete m_pConfigDialog.data();
@@ -169,6 +191,8 @@ CMainViewWidget::~CMainViewWidget() {
   NVR_DEBUG_LOG << "\r\nCDevMainDlg::OnDestroy()";
   DeviceManager::Instance().LogoutDevice(m_nDeviceId);
 }
+
+void CMainViewWidget::OnDiskFull(int wParam) { Status()->ShowLocalAlarm(wParam); }
 
 CStatusBarController* CMainViewWidget::Status() const { return m_pStatusBar->Controller(); }
 QLabel* CMainViewWidget::AlarmLabel() const { return m_pStatusBar->AlarmLabel(); }
@@ -258,7 +282,13 @@ void CMainViewWidget::OpenChannelFromTree(int32_t nChannel) {
     ShowMessage(ShellText("IDS_CHANNEL", "Channel") + LanguageText(ChannelSourceTextKey(eSource)));
     return;
   }
-  if (!m_pGrid->OpenChannel(nChannel)) ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed."));
+  if (m_pGrid->OpenChannel(nChannel)) return;
+  // Why, when the device or the unit refused the stream.
+  const NCL::DVSAChannel* pChannel = m_pDevice->GetChannel(nChannel);
+  const int32_t nError = pChannel != nullptr ? pChannel->GetPreview()->GetLastError() : 0;
+  QString strText = ShellText("IDS_OPERFAILED", "The operation failed.");
+  if (nError != 0) strText += QStringLiteral("\n") + StartErrorText(CLiveGridController::StartErrorKey(nError));
+  ShowMessage(strText);
 }
 
 void CMainViewWidget::OnChannelNameChanged(int32_t nChannel) {
@@ -354,13 +384,21 @@ int CMainViewWidget::OnLocalSettings() {
 void CMainViewWidget::OpenAll() {
   m_pGrid->OpenAllChannels();
   // Channels whose stream the device refused stay closed: the user is told which, once.
-  const std::set<int32_t>& setFailed = m_pGrid->Controller().OpenAllFailures();
+  const CLiveGridController& grid = m_pGrid->Controller();
+  const std::set<int32_t>& setFailed = grid.OpenAllFailures();
   if (setFailed.empty()) return;
-  QStringList listChannels;
-  for (int32_t nChannel : setFailed) listChannels << QString::number(nChannel + 1);
+  // One line per reason, naming its channels.
+  std::map<std::string, QStringList> mapByReason;
+  for (int32_t nChannel : setFailed) {
+    mapByReason[CLiveGridController::StartErrorKey(grid.OpenAllError(nChannel))] << QString::number(nChannel + 1);
+  }
+  QString strText = ShellText("IDS_OPERFAILED", "The operation failed.");
+  for (const auto& [strKey, listChannels] : mapByReason) {
+    strText += QStringLiteral("\n") + StartErrorText(strKey.c_str()) + QStringLiteral(": ") +
+               ShellText("IDS_CHANNEL", "Channel") + QStringLiteral(" ") + listChannels.join(QStringLiteral(", "));
+  }
   NVR_DEBUG_LOG << "open all: " << static_cast<int>(setFailed.size()) << " channels did not start";
-  ShowMessage(ShellText("IDS_OPERFAILED", "The operation failed.") + QStringLiteral("\n") +
-              ShellText("IDS_CHANNEL", "Channel") + QStringLiteral(" ") + listChannels.join(QStringLiteral(", ")));
+  ShowMessage(strText);
 }
 
 void CMainViewWidget::CloseAll() {

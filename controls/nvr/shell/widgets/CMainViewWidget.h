@@ -38,6 +38,7 @@ std::string SnapshotPathFor(const NCL::DVSADevice* pDevice, int32_t nChannel);
 
 class CDialogTabHook;
 class CLiveGridWidget;
+class CViewMessageSink;
 class CNCToolBar;
 class CStatusBarController;
 class CStatusBarWidget;
@@ -74,6 +75,9 @@ class CMainViewWidget : public QWidget {
   void ToggleTalk();
   // Message 1157: the local storage settings, run modally; 1 when the user confirmed them.
   Q_INVOKABLE int OnLocalSettings();
+  // Message 1158 from the store's monitor (queued to this thread): the status bar's alarm line
+  // tells of the local alarm wParam (0: the record disks are full).
+  void OnDiskFull(int wParam);
   // Message 1154 from the tool bar, passed on unchanged to the grid; the grid's answer.
   Q_INVOKABLE int OnPlaybackOpened(int wParam, int lParam);
   // The file management and remote playback windows the tool bar opened (null: none open).
@@ -135,6 +139,7 @@ class CMainViewWidget : public QWidget {
   QPointer<QDialog> m_pFileManagement;
   QPointer<QDialog> m_pRemotePlayback;
   CDialogTabHook* m_pTabHook = nullptr;  // the tool bar's, for the two playback windows
+  std::unique_ptr<CViewMessageSink> m_pStoreSink;  // the store's messages (1158)
 };
 
 // The name of the main view after a login elsewhere in the suite.

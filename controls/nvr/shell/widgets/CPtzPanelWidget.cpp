@@ -54,7 +54,9 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
     const char* pszDefault;
     int32_t nMinus;
     int32_t nPlus;
-  } aLens[] = {{"IDS_ZOOM", "Zoom", 1217, 1216}, {"IDS_FOCUS", "Focus", 1219, 1218}, {"IDS_IRIS", "Iris", 1221, 1220}};
+  } aLens[] = {{"IDS_ZOOM", "Zoom", 1216, 1217}, {"IDS_FOCUS", "Focus", 1218, 1219}, {"IDS_IRIS", "Iris", 1220, 1221}};
+  // "-" on the left, "+" on the right: zoom out (11) and in (12), focus near (14) and far (13),
+  // iris closed (16) and open (15).
   int nRow = 4;
   for (const auto& stLens : aLens) {
     pLayout->addWidget(fnAction("-", stLens.nMinus), nRow, 0);
@@ -97,6 +99,29 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   pLayout->addWidget(fnPreset(ShellText("IDS_PTZ_SET", "Set"), 1225), nRow, 2);
   ++nRow;
 
+  // The sequence list: run (1228) and stop (1229) the chosen sequence; its set-up button (1227)
+  // only tells that sequences are set up on the device. The list waits for a channel.
+  m_pSequence = new QComboBox(this);
+  m_pSequence->setObjectName("PtzSequence");
+  for (int i = 1; i <= 8; ++i) m_pSequence->addItem(QString::number(i));
+  m_pSequence->setEnabled(false);
+  pLayout->addWidget(new QLabel(ShellText("IDS_TRADPTZ_SEQUENCE", "Sequence"), this), nRow, 0);
+  pLayout->addWidget(m_pSequence, nRow, 1, 1, 2);
+  ++nRow;
+  const char* const apszSequence[] = {"\u270E", "\u25B6", "\u25A0"};
+  for (int i = 0; i < 3; ++i) {
+    auto* pButton = new QPushButton(QString::fromUtf8(apszSequence[i]), this);
+    const int32_t nId = 1227 + i;
+    pButton->setObjectName(QString("Ptz%1").arg(nId));
+    connect(pButton, &QPushButton::clicked, this, [this, nId] {
+      if (!m_controller.SequenceButton(nId, m_pSequence->currentIndex()) && m_fnMessage) {
+        m_fnMessage(ShellText("IDS_TRADPTZ_SEQUENCE_PRO", "Sequences are set up on the device."));
+      }
+    });
+    pLayout->addWidget(pButton, nRow, i);
+  }
+  ++nRow;
+
   m_pPattern = new QComboBox(this);
   m_pPattern->setObjectName("PtzPattern");
   for (int i = 1; i <= 4; ++i) m_pPattern->addItem(QString::number(i));
@@ -121,6 +146,8 @@ void CPtzPanelWidget::SetPtz(NCL::Ptz* pPtz, int32_t nChannel) {
   setEnabled(m_controller.SetPtz(pPtz, nChannel));
   m_pFunction->setCurrentIndex(0);
   m_pPreset->setText("1");
+  m_pSequence->setCurrentIndex(0);
+  m_pSequence->setEnabled(m_controller.IsEnabled());
   m_pPattern->setCurrentIndex(0);
   m_pPattern->setEnabled(true);
   if (auto* pCentre = findChild<QToolButton*>("Ptz1204")) pCentre->setChecked(false);

@@ -31,6 +31,7 @@ class CPtzPanelWidget : public QWidget {
   QSlider* m_pSpeed = nullptr;
   QComboBox* m_pFunction = nullptr;
   QLineEdit* m_pPreset = nullptr;
+  QComboBox* m_pSequence = nullptr;
   QComboBox* m_pPattern = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "ControlUtilities.h"
 #include "KestoQtTestApplication.h"
 #include "MediaStreamFormat.h"
+#include "StorageManager.h"
 
 namespace StorageTest {
 
@@ -84,6 +85,16 @@ bool CRealUnitTest::UnitHas(const char* pszFunction) const {
   dlclose(hLibrary);
   return bHas;
 }
+
+CProcessRecordDisk::CProcessRecordDisk() {
+  NvrStorage::StorageManager& store = NvrStorage::StorageManager::Instance();
+  store.GetSettings(m_stBefore);
+  NvrStorage::LocalStorageSettings stSettings = m_stBefore;
+  stSettings.vecDisks = {m_folder.Path()};
+  EXPECT_TRUE(store.SetSettings(stSettings));
+}
+
+CProcessRecordDisk::~CProcessRecordDisk() { EXPECT_TRUE(NvrStorage::StorageManager::Instance().SetSettings(m_stBefore)); }
 
 bool WaitUntil(const std::function<bool()>& fnCondition, int iSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);

@@ -14,6 +14,8 @@
 #include "CVideoSurface.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
+#include "LocalStorageSettings.h"
+#include "PlatformTestFolder.h"
 
 // A case through the real unit: it runs once the unit is built with the suite (the test program
 // defines NVR_HAVE_KESTOCIU), and is listed as disabled until then.
@@ -45,6 +47,21 @@ class CRealUnitTest : public ::testing::Test {
   std::unique_ptr<DeviceSim::CVirtualDevice> m_pDevice;
   std::unique_ptr<NCL::DVSADevice> m_pNvr;
   std::vector<std::unique_ptr<Platform::CVideoSurface>> m_vecSurfaces;
+};
+
+// A record disk of its own for the process's store while the object lives (a temp folder, with the
+// room of the disk it lies on); the store's settings as they were afterwards.
+class CProcessRecordDisk {
+ public:
+  CProcessRecordDisk();
+  ~CProcessRecordDisk();
+  CProcessRecordDisk(const CProcessRecordDisk&) = delete;
+  CProcessRecordDisk& operator=(const CProcessRecordDisk&) = delete;
+  const std::string& Path() const { return m_folder.Path(); }
+
+ private:
+  PlatformTest::CTempFolder m_folder;
+  NvrStorage::LocalStorageSettings m_stBefore;
 };
 
 // Waits for the condition (the Qt events processed meanwhile); false after the bound.
