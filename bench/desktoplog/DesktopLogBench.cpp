@@ -1,16 +1,23 @@
-// Rows per second written into one day of a desktop log (CLogStore::Write: index, day file written
-// whole) when the day already holds 1,000, 10,000 and 100,000 rows, beside a plain append of the
-// same row text to a file (open, append, close per row) in the same run. The day files of the
-// given sizes are made once, directly, before the timing starts.
+// Rows per second written into one day of a desktop log (CLogStore::Write: the index checked, the
+// row put into the day file in place) when the day already holds 1,000, 10,000 and 100,000 rows,
+// beside a plain append of the same row text to a file (open, append, close per row) in the same
+// run. The day files of the given sizes are made once, directly, and the store's first row into
+// the day (a whole load and write) is left out of the timing. At the end the run prints what a
+// row into the day of 100,000 rows costs over one into the day of 1,000: near 1 when a row's cost
+// does not grow with the day.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CLogStore.h"
 
@@ -72,6 +79,9 @@ void BM_LogStoreRowIntoDay(benchmark::State& state) {
   const std::string strLogFolder = folder.Path() + "/config/db/logDevice";
   MakeDay(strLogFolder, state.range(0));
   Orvane::CLogStore log(strLogFolder);
+  // The first row of a run into a day loads the day file whole (which repairs one that a power
+  // cut left short) and writes it whole; the rows timed are the ones after it.
+  log.Write(kUser, kTime, kOption, kInfo);
   for (auto _ : state) log.Write(kUser, kTime, kOption, kInfo);
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("rows/s into a day of " + std::to_string(state.range(0)) + " rows");
@@ -103,4 +113,51 @@ void BM_PlainAppendOfTheRow(benchmark::State& state) {
 BENCHMARK(BM_LogStoreRowIntoDay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainAppendOfTheRow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+namespace {
+
+// The console report, keeping the real time per row of every run by function and argument.
+class CRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& vecRuns) override {
+    for (const Run& run : vecRuns) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      m_mapTimes[{run.run_name.function_name, run.run_name.args}] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(vecRuns);
+  }
+
+  // The time at 100,000 rows over the time at 1,000 rows of one benchmark; false when either did
+  // not run (a filter).
+  bool Ratio(const std::string& strFunction, double& dRatio, double& dSmall, double& dLarge) const {
+    const auto itSmall = m_mapTimes.find({strFunction, "1000"});
+    const auto itLarge = m_mapTimes.find({strFunction, "100000"});
+    if (itSmall == m_mapTimes.end() || itLarge == m_mapTimes.end() || itSmall->second <= 0) return false;
+    dSmall = itSmall->second;
+    dLarge = itLarge->second;
+    dRatio = dLarge / dSmall;
+    return true;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, double> m_mapTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (const char* pszFunction : {"BM_LogStoreRowIntoDay", "BM_PlainAppendOfTheRow"}) {
+    double dRatio = 0;
+    double dSmall = 0;
+    double dLarge = 0;
+    if (reporter.Ratio(pszFunction, dRatio, dSmall, dLarge)) {
+      std::printf("%s: a row at 100,000 rows / a row at 1,000 rows = %.2f (%.2f us / %.2f us)\n",
+                  pszFunction, dRatio, dLarge, dSmall);
+    }
+  }
+  return 0;
+}

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "CDefaultDeviceAccount.h"
 #include "CDeviceListFile.h"
@@ -268,8 +271,8 @@ TEST_F(FileFormatsTest, LogDaysAndRowsAsTheFormatGivesThem) {
   EXPECT_TRUE(LogCodeTextIds(26).empty());
 }
 
-// The store keeps the day file's text between writes: what it writes is what a whole document
-// of the rows is written as, and a file changed or removed by anyone else is read afresh.
+// Rows put into the day file in place make the text a whole document of the rows is written as,
+// and a file changed or removed by anyone else is read afresh.
 TEST_F(FileFormatsTest, LogDayTextKeptBetweenWritesIsTheFileText) {
   CLogStore log(m_folder.Sub("config/db/logFault"));
   const std::string strDay = m_folder.Sub("config/db/logFault/20240507/log.xml");
@@ -298,6 +301,182 @@ TEST_F(FileFormatsTest, LogDayTextKeptBetweenWritesIsTheFileText) {
   log.Write("u", qwTime, eLogDiskWriteFault, "d");
   ASSERT_EQ(1u, Rows(strDay).size());
   EXPECT_EQ(fnAsWritten(), ReadFile(strDay));
+}
+
+// A row goes into the day file in place: the file stays the one it was, so a reader that holds
+// it open finds the new rows, and a row into a long day costs what one into a short day does.
+TEST_F(FileFormatsTest, LogRowGoesIntoTheDayFileInPlace) {
+  CLogStore log(m_folder.Sub("config/db/logDevice"));
+  const std::string strDay = m_folder.Sub("config/db/logDevice/20240507/log.xml");
+  const int64_t qwTime = DesktopTest::UtcTime(2024, 5, 7, 8, 0, 0);
+  log.Write("u", qwTime, eLogDeviceOnline, "10.0.0.1");
+  struct stat stBefore {};
+  ASSERT_EQ(0, stat(strDay.c_str(), &stBefore));
+  std::ifstream openBefore(strDay, std::ios::binary);
+  ASSERT_TRUE(openBefore.is_open());
+  for (int i = 1; i <= 100; ++i) log.Write("u", qwTime + i, eLogDeviceOffline, "10.0.0." + std::to_string(i));
+
+  struct stat stAfter {};
+  ASSERT_EQ(0, stat(strDay.c_str(), &stAfter));
+  EXPECT_EQ(stBefore.st_ino, stAfter.st_ino) << "the day file was written anew for a row";
+  const std::string strSeen((std::istreambuf_iterator<char>(openBefore)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ReadFile(strDay), strSeen);
+  ASSERT_EQ(101u, Rows(strDay).size());
+  EXPECT_EQ("10.0.0.100", Rows(strDay)[100][3].second);
+  EXPECT_TRUE(DesktopTest::XmlLintAccepts(strDay));
+}
+
+namespace {
+
+struct LogRowText {
+  const char* pszUser;
+  int64_t qwTime;
+  int32_t nOption;
+  const char* pszInfo;
+};
+
+// The day file that one store writing the rows into an empty log makes.
+std::string DayTextOf(const std::vector<LogRowText>& vecRows) {
+  const CTempFolder folder;
+  CLogStore log(folder.Sub("config/db/log"));
+  log.InitFiles();
+  for (const LogRowText& stRow : vecRows) log.Write(stRow.pszUser, stRow.qwTime, stRow.nOption, stRow.pszInfo);
+  return ReadFile(folder.Sub("config/db/log/20240506/log.xml"));
+}
+
+std::vector<std::string> InfosOf(const std::vector<LogRow>& vecRows) {
+  std::vector<std::string> vecInfos;
+  for (const LogRow& stRow : vecRows) vecInfos.push_back(stRow.strOptionInfo);
+  return vecInfos;
+}
+
+// The names in a folder other than the one given.
+std::vector<std::string> OthersIn(const std::string& strFolder, const std::string& strName) {
+  std::vector<std::string> vecNames;
+  for (const auto& entry : std::filesystem::directory_iterator(strFolder)) {
+    if (entry.path().filename() != strName) vecNames.push_back(entry.path().filename().string());
+  }
+  return vecNames;
+}
+
+const std::string kLogIndex =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LogFileInfo>\r\n\t<RowData date=\"20240506\" />\r\n"
+    "</LogFileInfo>\r\n";
+
+}  // namespace
+
+// A power cut while a row goes in leaves any first part of its one write (the row, then the
+// closing tag, over the old closing tag) in the day file. For a cut after every byte of it: the
+// log query reads every row before it and the cut row whole or not at all, and the next row of
+// the next run lands after them in a file that is again the one the rows written whole make.
+TEST(LogTornAppend, CutAtEveryByteKeepsTheRowsBefore) {
+  DesktopTest::PinTimeZoneToUtc();
+  const int64_t qwDay = DesktopTest::UtcTime(2024, 5, 6, 10, 0, 0);
+  const std::vector<LogRowText> vecBefore = {{"admin", qwDay, eLogUserLogin, "admin"},
+                                             {"", qwDay + 1, eLogDeviceOnline, "a<b&\"c\"'d"},
+                                             {"admin", qwDay + 2, eLogDeviceAdded, "cam \xC3\xA9 1"}};
+  const LogRowText stCut = {"admin", qwDay + 3, eLogDeviceEdited, "old --> new"};
+  const LogRowText stNext = {"admin", qwDay + 4, eLogDeviceDeleted, "next"};
+  auto with = [&vecBefore](std::vector<LogRowText> vecMore) {
+    std::vector<LogRowText> vecRows = vecBefore;
+    vecRows.insert(vecRows.end(), vecMore.begin(), vecMore.end());
+    return vecRows;
+  };
+  const std::string strBefore = DayTextOf(vecBefore);
+  const std::string strAfter = DayTextOf(with({stCut}));
+  const std::string strNextWithCut = DayTextOf(with({stCut, stNext}));
+  const std::string strNextWithoutCut = DayTextOf(with({stNext}));
+  const std::size_t nAt = strBefore.rfind("</LogFileInfo>");
+  ASSERT_NE(std::string::npos, nAt);
+  ASSERT_EQ(strBefore.substr(0, nAt), strAfter.substr(0, nAt));
+  const std::string strWrite = strAfter.substr(nAt);
+  const std::size_t nRowWhole = strWrite.find("/>") + 2;
+  std::vector<std::string> vecInfosBefore;
+  for (const LogRowText& stRow : vecBefore) vecInfosBefore.push_back(stRow.pszInfo);
+
+  for (std::size_t nCut = 0; nCut <= strWrite.size(); ++nCut) {
+    SCOPED_TRACE("cut after byte " + std::to_string(nCut));
+    std::string strTorn = strBefore.substr(0, nAt) + strWrite.substr(0, nCut);
+    if (nAt + nCut < strBefore.size()) strTorn += strBefore.substr(nAt + nCut);
+    const bool bCutRowWhole = nCut >= nRowWhole;
+
+    const CTempFolder folder;
+    CreateFolders(folder.Sub("config/db/log/20240506"));
+    ASSERT_TRUE(WriteFile(folder.Sub("config/db/log/LogFileInfo.xml"), kLogIndex));
+    const std::string strPath = folder.Sub("config/db/log/20240506/log.xml");
+    ASSERT_TRUE(WriteFile(strPath, strTorn));
+
+    // The log query's reading: the rows before, and the cut row when whole; the file untouched.
+    CLogStore log(folder.Sub("config/db/log"));
+    std::vector<LogRow> vecRead;
+    ASSERT_TRUE(log.ReadDay("20240506", vecRead));
+    std::vector<std::string> vecExpected = vecInfosBefore;
+    if (bCutRowWhole) vecExpected.push_back(stCut.pszInfo);
+    EXPECT_EQ(vecExpected, InfosOf(vecRead));
+    EXPECT_EQ(strTorn, ReadFile(strPath)) << "a reader changed the file";
+
+    // The next row: the file is repaired and takes it after the rows it kept.
+    log.Write(stNext.pszUser, stNext.qwTime, stNext.nOption, stNext.pszInfo);
+    EXPECT_EQ(bCutRowWhole ? strNextWithCut : strNextWithoutCut, ReadFile(strPath));
+    EXPECT_EQ(std::vector<std::string>{}, OthersIn(folder.Sub("config/db/log/20240506"), "log.xml"))
+        << "a cut row alone is no damage to keep";
+  }
+}
+
+// Day files that do not parse, as the next row finds them: the rows it keeps, and whether the
+// file as it was is kept beside it (it holds rows that the new file does not).
+TEST(LogDayFileRepair, NextRowKeepsTheWholeRowsAndSetsAsideWhatItCannotKeep) {
+  DesktopTest::PinTimeZoneToUtc();
+  const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LogFileInfo>\r\n";
+  const std::string kRow1 = "\t<RowData user=\"u\" time=\"1714989600\" option=\"22\" optionInfo=\"one\" />\r\n";
+  const std::string kRow2 = "\t<RowData user=\"u\" time=\"1714989601\" option=\"23\" optionInfo=\"two\" />\r\n";
+  const std::string kEnd = "</LogFileInfo>\r\n";
+  struct Case {
+    const char* pszName;
+    std::string strText;
+    bool bReadable;                         // the log query reads it
+    std::vector<std::string> vecRead;       // ... as these rows
+    std::vector<std::string> vecAfter;      // the rows after the next row went in
+    bool bSetAside;
+  } const aCases[] = {
+      {"cut inside the last row", kHead + kRow1 + kRow2 + "\t<RowData user=\"u\" ti", true, {"one", "two"},
+       {"one", "two", "new"}, false},
+      {"cut inside the closing tag", kHead + kRow1 + kRow2 + "</LogFil", true, {"one", "two"},
+       {"one", "two", "new"}, false},
+      {"zero bytes that never became the row", kHead + kRow1 + kRow2 + std::string(48, '\0'), true,
+       {"one", "two"}, {"one", "two", "new"}, false},
+      {"whole rows after a damaged line", kHead + kRow1 + "\t<RowData user=\"u\r\n" + kRow2 + kEnd, true,
+       {"one"}, {"one", "new"}, true},
+      {"zero bytes before whole rows", kHead + kRow1 + std::string(8, '\0') + "\r\n" + kRow2 + kEnd, true,
+       {"one"}, {"one", "new"}, true},
+      {"no day file's layout", "<LogFileInfo><RowData", false, {}, {"new"}, true},
+      {"another root", "<?xml version=\"1.0\"?>\r\n<Other />\r\n", false, {}, {"new"}, true},
+  };
+  for (const Case& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszName);
+    const CTempFolder folder;
+    CreateFolders(folder.Sub("config/db/log/20240506"));
+    ASSERT_TRUE(WriteFile(folder.Sub("config/db/log/LogFileInfo.xml"), kLogIndex));
+    const std::string strPath = folder.Sub("config/db/log/20240506/log.xml");
+    ASSERT_TRUE(WriteFile(strPath, stCase.strText));
+    CLogStore log(folder.Sub("config/db/log"));
+    std::vector<LogRow> vecRead;
+    EXPECT_EQ(stCase.bReadable, log.ReadDay("20240506", vecRead));
+    EXPECT_EQ(stCase.vecRead, InfosOf(vecRead));
+
+    log.Write("u", DesktopTest::UtcTime(2024, 5, 6, 10, 0, 2), eLogDeviceOnline, "new");
+    ASSERT_TRUE(log.ReadDay("20240506", vecRead));
+    EXPECT_EQ(stCase.vecAfter, InfosOf(vecRead));
+    EXPECT_TRUE(DesktopTest::XmlLintAccepts(strPath));
+    const std::vector<std::string> vecOthers = OthersIn(folder.Sub("config/db/log/20240506"), "log.xml");
+    if (!stCase.bSetAside) {
+      EXPECT_EQ(std::vector<std::string>{}, vecOthers);
+      continue;
+    }
+    ASSERT_EQ(1u, vecOthers.size());
+    EXPECT_EQ(0u, vecOthers[0].rfind("log.xml.damaged", 0)) << vecOthers[0];
+    EXPECT_EQ(stCase.strText, ReadFile(folder.Sub("config/db/log/20240506/" + vecOthers[0])));
+  }
 }
 
 // A grid of all 1, one of all 0 (stored as 2, never as zero bytes) and one of bytes 0 and 335;

@@ -11,7 +11,7 @@
 // appended in the order written; readers sort by startTime. A day file takes its rows in place,
 // before its closing tag, once this index has written it in this run; the first time (and after
 // anyone else rewrote it) it is loaded whole, which repairs a file whose last entry a power cut
-// cut short, and written whole (CRecordIndexUpkeep::LoadIndexFile).
+// cut short, and written whole (CRowFile).
 //
 // Finished files are queued (PushRecordFileItem) and written by the index thread, which takes the
 // whole queue under the queue lock and writes it outside that lock under the file lock, loading
@@ -41,17 +41,7 @@
 namespace Orvane {
 
 // A day file of the index as the index last wrote it: the file (device and inode) and its length.
-struct KnownIndexFile {
-  uint64_t m_qwDevice = 0;
-  uint64_t m_qwInode = 0;
-  int64_t m_qwSize = 0;
-
-  template <typename TStat>
-  bool Is(const TStat& st) const {
-    return static_cast<uint64_t>(st.st_dev) == m_qwDevice &&
-           static_cast<uint64_t>(st.st_ino) == m_qwInode && static_cast<int64_t>(st.st_size) == m_qwSize;
-  }
-};
+using KnownIndexFile = CRowFile::KnownFile;
 
 class CRecordIndex {
  public:

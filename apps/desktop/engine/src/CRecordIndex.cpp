@@ -1,14 +1,11 @@
 #include "CRecordIndex.h"
 
 #include <tinyxml.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <set>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -79,65 +76,11 @@ bool MediaSecondsOfFile(const std::string& strPath, int64_t& qwSeconds) {
   return true;
 }
 
-// Appends rows to an index file in place, before its closing root tag: one write of the rows
-// and the tag at the tag's offset, so that an entry costs the same in a day of 15,000 rows as in
-// an empty one (loading and rewriting the whole file each time grew with the day). Only a file
-// that this index wrote last (the same file and length as then: stKnown) and whose last bytes
-// are the closing tag (and line ends) is appended to; false otherwise, and the caller loads the
-// file, which checks and repairs it, and writes it whole. So a file is loaded whole once a run
-// (and after the upkeep rewrote it): a write cut short by a power cut, which leaves a file that
-// ends inside a row or inside the tag, or a file whose last part never reached the disk, is
-// found by that load (CRecordIndexUpkeep::LoadIndexFile) before a row is added to it.
-bool AppendBeforeClosingTag(const std::string& strPath, const std::string& strRows,
-                            KnownIndexFile& stKnown) {
-  static const std::string kClosing = "</RecordFileInfo>";
-  const int hFile = open(strPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (hFile < 0) return false;
-  std::unique_ptr<int, void (*)(int*)> guard(new int(hFile), [](int* p) {
-    close(*p);
-    delete p;
-  });
-  struct stat st {};
-  if (fstat(hFile, &st) != 0 || !S_ISREG(st.st_mode) || !stKnown.Is(st)) return false;
-  const int64_t qwSize = st.st_size;
-  char acTail[64];
-  const int64_t qwTail = std::min<int64_t>(qwSize, static_cast<int64_t>(sizeof acTail));
-  if (qwTail < static_cast<int64_t>(kClosing.size())) return false;
-  if (pread(hFile, acTail, static_cast<std::size_t>(qwTail), qwSize - qwTail) != qwTail) return false;
-  std::string strTail(acTail, static_cast<std::size_t>(qwTail));
-  const std::size_t nEnd = strTail.find_last_not_of("\r\n");
-  if (nEnd == std::string::npos || nEnd + 1 < kClosing.size() ||
-      strTail.compare(nEnd + 1 - kClosing.size(), kClosing.size(), kClosing) != 0) {
-    return false;
-  }
-  const int64_t qwAt = qwSize - qwTail + static_cast<int64_t>(nEnd + 1 - kClosing.size());
-  const std::string strText = strRows + kClosing + "\r\n";
-  std::size_t nDone = 0;
-  while (nDone < strText.size()) {
-    const ssize_t n = pwrite(hFile, strText.data() + nDone, strText.size() - nDone,
-                             static_cast<off_t>(qwAt + static_cast<int64_t>(nDone)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The file keeps its rows: the closing tag goes back where it was.
-      const std::string strRestore = kClosing + "\r\n";
-      if (pwrite(hFile, strRestore.data(), strRestore.size(), static_cast<off_t>(qwAt)) ==
-          static_cast<ssize_t>(strRestore.size())) {
-        (void)ftruncate(hFile, static_cast<off_t>(qwAt + static_cast<int64_t>(strRestore.size())));
-      }
-      return false;
-    }
-    nDone += static_cast<std::size_t>(n);
-  }
-  stKnown.m_qwSize = std::max<int64_t>(qwSize, qwAt + static_cast<int64_t>(strText.size()));
-  return true;
-}
-
 // Notes the file as this index wrote it; forgets it when it is not there.
 void NoteWritten(const std::string& strPath, std::map<std::string, KnownIndexFile>& mapKnown) {
-  struct stat st {};
-  if (stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mapKnown[strPath] = KnownIndexFile{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                                       static_cast<int64_t>(st.st_size)};
+  KnownIndexFile stKnown;
+  if (KnownIndexFile::Of(strPath, stKnown)) {
+    mapKnown[strPath] = stKnown;
   } else {
     mapKnown.erase(strPath);
   }
@@ -167,9 +110,11 @@ class CIndexBatch {
            pRow = pRow->NextSiblingElement()) {
         strRows += CXmlFile::ElementText(*pRow, 1);
       }
+      // An entry costs the same in a day of 15,000 rows as in an empty one: a file this index
+      // wrote last in this run takes the rows in place (CRowFile).
       const auto itKnown = m_mapKnown.find(strPath);
       if (itKnown != m_mapKnown.end()) {
-        if (AppendBeforeClosingTag(strPath, strRows, itKnown->second)) continue;
+        if (CRowFile::AppendBeforeClosingTag(strPath, "RecordFileInfo", strRows, itKnown->second)) continue;
         m_mapKnown.erase(itKnown);
       }
       // A file not written by this index yet in this run (or changed since), a new or empty one

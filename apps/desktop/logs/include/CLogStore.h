@@ -7,17 +7,22 @@
 // a whole write, and taken inside any lock of the caller (a log lock is always innermost).
 //
 // Every write makes the folders and the index when they are missing, so a log folder deleted
-// while the program runs is made again by its next row. Every write replaces the day file whole;
-// the store keeps the text of the day file it wrote last, so that a row into a long day does not
-// read and parse the file again (the file's format is the same either way). A day file or index that is not well
-// formed is moved aside (".damaged" and the time) and a new one started, so its rows are kept for
-// reading and no row is lost silently.
+// while the program runs is made again by its next row. A row goes into the day file in place,
+// before the root's closing tag, so that a row into a day of 100,000 rows costs what one into an
+// empty day does (CRowFile); the file stays the XML a whole document of the rows is written as.
+// The first row of a run into a day file (and the first after anyone else rewrote it) loads the
+// file whole and writes it whole: a file whose last row a power cut cut short is read as the
+// rows written whole before the cut. A day file or index that is not well formed otherwise is
+// moved aside (".damaged" and the time) and a new one started, so its rows are kept for reading
+// and no row is lost silently.
 
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "CRowFile.h"
 
 namespace Orvane {
 
@@ -75,13 +80,14 @@ class CLogStore {
   void Write(const std::string& strUser, int64_t qwTime, int32_t nOption,
              const std::string& strOptionInfo);
 
-  // The readers (the log query) take no lock: every file is replaced whole by a rename, so a
-  // reader sees the old file or the new one.
+  // The readers (the log query) take no lock: the index is replaced whole by a rename, and a day
+  // file met while a row is written into it (or cut short by a power cut) reads as the rows
+  // written whole before that row.
   // The days of the index in the order they were first written; only "YYYYMMDD" keys (anything
   // else in the index would name a path).
   std::vector<std::string> Days() const;
-  // The rows of one day in the order written; false when the day file is missing or not well
-  // formed, or the key is no date.
+  // The rows of one day in the order written; false when the day file is missing or has not the
+  // layout of a day file, or the key is no date.
   bool ReadDay(const std::string& strDay, std::vector<LogRow>& vecRows) const;
 
  private:
@@ -103,17 +109,17 @@ class CLogStore {
     FileStamp stamp;
     std::set<std::string> setDays;
   };
-  struct tagDayText {
-    std::string strPath;
-    std::string strText;
-    FileStamp stamp;
+  // The day file this store wrote last, which takes the next row of its day in place.
+  struct tagDayFile {
+    std::string strPath;  // empty: none
+    CRowFile::KnownFile stKnown;
   };
 
   const std::string m_strLogFolder;
   std::mutex m_lock;
-  // Under the lock: the days of the index and the text of the day file last written.
+  // Under the lock: the days of the index and the day file last written.
   tagIndexDays m_stIndex;
-  tagDayText m_stDay;
+  tagDayFile m_stDay;
 };
 
 }  // namespace Orvane

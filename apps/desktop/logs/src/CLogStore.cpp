@@ -13,6 +13,7 @@
 #include "CXmlFile.h"
 #include "FolderHelpers.h"
 #include "IClock.h"
+#include "OrvaneLog.h"
 
 using KestoPlatform::CXmlFile;
 
@@ -20,14 +21,16 @@ namespace Orvane {
 
 namespace {
 
+constexpr const char* kRoot = "LogFileInfo";
+
 // Loads the file with the root, or starts a new document: missing files start empty, damaged ones
 // are moved aside first.
 TiXmlElement* LoadOrStart(const std::string& strPath, TiXmlDocument& document) {
   if (CXmlFile::Load(strPath, document)) {
-    if (TiXmlElement* pRoot = CXmlFile::Root(document, "LogFileInfo")) return pRoot;
+    if (TiXmlElement* pRoot = CXmlFile::Root(document, kRoot)) return pRoot;
   }
   if (access(strPath.c_str(), F_OK) == 0) CXmlFile::SetAside(strPath);
-  return CXmlFile::Reset(document, "LogFileInfo");
+  return CXmlFile::Reset(document, kRoot);
 }
 
 bool IsDayKey(const char* pszText) {
@@ -43,22 +46,47 @@ const char* Text(const TiXmlElement* pElement, const char* pszName) {
   return pszValue != nullptr ? pszValue : "";
 }
 
-// Puts a row's text at the end of a day file's text: before the root's end tag, or into an empty
-// root. False for any other text.
-bool AppendRowText(std::string& strText, const std::string& strRow) {
-  static const std::string kEnd = "</LogFileInfo>\r\n";
-  static const std::string kEmpty = "<LogFileInfo />\r\n";
-  if (strText.size() >= kEnd.size() &&
-      strText.compare(strText.size() - kEnd.size(), kEnd.size(), kEnd) == 0) {
-    strText.insert(strText.size() - kEnd.size(), strRow);
-    return true;
+// The day file's root with its rows: loaded as it is, or as the rows before a cut, or a new root.
+// A file that cannot be read as a day file is moved aside, and so is one damaged before its end
+// (rows follow the damage), so that no row is dropped unseen; a file whose last row a cut write
+// left short holds nothing more to keep.
+TiXmlElement* LoadDayFile(const std::string& strPath, TiXmlDocument& document) {
+  using eState = CRowFile::eState;
+  bool bMoreAfterStop = false;
+  switch (CRowFile::Load(strPath, kRoot, document, false, &bMoreAfterStop)) {
+    case eState::eWhole:
+      return CXmlFile::Root(document, kRoot);
+    case eState::eRepaired: {
+      TiXmlElement* pRoot = CXmlFile::Root(document, kRoot);
+      std::size_t nKept = 0;
+      for (const TiXmlElement* pRow = pRoot->FirstChildElement(); pRow != nullptr;
+           pRow = pRow->NextSiblingElement()) {
+        ++nKept;
+      }
+      if (bMoreAfterStop) {
+        std::string strAside;
+        if (!CXmlFile::SetAside(strPath, &strAside)) strAside = "not kept (it cannot be moved)";
+        ORVANE_LOG("log day file %s is damaged before its end: its %zu rows before the damage are kept, the file as it was is %s",
+                   strPath.c_str(), nKept, strAside.c_str());
+      } else {
+        ORVANE_LOG("log day file %s ended inside a row (a write cut short): its %zu whole rows are kept",
+                   strPath.c_str(), nKept);
+      }
+      return pRoot;
+    }
+    case eState::eMissing:
+      break;
+    case eState::eUnreadable:
+      if (access(strPath.c_str(), F_OK) == 0) {
+        std::string strAside;
+        if (CXmlFile::SetAside(strPath, &strAside)) {
+          ORVANE_LOG("log day file %s cannot be read: moved to %s, a new one is started",
+                     strPath.c_str(), strAside.c_str());
+        }
+      }
+      break;
   }
-  if (strText.size() >= kEmpty.size() &&
-      strText.compare(strText.size() - kEmpty.size(), kEmpty.size(), kEmpty) == 0) {
-    strText.replace(strText.size() - kEmpty.size(), kEmpty.size(), "<LogFileInfo>\r\n" + strRow + kEnd);
-    return true;
-  }
-  return false;
+  return CXmlFile::Reset(document, kRoot);
 }
 
 }  // namespace
@@ -111,7 +139,7 @@ CLogStore::CLogStore(std::string strLogFolder) : m_strLogFolder(std::move(strLog
 
 void CLogStore::InitFiles() const {
   CreateFolders(m_strLogFolder);
-  CXmlFile::CreateEmptyIfMissing(m_strLogFolder + "/LogFileInfo.xml", "LogFileInfo");
+  CXmlFile::CreateEmptyIfMissing(m_strLogFolder + "/LogFileInfo.xml", kRoot);
 }
 
 void CLogStore::Write(const std::string& strUser, int64_t qwTime, int32_t nOption,
@@ -145,33 +173,30 @@ void CLogStore::Write(const std::string& strUser, int64_t qwTime, int32_t nOptio
   stRow.SetAttribute("time", std::to_string(qwTime));
   stRow.SetAttribute("option", std::to_string(nOption));
   stRow.SetAttribute("optionInfo", strOptionInfo);
-  // The day file is written whole for every row. Its text is kept from the last write, so a row
-  // into a day of many rows costs one write of the file instead of reading and parsing it too;
-  // the text is the one a whole document would be written as. Any change of the file by someone
-  // else (another stamp) reads it afresh.
-  if (m_stDay.strPath == strDayPath && m_stDay.stamp == FileStamp::Of(strDayPath) &&
-      AppendRowText(m_stDay.strText, CXmlFile::ElementText(stRow, 1))) {
-    if (CXmlFile::SaveText(strDayPath, m_stDay.strText)) {
-      m_stDay.stamp = FileStamp::Of(strDayPath);
-      return;
-    }
+  // The day file this store wrote last takes the row in place (one write, whatever the day's
+  // size); any other file (the first row of a run, a file replaced or changed by anyone else) is
+  // loaded, which repairs one cut short, and written whole with the row.
+  if (!m_stDay.strPath.empty() && m_stDay.strPath == strDayPath &&
+      CRowFile::AppendBeforeClosingTag(strDayPath, kRoot, CXmlFile::ElementText(stRow, 1), m_stDay.stKnown)) {
+    return;
   }
-  m_stDay = tagDayText();
+  m_stDay = tagDayFile();
   TiXmlDocument day;
-  TiXmlElement* pDayRoot = LoadOrStart(strDayPath, day);
-  pDayRoot->InsertEndChild(stRow);
-  std::string strText = CXmlFile::Text(day);
-  if (!CXmlFile::SaveText(strDayPath, strText)) return;
-  m_stDay.strPath = strDayPath;
-  m_stDay.strText = std::move(strText);
-  m_stDay.stamp = FileStamp::Of(strDayPath);
+  const TiXmlElement* pDayRoot = LoadDayFile(strDayPath, day);
+  // The root alone is written (anything beside it is not part of the log), so that the file ends
+  // with the root's closing tag and takes the next row in place.
+  TiXmlDocument whole;
+  TiXmlElement* pWholeRoot = whole.InsertEndChild(*pDayRoot)->ToElement();
+  pWholeRoot->InsertEndChild(stRow);
+  if (!CXmlFile::Save(strDayPath, whole)) return;
+  if (CRowFile::KnownFile::Of(strDayPath, m_stDay.stKnown)) m_stDay.strPath = strDayPath;
 }
 
 std::vector<std::string> CLogStore::Days() const {
   std::vector<std::string> vecDays;
   TiXmlDocument index;
   if (!CXmlFile::Load(m_strLogFolder + "/LogFileInfo.xml", index)) return vecDays;
-  TiXmlElement* pRoot = CXmlFile::Root(index, "LogFileInfo");
+  TiXmlElement* pRoot = CXmlFile::Root(index, kRoot);
   if (pRoot == nullptr) return vecDays;
   for (const TiXmlElement* pRow = pRoot->FirstChildElement("RowData"); pRow != nullptr;
        pRow = pRow->NextSiblingElement("RowData")) {
@@ -185,8 +210,10 @@ bool CLogStore::ReadDay(const std::string& strDay, std::vector<LogRow>& vecRows)
   vecRows.clear();
   if (!IsDayKey(strDay.c_str())) return false;
   TiXmlDocument day;
-  if (!CXmlFile::Load(m_strLogFolder + "/" + strDay + "/log.xml", day)) return false;
-  TiXmlElement* pRoot = CXmlFile::Root(day, "LogFileInfo");
+  using eState = CRowFile::eState;
+  const eState eLoad = CRowFile::Load(m_strLogFolder + "/" + strDay + "/log.xml", kRoot, day, false);
+  if (eLoad != eState::eWhole && eLoad != eState::eRepaired) return false;
+  TiXmlElement* pRoot = CXmlFile::Root(day, kRoot);
   if (pRoot == nullptr) return false;
   for (const TiXmlElement* pRow = pRoot->FirstChildElement("RowData"); pRow != nullptr;
        pRow = pRow->NextSiblingElement("RowData")) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CRowFile.h"
 #include "IFreeSpace.h"
 
 class TiXmlDocument;
@@ -63,17 +64,10 @@ class CRecordIndexUpkeep {
   // and whose date equals the day folder above that.
   static bool IsRecordFilePath(const std::string& strRelative);
 
-  enum class eIndexFileState {
-    eWhole,       // parsed as it is
-    eRepaired,    // its last append was cut short: read as the rows before the cut
-    eMissing,     // no such file
-    eUnreadable,  // neither parses nor has the layout this program writes
-  };
-  // Loads an index file whose root element is pszRoot into the document. A file that does not
-  // parse, or holds a zero byte, is read line by line as this program writes it (declaration,
-  // root, one row a line): the rows up to the first line that is not a whole row. With
-  // bSaveRepair such a file is written back whole (the caller holds the file lock); the record
-  // player reads without it.
+  using eIndexFileState = CRowFile::eState;
+  // Loads an index file whose root element is pszRoot into the document (CRowFile::Load): a file
+  // cut short is read as its rows before the cut. With bSaveRepair such a file is written back
+  // whole (the caller holds the file lock); the record player reads without it.
   static eIndexFileState LoadIndexFile(const std::string& strPath, const char* pszRoot,
                                        TiXmlDocument& document, bool bSaveRepair);
   // The repair of LoadIndexFile on a file's bytes; false when they do not begin with the root.

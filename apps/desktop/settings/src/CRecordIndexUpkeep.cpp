@@ -1,25 +1,23 @@
 #include "CRecordIndexUpkeep.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string_view>
 
+#include "CRowFile.h"
 #include "CSafePath.h"
 #include "CXmlFile.h"
 #include "FolderHelpers.h"
 #include "OrvaneLog.h"
-#include "TinyXmlText.h"
 
 using KestoPlatform::CSafePath;
 using KestoPlatform::CXmlFile;
@@ -66,56 +64,6 @@ using eIndexFileState = CRecordIndexUpkeep::eIndexFileState;
 
 bool IsLoaded(eIndexFileState eState) {
   return eState == eIndexFileState::eWhole || eState == eIndexFileState::eRepaired;
-}
-
-// The whole file; eMissing when there is no file of that name, eUnreadable when it cannot be
-// read or is no regular file, eWhole otherwise.
-eIndexFileState ReadWholeFile(const std::string& strPath, std::string& strText) {
-  strText.clear();
-  const int hFile = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (hFile < 0) return errno == ENOENT ? eIndexFileState::eMissing : eIndexFileState::eUnreadable;
-  std::unique_ptr<int, void (*)(int*)> guard(new int(hFile), [](int* p) {
-    close(*p);
-    delete p;
-  });
-  struct stat st {};
-  if (fstat(hFile, &st) != 0 || !S_ISREG(st.st_mode)) return eIndexFileState::eUnreadable;
-  strText.reserve(static_cast<std::size_t>(st.st_size));
-  char acChunk[65536];
-  for (;;) {
-    const ssize_t n = read(hFile, acChunk, sizeof acChunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return eIndexFileState::eUnreadable;
-    if (n == 0) break;
-    strText.append(acChunk, static_cast<std::size_t>(n));
-  }
-  return eIndexFileState::eWhole;
-}
-
-// Line ends become LF, as the XML files are read everywhere (CR LF and a lone CR alike).
-std::string WithLineFeeds(const std::string& strText) {
-  std::string strOut;
-  strOut.reserve(strText.size());
-  for (std::size_t i = 0; i < strText.size(); ++i) {
-    if (strText[i] == '\r') {
-      strOut += '\n';
-      if (i + 1 < strText.size() && strText[i + 1] == '\n') ++i;
-    } else {
-      strOut += strText[i];
-    }
-  }
-  return strOut;
-}
-
-std::string_view Trimmed(std::string_view line) {
-  const std::size_t nFirst = line.find_first_not_of(" \t\r");
-  if (nFirst == std::string_view::npos) return {};
-  const std::size_t nLast = line.find_last_not_of(" \t\r");
-  return line.substr(nFirst, nLast + 1 - nFirst);
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -282,61 +230,12 @@ CRecordIndexUpkeep::eIndexFileState CRecordIndexUpkeep::LoadIndexFile(const std:
                                                                       const char* pszRoot,
                                                                       TiXmlDocument& document,
                                                                       bool bSaveRepair) {
-  document.Clear();
-  std::string strText;
-  const eIndexFileState eRead = ReadWholeFile(strPath, strText);
-  if (eRead != eIndexFileState::eWhole) return eRead;
-  // A zero byte ends the text for the parser: a file that holds one is read as damaged, or the
-  // rows after it would be lost without a trace.
-  if (strText.find('\0') == std::string::npos &&
-      TinyXmlText::Parse(document, WithLineFeeds(strText), TIXML_ENCODING_UTF8) &&
-      CXmlFile::Root(document, pszRoot) != nullptr) {
-    return eIndexFileState::eWhole;
-  }
-  if (!RepairIndexText(strText, pszRoot, document)) {
-    document.Clear();
-    return eIndexFileState::eUnreadable;
-  }
-  if (bSaveRepair) CXmlFile::Save(strPath, document);
-  return eIndexFileState::eRepaired;
+  return CRowFile::Load(strPath, pszRoot, document, bSaveRepair);
 }
 
 bool CRecordIndexUpkeep::RepairIndexText(const std::string& strText, const char* pszRoot,
                                          TiXmlDocument& document) {
-  document.Clear();
-  const std::string strOpen = std::string("<") + pszRoot + ">";
-  TiXmlElement* pRoot = nullptr;
-  bool bDeclaration = false;
-  std::size_t nPos = 0;
-  while (nPos < strText.size()) {
-    const std::size_t nEnd = std::min(strText.find('\n', nPos), strText.size());
-    const std::string_view line =
-        Trimmed(std::string_view(strText).substr(nPos, nEnd - nPos));
-    nPos = nEnd + 1;
-    if (pRoot == nullptr) {
-      if (line.empty()) continue;
-      if (!bDeclaration && StartsWith(line, "<?xml") && EndsWith(line, "?>")) {
-        bDeclaration = true;
-        continue;
-      }
-      if (line != strOpen) return false;
-      pRoot = CXmlFile::Reset(document, pszRoot);
-      continue;
-    }
-    // Each row is one line of its own, and an attribute's text never holds a line end or "/>"
-    // (both are written as references): a line that ends in "/>" and parses alone is a row
-    // written whole. The first line that is not one is where the write stopped.
-    if (!StartsWith(line, "<RowData") || !EndsWith(line, "/>") ||
-        line.find('\0') != std::string_view::npos) {
-      break;
-    }
-    TiXmlDocument row;
-    if (!TinyXmlText::Parse(row, line, TIXML_ENCODING_UTF8)) break;
-    const TiXmlElement* pRow = row.RootElement();
-    if (pRow == nullptr || pRow->ValueStr() != "RowData" || pRow->NextSibling() != nullptr) break;
-    pRoot->InsertEndChild(*pRow);
-  }
-  return pRoot != nullptr;
+  return CRowFile::Repair(strText, pszRoot, document);
 }
 
 std::size_t CRecordIndexUpkeep::EnterUnlistedFiles(const std::string& strDay,

@@ -25,6 +25,7 @@
 #include "CRecordPlanFile.h"
 #include "CSecretBox.h"
 #include "CSettingsFile.h"
+#include "IClock.h"
 #include "OrvaneLog.h"
 
 namespace {
@@ -144,6 +145,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbyData, std::size_t nSize)
       log.Write("u", 1714996801, 23, "y");
       std::vector<Orvane::LogRow> vecRows;
       log.ReadDay("20240506", vecRows);
+      // Whatever the day file held (cut short, damaged, no day file at all), the two rows went
+      // in and are its last ones: the first loaded and wrote the file whole, the second went in
+      // place.
+      if (!log.ReadDay(Orvane::DayKey(1714996800), vecRows) || vecRows.size() < 2 ||
+          vecRows[vecRows.size() - 2].strOptionInfo != "x" || vecRows.back().strOptionInfo != "y" ||
+          vecRows.back().nOption != 23 || vecRows.back().qwTime != 1714996801) {
+        std::abort();
+      }
       break;
     }
     case 5: {
