@@ -419,6 +419,7 @@ CDiskPartitionPageWidget::CDiskPartitionPageWidget(CCameraTabModel& tabs, QWidge
   m_pGroups = new NvrConfig::CDiskGroupPage(this);
   m_pGroups->m_nChannelsNothingSentResult = kChannelsNothingSent;
   m_pGroups->m_fnPartitionId = CameraPartitionId;
+  m_pGroups->m_pView->SetImages(NvrConfig::DiskPageImages("IDB_DISK_MANAGER"));
   pLayout->addWidget(m_pGroups, 1);
   m_pView->Model().SetVeto([this](const NvrConfig::tagDiskViewRow*, const NvrConfig::tagDiskViewItem*,
                                   const NvrConfig::tagDiskViewRow&, const NvrConfig::tagDiskViewItem& stItem) {
