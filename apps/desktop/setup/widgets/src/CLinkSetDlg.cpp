@@ -182,10 +182,12 @@ CAddLinkConfigDlg::CAddLinkConfigDlg(const SetupServices& services, CLinkSetDlg&
       m_page(page),
       m_step(*services.pSlots, *services.pPictureConfig) {
   const int nTop = BandHeight();
-  // This template's label keeps its own text (it is not in the language table).
+  // The template's text of the label, replaced by the row of the step's dialog in the language
+  // table (IDD_ADD_LINK_SET_DLG), so that it speaks the session's language.
   auto* pLabel = new QLabel(QString::fromUtf8("移动侦测："), this);
   WindowKit::SetControlId(pLabel, 1012);
   pLabel->setGeometry(20, nTop + 18, 90, 23);
+  services.ApplyTexts(this, "IDD_ADD_LINK_SET_DLG");
   m_pSensitivity = new QComboBox(this);
   WindowKit::SetControlId(m_pSensitivity, 1113);
   m_pSensitivity->setGeometry(110, nTop + 18, 160, 23);
