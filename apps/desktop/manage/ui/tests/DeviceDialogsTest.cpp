@@ -284,7 +284,8 @@ TEST(AddDeviceDialogTexts, TheLabelsTakeTheDialogsRowsOfTheLanguageTable) {
   UiTest::App();
   const DesktopTest::CTempFolder folder;
   std::filesystem::create_directories(folder.Sub("config/language/en"));
-  ASSERT_TRUE(DesktopTest::WriteFile(folder.Sub("config/language/en/Language.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+  ASSERT_TRUE(DesktopTest::WriteFile(folder.Sub("config/language/en/Language.xml"),
+                                     R"(<?xml version="1.0" encoding="UTF-8"?>
 <ContentConfig><ModuleName name="Orvane"><StringRS/>
 <DialogRS name="IDD_ADD_DEVICE_DLG" title="Add device">
 <LanguageID did="1019" memo="Account" /><LanguageID did="1020" memo="Secret" />

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -143,8 +144,21 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
   check.SetJudgeHidden(true);
   QString strWhere = QStringLiteral("main window");
   int nDepth = 0;
+  // By hand: each window's picture as the check saw it, named by its title.
+  const char* pszShots = std::getenv("ORVANE_SCREENSHOT_DIR");
+  int nShot = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
+    if (pszShots != nullptr) {
+      QApplication::processEvents();
+      QString strName = window.windowTitle().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                                       : window.windowTitle();
+      strName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+      window.grab().save(QStringLiteral("%1/%2-%3.png")
+                             .arg(QString::fromUtf8(pszShots))
+                             .arg(++nShot, 3, 10, QChar(u'0'))
+                             .arg(strName));
+    }
     if (nDepth >= 3 || qobject_cast<QMenu*>(&window) != nullptr) return;
     ++nDepth;
     // A row chosen in each list, as a user does before the buttons that act on a row.
@@ -179,7 +193,9 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
   check.CheckWindow(main, strWhere);
 
   // The video windows' menus, and what each of their commands opens; the commands that end the
-  // window's device are left out (they change what the other commands reach).
+  // window's device are left out (they change what the other commands reach), and so is the
+  // detail settings of a recorder or camera: it runs the browser control's own configuration
+  // dialog, whose texts the controls' language checks judge.
   for (int32_t nWindow : {0, 1, 2, 3}) {
     if (nWindow < 3) main.SetWindowVideoOn(nWindow, true);
     OrvaneUi::CScreenItem* pItem = main.Grid()->Item(nWindow);
@@ -199,6 +215,7 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
     for (QAction* pAction : pMenu->actions()) {
       const int32_t nCommand = WindowKit::ControlId(pAction);
       if (nCommand == OrvaneUi::kCmdDeleteDevice || nCommand == 0) continue;
+      if (nCommand == OrvaneUi::kCmdDetailSettings && nWindow != 1) continue;
       WindowKitTest::VisitModals(
           [pItem, nCommand] {
             pItem->RunMenuCommand(nCommand);
