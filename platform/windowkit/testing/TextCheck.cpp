@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -338,7 +339,9 @@ void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)
                       const std::function<bool(const QAbstractButton& button)>& fnSkip) {
   std::vector<QPointer<QAbstractButton>> vecButtons;
   for (QAbstractButton* pButton : window.findChildren<QAbstractButton*>()) {
-    if (qobject_cast<QPushButton*>(pButton) == nullptr && qobject_cast<QToolButton*>(pButton) == nullptr) continue;
+    // Push and tool buttons, and the picture buttons of the window kit (plain buttons): not the
+    // check boxes and radio buttons, which SwitchEverythingOn and the choices turn.
+    if (qobject_cast<QCheckBox*>(pButton) != nullptr || qobject_cast<QRadioButton*>(pButton) != nullptr) continue;
     bool bInButtonBox = false;
     for (QWidget* p = pButton->parentWidget(); p != nullptr && p != &window; p = p->parentWidget())
       bInButtonBox = bInButtonBox || qobject_cast<QDialogButtonBox*>(p) != nullptr;

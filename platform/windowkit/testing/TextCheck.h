@@ -92,12 +92,13 @@ void VisitModals(const std::function<void()>& fnAct, const std::function<void(QW
 void ForEachChoice(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
                    const std::function<void()>& fnEach);
 
-// Clicks every push or tool button of the window that does not toggle and does not lie in a dialog
-// button box (those end the dialog), in creation order, each under VisitModals; stops when the
-// window has been closed. A hidden or disabled button is clicked too (a disabled one is enabled
-// for its click), so that the dialog behind it opens whatever state the window's options are in.
-// The work that a click posts runs before the next click. A button for which fnSkip answers true
-// is left alone (one that ends the session whose windows are walked).
+// Clicks every push, tool or picture button of the window (every button but the check boxes and
+// radio buttons) that does not toggle and does not lie in a dialog button box (those end the
+// dialog), in creation order, each under VisitModals; stops when the window has been closed. A
+// hidden or disabled button is clicked too (a disabled one is enabled for its click), so that the
+// dialog behind it opens whatever state the window's options are in. The work that a click posts
+// runs before the next click. A button for which fnSkip answers true is left alone (one that ends
+// the session whose windows are walked).
 void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
                       const std::function<bool(const QAbstractButton& button)>& fnSkip = {});
 

@@ -1,7 +1,11 @@
 #include "CiuLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -35,6 +39,23 @@ std::size_t CompleteLength(const char* pszText, std::size_t length) {
   return continuation + 1 < needed ? start - 1 : length;
 }
 
+// The default output: appended to the file that KESTO_CIU_LOG names (created with mode 0600), or
+// nowhere. The messages are the unit's diagnostics for a developer; they never reach the
+// terminal of the program that loaded the unit.
+void WriteToLogFile(const char* pszMessage, std::size_t length) {
+  const char* pszPath = std::getenv(CiuLogging::kLogFileVariable);
+  if (pszPath == nullptr || *pszPath == '\0') return;
+  const int fd = ::open(pszPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  std::size_t written = 0;
+  while (written < length) {
+    const ssize_t n = ::write(fd, pszMessage + written, length - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
 int CiuDebugPrint(const char* pszFormat, ...) {
@@ -54,7 +75,7 @@ int CiuDebugPrint(const char* pszFormat, ...) {
   if (state.pfnSink != nullptr) {
     state.pfnSink(acMessage, length, state.pUser);
   } else {
-    std::fwrite(acMessage, 1, length, stderr);
+    WriteToLogFile(acMessage, length);
   }
   return static_cast<int>(length);
 }

@@ -2,9 +2,11 @@
 
 // The unit's debug output. CiuDebugPrint formats one message with the printf rules into at most
 // 511 bytes (a longer one is cut at a character boundary, so the UTF-8 text stays whole) and hands
-// it unchanged to the output sink: standard error unless the host replaced it. The messages are
-// the unit's own texts in UTF-8; callers pass no password, key or address with a user part. Any
-// thread may write at any time, but never while holding the connection table's lock.
+// it unchanged to the output sink: the unit's log file unless the host replaced it (see
+// kLogFileVariable; never standard error, which belongs to the program that loaded the unit). The
+// messages are the unit's own texts in UTF-8; callers pass no password, key or address with a
+// user part. Any thread may write at any time, but never while holding the connection table's
+// lock.
 
 #include <cstddef>
 
@@ -18,7 +20,12 @@ inline constexpr std::size_t kMessageCapacity = 512;
 // Receives one finished message; `length` excludes the terminator, which is always present.
 using MessageSink = void (*)(const char* pszMessage, std::size_t length, void* pUser);
 
-// Replaces where CiuDebugPrint writes; a null sink restores standard error. Once it returns the
+// The environment variable that names the unit's log file: each message is appended to it
+// (created with mode 0600). Without it the messages go nowhere, as debug output does with no
+// debugger watching.
+inline constexpr const char* kLogFileVariable = "KESTO_CIU_LOG";
+
+// Replaces where CiuDebugPrint writes; a null sink restores the log file. Once it returns the
 // previous sink is called no more.
 void SetOutputSink(MessageSink pfnSink, void* pUser);
 

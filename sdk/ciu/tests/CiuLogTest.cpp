@@ -1,7 +1,16 @@
-// The unit's debug output: printf formatting, the 511-byte bound cut at a character boundary.
+// The unit's debug output: printf formatting, the 511-byte bound cut at a character boundary, and
+// where the messages go without a sink of the host: the log file, never standard error.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "CiuLog.h"
@@ -44,5 +53,86 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"FourByteCharacterAcrossTheEnd", 509, "\xF0\x9F\x98\x80", 509},
                     CutCase{"PlainText", 600, "", 511}),
     [](const testing::TestParamInfo<CutCase>& info) { return info.param.pszName; });
+
+std::string ReadWhole(const std::string& strPath) {
+  std::ifstream file(strPath, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Standard error of the process goes to a file while the object lives.
+class CStandardErrorCapture {
+ public:
+  explicit CStandardErrorCapture(std::string strPath) : m_strPath(std::move(strPath)) {
+    std::fflush(stderr);
+    m_fdSaved = ::dup(2);
+    const int fd = ::open(m_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+  }
+  ~CStandardErrorCapture() { Restore(); }
+  std::string Restore() {
+    if (m_fdSaved >= 0) {
+      std::fflush(stderr);
+      ::dup2(m_fdSaved, 2);
+      ::close(m_fdSaved);
+      m_fdSaved = -1;
+    }
+    return ReadWhole(m_strPath);
+  }
+
+ private:
+  const std::string m_strPath;
+  int m_fdSaved = -1;
+};
+
+struct OutputCase {
+  const char* pszName;
+  bool bLogFileNamed;
+};
+
+class DefaultOutput : public testing::TestWithParam<OutputCase> {
+ protected:
+  void SetUp() override {
+    char acFolder[] = "/tmp/ciulogXXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(acFolder));
+    m_strFolder = acFolder;
+  }
+  void TearDown() override {
+    ::unsetenv(CiuLogging::kLogFileVariable);
+    ::unlink((m_strFolder + "/stderr").c_str());
+    ::unlink((m_strFolder + "/ciu.log").c_str());
+    ::rmdir(m_strFolder.c_str());
+  }
+  std::string m_strFolder;
+};
+
+// A failed stream connect's message, with no sink of the host: the log file holds it when one is
+// named, and the terminal of the program that loaded the unit never sees it.
+TEST_P(DefaultOutput, GoesToTheLogFileNeverToStandardError) {
+  const std::string strLog = m_strFolder + "/ciu.log";
+  if (GetParam().bLogFileNamed) {
+    ::setenv(CiuLogging::kLogFileVariable, strLog.c_str(), 1);
+  } else {
+    ::unsetenv(CiuLogging::kLogFileVariable);
+  }
+  CStandardErrorCapture capture(m_strFolder + "/stderr");
+  CiuDebugPrint("实时流连接不成功，返回%d\n", 4);
+  CiuDebugPrint("hdd pause");
+  EXPECT_EQ("", capture.Restore());
+  if (GetParam().bLogFileNamed) {
+    EXPECT_EQ("实时流连接不成功，返回4\nhdd pause", ReadWhole(strLog));
+    struct stat stFile {};
+    ASSERT_EQ(0, ::stat(strLog.c_str(), &stFile));
+    EXPECT_EQ(0600u, stFile.st_mode & 0777u);
+  } else {
+    EXPECT_NE(0, ::access(strLog.c_str(), F_OK));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, DefaultOutput,
+                         testing::Values(OutputCase{"LogFileNamed", true}, OutputCase{"NoLogFile", false}),
+                         [](const testing::TestParamInfo<OutputCase>& info) { return info.param.pszName; });
 
 }  // namespace

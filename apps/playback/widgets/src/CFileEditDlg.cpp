@@ -18,6 +18,7 @@
 #include "CImageButton.h"
 #include "CLanguageRes.h"
 #include "DeviceNames.h"
+#include "ShellLanguage.h"
 #include "WindowKit.h"
 
 namespace OstrelUi {
@@ -156,6 +157,7 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
   SetTitle(strTitle);
   WindowKit::ApplyDialogTexts(this, strTitle.toStdString(),
                               m_texts.Language().GetDialogTexts(COstrelTexts::kModule, "IDD_FILE_EDIT_DLG").vecControls);
+  OrvaneUi::MarkLanguageDialog(this, "IDD_FILE_EDIT_DLG");
 
   connect(m_pBrowse, &QAbstractButton::clicked, this, [this] {
     const QString strFolder =

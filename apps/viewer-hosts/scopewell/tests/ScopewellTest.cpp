@@ -13,10 +13,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +30,7 @@
 #include "ControlTestKit.h"
 #include "KestoQtTestApp.h"
 #include "KestoTestEnvironment.h"
+#include "TextCheck.h"
 
 namespace {
 
@@ -520,6 +525,80 @@ TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBoxInTheSessionsLanguage) {
   if (pszLang != nullptr) setenv("LANG", strLang.c_str(), 1);
   else unsetenv("LANG");
 }
+
+// Scopewell's windows in the session's language, in an English and in a Chinese session (the
+// program's own texts follow a Chinese session; the desktop program's table, which it reads,
+// ships in English): the main window with its three pages, the window menu and what its commands
+// open, and every window a button opens, with their dialogs and message boxes. A text in another
+// language's script fails, and so does a control whose text differs from its dialog's row in the
+// language file. The windows are reached through the program's own buttons and menu.
+struct tagSessionCase {
+  const char* pszLang;
+  WindowKitTest::eSessionScript script;
+};
+
+class ScopewellLanguageCheck : public ScopewellWindow, public ::testing::WithParamInterface<tagSessionCase> {};
+
+TEST_P(ScopewellLanguageCheck, TheMainWindowAndEveryWindowItOpensSpeakTheSessionsLanguage) {
+  const char* pszLang = std::getenv("LANG");
+  const std::string strLang = pszLang != nullptr ? pszLang : "";
+  setenv("LANG", GetParam().pszLang, 1);
+  {
+    const std::string strFolder = ProgramFolder();
+    CScopewellDlg dialog(strFolder);
+    dialog.LayOut(QRect(0, 0, 1366, 768));
+    dialog.show();
+    WindowKitTest::CTextCheck check(GetParam().script, [&strFolder](const QString& strDialogKey, int32_t nId) {
+      for (const auto& [nRowId, strText] :
+           Orvane::CLanguageRes(strFolder).GetDialogTexts("Orvane", strDialogKey.toStdString()).vecControls) {
+        if (nRowId == nId) return std::optional<QString>(QString::fromStdString(strText));
+      }
+      return std::optional<QString>();
+    });
+    check.SetJudgeHidden(true);
+    QString strWhere = QStringLiteral("main window");
+    int nDepth = 0;
+    std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
+      check.CheckWindow(window, strWhere);
+      if (nDepth >= 3 || qobject_cast<QMenu*>(&window) != nullptr) return;
+      ++nDepth;
+      WindowKitTest::SwitchEverythingOn(window, fnVisit);
+      WindowKitTest::ClickEveryButton(window, fnVisit);
+      --nDepth;
+    };
+    check.CheckWindow(dialog, strWhere);
+    strWhere = QStringLiteral("window menu");
+    check.CheckWindow(*dialog.SystemMenu(), strWhere);
+    for (QAction* pAction : dialog.SystemMenu()->actions()) {
+      if (pAction->isSeparator()) continue;
+      const int32_t iCommand = pAction->data().toInt();
+      WindowKitTest::VisitModals([&dialog, iCommand] { dialog.OnSysCommand(iCommand); }, fnVisit);
+    }
+    // Every page in turn, and the buttons of each (the bar's last one ends the program).
+    for (int32_t i = 0; i < 3; ++i) {
+      strWhere = QStringLiteral("page %1").arg(i + 1);
+      dialog.BarButton(i)->click();
+      QCoreApplication::processEvents();
+      check.CheckWindow(dialog, strWhere);
+      WindowKitTest::ClickEveryButton(dialog, fnVisit, [&dialog](const QAbstractButton& button) {
+        return &button == dialog.BarButton(3);
+      });
+    }
+    EXPECT_TRUE(check.Failures().isEmpty()) << check.Failures().size() << " texts:\n"
+                                            << check.Failures().join(u'\n').toStdString();
+    if (std::getenv("SCOPEWELL_LANGUAGE_CHECK_LIST") != nullptr)
+      std::cout << check.WindowsChecked().join(u'\n').toStdString() << "\n";
+  }
+  if (pszLang != nullptr) setenv("LANG", strLang.c_str(), 1);
+  else unsetenv("LANG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ScopewellLanguageCheck,
+                         ::testing::Values(tagSessionCase{"en_US.UTF-8", WindowKitTest::eSessionScript::eEnglish},
+                                           tagSessionCase{"zh_CN.UTF-8", WindowKitTest::eSessionScript::eChinese}),
+                         [](const ::testing::TestParamInfo<tagSessionCase>& info) {
+                           return std::string(info.param.pszLang).substr(0, 5);
+                         });
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "CStorageInfoWidgets.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
+#include "ControlUtilities.h"
 #include "ICiu.h"
 #include "LanguageDoc.h"
 
@@ -153,7 +154,7 @@ constexpr const char* kUsage =
     "Usage: cameraconfigdemo [--type N] [--virtual] [--screenshots DIR] [--language FILE]\n"
     "Shows the camera configuration dialog over a scripted camera of device type N (default 113),\n"
     "or over a virtual camera (--virtual); --screenshots saves the groups and pages into DIR and exits;\n"
-    "--language loads a language file.\n";
+    "--language loads a language file (default: the camera control's file of the session's language).\n";
 
 int main(int argc, char** argv) {
   int32_t nType = 113;
@@ -177,9 +178,21 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!strLanguage.empty() && !NvrCommon::LanguageDoc().LoadFile(strLanguage)) {
+  // Without --language the dialog speaks the session's language, as the control does: the
+  // camera control's file of that language beside the demo (ipc/<language folder>/).
+  const bool bLanguageGiven = !strLanguage.empty();
+  if (!bLanguageGiven) {
+    strLanguage = NvrCommon::LanguageDoc::ModuleFolder() + "/ipc/" + NvrCommon::GetLanguageFolder() + "/" +
+                  NvrCommon::kLanguageFileName;
+  }
+  if (!NvrCommon::LanguageDoc().LoadFile(strLanguage)) {
     std::fprintf(stderr, "cameraconfigdemo: cannot load the language file %s\n", strLanguage.c_str());
-    return 2;
+    if (bLanguageGiven) return 2;
+  } else {
+    // The texts by string id follow the file's language folder.
+    const std::string strFolder = strLanguage.substr(0, strLanguage.find_last_of('/'));
+    NvrCommon::SetResourceLanguage(
+        NvrCommon::ResourceLanguageOfFolder(strFolder.substr(strFolder.find_last_of('/') + 1)));
   }
   CameraConfigTest::CFakeCamera camera;
   DemoBlocks().ScriptInto(camera);

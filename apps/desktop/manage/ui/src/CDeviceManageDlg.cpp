@@ -10,6 +10,8 @@
 #include "CMessageTarget.h"
 #include "CPromptDlg.h"
 #include "DeviceStatusDialogs.h"
+#include "ShellLanguage.h"
+#include "ShellPaths.h"
 #include "WindowKit.h"
 
 namespace OrvaneUi {
@@ -231,6 +233,9 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
     connect(m_mapButtons.at(nId), &QAbstractButton::clicked, this, fnCommand);
   }
 
+  // The labels' texts from the dialog's rows of the language table (the lookups above are what
+  // shows when the table lacks the dialog).
+  ApplyDialogLanguage(this, Orvane::CLanguageRes(ProgramFolder()), "IDD_DEVICE_MANAGE_DLG");
   SlotListChanged();
   m_timers.SetTimer(kRefreshTimer, 1000);
 }

@@ -6,6 +6,7 @@
 #include "COrvaneDlg.h"
 #include "CQuickAddDlg.h"
 #include "DeviceStatusDialogs.h"
+#include "ShellLanguage.h"
 #include "ShellPaths.h"
 
 namespace OrvaneUi {
@@ -61,6 +62,7 @@ void COrvaneDialogs::LogQuery() {
   CLogQueryDlg dialog({&m_core.OperationLog(), &m_core.DeviceLog(), &m_core.FaultLog()},
                       [&services](const std::string& strId) { return services.TextOf(strId); }, m_core.Clock(),
                       std::move(stOptions), m_pMainWindow);
+  MarkLanguageDialog(&dialog, "IDD_LOG_QUERY_DLG");
   dialog.exec();
 }
 

@@ -4,6 +4,8 @@
 #include <QShowEvent>
 
 #include "CMessageTarget.h"
+#include "ShellLanguage.h"
+#include "ShellPaths.h"
 #include "WindowKit.h"
 
 namespace OrvaneUi {
@@ -66,6 +68,7 @@ CQuickAddDlg::CQuickAddDlg(Orvane::ManageServices& services, int32_t nWindow, st
   });
   connect(m_pList->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int nColumn) { m_pController->OnColumnClick(nColumn); });
+  ApplyDialogLanguage(this, Orvane::CLanguageRes(ProgramFolder()), "IDD_QUICK_ADD_DLG");
 }
 
 CQuickAddDlg::~CQuickAddDlg() { m_pController.reset(); }

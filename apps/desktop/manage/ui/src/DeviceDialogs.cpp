@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "CLanguageRes.h"
+#include "ShellLanguage.h"
 #include "ShellPaths.h"
 #include "WindowKit.h"
 
@@ -116,7 +117,9 @@ CAddDeviceDlg::CAddDeviceDlg(const QString& strTitle, const std::string& strUser
       m_form(strUser, strPassword) {
   resize(484, 395);
   const int y0 = BandHeight() + 12;
-  MakeLabel(this, 1047, TextQ(m_fnText, "IDS_LOGIN_PROTOCOL"), QRect(30, y0, 120, 24));
+  // Labels 1019, 1020, 1047 and 1048 take their texts from the dialog's rows in the language
+  // table (applied below, once every control exists).
+  MakeLabel(this, 1047, {}, QRect(30, y0, 120, 24));
   m_pProtocol = new QComboBox(this);
   WindowKit::SetControlId(m_pProtocol, 1143);
   m_pProtocol->setGeometry(160, y0, 200, 24);
@@ -131,12 +134,12 @@ CAddDeviceDlg::CAddDeviceDlg(const QString& strTitle, const std::string& strUser
   WindowKit::SetControlId(m_pCount, 1144);
   m_pCount->setGeometry(160, y0 + 72, 200, 24);
   for (int32_t nCount : Orvane::CAddDeviceForm::kCounts) m_pCount->addItem(QString::number(nCount));
-  MakeLabel(this, 1019, TextQ(m_fnText, "IDS_DIALOG_USER_NAME"), QRect(30, y0 + 108, 120, 24));
+  MakeLabel(this, 1019, {}, QRect(30, y0 + 108, 120, 24));
   m_pUser = MakeEdit(this, 1025, QString::fromStdString(strUser), QRect(160, y0 + 108, 200, 24));
-  MakeLabel(this, 1020, TextQ(m_fnText, "IDS_DIALOG_PASSWORD"), QRect(30, y0 + 144, 120, 24));
+  MakeLabel(this, 1020, {}, QRect(30, y0 + 144, 120, 24));
   m_pPassword = MakeEdit(this, 1026, QString::fromStdString(strPassword), QRect(160, y0 + 144, 200, 24));
   m_pPassword->setEchoMode(QLineEdit::Password);
-  m_pBoxCaption = MakeLabel(this, 1048, TextQ(m_fnText, "IDS_DIALOG_CHANNEL"), QRect(30, y0 + 180, 120, 24));
+  m_pBoxCaption = MakeLabel(this, 1048, {}, QRect(30, y0 + 180, 120, 24));
   for (int n = 0; n < Orvane::CAddDeviceForm::kBoxes; ++n) {
     auto* pBox = new QCheckBox(QString::number(n + 1), this);
     WindowKit::SetControlId(pBox, BoxId(n));
@@ -147,6 +150,7 @@ CAddDeviceDlg::CAddDeviceDlg(const QString& strTitle, const std::string& strUser
   auto* pOk = MakeSkinButton(this, 1021, TextQ(m_fnText, "IDS_OK"), Scale());
   auto* pQuit = MakeSkinButton(this, 1022, TextQ(m_fnText, "IDS_QUIT"), Scale());
   PlaceButtons(this, pOk, pQuit, 103, 200, 220, 322.5, 263.25);
+  ApplyDialogLanguage(this, Orvane::CLanguageRes(ProgramFolder()), "IDD_ADD_DEVICE_DLG");
   connect(pOk, &QAbstractButton::clicked, this, [this] { OnOk(); });
   connect(pQuit, &QAbstractButton::clicked, this, [this] { done(0); });
   connect(m_pProtocol, &QComboBox::currentIndexChanged, this, [this](int nIndex) {
@@ -228,6 +232,7 @@ CAddNVRChannelDlg::CAddNVRChannelDlg(const QString& strTitle, int32_t nChannelCo
     done(vecChannels.empty() ? 0 : 1);
   });
   connect(pCancel, &QAbstractButton::clicked, this, [this] { done(0); });
+  ApplyDialogLanguage(this, Orvane::CLanguageRes(ProgramFolder()), "IDD_ADD_NVR_CHANNEL_DLG");
 }
 
 // ---- Modify address and name -----------------------------------------------------------------
@@ -307,6 +312,7 @@ CConfigDlg::CConfigDlg(Orvane::CNetworkSettingsController& settings, TextOfId fn
   WindowKit::SetControlId(pSave, 1090);
   pSave->setGeometry(140, 246, 90, 28);
   connect(pSave, &QPushButton::clicked, this, [this] { OnSave(); });
+  ApplyDialogLanguage(this, Orvane::CLanguageRes(ProgramFolder()), "IDD_CONFIG_DIALOG");
 }
 
 CIpAddressEdit* CConfigDlg::AddressControl(int32_t nId) const {

@@ -9,6 +9,8 @@
 
 #include "CMessageTarget.h"
 #include "CPromptDlg.h"
+#include "ShellLanguage.h"
+#include "ShellPaths.h"
 #include "WindowKit.h"
 
 namespace OrvaneUi {
@@ -147,6 +149,7 @@ CDeviceUpdateDlg::CDeviceUpdateDlg(Orvane::ManageServices& services,
   });
   connect(pStart, &QAbstractButton::clicked, this, [this] { OnStart(); });
   connect(pQuit, &QAbstractButton::clicked, this, [this] { OnQuit(); });
+  ApplyDialogLanguage(this, Orvane::CLanguageRes(ProgramFolder()), "IDD_DEVICE_UPDATE_DLG");
   m_pUpgrade->SetView(this);
 }
 

@@ -9,9 +9,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QHeaderView>
 #include <QTimer>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 #include "CDeviceListFile.h"
@@ -21,6 +23,7 @@
 #include "ShellIds.h"
 #include "DeviceStatusDialogs.h"
 #include "ProbeRecord.h"
+#include "ShellPaths.h"
 #include "CDeviceManageDlg.h"
 #include "CQuickAddDlg.h"
 #include "DeviceDialogs.h"
@@ -273,6 +276,37 @@ TEST_F(DeviceManageDlgTest, ManualAddThroughTheAddDeviceDialog) {
   EXPECT_EQ(vecChannels, (std::vector<int32_t>{0, 1, 3, 4, 5, 6}));
   EXPECT_EQ(Cell(m_pDialog->SlotList(), 10, 2), "VEXO-5");
   EXPECT_EQ(SavedList()[15].m_strIp, "VEXO-5");
+}
+
+// The add dialog's labels 1019, 1020, 1047 and 1048 show the rows of IDD_ADD_DEVICE_DLG in the
+// language table, whatever the texts by name say; the dialog names the rows it took.
+TEST(AddDeviceDialogTexts, TheLabelsTakeTheDialogsRowsOfTheLanguageTable) {
+  UiTest::App();
+  const DesktopTest::CTempFolder folder;
+  std::filesystem::create_directories(folder.Sub("config/language/en"));
+  ASSERT_TRUE(DesktopTest::WriteFile(folder.Sub("config/language/en/Language.xml"),
+                                     R"(<?xml version="1.0" encoding="UTF-8"?>
+<ContentConfig><ModuleName name="Orvane"><StringRS/>
+<DialogRS name="IDD_ADD_DEVICE_DLG" title="Add device">
+<LanguageID did="1019" memo="Account" /><LanguageID did="1020" memo="Secret" />
+<LanguageID did="1047" memo="Speaks" /><LanguageID did="1048" memo="Inputs" />
+</DialogRS></ModuleName></ContentConfig>
+)"));
+  const std::string strWasFolder = ProgramFolder();
+  SetProgramFolder(folder.Path());
+  setenv("LANG", "en_US.UTF-8", 1);
+  {
+    CAddDeviceDlg dialog("Add", "admin", "", [](const std::string& strId) { return "<" + strId + ">"; },
+                         [](const Orvane::CAddDeviceForm::Device&) {}, {});
+    for (const auto& [nId, pszText] : std::initializer_list<std::pair<int32_t, const char*>>{
+             {1019, "Account"}, {1020, "Secret"}, {1047, "Speaks"}, {1048, "Inputs"}}) {
+      auto* pLabel = qobject_cast<QLabel*>(WindowKit::FindChildControl(&dialog, nId));
+      ASSERT_NE(pLabel, nullptr) << nId;
+      EXPECT_EQ(pLabel->text().toStdString(), pszText) << nId;
+    }
+    EXPECT_EQ(dialog.property("languageDialog").toString().toStdString(), "IDD_ADD_DEVICE_DLG");
+  }
+  SetProgramFolder(strWasFolder);
 }
 
 // An empty address keeps the add dialog open with IDS_TIP_DEVICE_IP.

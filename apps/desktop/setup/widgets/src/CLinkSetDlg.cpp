@@ -1,5 +1,7 @@
 #include "CLinkSetDlg.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -182,13 +184,18 @@ CAddLinkConfigDlg::CAddLinkConfigDlg(const SetupServices& services, CLinkSetDlg&
       m_page(page),
       m_step(*services.pSlots, *services.pPictureConfig) {
   const int nTop = BandHeight();
-  // This template's label keeps its own text (it is not in the language table).
+  // The template's text of the label, replaced by the row of the step's dialog in the language
+  // table (IDD_ADD_LINK_SET_DLG), so that it speaks the session's language.
   auto* pLabel = new QLabel(QString::fromUtf8("移动侦测："), this);
   WindowKit::SetControlId(pLabel, 1012);
   pLabel->setGeometry(20, nTop + 18, 90, 23);
+  services.ApplyTexts(this, "IDD_ADD_LINK_SET_DLG");
+  // A caption longer than the template's room pushes the list to its right.
+  const int nLabelWidth = std::max(90, pLabel->sizeHint().width() + 6);
+  pLabel->resize(nLabelWidth, 23);
   m_pSensitivity = new QComboBox(this);
   WindowKit::SetControlId(m_pSensitivity, 1113);
-  m_pSensitivity->setGeometry(110, nTop + 18, 160, 23);
+  m_pSensitivity->setGeometry(20 + nLabelWidth, nTop + 18, 160, 23);
   for (const char* pszId : {"IDS_SENSITIVITY_DISABLE", "IDS_SENSITIVITY_LOW",
                             "IDS_SENSITIVITY_MIDDLE", "IDS_SENSITIVITY_HIGH"}) {
     m_pSensitivity->addItem(services.Text(pszId));

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "ShellLanguage.h"
 #include "WindowKit.h"
 
 namespace OrvaneSetup {
@@ -42,7 +43,9 @@ std::string SetupServices::ChooseFolder(QWidget* pOver, const std::string& strTi
 void SetupServices::ApplyTexts(QWidget* pPage, const std::string& strDialog) const {
   if (pLanguage == nullptr) return;
   const Orvane::CLanguageRes::DialogTexts stTexts = pLanguage->GetDialogTexts("Orvane", strDialog);
-  if (stTexts.bFound) WindowKit::ApplyDialogTexts(pPage, "", stTexts.vecControls);
+  if (!stTexts.bFound) return;
+  WindowKit::ApplyDialogTexts(pPage, "", stTexts.vecControls);
+  OrvaneUi::MarkLanguageDialog(pPage, strDialog);
 }
 
 }  // namespace OrvaneSetup

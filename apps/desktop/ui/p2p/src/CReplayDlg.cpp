@@ -132,7 +132,8 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
   m_pLength = new QLabel("00:00:00", this);
 
   auto* pSearch = new QGridLayout;
-  pSearch->addWidget(new QLabel("录像类型", this), 0, 0);
+  // The record type's caption in the session's language (the same text as the list's column).
+  pSearch->addWidget(new QLabel(Text(texts, "IDS_RECORD_TYPE"), this), 0, 0);
   pSearch->addWidget(m_pType, 0, 1, 1, 3);
   pSearch->addWidget(m_pStartDate, 1, 0, 1, 2);
   pSearch->addWidget(m_pStartTime, 1, 2, 1, 2);
