@@ -47,6 +47,11 @@
 #   tests 394 s (932 passed), fuzzing 200 s (30 s a target).
 # - Steady under load: ten runs in a row of the whole suite at ctest -j16 beside a busy loop on
 #   each of the 8 cores passed in the plain test build (52-55 s a run) and in this one (126-147 s).
+# - 961 tests and 55 fuzz targets, 8 cores, a clone at a new path beside the cache of earlier
+#   builds (the unity units name their sources by absolute path, so they miss the cache at a new
+#   path), while the whole suite ran twice at ctest -j16 beside it, with four busy loops and six
+#   fuzzers for part of the time (load 25-40): 1687 s in all; build 688 s, tests 694 s (961
+#   passed), fuzzing 302 s (30 s a target).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
