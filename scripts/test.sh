@@ -51,7 +51,8 @@
 #   builds (the unity units name their sources by absolute path, so they miss the cache at a new
 #   path), while the whole suite ran twice at ctest -j16 beside it, with four busy loops and six
 #   fuzzers for part of the time (load 25-40): 1687 s in all; build 688 s, tests 694 s (961
-#   passed), fuzzing 302 s (30 s a target).
+#   passed), fuzzing 302 s (30 s a target). The suite alone on 2 cores (taskset -c 0,1, 4 jobs), the
+#   other cores quiet: 529 s, 961 passed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
