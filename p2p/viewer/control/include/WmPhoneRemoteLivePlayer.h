@@ -27,8 +27,8 @@ namespace LumiraView {
 enum ePaneStatus : int32_t {
   kStatusPlaying = 1,
   kStatusConnectFailed = 3,
-  kStatusVideoLost = 9,
   kStatusUserPasswordError = 7,
+  kStatusVideoLost = 9,
   kStatusDeviceOffline = 11,
   kStatusTooManyUsers = 14,
   kStatusAttemptLimit = 20,
