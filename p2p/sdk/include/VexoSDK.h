@@ -393,8 +393,9 @@ VEXO_API int vexo_switch_channel_group(IVexoDevice* handle, uint32_t destChannel
 VEXO_API int vexo_add_channel(IVexoDevice* handle, uint32_t channelMask, int dataType,
                               uint32_t* currentChannelMaskOut);
 /// Asks the device to talk and, on its yes, captures the last sound input (8 kHz, 16-bit mono)
-/// and sends it in the codec the device named. The device's result; 0 when no sound input exists;
-/// -1 on failure or while talk-back already runs.
+/// and sends it in the codec the device named. The device's result; 0 when no sound input exists
+/// and -1 when the input or the encoder fails (the device is told to stop talking again in both
+/// cases); -1 on failure or while talk-back already runs.
 VEXO_API int vexo_start_talk(IVexoDevice* handle, int flag, VexoTalkInfo* infoOut);
 VEXO_API int vexo_stop_talk(IVexoDevice* handle);
 VEXO_API int vexo_send_audio(IVexoDevice* handle, const VexoMediaFrameInfo* frame);

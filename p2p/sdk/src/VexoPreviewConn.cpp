@@ -252,14 +252,14 @@ int VexoPreviewConn::startTalk(VexoTalkInfo* pInfoOut, bool) {
   if (reply.result != 1) return reply.result;
   auto pTalk = std::make_unique<VexoTalkSender>(*this, reply.audioCodec);
   const int started = pTalk->start();
-  if (started == 0) return 0;  // no sound input: the device was told, nothing is sent
-  if (started < 0) {
-    // The input or the encoder failed: talk-back did not start, and the device, which already
-    // said yes, is told to stop again.
+  if (started <= 0) {
+    // No sound input (0), or the input or the encoder failed (-1): talk-back did not start, and
+    // the device, which already said yes and is in talk mode, is told to stop again, so that it
+    // is not left waiting for audio that never comes.
     VexoTLVTalkREQ stop;
     stop.m_payload.action = 2;
     sendUnasked({&stop});
-    return -1;
+    return started;
   }
   std::lock_guard<std::mutex> lock(m_talkMutex);
   m_pTalk = std::move(pTalk);

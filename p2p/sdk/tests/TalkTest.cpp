@@ -228,13 +228,20 @@ TEST_F(Talk, FourKilobytesOfPcmGiveOneALawRecordOf2048Bytes) {
   EXPECT_EQ(vexo_stop_talk(m_hDevice), 1);
 }
 
-TEST_F(Talk, WithoutSoundInputStartGivesZeroAndTheDeviceIsToldBothWays) {
+TEST_F(Talk, WithoutSoundInputStartGivesZeroAndTheDeviceLeavesTalkMode) {
   StartDevice();
   StartPreview();
   EXPECT_EQ(vexo_start_talk(m_hDevice, 1, nullptr), 0);
-  EXPECT_EQ(vexo_stop_talk(m_hDevice), 1);
-  ASSERT_TRUE(WaitFor([&] { return Device().State().ReceivedCount(VexoTLV::TLV_T_TALK_REQ) == 2; }));
+  // The device said yes before the SDK found no sound input: it is told to stop at once, not
+  // only by a later stop that a caller which saw no talk-back never sends.
+  ASSERT_TRUE(WaitFor([&] { return Device().State().TalkActions().size() == 2; }));
+  EXPECT_EQ(Device().State().TalkActions(), (std::vector<uint8_t>{1, 2}));
+  EXPECT_FALSE(Device().State().IsTalking());
   EXPECT_TRUE(Device().State().TalkRecords().empty());
+  // A stop afterwards still tells the device and gives the kept result.
+  EXPECT_EQ(vexo_stop_talk(m_hDevice), 1);
+  ASSERT_TRUE(WaitFor([&] { return Device().State().TalkActions().size() == 3; }));
+  EXPECT_FALSE(Device().State().IsTalking());
 }
 
 // A sound input that is listed but does not open (taken by another program, unplugged).
@@ -265,6 +272,7 @@ TEST_P(TalkRefusedInput, StartFailsAndTheDeviceIsToldToStop) {
   const auto vecTalks = Device().State().Received(VexoTLV::TLV_T_TALK_REQ);
   EXPECT_EQ(vecTalks[0].vecValue[4], 1);
   EXPECT_EQ(vecTalks[1].vecValue[4], 2) << "the device that said yes is told to stop";
+  EXPECT_FALSE(Device().State().IsTalking());
   // A later start with a working input talks.
   m_pSound->AddInput("mic");
   KestoSound::SetBackend(m_pSound);

@@ -150,6 +150,12 @@ class CP2PSimState {
   std::size_t ReceivedCount(uint16_t wType) const;
   void ClearReceived();
 
+  // Talk mode: entered by a talk request with action 1 (answered yes), left by one with action 2.
+  bool IsTalking() const;
+  // The actions of the talk requests received, in arrival order.
+  std::vector<uint8_t> TalkActions() const;
+  void AddTalkAction(uint8_t byAction);
+
   // Talk audio received, the audio data records' bytes joined in arrival order.
   std::vector<uint8_t> TalkCapture() const;
   std::vector<std::vector<uint8_t>> TalkRecords() const;
@@ -170,6 +176,8 @@ class CP2PSimState {
   std::map<uint8_t, std::vector<uint8_t>> m_channelConfigs;
   std::vector<tagReceivedRecord> m_vecReceived;
   std::vector<std::vector<uint8_t>> m_vecTalk;
+  std::vector<uint8_t> m_vecTalkActions;
+  bool m_bTalking = false;
   std::vector<std::vector<uint8_t>> m_vecSentFrames;
 };
 

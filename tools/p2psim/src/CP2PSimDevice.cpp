@@ -154,6 +154,20 @@ void CP2PSimState::Record(tagReceivedRecord record) {
   if (record.wType == 98) record.vecValue.clear();
   m_vecReceived.push_back(std::move(record));
 }
+bool CP2PSimState::IsTalking() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_bTalking;
+}
+std::vector<uint8_t> CP2PSimState::TalkActions() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_vecTalkActions;
+}
+void CP2PSimState::AddTalkAction(uint8_t byAction) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_vecTalkActions.push_back(byAction);
+  if (byAction == 1) m_bTalking = true;
+  if (byAction == 2) m_bTalking = false;
+}
 std::vector<tagReceivedRecord> CP2PSimState::Received(uint16_t wType) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<tagReceivedRecord> vecResult;

@@ -65,8 +65,10 @@ class CDlgVideoShow {
   CPlayerWindow* paneOfDevice(const std::string& strDeviceId, int32_t iChannel);
   // What the state callback reports for the pane of that index.
   StateNotification stateOf(int32_t iIndex);
-  // The posted WM_STATE_NOTIFY: reports the current pane to the registered callback.
-  void onStateNotify();
+  // The posted WM_STATE_NOTIFY: reports the pane of the posted index to the registered callback.
+  // A click posts the pane it makes current; a pane whose camera is lost, or plays again after a
+  // loss, posts its own index.
+  void onStateNotify(int32_t iIndex);
 
  private:
   bool swap(int32_t a, int32_t b);

@@ -112,6 +112,8 @@ class CLumiraViewCtrl : public Component::IComponentObject {
   std::string GetSnapshotPath();
   std::string GetRecordPath();
   std::string GetDownloadPath();
+  // -1 without search session; -153 once the download file could not be written (the download
+  // ended there); 100 after the record end; else the bytes received over the record's length.
   float GetDownloadPercent();
   void SetStreamType(int32_t iType);
   int32_t OpenDevice(const std::string& strDeviceId, int32_t iChannel, const std::string& strUser,

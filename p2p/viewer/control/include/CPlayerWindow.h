@@ -73,6 +73,9 @@ class CPlayerWindow {
   void stop();
   // A status code of the live player, on the pane's thread.
   void onStatus(int32_t iStatus);
+  // Called on the pane's thread when the pane's camera is lost while it played, and when it plays
+  // again after such a loss, so that the host learns of it without clicking the pane.
+  void setStateChangeHandler(std::function<void(CPlayerWindow&)> handler) { m_fnStateChange = std::move(handler); }
   // Lays the player's display rectangle and the children out again (after a move or a start).
   void layoutChildren();
   void onTimer(int32_t iId);
@@ -105,6 +108,7 @@ class CPlayerWindow {
 
  private:
   void setStatusText(const std::string& strEnglish, bool bVisible);
+  void applyStatus(int32_t iStatus);
   void deletePtz();
   void setRecordButtonOff();
   void showRecordFailure(int32_t iFailure);
@@ -131,6 +135,9 @@ class CPlayerWindow {
   bool m_bRecordButtonOn = false;
   int32_t m_iRecordIndicator = 0;
   std::string m_strLastRecordFailure;
+  std::function<void(CPlayerWindow&)> m_fnStateChange;
+  // The loss of a playing camera was reported; its return will be.
+  bool m_bLossReported = false;
 };
 
 }  // namespace LumiraView

@@ -28,6 +28,7 @@ enum ePaneStatus : int32_t {
   kStatusPlaying = 1,
   kStatusConnectFailed = 3,
   kStatusUserPasswordError = 7,
+  kStatusVideoLost = 9,
   kStatusDeviceOffline = 11,
   kStatusTooManyUsers = 14,
   kStatusAttemptLimit = 20,
@@ -46,6 +47,10 @@ int32_t videoCodecOfWord(uint32_t dwWord);
 class WmPhoneRemoteLivePlayer : public RemoteLivePlayerInterface, public WmConsumerInterface {
  public:
   static constexpr int64_t kLoadingAfterMs = 3000;
+  // No frame for this long (and nothing left to show) is a lost camera, not a slow one: the pane
+  // says so and stops reporting it as playing until frames flow again. The SDK keeps trying to
+  // link again meanwhile.
+  static constexpr int64_t kLostAfterMs = 10000;
   static constexpr int64_t kSplitSeconds = 300;
 
   WmPhoneRemoteLivePlayer(const Technic::DeviceLoginRecord& login, int32_t iChannel,

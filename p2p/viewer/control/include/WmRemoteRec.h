@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AddressRecord.h"
@@ -19,7 +20,18 @@ namespace LumiraView {
 class WmRemoteRec : public WmConsumerInterface {
  public:
   static constexpr std::size_t kTargetPathBytes = 512;
-  enum eDownloadState : int32_t { kDownloadRunning = 0, kDownloadRecordEnd = 1, kDownloadLinkEnded = -1 };
+  // kDownloadWriteFailed: the download file could not be written (a full disk, an I/O error); the
+  // download ended there and the cut file was removed. Neither a record end nor the link's end
+  // that follow change it: only the next download does.
+  enum eDownloadState : int32_t {
+    kDownloadRunning = 0,
+    kDownloadRecordEnd = 1,
+    kDownloadLinkEnded = -1,
+    kDownloadWriteFailed = -2
+  };
+  // What GetDownloadPercent reports for a download whose file could not be written: the control's
+  // code for a download file it cannot make.
+  static constexpr float kWriteFailedPercent = -153.0f;
 
   WmRemoteRec(const Technic::DeviceLoginRecord& login, int32_t iChannel);
   ~WmRemoteRec() override;
@@ -40,7 +52,8 @@ class WmRemoteRec : public WmConsumerInterface {
   int32_t foundCount() const;
   std::vector<_TLV_V_FileInfo> records() const;
   int32_t downloadState() const;
-  // 100 after the record end; else received over expected bytes in percent, 0 without a size.
+  // 100 after the record end; -153 once the file could not be written; else received over
+  // expected bytes in percent, 0 without a size.
   float downloadPercent() const;
   std::string targetPath() const;
 
@@ -48,6 +61,11 @@ class WmRemoteRec : public WmConsumerInterface {
 
  private:
   void closeFile();
+  // A write of the download file failed: logged once, the file closed and removed, the state
+  // kDownloadWriteFailed, and the device's transfer stopped on a thread of its own (the event
+  // that found the failure runs on the SDK's download thread, which the stop waits for).
+  void failDownload(int iError);
+  void joinStopper();
 
   Technic::DeviceLoginRecord m_login;
   int32_t m_iChannel;
@@ -63,6 +81,7 @@ class WmRemoteRec : public WmConsumerInterface {
   double m_dExpectedBytes = 0.0;
   std::string m_strTargetPath;
   int m_iFile = -1;
+  std::thread m_stopper;
 };
 
 // The control's configuration session: a reference to the camera session of one device id and

@@ -9,8 +9,11 @@ namespace LumiraView {
 CDlgVideoShow::CDlgVideoShow(IGridView& view, ViewerClock clock) : m_view(view) {
   // Every text of the control is UTF-8 from here on.
   Technic::setTextEncoding(1);
-  for (int32_t i = 0; i < kPaneCount; ++i)
+  for (int32_t i = 0; i < kPaneCount; ++i) {
     m_vecPanes.push_back(std::make_unique<CPlayerWindow>(i, m_view.createPaneView(i), clock));
+    // Posted, so that a host that stops the pane from its callback finds the status handled.
+    m_vecPanes.back()->setStateChangeHandler([this](CPlayerWindow& pane) { m_view.postStateNotify(pane.index()); });
+  }
 }
 
 CDlgVideoShow::~CDlgVideoShow() {
@@ -166,6 +169,6 @@ StateNotification CDlgVideoShow::stateOf(int32_t iIndex) {
   return state;
 }
 
-void CDlgVideoShow::onStateNotify() { LumiraViewModule::instance().notifyState(stateOf(m_iCurrent)); }
+void CDlgVideoShow::onStateNotify(int32_t iIndex) { LumiraViewModule::instance().notifyState(stateOf(iIndex)); }
 
 }  // namespace LumiraView

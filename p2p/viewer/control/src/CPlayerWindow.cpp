@@ -95,6 +95,7 @@ void CPlayerWindow::stop() {
   }
   ++m_qwGeneration;
   m_bBusy = false;
+  m_bLossReported = false;
   setStatusText("", false);
   m_bNoticeVisible = false;
   m_view.showNotice(false, "", "", "");
@@ -133,6 +134,19 @@ void CPlayerWindow::onButton(int32_t iControlId) {
 }
 
 void CPlayerWindow::onStatus(int32_t iStatus) {
+  bool bWasPlaying = m_iPlaying != 0;
+  applyStatus(iStatus);
+  bool bPlaying = m_iPlaying != 0;
+  // A camera lost while it played, and its return, reach the host's state callback as a click on
+  // the pane would: a frozen picture is not reported as playing.
+  bool bLost = bWasPlaying && !bPlaying && iStatus == kStatusVideoLost;
+  bool bBack = !bWasPlaying && bPlaying && m_bLossReported;
+  if (bLost) m_bLossReported = true;
+  if (bBack) m_bLossReported = false;
+  if ((bLost || bBack) && m_fnStateChange) m_fnStateChange(*this);
+}
+
+void CPlayerWindow::applyStatus(int32_t iStatus) {
   PaneStatusView status = paneStatusView(iStatus);
   if (status.bMakesPtz) {
     m_bStatusSeen = true;

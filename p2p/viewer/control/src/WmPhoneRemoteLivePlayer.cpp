@@ -212,8 +212,18 @@ int WmPhoneRemoteLivePlayer::threadStep() {
     return -1;
   }
   bool bQueueEmpty = m_panePlayer.mode() != 2 || m_panePlayer.decoding().video().isQueueEmpty();
-  if (m_clock.tickMs() - m_llLastFrameTickMs > kLoadingAfterMs && bQueueEmpty)
+  int64_t llSinceFrameMs = m_clock.tickMs() - m_llLastFrameTickMs;
+  if (llSinceFrameMs > kLostAfterMs && bQueueEmpty) {
+    if (m_iLastStatus != kStatusVideoLost) {
+      // The last picture goes: a frozen picture under the text would pass for a live one.
+      if (m_panePlayer.mode() == 2) m_panePlayer.decoding().video().invalidateBackground();
+      postStatus(kStatusVideoLost);
+    }
+  } else if (llSinceFrameMs > kLoadingAfterMs && bQueueEmpty)
     postStatusWhenChanged(kStatusLoading);
+  else if (m_iLastStatus == kStatusVideoLost)
+    // Frames flow again after a loss: the pane plays again and makes its PTZ controller anew.
+    postStatus(kStatusPlaying);
   else
     postStatusWhenChanged(kStatusLoadingOver);
   return waitForStop(1000) ? -1 : 0;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "RecordSearchTexts.h"
@@ -32,7 +34,20 @@ bool fillSessionLogin(Technic::DeviceLoginRecord& login, const std::string& strD
 WmRemoteRec::WmRemoteRec(const Technic::DeviceLoginRecord& login, int32_t iChannel)
     : WmConsumerInterface(kRecordConsumer), m_login(login), m_iChannel(iChannel) {}
 
-WmRemoteRec::~WmRemoteRec() { close(); }
+WmRemoteRec::~WmRemoteRec() {
+  close();
+  joinStopper();
+}
+
+void WmRemoteRec::joinStopper() {
+  std::thread stopper;
+  {
+    // The download thread starts the stopper under the lock; the join waits without it.
+    std::lock_guard<std::mutex> lock(m_lock);
+    stopper = std::move(m_stopper);
+  }
+  if (stopper.joinable()) stopper.join();
+}
 
 void WmRemoteRec::setToken(const std::string& strToken) {
   m_bTokenAbsent = false;
@@ -55,8 +70,10 @@ int32_t WmRemoteRec::open() {
 
 int32_t WmRemoteRec::close() {
   if (m_pSession == nullptr) return 0;
-  // Detach waits for a running event call, so no event touches the file after this.
+  // Detach waits for a running event call, so no event touches the file (or starts a stop of the
+  // transfer) after this.
   m_pSession->detach(name());
+  joinStopper();
   std::lock_guard<std::mutex> lock(m_lock);
   closeFile();
   m_pSession.reset();
@@ -96,6 +113,8 @@ int32_t WmRemoteRec::download(const std::string& strName, const std::string& str
   std::string strTarget = strDownloadFolder + "/" + *base;
   if (m_pSession == nullptr) return -254;
   if (strTarget.size() >= kTargetPathBytes) return -153;
+  // The stop of a transfer whose file failed has ended before a new transfer starts.
+  joinStopper();
   {
     std::lock_guard<std::mutex> lock(m_lock);
     closeFile();
@@ -144,6 +163,7 @@ int32_t WmRemoteRec::downloadState() const {
 
 float WmRemoteRec::downloadPercent() const {
   std::lock_guard<std::mutex> lock(m_lock);
+  if (m_iDownloadState == kDownloadWriteFailed) return kWriteFailedPercent;
   if (m_iDownloadState == kDownloadRecordEnd) return 100.0f;
   if (m_dExpectedBytes <= 0.0) return 0.0f;
   return float(m_dReceivedBytes / m_dExpectedBytes * 100.0);
@@ -169,27 +189,47 @@ int WmRemoteRec::onEvent(IVexoDevice*, int iEvent, void* pData, int iConnKind) {
         if (pBlock == nullptr || pBlock->data == nullptr || m_iFile < 0) break;
         const uint8_t* pBytes = pBlock->data;
         std::size_t remaining = pBlock->dataLength;
+        int iError = 0;
         while (remaining > 0) {
           ssize_t written = ::write(m_iFile, pBytes, remaining);
-          if (written <= 0) break;
+          if (written < 0 && errno == EINTR) continue;
+          if (written <= 0) {
+            // A write that takes nothing (a full disk) is a failure as much as one that fails.
+            iError = written < 0 ? errno : ENOSPC;
+            break;
+          }
           pBytes += written;
           remaining -= std::size_t(written);
         }
         m_dReceivedBytes += double(pBlock->dataLength - remaining);
+        // The rest of the record cannot follow a gap: the download ends here with the error.
+        if (remaining > 0) failDownload(iError);
         break;
       }
       case VEXO_EVENT_RECORD_EOF:
-        m_iDownloadState = kDownloadRecordEnd;
+        if (m_iDownloadState != kDownloadWriteFailed) m_iDownloadState = kDownloadRecordEnd;
         closeFile();
         break;
       case VEXO_EVENT_DOWNLOAD_ENDED:
-        m_iDownloadState = kDownloadLinkEnded;
+        if (m_iDownloadState != kDownloadWriteFailed) m_iDownloadState = kDownloadLinkEnded;
         closeFile();
         break;
       default: break;
     }
   }
   return 0;
+}
+
+void WmRemoteRec::failDownload(int iError) {
+  std::fprintf(stderr, "download: writing \"%s\" failed (%s), download stopped\n", m_strTargetPath.c_str(),
+               std::strerror(iError));
+  closeFile();
+  // A cut file would look like the whole record in the download folder.
+  ::unlink(m_strTargetPath.c_str());
+  m_iDownloadState = kDownloadWriteFailed;
+  if (m_stopper.joinable() || m_pSession == nullptr) return;
+  std::shared_ptr<WmPhoneCam> pSession = m_pSession;
+  m_stopper = std::thread([pSession] { pSession->stopDownloadRecord(); });
 }
 
 int32_t DeviceConfigSession::open(const Technic::DeviceLoginRecord& login, int32_t iChannel, const std::string* pToken) {

@@ -200,6 +200,38 @@ TEST_F(LivePlayer, LoadingAfterThreeSecondsWithoutFramesAndOverWhenTheyReturn) {
   pPlayer->stop();
 }
 
+TEST_F(LivePlayer, LostAfterTenSecondsWithoutFramesAndPlayingWhenTheyReturn) {
+  m_settings.dwFrameLimit = 5;
+  m_settings.eLiveAudio = P2PSim::eAudio::None;
+  StartDevice();
+  ControlTest::CManualClock clock;
+  ControlTest::CStatusLog log;
+  auto pPlayer = MakePlayer(ControlTest::kDeviceId, log, nullptr, clock.Clock());
+  CFrameConsumer frames;
+  ASSERT_TRUE(WmPhoneManageService::instance().add(1, Login(), nullptr));
+  auto pSession = WmPhoneManageService::instance().find(ControlTest::kDeviceId, 1);
+  ASSERT_TRUE(pSession->attach(&frames));
+  ASSERT_EQ(pPlayer->threadStep(), 0);
+  ASSERT_TRUE(WaitFor([&] { return frames.m_iFrames >= 5; }));
+  pSession->detach(frames.name());
+  clock.llTickMs += WmPhoneRemoteLivePlayer::kLostAfterMs;
+  ASSERT_EQ(pPlayer->threadStep(), 0);
+  EXPECT_EQ(pPlayer->lastStatus(), kStatusLoading) << "10 s exactly is still loading";
+  clock.llTickMs += 1;
+  ASSERT_EQ(pPlayer->threadStep(), 0);
+  EXPECT_EQ(pPlayer->lastStatus(), kStatusVideoLost);
+  ASSERT_EQ(pPlayer->threadStep(), 0);
+  uint8_t abyFrame[4] = {0, 0, 1, 0x65};
+  VexoMediaFrameInfo frame{};
+  frame.data = abyFrame;
+  frame.length = sizeof(abyFrame);
+  pPlayer->onEvent(nullptr, VEXO_EVENT_MEDIA_FRAME, &frame, VEXO_CONN_PREVIEW);
+  ASSERT_EQ(pPlayer->threadStep(), 0);
+  EXPECT_EQ(log.Statuses(), (std::vector<int32_t>{kStatusPlaying, kStatusLoading, kStatusVideoLost, kStatusPlaying}))
+      << "each once; the return plays again";
+  pPlayer->stop();
+}
+
 TEST_F(LivePlayer, RecordingContinuesInANewFileAfter300SecondsAtAKeyFrame) {
   KESTO_NEEDS(ControlTest::HaveProgram("ffprobe"), "ffprobe (package ffmpeg)");
   StartDevice();

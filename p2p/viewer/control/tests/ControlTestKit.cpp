@@ -1,5 +1,7 @@
 #include "ControlTestKit.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +34,21 @@ CTempFolder::CTempFolder() {
 CTempFolder::~CTempFolder() {
   std::error_code error;
   if (m_strPath != "/tmp") std::filesystem::remove_all(m_strPath, error);
+}
+
+bool RunOnPrivateTmpfs(const std::string& strFolder, std::size_t nBytes, const std::function<void()>& fnWork) {
+  bool bMounted = false;
+  std::thread worker([&] {
+    if (unshare(CLONE_NEWNS) != 0) return;
+    // Mounts made here stay in this namespace.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+    const std::string strOptions = "size=" + std::to_string(nBytes);
+    if (mount("tmpfs", strFolder.c_str(), "tmpfs", 0, strOptions.c_str()) != 0) return;
+    bMounted = true;
+    fnWork();
+  });
+  worker.join();
+  return bMounted;
 }
 
 std::string RunCommand(const std::string& strCommand, int* piExitCode) {

@@ -34,6 +34,11 @@ class CTempFolder {
   std::string m_strPath;
 };
 
+// Runs fnWork on a thread in a mount namespace of its own, with a tmpfs of nBytes mounted over the
+// folder: only that thread (and files it opens) sees the small disk, and the mount goes with the
+// thread. False when the namespace or the mount cannot be made (it needs root).
+bool RunOnPrivateTmpfs(const std::string& strFolder, std::size_t nBytes, const std::function<void()>& fnWork);
+
 // Runs a command line and gives its standard output; iExitCode receives the exit status.
 std::string RunCommand(const std::string& strCommand, int* piExitCode = nullptr);
 bool HaveProgram(const char* pszName);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -58,8 +59,8 @@ class Dispatch : public ControlTest::CCameraFixture {
     unsetenv("XDG_DATA_HOME");
     CCameraFixture::TearDown();
   }
-  void MakeWindow() {
-    m_pGrid = std::make_unique<CDlgVideoShow>(m_view);
+  void MakeWindow(ViewerClock clock = ViewerClock::system()) {
+    m_pGrid = std::make_unique<CDlgVideoShow>(m_view, std::move(clock));
     m_view.m_pGrid = m_pGrid.get();
     m_pGrid->applyLayout();
     m_pControl->setGrid(m_pGrid.get());
@@ -369,6 +370,89 @@ TEST_F(Dispatch, StopAllVideoOfThirtySixPlayingPanesDoesNotWaitOutTheThreadsPaus
   }
 }
 
+// A camera that goes away mid-stream: its device stops (a killed camera: its links close) or goes
+// silent (a stopped camera: the links stay and bring nothing). Without a click, the state callback
+// reports the pane as no longer playing and the pane says why; a camera that sends again plays
+// again and is reported so. The panes run on a clock of the test's own, moved while no frame comes.
+enum class eCameraGone { Stopped, Silent };
+struct CameraGoneCase {
+  const char* pszName;
+  eCameraGone eGone;
+};
+class CameraGone : public Dispatch, public ::testing::WithParamInterface<CameraGoneCase> {};
+
+TEST_P(CameraGone, TheStateCallbackAndThePaneReportTheLoss) {
+  const CameraGoneCase& c = GetParam();
+  StartDevice();
+  ControlTest::CManualClock clock;
+  MakeWindow(clock.Clock());
+  std::vector<StateNotification> vecStates;
+  m_pControl->setScriptStateCallback([&](const StateNotification& state) { vecStates.push_back(state); });
+  // The lost pane need not be the current one.
+  Call("SetCurWndIndex", {CVariant(int32_t(5))});
+  EXPECT_EQ(Call("StartVideo", VideoArguments(ControlTest::kDeviceId)), CVariant(int32_t(0)));
+  CPlayerWindow* pPane = m_pGrid->pane(0);
+  ASSERT_TRUE(WaitFor([&] {
+    m_view.m_queue.Run();
+    return pPane->isPlaying() && Device().State().qwFramesSent.load() > 0;
+  }));
+  EXPECT_TRUE(vecStates.empty()) << "a pane that starts playing is not a change to report";
+  if (c.eGone == eCameraGone::Stopped)
+    Device().Stop();
+  else
+    Device().Faults().bSilentPreview = true;
+  ASSERT_TRUE(WaitFor([&] {
+    clock.llTickMs += 1000;
+    m_view.m_queue.Run();
+    return !vecStates.empty();
+  })) << "the loss reaches the state callback";
+  ASSERT_EQ(vecStates.size(), 1u);
+  EXPECT_EQ(vecStates[0], (StateNotification{0, 0, 0, 1, ControlTest::kDeviceId, 1}));
+  EXPECT_FALSE(pPane->isPlaying());
+  EXPECT_TRUE(pPane->isStatusVisible());
+  EXPECT_EQ(pPane->statusText(), "Receive video data failed") << "not a small \"Loading......\"";
+  EXPECT_EQ(Call("GetDeviceState", {CVariant(int32_t(1)), CVariant(ControlTest::kDeviceId), CVariant(int32_t(1))}),
+            CVariant(int32_t(0)));
+  EXPECT_EQ(pPane->ptz(), nullptr);
+  if (c.eGone != eCameraGone::Silent) return;
+  Device().Faults().bSilentPreview = false;
+  ASSERT_TRUE(WaitFor([&] {
+    m_view.m_queue.Run();
+    return vecStates.size() == 2;
+  })) << "the camera's return reaches the state callback";
+  EXPECT_EQ(vecStates[1], (StateNotification{1, 0, 0, 1, ControlTest::kDeviceId, 1}));
+  EXPECT_FALSE(pPane->isStatusVisible());
+  EXPECT_TRUE(WaitFor([&] { return pPane->ptz() != nullptr; })) << "playing again makes the PTZ controller";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, CameraGone,
+                         ::testing::Values(CameraGoneCase{"Stopped", eCameraGone::Stopped},
+                                           CameraGoneCase{"Silent", eCameraGone::Silent}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+// Talk-back on a PC without a sound input (ALSA given a configuration with no device): the camera
+// said yes before the SDK found no input; it is told to stop again and leaves talk mode, and
+// StartInterPhone says that talk-back did not start.
+TEST_F(Dispatch, TalkWithoutSoundInputLeavesTheCameraOutOfTalkMode) {
+  const std::string strAlsa = m_folder.Path() + "/no-sound-devices.conf";
+  std::ofstream(strAlsa) << "\n";
+  setenv("ALSA_CONFIG_PATH", strAlsa.c_str(), 1);
+  StartDevice();
+  MakeWindow();
+  EXPECT_EQ(Call("StartVideo", VideoArguments(ControlTest::kDeviceId)), CVariant(int32_t(0)));
+  CPlayerWindow* pPane = m_pGrid->pane(0);
+  ASSERT_TRUE(WaitFor([&] {
+    m_view.m_queue.Run();
+    return pPane->isPlaying();
+  }));
+  EXPECT_EQ(Call("StartInterPhone"), CVariant(int32_t(-1)));
+  EXPECT_TRUE(WaitFor([&] { return Device().State().TalkActions().size() == 2; }));
+  EXPECT_EQ(Device().State().TalkActions(), (std::vector<uint8_t>{1, 2}));
+  EXPECT_FALSE(Device().State().IsTalking()) << "the camera left talk mode";
+  EXPECT_FALSE(pPane->player()->isTalking());
+  unsetenv("ALSA_CONFIG_PATH");
+}
+
 TEST_F(Dispatch, LongTextsAreRefusedNeverCut) {
   StartDevice();
   MakeWindow();
@@ -406,6 +490,57 @@ TEST_F(Dispatch, SearchAndDownloadThroughTheMethods) {
   EXPECT_EQ(std::filesystem::file_size(strDownloads + "/d.dat"), 50'000u);
   EXPECT_EQ(Call("CloseSearch", {CVariant(""), CVariant(int32_t(0))}), CVariant(int32_t(0)));
   EXPECT_EQ(Call("StopDownloadRecFile"), CVariant(int32_t(-1))) << "after CloseSearch";
+}
+
+// A download into a disk that fills up (64 KiB of tmpfs for a 1 MB record): the write that fails
+// ends the download with its error, which GetDownloadPercent reports as -153 and never as 100,
+// also after the record end and the link's end; the cut file is not left as the record.
+TEST_F(Dispatch, ADownloadIntoAFullDiskEndsWithItsErrorNeverAsDone) {
+  StartDevice();
+  Device().State().SetRecordings({P2PSim::CP2PSimState::MakeRecording("/rec/big.dat", 1, 1'000'000)});
+  const std::string strSmall = m_folder.Path() + "/small";
+  std::filesystem::create_directories(strSmall);
+  const bool bMounted = ControlTest::RunOnPrivateTmpfs(strSmall, 64 * 1024, [&] {
+    EXPECT_EQ(Call("OpenSearch", {CVariant(ControlTest::kDeviceId), CVariant(int32_t(1)), CVariant("admin"),
+                                  CVariant("admin"), CVariant("127.0.0.1"), CVariant(int32_t(1)), CVariant("")}),
+              CVariant(int32_t(0)));
+    EXPECT_EQ(Call("SearchRecFile", {CVariant("2026-12-01 00:00:00"), CVariant("2026-12-02 00:00:00"), CVariant(int32_t(0xFF))}),
+              CVariant(int32_t(0)));
+    ASSERT_TRUE(WaitFor([&] { return Call("GetRecFileList").GetText().rfind("{\"ret\":1,", 0) == 0; }));
+    m_pControl->setFolderPicker([&]() -> std::optional<std::string> { return strSmall; });
+    Call("SetDownloadPath");
+    const int iLinksBefore = Device().ConnectionCount(2);
+    ASSERT_EQ(Call("DownloadRecFile", {CVariant("/rec/big.dat")}), CVariant(int32_t(1)));
+    std::vector<float> vecSeen;
+    ASSERT_TRUE(WaitFor([&] {
+      vecSeen.push_back(Call("GetDownloadPercent").GetFloat());
+      return vecSeen.back() < 0.0f || vecSeen.back() >= 100.0f;
+    }));
+    EXPECT_EQ(vecSeen.back(), -153.0f) << "the full disk ends the download with the error";
+    // The transfer ends (the control stops it); what the link's end and any late data bring
+    // changes nothing.
+    EXPECT_TRUE(WaitFor([&] {
+      vecSeen.push_back(Call("GetDownloadPercent").GetFloat());
+      return Device().ConnectionCount(2) == iLinksBefore;
+    }));
+    EXPECT_EQ(Call("GetDownloadPercent"), CVariant(-153.0f));
+    EXPECT_EQ(std::count_if(vecSeen.begin(), vecSeen.end(), [](float f) { return f >= 100.0f; }), 0)
+        << "never shown as finished";
+    EXPECT_FALSE(std::filesystem::exists(strSmall + "/big.dat")) << "no cut file under the record's name";
+    // Once space is there again the next download runs whole.
+    Device().State().SetRecordings({P2PSim::CP2PSimState::MakeRecording("/rec/small.dat", 1, 20'000)});
+    EXPECT_EQ(Call("SearchRecFile", {CVariant("2026-12-01 00:00:00"), CVariant("2026-12-02 00:00:00"), CVariant(int32_t(0xFF))}),
+              CVariant(int32_t(0)));
+    ASSERT_TRUE(WaitFor([&] { return Call("GetRecFileList").GetText().find("small.dat") != std::string::npos; }));
+    EXPECT_EQ(Call("DownloadRecFile", {CVariant("/rec/small.dat")}), CVariant(int32_t(1)));
+    EXPECT_TRUE(WaitFor([&] { return Call("GetDownloadPercent") == CVariant(100.0f); }));
+    EXPECT_EQ(std::filesystem::file_size(strSmall + "/small.dat"), 20'000u);
+  });
+  if (!bMounted) {
+    const char* pszCi = std::getenv("CI");
+    if (pszCi != nullptr && std::string(pszCi) == "true") FAIL() << "tmpfs cannot be mounted: " << std::strerror(errno);
+    GTEST_SKIP() << "tmpfs cannot be mounted here (needs root): " << std::strerror(errno);
+  }
 }
 
 TEST_F(Dispatch, FoldersComeFromConfigDatAndThePickerWritesThem) {

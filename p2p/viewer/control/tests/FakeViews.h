@@ -89,8 +89,8 @@ class CFakeGridView : public LumiraView::IGridView {
   void repaintFrames() override { ++m_iFrameRepaints; }
   void postStateNotify(int32_t iIndex) override {
     m_vecNotified.push_back(iIndex);
-    m_queue.Post([this] {
-      if (m_pGrid != nullptr) m_pGrid->onStateNotify();
+    m_queue.Post([this, iIndex] {
+      if (m_pGrid != nullptr) m_pGrid->onStateNotify(iIndex);
     });
   }
   void setFullScreen(bool bOn) override { m_bFullScreen = bOn; }

@@ -41,8 +41,8 @@ void CVideoGridWidget::placePane(IPaneView& pane, const PaneRect& rect) {
   widget.show();
 }
 
-void CVideoGridWidget::postStateNotify(int32_t) {
-  QMetaObject::invokeMethod(this, [this] { m_pGrid->onStateNotify(); }, Qt::QueuedConnection);
+void CVideoGridWidget::postStateNotify(int32_t iIndex) {
+  QMetaObject::invokeMethod(this, [this, iIndex] { m_pGrid->onStateNotify(iIndex); }, Qt::QueuedConnection);
 }
 
 void CVideoGridWidget::setFullScreen(bool bOn) {

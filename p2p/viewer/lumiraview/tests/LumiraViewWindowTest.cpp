@@ -3,7 +3,7 @@
 // on a pane delivers the state; the grid's frames follow the layout; and registration marks the
 // control with both component categories and removes the marks again. The pane's skinned
 // buttons and its notice link: frames by state, the record button's indicator timer, the
-// snapshot notice opening its folder.
+// snapshot notice opening its folder; a camera that stops is reported lost in its pane and state.
 
 #include <gtest/gtest.h>
 
@@ -141,6 +141,44 @@ TEST_F(LumiraViewWindow, AClickOnAPlayingPaneDeliversItsState) {
   QApplication::sendEvent(pPane, &release);
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !vecStates.empty(); }));
   EXPECT_EQ(vecStates[0], (StateNotification{1, 0, 0, 1, ControlTest::kDeviceId, 1}));
+  control.setGrid(nullptr);
+  delete pGridWidget;
+}
+
+// A camera that stops mid-stream, on the program's own clock: the pane's text says the video is
+// lost over a cleared picture and the state callback reports the pane as not playing, without a
+// click. With
+// LUMIRAVIEW_SCREENSHOT_DIR set, the window is saved there as lost-camera.png.
+TEST_F(LumiraViewWindow, ACameraThatStopsIsReportedLostInThePaneAndTheState) {
+  StartDevice();
+  class CTestControl : public CLumiraViewCtrl {
+   public:
+    const Component::tagClassInfo& ClassInfo() const override { return *m_pInfo; }
+    const Component::tagClassInfo* m_pInfo = nullptr;
+  };
+  CTestControl control;
+  QWidget host;
+  host.resize(400, 300);
+  auto* pGridWidget = new CVideoGridWidget(&host);
+  pGridWidget->setGeometry(host.rect());
+  control.setGrid(&pGridWidget->grid());
+  host.show();
+  std::vector<StateNotification> vecStates;
+  control.setScriptStateCallback([&](const StateNotification& state) { vecStates.push_back(state); });
+  ASSERT_EQ(control.StartVideo(ControlTest::kDeviceId, 1, "admin", "admin", "127.0.0.1", 1, "cam", ""), 0);
+  CPlayerWindow* pModel = pGridWidget->grid().pane(0);
+  QWidget* pPane = pGridWidget->findChild<QWidget*>("Pane0");
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pModel->isPlaying() && LitShare(*pPane) > 0.3; }));
+  Device().Stop();
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !vecStates.empty(); })) << "the loss reaches the state callback";
+  EXPECT_EQ(vecStates[0], (StateNotification{0, 0, 0, 1, ControlTest::kDeviceId, 1}));
+  auto* pStatus = pPane->findChild<QLabel*>("StatusText");
+  ASSERT_NE(pStatus, nullptr);
+  EXPECT_EQ(pStatus->text(), "Receive video data failed");
+  EXPECT_TRUE(pStatus->isVisible());
+  EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return LitShare(*pPane) < 0.1; })) << "no frozen picture under the text";
+  if (const char* pszFolder = std::getenv("LUMIRAVIEW_SCREENSHOT_DIR"))
+    host.grab().save(QString::fromStdString(std::string(pszFolder) + "/lost-camera.png"));
   control.setGrid(nullptr);
   delete pGridWidget;
 }

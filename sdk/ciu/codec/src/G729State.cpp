@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "MediaCodecData.h"
+
 namespace {
 
-// The LSP vector the decoder starts from: the cosines of the reset frequencies.
-constexpr float kResetLsp[kG729Order] = {0.9595f,  0.8413f,  0.6549f,  0.4154f,  0.1423f,
-                                         -0.1423f, -0.4154f, -0.6549f, -0.8413f, -0.9595f};
 constexpr float kResetEnergy = -14.0f;
 constexpr float kResetSharpness = 0.2f;
 constexpr int32_t kResetLag = 60;
@@ -47,7 +46,7 @@ G729DecoderState* G729StateCreate() {
   pState->pfResidual = pState->afResidual + kG729PitchMax;
 
   // The LSP vector and the past energies.
-  std::memcpy(pState->afPreviousLsp, kResetLsp, sizeof kResetLsp);
+  CopyG729ResetLsp(pState->afPreviousLsp);
   for (float& fEnergy : pState->afPastEnergies) fEnergy = kResetEnergy;
   return pState;
 }

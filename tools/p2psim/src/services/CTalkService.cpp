@@ -1,5 +1,6 @@
-// Talk-back: the talk reply names the codec of the settings; the audio data records that come
-// during talk-back are kept in order as the device's capture.
+// Talk-back: the talk reply names the codec of the settings; the device keeps the actions it was
+// asked for and whether it is in talk mode; the audio data records that come during talk-back are
+// kept in order as the device's capture.
 
 #include "P2PSimServiceList.h"
 #include "VexoTLVRecords.h"
@@ -17,6 +18,8 @@ class CTalkService : public IP2PSimService {
                                  const std::vector<VexoRawRecord>&) {
       _TLV_V_TalkRequest request{};
       if (!VexoDecodeValue(record, request)) return;
+      // Every talk request is answered yes: action 1 puts the device in talk mode, 2 ends it.
+      connection.Device().State().AddTalkAction(request.action);
       VexoTLVTalkRSP reply;
       reply.m_payload.result = 1;
       reply.m_payload.audioCodec = connection.Device().Settings().wTalkCodec;
