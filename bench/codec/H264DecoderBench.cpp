@@ -1,10 +1,10 @@
 // Whole-stream decoding speed of the type-1 decoder beside libavcodec's H.264 decoder, on the same
 // 1,500-picture libx264 baseline streams (704x576 and 352x288) held in memory: frames per second
 // of each (per second of the decoding thread's processor time), ours at the SSE2 level and at
-// level 0, and ours as a share of libavcodec's. libavcodec
-// runs in-process with one thread and gets one access unit (its NAL units with their start codes)
-// per packet; ours gets the NAL units as its entry takes them, header fields apart and emulation
-// prevention bytes removed beforehand. `ffmpeg -threads 1 -i S -f null -` on the same file is
+// level 0, and ours as a share of libavcodec's measured in alternating pairs in the same run.
+// Both get the same Annex B access units (NAL units with their start codes): libavcodec one per
+// packet, in-process with one thread; ours through the byte-stream feeder, whose unit splitting
+// and emulation prevention removal are inside its time as libavcodec's are inside its own. `ffmpeg -threads 1 -i S -f null -` on the same file is
 // timed as a cross-check of libavcodec's figure (it includes starting the program and reading the
 // file).
 //
@@ -98,12 +98,6 @@ const tagStream& Stream(const char* pszName) {
   return stream;
 }
 
-// libavcodec's frames per second on each stream, for the ratio of ours.
-std::map<std::string, double>& FfmpegFps() {
-  static std::map<std::string, double> fps;
-  return fps;
-}
-
 // The decoding thread's processor time: on a machine that other work shares, a preempted thread
 // does not count the time it waits.
 struct Clock {
@@ -135,61 +129,73 @@ struct tagPacketDeleter {
   void operator()(AVPacket* pPacket) const { av_packet_free(&pPacket); }
 };
 
-void BM_H264Libavcodec(benchmark::State& state, const char* pszName) {
-  const tagStream& stream = Stream(pszName);
-  if (!stream.failure.empty()) {
-    state.SkipWithError(stream.failure.c_str());
-    return;
-  }
+// One whole-stream decode with libavcodec, one thread, a new decoder; the thread's time, or
+// zero with the reason in failure.
+Clock::duration DecodeWithLibavcodec(const tagStream& stream, std::string& failure) {
   const AVCodec* pCodec = avcodec_find_decoder(AV_CODEC_ID_H264);
   std::unique_ptr<AVFrame, tagFrameDeleter> frame(av_frame_alloc());
   std::unique_ptr<AVPacket, tagPacketDeleter> packet(av_packet_alloc());
   if (pCodec == nullptr || frame == nullptr || packet == nullptr) {
-    state.SkipWithError("no libavcodec H.264 decoder");
-    return;
+    failure = "no libavcodec H.264 decoder";
+    return {};
   }
-  Clock::duration elapsed{};
-  int64_t pictures = 0;
-  for (auto _ : state) {
-    // A new decoder per run, as ours starts from its stream's first parameter sets.
-    std::unique_ptr<AVCodecContext, tagCodecContextDeleter> context(avcodec_alloc_context3(pCodec));
-    context->thread_count = 1;
-    if (avcodec_open2(context.get(), pCodec, nullptr) < 0) {
-      state.SkipWithError("avcodec_open2 failed");
-      return;
+  // A new decoder per run, as ours starts from its stream's first parameter sets.
+  std::unique_ptr<AVCodecContext, tagCodecContextDeleter> context(avcodec_alloc_context3(pCodec));
+  context->thread_count = 1;
+  if (avcodec_open2(context.get(), pCodec, nullptr) < 0) {
+    failure = "avcodec_open2 failed";
+    return {};
+  }
+  const Clock::time_point started = Clock::now();
+  int64_t decoded = 0;
+  auto receive = [&] {
+    while (avcodec_receive_frame(context.get(), frame.get()) == 0) {
+      ++decoded;
+      av_frame_unref(frame.get());
     }
-    const Clock::time_point started = Clock::now();
-    int64_t decoded = 0;
-    auto receive = [&] {
-      while (avcodec_receive_frame(context.get(), frame.get()) == 0) {
-        ++decoded;
-        av_frame_unref(frame.get());
-      }
-    };
-    for (const std::vector<uint8_t>& accessUnit : stream.accessUnits) {
-      packet->data = const_cast<uint8_t*>(accessUnit.data());
-      packet->size = static_cast<int>(accessUnit.size());
-      avcodec_send_packet(context.get(), packet.get());
-      receive();
-    }
-    avcodec_send_packet(context.get(), nullptr);
+  };
+  for (const std::vector<uint8_t>& accessUnit : stream.accessUnits) {
+    packet->data = const_cast<uint8_t*>(accessUnit.data());
+    packet->size = static_cast<int>(accessUnit.size());
+    avcodec_send_packet(context.get(), packet.get());
     receive();
-    elapsed += Clock::now() - started;
-    pictures += decoded;
-    if (decoded != kPictures) {
-      state.SkipWithError("libavcodec did not give every picture");
-      return;
-    }
   }
-  ReportFps(state, elapsed, pictures);
-  FfmpegFps()[pszName] = state.counters["fps"];
+  avcodec_send_packet(context.get(), nullptr);
+  receive();
+  const Clock::duration elapsed = Clock::now() - started;
+  if (decoded != kPictures) {
+    failure = "libavcodec did not give every picture";
+  }
+  return elapsed;
 }
 
 struct tagDecoderDeleter {
   void operator()(H264Decoder* pDecoder) const { H264DecoderFree(pDecoder); }
 };
 
-void BM_H264Ours(benchmark::State& state, const char* pszName, int32_t level) {
+// One whole-stream decode with ours at the level: the same Annex B access units as libavcodec
+// gets, split into units and their emulation prevention bytes removed inside the timed part.
+Clock::duration DecodeWithOurs(const tagStream& stream, int32_t level, std::string& failure) {
+  CpuLevelTesting::ForceLevel(level);
+  std::unique_ptr<H264Decoder, tagDecoderDeleter> decoder(H264DecoderCreate(704, 576));
+  CpuLevelTesting::ClearForcedLevel();
+  if (decoder == nullptr) {
+    failure = "H264DecoderCreate failed";
+    return {};
+  }
+  const Clock::time_point started = Clock::now();
+  int64_t decoded = 0;
+  for (const std::vector<uint8_t>& accessUnit : stream.accessUnits) {
+    decoded += H264Stream::DecodeAnnexB(decoder.get(), accessUnit.data(), accessUnit.size());
+  }
+  const Clock::duration elapsed = Clock::now() - started;
+  if (decoded != kPictures) {
+    failure = "our decoder did not give every picture";
+  }
+  return elapsed;
+}
+
+void BM_H264Libavcodec(benchmark::State& state, const char* pszName) {
   const tagStream& stream = Stream(pszName);
   if (!stream.failure.empty()) {
     state.SkipWithError(stream.failure.c_str());
@@ -198,30 +204,50 @@ void BM_H264Ours(benchmark::State& state, const char* pszName, int32_t level) {
   Clock::duration elapsed{};
   int64_t pictures = 0;
   for (auto _ : state) {
-    CpuLevelTesting::ForceLevel(level);
-    std::unique_ptr<H264Decoder, tagDecoderDeleter> decoder(H264DecoderCreate(704, 576));
-    CpuLevelTesting::ClearForcedLevel();
-    if (decoder == nullptr) {
-      state.SkipWithError("H264DecoderCreate failed");
+    std::string failure;
+    elapsed += DecodeWithLibavcodec(stream, failure);
+    if (!failure.empty()) {
+      state.SkipWithError(failure.c_str());
       return;
     }
-    const Clock::time_point started = Clock::now();
-    int64_t decoded = 0;
-    for (const H264Stream::tagNalUnit& unit : stream.units) {
-      decoded += H264Stream::DecodeUnit(decoder.get(), unit) == kH264DecodedPicture ? 1 : 0;
-    }
-    elapsed += Clock::now() - started;
-    pictures += decoded;
-    if (decoded != kPictures) {
-      state.SkipWithError("our decoder did not give every picture");
-      return;
-    }
+    pictures += kPictures;
   }
   ReportFps(state, elapsed, pictures);
-  auto found = FfmpegFps().find(pszName);
-  if (found != FfmpegFps().end() && found->second > 0) {
-    state.counters["ratio"] = state.counters["fps"] / found->second;
+}
+
+// Ours beside libavcodec in alternating pairs on the same thread (libavcodec first in even
+// iterations, ours first in odd ones), so that both meet the same machine: "fps" is ours,
+// "fps_libavcodec" libavcodec's over the same iterations, "ratio" ours as a share of it.
+void BM_H264Ours(benchmark::State& state, const char* pszName, int32_t level) {
+  const tagStream& stream = Stream(pszName);
+  if (!stream.failure.empty()) {
+    state.SkipWithError(stream.failure.c_str());
+    return;
   }
+  Clock::duration ours{};
+  Clock::duration theirs{};
+  int64_t pictures = 0;
+  int64_t iteration = 0;
+  for (auto _ : state) {
+    std::string failure;
+    if (iteration++ % 2 == 0) {
+      theirs += DecodeWithLibavcodec(stream, failure);
+      ours += DecodeWithOurs(stream, level, failure);
+    } else {
+      ours += DecodeWithOurs(stream, level, failure);
+      theirs += DecodeWithLibavcodec(stream, failure);
+    }
+    if (!failure.empty()) {
+      state.SkipWithError(failure.c_str());
+      return;
+    }
+    pictures += kPictures;
+  }
+  ReportFps(state, ours, pictures);
+  const double oursSeconds = std::chrono::duration<double>(ours).count();
+  const double theirSeconds = std::chrono::duration<double>(theirs).count();
+  state.counters["fps_libavcodec"] = theirSeconds > 0 ? static_cast<double>(pictures) / theirSeconds : 0;
+  state.counters["ratio"] = oursSeconds > 0 ? theirSeconds / oursSeconds : 0;
 }
 
 // The ffmpeg program on the stream's file, one thread, decoding to nothing.
@@ -249,7 +275,6 @@ void BM_H264FfmpegProgram(benchmark::State& state, const char* pszName) {
   ReportFps(state, elapsed, pictures);
 }
 
-// libavcodec first on each stream, so that our figures can give their ratio.
 const int kRegistered = [] {
   for (const char* pszName : kStreams) {
     const std::string name = pszName;

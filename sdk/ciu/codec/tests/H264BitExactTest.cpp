@@ -292,6 +292,39 @@ TEST_F(H264StreamArrivalTest, EveryDecodedPictureHasItsBorders) {
   }
 }
 
+TEST_F(H264StreamArrivalTest, AnnexBBytesFedAUnitAtATimeDecodeExactly) {
+  // The byte-stream entry the benchmark times writes each unit's RBSP straight into the
+  // instance; it must give FFmpeg's pictures as the unit-by-unit feeder does. Each call gets one
+  // unit with its start code (three or four bytes) and any trailing zero bytes.
+  KESTO_NEEDS(H264Test::HaveLibx264(), "ffmpeg with libx264 (package ffmpeg)");
+  ASSERT_TRUE(Streams({"d1-qp26"}));
+  const std::vector<uint8_t> bytes =
+      H264Test::ReadFile(std::string(KESTO_H264_STREAM_FOLDER) + "/d1-qp26.264");
+  const H264Test::tagReference reference = H264Test::ReadReference("d1-qp26");
+  ASSERT_FALSE(reference.md5s.empty());
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i + 3 <= bytes.size(); ++i) {
+    if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1) {
+      starts.push_back(i);
+      i += 2;
+    }
+  }
+  starts.push_back(bytes.size());
+  for (int32_t level : kLevels) {
+    SCOPED_TRACE(LevelName(level));
+    DecoderPointer decoder = CreateAtLevel(level);
+    ASSERT_NE(decoder, nullptr);
+    std::vector<std::string> md5s;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+      const int pictures =
+          H264Stream::DecodeAnnexB(decoder.get(), bytes.data() + starts[k], starts[k + 1] - starts[k]);
+      ASSERT_LE(pictures, 1);
+      if (pictures == 1) md5s.push_back(H264Test::PictureMd5(*decoder));
+    }
+    EXPECT_EQ(md5s, reference.md5s);
+  }
+}
+
 TEST_F(H264StreamArrivalTest, StreamsOfTwoSizesInARowDecodeExactly) {
   KESTO_NEEDS(H264Test::HaveLibx264(), "ffmpeg with libx264 (package ffmpeg)");
   ASSERT_TRUE(Streams({"cif-crf", "qcif-qp26"}));

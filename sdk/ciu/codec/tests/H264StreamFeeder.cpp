@@ -66,6 +66,61 @@ int32_t DecodeUnit(H264Decoder* pDecoder, const tagNalUnit& unit) {
   return H264DecoderDecodeNal(pDecoder);
 }
 
+namespace {
+
+// Writes the RBSP of the unit bytes [pBegin, pEnd) after the header byte into the instance's
+// input buffer and decodes it.
+int32_t DecodeUnitBytes(H264Decoder* pDecoder, const uint8_t* pBegin, const uint8_t* pEnd) {
+  pDecoder->nalRefIdc = (pBegin[0] >> 5) & 3;
+  pDecoder->nalUnitType = pBegin[0] & 0x1F;
+  uint8_t* pOut = pDecoder->inputBuffer;
+  uint8_t* const pOutEnd = pOut + kH264MaxPayloadBytes;
+  int zeros = 0;
+  for (const uint8_t* p = pBegin + 1; p < pEnd && pOut < pOutEnd; ++p) {
+    if (zeros >= 2 && *p == 3) {
+      zeros = 0;
+      continue;
+    }
+    zeros = *p == 0 ? zeros + 1 : 0;
+    *pOut++ = *p;
+  }
+  pDecoder->inputLength = static_cast<int32_t>(pOut - pDecoder->inputBuffer);
+  return H264DecoderDecodeNal(pDecoder);
+}
+
+}  // namespace
+
+int DecodeAnnexB(H264Decoder* pDecoder, const uint8_t* pData, std::size_t size) {
+  int pictures = 0;
+  auto decode = [&](std::size_t begin, std::size_t end) {
+    while (end > begin && pData[end - 1] == 0) {
+      --end;
+    }
+    if (end > begin &&
+        DecodeUnitBytes(pDecoder, pData + begin, pData + end) == kH264DecodedPicture) {
+      ++pictures;
+    }
+  };
+  std::size_t unitBegin = size;  // none yet
+  for (std::size_t i = 0; i + 3 <= size;) {
+    if (pData[i + 2] > 1) {
+      i += 3;  // no start code can begin at i, i + 1 or i + 2
+    } else if (pData[i] == 0 && pData[i + 1] == 0 && pData[i + 2] == 1) {
+      if (unitBegin < size) {
+        decode(unitBegin, i);
+      }
+      i += 3;
+      unitBegin = i;
+    } else {
+      ++i;
+    }
+  }
+  if (unitBegin < size) {
+    decode(unitBegin, size);
+  }
+  return pictures;
+}
+
 std::vector<int32_t> DecodeStream(H264Decoder* pDecoder, const uint8_t* pData, std::size_t size) {
   std::vector<int32_t> results;
   for (const tagNalUnit& unit : SplitAnnexB(pData, size)) {

@@ -30,6 +30,11 @@ std::vector<uint8_t> RemoveEmulationPrevention(const uint8_t* pData, std::size_t
 // capacity) and decodes it; returns the decoder's result.
 int32_t DecodeUnit(H264Decoder* pDecoder, const tagNalUnit& unit);
 
+// Decodes the units of one Annex B access unit (or any run of units) as a caller of the decoder
+// does: each unit's RBSP goes straight into the instance's input buffer (cut to its capacity).
+// Returns the number of units that gave a picture.
+int DecodeAnnexB(H264Decoder* pDecoder, const uint8_t* pData, std::size_t size);
+
 // Decodes every unit of the stream; returns the results in order.
 std::vector<int32_t> DecodeStream(H264Decoder* pDecoder, const uint8_t* pData, std::size_t size);
 
