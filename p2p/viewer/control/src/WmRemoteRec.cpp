@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "QxLogger.h"
 #include "RecordSearchTexts.h"
 #include "WmPhoneManageService.h"
 
@@ -221,8 +221,8 @@ int WmRemoteRec::onEvent(IVexoDevice*, int iEvent, void* pData, int iConnKind) {
 }
 
 void WmRemoteRec::failDownload(int iError) {
-  std::fprintf(stderr, "download: writing \"%s\" failed (%s), download stopped\n", m_strTargetPath.c_str(),
-               std::strerror(iError));
+  Technic::writeErrorLog("download", "writing \"" + m_strTargetPath + "\" failed (" +
+                                          std::strerror(iError) + "), download stopped");
   closeFile();
   // A cut file would look like the whole record in the download folder.
   ::unlink(m_strTargetPath.c_str());
