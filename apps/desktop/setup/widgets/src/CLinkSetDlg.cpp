@@ -209,7 +209,8 @@ CAddLinkConfigDlg::CAddLinkConfigDlg(const SetupServices& services, CLinkSetDlg&
   m_pFrame->setGeometry(20, nTop + 52, 500, 375);
   m_pFrame->setStyleSheet("background: black;");
   m_pFrame->setAttribute(Qt::WA_NativeWindow);
-  m_pArea = new CMoveAreaDlg(m_step.Area(), this);
+  // The grid lies over the preview inside the frame, so that the picture shows through it.
+  m_pArea = new CMoveAreaDlg(m_step.Area(), m_pFrame);
   m_pArea->hide();
 
   connect(SkinButton(this, services, 1073, "IDS_PREV", {260, nTop + 440, 72, 23}),
@@ -256,10 +257,7 @@ void CAddLinkConfigDlg::StopPreview() {
   m_pArea->hide();
 }
 
-void CAddLinkConfigDlg::PlaceArea() {
-  const QRect frame(m_pFrame->mapToGlobal(QPoint(0, 0)), m_pFrame->size());
-  m_pArea->setGeometry(frame);
-}
+void CAddLinkConfigDlg::PlaceArea() { m_pArea->setGeometry(m_pFrame->rect()); }
 
 void CAddLinkConfigDlg::moveEvent(QMoveEvent* pEvent) {
   CTitleDlg::moveEvent(pEvent);
