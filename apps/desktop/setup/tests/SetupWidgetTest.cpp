@@ -404,6 +404,8 @@ TEST_F(SetupWidgetTest, LinkageEditorStepsSaveTheRowAndSendTheArea) {
   ASSERT_EQ(1, page.List()->topLevelItemCount());
   EXPECT_EQ("Cam 0", page.List()->topLevelItem(0)->text(1).toStdString());
   EXPECT_EQ("45", page.List()->topLevelItem(0)->text(2).toStdString());
+  // Its state in the plans' words.
+  EXPECT_EQ("text:IDS_ENABLE", page.List()->topLevelItem(0)->text(3).toStdString());
   std::vector<Orvane::MotionLinkage> vecRows;
   ASSERT_TRUE(Orvane::CMotionLinkageFile::Load(m_folder.Sub("config/MotionRecordInfo.xml"), vecRows));
   ASSERT_EQ(1u, vecRows.size());

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTest>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +241,29 @@ TEST_F(ProgramAccountTest, TheUserCheckIsWorkedByTheKeyboard) {
     QCoreApplication::processEvents();
     EXPECT_EQ(!stCase.bUnlocks, m_state.bUiLocked.load()) << stCase.pszWhat;
   }
+}
+
+// The settings dialog's tabs and the plan editor's title in the shipped language file are
+// capitalised as the other tabs are, and the linkage list says "On" as the plan list does.
+TEST_F(ProgramAccountTest, TheSettingsTabsAndTheirListsSpeakAlike) {
+  m_state.bUiLocked = false;
+  std::vector<std::string> vecTabs;
+  WindowKitTest::VisitModals([this] { m_pSetup->SystemSettings(); },
+                             [&vecTabs](QWidget& window) {
+                               // The tab sheet's bar (the sheet itself has no meta object).
+                               for (QTabBar* pTabs : window.findChildren<QTabBar*>())
+                                 for (int i = 0; i < pTabs->count(); ++i)
+                                   vecTabs.push_back(pTabs->tabText(i).toStdString());
+                             });
+  ASSERT_EQ(4u, vecTabs.size());
+  for (const std::string& strTab : vecTabs) {
+    ASSERT_FALSE(strTab.empty());
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(strTab[0]))) << strTab;
+  }
+  const std::string strPlanTitle = Text("IDS_RECORD_PLAN");
+  ASSERT_FALSE(strPlanTitle.empty());
+  EXPECT_TRUE(std::isupper(static_cast<unsigned char>(strPlanTitle[0]))) << strPlanTitle;
+  EXPECT_EQ("On", Text("IDS_ENABLE"));
 }
 
 }  // namespace

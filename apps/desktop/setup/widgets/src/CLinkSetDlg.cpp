@@ -56,7 +56,8 @@ void CLinkSetDlg::Refill() {
     pItem->setCheckState(0, row.bChecked ? Qt::Checked : Qt::Unchecked);
     pItem->setText(1, QString::fromStdString(row.strName));
     pItem->setText(2, QString::fromStdString(row.strSeconds));
-    pItem->setText(3, m_services.Text(row.bEnabled ? "IDS_START_OVER" : "IDS_STOP"));
+    // The state in the words of the record plans' list.
+    pItem->setText(3, m_services.Text(row.bEnabled ? "IDS_ENABLE" : "IDS_DISABLE"));
   }
 }
 
