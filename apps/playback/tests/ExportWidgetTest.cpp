@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
+#include <cstdlib>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,8 @@ TEST_F(ExportWidgetTest, TheDialogSaysWhatEachTypeWrites) {
     EXPECT_EQ(pExport->TypeNote()->text().toStdString(), stCase.pszMp4);
     EXPECT_FALSE(pExport->TypeNote()->geometry().intersects(pExport->StartButton()->geometry()));
     EXPECT_FALSE(pExport->TypeNote()->geometry().intersects(pExport->Progress()->geometry()));
+    if (const char* pszFolder = std::getenv("OSTREL_SCREENSHOT_DIR"))
+      pExport->grab().save(QString::fromUtf8(pszFolder) + QString("/export-%1.png").arg(static_cast<int>(stCase.eButton)));
     pExport->close();
   }
 }

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -274,6 +275,8 @@ TEST_F(DeviceManageDlgTest, ACommandsTipStandsInTheDialogUntilTheNextCommand) {
   EXPECT_EQ(m_vecModal.size(), 0u);
   EXPECT_EQ(pStatus->text().toStdString(), "IDS_TIP_CHANNEL_NOT_SELECT");
   EXPECT_TRUE(pStatus->isVisible());
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+    m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/manager-tip.png");
   for (int i = 0; i < 3; ++i) m_pDialog->RefreshSlots();
   QCoreApplication::processEvents();
   EXPECT_EQ(pStatus->text().toStdString(), "IDS_TIP_CHANNEL_NOT_SELECT");
@@ -311,6 +314,8 @@ TEST_F(DeviceManageDlgTest, TheSearchSaysThatItSearchesAndWhatItFound) {
     }
     ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return pStatus->text().toStdString() == stCase.pszDone; }))
         << pStatus->text().toStdString();
+    if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+      m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/manager-" + stCase.pszDone + ".png");
   }
 }
 

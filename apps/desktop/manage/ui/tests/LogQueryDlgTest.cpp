@@ -163,6 +163,8 @@ TEST_F(LogQueryDlgTest, SaveReportsDoneOnlyAfterTheFileIsWritten) {
 // The row of the query's inputs: no caption runs under the control before it, each shows its
 // whole text, and the buttons stand after the row.
 TEST_F(LogQueryDlgTest, TheQueryRowsCaptionsAndControlsDoNotOverlap) {
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+    m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/log-query.png");
   const int32_t anRow[] = {1019, 1143, 1012, 1134, 1016, 1135, 1136, 1090};
   std::vector<QWidget*> vecRow;
   for (int32_t nId : anRow) {
