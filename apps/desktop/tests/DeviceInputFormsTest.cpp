@@ -142,7 +142,7 @@ TEST(AddNvrChannelsFormTest, ChannelsBelowTheCount) {
 
 namespace {
 
-const SlotRowTexts kTexts{"online", "offline", "rec on", "rec off", "Start", "Stop"};
+const SlotRowTexts kTexts{"online", "offline", "rec on", "rec off", "Start", "Stop", "refused"};
 
 ChannelRecord Slot(const std::string& strIp, int32_t nLink, const std::string& strState, int32_t nType) {
   ChannelRecord stSlot;
@@ -161,6 +161,7 @@ ChannelRecord Slot(const std::string& strIp, int32_t nLink, const std::string& s
 TEST(SlotListRulesTest, RefreshTexts) {
   EXPECT_EQ(SlotStateText(Slot("10.0.0.5", eLinkStreaming, kRecordOff, 0), "10.0.0.5", kTexts), "online");
   EXPECT_EQ(SlotStateText(Slot("10.0.0.5", eLinkConnecting, kRecordOff, 0), "10.0.0.5", kTexts), "offline");
+  EXPECT_EQ(SlotStateText(Slot("10.0.0.5", eLinkLoginRefused, kRecordOff, 0), "10.0.0.5", kTexts), "refused");
   EXPECT_EQ(SlotStateText(Slot("10.0.0.5", eLinkStreaming, kRecordOff, 0), "10.0.0.6", kTexts), "");
   EXPECT_EQ(SlotStateText(Slot("", eLinkNotConnected, kRecordOff, 0), "", kTexts), "");
   EXPECT_EQ(SlotRecordText(Slot("", 0, kRecordOff, 0), kTexts), "rec off");

@@ -178,7 +178,8 @@ TEST_F(DeviceManagerTest, DetectedListAgainstTheSlots) {
   m_collector.Append(stOnvif);
   m_collector.AppendP2P("VEXO-1", "p1");
   m_collector.AppendP2P("VEXO-2", "p2");
-  EXPECT_EQ(1u, m_view.Pump());
+  // One rebuild for the whole burst, and the search line's settling.
+  EXPECT_EQ(2u, m_view.Pump());
   EXPECT_EQ((std::vector<std::string>{" 192.168.1.70 00-1A-2B-3C-4D-07 5050 8",
                                       "Vexonet VEXO-2 VEXO-2 0 1"}),
             Rows());

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "CMonthCalendar.h"
 #include "CSplitModel.h"
 #include "CTimeBarModel.h"
@@ -239,6 +242,50 @@ TEST(TimeBarTest, ZoomStopsAtItsLimitsAndMinorTicksFollow) {
   EXPECT_DOUBLE_EQ(40.0, bar.PixelsPerHour());
   EXPECT_EQ(2, bar.MinorTicksPerHour());
   EXPECT_DOUBLE_EQ(0.0, bar.Offset());
+}
+
+// Each label stands at its tick: the hours at their hour ticks (not half an hour before), and
+// zoomed in, the whole minutes at their minor ticks; unzoomed there are no minute labels.
+TEST(TimeBarTest, LabelsStandAtTheirTicksAndZoomingInShowsMinutes) {
+  CTimeBarModel bar;
+  bar.SetGeometry(0, 0, 960, 120);
+  const struct {
+    int nWheelSteps;
+    bool bMinutes;
+  } aCases[] = {{0, false}, {5, false}, {30, true}, {60, true}};
+  int nDone = 0;
+  for (const auto& stCase : aCases) {
+    for (; nDone < stCase.nWheelSteps; ++nDone) bar.Wheel(120);
+    SCOPED_TRACE(stCase.nWheelSteps);
+    int nHours = 0;
+    int nMinutes = 0;
+    for (const CTimeBarModel::TickLabel& stLabel : bar.Labels()) {
+      EXPECT_GE(stLabel.nX, 0);
+      EXPECT_LE(stLabel.nX, 960);
+      if (stLabel.bHour) {
+        const int nHour = std::stoi(stLabel.strText);
+        // The hour's own tick: the one that ends the hour before.
+        if (nHour > 0) EXPECT_EQ(bar.HourPositions()[static_cast<std::size_t>(nHour - 1)], stLabel.nX) << nHour;
+        EXPECT_EQ(bar.XOf({nHour, 0, 0, 0}) + static_cast<int>(bar.Offset()), stLabel.nX) << nHour;
+        ++nHours;
+        continue;
+      }
+      ++nMinutes;
+      int nHour = 0;
+      int nMinute = 0;
+      ASSERT_EQ(2, std::sscanf(stLabel.strText.c_str(), "%d:%d", &nHour, &nMinute)) << stLabel.strText;
+      EXPECT_GT(nMinute, 0);
+      EXPECT_LT(nMinute, 60);
+      const std::vector<int>& vecMinor = bar.MinorPositions();
+      EXPECT_NE(vecMinor.end(), std::find(vecMinor.begin(), vecMinor.end(), stLabel.nX)) << stLabel.strText;
+      // The tick's time to the nearest minute: half a minute at most away.
+      EXPECT_NEAR(bar.XOf({nHour, nMinute, 0, 0}) + bar.Offset(), stLabel.nX, bar.PixelsPerHour() / 120 + 1.5)
+          << stLabel.strText;
+    }
+    if (stCase.nWheelSteps == 0) EXPECT_EQ(24, nHours);
+    EXPECT_GT(nHours, 0);
+    EXPECT_EQ(stCase.bMinutes, nMinutes > 0) << bar.PixelsPerHour() << " px an hour, " << bar.MinorTicksPerHour();
+  }
 }
 
 TEST(TimeBarTest, DragStaysInsideItsLimitsAndDoubleClickSeeks) {

@@ -585,3 +585,48 @@ TEST_F(ExportTest, AMinuteCutOutOfALongRecordingHoldsThatMinute) {
     }
   }
 }
+
+// A cut whose range crosses from one record file into the next: the first file's part runs from
+// the key frame at or before the start to that file's end, the next file's from its start to the
+// key frame at or after the end; together they hold the chosen range without a gap, and little
+// more.
+TEST_F(ExportTest, ACutAcrossAFileBoundaryHoldsTheChosenRange) {
+  ASSERT_FALSE(m_day.AddRecording(0, At(18, 0, 0), 180).empty());
+  ASSERT_FALSE(m_day.AddRecording(0, At(18, 3, 0), 180).empty());
+  const std::vector<ExportItem> vecItems = Plan(eExportMode::eCut, {18, 2, 0}, {18, 4, 0});
+  ASSERT_EQ(vecItems.size(), 2u);
+  EXPECT_TRUE(vecItems[0].m_bNeedsCut);
+  EXPECT_TRUE(vecItems[1].m_bNeedsCut);
+  CClipExporter exporter(m_keyFrames, m_avi, CNumberPool::CutPorts(), CNumberPool::AviIndexes());
+  const ExportOutcome outcome = RunExport(exporter, ExportJob{vecItems, m_out.Path(), "Gate", false, At(19, 0, 0)});
+  ASSERT_TRUE(outcome.m_vecFailed.empty());
+  ASSERT_EQ(outcome.m_vecOutputs.size(), 2u);
+  // The frames carry their wall time: ms after 18:00:00 from the 32-bit 90 kHz stamps.
+  const uint32_t dwBase90k = static_cast<uint32_t>(static_cast<uint64_t>(At(18, 0, 0)) * 90000u);
+  std::vector<std::pair<int64_t, int64_t>> vecSpans;  // first and last video frame of each output
+  for (const std::string& strOutput : outcome.m_vecOutputs) {
+    const std::string strOut = Bytes(strOutput);
+    int64_t qwFirst = -1, qwLast = -1;
+    for (const Frame& f : ReadFrames(strOut)) {
+      if (!MediaStreamFormat::IsVideoFrame(f.byType)) continue;
+      const int64_t qwMs = static_cast<int32_t>(f.dwTime90k - dwBase90k) / 90;
+      if (qwFirst < 0) {
+        EXPECT_EQ(f.byType, MediaStreamFormat::kFrameKey) << strOutput;
+        qwFirst = qwMs;
+      }
+      qwLast = qwMs;
+    }
+    ASSERT_GE(qwFirst, 0) << strOutput;
+    vecSpans.emplace_back(qwFirst, qwLast);
+    EXPECT_EQ(DecodeErrors(strOut, m_out.Path() + "/scratch.h264"), "") << strOutput;
+  }
+  constexpr int64_t kStartMs = 120000, kBoundaryMs = 180000, kEndMs = 240000, kFrameMs = 1000 / 25;
+  EXPECT_LE(vecSpans[0].first, kStartMs);
+  EXPECT_GT(vecSpans[0].first, kStartMs - 10000);
+  EXPECT_GE(vecSpans[0].second + kFrameMs, kBoundaryMs);
+  EXPECT_LT(vecSpans[0].second, kBoundaryMs);
+  EXPECT_GE(vecSpans[1].first, kBoundaryMs - kFrameMs);
+  EXPECT_LE(vecSpans[1].first - vecSpans[0].second, 3 * kFrameMs) << "no gap at the boundary";
+  EXPECT_GE(vecSpans[1].second + kFrameMs, kEndMs);
+  EXPECT_LT(vecSpans[1].second, kEndMs + 10000);
+}

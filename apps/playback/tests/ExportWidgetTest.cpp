@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
+#include <cstdlib>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,9 @@ const char* const kTexts[][2] = {
     {"IDS_TIP_DOWNLOAD_FILE_NOT_FIND", "Nichts gefunden"},
     {"IDS_TIP_DOWNLOAD_FILE_COMPLETE", "Fertig"},
     {"IDS_TIP_DOWNLOAD_FILE_FAILED", "Fehlgeschlagen:"},
+    {"IDS_EXPORT_TYPE_MP4_WHOLE", "Ganze Dateien"},
+    {"IDS_EXPORT_TYPE_MP4_CUT", "Geschnittene Dateien"},
+    {"IDS_EXPORT_TYPE_AVI", "AVI-Dateien"},
 };
 
 class ExportWidgetTest : public ::testing::Test {
@@ -130,6 +135,45 @@ TEST_F(ExportWidgetTest, ADownloadInTheBackgroundEndsWithTheMessageAndTheFiles) 
   pExport->OnStart();
   EXPECT_EQ(m_vecMessages, (std::vector<QString>{"Kein Ordner", "Nichts gefunden"}));
   EXPECT_FALSE(pExport->Exporter().Running());
+}
+
+// The device list's order stays in the device box: channel 11 comes after channel 2.
+TEST_F(ExportWidgetTest, TheDeviceBoxKeepsTheDeviceListsOrder) {
+  ASSERT_TRUE(PlatformTest::WriteFile(m_day.Root() + "/config/DeviceInfo.xml",
+                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DeviceInfo>"
+                                      "<Device channel=\"1\" name=\"One\" /><Device channel=\"2\" name=\"Two\" />"
+                                      "<Device channel=\"11\" name=\"Eleven\" /><Device channel=\"12\" name=\"Twelve\" />"
+                                      "</DeviceInfo>\r\n"));
+  CFileEditDlg* pExport = Open(CReplyStateDlg::kDownload);
+  ASSERT_NE(pExport, nullptr);
+  std::vector<std::string> vecShown;
+  for (int i = 0; i < pExport->Devices()->count(); ++i) vecShown.push_back(pExport->Devices()->itemText(i).toStdString());
+  EXPECT_EQ(vecShown, (std::vector<std::string>{"One", "Two", "Eleven", "Twelve"}));
+}
+
+// The dialog says what the chosen type writes: the suite's record files whole (download) or cut
+// at key frames (cut) for mp4, AVI files for avi.
+TEST_F(ExportWidgetTest, TheDialogSaysWhatEachTypeWrites) {
+  const struct {
+    CReplyStateDlg::eButton eButton;
+    const char* pszMp4;
+  } aCases[] = {{CReplyStateDlg::kDownload, "Ganze Dateien"}, {CReplyStateDlg::kCut, "Geschnittene Dateien"}};
+  for (const auto& stCase : aCases) {
+    CFileEditDlg* pExport = Open(stCase.eButton);
+    ASSERT_NE(pExport, nullptr);
+    pExport->show();
+    EXPECT_TRUE(pExport->TypeNote()->isVisible());
+    EXPECT_EQ(pExport->TypeNote()->text().toStdString(), stCase.pszMp4);
+    pExport->Format()->setCurrentIndex(1);
+    EXPECT_EQ(pExport->TypeNote()->text().toStdString(), "AVI-Dateien");
+    pExport->Format()->setCurrentIndex(0);
+    EXPECT_EQ(pExport->TypeNote()->text().toStdString(), stCase.pszMp4);
+    EXPECT_FALSE(pExport->TypeNote()->geometry().intersects(pExport->StartButton()->geometry()));
+    EXPECT_FALSE(pExport->TypeNote()->geometry().intersects(pExport->Progress()->geometry()));
+    if (const char* pszFolder = std::getenv("OSTREL_SCREENSHOT_DIR"))
+      pExport->grab().save(QString::fromUtf8(pszFolder) + QString("/export-%1.png").arg(static_cast<int>(stCase.eButton)));
+    pExport->close();
+  }
 }
 
 TEST_F(ExportWidgetTest, TextsComeFromTheLanguageTable) {

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -334,6 +337,71 @@ TEST_F(WidgetTest, EnterAndEscapeDoNotClose) {
     QApplication::sendEvent(m_pDialog.get(), &stPress);
     EXPECT_TRUE(m_pDialog->isVisible());
   }
+}
+
+// Space pauses and plays again wherever the focus is, the "All" box among them, which it does
+// not tick.
+TEST_F(WidgetTest, SpacePausesAndPlaysAndLeavesTheAllBox) {
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 180).empty());
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_EQ(ePlayState::ePlaying, m_pDialog->Engine().State());
+  m_pDialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+  QCheckBox* pAll = m_pDialog->TimeDialog().AllChannels();
+  const bool bAllChecked = pAll->isChecked();
+  pAll->setFocus();
+  const ePlayState aExpected[] = {ePlayState::ePaused, ePlayState::ePlaying, ePlayState::ePaused};
+  for (const ePlayState eExpected : aExpected) {
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : m_pDialog.get(),
+                    Qt::Key_Space);
+    EXPECT_EQ(eExpected, m_pDialog->Engine().State());
+    EXPECT_EQ(bAllChecked, pAll->isChecked());
+  }
+}
+
+// Picking a day lets a tip still shown fade at once.
+TEST_F(WidgetTest, PickingADayFadesAShownTip) {
+  ASSERT_FALSE(m_day.AddRecording(0, At(10, 0, 0), 180).empty());
+  m_pDialog->ShowTip("IDS_ALL_PLAY");
+  OrvaneUi::CTipDlg* pTip = m_pDialog->Tip();
+  ASSERT_NE(pTip, nullptr);
+  ASSERT_EQ(pTip->Fade().ShownMs(), 0);
+  m_pDialog->MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  EXPECT_GE(pTip->Fade().ShownMs(), 3000);
+  EXPECT_EQ(pTip->Text(), "Every channel");
+}
+
+// The channel rows name the cameras the device list names; the wheel beside the bar (over the rows)
+// pages them four at a time, over the bar it zooms.
+TEST_F(WidgetTest, ChannelRowsShowTheCamerasNamesAndTheWheelBesideTheBarPagesThem) {
+  ASSERT_TRUE(PlatformTest::WriteFile(m_day.Root() + "/config/DeviceInfo.xml",
+                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DeviceInfo>"
+                                      "<Device channel=\"1\" name=\"Gate\" /><Device channel=\"6\" name=\"Yard\" />"
+                                      "</DeviceInfo>\r\n"));
+  m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root(), nullptr,
+                                                     std::make_unique<OstrelTest::CTestTicker>());
+  m_pDialog->resize(1280, 800);
+  m_pDialog->show();
+  OstrelUi::CReplyTimeDlg& timeDlg = m_pDialog->TimeDialog();
+  EXPECT_EQ("    Gate", timeDlg.RowLabel(0).toStdString());
+  EXPECT_EQ("    Kanal 2", timeDlg.RowLabel(1).toStdString());
+  // A wheel event as the panel gets it over its rows and boxes (which take none themselves).
+  const auto Wheel = [](QWidget* pWidget, int nDelta, QPointF point = {}) {
+    if (point.isNull()) point = QPointF(pWidget->width() / 2.0, pWidget->height() / 2.0);
+    QWheelEvent wheel(point, pWidget->mapToGlobal(point), QPoint(), QPoint(0, nDelta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pWidget, &wheel);
+  };
+  Wheel(&timeDlg, -120, QPointF(timeDlg.Row(0)->geometry().center()));
+  EXPECT_EQ(4, timeDlg.Bar().Model().FirstRow());
+  EXPECT_EQ("    Yard", timeDlg.RowLabel(1).toStdString());
+  Wheel(&timeDlg, 120);
+  EXPECT_EQ(0, timeDlg.Bar().Model().FirstRow());
+  const double dBefore = timeDlg.Bar().Model().PixelsPerHour();
+  Wheel(&timeDlg.Bar(), 120);
+  EXPECT_EQ(0, timeDlg.Bar().Model().FirstRow());
+  EXPECT_GT(timeDlg.Bar().Model().PixelsPerHour(), dBefore);
 }
 
 TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {

@@ -103,9 +103,11 @@ struct SlotRowTexts {
   std::string strRecordOff;
   std::string strButtonStart;
   std::string strButtonStop;
+  std::string strLoginRefused;  // the state of a slot whose device refused the login
 };
 
-// The 1 s refresh: the state text of column 4 (by the address the row shows in column 2) and
+// The 1 s refresh: the state text of column 4 (by the address the row shows in column 2; a refused
+// login keeps its reason, as the list's fill shows it) and
 // the record text of column 8.
 std::string SlotStateText(const ChannelRecord& stSlot, const std::string& strShownAddress,
                           const SlotRowTexts& stTexts);

@@ -157,6 +157,7 @@ class CDeviceManagerController : public CDiscoveryDialog {
   void AddRecorder(const DetectedRow& stRow, int32_t nSlot);
   void RemoveSlot(int32_t nWindow);
   void Rebuild() override;
+  std::size_t FoundCount() const override { return m_vecRows.size(); }
   void Save();
 
   IDeviceManagerView& m_view;

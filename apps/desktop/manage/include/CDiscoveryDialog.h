@@ -28,12 +28,20 @@ class IDiscoveryView {
   // UI thread.
   virtual void KillTimer(uint32_t nTimerId) = 0;
   virtual void EnableDetect(bool bEnable) = 0;
+  // The dialog's search line changed (SearchStatusText).
+  virtual void SearchStatusChanged() {}
+  // A tip of the dialog's own commands, shown in the dialog until its next command.
+  virtual void ShowTip(const std::string& /*strTextId*/) {}
 };
 
 class CDiscoveryDialog : public IDiscoveryDialog {
  public:
   static constexpr uint32_t kResultsTimer = 35326;
   static constexpr uint32_t kResultsDelayMs = 50;
+  // The private and P2P searches listen on after their start: the replies of the devices there
+  // arrive within this time, after which the search line says what was found.
+  static constexpr uint32_t kSearchSettleTimer = 35328;
+  static constexpr uint32_t kSearchSettleMs = 3000;
 
   // The hub's calls (any thread).
   void OnResultsChanged() override;
@@ -41,6 +49,9 @@ class CDiscoveryDialog : public IDiscoveryDialog {
   // The dialog's timer (UI thread).
   void OnTimer(uint32_t nTimerId);
   bool IsProbing() const { return m_round.IsProbing(); }
+  // The search line: empty before the first search, "searching" with the devices found so far,
+  // then how many were found or that none was.
+  std::string SearchStatusText() const;
 
  protected:
   CDiscoveryDialog(ManageServices& services, IDiscoveryView& view, CDiscoveryHub::eRole role);
@@ -51,6 +62,10 @@ class CDiscoveryDialog : public IDiscoveryDialog {
 
   // The list from the results (UI thread, at the timer).
   virtual void Rebuild() = 0;
+  // The devices the dialog's list shows (for the search line).
+  virtual std::size_t FoundCount() const = 0;
+  // A tip: in the control panel's tip window, and in the dialog where the user acted.
+  void Tip(const std::string& strTextId);
   // A row of a discovery record: "Onvif" or the board type, address, MAC, device id, version,
   // command port and channel count; a serial of its own.
   DetectedRow RowOf(const CDiscoveryCollector::Record& stRecord);
@@ -69,7 +84,11 @@ class CDiscoveryDialog : public IDiscoveryDialog {
   CDiscoveryRound m_round;
 
  private:
+  enum class eSearch { eNone, eSearching, eListening, eDone };
+  void SearchStep(eSearch eStep);
+
   uint64_t m_qwNextSerial = 0;
+  eSearch m_eSearch = eSearch::eNone;
 };
 
 }  // namespace Orvane

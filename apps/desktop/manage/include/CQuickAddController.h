@@ -61,6 +61,7 @@ class CQuickAddController : public CDiscoveryDialog {
 
  private:
   void Rebuild() override;
+  std::size_t FoundCount() const override { return m_vecRows.size(); }
   void BindSelected(const DetectedRow& stRow, const std::string& strAddress,
                     const std::string& strLogInfo);
   void Finish();

@@ -66,7 +66,8 @@ std::vector<int32_t> CAddNvrChannelsForm::Channels() const {
 std::string SlotStateText(const ChannelRecord& stSlot, const std::string& strShownAddress,
                           const SlotRowTexts& stTexts) {
   if (stSlot.m_strIp.empty() || strShownAddress != stSlot.m_strIp) return {};
-  return stSlot.m_nLinkStatus == eLinkStreaming ? stTexts.strOnline : stTexts.strOffline;
+  if (stSlot.m_nLinkStatus == eLinkStreaming) return stTexts.strOnline;
+  return stSlot.m_nLinkStatus == eLinkLoginRefused ? stTexts.strLoginRefused : stTexts.strOffline;
 }
 
 std::string SlotRecordText(const ChannelRecord& stSlot, const SlotRowTexts& stTexts) {

@@ -261,11 +261,11 @@ void CDeviceManagerController::Bind(int32_t nWindow, const DetectedRow& stRow,
 void CDeviceManagerController::OnAddOne() {
   const DetectedRow* pSelected = FirstSelected();
   if (pSelected == nullptr) {
-    m_services.shell.ShowTip("IDS_TIP_DEVICE_NOT_SELECT");
+    Tip("IDS_TIP_DEVICE_NOT_SELECT");
     return;
   }
   if (m_nSelectedSlot < 0) {
-    m_services.shell.ShowTip("IDS_TIP_CHANNEL_NOT_SELECT");
+    Tip("IDS_TIP_CHANNEL_NOT_SELECT");
     return;
   }
   const DetectedRow stRow = *pSelected;
@@ -322,7 +322,7 @@ void CDeviceManagerController::AddRecorder(const DetectedRow& stRow, int32_t nSl
 void CDeviceManagerController::AddDiscoveredChannel(int32_t nChannel) {
   const int32_t nSlot = FirstFreeSlot(m_stRecorder.nNextSlot);
   if (nSlot < 0) {
-    m_services.shell.ShowTip("IDS_DEVICE_COUNT_LIMIT");
+    Tip("IDS_DEVICE_COUNT_LIMIT");
     return;
   }
   const DetectedRow& stRow = m_stRecorder.stRow;
@@ -343,12 +343,12 @@ void CDeviceManagerController::AddDiscoveredChannel(int32_t nChannel) {
 
 void CDeviceManagerController::OnAddSelected() {
   if (m_nSelectedSlot < 0) {
-    m_services.shell.ShowTip("IDS_TIP_CHANNEL_NOT_SELECT");
+    Tip("IDS_TIP_CHANNEL_NOT_SELECT");
     return;
   }
   const std::vector<DetectedRow> vecSelected = Selected();
   if (vecSelected.empty()) {
-    m_services.shell.ShowTip("IDS_TIP_DEVICE_NOT_SELECT");
+    Tip("IDS_TIP_DEVICE_NOT_SELECT");
     return;
   }
   int32_t nPosition = m_nSelectedSlot;
@@ -360,7 +360,7 @@ void CDeviceManagerController::OnAddSelected() {
     }
     const int32_t nSlot = FirstFreeSlot(nPosition);
     if (nSlot < 0) {
-      m_services.shell.ShowTip("IDS_DEVICE_COUNT_LIMIT");
+      Tip("IDS_DEVICE_COUNT_LIMIT");
       break;
     }
     nPosition = nSlot;
@@ -411,7 +411,7 @@ void CDeviceManagerController::AddChangedAddressDevice(const std::string& strOld
 
 void CDeviceManagerController::OnManualAdd() {
   if (m_nSelectedSlot < 0) {
-    m_services.shell.ShowTip("IDS_TIP_CHANNEL_NOT_SELECT");
+    Tip("IDS_TIP_CHANNEL_NOT_SELECT");
     return;
   }
   m_view.RunAddDevice("IDS_ADD_DEVICE");
@@ -636,7 +636,7 @@ void CDeviceManagerController::FollowReaddressedDevice(const std::string& strOld
 
 void CDeviceManagerController::OnModifyName() {
   if (m_nSelectedSlot < 0 || m_nSelectedSlot >= kWindowCount) {
-    m_services.shell.ShowTip("IDS_TIP_CHANNEL_NOT_SELECT");
+    Tip("IDS_TIP_CHANNEL_NOT_SELECT");
     return;
   }
   const std::string strOld = m_services.slots.Get(m_nSelectedSlot).m_strName;

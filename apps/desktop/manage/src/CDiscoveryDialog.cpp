@@ -15,8 +15,41 @@ CDiscoveryDialog::CDiscoveryDialog(ManageServices& services, IDiscoveryView& vie
       m_role(role),
       m_round(services, role,
               [&view](std::function<void()> fnCall) { view.QueueCall(std::move(fnCall)); },
-              [&view](bool bEnable) { view.EnableDetect(bEnable); }) {
+              [this](bool bEnable) {
+                m_discoveryView.EnableDetect(bEnable);
+                SearchStep(bEnable ? eSearch::eListening : eSearch::eSearching);
+              }) {
   CDiscoveryHub::Instance().Register(m_role, this);
+}
+
+void CDiscoveryDialog::SearchStep(eSearch eStep) {
+  m_eSearch = eStep;
+  if (eStep == eSearch::eListening) m_discoveryView.SetTimer(kSearchSettleTimer, kSearchSettleMs);
+  if (eStep == eSearch::eSearching) m_discoveryView.KillTimer(kSearchSettleTimer);
+  m_discoveryView.SearchStatusChanged();
+}
+
+std::string CDiscoveryDialog::SearchStatusText() const {
+  const std::size_t nFound = FoundCount();
+  const auto Count = [this, nFound](const char* pszId) {
+    std::string strText = m_services.TextOf(pszId);
+    const std::size_t nAt = strText.find("%d");
+    if (nAt != std::string::npos) strText.replace(nAt, 2, std::to_string(nFound));
+    return strText;
+  };
+  switch (m_eSearch) {
+    case eSearch::eNone: return {};
+    case eSearch::eSearching:
+    case eSearch::eListening: return nFound == 0 ? m_services.TextOf("IDS_SEARCHING") : Count("IDS_SEARCHING_FOUND");
+    case eSearch::eDone: break;
+  }
+  if (nFound == 0) return m_services.TextOf("IDS_SEARCH_NOTHING_FOUND");
+  return Count(nFound == 1 ? "IDS_SEARCH_FOUND_ONE" : "IDS_SEARCH_FOUND");
+}
+
+void CDiscoveryDialog::Tip(const std::string& strTextId) {
+  m_services.shell.ShowTip(strTextId);
+  m_discoveryView.ShowTip(strTextId);
 }
 
 CDiscoveryDialog::~CDiscoveryDialog() { CDiscoveryHub::Instance().Unregister(m_role, this); }
@@ -28,9 +61,16 @@ void CDiscoveryDialog::OnResultsChanged() {
 void CDiscoveryDialog::OnDetectOver() { m_round.OnDetectOver(); }
 
 void CDiscoveryDialog::OnTimer(uint32_t nTimerId) {
+  if (nTimerId == kSearchSettleTimer) {
+    m_discoveryView.KillTimer(kSearchSettleTimer);
+    if (m_eSearch == eSearch::eListening) SearchStep(eSearch::eDone);
+    return;
+  }
   if (nTimerId != kResultsTimer) return;
   m_discoveryView.KillTimer(kResultsTimer);
   Rebuild();
+  // The count found so far, or a late reply after the search line settled.
+  if (m_eSearch != eSearch::eNone) m_discoveryView.SearchStatusChanged();
 }
 
 DetectedRow CDiscoveryDialog::NewRow() {

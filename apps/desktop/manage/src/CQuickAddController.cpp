@@ -90,7 +90,7 @@ void CQuickAddController::OnAdd() {
     return m_qwSelected != 0 && stRow.qwSerial == m_qwSelected;
   });
   if (itSelected == m_vecRows.end()) {
-    m_services.shell.ShowTip("IDS_TIP_DEVICE_NOT_SELECT");
+    Tip("IDS_TIP_DEVICE_NOT_SELECT");
     return;
   }
   const DetectedRow stRow = *itSelected;

@@ -181,4 +181,47 @@ TEST_F(LoginTest, WithoutAnAccountOneCanBeSet) {
   EXPECT_EQ("<Config><Path ", DesktopTest::ReadFile(ConfigPath()));
 }
 
+// A new data root's settings name the user and no password; an older file may hold an empty
+// clear or hashed one. None of them lets an empty password in: each offers the account instead,
+// which takes no empty password either, and once set the account is never replaced by the offer.
+TEST_F(LoginTest, AnAccountWithoutAPasswordIsOfferedAndAnEmptyPasswordNeverLogsIn) {
+  const struct {
+    const char* pszWhat;
+    std::string strLogin;  // empty: the file a new data root gets
+  } aCases[] = {
+      {"a new data root", ""},
+      {"an empty clear password", "\t<Login user=\"admin\" pwd=\"\" type=\"0\" />\r\n"},
+      {"an empty password hashed",
+       "\t<Login user=\"admin\" pwd=\"" + KestoPlatform::CPasswordHash::Hash("", 1000) + "\" type=\"1\" />\r\n"},
+  };
+  for (const auto& stCase : aCases) {
+    std::remove(ConfigPath().c_str());
+    if (stCase.strLogin.empty()) {
+      ASSERT_TRUE(Orvane::CSettingsFile::CreateIfMissing(ConfigPath()));
+    } else {
+      DesktopTest::WriteFile(ConfigPath(), ConfigWith(stCase.strLogin));
+    }
+    const CLoginController::Opening stOpening = m_controller.Open();
+    EXPECT_FALSE(stOpening.bAccountFound) << stCase.pszWhat;
+    EXPECT_EQ("admin", stOpening.strUser) << stCase.pszWhat;
+    EXPECT_FALSE(stOpening.bRemember) << stCase.pszWhat;
+    EXPECT_EQ("IDS_TIP_NO_ACCOUNT_SET_ONE", m_controller.Ok("admin", "", true).strMessageId) << stCase.pszWhat;
+    EXPECT_EQ("IDS_TIP_ACCOUNT_PASSWORD_EMPTY", m_controller.SetAccount("admin", "", "").strMessageId)
+        << stCase.pszWhat;
+    EXPECT_EQ("", m_shell.strEvents) << stCase.pszWhat;
+    EXPECT_EQ(eResult::eLoggedIn, m_controller.SetAccount("admin", "s3cret", "s3cret").result) << stCase.pszWhat;
+    m_shell.strEvents.clear();
+    // Set: an empty password is wrong, and the offer cannot replace the account.
+    EXPECT_TRUE(m_controller.Open().bAccountFound) << stCase.pszWhat;
+    EXPECT_EQ("IDS_TIP_USERNAME_OR_PASSWORD_WRONG", m_controller.Ok("admin", "", false).strMessageId)
+        << stCase.pszWhat;
+    EXPECT_EQ("IDS_TIP_ACCOUNT_ALREADY_SET", m_controller.SetAccount("admin", "x", "x").strMessageId)
+        << stCase.pszWhat;
+    EXPECT_EQ("", m_shell.strEvents) << stCase.pszWhat;
+    EXPECT_EQ(eResult::eLoggedIn, m_controller.Ok("admin", "s3cret", false).result) << stCase.pszWhat;
+    m_shell.strEvents.clear();
+    m_qwNowMs += 100000;  // past any attempt delay
+  }
+}
+
 }  // namespace

@@ -23,7 +23,8 @@ int32_t Marked(const CMotionArea& area) {
   return nMarked;
 }
 
-// 16 x 12 cells over 330 x 250 pixels: cells of 20 x 20, a strip of 10 pixels on both sides.
+// 16 x 12 cells over 330 x 250 pixels: cells of 20 or 21 pixels each way, which cover the whole
+// area (columns begin at 0, 20, 41, 61, 82, ..., 309; rows at 0, 20, 41, 62, ..., 229).
 class MotionAreaTest : public ::testing::Test {
  protected:
   MotionAreaTest() {
@@ -51,19 +52,28 @@ TEST_F(MotionAreaTest, LeftDragMarksRightDragClearsTheOverlappedCells) {
   // A right drag over marked cells clears them.
   ASSERT_TRUE(m_area.Press(25, 25, false));
   // Rows 1..2 x columns 1..3; the pressed cell was already cleared.
-  EXPECT_EQ(5, m_area.Move(61, 41));
+  EXPECT_EQ(5, m_area.Move(62, 42));
   EXPECT_EQ(9, Marked(m_area));
 }
 
-TEST_F(MotionAreaTest, PressesOnTheStripBeyondTheCellsStartNoDrag) {
+// The cells reach the area's right and bottom edges: a press on the last pixels marks the last
+// column or row; only a press outside the area starts no drag.
+TEST_F(MotionAreaTest, TheCellsCoverTheWholeAreaAndPressesOutsideStartNoDrag) {
   struct Case {
-    int32_t nX, nY;
+    int32_t nX, nY, nRow, nColumn;  // nRow -1: outside
   };
-  for (const Case& stCase : {Case{320, 5}, Case{5, 240}, Case{-1, 5}, Case{5, -3}}) {
-    EXPECT_FALSE(m_area.Press(stCase.nX, stCase.nY, true)) << stCase.nX << "," << stCase.nY;
-    EXPECT_EQ(0, m_area.DragMode());
+  for (const Case& stCase : {Case{320, 5, 0, 15}, Case{329, 249, 11, 15}, Case{5, 240, 11, 0},
+                             Case{309, 229, 11, 15}, Case{308, 228, 10, 14}, Case{330, 5, -1, 0},
+                             Case{5, 250, -1, 0}, Case{-1, 5, -1, 0}, Case{5, -3, -1, 0}}) {
+    m_area.Load(16, 12, CMotionArea::Area{});
+    m_area.Layout(330, 250);
+    EXPECT_EQ(stCase.nRow >= 0, m_area.Press(stCase.nX, stCase.nY, true)) << stCase.nX << "," << stCase.nY;
+    EXPECT_EQ(stCase.nRow >= 0 ? 1 : 0, Marked(m_area)) << stCase.nX << "," << stCase.nY;
+    if (stCase.nRow >= 0) EXPECT_TRUE(m_area.IsMarked(stCase.nRow, stCase.nColumn)) << stCase.nX << "," << stCase.nY;
+    m_area.Release(stCase.nX, stCase.nY);
   }
-  EXPECT_EQ(0, Marked(m_area));
+  EXPECT_EQ(330, m_area.ColumnEdge(16));
+  EXPECT_EQ(250, m_area.RowEdge(12));
 }
 
 // Counts from the device outside 1..32 are held there (no division by 0, no cell past the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the settings dialog under a virtual display (1920 x 1080), with the virtual
-# device's four channels in windows 1 to 4: the program starts locked; the settings button asks
-# for the login first, then opens the dialog, and each tab is shot; then a record plan is painted
+# device's four channels in windows 1 to 4: the program starts on a new data root and asks for
+# the program account first; once it is set the settings button opens the dialog, and each tab is shot; then a record plan is painted
 # in the plan editor and saved, and a motion linkage is made through both editor steps (the
 # second read from the device, with its live preview and the area grid). Run by hand:
 #   apps/desktop/setup/tests/SetupScreens.sh [BIN_DIR] [OUT_DIR]
@@ -37,10 +37,12 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   }
   shot() { import -window root "$out/$1.png"; [ -z "${2:-}" ] || convert "$out/$1.png" -crop "$2" "$out/$1.png"; }
   sleep 8
+  # A new data root: the program asks for the account at once (user admin, the password twice).
+  shot setup-account
+  click 1007 524 0.3; xdotool type s3cret; click 1007 560 0.3; xdotool type s3cret
+  click 856 637 3                                    # OK: the account is set and the program unlocked
   shot setup-main
-  click 843 1019 3                                   # the settings button: locked, so the login
-  shot setup-login
-  click 856 637 3                                    # OK: the shipped account has no password
+  click 843 1019 3                                   # the settings button
   shot setup-parameters
   tab=1
   for x in 752 842 916; do                           # the other three tabs

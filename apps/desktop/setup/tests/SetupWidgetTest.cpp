@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -31,6 +32,7 @@
 #include "CStorageConfigDlg.h"
 #include "CSystemConfigDlg.h"
 #include "CSystemParamDlg.h"
+#include "CVideoSurface.h"
 #include "DesktopTestSupport.h"
 #include "KestoQtTestApp.h"
 #include "SetupTestKit.h"
@@ -348,7 +350,7 @@ TEST_F(SetupWidgetTest, PlanEditorDragReachesThePlanFile) {
 
 // The linkage page's Edit through both steps: the record step's root box checks the first
 // window, timed end with typed seconds, Next; the area step reads the block, starts the preview
-// with the area popup over the frame (translucent), a QTest drag marks cells, OK saves the row
+// with the area grid over the frame, a QTest drag marks cells, OK saves the row
 // and sends the block.
 TEST_F(SetupWidgetTest, LinkageEditorStepsSaveTheRowAndSendTheArea) {
   MotionStruct& stMotion = m_picture.m_pDevice->Motion[0];
@@ -389,9 +391,8 @@ TEST_F(SetupWidgetTest, LinkageEditorStepsSaveTheRowAndSendTheArea) {
   EXPECT_EQ((std::vector<int32_t>{0}), m_vecPreviews);
   OrvaneSetup::CMoveAreaDlg* pPopup = pArea->AreaPopup();
   ASSERT_TRUE(pPopup->isVisible());
-  EXPECT_EQ(OrvaneSetup::CMoveAreaDlg::kOpacity, WindowKit::Opacity(pPopup));
-  EXPECT_EQ(QRect(pArea->Frame()->mapToGlobal(QPoint(0, 0)), pArea->Frame()->size()),
-            pPopup->geometry());
+  EXPECT_EQ(pArea->Frame(), pPopup->parentWidget());
+  EXPECT_EQ(pArea->Frame()->rect(), pPopup->geometry());
   // 10 x 5 cells of 50 x 75 pixels: a drag from (0, 0) to (1, 1) marks four.
   Drag(pPopup, QPoint(10, 10), QPoint(60, 80));
   pArea->Sensitivity()->setCurrentIndex(1);
@@ -403,6 +404,8 @@ TEST_F(SetupWidgetTest, LinkageEditorStepsSaveTheRowAndSendTheArea) {
   ASSERT_EQ(1, page.List()->topLevelItemCount());
   EXPECT_EQ("Cam 0", page.List()->topLevelItem(0)->text(1).toStdString());
   EXPECT_EQ("45", page.List()->topLevelItem(0)->text(2).toStdString());
+  // Its state in the plans' words.
+  EXPECT_EQ("text:IDS_ENABLE", page.List()->topLevelItem(0)->text(3).toStdString());
   std::vector<Orvane::MotionLinkage> vecRows;
   ASSERT_TRUE(Orvane::CMotionLinkageFile::Load(m_folder.Sub("config/MotionRecordInfo.xml"), vecRows));
   ASSERT_EQ(1u, vecRows.size());
@@ -435,6 +438,59 @@ TEST_F(SetupWidgetTest, LinkageEditorStepsSaveTheRowAndSendTheArea) {
   EXPECT_EQ(0, page.List()->topLevelItemCount());
   EXPECT_EQ((std::vector<std::string>{"-mac/0"}), m_alarms.Take());
   EXPECT_EQ("ask:IDS_TIP_WHETHER_OR_NOT_DELETE", m_vecMessages.back());
+}
+
+// The area grid over the live picture, shown twice: the picture shows through unmarked cells
+// and through the translucent marked ones, and the grid reaches the frame's right and bottom
+// edges (16 x 12 cells do not divide 500 x 375 pixels evenly).
+TEST_F(SetupWidgetTest, TheLivePictureShowsThroughAGridThatCoversTheWholeFrame) {
+  MotionStruct& stMotion = m_picture.m_pDevice->Motion[1];
+  stMotion.Enable = 1;
+  stMotion.Senstive = 1;
+  stMotion.XScope = 16;
+  stMotion.YScope = 12;
+  std::memset(stMotion.MotionScope, 0, sizeof(stMotion.MotionScope));
+  stMotion.MotionScope[0] = 1;             // row 0, column 0
+  stMotion.MotionScope[11 * 32 + 15] = 1;  // the last row's last column
+  // The preview: the program's video surface showing a red picture.
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(QColor(220, 0, 0));
+  m_services.fnStartPreview = [&red](int32_t, QWidget* pFrame) {
+    auto* pSurface = new Platform::CVideoSurface(pFrame);
+    pSurface->setObjectName("preview");
+    pSurface->setIdleImage(red);
+    pSurface->setGeometry(pFrame->rect());
+    pSurface->show();
+    return true;
+  };
+  m_services.fnStopPreview = [] {};
+  OrvaneSetup::CLinkSetDlg page(m_services);
+  page.show();
+  for (int nShowing = 1; nShowing <= 2; ++nShowing) {
+    SCOPED_TRACE(nShowing);
+    page.Pending() = {"Cam 1", {"mac", 1}, 900, true};
+    page.ShowAreaStep(1);
+    OrvaneSetup::CAddLinkConfigDlg* pArea = page.AreaStep();
+    ASSERT_TRUE(pArea->AreaPopup()->isVisible());
+    QWidget* pFrame = pArea->Frame();
+    const QImage shot = pFrame->grab().toImage();
+    const auto IsPicture = [&shot](int x, int y) {
+      const QColor c = shot.pixelColor(x, y);
+      return c.red() > 200 && c.green() < 40;
+    };
+    const auto IsPictureUnderGreen = [&shot](int x, int y) {
+      const QColor c = shot.pixelColor(x, y);
+      return c.red() > 60 && c.red() < 200 && c.green() > 60;
+    };
+    EXPECT_TRUE(IsPicture(5 * 500 / 16 + 10, 5 * 375 / 12 + 10)) << "an unmarked cell";
+    EXPECT_TRUE(IsPictureUnderGreen(10, 10)) << "a marked cell";
+    EXPECT_TRUE(IsPictureUnderGreen(pFrame->width() - 3, pFrame->height() - 3)) << "the bottom right corner";
+    EXPECT_TRUE(IsPicture(pFrame->width() - 3, 10)) << "the right edge beside an unmarked cell";
+    if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+      pArea->grab().save(QString::fromUtf8(pszFolder) + QString("/area-step-%1.png").arg(nShowing));
+    Click(WindowKit::FindControl(pArea, 1039));
+    EXPECT_FALSE(pArea->isVisible());
+  }
 }
 
 // A preview that does not start leaves the area popup hidden; OK still saves.

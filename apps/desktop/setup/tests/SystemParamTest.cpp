@@ -241,14 +241,18 @@ TEST_F(SystemParamTest, PasswordChangeStoresTheHashedForm) {
   EXPECT_TRUE(KestoPlatform::CPasswordHash::IsHashed(strStored));
   EXPECT_TRUE(KestoPlatform::CPasswordHash::Matches("s3cret", strStored));
   EXPECT_EQ(std::string::npos, DesktopTest::ReadFile(ConfigPath()).find("s3cret"));
-  // The hashed one is then checked; an empty new password is allowed.
+  // The hashed one is then checked; an empty new password is refused (it would let anyone
+  // unlock) and the stored one stays.
   stFields.strOldPassword = "s3cret";
   stFields.strNewPassword = stFields.strNewPasswordAgain = "";
+  EXPECT_EQ("IDS_TIP_ACCOUNT_PASSWORD_EMPTY", m_controller.Save(stFields).strMessageId);
+  EXPECT_TRUE(KestoPlatform::CPasswordHash::Matches("s3cret", Attribute("Login", "pwd")));
+  stFields.strNewPassword = stFields.strNewPasswordAgain = "other";
   EXPECT_TRUE(m_controller.Save(stFields).bWritten);
-  EXPECT_TRUE(KestoPlatform::CPasswordHash::Matches("", Attribute("Login", "pwd")));
+  EXPECT_TRUE(KestoPlatform::CPasswordHash::Matches("other", Attribute("Login", "pwd")));
   // Another user logged in than the file's account: refused.
   m_settings.SetCurrentUser("guest");
-  stFields.strOldPassword = "";
+  stFields.strOldPassword = "other";
   EXPECT_EQ("IDS_TIP_PASSWORD_WRONG", m_controller.Save(stFields).strMessageId);
   // No account in the file: said so, not reported as saved.
   DesktopTest::WriteFile(ConfigPath(), "<Config><Path snapPath=\"/s\" /></Config>");

@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   p2pDialogs.Attach(dialog.PanelController());
   dialog.Initialise();
   dialog.show();
+  setupDialogs.AskForAccountAtFirstStart();  // a new data root's program account
   application.exec();
   observer.Detach();
   return 0;

@@ -112,6 +112,8 @@ class CPlaybackEngine {
   bool TimerRunning() const { return m_bTimer; }
   int WindowOfPort(int nPort) const { return m_arrWindowOfPort[nPort]; }
   std::vector<PlayEntry> Entries() const;
+  // The name the device list gives the channel (0-based), or empty.
+  std::string ChannelName(int nChannel) const { return DeviceName(std::to_string(nChannel)); }
 
   static void OnSourceBufferLow(int32_t nPort, uint32_t nRemain, uintptr_t nUser, void* pReserved);
 

@@ -5,6 +5,7 @@
 // to x and back, zoom by the wheel around the label time, dragging, hover and the double click
 // that seeks, and the channel rows (the first visible row; rows count from 0, their labels from 1).
 
+#include <string>
 #include <vector>
 
 #include "PlayClock.h"
@@ -29,6 +30,18 @@ class CTimeBarModel {
   int MinorTickLength() const { return m_nHeight / 9; }
   const std::vector<int>& HourPositions() const { return m_vecHours; }
   const std::vector<int>& MinorPositions() const { return m_vecMinor; }
+
+  // The scale's labels, each standing at its tick (x with the offset): every hour "0" to "23" at
+  // its hour tick, and "H:MM" (the tick's time to the nearest minute) at as many minor ticks as
+  // stand this far from each other and from the hours (none on the unzoomed bar). Only those from x 0
+  // to the bar's width.
+  static constexpr int kMinuteLabelSpacing = 34;
+  struct TickLabel {
+    int nX;
+    std::string strText;
+    bool bHour;
+  };
+  std::vector<TickLabel> Labels() const;
 
   // x of a time without the offset (add Offset() to draw), and the time under an x.
   int XOf(const BarTime& stTime) const;

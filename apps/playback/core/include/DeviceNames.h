@@ -6,9 +6,14 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ostrel {
 
 std::map<std::string, std::string> ReadDeviceNames(const std::string& strPath);
+// The same pairs in the file's order (a channel named twice keeps its first place and its last
+// name), for the lists that show the devices as the device list has them.
+std::vector<std::pair<std::string, std::string>> ReadDeviceNameRows(const std::string& strPath);
 
 }  // namespace Ostrel

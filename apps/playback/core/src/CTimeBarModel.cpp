@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Ostrel {
 
@@ -27,6 +28,37 @@ void CTimeBarModel::Recompute() {
     m_vecMinor.push_back(static_cast<int>(
         std::floor((j + 1) * m_dPixelsPerHour / m_nMinorTicks + m_nLeft + m_dOffset)));
   }
+}
+
+std::vector<CTimeBarModel::TickLabel> CTimeBarModel::Labels() const {
+  std::vector<TickLabel> vecLabels;
+  if (!HasGeometry() || m_nMinorTicks <= 0) return vecLabels;
+  const auto Inside = [this](int nX) { return nX >= m_nLeft && nX <= m_nLeft + m_nWidth; };
+  const auto HourX = [this](int nHour) {
+    return static_cast<int>(std::floor(nHour * m_dPixelsPerHour + m_nLeft + m_dOffset));
+  };
+  for (int nHour = 0; nHour < 24; ++nHour) {
+    const int nX = HourX(nHour);
+    if (Inside(nX)) vecLabels.push_back({nX, std::to_string(nHour), true});
+    // The minor ticks on whole minutes, each at least the spacing from the label before it and
+    // from the next hour's.
+    int nLastX = nX;
+    const int nNextHourX = HourX(nHour + 1);
+    for (int k = 1; k < m_nMinorTicks; ++k) {
+      const int nTickX = m_vecMinor[static_cast<std::size_t>(nHour * m_nMinorTicks + k - 1)];
+      if (nTickX - nLastX < kMinuteLabelSpacing || nNextHourX - nTickX < kMinuteLabelSpacing) continue;
+      // The tick's time to the nearest minute (a tick count that does not divide the hour puts
+      // ticks between minutes; at the zoom that labels them a minute is a few pixels).
+      const int nMinute = (k * 120 / m_nMinorTicks + 1) / 2;
+      if (nMinute <= 0 || nMinute >= 60) continue;
+      nLastX = nTickX;
+      if (!Inside(nTickX)) continue;
+      char szText[8];
+      std::snprintf(szText, sizeof szText, "%d:%02d", nHour, nMinute);
+      vecLabels.push_back({nTickX, szText, false});
+    }
+  }
+  return vecLabels;
 }
 
 int CTimeBarModel::XOf(const BarTime& stTime, double dP) const {

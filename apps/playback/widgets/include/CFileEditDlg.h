@@ -63,7 +63,7 @@ class CFileEditDlg : public OrvaneUi::CTitleDlg {
  public:
   // Control ids of the dialog's buttons and labels (the language table's dialog rows name them).
   enum eControl {
-    kStart = 1030, kBackground = 1031, kStop = 1040, kBrowse = 1037, kCounter = 1038,
+    kStart = 1030, kBackground = 1031, kStop = 1040, kBrowse = 1037, kCounter = 1038, kTypeNote = 1210,
     kDeviceLabel = 1026, kDateLabel = 1027, kStartLabel = 1028, kEndLabel = 1029, kFolderLabel = 1034,
     kFormatLabel = 1041, kClose = 1004,
   };
@@ -95,6 +95,8 @@ class CFileEditDlg : public OrvaneUi::CTitleDlg {
   WindowKit::CImageButton* StopButton() const { return m_pStopButton; }
   WindowKit::CImageButton* BackgroundButton() const { return m_pBackButton; }
   QLabel* Counter() const { return m_pCounter; }
+  // What the chosen type writes (record files whole or cut at key frames, or AVI files).
+  QLabel* TypeNote() const { return m_pTypeNote; }
   QProgressBar* Progress() const { return m_pProgress; }
   CSuspendDlg* Badge() const { return m_pBadge; }
   Ostrel::CClipExporter& Exporter() { return *m_pExporter; }
@@ -133,6 +135,7 @@ class CFileEditDlg : public OrvaneUi::CTitleDlg {
   WindowKit::CImageButton* m_pClose;
   std::vector<std::pair<QWidget*, QRect>> m_vecPlaces;
   QLabel* m_pCounter;
+  QLabel* m_pTypeNote;
   QProgressBar* m_pProgress;
   QTimer m_timer;
   CSuspendDlg* m_pBadge = nullptr;

@@ -39,6 +39,8 @@ class CReplyStateDlg : public QWidget {
   void ShowSpeed(int nSpeedIndex);
   QString SpeedText() const;
   void Click(int nId);
+  // Space: Pause while playing, else Play (the one of the two that is enabled).
+  void PlayOrPause();
 
  protected:
   void paintEvent(QPaintEvent* pEvent) override;

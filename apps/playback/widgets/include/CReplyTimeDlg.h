@@ -5,7 +5,8 @@
 // write the engine's play flags and open or close the channels. The record type legend is four
 // picture buttons (config/bmp/record_color1..4, normal picture only, so the mouse leaves them as
 // they are) whose tool tips come from the language table when they are shown; the background is
-// config/bmp/replytimebar.bmp, stretched.
+// config/bmp/replytimebar.bmp, stretched. A row shows its camera's name where the device list
+// gives one; the wheel beside the bar pages the rows.
 
 #include <QCheckBox>
 #include <QImage>
@@ -27,6 +28,7 @@ class CTimebar;
 
 class CReplyTimeDlg : public QWidget {
  public:
+  static constexpr int kRowsShown = 4;
   CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts& texts, QWidget* pParent = nullptr);
 
   CTimebar& Bar() { return *m_pBar; }
@@ -44,6 +46,7 @@ class CReplyTimeDlg : public QWidget {
   bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
   void paintEvent(QPaintEvent* pEvent) override;
   void resizeEvent(QResizeEvent* pEvent) override;
+  void wheelEvent(QWheelEvent* pEvent) override;
 
  private:
   void AllToggled(bool bChecked);

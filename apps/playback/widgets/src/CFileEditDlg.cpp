@@ -106,7 +106,8 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
   };
 
   m_pDevices = new QComboBox(this);
-  for (const auto& [strChannel, strName] : Ostrel::ReadDeviceNames(strDataRoot + "/config/DeviceInfo.xml")) {
+  // In the device list's order (a map would put channel 11 before 2).
+  for (const auto& [strChannel, strName] : Ostrel::ReadDeviceNameRows(strDataRoot + "/config/DeviceInfo.xml")) {
     if (strName.empty()) continue;
     m_vecDevices.emplace_back(strChannel, strName);
     m_pDevices->addItem(QString::fromStdString(strName));
@@ -126,6 +127,24 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
   m_pBackButton = CaptionButton(kBackground, m_texts.Text(bCut ? "IDS_CUT_BACK" : "IDS_DOWNLOAD_BACK"));
   m_pCounter = new QLabel("--/--", this);
   WindowKit::SetControlId(m_pCounter, kCounter);
+  m_pCounter->setToolTip(m_texts.Text("IDS_EXPORT_COUNTER_TIP"));
+  // What each type writes, so that nobody takes the record files for files another player opens.
+  m_pTypeNote = new QLabel(this);
+  WindowKit::SetControlId(m_pTypeNote, kTypeNote);
+  m_pTypeNote->setWordWrap(true);
+  m_pTypeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  {
+    QFont noteFont = m_pTypeNote->font();
+    noteFont.setPixelSize(11);
+    m_pTypeNote->setFont(noteFont);
+  }
+  const auto ShowTypeNote = [this, bCut](int nType) {
+    m_pTypeNote->setText(m_texts.Text(nType == 1 ? "IDS_EXPORT_TYPE_AVI"
+                                      : bCut     ? "IDS_EXPORT_TYPE_MP4_CUT"
+                                                 : "IDS_EXPORT_TYPE_MP4_WHOLE"));
+  };
+  connect(m_pFormat, &QComboBox::currentIndexChanged, this, ShowTypeNote);
+  ShowTypeNote(0);
   m_pProgress = new QProgressBar(this);
   m_pProgress->setRange(0, 100);
 
@@ -137,7 +156,7 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
   };
   // The places on the 562 x 343 design area (scaled to the client size in resizeEvent), in the
   // order of the rows: device, date, start and end, folder with "...", type, counter with the
-  // progress bar, then start (stop in its place) and background.
+  // progress bar, the type's note, then start (stop in its place) and background.
   m_vecPlaces = {
       {Label(kDeviceLabel), QRect(30, 60, 110, 23)},  {m_pDevices, QRect(150, 60, 364, 23)},
       {Label(kDateLabel), QRect(30, 95, 110, 23)},    {pDate, QRect(150, 95, 364, 23)},
@@ -146,7 +165,8 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
       {Label(kFolderLabel), QRect(30, 165, 110, 23)}, {m_pFolder, QRect(150, 165, 326, 23)},
       {m_pBrowse, QRect(482, 165, 32, 23)},           {Label(kFormatLabel), QRect(30, 200, 110, 23)},
       {m_pFormat, QRect(150, 200, 364, 23)},          {m_pCounter, QRect(30, 240, 110, 23)},
-      {m_pProgress, QRect(150, 240, 364, 23)},        {m_pStartButton, QRect(350, 307, 82, 23)},
+      {m_pProgress, QRect(150, 240, 364, 23)},        {m_pTypeNote, QRect(30, 268, 312, 56)},
+      {m_pStartButton, QRect(350, 307, 82, 23)},
       {m_pStopButton, QRect(350, 307, 82, 23)},       {m_pBackButton, QRect(450, 307, 82, 23)},
   };
   m_pClose = new WindowKit::CImageButton(this, kClose);

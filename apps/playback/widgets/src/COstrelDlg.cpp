@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
+#include <QShortcut>
 #include <QScreen>
 
 #include "BitmapFiles.h"
@@ -63,7 +64,14 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
     SetSoundWindow(nItem);
   });
   m_pTimeDlg->Bar().OnSeek([this](const Ostrel::BarTime& stTime) { SeekFromBar(stTime); });
+  // Space pauses and plays wherever the focus is in the window (a check box of the channel list
+  // would take it for a tick).
+  auto* pSpace = new QShortcut(QKeySequence(Qt::Key_Space), this);
+  pSpace->setContext(Qt::WindowShortcut);
+  QObject::connect(pSpace, &QShortcut::activated, this, [this] { m_pControlBar->PlayOrPause(); });
   m_pMonthDlg->OnDayLoaded([this](const Ostrel::CalendarDate& stDay, const Ostrel::DaySpans& stSpans) {
+    // A tip of the day before fades at once; the new day's own tip is shown below.
+    if (m_pTip != nullptr && m_pTip->isVisible()) m_pTip->FadeNow();
     m_pEngine->StopAll();
     m_pEngine->SetDay(stDay);
     ResetForDay(stSpans);

@@ -159,6 +159,14 @@ void CReplyStateDlg::Click(int nId) {
   }
 }
 
+void CReplyStateDlg::PlayOrPause() {
+  if (m_mapButtons[kPause]->isEnabled()) {
+    Click(kPause);
+  } else if (m_mapButtons[kPlay]->isEnabled()) {
+    Click(kPlay);
+  }
+}
+
 void CReplyStateDlg::Place() {
   const int W = width();
   const QSize stScreen = screen() ? screen()->size() : QSize(W, 0);

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include "BitmapFiles.h"
 #include "CImageButton.h"
@@ -49,11 +50,23 @@ void CReplyTimeDlg::SetFirstRow(int nRow) {
   m_bSetting = true;
   for (int i = 0; i < 4; ++i) {
     m_arrRows[i]->setChecked(m_engine.PlayFlags()[nFirst + i] == 1);
-    m_arrLabels[i]->setText(strPrefix + QString::number(nFirst + i + 1));
+    // A camera's name where the device list gives one; its channel number in the tip.
+    const QString strChannel = strPrefix + QString::number(nFirst + i + 1);
+    const QString strName = QString::fromStdString(m_engine.ChannelName(nFirst + i));
+    m_arrLabels[i]->setText(strName.isEmpty() ? strChannel : "    " + strName);
+    m_arrLabels[i]->setToolTip(strName.isEmpty() ? QString() : strChannel.trimmed() + ": " + strName);
   }
   m_bSetting = false;
   if (m_pScroll->value() != nFirst) m_pScroll->setValue(nFirst);
   m_pBar->update();
+}
+
+// The wheel beside the bar (over the channel rows and their boxes) pages the rows; over the bar
+// it zooms.
+void CReplyTimeDlg::wheelEvent(QWheelEvent* pEvent) {
+  const int nDelta = pEvent->angleDelta().y();
+  if (nDelta != 0) SetFirstRow(m_pBar->Model().FirstRow() + (nDelta < 0 ? kRowsShown : -kRowsShown));
+  pEvent->accept();
 }
 
 void CReplyTimeDlg::AllToggled(bool bChecked) {

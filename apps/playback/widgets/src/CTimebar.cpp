@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdio>
 
 namespace OstrelUi {
@@ -67,12 +68,19 @@ void CTimebar::paintEvent(QPaintEvent*) {
   font.setPixelSize(13);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  const double dP = m_model.PixelsPerHour();
-  for (int i = 0; i < 24; ++i) {
-    const int x = m_model.HourPositions()[i];
-    painter.drawText(QRectF(x - dP, m_model.LabelMargin(), dP, height() - 2 * m_model.LabelMargin()),
-                     Qt::AlignHCenter | Qt::AlignTop, QString::number(i));
+  // Each label centred on its tick (the first and last held inside the bar); minute labels are
+  // smaller than the hours'.
+  QFont minuteFont = font;
+  minuteFont.setPixelSize(11);
+  for (const Ostrel::CTimeBarModel::TickLabel& stLabel : m_model.Labels()) {
+    painter.setFont(stLabel.bHour ? font : minuteFont);
+    const QString strText = QString::fromStdString(stLabel.strText);
+    const int nWidth = painter.fontMetrics().horizontalAdvance(strText);
+    const int x = std::clamp(stLabel.nX - nWidth / 2, 0, std::max(0, width() - nWidth));
+    painter.drawText(QRect(x, m_model.LabelMargin(), nWidth + 1, height() - 2 * m_model.LabelMargin()),
+                     Qt::AlignLeft | Qt::AlignTop, strText);
   }
+  painter.setFont(font);
   char szLabel[16];
   const Ostrel::BarTime& stLabel = m_model.Label();
   std::snprintf(szLabel, sizeof(szLabel), "%02d:%02d:%02d", stLabel.m_nHour, stLabel.m_nMinute,

@@ -4,10 +4,13 @@
 // side by side, the arrow buttons, the buttons of the device settings, the discovery boxes and
 // account, and the record control button over column 8 of the selected slot row. A thin widget
 // over CDeviceManagerController: its timers (35326 discovery results, 35327 the 1 s slot
-// refresh) and queued calls come from any thread through the dialog's own queue; the boxes are
-// handed to the controller as they change, on the UI thread.
+// refresh, 35328 the search line) and queued calls come from any thread through the dialog's own
+// queue; the boxes are handed to the controller as they change, on the UI thread. The line under
+// the detected list (kStatusLine) says what the search does and found, or the tip of the last
+// command until the next one.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +32,7 @@ class CDeviceManageDlg : public CTitleDlg, public Orvane::IDeviceManagerView {
  public:
   static constexpr int32_t kTemplateId = 133;
   static constexpr uint32_t kRefreshTimer = 35327;
+  static constexpr int32_t kStatusLine = 1210;
   struct Options {
     // The manual recording start of a window (0 when it started).
     std::function<int32_t(int32_t)> fnStartManualRecord;
@@ -53,6 +57,8 @@ class CDeviceManageDlg : public CTitleDlg, public Orvane::IDeviceManagerView {
   void QueueCall(std::function<void()> fnCall) override;
   void KillTimer(uint32_t nTimerId) override;
   void EnableDetect(bool bEnable) override;
+  void SearchStatusChanged() override;
+  void ShowTip(const std::string& strTextId) override;
   void DetectedListChanged() override;
   void SlotListChanged() override;
   void MessageBox(const std::string& strTextId) override;
@@ -98,6 +104,7 @@ class CDeviceManageDlg : public CTitleDlg, public Orvane::IDeviceManagerView {
   QCheckBox* m_pOnvif;
   QCheckBox* m_pPrivate;
   QCheckBox* m_pSelectAll;
+  QLabel* m_pStatus;
   std::map<int32_t, WindowKit::CImageButton*> m_mapButtons;
   Orvane::CSlotRecordButton m_recordButton;
   QPointer<QDialog> m_pLastUpgrade;

@@ -16,11 +16,14 @@
 #include "CWindowTimers.h"
 #include "DeviceDialogs.h"
 
+class QLabel;
+
 namespace OrvaneUi {
 
 class CQuickAddDlg : public CTitleDlg, public Orvane::IQuickAddView {
  public:
   static constexpr int32_t kTemplateId = 145;
+  static constexpr int32_t kStatusLine = 1210;  // what the search does and found, or a tip
   CQuickAddDlg(Orvane::ManageServices& services, int32_t nWindow,
                std::function<int(QDialog&)> fnRunModal = {}, QWidget* pParent = nullptr);
   ~CQuickAddDlg() override;
@@ -34,6 +37,8 @@ class CQuickAddDlg : public CTitleDlg, public Orvane::IQuickAddView {
   void QueueCall(std::function<void()> fnCall) override;
   void KillTimer(uint32_t nTimerId) override;
   void EnableDetect(bool bEnable) override;
+  void SearchStatusChanged() override;
+  void ShowTip(const std::string& strTextId) override;
   void ListChanged() override;
   bool RunModifyAddress(const std::string& strTitleId, const std::string& strAddress,
                         const std::string& strPromptId, std::string& strNewAddress) override;
@@ -48,6 +53,7 @@ class CQuickAddDlg : public CTitleDlg, public Orvane::IQuickAddView {
   std::function<int(QDialog&)> m_fnRunModal;
   WindowKit::CWindowTimers m_timers;
   QTableWidget* m_pList;
+  QLabel* m_pStatus;
   std::map<int32_t, WindowKit::CImageButton*> m_mapButtons;
   bool m_bOpened = false;
   std::unique_ptr<Orvane::CQuickAddController> m_pController;

@@ -24,6 +24,7 @@ namespace OrvaneUi {
 
 class CDeviceStateDlg : public QDialog {
  public:
+  static constexpr int32_t kCloseButton = 1009;
   static constexpr int32_t kTemplateId = 174;
   explicit CDeviceStateDlg(Orvane::ManageServices& services, QWidget* pParent = nullptr);
   QTableWidget* List() const { return m_pList; }

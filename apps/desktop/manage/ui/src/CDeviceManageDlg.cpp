@@ -89,7 +89,8 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
       m_textSource(services),
       m_stTexts{services.TextOf("IDS_DEVICE_ONLINE"),    services.TextOf("IDS_DEVICE_OFFLINE"),
                 services.TextOf("IDS_RECORD_ON"),        services.TextOf("IDS_RECORD_OFF"),
-                services.TextOf("IDS_RECORD_BUTTON_ON"), services.TextOf("IDS_RECORD_BUTTON_OFF")},
+                services.TextOf("IDS_RECORD_BUTTON_ON"), services.TextOf("IDS_RECORD_BUTTON_OFF"),
+                services.TextOf("IDS_LOGIN_REFUSED")},
       m_timers(this, [this](uint32_t nTimerId) { OnTimer(nTimerId); }),
       m_recordButton(
           m_stTexts,
@@ -165,6 +166,9 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
   m_pSelectAll = new QCheckBox(Text("IDS_SELECT_ALL"), this);
   WindowKit::SetControlId(m_pSelectAll, 1097);
   m_pSelectAll->setGeometry(500, 440, 150, 22);
+  m_pStatus = new QLabel(this);
+  WindowKit::SetControlId(m_pStatus, kStatusLine);
+  m_pStatus->setGeometry(10, 440, 440, 22);
 
   for (const ButtonPlace& stPlace : kButtons) {
     const QString strCaption = stPlace.bResource ? Text(stPlace.pszCaption) : QString(stPlace.pszCaption);
@@ -230,6 +234,8 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
        }},
   };
   for (const auto& [nId, fnCommand] : mapCommands) {
+    // A command's tip stands until the next command; the search line comes back then.
+    connect(m_mapButtons.at(nId), &QAbstractButton::clicked, this, [this] { SearchStatusChanged(); });
     connect(m_mapButtons.at(nId), &QAbstractButton::clicked, this, fnCommand);
   }
 
@@ -291,6 +297,7 @@ void CDeviceManageDlg::LayOut() {
   m_pDetected->setGeometry(10, nTop, static_cast<int>(440 * sx), nBottom - nTop);
   m_pSlots->setGeometry(static_cast<int>(500 * sx), nTop, width() - static_cast<int>(510 * sx), nBottom - nTop);
   m_pSelectAll->move(static_cast<int>(500 * sx), nBottom + 4);
+  m_pStatus->setGeometry(10, nBottom + 4, static_cast<int>(440 * sx), m_pSelectAll->height());
   PlaceRecordButton();
 }
 
@@ -315,6 +322,16 @@ void CDeviceManageDlg::QueueCall(std::function<void()> fnCall) {
 void CDeviceManageDlg::KillTimer(uint32_t nTimerId) { m_timers.KillTimer(nTimerId); }
 
 void CDeviceManageDlg::EnableDetect(bool bEnable) { m_mapButtons.at(1013)->setEnabled(bEnable); }
+
+void CDeviceManageDlg::SearchStatusChanged() {
+  m_pStatus->setStyleSheet({});
+  m_pStatus->setText(QString::fromStdString(m_pController->SearchStatusText()));
+}
+
+void CDeviceManageDlg::ShowTip(const std::string& strTextId) {
+  m_pStatus->setStyleSheet(QStringLiteral("color: #c00000"));
+  m_pStatus->setText(Text(strTextId));
+}
 
 void CDeviceManageDlg::SetCell(QTableWidget* pTable, int nRow, int nColumn, const std::string& strText) {
   QTableWidgetItem* pItem = pTable->item(nRow, nColumn);

@@ -44,32 +44,39 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
   pClose->setGeometry(width() - 28, 4, 24, 24);
   connect(pClose, &QAbstractButton::clicked, this, [this] { done(0); });
 
-  auto MakeLabel = [this](int32_t nId, const char* pszText, int x) {
+  // The row of the query's inputs, left to right: each caption as wide as its text, then its
+  // control, so that no caption runs under the control before it.
+  int nRowX = 10;
+  auto MakeLabel = [this, &nRowX](int32_t nId, const char* pszText) {
     auto* pLabel = new QLabel(TextQ(m_fnText, pszText), this);
     WindowKit::SetControlId(pLabel, nId);
     pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pLabel->setGeometry(x, BandHeight() + 14, 80, 24);
+    const int nWidth = std::max(40, pLabel->sizeHint().width() + 4);
+    pLabel->setGeometry(nRowX, BandHeight() + 14, nWidth, 24);
+    nRowX += nWidth + 5;
   };
-  MakeLabel(1019, "IDS_LOG_TYPE", 10);
+  MakeLabel(1019, "IDS_LOG_TYPE");
   m_pType = new QComboBox(this);
   WindowKit::SetControlId(m_pType, 1143);
-  m_pType->setGeometry(95, y0, 110, 24);
   for (const char* pszId : {"IDS_LOG_TYPE1", "IDS_LOG_TYPE2", "IDS_LOG_TYPE3"}) m_pType->addItem(TextQ(m_fnText, pszId));
-  MakeLabel(1012, "IDS_START_TIME", 160);
-  MakeLabel(1016, "IDS_END_TIME", 405);
-  auto MakePicker = [this](int32_t nId, int x, const QTime& time) {
+  m_pType->setGeometry(nRowX, y0, std::max(110, m_pType->sizeHint().width()), 24);
+  nRowX = m_pType->geometry().right() + 15;
+  auto MakePicker = [this, &nRowX](int32_t nId, const QTime& time) {
     auto* pPicker = new QDateTimeEdit(this);
     WindowKit::SetControlId(pPicker, nId);
     pPicker->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
     pPicker->setDateTimeRange(QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2100, 1, 1), QTime(0, 0, 0)));
     pPicker->setCalendarPopup(true);
-    pPicker->setGeometry(x, BandHeight() + 14, 155, 24);
+    pPicker->setGeometry(nRowX, BandHeight() + 14, 155, 24);
+    nRowX += 155 + 15;
     const QDateTime now = QDateTime::fromSecsSinceEpoch(m_clock.Now());
     pPicker->setDateTime(QDateTime(now.date(), time));
     return pPicker;
   };
-  m_pStart = MakePicker(1134, 245, QTime(0, 0, 0));
-  m_pEnd = MakePicker(1135, 490, QTime(23, 59, 59));
+  MakeLabel(1012, "IDS_START_TIME");
+  m_pStart = MakePicker(1134, QTime(0, 0, 0));
+  MakeLabel(1016, "IDS_END_TIME");
+  m_pEnd = MakePicker(1135, QTime(23, 59, 59));
 
   struct ButtonPlace {
     int32_t nId;
@@ -77,7 +84,8 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
     int x, y, w, h;
   };
   const ButtonPlace aButtons[] = {
-      {1136, TextQ(m_fnText, "IDS_QUERY"), 670, 56, 72, 23}, {1090, TextQ(m_fnText, "IDS_SAVE"), 755, 56, 72, 23},
+      {1136, TextQ(m_fnText, "IDS_QUERY"), std::max(670, nRowX), 56, 72, 23},
+      {1090, TextQ(m_fnText, "IDS_SAVE"), std::max(755, nRowX + 85), 56, 72, 23},
       {1006, "<<", 370, 572, 32, 23}, {1139, "<", 410, 572, 32, 23},
       {1074, ">", 560, 572, 32, 23},  {1142, ">>", 600, 572, 32, 23},
   };
@@ -203,12 +211,19 @@ void CLogQueryDlg::OnSave() {
   if (m_stOptions.fnSaveFileName) {
     strPath = m_stOptions.fnSaveFileName(strDefault);
   } else {
-    strPath = QFileDialog::getSaveFileName(this, {}, QString::fromStdString(strDefault),
-                                           "HTML Files(*.htm);;All Files(*.*)", nullptr,
-                                           QFileDialog::DontConfirmOverwrite)
-                  .toStdString();
+    QFileDialog dialog(this, {}, QString::fromStdString(strDefault),
+                       QStringLiteral("HTML Files(*.htm *.html);;All Files(*.*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      strPath = dialog.selectedFiles().front().toStdString();
+    }
   }
   if (strPath.empty()) return;
+  // A name typed without an extension is the report's: it gets ".htm", as the default has.
+  const std::size_t nName = strPath.find_last_of('/');
+  if (strPath.find('.', nName == std::string::npos ? 0 : nName + 1) == std::string::npos) strPath += ".htm";
   if (!Orvane::WriteLogHtml(strPath, m_query)) {
     Message(m_fnText("IDS_LOG_EXPORT_FAILED"));
     return;

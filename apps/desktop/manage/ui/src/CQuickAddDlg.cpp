@@ -1,6 +1,7 @@
 #include "CQuickAddDlg.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QShowEvent>
 
 #include "CMessageTarget.h"
@@ -42,7 +43,10 @@ CQuickAddDlg::CQuickAddDlg(Orvane::ManageServices& services, int32_t nWindow, st
     m_pList->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(services.TextOf(kColumns[c].first))));
     m_pList->setColumnWidth(c, kColumns[c].second);
   }
-  m_pList->setGeometry(10, BandHeight() + 10, width() - 20, height() - BandHeight() - 70);
+  m_pList->setGeometry(10, BandHeight() + 10, width() - 20, height() - BandHeight() - 96);
+  m_pStatus = new QLabel(this);
+  WindowKit::SetControlId(m_pStatus, kStatusLine);
+  m_pStatus->setGeometry(10, m_pList->geometry().bottom() + 3, width() - 20, 22);
 
   const double sx = width() / 483.0;
   const double sy = height() / 515.125;
@@ -56,8 +60,14 @@ CQuickAddDlg::CQuickAddDlg(Orvane::ManageServices& services, int32_t nWindow, st
   }
 
   m_pController = std::make_unique<Orvane::CQuickAddController>(services, *this, nWindow);
-  connect(m_mapButtons.at(1013), &QAbstractButton::clicked, this, [this] { m_pController->OnDetect(); });
-  connect(m_mapButtons.at(1067), &QAbstractButton::clicked, this, [this] { m_pController->OnAdd(); });
+  connect(m_mapButtons.at(1013), &QAbstractButton::clicked, this, [this] {
+    SearchStatusChanged();
+    m_pController->OnDetect();
+  });
+  connect(m_mapButtons.at(1067), &QAbstractButton::clicked, this, [this] {
+    SearchStatusChanged();
+    m_pController->OnAdd();
+  });
   connect(m_mapButtons.at(1009), &QAbstractButton::clicked, this, [this] {
     m_pController->OnQuit();
     done(0);
@@ -97,6 +107,16 @@ void CQuickAddDlg::QueueCall(std::function<void()> fnCall) {
 }
 
 void CQuickAddDlg::KillTimer(uint32_t nTimerId) { m_timers.KillTimer(nTimerId); }
+
+void CQuickAddDlg::SearchStatusChanged() {
+  m_pStatus->setStyleSheet({});
+  m_pStatus->setText(QString::fromStdString(m_pController->SearchStatusText()));
+}
+
+void CQuickAddDlg::ShowTip(const std::string& strTextId) {
+  m_pStatus->setStyleSheet(QStringLiteral("color: #c00000"));
+  m_pStatus->setText(QString::fromStdString(m_services.TextOf(strTextId)));
+}
 
 void CQuickAddDlg::EnableDetect(bool bEnable) { m_mapButtons.at(1013)->setEnabled(bEnable); }
 

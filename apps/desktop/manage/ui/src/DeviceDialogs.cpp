@@ -158,6 +158,9 @@ CAddDeviceDlg::CAddDeviceDlg(const QString& strTitle, const std::string& strUser
     ShowForm();
   });
   connect(m_pCount, &QComboBox::currentIndexChanged, this, [this](int nIndex) {
+    // What was typed stays: the form shows its own address and port again.
+    m_form.strAddress = m_pAddress->text().toStdString();
+    m_form.strPort = m_pPort->text().toStdString();
     m_form.SetCountIndex(nIndex);
     ShowForm();
   });
@@ -269,6 +272,8 @@ CModifyDeviceNameDlg::CModifyDeviceNameDlg(const std::string& strName, const QSt
     m_strEntered = m_pName->text().toStdString();
     done(1);
   });
+  // Enter in the name field renames, as the button does.
+  connect(m_pName, &QLineEdit::returnPressed, pConfirm, &QAbstractButton::click);
   connect(pQuit, &QAbstractButton::clicked, this, [this] { done(0); });
 }
 

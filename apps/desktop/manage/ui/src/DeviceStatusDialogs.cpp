@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,8 +50,17 @@ CDeviceStateDlg::CDeviceStateDlg(Orvane::ManageServices& services, QWidget* pPar
                                     {Heading("IDS_DEVSTATE_REASON"), 330}});
   m_pList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   auto* pLayout = new QVBoxLayout(this);
-  pLayout->setContentsMargins(0, 0, 0, 0);
+  pLayout->setContentsMargins(0, 0, 0, 8);
   pLayout->addWidget(m_pList);
+  // Escape leaves it open: its own Close button ends it, as the device manager's does.
+  auto* pClose = MakeSkinButton(this, kCloseButton, QString::fromStdString(services.TextOf("IDS_QUIT")), 1.0);
+  pClose->setFixedSize(72, 23);
+  connect(pClose, &QAbstractButton::clicked, this, [this] { done(0); });
+  auto* pButtons = new QHBoxLayout;
+  pButtons->addStretch();
+  pButtons->addWidget(pClose);
+  pButtons->addSpacing(10);
+  pLayout->addLayout(pButtons);
   for (int32_t w = 0; w < Orvane::kWindowCount; ++w) {
     const Orvane::ChannelRecord stSlot = services.slots.Get(w);
     if (stSlot.m_strIp.empty()) continue;

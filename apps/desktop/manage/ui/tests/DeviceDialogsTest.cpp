@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QHeaderView>
+#include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -250,6 +252,73 @@ TEST_F(DeviceManageDlgTest, AddressSortAndRedCells) {
   EXPECT_EQ(pSlots->item(0, 4)->foreground().color(), QColor(0, 0, 0));
 }
 
+// A refused login says so in the state column when the list is filled, and the 1 s refresh keeps
+// the reason instead of overwriting it with "offline".
+TEST_F(DeviceManageDlgTest, ARefusedLoginKeepsItsReasonThroughTheRefresh) {
+  Bind(0, "10.0.0.1", "00-1A-2B-3C-4D-70");
+  m_slots.Update(0, [](Orvane::ChannelRecord& stSlot) { stSlot.m_nLinkStatus = Orvane::eLinkLoginRefused; });
+  m_pDialog->SlotListChanged();
+  QTableWidget* pSlots = m_pDialog->SlotList();
+  EXPECT_EQ(Cell(pSlots, 0, 4), "IDS_LOGIN_REFUSED");
+  m_pDialog->RefreshSlots();
+  EXPECT_EQ(Cell(pSlots, 0, 4), "IDS_LOGIN_REFUSED");
+  EXPECT_EQ(pSlots->item(0, 4)->foreground().color(), QColor(255, 0, 0));
+}
+
+// Manual add without a slot: the tip stands in the dialog (not only in the main window's tip,
+// which fades behind it) through the refreshes, until the next command.
+TEST_F(DeviceManageDlgTest, ACommandsTipStandsInTheDialogUntilTheNextCommand) {
+  auto* pStatus = qobject_cast<QLabel*>(WindowKit::FindChildControl(m_pDialog.get(), CDeviceManageDlg::kStatusLine));
+  ASSERT_NE(pStatus, nullptr);
+  EXPECT_EQ(pStatus->text().toStdString(), "");
+  Click(1018);
+  EXPECT_EQ(m_vecModal.size(), 0u);
+  EXPECT_EQ(pStatus->text().toStdString(), "IDS_TIP_CHANNEL_NOT_SELECT");
+  EXPECT_TRUE(pStatus->isVisible());
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+    m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/manager-tip.png");
+  for (int i = 0; i < 3; ++i) m_pDialog->RefreshSlots();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pStatus->text().toStdString(), "IDS_TIP_CHANNEL_NOT_SELECT");
+  // The next command replaces it.
+  OnlyPrivateDiscovery();
+  Click(1013);
+  EXPECT_EQ(pStatus->text().toStdString(), "IDS_SEARCHING");
+}
+
+// The search line: searching while the round runs, the count found so far, and once the
+// replies are in, what was found, "nothing found" included.
+TEST_F(DeviceManageDlgTest, TheSearchSaysThatItSearchesAndWhatItFound) {
+  auto* pStatus = qobject_cast<QLabel*>(WindowKit::FindChildControl(m_pDialog.get(), CDeviceManageDlg::kStatusLine));
+  ASSERT_NE(pStatus, nullptr);
+  OnlyPrivateDiscovery();
+  const struct {
+    std::vector<DeviceProbeInfo> vecReplies;
+    const char* pszSearching;
+    const char* pszDone;
+  } aCases[] = {
+      {{}, "IDS_SEARCHING", "IDS_SEARCH_NOTHING_FOUND"},
+      {{PrivateReply(0x35, 1, 0x01, "10.0.0.10")}, "IDS_SEARCHING_FOUND", "IDS_SEARCH_FOUND_ONE"},
+      {{PrivateReply(0x35, 1, 0x01, "10.0.0.10"), PrivateReply(0x35, 1, 0x02, "10.0.0.11")},
+       "IDS_SEARCHING_FOUND", "IDS_SEARCH_FOUND"},
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszDone);
+    Click(1013);
+    EXPECT_EQ(pStatus->text().toStdString(), "IDS_SEARCHING");
+    for (const DeviceProbeInfo& stReply : stCase.vecReplies) m_adapter.Deliver(stReply);
+    if (!stCase.vecReplies.empty()) {
+      ASSERT_TRUE(UiTest::ProcessEventsUntil(
+          [&] { return m_pDialog->DetectedList()->rowCount() == static_cast<int>(stCase.vecReplies.size()); }));
+      EXPECT_EQ(pStatus->text().toStdString(), stCase.pszSearching);
+    }
+    ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return pStatus->text().toStdString() == stCase.pszDone; }))
+        << pStatus->text().toStdString();
+    if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+      m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/manager-" + stCase.pszDone + ".png");
+  }
+}
+
 // Manual add through the add device dialog: P2P with count 8, boxes 3 and 8 cleared binds six
 // slots from the selected one with device channels 0, 1, 3, 4, 5, 6.
 TEST_F(DeviceManageDlgTest, ManualAddThroughTheAddDeviceDialog) {
@@ -276,6 +345,27 @@ TEST_F(DeviceManageDlgTest, ManualAddThroughTheAddDeviceDialog) {
   EXPECT_EQ(vecChannels, (std::vector<int32_t>{0, 1, 3, 4, 5, 6}));
   EXPECT_EQ(Cell(m_pDialog->SlotList(), 10, 2), "VEXO-5");
   EXPECT_EQ(SavedList()[15].m_strIp, "VEXO-5");
+}
+
+// A cloud id typed before the channel count is chosen stays in its field, whichever count.
+TEST_F(DeviceManageDlgTest, ACloudIdTypedBeforeTheChannelCountStays) {
+  m_pDialog->SlotList()->selectRow(20);
+  m_fnAnswer = [](QDialog& dialog) {
+    auto& add = dynamic_cast<CAddDeviceDlg&>(dialog);
+    qobject_cast<QComboBox*>(WindowKit::FindChildControl(&add, 1143))->setCurrentIndex(2);
+    auto* pCloudId = qobject_cast<QLineEdit*>(WindowKit::FindChildControl(&add, 1023));
+    QTest::keyClicks(pCloudId, "VEXO-7");
+    auto* pCount = qobject_cast<QComboBox*>(WindowKit::FindChildControl(&add, 1144));
+    for (int nIndex : {1, 2, 0, 1}) {
+      pCount->setCurrentIndex(nIndex);
+      EXPECT_EQ(pCloudId->text().toStdString(), "VEXO-7") << nIndex;
+    }
+    add.OnOk();
+    return add.result();
+  };
+  Click(1018);
+  ASSERT_EQ(m_vecModal.size(), 1u);
+  EXPECT_EQ(m_slots.Get(20).m_strIp, "VEXO-7");
 }
 
 // The add dialog's labels 1019, 1020, 1047 and 1048 show the rows of IDD_ADD_DEVICE_DLG in the
@@ -467,6 +557,44 @@ TEST_F(DeviceManageDlgTest, DiagnosisListsBoundWindowsAndFollowsTheLiveState) {
   EXPECT_EQ(m_vecModal.size(), 1u);
 }
 
+// The diagnosis has a Close button of its own (Escape leaves it open).
+TEST_F(DeviceManageDlgTest, TheDiagnosisClosesByItsOwnButton) {
+  Bind(1, "192.168.1.50", "");
+  m_fnAnswer = [&](QDialog& dialog) {
+    dialog.show();
+    auto* pClose = qobject_cast<QAbstractButton*>(WindowKit::FindChildControl(&dialog, CDeviceStateDlg::kCloseButton));
+    EXPECT_NE(pClose, nullptr);
+    if (pClose == nullptr) return -1;
+    EXPECT_TRUE(pClose->isVisible());
+    EXPECT_EQ(pClose->text().toStdString(), "IDS_QUIT");
+    pClose->click();
+    EXPECT_FALSE(dialog.isVisible());
+    return dialog.result();
+  };
+  Click(1023);
+  EXPECT_EQ(m_vecModal.size(), 1u);
+}
+
+// Enter in the rename dialog's field renames the selected slot's device.
+TEST_F(DeviceManageDlgTest, EnterInTheRenameDialogRenames) {
+  Bind(2, "192.168.1.52", "00-1A-2B-3C-4D-52");
+  m_pDialog->SlotListChanged();
+  m_pDialog->SlotList()->selectRow(2);
+  m_fnAnswer = [](QDialog& dialog) {
+    auto& rename = dynamic_cast<CModifyDeviceNameDlg&>(dialog);
+    rename.show();
+    rename.NameEdit()->clear();
+    QTest::keyClicks(rename.NameEdit(), "Gate");
+    QTest::keyClick(rename.NameEdit(), Qt::Key_Return);
+    EXPECT_FALSE(rename.isVisible());
+    return rename.result();
+  };
+  Click(1020);
+  ASSERT_EQ(m_vecModal.size(), 1u);
+  EXPECT_EQ(m_slots.Get(2).m_strName, "Gate");
+  EXPECT_EQ(Cell(m_pDialog->SlotList(), 2, 7), "Gate");
+}
+
 // The upgrade of the checked slots: a modeless dialog whose rows follow the posted statuses; it
 // outlives the device manager while its upload runs and goes once hidden and done.
 TEST_F(DeviceManageDlgTest, UpgradeRowsFollowPostedStatusesAndOutliveTheManager) {
@@ -515,6 +643,10 @@ namespace {
 // The program's dialog factory on a core of its own with the scripted adapter.
 class QuickAddFactoryTest : public ::testing::Test {
  protected:
+  static std::string StatusLine(CQuickAddDlg& dialog) {
+    auto* pStatus = qobject_cast<QLabel*>(WindowKit::FindChildControl(&dialog, CQuickAddDlg::kStatusLine));
+    return pStatus != nullptr ? pStatus->text().toStdString() : std::string("(no search line)");
+  }
   UiTest::CTestCore m_core;
   UiTest::CFakeTexts m_texts;
   ManageTest::CScriptedAdapter m_adapter;
@@ -546,7 +678,8 @@ TEST_F(QuickAddFactoryTest, QuickAddBindsItsWindow) {
     } else if (nStep == 1 && m_adapter.CountOf("DeviceProbeExStart2") > 0) {
       m_adapter.Deliver(PrivateReply(0x35, 1, 0x61, "127.0.0.61"));
       nStep = 2;
-    } else if (nStep == 2 && pQuick->List()->rowCount() == 1) {
+    } else if (nStep == 2 && pQuick->List()->rowCount() == 1 &&
+               StatusLine(*pQuick) == "Search done: 1 device found.") {
       pQuick->List()->selectRow(0);
       qobject_cast<QAbstractButton*>(pQuick->Button(1067))->click();
       nStep = 3;
@@ -570,4 +703,34 @@ TEST_F(QuickAddFactoryTest, QuickAddBindsItsWindow) {
   dialogs.SystemSettings();
   EXPECT_TRUE(dialogs.RemoteReplay(3));
   EXPECT_EQ(others.m_vecOpened, (std::vector<std::string>{"SystemSettings", "RemoteReplay 3"}));
+}
+
+// The quick add searches as it opens: its line says so, and that nothing was found when no
+// device answered.
+TEST_F(QuickAddFactoryTest, QuickAddSaysThatItSearchesAndThatNothingWasFound) {
+  UiTest::App();
+  UiTest::CFakeDialogs others;
+  COrvaneDialogs dialogs(m_core.Core(), m_texts, others, &m_adapter);
+  std::vector<std::string> vecLines;
+  QTimer driver;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* pQuick = dynamic_cast<CQuickAddDlg*>(QApplication::activeModalWidget());
+    if (pQuick == nullptr) return;
+    const std::string strLine = StatusLine(*pQuick);
+    if (vecLines.empty() || vecLines.back() != strLine) vecLines.push_back(strLine);
+    if (m_adapter.CountOf("RegisterDetectOver") > 0 && m_adapter.CountOf("DeviceProbeExStart2") == 0) {
+      m_adapter.DetectOver();
+    }
+    if (elapsed.elapsed() > 60000 || strLine.rfind("Search done", 0) == 0) pQuick->done(0);
+  });
+  driver.start(20);
+  dialogs.QuickAdd(2);
+  driver.stop();
+  ASSERT_FALSE(vecLines.empty());
+  EXPECT_EQ(vecLines.front(), "Searching the network for devices...");
+  EXPECT_EQ(vecLines.back(),
+            "Search done: nothing found. No device that is not added yet answered; check that the devices are on "
+            "and on this network.");
 }

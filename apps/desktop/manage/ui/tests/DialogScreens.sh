@@ -61,8 +61,8 @@ shot() {
     "$bin/Orvane" >> "$out/orvane-dialogs.log" 2>&1 &
     pid=$!
     click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
-    # The program starts locked: the user check asks for the program account (user, password;
-    # on the first run without one, the password a second time to set it).
+    # The first run asks for the program account at once (user, the password twice); later runs
+    # start locked and the user check asks for the password.
     unlock() {
       click 1007 488 0.3; xdotool type admin; click 1007 524 0.3; xdotool type admin
       click 1007 560 0.3; xdotool type admin; click 853 636 10
@@ -80,10 +80,10 @@ shot() {
   ' dialog-screens "$bin" "$out" "$1" "$root"
 }
 
-# The device manager (control panel 1001 at 744, 1021) after the user check that sets the program
-# account, a search (1013: the ONVIF stage takes about 10 s before the private one), then the
+# The device manager (control panel 1001 at 744, 1021) after the first start's dialog that sets
+# the program account, a search (1013: the ONVIF stage takes about 10 s before the private one), then the
 # diagnosis (1023).
-shot 'click 744 1021 3; import -window root "$out/user-check.png"; unlock; click 885 766 22; import -window root "$out/manager-found.png";
+shot 'import -window root "$out/user-check.png"; unlock; click 744 1021 3; click 885 766 22; import -window root "$out/manager-found.png";
       click 1385 340 3; import -window root "$out/diagnosis.png"'
 # Every bound slot checked (1097), upgrade (1021), the file through the file dialog, start.
 shot 'click 744 1021 3; login; click 994 736 1; click 1209 766 3; click 1096 414 3;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <cstdlib>
 #include <QCoreApplication>
@@ -156,6 +158,49 @@ TEST_F(LogQueryDlgTest, SaveReportsDoneOnlyAfterTheFileIsWritten) {
   m_strSavePath.clear();
   Click(1090);
   EXPECT_TRUE(m_vecMessages.empty());
+}
+
+// The row of the query's inputs: no caption runs under the control before it, each shows its
+// whole text, and the buttons stand after the row.
+TEST_F(LogQueryDlgTest, TheQueryRowsCaptionsAndControlsDoNotOverlap) {
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+    m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/log-query.png");
+  const int32_t anRow[] = {1019, 1143, 1012, 1134, 1016, 1135, 1136, 1090};
+  std::vector<QWidget*> vecRow;
+  for (int32_t nId : anRow) {
+    QWidget* pWidget = WindowKit::FindChildControl(m_pDialog.get(), nId);
+    ASSERT_NE(pWidget, nullptr) << nId;
+    vecRow.push_back(pWidget);
+    if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
+      EXPECT_GE(pLabel->width(), pLabel->fontMetrics().horizontalAdvance(pLabel->text())) << nId;
+    }
+  }
+  for (std::size_t i = 0; i < vecRow.size(); ++i) {
+    EXPECT_LE(vecRow[i]->geometry().right(), m_pDialog->width()) << anRow[i];
+    for (std::size_t j = i + 1; j < vecRow.size(); ++j) {
+      EXPECT_FALSE(vecRow[i]->geometry().intersects(vecRow[j]->geometry())) << anRow[i] << " and " << anRow[j];
+      EXPECT_LT(vecRow[i]->geometry().left(), vecRow[j]->geometry().left()) << anRow[i] << " before " << anRow[j];
+    }
+  }
+}
+
+// A report name typed without an extension is saved as an .htm file; one with an extension
+// keeps it.
+TEST_F(LogQueryDlgTest, ANameWithoutExtensionIsSavedAsHtm) {
+  Click(1136);
+  const struct {
+    const char* pszTyped;
+    const char* pszWritten;
+  } aCases[] = {{"report", "report.htm"}, {"old.html", "old.html"}, {"d.x/report", "d.x/report.htm"}};
+  ASSERT_EQ(0, mkdir(m_folder.Sub("d.x").c_str(), 0700));
+  for (const auto& stCase : aCases) {
+    m_strSavePath = m_folder.Sub(stCase.pszTyped);
+    m_vecMessages.clear();
+    Click(1090);
+    EXPECT_NE(DesktopTest::ReadFile(m_folder.Sub(stCase.pszWritten)).find("<td>51</td>"), std::string::npos)
+        << stCase.pszTyped;
+    EXPECT_EQ(m_vecMessages, std::vector<std::string>{"IDS_LOG_TYPE1IDS_TIP_SAVE_SUCCESS"}) << stCase.pszTyped;
+  }
 }
 
 // The language table's entry IDD_LOG_QUERY_DLG names the labels of the log type and of the two

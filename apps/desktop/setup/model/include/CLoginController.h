@@ -10,7 +10,9 @@
 // Sound forms over the dialog this replaces: failed attempts get a growing delay before the next
 // one is taken (1 s after the third failure, doubling up to 30 s), and a settings file without an
 // account says so and offers to set one (user and new password twice, stored hashed) instead of
-// leaving a program that can never be unlocked or exited.
+// leaving a program that can never be unlocked or exited. An account without a password (a new
+// data root's settings name the user only) counts as none, an empty password never logs in and
+// is never set, and the offer never replaces an account that has a password.
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +49,7 @@ class CLoginController {
   };
   struct Opening {
     bool bAccountFound = false;  // false: the dialog offers to set the account
-    std::string strUser;
+    std::string strUser;         // the file's user, also when it has no password yet
     bool bRemember = false;      // the box ticked and the placeholder in the password field
   };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The motion-detection area grid without widgets: columns x rows cells over the popup's client
-// area (cell sizes by integer division, the strip beyond the last whole cell belongs to no
-// cell), 1,024 area bytes (row x 32 + column; non-zero = in the area). A left press in a cell
+// The motion-detection area grid without widgets: columns x rows cells that cover the whole
+// picture area (cell n spans from n x width / columns to (n + 1) x width / columns, rounded
+// down, so that no strip at the right or the bottom is left out), 1,024 area bytes (row x 32 + column; non-zero = in the area). A left press in a cell
 // marks it and starts marking, a right press clears it and starts clearing; a move marks or
 // clears every cell that the rectangle between the press point and the pointer overlaps (a
 // rectangle of no width or height overlaps nothing); a release ends the drag. Bytes of columns
@@ -29,10 +29,14 @@ class CMotionArea {
     return m_area[static_cast<std::size_t>(nRow * kMaxCells + nColumn)] != 0;
   }
 
-  // The client size at painting: sets the cell sizes and rewrites marked bytes as 1.
+  // The client size at painting: sets the cell sizes and rewrites marked bytes as 1. An area
+  // narrower than its columns or lower than its rows has no cells.
   void Layout(int32_t nWidth, int32_t nHeight);
-  int32_t CellWidth() const { return m_nCellWidth; }
-  int32_t CellHeight() const { return m_nCellHeight; }
+  int32_t CellWidth() const { return m_nCellWidth; }    // the narrowest cell
+  int32_t CellHeight() const { return m_nCellHeight; }  // the lowest cell
+  // Where column n (0..Columns()) and row n (0..Rows()) begin; the last ones are the area's size.
+  int32_t ColumnEdge(int32_t nColumn) const { return m_nColumns > 0 ? nColumn * m_nWidth / m_nColumns : 0; }
+  int32_t RowEdge(int32_t nRow) const { return m_nRows > 0 ? nRow * m_nHeight / m_nRows : 0; }
 
   // False when the press is on no cell (no drag starts).
   bool Press(int32_t nX, int32_t nY, bool bMark);
@@ -46,10 +50,16 @@ class CMotionArea {
   int32_t m_nRows = 12;
   int32_t m_nCellWidth = 16;
   int32_t m_nCellHeight = 16;
+  int32_t m_nWidth = 256;
+  int32_t m_nHeight = 192;
   Area m_area{};
   int32_t m_nDragMode = 0;  // 1 marking, -1 clearing, 0 none
   int32_t m_nAnchorX = 0;
   int32_t m_nAnchorY = 0;
+
+  // The column (row) holding the pixel, -1 outside.
+  int32_t ColumnAt(int32_t nX) const;
+  int32_t RowAt(int32_t nY) const;
 };
 
 }  // namespace OrvaneSetup

@@ -18,6 +18,13 @@ constexpr int32_t kFreeAttempts = 3;
 constexpr int64_t kFirstDelayMs = 1000;
 constexpr int64_t kLongestDelayMs = 30000;
 
+// An account counts only with a password: a settings file made for a new data root names the
+// user and leaves the password to the first start, and an empty password never unlocks.
+bool HasPassword(const Orvane::ConfigLogin& stLogin) {
+  return stLogin.bFound && !stLogin.strStoredPassword.empty() &&
+         !KestoPlatform::CPasswordHash::Matches("", stLogin.strStoredPassword);
+}
+
 int64_t SteadyNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -44,8 +51,10 @@ CLoginController::Opening CLoginController::Open() {
   if (!Orvane::CSettingsFile::ReadLogin(m_strConfigXmlPath, stLogin) || !stLogin.bFound) {
     return stOpening;
   }
-  stOpening.bAccountFound = true;
+  // A user without a password is offered for the account to be set.
   stOpening.strUser = stLogin.strUser;
+  if (!HasPassword(stLogin)) return stOpening;
+  stOpening.bAccountFound = true;
   if (stLogin.strType == "1") {
     stOpening.bRemember = true;
     m_bRemembered = true;
@@ -65,10 +74,10 @@ CLoginController::Outcome CLoginController::Ok(const std::string& strUser,
   if (!Orvane::CSettingsFile::ReadLogin(m_strConfigXmlPath, stLogin)) {
     return {eResult::eStayOpen, "IDS_TIP_CONFIG_UNREADABLE"};
   }
-  if (!stLogin.bFound) return {eResult::eStayOpen, "IDS_TIP_NO_ACCOUNT_SET_ONE"};
+  if (!HasPassword(stLogin)) return {eResult::eStayOpen, "IDS_TIP_NO_ACCOUNT_SET_ONE"};
   const bool bByRemembered = m_bRemembered && strUser == m_strFilledUser;
   const bool bMatches =
-      strUser == stLogin.strUser &&
+      strUser == stLogin.strUser && (bByRemembered || !strPassword.empty()) &&
       (bByRemembered || KestoPlatform::CPasswordHash::Matches(strPassword, stLogin.strStoredPassword));
   if (!bMatches) {
     ++m_nFailures;
@@ -120,6 +129,7 @@ CLoginController::Outcome CLoginController::SetAccount(const std::string& strUse
                                                        const std::string& strPassword,
                                                        const std::string& strPasswordAgain) {
   if (strUser.empty()) return {eResult::eStayOpen, "IDS_TIP_ACCOUNT_USER_EMPTY"};
+  if (strPassword.empty()) return {eResult::eStayOpen, "IDS_TIP_ACCOUNT_PASSWORD_EMPTY"};
   if (strPassword != strPasswordAgain) {
     return {eResult::eStayOpen, "IDS_TIP_PASSWORD_NEW_ADD_CONFIRM_DIFFERENCE"};
   }
@@ -132,6 +142,11 @@ CLoginController::Outcome CLoginController::SetAccount(const std::string& strUse
   }
   // A file that is there but cannot be read is the user's: it is not replaced.
   if (pConfig == nullptr) return {eResult::eStayOpen, "IDS_TIP_CONFIG_UNREADABLE"};
+  // An account set meanwhile (another dialog, another start) is not replaced by the offer.
+  Orvane::ConfigLogin stLogin;
+  if (Orvane::CSettingsFile::ReadLogin(m_strConfigXmlPath, stLogin) && HasPassword(stLogin)) {
+    return {eResult::eStayOpen, "IDS_TIP_ACCOUNT_ALREADY_SET"};
+  }
   const std::string strHashed = KestoPlatform::CPasswordHash::Hash(strPassword);
   if (strHashed.empty()) return {eResult::eStayOpen, "IDS_TIP_SAVE_FAILED"};
   TiXmlElement* pLogin = pConfig->FirstChildElement("Login");

@@ -12,8 +12,10 @@ void CMotionArea::Load(int32_t nColumns, int32_t nRows, const Area& area) {
 }
 
 void CMotionArea::Layout(int32_t nWidth, int32_t nHeight) {
-  m_nCellWidth = std::max(0, nWidth) / m_nColumns;
-  m_nCellHeight = std::max(0, nHeight) / m_nRows;
+  m_nWidth = std::max(0, nWidth);
+  m_nHeight = std::max(0, nHeight);
+  m_nCellWidth = m_nWidth / m_nColumns;
+  m_nCellHeight = m_nHeight / m_nRows;
   for (int32_t nRow = 0; nRow < m_nRows; ++nRow) {
     for (int32_t nColumn = 0; nColumn < m_nColumns; ++nColumn) {
       uint8_t& byCell = m_area[static_cast<std::size_t>(nRow * kMaxCells + nColumn)];
@@ -22,11 +24,27 @@ void CMotionArea::Layout(int32_t nWidth, int32_t nHeight) {
   }
 }
 
+int32_t CMotionArea::ColumnAt(int32_t nX) const {
+  if (nX < 0 || nX >= m_nWidth) return -1;
+  int32_t nColumn = std::min(m_nColumns - 1, static_cast<int32_t>(int64_t{nX} * m_nColumns / m_nWidth));
+  while (nColumn > 0 && ColumnEdge(nColumn) > nX) --nColumn;
+  while (nColumn + 1 < m_nColumns && ColumnEdge(nColumn + 1) <= nX) ++nColumn;
+  return nColumn;
+}
+
+int32_t CMotionArea::RowAt(int32_t nY) const {
+  if (nY < 0 || nY >= m_nHeight) return -1;
+  int32_t nRow = std::min(m_nRows - 1, static_cast<int32_t>(int64_t{nY} * m_nRows / m_nHeight));
+  while (nRow > 0 && RowEdge(nRow) > nY) --nRow;
+  while (nRow + 1 < m_nRows && RowEdge(nRow + 1) <= nY) ++nRow;
+  return nRow;
+}
+
 bool CMotionArea::Press(int32_t nX, int32_t nY, bool bMark) {
-  if (m_nCellWidth <= 0 || m_nCellHeight <= 0 || nX < 0 || nY < 0) return false;
-  const int32_t nColumn = nX / m_nCellWidth;
-  const int32_t nRow = nY / m_nCellHeight;
-  if (nColumn >= m_nColumns || nRow >= m_nRows) return false;
+  if (m_nCellWidth <= 0 || m_nCellHeight <= 0) return false;
+  const int32_t nColumn = ColumnAt(nX);
+  const int32_t nRow = RowAt(nY);
+  if (nColumn < 0 || nRow < 0) return false;
   m_nAnchorX = nX;
   m_nAnchorY = nY;
   m_area[static_cast<std::size_t>(nRow * kMaxCells + nColumn)] = bMark ? 1 : 0;
@@ -45,9 +63,9 @@ int32_t CMotionArea::Move(int32_t nX, int32_t nY) {
   int32_t nChanged = 0;
   for (int32_t nRow = 0; nRow < m_nRows; ++nRow) {
     // The cell's rectangle overlaps [left, right) x [top, bottom).
-    if (nRow * m_nCellHeight >= nBottom || (nRow + 1) * m_nCellHeight <= nTop) continue;
+    if (RowEdge(nRow) >= nBottom || RowEdge(nRow + 1) <= nTop) continue;
     for (int32_t nColumn = 0; nColumn < m_nColumns; ++nColumn) {
-      if (nColumn * m_nCellWidth >= nRight || (nColumn + 1) * m_nCellWidth <= nLeft) continue;
+      if (ColumnEdge(nColumn) >= nRight || ColumnEdge(nColumn + 1) <= nLeft) continue;
       uint8_t& byCell = m_area[static_cast<std::size_t>(nRow * kMaxCells + nColumn)];
       if (byCell == byValue) continue;
       byCell = byValue;

@@ -168,7 +168,8 @@ SaveOutcome CSystemParamController::Save(const SystemParamFields& stFields) {
     if (stFields.strNewPassword != stFields.strNewPasswordAgain) {
       return {"IDS_TIP_PASSWORD_NEW_ADD_CONFIRM_DIFFERENCE"};
     }
-    // Only the hashed form is ever stored; an empty new password is allowed.
+    // An empty password would let anyone unlock; only the hashed form is ever stored.
+    if (stFields.strNewPassword.empty()) return {"IDS_TIP_ACCOUNT_PASSWORD_EMPTY"};
     const std::string strHashed = KestoPlatform::CPasswordHash::Hash(stFields.strNewPassword);
     if (strHashed.empty()) return {"IDS_TIP_SAVE_FAILED"};
     vecValues[ePassword].strValue = strHashed;

@@ -2,7 +2,8 @@
 
 // The login and screen-lock dialog (template 141) over CLoginController: user (1025), password
 // (1026), remember box (1040), OK (1021), Lock (1038), Cancel (1039). Result 1 after a login, 0
-// after Lock or Cancel. When the settings file holds no account, the dialog says so and asks for
+// after Lock or Cancel. Enter is OK (on a button: that button), Tab reaches every field and
+// button, Esc cancels. When the settings file holds no account, the dialog says so and asks for
 // the user and the new password twice instead (OK then sets the account and logs in).
 
 #include <QPointer>
@@ -29,6 +30,9 @@ class CLoginDlg : public OrvaneUi::CTitleDlg {
   bool OffersAccount() const { return m_bOfferAccount; }
   void Ok();
   void LockProgram();
+
+ protected:
+  void keyPressEvent(QKeyEvent* pEvent) override;
 
  private:
   const SetupServices& m_services;

@@ -1,8 +1,10 @@
 #pragma once
 
-// The motion area grid (template 171) over CMotionArea: a popup without a frame, translucent by
-// its window opacity (160 of 255) so that the preview under it shows through; marked cells
-// RGB(40, 121, 49), lines RGB(240, 247, 157); the left button marks, the right one clears.
+// The motion area grid (template 171) over CMotionArea: a child laid over the live preview that
+// covers the whole picture and draws only translucent colours (alpha 160 of 255), so that the
+// picture shows through its cells without a window manager's help: marked cells
+// RGB(40, 121, 49), lines RGB(240, 247, 157), unmarked cells nothing. The left button marks,
+// the right one clears.
 
 #include <QWidget>
 

@@ -36,6 +36,10 @@ class CSetupDialogs : public OrvaneUi::IDialogFactory, private ILoginShell {
   void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
   void SetLoginHooks(LoginHooks stHooks) { m_stHooks = std::move(stHooks); }
   int32_t UserCheck() override;
+  // At the program's start: while the settings hold no account with a password, the login
+  // dialog asks for one (user and the password twice) once the main window is shown; the
+  // program stays locked until an account is set.
+  void AskForAccountAtFirstStart();
   void SystemSettings() override;
   void DeviceManager() override { m_others.DeviceManager(); }
   void LogQuery() override { m_others.LogQuery(); }

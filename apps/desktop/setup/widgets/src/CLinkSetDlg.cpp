@@ -56,7 +56,8 @@ void CLinkSetDlg::Refill() {
     pItem->setCheckState(0, row.bChecked ? Qt::Checked : Qt::Unchecked);
     pItem->setText(1, QString::fromStdString(row.strName));
     pItem->setText(2, QString::fromStdString(row.strSeconds));
-    pItem->setText(3, m_services.Text(row.bEnabled ? "IDS_START_OVER" : "IDS_STOP"));
+    // The state in the words of the record plans' list.
+    pItem->setText(3, m_services.Text(row.bEnabled ? "IDS_ENABLE" : "IDS_DISABLE"));
   }
 }
 
@@ -209,7 +210,8 @@ CAddLinkConfigDlg::CAddLinkConfigDlg(const SetupServices& services, CLinkSetDlg&
   m_pFrame->setGeometry(20, nTop + 52, 500, 375);
   m_pFrame->setStyleSheet("background: black;");
   m_pFrame->setAttribute(Qt::WA_NativeWindow);
-  m_pArea = new CMoveAreaDlg(m_step.Area(), this);
+  // The grid lies over the preview inside the frame, so that the picture shows through it.
+  m_pArea = new CMoveAreaDlg(m_step.Area(), m_pFrame);
   m_pArea->hide();
 
   connect(SkinButton(this, services, 1073, "IDS_PREV", {260, nTop + 440, 72, 23}),
@@ -256,10 +258,7 @@ void CAddLinkConfigDlg::StopPreview() {
   m_pArea->hide();
 }
 
-void CAddLinkConfigDlg::PlaceArea() {
-  const QRect frame(m_pFrame->mapToGlobal(QPoint(0, 0)), m_pFrame->size());
-  m_pArea->setGeometry(frame);
-}
+void CAddLinkConfigDlg::PlaceArea() { m_pArea->setGeometry(m_pFrame->rect()); }
 
 void CAddLinkConfigDlg::moveEvent(QMoveEvent* pEvent) {
   CTitleDlg::moveEvent(pEvent);

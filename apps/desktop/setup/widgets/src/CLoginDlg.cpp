@@ -1,6 +1,8 @@
 #include "CLoginDlg.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -14,6 +16,18 @@ namespace OrvaneSetup {
 namespace {
 
 void Wipe(std::string& strText) { std::fill(strText.begin(), strText.end(), '\0'); }
+
+// A picture button that Tab reaches shows its mouse-over picture while it has the focus.
+class CFocusPicture : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+    auto* pButton = static_cast<WindowKit::CImageButton*>(pObject);
+    if (pEvent->type() == QEvent::FocusIn) pButton->ShowImage(3);
+    if (pEvent->type() == QEvent::FocusOut) pButton->ShowImage(1);
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -66,8 +80,12 @@ CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QS
     const char* pszText;
     int nX;
   } aButtons[] = {{1021, "IDS_OK", 40}, {1038, "IDS_LOCK", 144}, {1039, "IDS_CANCEL", 248}};
+  auto* pFocusPicture = new CFocusPicture(this);
   for (const auto& button : aButtons) {
     auto* pButton = new WindowKit::CImageButton(this, button.nId);
+    // Tab goes from the fields to the buttons; Space or Enter on one clicks it.
+    pButton->setFocusPolicy(Qt::StrongFocus);
+    pButton->installEventFilter(pFocusPicture);
     pButton->SetBitmaps(OrvaneUi::BmpPath("mouse_1.bmp"), OrvaneUi::BmpPath("mouse_2.bmp"),
                         OrvaneUi::BmpPath("mouse_3.bmp"));
     pButton->SetButtonText(services.Text(button.pszText));
@@ -92,6 +110,20 @@ CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QS
   pNote->setVisible(m_bOfferAccount);
   m_pRemember->setVisible(!m_bOfferAccount);
   m_pPassword->setFocus();
+}
+
+void CLoginDlg::keyPressEvent(QKeyEvent* pEvent) {
+  if (pEvent->key() != Qt::Key_Return && pEvent->key() != Qt::Key_Enter) {
+    CTitleDlg::keyPressEvent(pEvent);
+    return;
+  }
+  // Enter on a button clicks that button; anywhere else it is OK.
+  if (auto* pButton = qobject_cast<QAbstractButton*>(focusWidget());
+      pButton != nullptr && pButton != m_pRemember) {
+    pButton->click();
+  } else {
+    Ok();
+  }
 }
 
 void CLoginDlg::Ok() {

@@ -1,5 +1,7 @@
 #include "CSetupDialogs.h"
 
+#include <QTimer>
+
 #include "CLoginDlg.h"
 #include "CMountPoints.h"
 #include "CStorageConfigController.h"
@@ -47,6 +49,15 @@ int32_t CSetupDialogs::UserCheck() {
   CLoginDlg dialog(m_services, *this, m_services.Text("IDS_SYSTEM_USER_CHECK"),
                    m_services.Text("IDS_REMEMBER_PASSWORD"), m_pOwner.data());
   return dialog.exec() == 1 ? 1 : 0;
+}
+
+void CSetupDialogs::AskForAccountAtFirstStart() {
+  // Posted, so that the dialog stands over the main window once that is shown.
+  QTimer::singleShot(0, m_pOwner.data(), [this] {
+    CLoginDlg dialog(m_services, *this, m_services.Text("IDS_SYSTEM_USER_CHECK"),
+                     m_services.Text("IDS_REMEMBER_PASSWORD"), m_pOwner.data());
+    if (dialog.OffersAccount()) dialog.exec();
+  });
 }
 
 void CSetupDialogs::Unlock() {
