@@ -365,6 +365,35 @@ TEST_F(CCameraWidgetsTest, ThePtzPanelFollowsTheModelsTypeBox) {
   EXPECT_EQ((std::vector<int64_t>{21, 1, 5, 0, 0}), std::vector<int64_t>(vecSent[0].vecArguments.begin() + 2, vecSent[0].vecArguments.end()));
 }
 
+// The press/release buttons of the panel with the mouse: a press sends the code with Action 1 and
+// the release (message 1140) with Action 0, also when the button is let go outside it, so that the
+// dome never keeps turning.
+TEST_F(CCameraWidgetsTest, APtzButtonLetGoInsideOrOutsideSendsItsRelease) {
+  CameraShell::CCameraMainView* pView = LogIn({114, 1});
+  ASSERT_NE(nullptr, pView);
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  CameraShell::CCameraPtzPanelWidget& panel = *pView->PtzPanel();
+  ASSERT_TRUE(panel.isEnabled());
+  const struct {
+    int32_t nId;
+    int64_t nCode;
+    QPoint release;  // where the mouse is let go, in the button
+  } kCases[] = {{1201, 21, QPoint(5, 5)}, {1203, 22, QPoint(-40, 5)}, {1217, 11, QPoint(5, 300)}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.nId);
+    m_fake.ClearCalls();
+    QPushButton* pButton = panel.Button(c.nId);
+    QTest::mousePress(pButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(pButton, Qt::LeftButton, {}, c.release);
+    const auto vecSent = m_fake.CallsOf("KestoCIU_PtzControl");
+    ASSERT_EQ(2u, vecSent.size());
+    EXPECT_EQ(c.nCode, vecSent[0].vecArguments[2]);
+    EXPECT_EQ(1, vecSent[0].vecArguments[3]) << "the press";
+    EXPECT_EQ(c.nCode, vecSent[1].vecArguments[2]);
+    EXPECT_EQ(0, vecSent[1].vecArguments[3]) << "the release";
+  }
+}
+
 TEST_F(CCameraWidgetsTest, TheStatusBarNamesDiskAlarmsWithoutANumber) {
   CameraShell::CCameraMainView* pView = LogIn({113, 4});
   ASSERT_NE(nullptr, pView);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "CCameraDevice.h"
@@ -207,13 +208,30 @@ QPushButton* CCameraPtzPanelWidget::AddButton(int32_t nId, const QString& strTex
 
 void CCameraPtzPanelWidget::AddPressButton(int32_t nId, const QString& strText, const QRect& rect) {
   QPushButton* pButton = AddButton(nId, strText, rect);
+  pButton->setProperty("ptzPressId", nId);
+  pButton->installEventFilter(this);
   connect(pButton, &QPushButton::pressed, this, [this, nId, pButton] {
+    m_nHeldButton = nId;
     m_panel.Press(nId, CameraCore::CCameraPtzPanel::kPressMarker, pButton->rect().contains(pButton->mapFromGlobal(QCursor::pos())) ||
                                                                     pButton->isDown());
   });
-  connect(pButton, &QPushButton::released, this, [this, nId] {
-    m_panel.Release(nId, CameraCore::CCameraPtzPanel::kPressMarker);
-  });
+  // The button reports its release when the mouse is let go on it or leaves it while held.
+  connect(pButton, &QPushButton::released, this, [this, nId] { ReleaseHeld(nId); });
+}
+
+void CCameraPtzPanelWidget::ReleaseHeld(int32_t nId) {
+  if (m_nHeldButton != nId) return;
+  m_nHeldButton = 0;
+  OnActionRelease(nId, CameraCore::CCameraPtzPanel::kPressMarker);
+}
+
+bool CCameraPtzPanelWidget::eventFilter(QObject* pObject, QEvent* pEvent) {
+  if (pEvent->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+    const int32_t nId = pObject->property("ptzPressId").toInt();
+    if (nId != 0) ReleaseHeld(nId);
+  }
+  return QWidget::eventFilter(pObject, pEvent);
 }
 
 QPushButton* CCameraPtzPanelWidget::Button(int32_t nId) const {
