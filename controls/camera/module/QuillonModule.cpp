@@ -86,6 +86,12 @@ void WireDialogs() {
         pOwner, [pOwner](CameraConfig::CCameraConfigDlg& dialog) { PostNamesToMainView(dialog, pOwner); });
     return 1;
   };
+  CameraShell::CameraDialogs().fnReloadConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
+    return CameraConfig::ReloadToolBarConfigDialog(
+               CameraConfig::CameraDeviceOf(device, &CameraCore::DeviceHasStorage), pOwner)
+               ? 1
+               : 0;
+  };
   // The record control follows the configuration dialog's mirror while it is open on the same
   // login, so that dialog's save does not send the old record state back.
   CameraShell::CameraDialogs().fnRecordControl = [](NCL::DVSADevice& device, QWidget* pOwner) {

@@ -278,6 +278,54 @@ NVR_REAL_TEST(CQuillonControlTest, TheToolBarKeepsOneConfigurationDialogAndItsRe
       << (pDeviceItem->childCount() > 0 ? pDeviceItem->child(0)->text(0).toStdString() : std::string());
 }
 
+// The link to the camera drops while the configuration dialog is open, and the camera's name is
+// changed meanwhile (by another client): once the link is back the open dialog shows the name the
+// camera has now, not the one it read before the loss.
+NVR_REAL_TEST(CQuillonControlTest, AfterAReconnectTheOpenConfigurationDialogShowsTheCamerasNewValues) {
+  CameraShell::CCameraMainView* pView = LogIn();
+  ASSERT_NE(nullptr, pView) << (m_vecMessages.empty() ? "" : m_vecMessages.back().toStdString());
+  QPushButton* pConfigure = ToolButton(*pView, 1000);
+  ASSERT_NE(nullptr, pConfigure);
+  pConfigure->click();
+  const std::vector<QWidget*> vecDialogs = WindowsOf(*pView, "CameraConfig::CCameraConfigDlg");
+  ASSERT_EQ(1u, vecDialogs.size());
+  auto* pDialog = static_cast<CameraConfig::CCameraConfigDlg*>(vecDialogs[0]);
+  auto* pCommon = PageOf<CameraConfig::CCommonPageWidget>(*pDialog, "CameraConfig::CCommonPageWidget");
+  ASSERT_NE(nullptr, pCommon);
+  const QString strBefore = pCommon->m_pName->text();
+  ASSERT_FALSE(strBefore.isEmpty());
+  // The user goes on to another group meanwhile.
+  pDialog->findChild<QPushButton*>("IDB_TABS_BITMAP2")->click();
+
+  m_pDevice->Faults().MuteHeartBeats(true);
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return pView->Status()->IsConnectionLost(); }, 90)) << "the lost link";
+  // The camera's wide name: the units of "DvrAlias_1", one attribute "Name<i>" each.
+  std::string strXml;
+  ASSERT_EQ(0, m_pDevice->State().ConfigStore().GetBlock(125, strXml));
+  const std::size_t begin = strXml.find("<DvrAlias_1");
+  ASSERT_NE(std::string::npos, begin) << strXml;
+  const std::size_t end = strXml.find('>', begin);
+  std::string strTag = strXml.substr(begin, end - begin);
+  const std::string strNew = "Yard camera";
+  for (std::size_t i = 0; i < 21; ++i) {
+    const std::string strName = " Name" + std::to_string(i) + "=\"";
+    const std::size_t at = strTag.find(strName);
+    ASSERT_NE(std::string::npos, at) << strTag;
+    const std::size_t valueEnd = strTag.find('"', at + strName.size());
+    strTag.replace(at + strName.size(), valueEnd - at - strName.size(),
+                   std::to_string(i < strNew.size() ? static_cast<unsigned char>(strNew[i]) : 0));
+  }
+  strXml.replace(begin, end - begin, strTag);
+  ASSERT_EQ(0, m_pDevice->State().ConfigStore().SetBlock(125, strXml));
+  m_pDevice->Faults().MuteHeartBeats(false);
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return !pView->Status()->IsConnectionLost(); }, 90)) << "the link is back";
+
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return pCommon->m_pName->text() == QStringLiteral("Yard camera"); }, 60))
+      << pCommon->m_pName->text().toStdString();
+  EXPECT_TRUE(pCommon->isVisible()) << "the dialog shows its System group again";
+  EXPECT_TRUE(pDialog->findChild<QPushButton*>("IDB_TABS_BITMAP1")->isChecked());
+}
+
 NVR_REAL_TEST(CQuillonControlTest, TheRecordControlIsOneWindowShownAgain) {
   CameraShell::CCameraMainView* pView = LogIn();
   ASSERT_NE(nullptr, pView) << (m_vecMessages.empty() ? "" : m_vecMessages.back().toStdString());

@@ -11,10 +11,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QAbstractItemView>
 
@@ -360,6 +363,35 @@ TEST_F(CCameraWidgetsTest, ThePtzPanelFollowsTheModelsTypeBox) {
   const auto vecSent = m_fake.CallsOf("KestoCIU_PtzControl");
   ASSERT_EQ(2u, vecSent.size());
   EXPECT_EQ((std::vector<int64_t>{21, 1, 5, 0, 0}), std::vector<int64_t>(vecSent[0].vecArguments.begin() + 2, vecSent[0].vecArguments.end()));
+}
+
+// The press/release buttons of the panel with the mouse: a press sends the code with Action 1 and
+// the release (message 1140) with Action 0, also when the button is let go outside it, so that the
+// dome never keeps turning.
+TEST_F(CCameraWidgetsTest, APtzButtonLetGoInsideOrOutsideSendsItsRelease) {
+  CameraShell::CCameraMainView* pView = LogIn({114, 1});
+  ASSERT_NE(nullptr, pView);
+  pView->OpenTreeItem(TreeItem(*pView, 0));
+  CameraShell::CCameraPtzPanelWidget& panel = *pView->PtzPanel();
+  ASSERT_TRUE(panel.isEnabled());
+  const struct {
+    int32_t nId;
+    int64_t nCode;
+    QPoint release;  // where the mouse is let go, in the button
+  } kCases[] = {{1201, 21, QPoint(5, 5)}, {1203, 22, QPoint(-40, 5)}, {1217, 11, QPoint(5, 300)}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.nId);
+    m_fake.ClearCalls();
+    QPushButton* pButton = panel.Button(c.nId);
+    QTest::mousePress(pButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(pButton, Qt::LeftButton, {}, c.release);
+    const auto vecSent = m_fake.CallsOf("KestoCIU_PtzControl");
+    ASSERT_EQ(2u, vecSent.size());
+    EXPECT_EQ(c.nCode, vecSent[0].vecArguments[2]);
+    EXPECT_EQ(1, vecSent[0].vecArguments[3]) << "the press";
+    EXPECT_EQ(c.nCode, vecSent[1].vecArguments[2]);
+    EXPECT_EQ(0, vecSent[1].vecArguments[3]) << "the release";
+  }
 }
 
 TEST_F(CCameraWidgetsTest, TheStatusBarNamesDiskAlarmsWithoutANumber) {
@@ -878,6 +910,75 @@ TEST_F(CCameraWidgetsTest, TheCellsAndThePtzPanelShowTheCamerasSkinPictures) {
   EXPECT_TRUE(SamePicture(panel.Button(1200)->icon().pixmap(QSize(30, 30)), CameraShell::SkinPicture(pad, 30, 1)));
   QTest::mouseRelease(panel.Button(1200), Qt::LeftButton);
   EXPECT_TRUE(SamePicture(panel.Button(1200)->icon().pixmap(QSize(30, 30)), CameraShell::SkinPicture(pad, 30, 0)));
+}
+
+// The side tab of a positioning camera in an English and a Russian session: its tabs, the PTZ
+// panel's labels and the closed PTZ type box show their texts whole; every PTZ button's tool tip
+// says in words what it does, and the tip that shows it is painted (not transparent: a black box
+// on a screen without a compositor).
+TEST_F(CCameraWidgetsTest, TheSideTabsTextsFitAndThePtzToolTipsAreReadable) {
+  const std::string strModule = QUILLON_PATH;
+  for (const char* pszFolder : {"Config_EN", "Config_RU"}) {
+    SCOPED_TRACE(pszFolder);
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/" + pszFolder +
+                                                  "/ChinesePRC.xml"));
+    CameraShell::CCameraMainView* pView = LogIn({114, 1});
+    ASSERT_NE(nullptr, pView);
+    m_pWindow->resize(1366, 768);
+    QTabWidget& tabs = *pView->SideTab();
+    ASSERT_TRUE(tabs.isVisible());
+    ASSERT_EQ(2, tabs.count());
+    for (int i = 0; i < tabs.count(); ++i) {
+      const QRect tab = tabs.tabBar()->tabRect(i);
+      EXPECT_TRUE(tabs.tabBar()->rect().contains(tab)) << tabs.tabText(i).toStdString();
+      EXPECT_GE(tab.width(), tabs.tabBar()->fontMetrics().horizontalAdvance(tabs.tabText(i)))
+          << tabs.tabText(i).toStdString();
+    }
+    CameraShell::CCameraPtzPanelWidget& panel = *pView->PtzPanel();
+    ASSERT_NE(nullptr, panel.TypeBox());
+    panel.SelectType(CameraCore::kPtzTraditional);
+    ASSERT_TRUE(panel.Button(1217)->isVisibleTo(&panel));
+    QComboBox& type = *panel.TypeBox();
+    for (int i = 0; i < type.count(); ++i) {
+      type.setCurrentIndex(i);
+      QStyleOptionComboBox option;
+      option.initFrom(&type);
+      option.currentText = type.itemText(i);
+      const QRect text = type.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &type);
+      EXPECT_GE(text.width(), type.fontMetrics().horizontalAdvance(type.itemText(i))) << type.itemText(i).toStdString();
+      EXPECT_LE(type.geometry().right(), panel.width()) << type.itemText(i).toStdString();
+    }
+    type.setCurrentIndex(1);
+    for (QLabel* pLabel : panel.findChildren<QLabel*>()) {
+      if (!pLabel->isVisibleTo(&panel) || pLabel->text().isEmpty()) continue;
+      EXPECT_LE(pLabel->sizeHint().width(), pLabel->width()) << pLabel->text().toStdString();
+      EXPECT_LE(pLabel->geometry().right(), panel.width()) << pLabel->text().toStdString();
+    }
+    const QRegularExpression word(QStringLiteral("\\p{L}{2,}"));
+    for (QPushButton* pButton : panel.findChildren<QPushButton*>()) {
+      EXPECT_TRUE(word.match(pButton->toolTip()).hasMatch())
+          << pButton->objectName().toStdString() << ": " << pButton->toolTip().toStdString();
+    }
+  }
+  // The tip of a skinned button, as the mouse would bring it up.
+  CameraShell::CCameraPtzPanelWidget& panel = *m_pWindow->MainView()->PtzPanel();
+  QPushButton* pUp = panel.Button(1201);
+  ASSERT_FALSE(pUp->icon().isNull()) << "the skin's picture";
+  QToolTip::showText(pUp->mapToGlobal(pUp->rect().center()), pUp->toolTip(), pUp);
+  QWidget* pTip = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+      if (pWidget->inherits("QTipLabel") && pWidget->isVisible()) pTip = pWidget;
+    }
+    return pTip != nullptr;
+  }, 60000));
+  const QImage picture = pTip->grab().toImage();
+  const QColor background = picture.pixelColor(picture.width() - 3, picture.height() / 2);
+  EXPECT_EQ(255, background.alpha()) << "the tip paints its background";
+  EXPECT_EQ(pTip->palette().color(QPalette::ToolTipBase).rgb(), background.rgb());
+  QToolTip::hideText();
 }
 
 // The PTZ type box opens wide enough for its longest entry in every shipped language.

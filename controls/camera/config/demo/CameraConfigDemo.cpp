@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -24,6 +26,7 @@
 #include "CFakeCamera.h"
 #include "CFakeCiu.h"
 #include "CStorageInfoWidgets.h"
+#include "CUserPagesWidgets.h"
 #include "CVirtualDevice.h"
 #include "DVSADevice.h"
 #include "ControlUtilities.h"
@@ -243,6 +246,17 @@ int main(int argc, char** argv) {
     dialog.TabBar()->setCurrentIndex(1);
     QApplication::processEvents();
     dialog.grab().save(QString::fromStdString(strFolder) + QStringLiteral("/online.png"));
+    // The answer-IP list over it, with the IP restriction switched on.
+    if (auto* pOnline = dynamic_cast<COnlineUsersWidget*>(dialog.CurrentPage())) {
+      if (!pOnline->m_pRestriction->isChecked()) pOnline->m_pRestriction->click();
+      QTimer::singleShot(300, [&] {
+        if (QWidget* pList = QApplication::activeModalWidget()) {
+          pList->grab().save(QString::fromStdString(strFolder) + QStringLiteral("/answerip.png"));
+          pList->close();
+        }
+      });
+      pOnline->m_pIpManagement->click();
+    }
     dialog.SelectNavButton(3);
     for (int nTab = 1; nTab < dialog.TabBar()->count(); ++nTab) {
       dialog.TabBar()->setCurrentIndex(nTab);

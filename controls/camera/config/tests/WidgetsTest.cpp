@@ -6,7 +6,10 @@
 #include <fstream>
 
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QDateTimeEdit>
@@ -18,6 +21,9 @@
 #include <QTableWidget>
 
 #include "CCameraConfigDlg.h"
+#include "CDialogTextMap.h"
+#include "CWidgetTextTarget.h"
+#include "UserPagesModel.h"
 #include "LanguageDoc.h"
 #include "CameraConfigTexts.h"
 #include "CCommonPageWidget.h"
@@ -449,6 +455,66 @@ TEST_F(WidgetsTest, ScreenDisplayAndRecordLinkageDialogs) {
   CRecordLinkageDlg four(0x2, 4);
   four.m_pAll->click();
   EXPECT_EQ(four.Channels(), 0xFu);
+}
+
+// The answer-IP list, opened from the online users page in a session of each shipped language:
+// the address field has its label, and the note under the list says that admin is not limited by
+// IP, both in the session's words (the rows of the dialog's entry in the language file).
+TEST_F(WidgetsTest, TheAnswerIpListLabelsItsFieldAndSaysAdminIsNotLimitedByIp) {
+  for (const char* pszFolder : {"Config_EN", "Config_RU"}) {
+    SCOPED_TRACE(pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + pszFolder +
+                                                  "/ChinesePRC.xml"));
+    const auto row = [](int32_t nControlId) {
+      NvrCommon::CDialogTextMap stDialog;
+      NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, "IDD_USER_WHITEIP", stDialog);
+      const auto it = stDialog.Texts().find(nControlId);
+      return it != stDialog.Texts().end() ? QString::fromStdString(it->second) : QString();
+    };
+    auto stBlocks = tagCameraBlocks::Typical();
+    Set32(stBlocks[eBlock::eUsers], User::kRestriction, 1);
+    Set32(stBlocks[eBlock::eUsers], User::kRestriction + 4, 1);
+    camera.SetBlock(eBlock::eUsers, stBlocks[eBlock::eUsers]);
+    CCameraFrameModel::ResetForTests();
+    auto pDialog = Open(CameraOfType(113));
+    pDialog->Button(6)->click();
+    pDialog->TabBar()->setCurrentIndex(1);
+    auto* pOnline = dynamic_cast<COnlineUsersWidget*>(pDialog->CurrentPage());
+    ASSERT_NE(pOnline, nullptr);
+    ASSERT_TRUE(pOnline->m_pIpManagement->isEnabled());
+    QString strLabel, strNote, strTitle;
+    QWidget* pBuddy = nullptr;
+    bool bShown = false;
+    QTimer::singleShot(0, [&] {
+      auto* pList = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (pList == nullptr) return;
+      strTitle = pList->windowTitle();
+      for (QLabel* pLabel : pList->findChildren<QLabel*>()) {
+        const int nId = pLabel->property(NvrCommon::kControlIdProperty).toInt();
+        if (nId == 9001) {
+          strLabel = pLabel->text();
+          pBuddy = pLabel->buddy();
+          bShown = pLabel->isVisible();
+        }
+        if (nId == 9002) {
+          strNote = pLabel->text();
+          bShown = bShown && pLabel->isVisible();
+        }
+      }
+      if (pBuddy != nullptr && pBuddy->property(NvrCommon::kControlIdProperty).toInt() != 282) pBuddy = nullptr;
+      pList->reject();
+    });
+    pOnline->m_pIpManagement->click();
+    EXPECT_FALSE(row(9001).isEmpty());
+    EXPECT_TRUE(row(9002).contains(QStringLiteral("admin"))) << row(9002).toStdString();
+    EXPECT_EQ(row(9001), strLabel);
+    EXPECT_EQ(row(9002), strNote);
+    EXPECT_NE(pBuddy, nullptr) << "the label names the address field (282)";
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(ConfigText("IDD_USER_WHITEIP"), strTitle);
+  }
+  NvrCommon::LanguageDoc::Unload();
 }
 
 // A message with a "%s" shows the name it is given, not the mark.

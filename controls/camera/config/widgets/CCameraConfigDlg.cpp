@@ -129,6 +129,14 @@ void CCameraConfigDlg::Reopen(const tagCameraDevice& stDevice) {
   SelectNavButton(0);
 }
 
+void CCameraConfigDlg::Reload(const tagCameraDevice& stDevice) {
+  // Loads go by what the mirror holds: a wiped mirror is read again group by group, as in a
+  // dialog just opened; the pages built keep their windows and show what is read.
+  m_mirror.Wipe();
+  m_tabs.SetDevice(stDevice);
+  SelectNavButton(0);
+}
+
 int32_t CCameraConfigDlg::Save() {
   int32_t nResult = 0;
   m_frame.OnSave([this](int32_t nGroup) { ShowGroup(nGroup); },
@@ -312,6 +320,14 @@ CCameraConfigDlg* ShowToolBarConfigDialog(IConfigLink& link, const tagCameraDevi
   pDialog->raise();
   pDialog->activateWindow();
   return pDialog;
+}
+
+bool ReloadToolBarConfigDialog(const tagCameraDevice& stDevice, QWidget* pOwner) {
+  CCameraConfigDlg* pDialog =
+      pOwner != nullptr ? pOwner->findChild<CCameraConfigDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (pDialog == nullptr) return false;
+  pDialog->Reload(stDevice);
+  return true;
 }
 
 }  // namespace CameraConfig

@@ -38,6 +38,10 @@ class CCameraConfigDlg : public QDialog, public IConfigView {
   // Opening the dialog again while its window exists: the device is handed to the tab control
   // again, the System group shown (reloading what is not loaded) and the window raised.
   void Reopen(const tagCameraDevice& stDevice);
+  // After the link to the camera came back: every copy of the mirror is dropped and read again
+  // from the camera as the groups are shown (edits not saved go with them: the camera's values
+  // may have changed meanwhile), starting with the System group, which is shown.
+  void Reload(const tagCameraDevice& stDevice);
   int32_t Save();
   // A page's refresh message (20002 .. 20011).
   void PostRefresh(uint32_t dwMessage);
@@ -101,5 +105,8 @@ CCameraConfigDlg* OpenCameraConfigDialog(const NCL::DVSADevice& device, std::fun
 // fnNewWindow runs once for a new window, before it is shown (to wire its main-view poster).
 CCameraConfigDlg* ShowToolBarConfigDialog(IConfigLink& link, const tagCameraDevice& stDevice, QWidget* pOwner,
                                           const std::function<void(CCameraConfigDlg&)>& fnNewWindow = {});
+// The tool bar's dialog over pOwner, when one is open, after a reconnect: Reload with the device.
+// False when none is open.
+bool ReloadToolBarConfigDialog(const tagCameraDevice& stDevice, QWidget* pOwner);
 
 }  // namespace CameraConfig

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -146,17 +147,37 @@ void RunAnswerIpDialog(QWidget* pParent, CCameraTabModel& tabs) {
   dialog.setWindowTitle(ConfigText("IDD_USER_WHITEIP"));
   auto* pLayout = new QVBoxLayout(&dialog);
   auto* pList = ReportList(&dialog, {{"IDS_USERONLINE_NO", 60}, {"IDS_USER_WHITE_IP", 120}});
+  NvrCommon::SetControlId(pList, 326);
+  // The address field's label and the note have no ids of their own in the dialog's layout; their
+  // rows go by 9001 and 9002.
+  auto* pAddressLabel = new QLabel(QString::fromUtf8("IP地址"), &dialog);
+  NvrCommon::SetControlId(pAddressLabel, 9001);
   auto* pAddress = new QLineEdit(&dialog);
+  NvrCommon::SetControlId(pAddress, 282);
+  pAddress->setMaxLength(64);
+  pAddressLabel->setBuddy(pAddress);
+  auto* pNote = new QLabel(QString::fromUtf8("注意：admin用户不受IP限制"), &dialog);
+  NvrCommon::SetControlId(pNote, 9002);
+  pNote->setWordWrap(true);
   auto* pRow = new QHBoxLayout;
   auto* pAdd = new QPushButton(ConfigText("IDS_USER_PAGE_ADD"), &dialog);
   auto* pDelete = new QPushButton(ConfigText("IDS_USER_PAGE_DELETE"), &dialog);
   auto* pDeleteAll = new QPushButton(ConfigText("IDS_USER_PAGE_DELETE_ALL"), &dialog);
   auto* pExit = new QPushButton(ConfigText("IDS_USER_PAGE_EXIT"), &dialog);
-  for (QWidget* pWidget : {static_cast<QWidget*>(pAddress), static_cast<QWidget*>(pAdd), static_cast<QWidget*>(pDelete),
+  NvrCommon::SetControlId(pAdd, 301);
+  NvrCommon::SetControlId(pDelete, 302);
+  NvrCommon::SetControlId(pDeleteAll, 303);
+  NvrCommon::SetControlId(pExit, 2);
+  for (QWidget* pWidget : {static_cast<QWidget*>(pAddressLabel), static_cast<QWidget*>(pAddress),
+                           static_cast<QWidget*>(pAdd), static_cast<QWidget*>(pDelete),
                            static_cast<QWidget*>(pDeleteAll), static_cast<QWidget*>(pExit)})
     pRow->addWidget(pWidget);
   pLayout->addWidget(pList);
   pLayout->addLayout(pRow);
+  pLayout->addWidget(pNote);
+  const QString strCaption = dialog.windowTitle();
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_USER_WHITEIP", &dialog);
+  if (dialog.windowTitle().isEmpty()) dialog.setWindowTitle(strCaption);
   const auto fill = [&] {
     pList->setRowCount(0);
     for (std::size_t i = 0; i < model.Addresses().size(); ++i) {

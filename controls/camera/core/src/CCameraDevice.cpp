@@ -53,22 +53,21 @@ int32_t CCameraDevice::ReadLoginBlocks(int32_t hUser) {
 
   if ((nResult = ReadDeviceInformation(hUser, stBuffer)) != 0) return nResult;
 
-  NetEthStruct stNetwork{};
+  // The device model reads the device key, the device name and the channel names from the
+  // working copies; the camera's configuration dialog reads its blocks into a mirror of its own,
+  // so the login keeps no second copy of them.
+  NetEthStruct& stNetwork = mirror.m_stNetwork.stWorking.NetEth;
   nResult = ReadConfigBlock(hUser, stBuffer, 101, kWiredNetworkPart, &stNetwork, sizeof stNetwork);
   if (nResult != 0) return nResult;
   if (stNetwork.Valid == 0) return -1;
-  mirror.m_stNetwork.stWorking.NetEth = stNetwork;
-  mirror.m_stNetwork.stOutgoing.NetEth = stNetwork;
 
-  DeviceCfgStruct& stSystem = mirror.m_stDeviceSettings.stOutgoing;
+  DeviceCfgStruct& stSystem = mirror.m_stDeviceSettings.stWorking;
   nResult = ReadConfigBlock(hUser, stBuffer, 125, kWholeBlock, &stSystem, sizeof stSystem);
   if (nResult != 0) return nResult;
   if (FirstWord(stSystem) == 0) return -1;
-  mirror.m_stDeviceSettings.stWorking = stSystem;
 
-  if ((nResult = ReadPictureBlock(hUser, stBuffer, mirror.m_stPicture.stOutgoing)) != 0) return nResult;
-  if (FirstWord(mirror.m_stPicture.stOutgoing) == 0) return -1;
-  mirror.m_stPicture.stWorking = mirror.m_stPicture.stOutgoing;
+  if ((nResult = ReadPictureBlock(hUser, stBuffer, mirror.m_stPicture.stWorking)) != 0) return nResult;
+  if (FirstWord(mirror.m_stPicture.stWorking) == 0) return -1;
   return 0;
 }
 

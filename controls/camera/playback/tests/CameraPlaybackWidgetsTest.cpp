@@ -446,6 +446,29 @@ TEST_F(CCameraPlaybackWindowTest, DownloadLabelsHaveTheirOwnIdsAndEnglishDefault
   EXPECT_EQ(QStringLiteral("Kanal 1"), m_pRemote->Channels().topLevelItem(0)->text(0));
 }
 
+// The download dialog's field captions are read whole in each shipped language: each is as wide as
+// its text needs, and no field, button or read-out of its row covers it.
+TEST_F(CCameraPlaybackWindowTest, DownloadCaptionsAreNotCutNorCovered) {
+  for (const char* pszFolder : {"Config_EN", "Config_RU"}) {
+    SCOPED_TRACE(pszFolder);
+    m_pRemote.reset();
+    ASSERT_TRUE(LoadLanguage(pszFolder));
+    OpenRemote();
+    NvrPlayback::CRemoteDownloadDialog& download = m_pRemote->DownloadDialog();
+    for (int32_t i = 0; i < NvrPlayback::CRemoteDownloadDialog::kFieldCaptions; ++i) {
+      const QLabel& caption = download.FieldCaption(i);
+      SCOPED_TRACE(caption.text().toStdString());
+      EXPECT_LE(caption.sizeHint().width(), caption.width());
+      EXPECT_LE(caption.geometry().right(), download.width());
+      for (const QWidget* pOther : download.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pOther == &caption || pOther->isWindow()) continue;
+        EXPECT_FALSE(pOther->geometry().intersects(caption.geometry()))
+            << pOther->metaObject()->className() << " " << pOther->property(NvrCommon::kControlIdProperty).toInt();
+      }
+    }
+  }
+}
+
 TEST_F(CCameraPlaybackWindowTest, DownloadLegendStartsFromThePlaybackMask) {
   OpenRemote();
   NvrPlayback::CRemoteDownloadDialog& download = m_pRemote->DownloadDialog();

@@ -1,8 +1,11 @@
 #include "CCameraRemotePlaybackDialog.h"
 
 #include <QLabel>
+#include <QRect>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "CCameraCalendar.h"
 #include "CDialogTextMap.h"
@@ -22,6 +25,37 @@ namespace {
 constexpr uint32_t kCameraChannel = 0;
 constexpr uint32_t kDayQueryMajorType = 0;
 constexpr uint32_t kDayQueryMinorType = 0;
+
+// The download dialog's field captions stand in a column of fixed width left of their fields;
+// the camera's captions ("Available Space(MB):") are longer. The column grows to its longest
+// caption, and what stands right of it moves over by as much: the widgets in a caption's row,
+// and the buttons below the last row; the dialog grows with them.
+void FitFieldCaptions(NvrPlayback::CRemoteDownloadDialog& dialog) {
+  const int nCaptions = NvrPlayback::CRemoteDownloadDialog::kFieldCaptions;
+  int nColumn = 0;
+  int nNeeded = 0;
+  for (int i = 0; i < nCaptions; ++i) {
+    nColumn = std::max(nColumn, dialog.FieldCaption(i).width());
+    nNeeded = std::max(nNeeded, dialog.FieldCaption(i).sizeHint().width());
+  }
+  const int nGrowth = nNeeded - nColumn;
+  if (nGrowth <= 0) return;
+  const int xRight = dialog.FieldCaption(0).x() + nColumn;
+  const int yLastRow = dialog.FieldCaption(nCaptions - 1).geometry().bottom();
+  const auto inCaptionRow = [&](const QRect& rect) {
+    for (int i = 0; i < nCaptions; ++i) {
+      const QRect caption = dialog.FieldCaption(i).geometry();
+      if (rect.center().y() >= caption.top() && rect.center().y() <= caption.bottom()) return true;
+    }
+    return rect.top() > yLastRow;
+  };
+  for (QWidget* pWidget : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (pWidget->isWindow() || pWidget->x() < xRight || !inCaptionRow(pWidget->geometry())) continue;
+    pWidget->move(pWidget->x() + nGrowth, pWidget->y());
+  }
+  for (int i = 0; i < nCaptions; ++i) dialog.FieldCaption(i).resize(nNeeded, dialog.FieldCaption(i).height());
+  dialog.resize(dialog.width() + nGrowth, dialog.height());
+}
 
 }  // namespace
 
@@ -80,6 +114,7 @@ CCameraRemotePlaybackDialog::CCameraRemotePlaybackDialog(NCL::DVSADevice& device
   DownloadDialog().setWindowTitle(QString::fromLatin1(kDownloadCaption));
   DownloadDialog().SetFieldCaptions(kDownloadLabelIds, kDownloadLabelTexts);
   DownloadDialog().ApplyTexts(m_cameraLanguage);
+  FitFieldCaptions(DownloadDialog());
 }
 
 tagPlaybackSound CCameraRemotePlaybackDialog::Sound() {

@@ -754,6 +754,9 @@ void CCameraMainView::OnReconnected() {
   m_pGrid->RefreshCells();
   m_retry.Failed(std::vector<int32_t>(setFailed.begin(), setFailed.end()), NowMs());
   if (m_retry.IsPending()) m_pRetryTimer->start();
+  // An open configuration dialog shows the camera as it is now, not the blocks of before the
+  // loss: it returns to its first group with the blocks read again.
+  if (m_pDevice != nullptr && CameraDialogs().fnReloadConfiguration) CameraDialogs().fnReloadConfiguration(*m_pDevice, this);
   if (m_pDevice != nullptr && m_pDeviceItem != nullptr) {
     m_pDevice->RefreshInfo();
     m_pDeviceItem->setText(0, QString::fromStdString(m_pDevice->GetName().empty() ? m_pDevice->GetAddress()

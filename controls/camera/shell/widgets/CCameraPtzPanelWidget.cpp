@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "CCameraDevice.h"
@@ -17,6 +18,48 @@ namespace CameraShell {
 namespace {
 constexpr int32_t kPtzRight = 8;
 using NvrShell::ShellText;
+// The PTZ type box has a line of its own under its label, as wide as the page: beside the label
+// its entries ("Traditional PTZ", "Электронный PTZ") were cut. The groups below move down by it.
+constexpr int kTypeBoxTop = 145;
+constexpr int kBelowType = 24;
+
+// A button's tool tip in words: its faces are pictures or signs (arrows, "+", "-").
+QString ButtonTip(int32_t nId) {
+  const auto text = [](const char* pszKey, const char* pszDefault) { return ShellText(pszKey, pszDefault); };
+  const auto pair = [&](const char* pszKey, const char* pszDefault, const QString& strWhat) {
+    return text(pszKey, pszDefault) + QStringLiteral(": ") + strWhat;
+  };
+  const QString strRun = text("IDS_PTZ_RUN", "Run");
+  const QString strStop = text("IDS_PTZ_STOP", "Stop");
+  switch (nId) {
+    case 1200: return text("IDS_PTZ_LEFT", "Left");
+    case 1201: return text("IDS_PTZ_UP", "Up");
+    case 1202: return text("IDS_PTZ_RIGHT", "Right");
+    case 1203: return text("IDS_PTZ_DOWN", "Down");
+    case 1204: return text("IDS_TRADPTZ_AUTOSCAN1", "Auto scan");
+    case 1217: return text("IDS_ZOOM", "Zoom") + QStringLiteral(" -");
+    case 1216: return text("IDS_ZOOM", "Zoom") + QStringLiteral(" +");
+    case 1220: return text("IDS_IRIS", "Iris") + QStringLiteral(" -");
+    case 1221: return text("IDS_IRIS", "Iris") + QStringLiteral(" +");
+    case 1218: return text("IDS_FOCUS", "Focus") + QStringLiteral(" -");
+    case 1219: return text("IDS_FOCUS", "Focus") + QStringLiteral(" +");
+    case 1222: return pair("IDS_AUXPART", "Auxiliary", text("IDS_PTZ_ON", "On"));
+    case 1223: return pair("IDS_AUXPART", "Auxiliary", text("IDS_PTZ_OFF", "Off"));
+    case 1224: return pair("IDS_PRESETPOINT", "Preset", text("IDS_PTZ_GOTO", "Go to"));
+    case 1225: return pair("IDS_PRESETPOINT", "Preset", text("IDS_PTZ_SET", "Set"));
+    case 1227: return pair("IDS_CRUISE", "Cruise", text("IDS_USER_PAGE_EDIT", "Edit"));
+    case 1228: return pair("IDS_CRUISE", "Cruise", strRun);
+    case 1229: return pair("IDS_CRUISE", "Cruise", strStop);
+    case 1230: return pair("IDS_TRACK", "Track", text("IDS_ALARM_PAGE_RECORD", "Record"));
+    case 1231: return pair("IDS_TRACK", "Track", strRun);
+    case 1232: return pair("IDS_TRACK", "Track", strStop);
+    case 1309: return text("IDS_OSD_MENU", "OSD menu");
+    default: break;
+  }
+  // The speed buttons: 1205 is speed 0, 1206 (lowest) to 1215 (top) speeds 1 to 10.
+  if (nId >= 1205 && nId <= 1215) return text("IDS_PTZ_SPEED", "Speed") + QStringLiteral(" %1").arg(nId - 1205);
+  return {};
+}
 }  // namespace
 
 CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) : QWidget(pParent) {
@@ -56,8 +99,9 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
     const char* pszDefault;
     int y;
   };
-  for (const tagPair& p : {tagPair{1217, 1216, "IDS_ZOOM", "Zoom", 150}, tagPair{1220, 1221, "IDS_IRIS", "Iris", 190},
-                           tagPair{1218, 1219, "IDS_FOCUS", "Focus", 230}}) {
+  for (const tagPair& p : {tagPair{1217, 1216, "IDS_ZOOM", "Zoom", 150 + kBelowType},
+                           tagPair{1220, 1221, "IDS_IRIS", "Iris", 190 + kBelowType},
+                           tagPair{1218, 1219, "IDS_FOCUS", "Focus", 230 + kBelowType}}) {
     AddPressButton(p.nLeft, "-", QRect(20, p.y, 28, 27));
     AddPressButton(p.nRight, "+", QRect(140, p.y, 28, 27));
     auto* pLabel = new QLabel(ShellText(p.pszKey, p.pszDefault), this);
@@ -72,15 +116,15 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
     pBox->setGeometry(5, y + 16, 88, 22);
     m_vecLensGroups.insert(m_vecLensGroups.end(), {pLabel, pBox});
   };
-  AddBox("IDS_AUXPART", "Auxiliary", 280, m_pAux);
+  AddBox("IDS_AUXPART", "Auxiliary", 280 + kBelowType, m_pAux);
   for (const char* pszKey : {"IDS_ALL", "IDS_VIDICON", "IDS_LIGHT", "IDS_RAINBRUSH", "IDS_FAN", "IDS_HEATER", "IDS_AUXPART2"}) {
     m_pAux->addItem(ShellText(pszKey, pszKey + 4));
   }
-  AddBox("IDS_PRESETPOINT", "Preset", 320, m_pPreset);
+  AddBox("IDS_PRESETPOINT", "Preset", 320 + kBelowType, m_pPreset);
   for (int i = 1; i <= 128; ++i) m_pPreset->addItem(QString::number(i));
-  AddBox("IDS_CRUISE", "Cruise", 360, m_pCruise);
+  AddBox("IDS_CRUISE", "Cruise", 360 + kBelowType, m_pCruise);
   for (int i = 1; i <= 6; ++i) m_pCruise->addItem(QString::number(i));
-  AddBox("IDS_TRACK", "Track", 400, m_pTrack);
+  AddBox("IDS_TRACK", "Track", 400 + kBelowType, m_pTrack);
   for (int i = 1; i <= 16; ++i) m_pTrack->addItem(QString::number(i));
   struct tagSmall {
     int32_t nId;
@@ -92,9 +136,9 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
                             tagSmall{1225, "Set", 123, 334}, tagSmall{1227, "Ed", 97, 374}, tagSmall{1228, "\u25B6", 123, 374},
                             tagSmall{1229, "\u25A0", 149, 374}, tagSmall{1230, "\u25CF", 97, 414},
                             tagSmall{1231, "\u25B6", 123, 414}, tagSmall{1232, "\u25A0", 149, 414}}) {
-    QPushButton* pButton = AddButton(b.nId, QString::fromUtf8(b.pszText), QRect(b.x, b.y, 25, 22));
+    QPushButton* pButton = AddButton(b.nId, QString::fromUtf8(b.pszText), QRect(b.x, b.y + kBelowType, 25, 22));
     // The frame's padding would cut a word of three letters.
-    pButton->setStyleSheet("padding: 0px;");
+    pButton->setStyleSheet("QPushButton { padding: 0px; }");
     m_vecLensGroups.push_back(pButton);
     const int32_t nId = b.nId;
     connect(pButton, &QPushButton::clicked, this, [this, nId, pButton] {
@@ -124,17 +168,17 @@ CCameraPtzPanelWidget::CCameraPtzPanelWidget(int32_t nModel, QWidget* pParent) :
   const std::optional<CameraCore::tagPtzTypeBox> box = CameraCore::PtzTypeBoxOf(nModel);
   if (selection && box) {
     m_pTypeLabel = new QLabel(ShellText("IDS_PTZ_TYPE", "PTZ type"), this);
-    m_pTypeLabel->setGeometry(5, 128, 56, 18);
+    m_pTypeLabel->setGeometry(5, 126, 166, 18);
     m_pType = new QComboBox(this);
     m_pType->setObjectName("PtzType");
-    m_pType->setGeometry(60, 125, 113, 22);
+    m_pType->setGeometry(5, kTypeBoxTop, 166, 22);
     m_pType->addItem(ShellText("IDS_PTZ_ELC", "Electronic PTZ"));
     m_pType->addItem(ShellText("IDS_PTZ_TRA", "Traditional PTZ"));
     if (box->nEntries == 3) m_pType->addItem(ShellText("IDS_OSD_MENU", "OSD menu"));
-    // The box is narrow beside its label: its list opens as wide as its longest entry.
+    // Its list opens as wide as its longest entry.
     QAbstractItemView* pList = m_pType->view();
     pList->setMinimumWidth(pList->sizeHintForColumn(0) + 2 * pList->frameWidth());
-    // The closed box may be too narrow for the chosen entry: its tool tip names it whole.
+    // Its tool tip names the chosen entry.
     connect(m_pType, &QComboBox::currentTextChanged, m_pType, &QComboBox::setToolTip);
     m_pType->setCurrentIndex(*selection);
     m_pType->setToolTip(m_pType->currentText());
@@ -157,19 +201,37 @@ QPushButton* CCameraPtzPanelWidget::AddButton(int32_t nId, const QString& strTex
   pButton->setObjectName(QString("Ptz%1").arg(nId));
   pButton->setGeometry(rect);
   pButton->setFocusPolicy(Qt::NoFocus);
+  pButton->setToolTip(ButtonTip(nId));
   m_mapButtons[nId] = pButton;
   return pButton;
 }
 
 void CCameraPtzPanelWidget::AddPressButton(int32_t nId, const QString& strText, const QRect& rect) {
   QPushButton* pButton = AddButton(nId, strText, rect);
+  pButton->setProperty("ptzPressId", nId);
+  pButton->installEventFilter(this);
   connect(pButton, &QPushButton::pressed, this, [this, nId, pButton] {
+    m_nHeldButton = nId;
     m_panel.Press(nId, CameraCore::CCameraPtzPanel::kPressMarker, pButton->rect().contains(pButton->mapFromGlobal(QCursor::pos())) ||
                                                                     pButton->isDown());
   });
-  connect(pButton, &QPushButton::released, this, [this, nId] {
-    m_panel.Release(nId, CameraCore::CCameraPtzPanel::kPressMarker);
-  });
+  // The button reports its release when the mouse is let go on it or leaves it while held.
+  connect(pButton, &QPushButton::released, this, [this, nId] { ReleaseHeld(nId); });
+}
+
+void CCameraPtzPanelWidget::ReleaseHeld(int32_t nId) {
+  if (m_nHeldButton != nId) return;
+  m_nHeldButton = 0;
+  OnActionRelease(nId, CameraCore::CCameraPtzPanel::kPressMarker);
+}
+
+bool CCameraPtzPanelWidget::eventFilter(QObject* pObject, QEvent* pEvent) {
+  if (pEvent->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+    const int32_t nId = pObject->property("ptzPressId").toInt();
+    if (nId != 0) ReleaseHeld(nId);
+  }
+  return QWidget::eventFilter(pObject, pEvent);
 }
 
 QPushButton* CCameraPtzPanelWidget::Button(int32_t nId) const {
@@ -223,7 +285,9 @@ void CCameraPtzPanelWidget::ShowSpeed() {
   for (int32_t nId = 1206; nId <= 1215; ++nId) {
     const bool bFilled = nId - 1206 < m_panel.Speed();
     if (ShowSkinPictures(nId, bFilled)) continue;
-    Button(nId)->setStyleSheet(bFilled ? "background-color: rgb(40, 120, 220);" : "background-color: rgb(220, 220, 220);");
+    // The rule names the button alone, so that its tool tip keeps the tips' own colours.
+    Button(nId)->setStyleSheet(bFilled ? "QPushButton { background-color: rgb(40, 120, 220); }"
+                                       : "QPushButton { background-color: rgb(220, 220, 220); }");
   }
 }
 

@@ -28,7 +28,8 @@ class CCameraPtzPanelWidget : public QWidget {
   // Binds the selected cell's command object of channel nChannel (null: disabled).
   void SetPtz(NCL::Ptz* pPtz, int32_t nChannel);
   void SetCruiseEditor(CruiseEditor fnEditor) { m_fnCruiseEditor = std::move(fnEditor); }
-  // Messages 1139 / 1140 from the grid (markers 1, or absolute positions for 8000-8002).
+  // Messages 1139 / 1140: from the press/release buttons (release: marker 0), and from the grid
+  // (markers 1, or absolute positions for 8000-8002).
   bool OnActionPress(int32_t nButton, int32_t nValue);
   bool OnActionRelease(int32_t nButton, int32_t nValue);
   QPushButton* Button(int32_t nId) const;
@@ -36,9 +37,16 @@ class CCameraPtzPanelWidget : public QWidget {
   QComboBox* PresetBox() const { return m_pPreset; }
   void SelectType(int32_t nSelection);
 
+ protected:
+  // A press/release button let go outside itself reports no release of its own: the release is
+  // taken from the mouse event.
+  bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
  private:
   QPushButton* AddButton(int32_t nId, const QString& strText, const QRect& rect);
   void AddPressButton(int32_t nId, const QString& strText, const QRect& rect);
+  // Message 1140 of the press/release button held down (once per press).
+  void ReleaseHeld(int32_t nId);
   // Gives the button its skin pictures (bActive: a speed flag filled, the track button recording);
   // false when the skin has none, and the button keeps its glyph.
   bool ShowSkinPictures(int32_t nId, bool bActive = false);
@@ -55,6 +63,7 @@ class CCameraPtzPanelWidget : public QWidget {
   QComboBox* m_pTrack = nullptr;
   QComboBox* m_pType = nullptr;
   QLabel* m_pTypeLabel = nullptr;
+  int32_t m_nHeldButton = 0;  // the press/release button held down, 0 for none
 };
 
 }  // namespace CameraShell

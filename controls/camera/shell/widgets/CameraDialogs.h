@@ -22,6 +22,9 @@ namespace CameraShell {
 struct tagCameraDialogs {
   using DeviceDialog = std::function<int(NCL::DVSADevice& device, QWidget* pOwner)>;
   DeviceDialog fnConfiguration;
+  // After a reconnect: the configuration dialog open over the view (if any) reads the camera's
+  // blocks again.
+  DeviceDialog fnReloadConfiguration;
   DeviceDialog fnFileManagement;
   DeviceDialog fnRemotePlayback;
   DeviceDialog fnLocalSettings;

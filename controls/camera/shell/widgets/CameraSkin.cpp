@@ -57,7 +57,9 @@ QIcon SkinButtonIcon(const CameraCore::tagToolButtonImages& stImages, bool bPres
 bool ShowSkinButton(QAbstractButton& button, const CameraCore::tagToolButtonImages& stImages) {
   const QIcon icon = SkinButtonIcon(stImages);
   if (icon.isNull()) return false;
-  if (!button.text().isEmpty()) button.setToolTip(button.text());
+  // The caption becomes the tool tip unless the owner gave the button one (a caption that was a
+  // sign, such as an arrow, says nothing in a tool tip).
+  if (button.toolTip().isEmpty() && !button.text().isEmpty()) button.setToolTip(button.text());
   button.setText(QString());
   button.setIcon(icon);
   // While held down the button shows its pressed picture; the pictures of the last call count.
@@ -73,7 +75,10 @@ bool ShowSkinButton(QAbstractButton& button, const CameraCore::tagToolButtonImag
   }
   const QSize picture = icon.availableSizes().value(0, button.size());
   button.setIconSize(picture.boundedTo(button.size()));
-  button.setStyleSheet(QStringLiteral("border: none; padding: 0px; background: transparent;"));
+  // The rules name the button's class: a tool tip takes its style from the widget it tells of, so
+  // rules without a selector would paint the tip transparent too (a black box where no compositor
+  // draws what lies below).
+  button.setStyleSheet(QStringLiteral("QAbstractButton { border: none; padding: 0px; background: transparent; }"));
   return true;
 }
 

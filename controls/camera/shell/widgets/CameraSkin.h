@@ -26,7 +26,7 @@ QIcon SkinButtonIcon(const CameraCore::tagToolButtonImages& stImages, bool bPres
                      const CameraCore::tagToolButtonImages& stOn = {});
 
 // Makes the skin's pictures the button's face: the icon at the picture's size, its caption as the
-// tool tip, no frame of its own. False, and the button unchanged, without the skin's pictures.
+// tool tip when it has none, no frame of its own. False, and the button unchanged, without the skin's pictures.
 bool ShowSkinButton(QAbstractButton& button, const CameraCore::tagToolButtonImages& stImages);
 
 }  // namespace CameraShell
