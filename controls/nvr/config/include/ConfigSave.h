@@ -55,9 +55,12 @@ bool SaveAllConfig(NCL::ICiu& ciu, int32_t hUser, const tagSaveInput& stInput, I
 bool SaveChannelBindings(NCL::ICiu& ciu, int32_t hUser, ISaveSink& sink);
 
 // The network checks alone, in the save's order, writing the address texts into copy A: null
-// when they pass, else the key of the first failure.
+// when they pass, else the key of the first failure (the text names the field and the fault).
+// A value equal to the device's own (the load snapshot) is never refused.
 const char* CheckAndStoreNetwork(const tagNetworkInput& stInput);
 
+// The value of a dotted mask text, first byte in the high byte; 0 for a text that is no address.
+uint32_t MaskValueOf(const std::string& strText);
 // A dotted IPv4 address whose first number is not 0, not 127 and below 224.
 bool IsValidHostAddress(const char* pszText);
 // A mask of contiguous one bits from bit 31 down, neither 0 nor all ones.

@@ -34,7 +34,7 @@ class CCustomFunctionModel {
   // Stores 1 or 0; the refresh message the tab control runs next (0 for an unknown control).
   uint32_t Click(int32_t nControl, bool bChecked);
   // Whether the device has the codec-resource setting (its present word, at byte 84 of copy A),
-  // which the resource distribution dialog edits.
+  // which the resource distribution dialog edits, and a channel count the dialog has modes for.
   bool OffersResourceDistribution() const;
 
  private:

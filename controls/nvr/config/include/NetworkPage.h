@@ -31,6 +31,12 @@ struct tagModeView {
 // addresses in the PPPoE mode, the Ethernet ones otherwise.
 tagModeView ApplyConnectionMode(NetCfgStruct& stNet, int32_t nMode);
 
+// The address fields the page edits. A typed text goes into copy A at once (cut to its 16-byte
+// field), so a switch of the mode and back shows it again; the PPPoE addresses are the device's
+// and never written.
+enum class eAddressField { eAddress, eMask, eGateway, ePrimaryDns, eSecondaryDns };
+void StoreAddressField(NetCfgStruct& stNet, eAddressField field, const std::string& strText);
+
 // The port edits in the page's order.
 enum class ePort { eHttp, eCommand, eMedia, eMobile };
 // A typed port brought into range: at most 65,535; the HTTP port at least 1. The other three
@@ -48,18 +54,21 @@ void SetDdns(NetCfgStruct& stNet, bool bOn);
 bool UpnpRowShown(const NetCfgStruct& stNet);
 void SetUpnp(NetCfgStruct& stNet, bool bOn);
 
-// The state polls (timers 1000, 1001, 1002): each reads the block again when its state is due
-// and copies a changed part into copy A. The message the page acts on (20000 Ethernet addresses,
+// The state polls (timers 1000, 1001, 1002): each reads the block again (the UPnP poll its
+// 104-byte UPnP part alone) when its state is due and copies a changed part into copy A. The message the page acts on (20000 Ethernet addresses,
 // 20001 PPPoE addresses, 20012 UPnP), or 0 when nothing changed, nothing was due or the read
 // failed.
 constexpr int32_t kPppoePoll = 1000;
 constexpr int32_t kDhcpPoll = 1001;
 constexpr int32_t kUpnpPoll = 1002;
+// The assist value of the network block's UPnP part.
+constexpr uint32_t kUpnpPart = 0x40000;
 int32_t PollNetworkState(NCL::ICiu& ciu, int32_t hUser, int32_t nTimer);
 
 // Set DHCP: sends copy A (102) and reads the block back into copy A (101). The result of the
-// first call that failed, else 0; copy A is unchanged on a failure.
-int32_t SetDhcpNow(NCL::ICiu& ciu, int32_t hUser);
+// first call that failed, else 0, and which step failed; copy A is unchanged on a failure.
+enum class eDhcpStep { eSend, eReadBack };
+int32_t SetDhcpNow(NCL::ICiu& ciu, int32_t hUser, eDhcpStep* pFailedStep = nullptr);
 
 // The DDNS dialog: the update intervals (position <-> seconds) and the entry it opens on.
 int32_t IntervalPositionOf(int32_t nSeconds);

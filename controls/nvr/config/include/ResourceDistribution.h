@@ -18,9 +18,6 @@ struct tagResourceMode {
 // The three modes of a channel count (16 or 8), or null for any other count.
 const tagResourceMode* ResourceModes(int32_t nChannels);
 
-// The channels with full codec resources, as the record pages consult it (all ones when the
-// distribution mode is 0).
-uint32_t& ResourceChannelMask();
 
 class CResourceDistribution {
  public:

@@ -433,32 +433,62 @@ bool IsValidSubnetMask(uint32_t dwMask) {
   return (dwHost & (dwHost + 1)) == 0;
 }
 
+uint32_t MaskValueOf(const std::string& strText) {
+  if (!NvrCommon::IsValidIPAddress(strText.c_str())) return 0;
+  uint32_t dwValue = 0;
+  std::size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = strText.find('.', start);
+    dwValue = (dwValue << 8) | static_cast<uint32_t>(std::stoul(strText.substr(start, end - start)));
+    start = end + 1;
+  }
+  return dwValue;
+}
+
 const char* CheckAndStoreNetwork(const tagNetworkInput& stInput) {
-  NetCfgStruct& stA = CConfigStore::Instance().Network().stWorking;
+  CConfigStore& store = CConfigStore::Instance();
+  NetCfgStruct& stA = store.Network().stWorking;
+  // What the device holds already is its own: a value equal to the load snapshot is sent as it
+  // is (or not at all) and never refused, so a device that answers on its loopback address or
+  // serves commands and media on one port can still be saved. Only values the user changed are
+  // checked, each refusal naming its field.
+  const NetCfgStruct& stB = store.Network().stSnapshot;
+  const std::string strOldAddress = NvrCommon::BoundedText(stB.NetEth.IPAddress, sizeof stB.NetEth.IPAddress);
+  const std::string strOldMask = NvrCommon::BoundedText(stB.NetEth.SubnetMask, sizeof stB.NetEth.SubnetMask);
   if (stInput.nConnectionMode == 0) {
-    if (!IsValidHostAddress(stInput.strIPAddress.c_str())) return "IDS_SAVE_ERROR_003";
+    if (stInput.strIPAddress != strOldAddress && !IsValidHostAddress(stInput.strIPAddress.c_str()))
+      return "IDS_SYS_NET_IPADDR_ERROR";
     StoreText(stA.NetEth.IPAddress, sizeof stA.NetEth.IPAddress, stInput.strIPAddress);
     StoreText(stA.NetEth.SubnetMask, sizeof stA.NetEth.SubnetMask, stInput.strSubnetMask);
     StoreText(stA.NetEth.Gateway, sizeof stA.NetEth.Gateway, stInput.strGateway);
   }
   StoreText(stA.DNSCfg.PrimaryDNS, sizeof stA.DNSCfg.PrimaryDNS, stInput.strPrimaryDns);
   StoreText(stA.DNSCfg.SecondaryDNS, sizeof stA.DNSCfg.SecondaryDNS, stInput.strSecondaryDns);
-  const int32_t nHttp = DecimalOf(stInput.strHttpPort);
-  const int32_t nCommand = DecimalOf(stInput.strCommandPort);
-  const int32_t nMedia = DecimalOf(stInput.strMediaPort);
-  const int32_t nMobile = DecimalOf(stInput.strMobilePort);
-  if (nCommand < kLowestServicePort) return "IDS_SYS_NET_CMDPORT_ERROR";
+  const int32_t anPorts[] = {DecimalOf(stInput.strHttpPort), DecimalOf(stInput.strCommandPort),
+                             DecimalOf(stInput.strMediaPort), DecimalOf(stInput.strMobilePort)};
+  const int32_t anOldPorts[] = {stB.HttpCfg.HttpPort, stB.ListenPortCfg.LocalCmdPort,
+                                stB.ListenPortCfg.LocalMediaPort, stB.MobileCfg.TideMobile.MobilePort};
+  bool abChanged[std::size(anPorts)] = {};
+  for (std::size_t i = 0; i < std::size(anPorts); ++i) abChanged[i] = anPorts[i] != anOldPorts[i];
+  enum { eHttp, eCommand, eMedia, eMobile };
+  if (abChanged[eCommand] && anPorts[eCommand] < kLowestServicePort) return "IDS_SYS_NET_CMDPORT_ERROR";
   if (stA.PPPoECfg.PPPoEEnable == 0) {
     const std::string strAddress = NvrCommon::BoundedText(stA.NetEth.IPAddress, sizeof stA.NetEth.IPAddress);
-    if (!IsValidHostAddress(strAddress.c_str()) || !IsValidSubnetMask(stInput.dwSubnetMask))
-      return "IDS_SAVE_ERROR_003";
+    if (strAddress != strOldAddress && !IsValidHostAddress(strAddress.c_str())) return "IDS_SYS_NET_IPADDR_ERROR";
+    if (stInput.dwSubnetMask != MaskValueOf(strOldMask) && !IsValidSubnetMask(stInput.dwSubnetMask))
+      return "IDS_SYS_NET_MASK_ERROR";
   }
-  if (nMedia < kLowestServicePort) return "IDS_SYS_NET_MEDIAPORT_ERROR";
-  if (nMobile < kLowestServicePort) return "IDS_SYS_NET_MOBILEPORT_ERROR";
-  const int32_t anPorts[] = {nHttp, nCommand, nMedia, nMobile};
+  if (abChanged[eMedia] && anPorts[eMedia] < kLowestServicePort) return "IDS_SYS_NET_MEDIAPORT_ERROR";
+  if (abChanged[eMobile] && anPorts[eMobile] < kLowestServicePort) return "IDS_SYS_NET_MOBILEPORT_ERROR";
+  // Each pair of ports has its own text, so the user learns which two collide.
+  static constexpr const char* kapszSame[std::size(anPorts)][std::size(anPorts)] = {
+      {nullptr, "IDS_PORTSAME_HTTP_CMD", "IDS_PORTSAME_HTTP_MEDIA", "IDS_PORTSAME_HTTP_MOBILE"},
+      {nullptr, nullptr, "IDS_PORTSAME_CMD_MEDIA", "IDS_PORTSAME_CMD_MOBILE"},
+      {nullptr, nullptr, nullptr, "IDS_PORTSAME_MEDIA_MOBILE"},
+      {nullptr, nullptr, nullptr, nullptr}};
   for (std::size_t i = 0; i < std::size(anPorts); ++i)
     for (std::size_t j = i + 1; j < std::size(anPorts); ++j)
-      if (anPorts[i] == anPorts[j]) return "IDS_PORTSAME_ERROR";
+      if (anPorts[i] == anPorts[j] && (abChanged[i] || abChanged[j])) return kapszSame[i][j];
   return nullptr;
 }
 

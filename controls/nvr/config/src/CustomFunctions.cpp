@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ConfigStore.h"
+#include "ResourceDistribution.h"
 
 namespace NvrConfig {
 
@@ -45,6 +46,8 @@ uint32_t CCustomFunctionModel::Click(int32_t nControl, bool bChecked) {
   return 0;
 }
 
-bool CCustomFunctionModel::OffersResourceDistribution() const { return m_store.m_stCustom.stWorking.VdResMode.Valid != 0; }
+bool CCustomFunctionModel::OffersResourceDistribution() const {
+  return m_store.m_stCustom.stWorking.VdResMode.Valid != 0 && ResourceModes(CConfigStore::ChannelCount()) != nullptr;
+}
 
 }  // namespace NvrConfig

@@ -1,5 +1,6 @@
 #include "NetworkPage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -27,7 +28,35 @@ bool ReadNetwork(NCL::ICiu& ciu, int32_t hUser, NetCfgStruct& stOut) {
   return true;
 }
 
+// Reads the UPnP part alone (assist 0x40000, 104 bytes); false on a refused read.
+bool ReadUpnpPart(NCL::ICiu& ciu, int32_t hUser, UPNPConfigStruct& stOut) {
+  auto pBuffer = std::make_unique<CfgInfoBuffer>();
+  pBuffer->m_dwMainCommand = 101;
+  pBuffer->m_dwAssistCommand = kUpnpPart;
+  pBuffer->m_dwConfigLen = sizeof stOut;
+  if (ciu.GetConfig(hUser, pBuffer.get()) != 0) return false;
+  std::memcpy(&stOut, pBuffer->m_acConfig, sizeof stOut);
+  return true;
+}
+
+void StoreField(char* pField, std::size_t nSize, const std::string& strText) {
+  std::memset(pField, 0, nSize);
+  std::memcpy(pField, strText.data(), std::min(strText.size(), nSize - 1));
+}
+
 }  // namespace
+
+void StoreAddressField(NetCfgStruct& stNet, eAddressField field, const std::string& strText) {
+  switch (field) {
+    case eAddressField::eAddress: StoreField(stNet.NetEth.IPAddress, sizeof stNet.NetEth.IPAddress, strText); break;
+    case eAddressField::eMask: StoreField(stNet.NetEth.SubnetMask, sizeof stNet.NetEth.SubnetMask, strText); break;
+    case eAddressField::eGateway: StoreField(stNet.NetEth.Gateway, sizeof stNet.NetEth.Gateway, strText); break;
+    case eAddressField::ePrimaryDns: StoreField(stNet.DNSCfg.PrimaryDNS, sizeof stNet.DNSCfg.PrimaryDNS, strText); break;
+    case eAddressField::eSecondaryDns:
+      StoreField(stNet.DNSCfg.SecondaryDNS, sizeof stNet.DNSCfg.SecondaryDNS, strText);
+      break;
+  }
+}
 
 int32_t ConnectionModeOf(const NetCfgStruct& stNet) {
   if (stNet.PPPoECfg.PPPoEEnable == 1) return kModePppoe;
@@ -90,6 +119,12 @@ int32_t PollNetworkState(NCL::ICiu& ciu, int32_t hUser, int32_t nTimer) {
                     (nTimer == kPppoePoll && stNet.PPPoECfg.PPPoEEnable == 1 && stNet.PPPoEIF.PPPoEState != 2) ||
                     (nTimer == kUpnpPoll && stNet.UPNPConfig.Enable == 1);
   if (!bDue) return 0;
+  if (nTimer == kUpnpPoll) {
+    UPNPConfigStruct stFetched{};
+    if (!ReadUpnpPart(ciu, hUser, stFetched) || SamePart(stFetched, stNet.UPNPConfig)) return 0;
+    stNet.UPNPConfig = stFetched;
+    return 20012;
+  }
   auto pFetched = std::make_unique<NetCfgStruct>();
   if (!ReadNetwork(ciu, hUser, *pFetched)) return 0;
   int32_t nMessage = 0;
@@ -99,15 +134,12 @@ int32_t PollNetworkState(NCL::ICiu& ciu, int32_t hUser, int32_t nTimer) {
   } else if (nTimer == kPppoePoll && !SamePart(pFetched->PPPoEIF, stNet.PPPoEIF)) {
     stNet.PPPoEIF = pFetched->PPPoEIF;
     nMessage = 20001;
-  } else if (nTimer == kUpnpPoll && !SamePart(pFetched->UPNPConfig, stNet.UPNPConfig)) {
-    stNet.UPNPConfig = pFetched->UPNPConfig;
-    nMessage = 20012;
   }
   explicit_bzero(pFetched.get(), sizeof(NetCfgStruct));
   return nMessage;
 }
 
-int32_t SetDhcpNow(NCL::ICiu& ciu, int32_t hUser) {
+int32_t SetDhcpNow(NCL::ICiu& ciu, int32_t hUser, eDhcpStep* pFailedStep) {
   NetCfgStruct& stNet = CConfigStore::Instance().Network().stWorking;
   auto pBuffer = std::make_unique<CfgInfoBuffer>();
   pBuffer->m_dwMainCommand = 102;
@@ -116,12 +148,18 @@ int32_t SetDhcpNow(NCL::ICiu& ciu, int32_t hUser) {
   std::memcpy(pBuffer->m_acConfig, &stNet, sizeof stNet);
   const int32_t nResult = ciu.SetConfig(hUser, pBuffer.get());
   explicit_bzero(pBuffer.get(), sizeof(CfgInfoBuffer));
-  if (nResult != 0) return nResult;
+  if (nResult != 0) {
+    if (pFailedStep != nullptr) *pFailedStep = eDhcpStep::eSend;
+    return nResult;
+  }
   pBuffer->m_dwMainCommand = 101;
   pBuffer->m_dwAssistCommand = kWholeBlock;
   pBuffer->m_dwConfigLen = sizeof stNet;
   const int32_t nRead = ciu.GetConfig(hUser, pBuffer.get());
-  if (nRead != 0) return nRead;
+  if (nRead != 0) {
+    if (pFailedStep != nullptr) *pFailedStep = eDhcpStep::eReadBack;
+    return nRead;
+  }
   std::memcpy(&stNet, pBuffer->m_acConfig, sizeof stNet);
   explicit_bzero(pBuffer.get(), sizeof(CfgInfoBuffer));
   return 0;

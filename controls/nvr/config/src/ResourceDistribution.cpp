@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ConfigStore.h"
+#include "RecordStream.h"
 
 namespace NvrConfig {
 
@@ -28,10 +29,7 @@ const tagResourceMode* ResourceModes(int32_t nChannels) {
   return nullptr;
 }
 
-uint32_t& ResourceChannelMask() {
-  static uint32_t s_dwMask = 0xFFFFFFFFu;
-  return s_dwMask;
-}
+
 
 CResourceDistribution::CResourceDistribution()
     : m_nChannels(CConfigStore::ChannelCount()),
@@ -77,7 +75,8 @@ CResourceDistribution::eOutcome CResourceDistribution::Accept(NCL::ICiu& ciu, in
   }
   m_nMode = nMode;
   m_dwMask = dwMask;
-  ResourceChannelMask() = nMode == 0 ? 0xFFFFFFFFu : dwMask;
+  // The record pages offer their resolutions by this mask: it follows what the device took.
+  store.m_dwHighResolutionChannelMask = HighResolutionChannelMaskOf(store.m_stCompress.stWorking, copies.stWorking);
   return eOutcome::eClose;
 }
 

@@ -6,9 +6,14 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CConfigFrame.h"
 #include "CNetworkPageWidget.h"
+#include "CSystemCommonPageWidget.h"
+#include "PageDialogs.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "KestoQtTestApplication.h"
@@ -123,6 +128,41 @@ TEST_F(ConfigFrameTest, FailedLoadShowsNoPagesAndSavesNothing) {
   NvrConfig::CConfigStore::Instance().DeviceSettings().stWorking.GUI.AutoLockScreenTime = 9;
   pFrame->Button(NvrConfig::CNavigationModel::kSaveButton)->click();
   EXPECT_TRUE(fake.CallsOf("KestoCIU_SetConfig").empty());
+}
+
+// A refused clock synchronisation and a refused switch to DHCP say what failed, in the session's
+// language, not "Error" twice.
+TEST_F(ConfigFrameTest, RefusedClockSyncAndDhcpSwitchSayWhatFailed) {
+  std::string strFile = NVRCONFIG_LANGUAGE_FILE;
+  strFile.replace(strFile.rfind("/Config/"), 8, "/Config_EN/");
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strFile));
+  std::vector<std::pair<std::string, std::string>> vecBoxes;
+  NvrConfig::SetPageBoxHook([&vecBoxes](NvrConfig::eBoxIcon, const QString& strCaption, const QString& strText) {
+    vecBoxes.emplace_back(strCaption.toStdString(), strText.toStdString());
+    return true;
+  });
+  tagDeviceBlocks stBlocks(4);
+  stBlocks.stNetwork.DHCPCfg.DhcpEnable = 1;
+  auto pFrame = OpenFrame(stBlocks);
+  pFrame->show();
+  auto* pSystem = qobject_cast<NvrConfig::CSystemCommonPageWidget*>(pFrame->PageWidget(398));
+  ASSERT_NE(pSystem, nullptr);
+  fake.QueueResult("KestoCIU_SetConfig", 3);
+  pSystem->m_pSync->click();
+  pFrame->Button(3)->click();
+  fake.QueueResult("KestoCIU_SetConfig", 7);
+  pFrame->NetworkPage()->m_pModeButton->click();
+  fake.QueueResult("KestoCIU_GetConfig", 9);
+  pFrame->NetworkPage()->m_pModeButton->click();
+  NvrConfig::SetPageBoxHook({});
+  NvrCommon::LanguageDoc::Unload();
+  const std::vector<std::pair<std::string, std::string>> vecExpected = {
+      {"Error", "The device refused the clock synchronisation; its clock is unchanged"},
+      {"Warning", "Send the network settings to the device and use DHCP now?"},
+      {"Error", "The device refused the network settings; DHCP was not switched on"},
+      {"Warning", "Send the network settings to the device and use DHCP now?"},
+      {"Error", "DHCP was sent, but the network settings could not be read back"}};
+  EXPECT_EQ(vecBoxes, vecExpected);
 }
 
 TEST(NetworkPageTest, MaskTexts) {

@@ -370,7 +370,7 @@ TEST_F(ConfigPagesTest, NetworkSetButtonAndDialogs) {
   page.show();
   NetCfgStruct stDevice = Net();
   std::strcpy(stDevice.UPNPConfig.WanAddress, "5.6.7.8");
-  fake.SetConfigBlock(101, kWholeBlock, stDevice);
+  fake.SetConfigBlock(101, NvrConfig::kUpnpPart, stDevice.UPNPConfig);
   page.PollTick(kUpnpPoll);
   EXPECT_EQ(page.m_pUpnpStatus->text(), "5.6.7.8");
 }

@@ -384,7 +384,12 @@ TEST_F(NetworkStateTest, PollsReadOnlyWhenDueAndTakeChangedParts) {
   EXPECT_STREQ(CConfigStore::Instance().Network().stSnapshot.NetEth.IPAddress, "192.168.1.10");
 
   Net().UPNPConfig.Enable = 1;
+  // The UPnP poll reads its 104-byte part alone.
+  fake.ClearCalls();
+  fake.SetConfigBlock(101, NvrConfig::kUpnpPart, stDevice.UPNPConfig);
   EXPECT_EQ(PollNetworkState(fake, kUser, kUpnpPoll), 20012);
+  ASSERT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
+  EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig")[0].vecArguments.at(2), static_cast<int64_t>(NvrConfig::kUpnpPart));
   EXPECT_STREQ(Net().UPNPConfig.WanAddress, "1.2.3.4");
   fake.QueueResult("KestoCIU_GetConfig", 9);
   Net().PPPoECfg.PPPoEEnable = 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ConfigSave.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -54,7 +56,7 @@ TEST_F(NetworkStoreTest, ChecksInTheSaveOrder) {
   } const acCases[] = {
       {"all good", [](NvrConfig::tagNetworkInput&) {}, 0, nullptr},
       {"static loopback address", [](NvrConfig::tagNetworkInput& s) { s.strIPAddress = "127.0.0.1"; }, 0,
-       "IDS_SAVE_ERROR_003"},
+       "IDS_SYS_NET_IPADDR_ERROR"},
       {"command port 80", [](NvrConfig::tagNetworkInput& s) { s.strCommandPort = "80"; }, 0,
        "IDS_SYS_NET_CMDPORT_ERROR"},
       {"command port before a bad mask", [](NvrConfig::tagNetworkInput& s) {
@@ -62,7 +64,7 @@ TEST_F(NetworkStoreTest, ChecksInTheSaveOrder) {
          s.dwSubnetMask = 0xFF00FF00u;
        }, 0, "IDS_SYS_NET_CMDPORT_ERROR"},
       {"bad mask without PPPoE", [](NvrConfig::tagNetworkInput& s) { s.dwSubnetMask = 0xFF00FF00u; }, 0,
-       "IDS_SAVE_ERROR_003"},
+       "IDS_SYS_NET_MASK_ERROR"},
       {"bad mask with PPPoE", [](NvrConfig::tagNetworkInput& s) { s.dwSubnetMask = 0xFF00FF00u; }, 1, nullptr},
       {"media port 1023", [](NvrConfig::tagNetworkInput& s) { s.strMediaPort = "1023"; }, 0,
        "IDS_SYS_NET_MEDIAPORT_ERROR"},
@@ -71,7 +73,9 @@ TEST_F(NetworkStoreTest, ChecksInTheSaveOrder) {
       {"HTTP port equals media port", [](NvrConfig::tagNetworkInput& s) {
          s.strHttpPort = "8000";
          s.strMediaPort = "8000";
-       }, 0, "IDS_PORTSAME_ERROR"},
+       }, 0, "IDS_PORTSAME_HTTP_MEDIA"},
+      {"mobile port equals the signalling port", [](NvrConfig::tagNetworkInput& s) { s.strMobilePort = "5000"; }, 0,
+       "IDS_PORTSAME_CMD_MOBILE"},
       {"DHCP keeps the stored address", [](NvrConfig::tagNetworkInput& s) {
          s.nConnectionMode = 1;
          s.strIPAddress = "not checked";
@@ -84,6 +88,55 @@ TEST_F(NetworkStoreTest, ChecksInTheSaveOrder) {
     CConfigStore::Instance().Network().stWorking.PPPoECfg.PPPoEEnable = c.nPPPoE;
     NvrConfig::tagNetworkInput stInput = GoodNetworkInput();
     stInput.strGateway = "192.168.1.200";
+    c.pfnEdit(stInput);
+    const char* pszKey = NvrConfig::CheckAndStoreNetwork(stInput);
+    if (c.pszKey == nullptr) {
+      EXPECT_EQ(pszKey, nullptr) << pszKey;
+    } else {
+      ASSERT_NE(pszKey, nullptr);
+      EXPECT_STREQ(pszKey, c.pszKey);
+    }
+  }
+}
+
+// A device on its loopback address, with one port for commands and media and a mask with a gap:
+// its own values pass unchanged; each changed value is checked, the text naming the field.
+TEST_F(NetworkStoreTest, TheDevicesOwnValuesPassAndChangedOnesAreChecked) {
+  struct tagCase {
+    const char* pszName;
+    void (*pfnEdit)(NvrConfig::tagNetworkInput&);
+    const char* pszKey;  // null: passes
+  } const acCases[] = {
+      {"nothing changed", [](NvrConfig::tagNetworkInput&) {}, nullptr},
+      {"a new gateway", [](NvrConfig::tagNetworkInput& s) { s.strGateway = "127.0.0.254"; }, nullptr},
+      {"another loopback address", [](NvrConfig::tagNetworkInput& s) { s.strIPAddress = "127.0.0.2"; },
+       "IDS_SYS_NET_IPADDR_ERROR"},
+      {"another bad mask", [](NvrConfig::tagNetworkInput& s) {
+         s.strSubnetMask = "255.0.0.255";
+         s.dwSubnetMask = 0xFF0000FFu;
+       }, "IDS_SYS_NET_MASK_ERROR"},
+      {"the mobile port moved onto the shared port", [](NvrConfig::tagNetworkInput& s) { s.strMobilePort = "5000"; },
+       "IDS_PORTSAME_CMD_MOBILE"},
+      {"the HTTP port moved onto the mobile port", [](NvrConfig::tagNetworkInput& s) { s.strHttpPort = "7000"; },
+       "IDS_PORTSAME_HTTP_MOBILE"},
+      {"the HTTP port moved onto the shared port", [](NvrConfig::tagNetworkInput& s) { s.strHttpPort = "5000"; },
+       "IDS_PORTSAME_HTTP_CMD"},
+      {"the signalling port moved below 1024", [](NvrConfig::tagNetworkInput& s) { s.strCommandPort = "1023"; },
+       "IDS_SYS_NET_CMDPORT_ERROR"},
+  };
+  tagDeviceBlocks stBlocks(4);
+  std::strcpy(stBlocks.stNetwork.NetEth.IPAddress, "127.0.0.1");
+  std::strcpy(stBlocks.stNetwork.NetEth.SubnetMask, "255.0.255.0");
+  stBlocks.stNetwork.ListenPortCfg.LocalMediaPort = stBlocks.stNetwork.ListenPortCfg.LocalCmdPort;
+  for (const tagCase& c : acCases) {
+    SCOPED_TRACE(c.pszName);
+    CConfigStore::Instance().Reset();
+    ASSERT_EQ(Load(stBlocks), 0);
+    NvrConfig::tagNetworkInput stInput = GoodNetworkInput();
+    stInput.strIPAddress = "127.0.0.1";
+    stInput.strSubnetMask = "255.0.255.0";
+    stInput.dwSubnetMask = 0xFF00FF00u;
+    stInput.strMediaPort = stInput.strCommandPort;
     c.pfnEdit(stInput);
     const char* pszKey = NvrConfig::CheckAndStoreNetwork(stInput);
     if (c.pszKey == nullptr) {

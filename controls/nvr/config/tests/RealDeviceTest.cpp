@@ -6,7 +6,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QLabel>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -23,10 +29,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ActiveDeviceContext.h"
 #include "AlarmPages.h"
 #include "CChannelBindDialog.h"
+#include "CConfigFrame.h"
+#include "CDiskListPage.h"
+#include "CInfoPages.h"
+#include "CNetworkPageWidget.h"
 #include "CKestoCiuLibrary.h"
 #include "CMaskAreaDialog.h"
 #include "CMotionDialogs.h"
@@ -99,6 +111,7 @@ class ConfigRealDeviceTest : public ::testing::Test {
   }
  public:
   int32_t Handle() const { return m_pLogin->GetHandle(); }
+  NCL::ICiu* Library() const { return m_pLibrary.get(); }
   int32_t LogIn() {
     m_pLogin = std::make_unique<NCL::DVSADevice>("127.0.0.1");
     return m_pLogin->Login("admin", kPassword, m_pDevice->GetPort());
@@ -1003,6 +1016,233 @@ CONFIG_REAL_TEST(UploadEndsFailedWhenTheLinkOrTheLocalFileFails) {
   }
   store.SetFaults(DeviceSim::CTransferStore::tagFaults{});
   std::filesystem::remove_all(folder);
+}
+
+// The real unit as the dialog calls it, with the block requests written down (command, assist).
+class CWatchedCiu : public NCL::ICiu {
+ public:
+  explicit CWatchedCiu(NCL::ICiu& inner) : m_inner(inner) {}
+#define NCL_CIU_FORWARD(name, parameters, arguments) \
+  int32_t name parameters override {                 \
+    m_pszCall = #name;                                \
+    Note arguments;                                   \
+    return m_inner.name arguments;                    \
+  }
+  NCL_CIU_FUNCTIONS(NCL_CIU_FORWARD)
+#undef NCL_CIU_FORWARD
+  void Clear() {
+    vecSets.clear();
+    vecGets.clear();
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> vecSets, vecGets;
+
+ private:
+  template <typename... TArguments>
+  void Note(const TArguments&...) {}
+  void Note(int32_t, CfgInfoBuffer* pBuffer) {
+    auto& vecCalls = std::string(m_pszCall) == "SetConfig" ? vecSets : vecGets;
+    vecCalls.emplace_back(pBuffer->m_dwMainCommand, pBuffer->m_dwAssistCommand);
+  }
+  NCL::ICiu& m_inner;
+  const char* m_pszCall = "";
+};
+
+// The configuration dialog as the user opens it on the device, on its network page.
+class CNetworkDialog {
+ public:
+  CNetworkDialog(NCL::ICiu& ciu, int32_t hUser) : frame(ciu, hUser, "admin") {
+    frame.SetErrorHandler([this](const std::string& strKey) { vecErrors.push_back(strKey); });
+    EXPECT_EQ(0, frame.LoadAll());
+    frame.Button(3)->click();
+    pPage = frame.NetworkPage();
+  }
+  void Save() { frame.Button(NvrConfig::CNavigationModel::kSaveButton)->click(); }
+  static void Type(QLineEdit* pEdit, const QString& strText) {
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, strText);
+  }
+  NvrConfig::CConfigFrame frame;
+  NvrConfig::CNetworkPageWidget* pPage = nullptr;
+  std::vector<std::string> vecErrors;
+};
+
+// The virtual device answers on its loopback address and serves commands and media on one port:
+// values the checks would refuse if typed, and which a save that changes nothing leaves alone.
+CONFIG_REAL_TEST(TheDialogSavedUnchangedSendsNothingAndARefusedValueNamesItsField) {
+  KestoTest::QtApplication();
+  ASSERT_EQ(0, LogIn());
+  CWatchedCiu ciu(NCL::Ciu());
+  CNetworkDialog dialog(ciu, Handle());
+  ASSERT_NE(dialog.pPage, nullptr);
+  const NetCfgStruct stLoaded = CConfigStore::Instance().Network().stWorking;
+  ASSERT_EQ(stLoaded.PPPoECfg.PPPoEEnable, 0);
+  ASSERT_EQ(stLoaded.DHCPCfg.DhcpEnable, 0);
+  EXPECT_FALSE(NvrConfig::IsValidHostAddress(stLoaded.NetEth.IPAddress)) << stLoaded.NetEth.IPAddress;
+  EXPECT_EQ(stLoaded.ListenPortCfg.LocalCmdPort, stLoaded.ListenPortCfg.LocalMediaPort);
+
+  ciu.Clear();
+  dialog.Save();
+  EXPECT_EQ(dialog.vecErrors, std::vector<std::string>{});
+  EXPECT_TRUE(ciu.vecSets.empty()) << ciu.vecSets.size() << " blocks sent, the first " << ciu.vecSets[0].first;
+
+  NvrConfig::CNetworkPageWidget& page = *dialog.pPage;
+  const struct {
+    const char* pszName;
+    QLineEdit* pEdit;
+    QString strTyped;
+    const char* pszKey;
+  } astRefused[] = {
+      {"HTTP port on the mobile port", page.m_pHttpPort, page.m_pMobilePort->text(), "IDS_PORTSAME_HTTP_MOBILE"},
+      {"mobile port on the signalling port", page.m_pMobilePort, page.m_pCommandPort->text(), "IDS_PORTSAME_CMD_MOBILE"},
+      {"signalling port 80", page.m_pCommandPort, QStringLiteral("80"), "IDS_SYS_NET_CMDPORT_ERROR"},
+      {"another loopback address", page.m_pAddress, QStringLiteral("127.0.0.2"), "IDS_SYS_NET_IPADDR_ERROR"},
+      {"a mask with a gap", page.m_pMask, QStringLiteral("255.0.255.0"), "IDS_SYS_NET_MASK_ERROR"},
+  };
+  for (const auto& stCase : astRefused) {
+    SCOPED_TRACE(stCase.pszName);
+    CConfigStore::Instance().Network().stWorking = stLoaded;
+    page.LoadPage();
+    dialog.vecErrors.clear();
+    ciu.Clear();
+    CNetworkDialog::Type(stCase.pEdit, stCase.strTyped);
+    dialog.Save();
+    EXPECT_EQ(dialog.vecErrors, std::vector<std::string>{stCase.pszKey});
+    EXPECT_TRUE(ciu.vecSets.empty());
+  }
+
+  // A changed gateway goes out alone; the device's own address and ports stay as they were.
+  CConfigStore::Instance().Network().stWorking = stLoaded;
+  page.LoadPage();
+  dialog.vecErrors.clear();
+  ciu.Clear();
+  CNetworkDialog::Type(page.m_pGateway, QStringLiteral("192.168.7.1"));
+  dialog.Save();
+  EXPECT_EQ(dialog.vecErrors, std::vector<std::string>{});
+  ASSERT_EQ(ciu.vecSets.size(), 1u);
+  EXPECT_EQ(ciu.vecSets[0].first, 102u);
+  const NetCfgStruct stAfter = DeviceBlock<NetCfgStruct>(101);
+  EXPECT_STREQ(stAfter.NetEth.Gateway, "192.168.7.1");
+  EXPECT_STREQ(stAfter.NetEth.IPAddress, stLoaded.NetEth.IPAddress);
+  EXPECT_EQ(stAfter.ListenPortCfg.LocalMediaPort, stLoaded.ListenPortCfg.LocalMediaPort);
+}
+
+// Addresses typed in the static mode survive a switch to DHCP and back, and are saved; the UPnP
+// poll asks for the UPnP part alone and shows the device's new external address.
+CONFIG_REAL_TEST(TypedAddressesOutliveAModeSwitchAndTheUpnpPollReadsItsPart) {
+  ASSERT_EQ(0, LogIn());
+  ChangeDeviceBlock<NetCfgStruct>(101, [](NetCfgStruct& stNet) {
+    stNet.UPNPConfig.Valid = 1;
+    stNet.UPNPConfig.Enable = 1;
+    std::strcpy(stNet.UPNPConfig.WanAddress, "203.0.113.5");
+  });
+  KestoTest::QtApplication();
+  // The pages' own requests (the polls) go through the process's unit: watched too.
+  CWatchedCiu ciu(*Library());
+  NCL::SetCiu(&ciu);
+  struct tagRestore {
+    NCL::ICiu* pCiu;
+    ~tagRestore() { NCL::SetCiu(pCiu); }
+  } const restore{Library()};
+  CNetworkDialog dialog(ciu, Handle());
+  ASSERT_NE(dialog.pPage, nullptr);
+  NvrConfig::CNetworkPageWidget& page = *dialog.pPage;
+  const struct {
+    QLineEdit* pEdit;
+    QString strTyped;
+  } astTyped[] = {{page.m_pAddress, QStringLiteral("192.168.7.20")},
+                  {page.m_pMask, QStringLiteral("255.255.0.0")},
+                  {page.m_pGateway, QStringLiteral("192.168.7.1")},
+                  {page.m_pPrimaryDns, QStringLiteral("192.168.7.2")},
+                  {page.m_pSecondaryDns, QStringLiteral("192.168.7.3")}};
+  for (const auto& stTyped : astTyped) CNetworkDialog::Type(stTyped.pEdit, stTyped.strTyped);
+  page.m_pMode->setCurrentIndex(NvrConfig::kModeDhcp);
+  EXPECT_FALSE(page.m_pAddress->isEnabled());
+  page.m_pMode->setCurrentIndex(NvrConfig::kModeStatic);
+  for (const auto& stTyped : astTyped) EXPECT_EQ(stTyped.pEdit->text(), stTyped.strTyped);
+  ciu.Clear();
+  dialog.Save();
+  EXPECT_EQ(dialog.vecErrors, std::vector<std::string>{});
+  const NetCfgStruct stSaved = DeviceBlock<NetCfgStruct>(101);
+  EXPECT_STREQ(stSaved.NetEth.IPAddress, "192.168.7.20");
+  EXPECT_STREQ(stSaved.NetEth.SubnetMask, "255.255.0.0");
+  EXPECT_STREQ(stSaved.DNSCfg.SecondaryDNS, "192.168.7.3");
+
+  // The poll runs while the page shows.
+  dialog.frame.show();
+  ASSERT_TRUE(page.isVisible());
+  EXPECT_EQ(page.m_pUpnpStatus->text(), QStringLiteral("203.0.113.5"));
+  ChangeDeviceBlock<NetCfgStruct>(101, [](NetCfgStruct& stNet) { std::strcpy(stNet.UPNPConfig.WanAddress, "203.0.113.9"); });
+  ciu.Clear();
+  page.PollTick(NvrConfig::kUpnpPoll);
+  EXPECT_EQ(ciu.vecGets, (std::vector<std::pair<uint32_t, uint32_t>>{{101u, NvrConfig::kUpnpPart}}));
+  EXPECT_EQ(page.m_pUpnpStatus->text(), QStringLiteral("203.0.113.9"));
+  // The address fields keep what was saved: the poll wrote the UPnP part alone.
+  EXPECT_EQ(page.m_pAddress->text(), QStringLiteral("192.168.7.20"));
+}
+
+// The disk list page of the dialog shows the virtual device's disk in gigabytes as the block
+// gives megabytes: a 1 TB disk is 931.5 GB, its free space whole in its column.
+CONFIG_REAL_TEST(TheDiskPageShowsTheDevicesDiskInGigabytes) {
+  ASSERT_EQ(0, LogIn());
+  KestoTest::QtApplication();
+  NvrConfig::CConfigFrame frame(NCL::Ciu(), Handle(), "admin");
+  frame.SetErrorHandler([](const std::string& strKey) { ADD_FAILURE() << strKey; });
+  ASSERT_EQ(0, frame.LoadAll());
+  frame.Button(7)->click();
+  auto* pPage = dynamic_cast<NvrConfig::CDiskListPage*>(frame.PageWidget(372));
+  ASSERT_NE(pPage, nullptr);
+  ASSERT_GE(pPage->m_pList->rowCount(), 1);
+  EXPECT_EQ(pPage->m_pList->item(0, 2)->text(), QStringLiteral("931.5GB"));
+  EXPECT_EQ(pPage->m_pList->item(0, 3)->text(), QStringLiteral("890.0GB"));
+  frame.show();
+  QApplication::processEvents();
+  // Each size fits its column.
+  for (int nColumn : {2, 3}) {
+    const QString strText = pPage->m_pList->item(0, nColumn)->text();
+    EXPECT_LE(pPage->m_pList->fontMetrics().horizontalAdvance(strText), pPage->m_pList->columnWidth(nColumn)) << nColumn;
+  }
+  if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+    frame.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/disk-list-device.png"));
+}
+
+// The status page of the dialog reads the bit rates of the channels' live streams from the
+// device: a channel playing shows its main stream's rate and the storage it needs per hour, the
+// others none.
+CONFIG_REAL_TEST(TheStatusPageShowsTheBitRateOfAPlayingChannel) {
+  KestoTest::QtApplication();
+  ASSERT_EQ(0, LogIn());
+  MosaicStruct stMosaic{};
+  NvrConfig::CMaskAreaDialog live(m_pLogin->GetChannel(1), stMosaic);
+  live.show();
+  ASSERT_TRUE(live.Window()->IsStarted());
+  ASSERT_TRUE(ProcessUntil([&] { return live.Window()->shownFrameCount() > 0; }));
+  NvrConfig::CConfigFrame frame(NCL::Ciu(), Handle(), "admin");
+  frame.SetErrorHandler([](const std::string& strKey) { ADD_FAILURE() << strKey; });
+  ASSERT_EQ(0, frame.LoadAll());
+  frame.Button(11)->click();
+  auto* pStatus = dynamic_cast<NvrConfig::CInfoStatusPage*>(frame.PageWidget(391));
+  ASSERT_NE(pStatus, nullptr);
+  frame.show();
+  int nTab = 0;
+  for (const NvrConfig::tagPageEntry* pTab : frame.Pages().Tabs()) {
+    if (pTab->nDialog == 391) break;
+    ++nTab;
+  }
+  frame.TabBar()->setCurrentIndex(nTab);
+  ASSERT_TRUE(pStatus->isVisible());
+  QTableWidget& list = *pStatus->List();
+  ASSERT_GE(list.rowCount(), 3);
+  const auto cell = [&list](int nRow, int nColumn) {
+    return list.item(nRow, nColumn) != nullptr ? list.item(nRow, nColumn)->text().toInt() : -1;
+  };
+  // The load read the status with the stream delivering; a refresh reads it again.
+  pStatus->OnTimer();
+  ASSERT_TRUE(ProcessUntil([&] { return cell(1, 1) > 0; })) << cell(1, 1);
+  EXPECT_EQ(cell(1, 2), cell(1, 1) * 3600 / 8192);
+  EXPECT_EQ(cell(0, 1), 0);
+  EXPECT_EQ(cell(2, 1), 0);
+  if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+    frame.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/status-live.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +13,13 @@
 
 #include "CConfigFrame.h"
 #include "CRecordPageWidget.h"
+#include "CResourceDistributeDialog.h"
+#include "CSubStreamAndFunctionPages.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
+#include "PageDialogs.h"
 
 namespace NvrConfigTest {
 namespace {
@@ -173,6 +177,57 @@ TEST_F(RecordPageWidgetTest, UnboundChannelShowsOnlyItsText) {
   EXPECT_TRUE(pBase->m_pUnbound->isHidden());
   EXPECT_FALSE(pBase->m_pQuality->isHidden());
   EXPECT_FALSE(pBase->m_pDelay->isHidden());
+}
+
+// The resource distribution is reached from the custom function page of the dialog, and the
+// channels it gives full resources get the high resolutions on the record pages at once.
+TEST_F(RecordPageWidgetTest, ResourceDistributionOpensFromItsPageAndTheRecordPagesFollowIt) {
+  tagDeviceBlocks stBlocks(8);
+  for (CompressChannelStruct& stChannel : stBlocks.stCompress.CompressChannel) {
+    stChannel.CompressCapability.ResolutionCap[0] = 0x4 | 0x2;
+    stChannel.RecordPara[0].PicQuality = 1;
+  }
+  stBlocks.stCustom.Record.WorkMode = 1;
+  stBlocks.stCustom.VdResMode = {1, 1, 0x1};  // channel 1 alone has full resources
+  stBlocks.ScriptInto(fake);
+  LeaveLogin(stBlocks);
+  NvrConfig::CConfigFrame frame(fake, kUser, "admin");
+  frame.SetErrorHandler([this](const std::string& strKey) { vecErrors.push_back(strKey); });
+  ASSERT_EQ(frame.LoadAll(), 0);
+  frame.Button(2)->click();
+  CRecordPageWidget* pBase = Page(frame, 412);
+  ASSERT_NE(pBase, nullptr);
+  const auto resolutionOf = [pBase](int nChannel) {
+    Pick(pBase->m_pChannel, nChannel);
+    return pBase->m_pResolutionEdit->text().toStdString();
+  };
+  EXPECT_EQ(resolutionOf(0), "2CIF(704*576)");
+  EXPECT_EQ(resolutionOf(1), "CIF(352*288)");
+
+  frame.Button(NvrConfig::kCustomFunctionGroup - 1)->click();
+  auto* pCustom = dynamic_cast<NvrConfig::CCustomFunctionPage*>(frame.PageWidget(370));
+  ASSERT_NE(pCustom, nullptr);
+  ASSERT_TRUE(pCustom->m_pResourceButton->isVisibleTo(pCustom)) << "the device has the setting";
+  std::vector<std::string> vecOpened;
+  NvrConfig::SetPageDialogHook([&vecOpened](QDialog& dialog) {
+    auto* pResources = dynamic_cast<NvrConfig::CResourceDistributeDialog*>(&dialog);
+    vecOpened.emplace_back(pResources != nullptr ? "resources" : "other");
+    if (pResources == nullptr) return static_cast<int>(QDialog::Rejected);
+    pResources->m_apChannels[1]->setChecked(true);
+    pResources->accept();
+    return dialog.result();
+  });
+  fake.ClearCalls();
+  pCustom->m_pResourceButton->click();
+  NvrConfig::SetPageDialogHook({});
+  EXPECT_EQ(vecOpened, std::vector<std::string>{"resources"});
+  ASSERT_EQ(SetCommands(), std::vector<int64_t>{134});
+  EXPECT_EQ(SentBlock<DeviceCustomStruct>(134).VdResMode.ChannelMask, 0x3u);
+  EXPECT_EQ(CConfigStore::Instance().m_dwHighResolutionChannelMask, 0x3u);
+  frame.Button(2)->click();
+  EXPECT_EQ(resolutionOf(1), "2CIF(704*576)");
+  EXPECT_EQ(resolutionOf(2), "CIF(352*288)");
+  EXPECT_TRUE(vecErrors.empty());
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(ResourceDistributionTest, SendsOnlyTheResourcePartAndMirrorsWhatWasTaken)
   EXPECT_EQ(stSent.Record.Valid + stSent.Storage.Valid + stSent.PTZ.Valid, 0u);
   EXPECT_EQ(Working().VdResMode.ChannelMask, 0x000Fu);
   EXPECT_EQ(Snapshot().VdResMode.ChannelMask, 0x000Fu);
-  EXPECT_EQ(NvrConfig::ResourceChannelMask(), 0x000Fu);
+  EXPECT_EQ(CConfigStore::Instance().m_dwHighResolutionChannelMask, 0x000Fu);
 
   // A mode change asks first; confirmed and taken, both copies hold the new mode too.
   fake.ClearCalls();
@@ -79,7 +79,7 @@ TEST_F(ResourceDistributionTest, SendsOnlyTheResourcePartAndMirrorsWhatWasTaken)
   EXPECT_EQ(SentBlock<DeviceCustomStruct>(134).VdResMode.ChannelMask, 0u);  // mode 0: no channels
   EXPECT_EQ(Working().VdResMode.Mode, 0);
   EXPECT_EQ(Snapshot().VdResMode.Mode, 0);
-  EXPECT_EQ(NvrConfig::ResourceChannelMask(), 0xFFFFFFFFu);
+  EXPECT_EQ(CConfigStore::Instance().m_dwHighResolutionChannelMask, 0xFFFFFFFFu);
 
   // A refusal after a confirmed mode change is reported; the copies keep what they held.
   fake.QueueResult("KestoCIU_SetConfig", 20);

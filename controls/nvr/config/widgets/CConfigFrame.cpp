@@ -189,6 +189,11 @@ void CConfigFrame::RefreshPages(uint32_t dwMessage) {
   RefreshTabs();
 }
 
+void CConfigFrame::ReloadPage(int32_t nDialog) {
+  auto it = m_mapConfigPages.find(nDialog);
+  if (it != m_mapConfigPages.end()) it->second->LoadPage();
+}
+
 void CConfigFrame::SelectNavButton(int32_t nButton) {
   m_navigation.SelectNavButton(nButton, [this](int32_t nGroup) { ShowGroup(nGroup); });
   UpdateButtonLooks();

@@ -42,6 +42,8 @@ class CConfigFrame : public QDialog {
   // A page changed a switch other pages read: the tab control's refresh for its message (reloads
   // the pages that depend on it, or rebuilds the page list), without a load from the device.
   void RefreshPages(uint32_t dwMessage);
+  // Refills one page from copy A, when it exists (a dialog changed what it shows).
+  void ReloadPage(int32_t nDialog);
 
   // Where the save's error messages go (a message box by default; tests record them).
   void SetErrorHandler(std::function<void(const std::string& strKey)> fnShowError);

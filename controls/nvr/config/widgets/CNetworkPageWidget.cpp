@@ -29,18 +29,6 @@ NetCfgStruct& Net() { return CConfigStore::Instance().Network().stWorking; }
 
 }  // namespace
 
-uint32_t MaskValueOf(const std::string& strText) {
-  if (!NvrCommon::IsValidIPAddress(strText.c_str())) return 0;
-  uint32_t dwValue = 0;
-  std::size_t start = 0;
-  for (int i = 0; i < 4; ++i) {
-    const std::size_t end = strText.find('.', start);
-    dwValue = (dwValue << 8) | static_cast<uint32_t>(std::stoul(strText.substr(start, end - start)));
-    start = end + 1;
-  }
-  return dwValue;
-}
-
 CNetworkPageWidget::CNetworkPageWidget(QWidget* pParent) : CConfigPage(pParent) {
   auto* pGrid = new QGridLayout(this);
   int nRow = 0;
@@ -122,6 +110,17 @@ CNetworkPageWidget::CNetworkPageWidget(QWidget* pParent) : CConfigPage(pParent) 
     m_pUpnpButton->setEnabled(nPosition == 0);
     if (nPosition != 0) m_pUpnpStatus->clear();
   });
+  // A typed address goes into copy A at once: the mode switch refills the fields from copy A.
+  const std::pair<QLineEdit*, eAddressField> aAddresses[] = {{m_pAddress, eAddressField::eAddress},
+                                                             {m_pMask, eAddressField::eMask},
+                                                             {m_pGateway, eAddressField::eGateway},
+                                                             {m_pPrimaryDns, eAddressField::ePrimaryDns},
+                                                             {m_pSecondaryDns, eAddressField::eSecondaryDns}};
+  for (const auto& [pEdit, field] : aAddresses) {
+    connect(pEdit, &QLineEdit::textEdited, this, [field = field](const QString& strText) {
+      StoreAddressField(Net(), field, strText.toStdString());
+    });
+  }
   const std::pair<QLineEdit*, ePort> aPorts[] = {{m_pHttpPort, ePort::eHttp}, {m_pCommandPort, ePort::eCommand},
                                                  {m_pMediaPort, ePort::eMedia}, {m_pMobilePort, ePort::eMobile}};
   for (const auto& [pEdit, port] : aPorts) {
@@ -239,9 +238,11 @@ void CNetworkPageWidget::OnSetButton() {
   const NetCfgStruct& stNet = Net();
   if (stNet.DHCPCfg.DhcpEnable == 1) {
     if (!ShowPageBox(this, eBoxIcon::eQuestion, "IDS_WARNING", "IDS_SYS_NET_PAGE_SETDHCP")) return;
-    // A refused set or read is told; copy A keeps what it held.
-    if (SetDhcpNow(NCL::Ciu(), NvrCommon::ActiveDeviceContext().nLoginHandle) != 0) {
-      ShowPageBox(this, eBoxIcon::eError, "IDS_ERROR", "IDS_ERROR");
+    // A refused set or read is told, each with its own text; copy A keeps what it held.
+    eDhcpStep failedStep = eDhcpStep::eSend;
+    if (SetDhcpNow(NCL::Ciu(), NvrCommon::ActiveDeviceContext().nLoginHandle, &failedStep) != 0) {
+      ShowPageBox(this, eBoxIcon::eError, "IDS_ERROR",
+                  failedStep == eDhcpStep::eSend ? "IDS_SYS_NET_SETDHCP_REFUSED" : "IDS_SYS_NET_SETDHCP_READFAILED");
       return;
     }
     LoadPage();

@@ -66,7 +66,4 @@ class CNetworkPageWidget : public CConfigPage {
   bool m_bFilling = false;
 };
 
-// The mask field's text as the address control gives it: first byte high, 0 when not an address.
-uint32_t MaskValueOf(const std::string& strText);
-
 }  // namespace NvrConfig

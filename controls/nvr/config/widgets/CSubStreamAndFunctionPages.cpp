@@ -110,7 +110,7 @@ CCustomFunctionPage::CCustomFunctionPage(QWidget* pParent) : CConfigPage(pParent
     });
   }
   m_pResourceButton = new QPushButton(DialogText(mapTexts, 7089, "编解码资源分配模式设定"), this);
-  m_pResourceButton->hide();
+  m_pResourceButton->setVisible(false);
   pLayout->addWidget(m_pResourceButton);
   connect(m_pResourceButton, &QPushButton::clicked, this, &CCustomFunctionPage::OpenResourceDistribution);
   pLayout->addStretch();
@@ -120,7 +120,10 @@ void CCustomFunctionPage::OpenResourceDistribution() {
   if (!m_model.OffersResourceDistribution()) return;
   // The dialog sends its own block 134.
   CResourceDistributeDialog dialog(window());
-  RunPageDialog(dialog);
+  if (RunPageDialog(dialog) != QDialog::Accepted) return;
+  // The record pages (base, manual, event) show the resolutions the new distribution allows.
+  if (CConfigFrame* pFrame = FrameOf(this))
+    for (const int32_t nDialog : {412, 413, 414}) pFrame->ReloadPage(nDialog);
 }
 
 QCheckBox* CCustomFunctionPage::Box(int32_t nControl) const {
@@ -137,6 +140,8 @@ void CCustomFunctionPage::LoadPage() {
     pBox->setChecked(stView.bChecked);
     pBox->setVisible(stView.bVisible);
   }
+  // The resource distribution is offered when the device has the setting.
+  m_pResourceButton->setVisible(m_model.OffersResourceDistribution());
 }
 
 }  // namespace NvrConfig

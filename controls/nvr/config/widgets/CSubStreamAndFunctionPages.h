@@ -46,7 +46,7 @@ class CCustomFunctionPage : public CConfigPage {
   explicit CCustomFunctionPage(QWidget* pParent = nullptr);
   void LoadPage() override;
   QCheckBox* Box(int32_t nControl) const;
-  // Button 7089 (never shown): the resource distribution dialog, when the device has the setting.
+  // Button 7089: the resource distribution dialog, shown when the device has the setting.
   void OpenResourceDistribution();
   QPushButton* m_pResourceButton = nullptr;
 

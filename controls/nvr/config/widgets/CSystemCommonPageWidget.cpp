@@ -1,7 +1,6 @@
 #include "CSystemCommonPageWidget.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -170,7 +169,8 @@ void CSystemCommonPageWidget::Tick(std::time_t tNow) {
 
 void CSystemCommonPageWidget::SyncClock(std::time_t tNow) {
   // A refused synchronisation is told, not passed over.
-  if (!m_clock.SyncToPc(NCL::Ciu(), LoginHandle(), tNow)) ShowPageBox(this, eBoxIcon::eError, "IDS_ERROR", "IDS_ERROR");
+  if (!m_clock.SyncToPc(NCL::Ciu(), LoginHandle(), tNow))
+    ShowPageBox(this, eBoxIcon::eError, "IDS_ERROR", "IDS_SYSCOMMON_SYNC_FAILED");
 }
 
 void CSystemCommonPageWidget::ChooseName() {
@@ -190,35 +190,6 @@ void CSystemCommonPageWidget::EditDaylightSaving() {
   DSTStruct& stDst = CConfigStore::Instance().DeviceSettings().stWorking.DST;
   CDaylightSavingDialog dialog(stDst, QApplication::activeWindow());
   if (RunPageDialog(dialog) == QDialog::Accepted) stDst = dialog.Record();
-}
-
-CDisplayPageWidget::CDisplayPageWidget(QWidget* pParent) : QWidget(pParent) {
-  auto* pGrid = new QGridLayout(this);
-  m_pBackground = new QComboBox(this);
-  for (const char* pszKey : {"IDS_SYS_DISPLAY_PAGE_TOUMING_01", "IDS_SYS_DISPLAY_PAGE_TOUMING_02",
-                             "IDS_SYS_DISPLAY_PAGE_TOUMING_03"})
-    m_pBackground->addItem(PageText(pszKey, pszKey));
-  m_pResolution = new QComboBox(this);
-  for (const char* pszKey : {"IDS_SYS_DISPLAY_PAGE_FENBIANLV_01", "IDS_SYS_DISPLAY_PAGE_FENBIANLV_02",
-                             "IDS_SYS_DISPLAY_PAGE_FENBIANLV_03"})
-    m_pResolution->addItem(PageText(pszKey, pszKey));
-  m_pSaverMinutes = new QLineEdit(QStringLiteral("10"), this);
-  m_pSaverMinutes->setValidator(new QIntValidator(0, 99999, m_pSaverMinutes));
-  m_pSaverMinutes->setEnabled(false);
-  m_pNoSaver = new QCheckBox(QString::fromUtf8("禁用屏幕保护"), this);
-  m_pNoSaver->setChecked(true);
-  pGrid->addWidget(new QLabel(QString::fromUtf8("菜单背景对比度:"), this), 0, 0);
-  pGrid->addWidget(m_pBackground, 0, 1);
-  pGrid->addWidget(new QLabel(QString::fromUtf8("主显示分辨率:"), this), 1, 0);
-  pGrid->addWidget(m_pResolution, 1, 1);
-  pGrid->addWidget(new QLabel(QString::fromUtf8("屏幕保护时间:"), this), 2, 0);
-  pGrid->addWidget(m_pSaverMinutes, 2, 1);
-  pGrid->addWidget(new QLabel(QString::fromUtf8("分钟"), this), 2, 2);
-  pGrid->addWidget(m_pNoSaver, 3, 1);
-  connect(m_pNoSaver, &QCheckBox::clicked, this, [this](bool bChecked) {
-    if (bChecked) m_pSaverMinutes->setText(QStringLiteral("10"));
-    m_pSaverMinutes->setEnabled(!bChecked);
-  });
 }
 
 }  // namespace NvrConfig

@@ -13,7 +13,6 @@
 #include "CConfigPage.h"
 #include "SystemCommonPage.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -59,20 +58,6 @@ class CSystemCommonPageWidget : public CConfigPage {
   CDeviceClock m_clock;
   std::function<std::time_t()> m_fnNow;
   bool m_bFilling = false;
-};
-
-// The system display page: menu background, display resolution and screen saver. The dialog
-// builds it but never lists it, and it stores nothing.
-class CDisplayPageWidget : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CDisplayPageWidget(QWidget* pParent = nullptr);
-
-  QComboBox* m_pBackground = nullptr;
-  QComboBox* m_pResolution = nullptr;
-  QLineEdit* m_pSaverMinutes = nullptr;
-  QCheckBox* m_pNoSaver = nullptr;
 };
 
 }  // namespace NvrConfig

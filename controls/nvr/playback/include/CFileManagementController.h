@@ -154,6 +154,11 @@ class CFileManagementController {
   void MarkMonth(int32_t nYear, int32_t nMonth);
   // The calendar's events: 0 year and 1 month mark the month; 2 (a day) sets the range to it.
   void OnCalendarEvent(int32_t iType, int32_t iYear, int32_t iMonth, int32_t iDay);
+  // The month the calendar opens on (its day marks are of the month shown).
+  void SetShownMonth(int32_t nYear, int32_t nMonth) {
+    m_nShownYear = nYear;
+    m_nShownMonth = nMonth;
+  }
   const NCL::QueryTime& Begin() const { return m_stBegin; }
   const NCL::QueryTime& End() const { return m_stEnd; }
 
@@ -255,6 +260,9 @@ class CFileManagementController {
   int32_t m_nChannel = 0;
   NCL::QueryTime m_stBegin;
   NCL::QueryTime m_stEnd;
+  // The month the calendar shows: its day marks are of this month, whatever range was searched.
+  int32_t m_nShownYear = 0;
+  int32_t m_nShownMonth = 0;
   std::vector<NCL::PlaybackFileItem> m_vecResults;
   std::vector<int32_t> m_vecChecked;
   int32_t m_nCurrentRow = -1;

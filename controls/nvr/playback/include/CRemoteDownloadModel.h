@@ -44,8 +44,10 @@ class CRemoteDownloadModel {
   const SDateTimeRecord& Begin() const { return m_begin; }
   const SDateTimeRecord& End() const { return m_end; }
 
- private:
+  // No size known: the size text empty, the total 0 (the size must be asked for again).
   void ForgetSize();
+
+ private:
 
   std::string m_strFolder;
   SDateTimeRecord m_begin;

@@ -160,6 +160,8 @@ CFileManagementController::CFileManagementController(NCL::DVSADevice* pDevice, t
   localtime_r(&tNow, &stNow);
   m_stBegin = {stNow.tm_year + 1900, stNow.tm_mon + 1, stNow.tm_mday, 0, 0, 0};
   m_stEnd = {stNow.tm_year + 1900, stNow.tm_mon + 1, stNow.tm_mday, 23, 59, 59};
+  m_nShownYear = m_stBegin.nYear;
+  m_nShownMonth = m_stBegin.nMonth;
 }
 
 CFileManagementController::~CFileManagementController() { StopAll(); }
@@ -185,7 +187,7 @@ void CFileManagementController::SetRemote(bool bRemote) {
   m_nType = m_bRemote ? 1 : 0;
   // The device's pictures are not played: an open playback closes.
   if (m_bRemote) ClosePlayback();
-  MarkMonth(m_stBegin.nYear, m_stBegin.nMonth);
+  MarkMonth(m_nShownYear, m_nShownMonth);
   m_view.UpdateButtons();
 }
 
@@ -193,14 +195,14 @@ void CFileManagementController::SetType(int32_t nType) {
   if (m_bRemote) return;
   m_nType = nType == 1 ? 1 : 0;
   if (m_nType == 1) ClosePlayback();
-  MarkMonth(m_stBegin.nYear, m_stBegin.nMonth);
+  MarkMonth(m_nShownYear, m_nShownMonth);
   m_view.UpdateButtons();
 }
 
 void CFileManagementController::SetChannel(int32_t nChannel) {
   m_nChannel = nChannel < 0 ? 0 : nChannel;
   if (m_bRemote) ClosePlayback();
-  MarkMonth(m_stBegin.nYear, m_stBegin.nMonth);
+  MarkMonth(m_nShownYear, m_nShownMonth);
 }
 
 void CFileManagementController::SetRange(const NCL::QueryTime& stBegin, const NCL::QueryTime& stEnd) {
@@ -285,7 +287,11 @@ void CFileManagementController::OnCalendarEvent(int32_t iType, int32_t iYear, in
     m_stEnd.nHour = 23;
     m_stEnd.nMinute = m_stEnd.nSecond = 59;
   }
-  if (iType == 0 || iType == 1) MarkMonth(iYear, iMonth);
+  if (iType == 0 || iType == 1) {
+    m_nShownYear = iYear;
+    m_nShownMonth = iMonth;
+    MarkMonth(iYear, iMonth);
+  }
 }
 
 // ----- Local playback ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QIcon>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "CConfigMirror.h"
 #include "CFileManagementDialog.h"
 #include "CMyCalendarWidget.h"
+#include "ControlUtilities.h"
 #include "CProgramFolder.h"
 #include "CVideoSurface.h"
 #include "DVSADevice.h"
@@ -76,8 +78,9 @@ class CFileManagementDialogTest : public NclTest::CNclTest {
     NCL::CConfigMirror::Instance().m_stStorageEx.stWorking.Valid = 1;
     NCL::CConfigMirror::Instance().m_stStorageEx.stWorking.DiskArray[1].Valid = 1;
     NvrPlayback::tagLocalStore store;
-    store.query = [this](int32_t, int32_t nKind, const NCL::QueryTime&, const NCL::QueryTime&,
+    store.query = [this](int32_t, int32_t nKind, const NCL::QueryTime& stBegin, const NCL::QueryTime&,
                          std::vector<NCL::PlaybackFileItem>& vecRows) {
+      m_vecQueriedMonths.push_back(stBegin.nYear * 100 + stBegin.nMonth);
       for (const NCL::PlaybackFileItem& stRow : m_vecRows) {
         if ((stRow.nKind == 5) == (nKind == 5)) vecRows.push_back(stRow);
       }
@@ -102,6 +105,7 @@ class CFileManagementDialogTest : public NclTest::CNclTest {
 
   PlatformTest::CTempFolder m_folder;
   std::vector<NCL::PlaybackFileItem> m_vecRows;
+  std::vector<int32_t> m_vecQueriedMonths;  // year * 100 + month of each query's begin
   std::unique_ptr<NCL::DVSADevice> m_pDevice;
   std::unique_ptr<CFileManagementDialog> m_pDialog;
 };
@@ -215,6 +219,73 @@ TEST_F(CFileManagementDialogTest, TheTargetSwitchesListsAndGroups) {
   EXPECT_EQ(2, dialog.Type().count());
   EXPECT_FALSE(dialog.RecordList().isHidden());
   EXPECT_EQ(0, dialog.RecordList().topLevelItemCount());
+}
+
+// The calendar marks the month it shows, not the month last searched; a local picture is shown
+// with its resolution under the resolution label, and shown full screen it leaves the lists and
+// controls behind it disabled until it comes back; a device picture viewed sets the lock button's
+// caption to its lock state.
+TEST_F(CFileManagementDialogTest, PicturesShowTheirStateAndTheCalendarMarksItsMonth) {
+  CFileManagementDialog& dialog = *m_pDialog;
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  const std::string strPicture = m_folder.Sub("ch1-20250510.bmp");
+  ASSERT_TRUE(picture.save(QString::fromStdString(strPicture), "BMP"));
+  NCL::PlaybackFileItem stRow;
+  stRow.strPath = strPicture;
+  stRow.nKind = 5;
+  stRow.dwSize = 9270;
+  stRow.stBegin = {2025, 5, 10, 8, 0, 0};
+  stRow.stEnd = stRow.stBegin;
+  m_vecRows = {stRow};
+
+  // A search of a day in May while the calendar shows June (today, 2025-06-01).
+  dialog.BeginEdit().setDateTime(QDateTime(QDate(2025, 5, 10), QTime(0, 0, 0)));
+  dialog.EndEdit().setDateTime(QDateTime(QDate(2025, 5, 10), QTime(23, 59, 59)));
+  dialog.Button(223)->click();
+  m_vecQueriedMonths.clear();
+  dialog.Type().setCurrentIndex(1);
+  ASSERT_FALSE(m_vecQueriedMonths.empty());
+  EXPECT_EQ(202506, m_vecQueriedMonths.front()) << "the day marks are of the month shown";
+
+  dialog.Button(223)->click();
+  ASSERT_EQ(1, dialog.RecordList().topLevelItemCount());
+  dialog.RecordList().topLevelItem(0)->setCheckState(0, Qt::Checked);
+  const QString strSpeedLabel = dialog.SpeedCaption().text();
+  dialog.Button(233)->click();
+  EXPECT_EQ(QStringLiteral("Resolution:"), dialog.SpeedCaption().text());
+  EXPECT_EQ(QStringLiteral("64 x 48"), dialog.SpeedText());
+
+  dialog.show();
+  dialog.ToggleFullScreen();
+  ASSERT_TRUE(dialog.IsFullScreen());
+  EXPECT_FALSE(dialog.RecordList().isEnabled());
+  EXPECT_FALSE(dialog.PictureList().isEnabled());
+  for (int32_t nId : {223, 231, 232, 233, 234, 7131, 7133}) EXPECT_FALSE(dialog.Button(nId)->isEnabled()) << nId;
+  EXPECT_FALSE(dialog.Target().isEnabled());
+  dialog.ToggleFullScreen();
+  ASSERT_FALSE(dialog.IsFullScreen());
+  EXPECT_TRUE(dialog.RecordList().isEnabled());
+  for (int32_t nId : {223, 231, 232, 7131, 7133}) EXPECT_TRUE(dialog.Button(nId)->isEnabled()) << nId;
+  EXPECT_TRUE(dialog.Target().isEnabled());
+
+  // Back to records: the label is the speed's again when a record plays; a device picture
+  // viewed names its lock state on the lock button.
+  FileQueryResult stRecord{};
+  stRecord.m_dwDataSize = 51200;
+  stRecord.m_dwLock = 1;
+  std::memcpy(stRecord.m_szCreateTime, "20250601083015", 14);
+  std::strcpy(stRecord.m_szFileName, "/mnt/sda1/pic/20250601083015.jpg");
+  m_fake.QueueFileQueryAnswer(0, stRecord);
+  m_fake.QueueFileQueryAnswer(3);
+  dialog.Target().setCurrentIndex(1);
+  dialog.Button(223)->click();
+  ASSERT_EQ(1, dialog.PictureList().topLevelItemCount());
+  dialog.Button(7132)->setText(QString());
+  emit dialog.PictureList().itemDoubleClicked(dialog.PictureList().topLevelItem(0), 0);
+  EXPECT_EQ(QString::fromStdString(NvrCommon::LoadResString(7090)), dialog.Button(7132)->text());
+  EXPECT_FALSE(strSpeedLabel.isEmpty());
+  dialog.Controller().StopAll();
 }
 
 // The player row: fourteen image buttons of one size in one row, 29 pixels apart, each with its

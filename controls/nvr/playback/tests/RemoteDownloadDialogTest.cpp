@@ -274,4 +274,35 @@ TEST_F(CRemotePlaybackButtonsTest, DownloadSnapshotEnlargeAndFullScreen) {
   dialog.Button(223)->click();
 }
 
+// Opened again for another range, the download window starts without the earlier range's size:
+// the space check asks for the new size, and the progress is measured against it.
+TEST_F(CRemotePlaybackButtonsTest, ReopenedTheDownloadWindowAsksForTheNewRangesSize) {
+  NvrPlayback::CRemotePlaybackDialog& dialog = *m_pDialog;
+  dialog.Channels().topLevelItem(1)->setCheckState(0, Qt::Checked);
+  CRemoteDownloadDialog& download = dialog.DownloadDialog();
+  dialog.Panel().Model().SetDownloadRange(m_folder.Path(), Time(8, 0, 0), Time(9, 0, 0));
+  ASSERT_TRUE(dialog.OnDownload());
+  download.Button(854)->click();
+  dialog.OnDownloadMessage(1435, 0, 400 * 1024);  // 400 MB for an hour
+  EXPECT_EQ(QStringLiteral("400.00"), download.SizeEdit().text());
+  download.ShowProgress(100ull * 1024 * 1024, 8 * 3600 + 900);
+  EXPECT_EQ(QStringLiteral("25%"), download.PercentLabel().text());
+  download.close();
+
+  dialog.Panel().Model().SetDownloadRange(m_folder.Path(), Time(10, 0, 0), Time(10, 1, 0));
+  ASSERT_TRUE(dialog.OnDownload());
+  EXPECT_EQ(QString(), download.SizeEdit().text());
+  EXPECT_EQ(QString(), download.PercentLabel().text());
+  EXPECT_FALSE(download.Model().HasPositiveSize());
+  m_fake.ClearCalls();
+  download.Button(852)->click();
+  EXPECT_EQ("IDS_DOWNLOAD_ERRSPACE1", download.LastMessage()) << "the start waits for this range's size";
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_HistoryStreamMultiTypeDownload").empty());
+  download.Button(854)->click();
+  dialog.OnDownloadMessage(1435, 0, 4 * 1024);  // 4 MB for a minute
+  download.ShowProgress(3ull * 1024 * 1024, 10 * 3600 + 45);
+  EXPECT_EQ(QStringLiteral("75%"), download.PercentLabel().text());
+  download.close();
+}
+
 }  // namespace

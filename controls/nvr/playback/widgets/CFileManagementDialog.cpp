@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -161,6 +162,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
     auto* pLabel = new QLabel(QString::fromLatin1(kInfoLabels[i]), pInfoGroup);
     NvrCommon::SetControlId(pLabel, kInfoLabelIds[i]);
     pLabel->setGeometry(10, 18 + i * 20, 90, 18);
+    if (kInfoLabelIds[i] == 7135) m_pSpeedCaption = pLabel;
     *apValues[i] = new QLabel(pInfoGroup);
     NvrCommon::SetControlId(*apValues[i], kValueIds[i]);
     (*apValues[i])->setGeometry(105, 18 + i * 20, kAreaWidth - 120, 18);
@@ -224,7 +226,12 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   connect(m_pPictures, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* pItem) { ShowLockLook(m_pPictures->indexOfTopLevelItem(pItem)); });
   connect(m_pPictures, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* pItem) {
-    m_pController->OnPictureDoubleClick(m_pPictures->indexOfTopLevelItem(pItem));
+    const int nRow = m_pPictures->indexOfTopLevelItem(pItem);
+    // The lock button says whether the picture viewed is locked.
+    if (m_pController->OnPictureDoubleClick(nRow)) {
+      const int32_t nLock = m_pController->Results()[static_cast<std::size_t>(nRow)].nLock;
+      Button(7132)->setText(QString::fromStdString(NvrCommon::LoadResString(nLock == 1 ? 7090 : 7091)));
+    }
     m_pPath->setText(QString::fromStdString(m_pController->ShownPicture()));
   });
   const std::pair<int32_t, const char*> kListButtons[] = {{231, "Select all"}, {232, "Invert"}, {233, "Play"}};
@@ -348,6 +355,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   connect(m_pChannel, &QComboBox::currentIndexChanged, this, [this](int nIndex) { m_pController->SetChannel(nIndex); });
 
   NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_PLAYBACK1", this);
+  m_strSpeedCaption = m_pSpeedCaption->text();
   // The images go on after the texts: a caption of the language file becomes the tool tip.
   for (const tagPlayerButton& button : kPlayerButtons) SetPlayerGlyph(*Button(button.nId), button.eGlyph);
   for (const auto& [nId, eGlyph] : kPictureButtons) SetPlayerGlyph(*Button(nId), eGlyph);
@@ -360,6 +368,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   // The calendar's today is the first range: the whole day.
   const NvrCommon::SCalendarDate first = m_pCalendar->Model().GetDate();
   m_pController->SetRange({first.iYear, first.iMonth, first.iDay, 0, 0, 0}, {first.iYear, first.iMonth, first.iDay, 23, 59, 59});
+  m_pController->SetShownMonth(first.iYear, first.iMonth);
   WriteRange();
   m_pHost->setText(QString::fromStdString(Text("IDS_LOCALE")));
   SetSpeedText(PlaybackSpeedText(4, NvrCommon::LoadResString(4241)));
@@ -526,7 +535,10 @@ void CFileManagementDialog::ShowLockLook(int32_t nRow) {
   SetCaptionedGlyph(*Button(7132), nLock == 1 ? EPlayerGlyph::eLocked : EPlayerGlyph::eUnlocked);
 }
 
-void CFileManagementDialog::SetSpeedText(const std::string& strText) { m_pSpeed->setText(QString::fromStdString(strText)); }
+void CFileManagementDialog::SetSpeedText(const std::string& strText) {
+  m_pSpeedCaption->setText(m_strSpeedCaption);
+  m_pSpeed->setText(QString::fromStdString(strText));
+}
 void CFileManagementDialog::SetTimeText(const std::string& strText) { m_pTime->setText(QString::fromStdString(strText)); }
 void CFileManagementDialog::SetSliderPosition(int32_t nPercent) { m_pSlider->setValue(nPercent); }
 void CFileManagementDialog::SetInfoText(const std::string& strText) { m_pInfo->setText(QString::fromStdString(strText)); }
@@ -549,6 +561,7 @@ void CFileManagementDialog::ShowPicture(const std::string& strPath) {
   m_pSurface->hide();
   m_pPicture->show();
   m_pPath->setText(QString::fromStdString(strPath));
+  m_pSpeedCaption->setText(QString::fromStdString(Text("IDS_PLAYBACK_PIC_INFO")));
   m_pSpeed->setText(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
 }
 
@@ -563,6 +576,16 @@ void CFileManagementDialog::UpdateButtons() {
   Button(237)->setVisible(bBatch);
   if (!bBatch) m_pElapsed->stop();
   NvrCommon::SetPlaybackActive(m_pController->IsPlaying());
+  if (m_bFullScreen && !m_pController->IsPlaying()) EnableControls(false);
+}
+
+void CFileManagementDialog::EnableControls(bool bOn) {
+  static constexpr int32_t kControls[] = {224, 218, 226, 220, 221, 223, 231, 232, 239, 240, 241, 244, 242, 243, 1100,
+                                          1101, 1102, 1103, 1104, 249, 250, 1106, 7131, 7133, 7132, 233, 234, 236, 237};
+  for (QWidget* pWidget : findChildren<QWidget*>()) {
+    const int32_t nId = pWidget->property(NvrCommon::kControlIdProperty).toInt();
+    if (std::find(std::begin(kControls), std::end(kControls), nId) != std::end(kControls)) pWidget->setEnabled(bOn);
+  }
 }
 
 void CFileManagementDialog::SetFetchProgress(int32_t nFilePercent, int32_t nBatchPercent) {
@@ -617,13 +640,28 @@ void CFileManagementDialog::ToggleFullScreen() {
   // The player area leaves the dialog as a window of its own covering the screen, and comes back
   // to its place and size.
   m_bFullScreen = !m_bFullScreen;
+  const bool bPicture = !m_pController->IsPlaying();
   if (m_bFullScreen) {
     m_pPlayerArea->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_pPlayerArea->showFullScreen();
+    // A picture shown full screen: the lists and controls behind it take no input.
+    if (bPicture) {
+      m_pRecords->setEnabled(false);
+      m_pPictures->setEnabled(false);
+      EnableControls(false);
+    }
   } else {
     m_pPlayerArea->setParent(this);
     m_pPlayerArea->setGeometry(5, 5, kAreaWidth, kAreaHeight);
     m_pPlayerArea->show();
+    if (bPicture) {
+      EnableControls(true);
+      if (!m_pController->IsTransferring()) {
+        m_pRecords->setEnabled(true);
+        m_pPictures->setEnabled(true);
+      }
+      UpdateButtons();
+    }
   }
   PlacePicture();
 }

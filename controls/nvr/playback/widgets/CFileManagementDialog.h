@@ -98,6 +98,7 @@ class CFileManagementDialog : public QDialog,
   // A double click on the video or picture: the player area covers the screen, or comes back.
   void ToggleFullScreen();
   bool IsFullScreen() const { return m_bFullScreen; }
+  QLabel& SpeedCaption() { return *m_pSpeedCaption; }
 
  protected:
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
@@ -110,6 +111,9 @@ class CFileManagementDialog : public QDialog,
   void WriteRange();
   QTreeWidget* ActiveList() const;
   void PlacePicture();
+  // The search, list, player, picture and download controls, on or off (a picture shown full
+  // screen leaves nothing to act on behind it).
+  void EnableControls(bool bOn);
 
   NvrCommon::LanguageDoc m_language;
   NCL::DVSADevice* m_pDevice;
@@ -131,6 +135,9 @@ class CFileManagementDialog : public QDialog,
   QLabel* m_pChannelInfo = nullptr;
   QLabel* m_pInfo = nullptr;
   QLabel* m_pSpeed = nullptr;
+  // The label of the speed line (7135): "Resolution:" while a picture is shown.
+  QLabel* m_pSpeedCaption = nullptr;
+  QString m_strSpeedCaption;
   QLineEdit* m_pFolder = nullptr;
   QLineEdit* m_pPath = nullptr;
   QLabel* m_pNumber = nullptr;

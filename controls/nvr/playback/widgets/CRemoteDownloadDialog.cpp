@@ -160,6 +160,14 @@ void CRemoteDownloadDialog::Prepare(const std::string& strFolder, const SDateTim
     m_pFree->setText(QString::fromStdString(m_model.FreeText()));
   }
   m_model.SetSizeQueryPending(false);
+  // Each opening starts with an empty size, as a new window would: the size, total and progress
+  // of an earlier range would pass the space check and measure the progress against the wrong
+  // total. A download still running keeps them, its progress goes on here.
+  if (!(m_owner.isRunning && m_owner.isRunning())) {
+    m_model.ForgetSize();
+    m_pSize->clear();
+    ResetProgress();
+  }
   UpdateDownloadState(false);
   ShowTypes();
 }

@@ -191,7 +191,9 @@ void ImageModes(TiXmlElement& root) {
   }
 }
 
-// One disk of 1 TB with one partition, its group recording every channel.
+// One disk of 1 TB with one partition, its group recording every channel. Capacities and free
+// space are in megabytes, as devices report them in this block; partition bounds are sectors of
+// 512 bytes.
 void ExtendedStorage(TiXmlElement& root) {
   Child(root, "WorkMode").SetAttribute("WorkMode", 0);
   TiXmlElement& disks = Child(root, "DiskArray");
@@ -204,7 +206,7 @@ void ExtendedStorage(TiXmlElement& root) {
     disk.SetAttribute("SerialNum", bPresent ? "VSIM-0001" : "");
     disk.SetAttribute("TypeName", bPresent ? "SATA" : "");
     disk.SetAttribute("BusNum", 0);
-    disk.SetAttribute("Capacity", bPresent ? "1000204886016" : "0");
+    disk.SetAttribute("Capacity", bPresent ? "953869" : "0");
     disk.SetAttribute("PartitionCount", bPresent ? 1 : 0);
     if (!bPresent) continue;
     Child(disk, "DiskMark").SetAttribute("VerifyMark", 1);
@@ -213,8 +215,8 @@ void ExtendedStorage(TiXmlElement& root) {
       TiXmlElement& partition = Child(partitions, Indexed("PartitionInfoArray", p));
       bool bUsed = p == 0;
       partition.SetAttribute("iReserved", 0);
-      partition.SetAttribute("Capacity", bUsed ? "1000202788864" : "0");
-      partition.SetAttribute("Spare", bUsed ? "1000202788864" : "0");
+      partition.SetAttribute("Capacity", bUsed ? "953866" : "0");
+      partition.SetAttribute("Spare", bUsed ? "911360" : "0");
       partition.SetAttribute("DevNode", bUsed ? "/dev/sda1" : "");
       partition.SetAttribute("StartCHS", bUsed ? "2048" : "0");
       partition.SetAttribute("EndtCHS", bUsed ? "1953523711" : "0");

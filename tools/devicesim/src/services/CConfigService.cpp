@@ -10,6 +10,8 @@
 #include "CRawRequestPacket.h"
 #include "CVirtualDevice.h"
 #include "CXmlTreePacket.h"
+#include "CLiveStreamService.h"
+#include "DiskBlockXml.h"
 #include "eCommandID.h"
 #include "tinyxml.h"
 #include "TinyXmlText.h"
@@ -108,10 +110,31 @@ void Answer(CDeviceRequest& request, TRequest& packet, uint32_t dwReplyID,
   request.Reply(*pReply);
 }
 
+constexpr uint32_t kDeviceStateBlock = 129;
+
+// The status block tells the bit rates of the channels' live streams as they deliver now.
+void FollowLiveStreams(CDeviceRequest& request) {
+  auto* pLive = request.Device().FindService<CLiveStreamService>();
+  if (pLive == nullptr) return;
+  const std::map<uint32_t, std::pair<int32_t, int32_t>> mapRates = pLive->DeliveringBitRates();
+  DiskXml::ChangeBlock(request.State().ConfigStore(), kDeviceStateBlock, [&mapRates](TiXmlElement& root) {
+    TiXmlElement* pArray = root.FirstChildElement("ChannelStateArray");
+    uint32_t dwChannel = 0;
+    for (TiXmlElement* pEntry = pArray != nullptr ? pArray->FirstChildElement() : nullptr; pEntry != nullptr;
+         pEntry = pEntry->NextSiblingElement(), ++dwChannel) {
+      const auto it = mapRates.find(dwChannel);
+      pEntry->SetAttribute("VideoBitrate", it != mapRates.end() ? it->second.first : 0);
+      pEntry->SetAttribute("ChildVideoBitrate", it != mapRates.end() ? it->second.second : 0);
+    }
+    return 0;
+  });
+}
+
 }  // namespace
 
 void CConfigService::RegisterPackets(CDevicePacketTable& table) {
   table.Add<CGetCfgRequest>([](CDeviceRequest& request, CGetCfgRequest& packet) {
+    if (packet.m_strBody.find("MainCmd=\"129\"") != std::string::npos) FollowLiveStreams(request);
     Answer(request, packet, NWCommunicationEngine::eCommandGetCfgReply, "GetCfgReply", "CmdReply");
   });
   table.Add<CSetCfgRequest>([](CDeviceRequest& request, CSetCfgRequest& packet) {

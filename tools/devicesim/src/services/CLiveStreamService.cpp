@@ -258,6 +258,19 @@ uint32_t CLiveStreamService::ParkedCount() {
   return dwCount;
 }
 
+std::map<uint32_t, std::pair<int32_t, int32_t>> CLiveStreamService::DeliveringBitRates() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::map<uint32_t, std::pair<int32_t, int32_t>> mapRates;
+  for (const auto& entry : m_mapStreams) {
+    const CStream& stream = *entry.second;
+    if (!stream.bDelivering || m_bSilent) continue;
+    const auto nKbits = static_cast<int32_t>(stream.stSettings.dwBitRateBps / 1000);
+    std::pair<int32_t, int32_t>& stRates = mapRates[stream.dwChannel];
+    (stream.dwMediaType == 1 ? stRates.first : stRates.second) += nKbits;
+  }
+  return mapRates;
+}
+
 uint32_t CLiveStreamService::ConnectedCount() {
   std::lock_guard<std::mutex> guard(m_lock);
   uint32_t dwCount = 0;

@@ -80,6 +80,9 @@ class CLiveStreamService : public IDeviceService {
   // Streams created and not destroyed; of them, those whose media connection came.
   uint32_t StreamCount();
   uint32_t ConnectedCount();
+  // The bit rates, in kbit/s, of the streams that deliver now, by channel: main stream (media
+  // type 1) and sub stream (2 to 5), each the sum of its streams' source rates.
+  std::map<uint32_t, std::pair<int32_t, int32_t>> DeliveringBitRates();
   // Streams whose sender waits, having sent its last frame (stopped, silent or at the limit): a
   // test that waits for this and for the client to have every frame sent knows none is on its way.
   uint32_t ParkedCount();

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t kExtendedDiskBlock = 221;
 constexpr uint32_t kDiskSlots = 32, kPartitionSlots = 16;
-constexpr uint64_t kBytesPerMb = 1024 * 1024;
 constexpr uint64_t kSectorsPerMb = 2048;
 
 using namespace DiskXml;
@@ -31,11 +30,12 @@ int CreatePartition(TiXmlElement& root, uint32_t dwDisk, uint32_t dwMegabytes) {
   uint64_t qwStart = 2048;
   for (uint32_t n = 0; n < dwCount; ++n)
     if (TiXmlElement* pOld = partition(n)) qwStart = std::max(qwStart, Number(*pOld, "EndtCHS") + 1);
-  const uint64_t qwBytes = static_cast<uint64_t>(dwMegabytes) * kBytesPerMb;
+  // The block gives sizes in megabytes.
+  const uint64_t qwMegabytes = dwMegabytes;
   SetNumber(*pNew, "StartCHS", qwStart);
   SetNumber(*pNew, "EndtCHS", qwStart + static_cast<uint64_t>(dwMegabytes) * kSectorsPerMb - 1);
-  SetNumber(*pNew, "Capacity", qwBytes);
-  SetNumber(*pNew, "Spare", qwBytes);
+  SetNumber(*pNew, "Capacity", qwMegabytes);
+  SetNumber(*pNew, "Spare", qwMegabytes);
   pNew->SetAttribute("DevNode", ("/dev/sda" + std::to_string(dwCount + 5)).c_str());
   SetNumber(*pDisk, "PartitionCount", dwCount + 1);
   return 0;

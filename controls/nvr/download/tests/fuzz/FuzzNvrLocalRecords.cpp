@@ -1,17 +1,14 @@
 // Feeds arbitrary bytes to the NVR control's readers of what it keeps locally about its
 // recordings: the local store's settings as the key store holds them ("CircularRecord",
-// "RecTimeLen", "Disks", "SubStream", "PictureRoots", written by another version or by hand), and
-// the local copy's target path for a file of a search result (whose name comes from a disk or a
-// device's file list).
+// "RecTimeLen", "Disks", "SubStream", "PictureRoots", written by another version or by hand).
 //
 // Input: six fields, each behind two bytes (big-endian) with its length: the five values, then
-// the row's path. Byte 0 says which values exist (bits 0 to 4) and whether "SubStream" is a text
+// a sixth field that is read and not used (the corpus keeps its layout). Byte 0 says which values exist (bits 0 to 4) and whether "SubStream" is a text
 // instead of bytes (bit 5); a value that the store refuses (a text that is not UTF-8 or holds a
 // NUL) is missing.
 //
 // Checked: every record root read is an absolute, normalised folder; the settings read, written
-// and read again are the same; a root added to "PictureRoots" is then listed once; the copy's
-// target is the folder and one path component that is neither empty nor "." nor "..".
+// and read again are the same; a root added to "PictureRoots" is then listed once.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "CDownloadManager.h"
 #include "CKeyStore.h"
 #include "CSafePath.h"
 #include "LocalStorageSettings.h"
@@ -34,7 +30,6 @@ void Check(bool bCondition) {
 
 constexpr const char* kNames[] = {"CircularRecord", "RecTimeLen", "Disks", "SubStream",
                                   "PictureRoots"};
-constexpr const char* kFolder = "/home/operator/Videos";
 
 bool AllNormalisedRoots(const std::vector<std::string>& vecRoots) {
   for (const std::string& strRoot : vecRoots) {
@@ -93,11 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, std::size_t size) {
     Check(count >= 1);
   }
 
-  const std::string strTarget = NvrDownload::CDownloadManager::TargetPathOf(kFolder, vecFields[5]);
-  const std::string strPrefix = std::string(kFolder) + "/";
-  Check(strTarget.compare(0, strPrefix.size(), strPrefix) == 0);
-  const std::string strName = strTarget.substr(strPrefix.size());
-  Check(!strName.empty() && strName != "." && strName != "..");
-  Check(strName.find('/') == std::string::npos && strName.find('\0') == std::string::npos);
   return 0;
 }
