@@ -69,4 +69,7 @@ class CNetworkPageWidget : public CConfigPage {
 // The mask field's text as the address control gives it: first byte high, 0 when not an address.
 uint32_t MaskValueOf(const std::string& strText);
 
+// The network settings page elsewhere in the suite.
+using CSysNetParamDlg = CNetworkPageWidget;
+
 }  // namespace NvrConfig

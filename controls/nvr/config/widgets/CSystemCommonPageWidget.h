@@ -75,4 +75,7 @@ class CDisplayPageWidget : public QWidget {
   QCheckBox* m_pNoSaver = nullptr;
 };
 
+// The general device settings page elsewhere in the suite.
+using CSysCommonParamDlg = CSystemCommonPageWidget;
+
 }  // namespace NvrConfig
