@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
 #include <string>
 
 #include "PictureGenerator.h"
@@ -26,15 +25,7 @@ QImage LegendPicture(const QColor& cell, bool bChosen) {
   p.fillRect(QRect(1, 1, kLegendWidth - 2, kLegendHeight - 2), cell);
   p.setPen(bChosen ? QColor(32, 32, 32) : QColor(150, 150, 150));
   p.drawRect(0, 0, kLegendWidth - 1, kLegendHeight - 1);
-  if (bChosen) {
-    // A tick that reads on the blue and on the white alike: dark under light.
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF tick({QPointF(3, 6), QPointF(5.5, 8.5), QPointF(10, 3)});
-    p.setPen(QPen(QColor(32, 32, 32), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(tick);
-    p.setPen(QPen(QColor(252, 252, 252), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(tick);
-  }
+  if (bChosen) WindowKit::DrawLegendTick(p);
   return image;
 }
 
