@@ -3,6 +3,7 @@
 // What the desktop tests share: a fake clock, a player that keeps what it was fed, an observer
 // that keeps what it was told, a condition wait, and the time zone pinned to UTC.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -77,6 +78,40 @@ class CRecordingPlayer : public Orvane::IPlayerLibrary {
   std::map<int32_t, std::vector<std::string>> m_mapCalls;
   std::map<int32_t, bool> m_mapOpen;
   std::map<int32_t, MP4PlayRecordMarkCallBack> m_mapMark;
+};
+
+// A player whose snapshot is a small BMP of 4 x 2 pixels.
+class CSnapshotPlayer : public CRecordingPlayer {
+ public:
+  int32_t SnapBMP(int32_t, uint8_t* pbyBuffer, uint32_t* pdwSize, int32_t* pnWidth, int32_t* pnHeight,
+                  int32_t* pnBitCount) override {
+    std::vector<uint8_t> vecBmp(54 + 4 * 2 * 3, 0x80);
+    const auto put32 = [&](std::size_t n, uint32_t dw) {
+      for (int i = 0; i < 4; ++i) vecBmp[n + i] = static_cast<uint8_t>(dw >> (8 * i));
+    };
+    vecBmp[0] = 'B';
+    vecBmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(vecBmp.size()));
+    put32(6, 0);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 4);
+    put32(22, 2);
+    put32(26, 1 | (24 << 16));
+    put32(30, 0);
+    put32(34, 4 * 2 * 3);
+    put32(38, 2835);
+    put32(42, 2835);
+    put32(46, 0);
+    put32(50, 0);
+    if (*pdwSize < vecBmp.size()) return 0;
+    std::copy(vecBmp.begin(), vecBmp.end(), pbyBuffer);
+    *pdwSize = static_cast<uint32_t>(vecBmp.size());
+    *pnWidth = 4;
+    *pnHeight = 2;
+    *pnBitCount = 24;
+    return 1;
+  }
 };
 
 // Keeps the link statuses and tips the engine reported.

@@ -34,23 +34,15 @@ namespace {
 
 using WindowKitTest::eSessionScript;
 
-struct tagSession {
-  const char* pszFolder;
-  eSessionScript script;
-};
+using WindowKitTest::tagLanguageSession;
 
-std::ostream& operator<<(std::ostream& os, const tagSession& stSession) { return os << stSession.pszFolder; }
+// The control's language file's row of a dialog's control, as the control applies it.
+const WindowKitTest::EntryLookup LanguageEntry = WindowKitTest::RowLookup<NvrCommon::CDialogTextMap>(
+    [](const std::string& strDialogKey, NvrCommon::CDialogTextMap& stDialog) {
+      return NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey, stDialog);
+    });
 
-std::optional<QString> LanguageEntry(const QString& strDialogKey, int32_t nControlId) {
-  NvrCommon::CDialogTextMap stDialog;
-  if (!NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey.toStdString(), stDialog))
-    return std::nullopt;
-  auto it = stDialog.Texts().find(nControlId);
-  if (it == stDialog.Texts().end()) return std::nullopt;
-  return QString::fromStdString(it->second);
-}
-
-class CameraLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithParamInterface<tagSession> {
+class CameraLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithParamInterface<tagLanguageSession> {
  protected:
   void SetUp() override {
     // The key store, images and temp folders of this process lie in a folder of its own.
@@ -113,7 +105,7 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
   m_pWindow->SetConfigAddress("http://192.168.1.20");
   m_pWindow->show();
 
-  WindowKitTest::CTextCheck check(GetParam().script, &LanguageEntry);
+  WindowKitTest::CTextCheck check(GetParam().script, LanguageEntry);
   check.SetJudgeHidden(true);
   QString strWhere = QStringLiteral("login");
   int nDepth = 0;
@@ -147,10 +139,7 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, CameraLanguageCheckTest,
-                         ::testing::Values(tagSession{"Config_EN", eSessionScript::eEnglish},
-                                           tagSession{"Config_RU", eSessionScript::eRussian}),
-                         [](const ::testing::TestParamInfo<tagSession>& info) {
-                           return std::string(info.param.pszFolder + 7);
-                         });
+                         ::testing::ValuesIn(WindowKitTest::kControlSessions),
+                         WindowKitTest::SessionTestName{});
 
 }  // namespace

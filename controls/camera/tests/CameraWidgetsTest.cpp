@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -74,6 +75,7 @@ struct tagCamera {
   int iChannels = 1;
   uint8_t byVoice = 1;
   bool bStorage = true;
+  bool bMayReboot = false;
 };
 
 class CCameraWidgetsTest : public NclTest::CNclTest {
@@ -106,6 +108,7 @@ class CCameraWidgetsTest : public NclTest::CNclTest {
     blocks.pStorage->Valid = 1;
     blocks.pStorage->Disk[2].Valid = stCamera.bStorage ? 1 : 0;
     blocks.pUsers->User[0].UserRight.RemoteRight[1] = 1;         // talk-back
+    if (stCamera.bMayReboot) blocks.pUsers->User[0].UserRight.RemoteRight[5] = 1;
     blocks.pUsers->User[0].UserRight.ChannelRight[7 - 2] = -1;  // live view
     blocks.pUsers->User[0].UserRight.ChannelRight[8 - 2] = -1;  // PTZ
     blocks.Script(m_fake);
@@ -149,6 +152,36 @@ class CCameraWidgetsTest : public NclTest::CNclTest {
   std::unique_ptr<CameraShell::CCameraCtlWindow> m_pWindow;
   std::vector<QString> m_vecMessages;
 };
+
+// A logout asked for just before the reboot question opens reaches the window inside the
+// question's loop: the view (the question's parent's parent) stays until the loop has returned,
+// the question closes unanswered and no reboot goes out.
+TEST_F(CCameraWidgetsTest, ALogoutQueuedBeforeTheRebootQuestionWaitsUntilTheQuestionHasReturned) {
+  tagCamera stCamera;
+  stCamera.bMayReboot = true;
+  CameraShell::CCameraMainView* pView = LogIn(stCamera);
+  ASSERT_NE(nullptr, pView);
+  auto* pReboot = pView->findChild<QPushButton*>("RebootLink");
+  ASSERT_NE(nullptr, pReboot);
+  m_fake.ClearCalls();
+  pView->findChild<QPushButton*>("LogoutLink")->click();  // the logout is queued
+  int32_t nQuestionsAnswered = 0;
+  QTimer answer;
+  answer.setInterval(0);
+  QObject::connect(&answer, &QTimer::timeout, [&nQuestionsAnswered] {
+    auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (pBox == nullptr || pBox->button(QMessageBox::Yes) == nullptr) return;
+    ++nQuestionsAnswered;
+    pBox->button(QMessageBox::Yes)->click();
+  });
+  answer.start();
+  pReboot->click();
+  answer.stop();
+  for (int i = 0; i < 600 && m_pWindow->MainView() != nullptr; ++i) QTest::qWait(100);
+  EXPECT_EQ(nullptr, m_pWindow->MainView()) << "the logout ran after the question";
+  EXPECT_EQ(0, nQuestionsAnswered) << "the logout closed the question";
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_DeviceControl").empty()) << "no reboot after the logout";
+}
 
 TEST_F(CCameraWidgetsTest, TheLoginPresetsTheAccountAndUsesTheWebServersPort) {
   Script({});

@@ -12,6 +12,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -59,6 +61,17 @@ inline QPainterPath Polygon(std::initializer_list<QPointF> points) {
   }
   path.closeSubpath();
   return path;
+}
+
+// The tick of a chosen legend picture, in the 13 x 12 picture's corner-to-corner field: dark under
+// light, so that it reads on every colour of the field.
+inline void DrawLegendTick(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPolygonF tick({QPointF(3, 6), QPointF(5.5, 8.5), QPointF(10, 3)});
+  p.setPen(QPen(QColor(32, 32, 32), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPolyline(tick);
+  p.setPen(QPen(QColor(252, 252, 252), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPolyline(tick);
 }
 
 // main() of a generator: `<tool> <folder>`.

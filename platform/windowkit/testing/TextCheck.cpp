@@ -234,6 +234,13 @@ bool IsForeignText(eSessionScript script, const QString& strText) {
   return false;
 }
 
+std::ostream& operator<<(std::ostream& os, const tagLanguageSession& stSession) { return os << stSession.pszFolder; }
+
+std::string SessionName(const tagLanguageSession& stSession) {
+  const std::string strFolder = stSession.pszFolder;
+  return strFolder.substr(strFolder.rfind('_') + 1);
+}
+
 CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry) : m_script(script), m_fnEntry(std::move(fnEntry)) {}
 
 void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
@@ -347,6 +354,22 @@ void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)
       bInButtonBox = bInButtonBox || qobject_cast<QDialogButtonBox*>(p) != nullptr;
     if (!bInButtonBox && !IsPlatformChooser(pButton)) vecButtons.emplace_back(pButton);
   }
+  // The lists of the window itself (not those of a window it holds), with rows to choose.
+  std::vector<QPointer<QAbstractItemView>> vecLists;
+  for (QAbstractItemView* pList : window.findChildren<QAbstractItemView*>()) {
+    if (IsPlatformChooser(pList) || pList->window() != window.window() || pList->model() == nullptr) continue;
+    if (qobject_cast<QComboBox*>(pList->parentWidget()) != nullptr) continue;  // a drop-down's own list
+    vecLists.emplace_back(pList);
+  }
+  const auto firstRow = [](const QAbstractItemView& list) {
+    return list.model()->rowCount(list.rootIndex()) > 0 ? list.model()->index(0, 0, list.rootIndex()) : QModelIndex();
+  };
+  for (const QPointer<QAbstractItemView>& pList : vecLists) {
+    if (pList == nullptr || pList->selectionModel() == nullptr || pList->selectionMode() == QAbstractItemView::NoSelection)
+      continue;
+    if (!firstRow(*pList).isValid() || pList->selectionModel()->hasSelection()) continue;
+    VisitModals([&pList, &firstRow] { if (pList) pList->setCurrentIndex(firstRow(*pList)); }, fnVisit);
+  }
   const bool bWasShown = window.isVisible();
   QPointer<QWidget> pWindow(&window);
   for (const QPointer<QAbstractButton>& pButton : vecButtons) {
@@ -359,6 +382,17 @@ void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)
           pButton->click();
           if (pButton != nullptr) pButton->setEnabled(bWasEnabled);
           // What the click queued (a window shown later, a page rebuilt) happens before the next one.
+          QCoreApplication::processEvents();
+        },
+        fnVisit);
+  }
+  for (const QPointer<QAbstractItemView>& pList : vecLists) {
+    if (pWindow == nullptr || (bWasShown && !pWindow->isVisible())) return;
+    if (pList == nullptr || !firstRow(*pList).isValid()) continue;
+    VisitModals(
+        [&pList, &firstRow] {
+          // The view's own signal, which its item signals (a table's cell, a tree's item) follow.
+          if (pList) emit pList->doubleClicked(firstRow(*pList));
           QCoreApplication::processEvents();
         },
         fnVisit);

@@ -15,7 +15,11 @@
 // VisitModals runs an action and hands every modal window that it opens (dialogs, message boxes,
 // popup menus), and every new top-level window it shows, to a visitor before it closes it, so
 // that a check can open a program's dialogs through its own buttons without a modal loop of its
-// own. ClickEveryButton clicks a window's push buttons one after another under VisitModals.
+// own. ClickEveryButton clicks a window's push buttons one after another under VisitModals, with
+// a row of each list chosen, and then opens each list's first row as a double click does.
+//
+// The controls' checks share their sessions (kControlSessions, SessionTestName) and their lookup
+// of a dialog's row in the language file (RowLookup).
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +27,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -34,6 +40,26 @@ namespace WindowKitTest {
 inline constexpr const char* kLanguageDialogProperty = "languageDialog";
 
 enum class eSessionScript { eEnglish, eRussian, eChinese };
+
+// A session of a check: the language folder whose file it loads and the script its texts are in.
+struct tagLanguageSession {
+  const char* pszFolder;
+  eSessionScript script;
+};
+std::ostream& operator<<(std::ostream& os, const tagLanguageSession& stSession);
+
+// The sessions of the controls' checks: their English and their Russian language folder.
+inline constexpr tagLanguageSession kControlSessions[] = {{"Config_EN", eSessionScript::eEnglish},
+                                                          {"Config_RU", eSessionScript::eRussian}};
+
+// A session's name in a test's name: its folder's name after the last '_' ("EN", "RU").
+std::string SessionName(const tagLanguageSession& stSession);
+struct SessionTestName {
+  template <class TParamInfo>
+  std::string operator()(const TParamInfo& info) const {
+    return SessionName(info.param);
+  }
+};
 
 struct tagShownText {
   QString strWindow;  // the window's title and class
@@ -54,6 +80,20 @@ bool IsForeignText(eSessionScript script, const QString& strText);
 
 // The language file's text of a dialog's control, or none.
 using EntryLookup = std::function<std::optional<QString>(const QString& strDialogKey, int32_t nControlId)>;
+
+// The lookup over a language document whose dialogs come as a rows object (Texts(): control id to
+// UTF-8 text): fnApply(strDialogKey, rows) fills the rows of a dialog and answers whether the
+// file has it.
+template <class TDialogRows, class FnApply>
+EntryLookup RowLookup(FnApply fnApply) {
+  return [fnApply](const QString& strDialogKey, int32_t nControlId) -> std::optional<QString> {
+    TDialogRows stDialog;
+    if (!fnApply(strDialogKey.toStdString(), stDialog)) return std::nullopt;
+    const auto it = stDialog.Texts().find(nControlId);
+    if (it == stDialog.Texts().end()) return std::nullopt;
+    return QString::fromStdString(it->second);
+  };
+}
 
 class CTextCheck {
  public:
@@ -98,7 +138,10 @@ void ForEachChoice(QWidget& window, const std::function<void(QWidget& window)>& 
 // hidden or disabled button is clicked too (a disabled one is enabled for its click), so that the
 // dialog behind it opens whatever state the window's options are in. The work that a click posts
 // runs before the next click. A button for which fnSkip answers true is left alone (one that ends
-// the session whose windows are walked).
+// the session whose windows are walked). Before the clicks each list, tree or table with rows and
+// none chosen gets its first row chosen, as a user chooses the entry that a button works on; after
+// them the first row of each is opened as a double click opens it (the dialogs that a list opens
+// that way).
 void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
                       const std::function<bool(const QAbstractButton& button)>& fnSkip = {});
 

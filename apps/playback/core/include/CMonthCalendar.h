@@ -59,4 +59,7 @@ class CMonthCalendar {
   int m_nSelectedDay = 0;
 };
 
+// The month calendar control elsewhere in the suite: its days and marks (CMonthDateDlg draws it).
+using CCalendarCtrl = CMonthCalendar;
+
 }  // namespace Ostrel

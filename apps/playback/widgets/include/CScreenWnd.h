@@ -68,4 +68,7 @@ class CScreenWnd : public QWidget {
   std::array<bool, Ostrel::CSplitModel::kWindows> m_arrBusy{};
 };
 
+// The window a screen item plays into elsewhere in the suite (the player draws into the surface).
+using CPlayWnd = Platform::CVideoSurface;
+
 }  // namespace OstrelUi

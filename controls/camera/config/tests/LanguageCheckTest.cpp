@@ -33,23 +33,15 @@ namespace {
 using namespace CameraConfig;
 using WindowKitTest::eSessionScript;
 
-struct tagSession {
-  const char* pszFolder;
-  eSessionScript script;
-};
+using WindowKitTest::tagLanguageSession;
 
-std::ostream& operator<<(std::ostream& os, const tagSession& stSession) { return os << stSession.pszFolder; }
+// The control's language file's row of a dialog's control, as the control applies it.
+const WindowKitTest::EntryLookup LanguageEntry = WindowKitTest::RowLookup<NvrCommon::CDialogTextMap>(
+    [](const std::string& strDialogKey, NvrCommon::CDialogTextMap& stDialog) {
+      return NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey, stDialog);
+    });
 
-std::optional<QString> LanguageEntry(const QString& strDialogKey, int32_t nControlId) {
-  NvrCommon::CDialogTextMap stDialog;
-  if (!NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey.toStdString(), stDialog))
-    return std::nullopt;
-  auto it = stDialog.Texts().find(nControlId);
-  if (it == stDialog.Texts().end()) return std::nullopt;
-  return QString::fromStdString(it->second);
-}
-
-class LanguageCheckTest : public ::testing::TestWithParam<tagSession> {
+class LanguageCheckTest : public ::testing::TestWithParam<tagLanguageSession> {
  protected:
   void SetUp() override {
     KestoTest::QtApplication();
@@ -71,7 +63,7 @@ class LanguageCheckTest : public ::testing::TestWithParam<tagSession> {
 
 TEST_P(LanguageCheckTest, EveryGroupTabAndTheDialogsItOpensSpeakTheSessionsLanguage) {
   CCameraConfigDlg dialog(camera, CameraOfType(113), nullptr, [] { return std::time_t{1773493509}; });
-  WindowKitTest::CTextCheck check(GetParam().script, &LanguageEntry);
+  WindowKitTest::CTextCheck check(GetParam().script, LanguageEntry);
   QString strWhere;
   // The dialog's message boxes go to the check with the texts they would show.
   dialog.SetMessageHandler([&](const std::string& strText, const std::string& strCaption) {
@@ -123,11 +115,8 @@ TEST_P(LanguageCheckTest, EveryGroupTabAndTheDialogsItOpensSpeakTheSessionsLangu
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, LanguageCheckTest,
-                         ::testing::Values(tagSession{"Config_EN", eSessionScript::eEnglish},
-                                           tagSession{"Config_RU", eSessionScript::eRussian}),
-                         [](const ::testing::TestParamInfo<tagSession>& info) {
-                           return std::string(info.param.pszFolder + 7);
-                         });
+                         ::testing::ValuesIn(WindowKitTest::kControlSessions),
+                         WindowKitTest::SessionTestName{});
 
 }  // namespace
 }  // namespace CameraConfigTest

@@ -132,4 +132,16 @@ class CPtzShieldDlg : public QDialog {
   CPtzShieldWnd* m_pWindow = nullptr;
 };
 
+// The PTZ privacy mask dialog elsewhere in the suite.
+using CCamerPTZShieldDlg = CPtzShieldDlg;
+
+// The PTZ privacy mask dialog's drawing window over the live picture elsewhere in the suite.
+using CCamerPTZShieldWnd = CPtzShieldWnd;
+
+// The record base page's ROI area dialog elsewhere in the suite (the area list dialog of kind eRoi).
+using CRecordROIAreaDlg = CAreaListDlg;
+
+// The ROI area dialog's drawing window elsewhere in the suite.
+using CRecordROIAreaWnd = CAreaListWnd;
+
 }  // namespace CameraConfig

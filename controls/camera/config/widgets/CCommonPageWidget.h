@@ -76,4 +76,7 @@ class CCommonPageWidget : public QWidget {
   CCommonPageModel::FnConfirm m_fnConfirm;
 };
 
+// The camera's general settings page elsewhere in the suite.
+using CSysCommonParamDlg = CCommonPageWidget;
+
 }  // namespace CameraConfig

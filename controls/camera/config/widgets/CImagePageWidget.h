@@ -87,4 +87,7 @@ class CImageModePageWidget : public QWidget {
   CImageModePageModel m_model;
 };
 
+// The image mode page elsewhere in the suite.
+using CCamerImageModePage = CImageModePageWidget;
+
 }  // namespace CameraConfig

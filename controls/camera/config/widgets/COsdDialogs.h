@@ -55,4 +55,7 @@ class CCustomTextDlg : public QDialog {
   std::function<void(const std::string&)> m_fnMessage;
 };
 
+// The OSD text and font dialog elsewhere in the suite.
+using CSelectFontAddInfoDlg = CCustomTextDlg;
+
 }  // namespace CameraConfig

@@ -62,4 +62,7 @@ class CSubStreamPageWidget : public QWidget {
   bool m_bFilling = false;
 };
 
+// The HD network stream page elsewhere in the suite.
+using CRecordHDNetPage = CHdNetPageWidget;
+
 }  // namespace CameraConfig

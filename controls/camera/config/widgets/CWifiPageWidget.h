@@ -46,4 +46,7 @@ class CWifiPageWidget : public QWidget {
   QTimer* m_pTimer = nullptr;
 };
 
+// The Wi-Fi page elsewhere in the suite.
+using CWifiDlg = CWifiPageWidget;
+
 }  // namespace CameraConfig

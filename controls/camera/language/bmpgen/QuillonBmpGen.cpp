@@ -316,14 +316,7 @@ void RecordType(const std::string& strName, const std::vector<QColor>& vecColour
   }
   p.setPen(bShown ? QColor(32, 32, 32) : QColor(150, 150, 150));
   p.drawRect(0, 0, 12, 11);
-  if (bShown) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF tick({QPointF(3, 6), QPointF(5.5, 8.5), QPointF(10, 3)});
-    p.setPen(QPen(QColor(32, 32, 32), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(tick);
-    p.setPen(QPen(QColor(252, 252, 252), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(tick);
-  }
+  if (bShown) WindowKit::DrawLegendTick(p);
   Write(image, strName);
 }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "CCameraDevice.h"
 #include "CCameraMainView.h"
@@ -66,12 +67,19 @@ void CCameraCtlWindow::OnLoggedIn(int nDeviceId) {
   m_pMainView = new CCameraMainView(nDeviceId, bAutoOpen, this);
   connect(m_pMainView, &CCameraMainView::LogoutRequested, this, &CCameraCtlWindow::LogoutAndShowLogin,
           Qt::QueuedConnection);
+  m_nViewLoopLevel = NvrShell::CurrentLoopLevel();
   NvrShell::ShowMainView(*this, *m_pMainView);
   // Only when the box is ticked: the camera's clock from the PC's local time.
   if (LoginForm()->IsTimeAdjustChosen()) CameraCore::SyncDeviceClock();
 }
 
 void CCameraCtlWindow::LogoutAndShowLogin() {
+  if (m_pMainView == nullptr) return;
+  // Not inside a loop that a window of the view runs (see MayDeleteMainViewNow).
+  if (!NvrShell::MayDeleteMainViewNow(*this, m_nViewLoopLevel)) {
+    QTimer::singleShot(NvrShell::kLogoutRetryMs, this, &CCameraCtlWindow::LogoutAndShowLogin);
+    return;
+  }
   NvrShell::ReturnToLogin(*this, *LoginForm(), m_pMainView);
   m_pMainView = nullptr;
 }

@@ -37,6 +37,8 @@ class CCameraCtlWindow : public QWidget {
 
   NvrShell::CLoginSlots* m_pLoginSlots = nullptr;
   CCameraMainView* m_pMainView = nullptr;
+  // The thread's event loop level when the main view was shown (NvrShell::MayDeleteMainViewNow).
+  int m_nViewLoopLevel = 0;
 };
 
 }  // namespace CameraShell

@@ -71,8 +71,9 @@ TEST(LanguageFiles, EachShippedFileHoldsEveryKeyTheCodeLooksUp) {
     const fs::path shipped = fs::path(KestoPlatform::CProgramFolder::Path()) / "hvr" / pszFolder / "ChinesePRC.xml";
     EXPECT_EQ(ReadFile(source), ReadFile(shipped)) << shipped;
 
+    // The shipped folder, with the skin table beside the texts (the bitmap keys are its rows).
     NvrCommon::LanguageDoc document;
-    ASSERT_TRUE(document.LoadFile(source.string()));
+    ASSERT_TRUE(document.LoadFile(shipped.string()));
     for (const std::string& strKey : setKeys) {
       if (strKey.rfind("IDS_", 0) == 0) {
         EXPECT_FALSE(document.GetString(strKey, NvrCommon::kNvrTextModule).empty()) << strKey;

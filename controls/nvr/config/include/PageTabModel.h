@@ -79,4 +79,7 @@ class CNavigationModel {
   bool m_abSelected[kButtons] = {};
 };
 
+// The configuration dialog's tab control elsewhere in the suite: its page list and tabs (CConfigFrame shows the pages and loads them).
+using CSysConfigTabCtrl = CPageTabModel;
+
 }  // namespace NvrConfig

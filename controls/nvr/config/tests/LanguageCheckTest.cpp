@@ -32,24 +32,15 @@ namespace {
 
 using WindowKitTest::eSessionScript;
 
-struct tagSession {
-  const char* pszFolder;
-  eSessionScript script;
-};
+using WindowKitTest::tagLanguageSession;
 
-std::ostream& operator<<(std::ostream& os, const tagSession& stSession) { return os << stSession.pszFolder; }
+// The control's language file's row of a dialog's control, as the control applies it.
+const WindowKitTest::EntryLookup LanguageEntry = WindowKitTest::RowLookup<NvrCommon::CDialogTextMap>(
+    [](const std::string& strDialogKey, NvrCommon::CDialogTextMap& stDialog) {
+      return NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey, stDialog);
+    });
 
-// The language file's text of a control of a dialog, as the control applies it.
-std::optional<QString> LanguageEntry(const QString& strDialogKey, int32_t nControlId) {
-  NvrCommon::CDialogTextMap stDialog;
-  if (!NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey.toStdString(), stDialog))
-    return std::nullopt;
-  auto it = stDialog.Texts().find(nControlId);
-  if (it == stDialog.Texts().end()) return std::nullopt;
-  return QString::fromStdString(it->second);
-}
-
-class LanguageCheckTest : public ConfigFixture, public ::testing::WithParamInterface<tagSession> {
+class LanguageCheckTest : public ConfigFixture, public ::testing::WithParamInterface<tagLanguageSession> {
  protected:
   void SetUp() override {
     KestoTest::QtApplication();
@@ -82,13 +73,14 @@ TEST_P(LanguageCheckTest, EveryPageAndTheDialogsItOpensSpeakTheSessionsLanguage)
   stBlocks.stCustom.Storage.WorkMode = 1;
   stBlocks.stCustom.Alarm.WorkMode = 1;
   stBlocks.stInfo.AlarmOutChannels = 4;
+  stBlocks.stInfo.AlarmInChannels = 4;  // the alarm input page's linkage dialogs
   stBlocks.ScriptInto(fake);
   LeaveLogin(stBlocks);
   NvrConfig::CConfigFrame frame(fake, kUser, "admin");
   ASSERT_EQ(0, frame.LoadAll());
   frame.show();
 
-  WindowKitTest::CTextCheck check(GetParam().script, &LanguageEntry);
+  WindowKitTest::CTextCheck check(GetParam().script, LanguageEntry);
   QString strWhere;
   int nDepth = 0;
   // By hand: each dialog's picture as the check saw it, one file per window class.
@@ -139,16 +131,19 @@ TEST_P(LanguageCheckTest, EveryPageAndTheDialogsItOpensSpeakTheSessionsLanguage)
   // The walk reached the pages' dialogs, not only the pages.
   EXPECT_FALSE(check.WindowsChecked().filter(QStringLiteral("(NvrConfig::CConfigFrame)")).size() ==
                check.WindowsChecked().size());
+  // It reached the dialogs that work on a chosen row (user rights, channel binding) and the alarm
+  // linkage dialogs.
+  for (const char* pszClass : {"CUserRightsDialog", "CChannelBindDialog", "CMaskBoxesDialog", "CPtzDialog", "CScreenDialog"}) {
+    EXPECT_FALSE(check.WindowsChecked().filter(QStringLiteral("(NvrConfig::%1)").arg(QLatin1String(pszClass))).isEmpty())
+        << pszClass;
+  }
   if (std::getenv("NVRCONFIG_LANGUAGE_CHECK_LIST") != nullptr)
     std::cout << check.WindowsChecked().join(u'\n').toStdString() << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, LanguageCheckTest,
-                         ::testing::Values(tagSession{"Config_EN", eSessionScript::eEnglish},
-                                           tagSession{"Config_RU", eSessionScript::eRussian}),
-                         [](const ::testing::TestParamInfo<tagSession>& info) {
-                           return std::string(info.param.pszFolder + 7);
-                         });
+                         ::testing::ValuesIn(WindowKitTest::kControlSessions),
+                         WindowKitTest::SessionTestName{});
 
 }  // namespace
 }  // namespace NvrConfigTest

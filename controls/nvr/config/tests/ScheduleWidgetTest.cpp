@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 
 #include "CConfigFrame.h"
+#include "CProgramFolder.h"
 #include "CScheduleWidgets.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
@@ -118,6 +121,39 @@ TEST_F(ScheduleWidgetTest, RecordSchedulePagePaintsCopiesAndSaves) {
   ASSERT_EQ(SetCommands(), std::vector<int64_t>{110});
   const RecordScheduleStruct stSent = SentBlock<RecordScheduleStruct>(110);
   for (int32_t n = 0; n < 4; ++n) EXPECT_EQ(stSent.RecordTime[n].Valid, n == 1 || n == 2 ? 1u : 0u) << n;
+}
+
+// With the language folder as it ships (its skin table beside the texts, the pictures drawn at
+// build time), each tool of the arming dialog shows its skin picture, the chosen one while chosen.
+TEST_F(ScheduleWidgetTest, ArmingDialogToolsShowTheSkinsPictures) {
+  const std::string strModule = KestoPlatform::CProgramFolder::Path() + "/hvr";
+  NvrCommon::LanguageDoc::Unload();
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule + "/Config_EN/ChinesePRC.xml"));
+  NvrConfig::CArmingScheduleDialog dialog;
+  const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+  const struct {
+    int32_t nTool;
+    const char* pszPlain;
+    const char* pszChosen;
+  } aTools[] = {{1, "record_normal.bmp", "record_normal_sel.bmp"}, {0, "record_all.bmp", "record_all_sel.bmp"}};
+  for (const auto& tool : aTools) {
+    SCOPED_TRACE(tool.pszPlain);
+    const QImage plain(QString::fromStdString(strModule + "/BMP/" + tool.pszPlain));
+    const QImage chosen(QString::fromStdString(strModule + "/BMP/" + tool.pszChosen));
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(chosen.isNull());
+    ASSERT_NE(rgb(plain), rgb(chosen));
+    QPushButton* pButton = dialog.Legend()->Button(tool.nTool);
+    ASSERT_NE(nullptr, pButton);
+    EXPECT_EQ(pButton->iconSize(), plain.size());
+    const QIcon icon = pButton->icon();
+    EXPECT_EQ(rgb(icon.pixmap(plain.size(), QIcon::Normal, QIcon::Off).toImage()), rgb(plain));
+    EXPECT_EQ(rgb(icon.pixmap(plain.size(), QIcon::Normal, QIcon::On).toImage()), rgb(chosen));
+  }
+  // The shown picture follows the choice.
+  dialog.Legend()->Button(1)->click();
+  EXPECT_TRUE(dialog.Legend()->Button(1)->isChecked());
+  EXPECT_FALSE(dialog.Legend()->Button(0)->isChecked());
 }
 
 TEST_F(ScheduleWidgetTest, ArmingDialogPaintsWithItsTools) {

@@ -189,4 +189,22 @@ class CExceptionPage : public CConfigPage {
   CExceptionModel m_model;
 };
 
+// The alarm linkage's screen display dialog (the monitors an alarm shows on) elsewhere in the suite.
+using CAlarmInLTXSDlg = CScreenDialog;
+
+// The alarm linkage's alarm output dialog elsewhere in the suite (the mask dialog of the outputs).
+using CAlarmLinageAlarmOutSetDlg = CMaskBoxesDialog;
+
+// The alarm linkage's record channel dialog elsewhere in the suite (the mask dialog of the channels).
+using CAlarmLinageRecordSetDlg = CMaskBoxesDialog;
+
+// The alarm linkage's snapshot channel dialog elsewhere in the suite (the mask dialog of the channels).
+using CAlarmLinageSnapSetDlg = CMaskBoxesDialog;
+
+// The alarm linkage's PTZ action dialog elsewhere in the suite.
+using CAlarmLinagePTZSetDlg = CPtzDialog;
+
+// The exception alarm page elsewhere in the suite.
+using CAlarmExceptionPage = CExceptionPage;
+
 }  // namespace NvrConfig

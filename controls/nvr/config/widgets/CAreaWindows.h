@@ -90,4 +90,10 @@ class CMaskAreaWindow : public CLivePictureWindow {
   CMaskAreas m_areas;
 };
 
+// The motion area dialog's own-drawn grid over the live picture elsewhere in the suite.
+using CMoveAreaWnd = CMotionAreaWindow;
+
+// The cover area dialog's own-drawn window of mask areas elsewhere in the suite.
+using CNewMosaicAreaWnd = CMaskAreaWindow;
+
 }  // namespace NvrConfig

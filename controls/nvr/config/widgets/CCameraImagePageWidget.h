@@ -77,4 +77,7 @@ std::string ChannelListKey(int32_t nNumber);
 // channel), refilled when the channel count changed.
 void FillChannelLists(QComboBox* pChannels, QComboBox* pCopyTargets);
 
+// The camera image page elsewhere in the suite.
+using CCamerImagePage = CCameraImagePageWidget;
+
 }  // namespace NvrConfig

@@ -44,4 +44,7 @@ class CChannelBindPage : public CConfigPage {
   CBindRefresh m_refresh;
 };
 
+// The channel binding page elsewhere in the suite.
+using CInfoCHBindPage = CChannelBindPage;
+
 }  // namespace NvrConfig

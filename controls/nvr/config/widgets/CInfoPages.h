@@ -54,4 +54,7 @@ class CInfoStatusPage : public CConfigPage {
   std::thread m_reader;  // the read in flight, or the last one
 };
 
+// The device status page elsewhere in the suite.
+using CInfoDeviceStatusPage = CInfoStatusPage;
+
 }  // namespace NvrConfig

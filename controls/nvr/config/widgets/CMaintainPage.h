@@ -49,4 +49,7 @@ class CMaintainPage : public CConfigPage {
   bool m_bUpdating = false;
 };
 
+// The automatic maintenance page elsewhere in the suite.
+using CDeviceMaintainPage = CMaintainPage;
+
 }  // namespace NvrConfig

@@ -66,4 +66,7 @@ class CNetworkPageWidget : public CConfigPage {
   bool m_bFilling = false;
 };
 
+// The network settings page elsewhere in the suite.
+using CSysNetParamDlg = CNetworkPageWidget;
+
 }  // namespace NvrConfig

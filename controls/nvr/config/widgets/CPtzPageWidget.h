@@ -40,4 +40,7 @@ class CPtzPageWidget : public CConfigPage {
   std::vector<std::string> m_vecProtocols;
 };
 
+// The camera PTZ page elsewhere in the suite.
+using CCameraPTZPage = CPtzPageWidget;
+
 }  // namespace NvrConfig

@@ -107,4 +107,10 @@ class CRecordEventPage : public CRecordPageWidget {
   explicit CRecordEventPage(QWidget* pParent = nullptr) : CRecordPageWidget(eRecordPage::eEvent, pParent) {}
 };
 
+// The user-defined bit rate dialog elsewhere in the suite (the record value dialog for a bit rate).
+using CRecordSelfBitrateDlg = CRecordValueDialog;
+
+// The user-defined delay time dialog elsewhere in the suite (the record value dialog for a delay).
+using CRecordSelfTimeDlg = CRecordValueDialog;
+
 }  // namespace NvrConfig

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -16,7 +17,9 @@
 #include "ConfigStore.h"
 #include "ConfigTexts.h"
 #include "ControlUtilities.h"
+#include "CWidgetTextTarget.h"
 #include "ICiu.h"
+#include "LanguageDoc.h"
 
 namespace NvrConfig {
 
@@ -125,6 +128,23 @@ void CScheduleLegend::Choose(int32_t nValue) {
   for (const auto& [nEntry, pButton] : m_vecButtons) pButton->setChecked(nEntry == nValue);
 }
 
+bool CScheduleLegend::ShowPictures(int32_t nValue, const char* pszPlainKey, const char* pszChosenKey) {
+  QPushButton* pButton = Button(nValue);
+  if (pButton == nullptr) return false;
+  const NvrCommon::LanguageDoc document;
+  QPixmap plain, chosen;
+  if (!NvrCommon::LoadBitmap(document, pszPlainKey, NvrCommon::kNvrTextModule, plain) || plain.isNull()) return false;
+  if (!NvrCommon::LoadBitmap(document, pszChosenKey, NvrCommon::kNvrTextModule, chosen) || chosen.isNull()) return false;
+  QIcon icon;
+  for (const QIcon::Mode eMode : {QIcon::Normal, QIcon::Active}) {
+    icon.addPixmap(plain, eMode, QIcon::Off);
+    icon.addPixmap(chosen, eMode, QIcon::On);
+  }
+  pButton->setIcon(icon);
+  pButton->setIconSize(plain.size());
+  return true;
+}
+
 CArmingScheduleDialog::CArmingScheduleDialog(QWidget* pParent) : CButtonOnlyDialog(pParent) {
   QString strCaption = QString::fromUtf8("布防时间");
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_DISPOSE_TIME_DLG", &strCaption);
@@ -137,6 +157,9 @@ CArmingScheduleDialog::CArmingScheduleDialog(QWidget* pParent) : CButtonOnlyDial
   // The legend's two entries are statics without ids of their own; their rows go by 9001 and 9002.
   m_pLegend = new CScheduleLegend({{1, kBlue, DialogText(mapTexts, 9001, "布防")}, {0, kWhite, DialogText(mapTexts, 9002, "不布防")}},
                                   this);
+  // The skin's tool pictures: the arm tool the timed-record pair, the disarm tool the no-record pair.
+  m_pLegend->ShowPictures(1, "IDB_RECORD_NORMAL", "IDB_RECORD_NORMALSEL");
+  m_pLegend->ShowPictures(0, "IDB_RECORD_ALL", "IDB_RECORD_ALLSEL");
   connect(m_pLegend, &CScheduleLegend::chosen, this, [this](int nValue) { m_pGrid->Grid().SetTool(nValue); });
   auto* pLayout = new QVBoxLayout(this);
   pLayout->addWidget(m_pGrid);

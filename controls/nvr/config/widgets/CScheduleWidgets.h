@@ -60,6 +60,10 @@ class CScheduleLegend : public QWidget {
   QPushButton* Button(int32_t nValue) const;
   // Shows nValue as the chosen tool (kNoTool: none).
   void Choose(int32_t nValue);
+  // The skin's pictures for the entry of nValue instead of its swatch: the plain one while not
+  // chosen, the chosen one while chosen. False, and the swatch kept, when the skin table lacks
+  // either picture or a file does not load.
+  bool ShowPictures(int32_t nValue, const char* pszPlainKey, const char* pszChosenKey);
 
  signals:
   void chosen(int nValue);
@@ -112,5 +116,8 @@ class CRecordSchedulePage : public CConfigPage {
 
   std::function<void(const std::string&)> m_fnError;
 };
+
+// The record schedule page elsewhere in the suite.
+using CRecordScheduleTimeDlg = CRecordSchedulePage;
 
 }  // namespace NvrConfig

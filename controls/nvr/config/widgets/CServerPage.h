@@ -60,4 +60,7 @@ class CServerPage : public CConfigPage {
   void EnableGroups();
 };
 
+// The server settings page elsewhere in the suite.
+using CDeviceServerPage = CServerPage;
+
 }  // namespace NvrConfig

@@ -55,4 +55,10 @@ class CCustomFunctionPage : public CConfigPage {
   std::vector<std::pair<int32_t, QCheckBox*>> m_vecBoxes;
 };
 
+// The sub-stream record page elsewhere in the suite.
+using CRecordSubsteamPage = CSubStreamPage;
+
+// The custom function page elsewhere in the suite.
+using CDeviceCustomFunctionPage = CCustomFunctionPage;
+
 }  // namespace NvrConfig

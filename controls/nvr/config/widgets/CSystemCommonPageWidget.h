@@ -60,4 +60,7 @@ class CSystemCommonPageWidget : public CConfigPage {
   bool m_bFilling = false;
 };
 
+// The general device settings page elsewhere in the suite.
+using CSysCommonParamDlg = CSystemCommonPageWidget;
+
 }  // namespace NvrConfig

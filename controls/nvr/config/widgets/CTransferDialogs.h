@@ -76,4 +76,10 @@ class CUploadDialog : public QDialog {
   uint64_t m_qwLength = 0;
 };
 
+// The configuration export dialog elsewhere in the suite.
+using CDeviceOutPortDlg = CExportDialog;
+
+// The configuration import dialog elsewhere in the suite (the upload dialog with a configuration file).
+using CDeviceImportDlg = CUploadDialog;
+
 }  // namespace NvrConfig

@@ -43,4 +43,7 @@ class CUserPageWidget : public CConfigPage {
   std::string m_strLogin;
 };
 
+// The user page elsewhere in the suite.
+using CUserPage = CUserPageWidget;
+
 }  // namespace NvrConfig

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -286,6 +287,42 @@ TEST_F(CShellWidgetsTest, TheStatusBarShowsAlarmsAndALostLinkAndRestartsTheCells
   view.findChild<QPushButton*>("LogoutLink")->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(nullptr, m_pWindow->MainView()) << "the logout link shows the login form";
+  EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UnSubscribeEvent").size());
+}
+
+// A logout asked for just before the reboot question opens reaches the window inside the
+// question's loop. The question's parent, the status bar, and the view stay until that loop has
+// returned: the question closes unanswered, no reboot goes out, and then the login form shows.
+TEST_F(CShellWidgetsTest, ALogoutQueuedBeforeTheRebootQuestionWaitsUntilTheQuestionHasReturned) {
+  NclTest::tagLoginBlocks blocks(8);
+  blocks.pUsers->User[0].UserRight.RemoteRight[5] = 1;  // reboot
+  blocks.Script(m_fake);
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  auto* pReboot = pView->findChild<QPushButton*>("RebootLink");
+  ASSERT_NE(nullptr, pReboot);
+  m_fake.ClearCalls();
+
+  pView->findChild<QPushButton*>("LogoutLink")->click();  // the logout is queued
+  // The user answers yes to a question still open once the queued work has run.
+  int32_t nQuestionsAnswered = 0;
+  QTimer answer;
+  answer.setInterval(0);
+  QObject::connect(&answer, &QTimer::timeout, [&nQuestionsAnswered] {
+    auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (pBox == nullptr || pBox->button(QMessageBox::Yes) == nullptr) return;
+    ++nQuestionsAnswered;
+    pBox->button(QMessageBox::Yes)->click();
+  });
+  answer.start();
+  pReboot->click();
+  answer.stop();
+
+  for (int i = 0; i < 600 && m_pWindow->MainView() != nullptr; ++i) QTest::qWait(100);
+  EXPECT_EQ(nullptr, m_pWindow->MainView()) << "the logout ran after the question";
+  EXPECT_TRUE(m_pWindow->LoginForm()->isVisible());
+  EXPECT_EQ(0, nQuestionsAnswered) << "the logout closed the question";
+  EXPECT_TRUE(m_fake.CallsOf("KestoCIU_DeviceControl").empty()) << "no reboot after the logout";
   EXPECT_EQ(1u, m_fake.CallsOf("KestoCIU_UnSubscribeEvent").size());
 }
 
@@ -773,6 +810,36 @@ TEST_F(CShellWidgetsTest, TheModalConfigurationDialogReadsTheDeviceAndReturnsWhe
 // button its place of the tool table and its group of pictures, normal at rest, mouse over,
 // pressed and disabled; the talk button its other pictures while a talk runs. The channel tree
 // shows the tree pictures: the device, and a channel before and after it is shown in the grid.
+// Each wide button of the tool bar draws its text on one line after its picture, from the
+// picture's width + 8 to its right edge: in every language the control ships, the whole text fits
+// there in the button's font.
+TEST_F(CShellWidgetsTest, EachToolButtonsTextFitsBesideItsPictureInEveryLanguage) {
+  const std::string strModule = TARSEL_PATH;
+  for (const char* pszFolder : {"Config_EN", "Config_RU", "Config", "Config_TC"}) {
+    SCOPED_TRACE(pszFolder);
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/" + pszFolder +
+                                                  "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(pszFolder));
+    NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+    ASSERT_NE(nullptr, pView);
+    for (const int32_t nId : {1000, 1001, 1002, 3000, 1010}) {
+      const QPushButton* pButton = pView->ToolBar()->Button(nId);
+      ASSERT_NE(nullptr, pButton) << nId;
+      EXPECT_EQ(105, pButton->width()) << nId;
+      EXPECT_FALSE(pButton->text().isEmpty()) << nId;
+      const int nRoom = pButton->width() - (NvrShell::kToolPictureWidth + 8);
+      EXPECT_LE(QFontMetrics(pButton->font()).horizontalAdvance(pButton->text()), nRoom)
+          << nId << " \"" << pButton->text().toStdString() << "\"";
+    }
+  }
+  // The English file again, as the other cases have it.
+  NvrCommon::LanguageDoc::Unload();
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/Config_EN/ChinesePRC.xml"));
+}
+
 TEST_F(CShellWidgetsTest, TheToolBarAndTheTreeShowTheirPictures) {
   // The pictures beside the control module of the build (this program is not the module).
   const std::string strModule = TARSEL_PATH;

@@ -163,4 +163,7 @@ class CLiveGridWidget : public QWidget {
 // The name of the live-view grid elsewhere in the suite.
 using CPreviewManager = CLiveGridWidget;
 
+// A live cell's player window elsewhere in the suite (the client library draws into the surface).
+using CPlayerWnd = Platform::CVideoSurface;
+
 }  // namespace NvrShell

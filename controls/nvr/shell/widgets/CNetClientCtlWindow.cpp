@@ -1,7 +1,11 @@
 #include "CNetClientCtlWindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QThread>
+#include <QTimer>
 
 #include "CKeyStore.h"
 #include "CLoginForm.h"
@@ -71,11 +75,17 @@ void CNetClientCtlWindow::OnLoggedIn(int nDeviceId) {
   m_pMainView = new CMainViewWidget(nDeviceId, bAutoOpen, this);
   connect(m_pMainView, &CMainViewWidget::LogoutRequested, this, &CNetClientCtlWindow::LogoutAndShowLogin,
           Qt::QueuedConnection);
+  m_nViewLoopLevel = CurrentLoopLevel();
   ShowMainView(*this, *m_pMainView);
   NVR_DEBUG_LOG << "OnLoggedInDevice end";
 }
 
 void CNetClientCtlWindow::LogoutAndShowLogin() {
+  if (m_pMainView == nullptr) return;
+  if (!MayDeleteMainViewNow(*this, m_nViewLoopLevel)) {
+    QTimer::singleShot(kLogoutRetryMs, this, &CNetClientCtlWindow::LogoutAndShowLogin);
+    return;
+  }
   ReturnToLogin(*this, *LoginForm(), m_pMainView);
   m_pMainView = nullptr;
 }
@@ -89,6 +99,34 @@ void ShowMainView(QWidget& window, QWidget& mainView) {
   mainView.setGeometry(window.rect());
   mainView.show();
   NvrCommon::SetMainViewWindow(&mainView);
+}
+
+int CurrentLoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+namespace {
+// Whether the widget is the window or one of its children, also across the windows in between.
+bool IsWithin(const QWidget& window, const QWidget* pWidget) {
+  for (; pWidget != nullptr; pWidget = pWidget->parentWidget())
+    if (pWidget == &window) return true;
+  return false;
+}
+}  // namespace
+
+bool MayDeleteMainViewNow(QWidget& window, int nViewLoopLevel) {
+  if (CurrentLoopLevel() <= nViewLoopLevel) return true;
+  // The innermost first: the menus, then the modal windows one above the other. A window of
+  // someone else's stays; the logout then waits until it has closed.
+  for (int nWindows = 0; nWindows < 64; ++nWindows) {
+    QWidget* pTop = QApplication::activePopupWidget();
+    if (pTop == nullptr) pTop = QApplication::activeModalWidget();
+    if (pTop == nullptr || !IsWithin(window, pTop)) break;
+    if (auto* pDialog = qobject_cast<QDialog*>(pTop)) {
+      pDialog->reject();
+    } else {
+      pTop->close();
+    }
+  }
+  return false;
 }
 
 void ReturnToLogin(QWidget& window, CLoginForm& login, QWidget* pMainView) {

@@ -34,6 +34,8 @@ class CNetClientCtlWindow : public QWidget {
 
   CLoginSlots* m_pLoginSlots = nullptr;
   CMainViewWidget* m_pMainView = nullptr;
+  // The thread's event loop level when the main view was shown (MayDeleteMainViewNow).
+  int m_nViewLoopLevel = 0;
 };
 
 // The steps both editions' control windows share between their login form and main view.
@@ -42,6 +44,17 @@ void ShowMainView(QWidget& window, QWidget& mainView);
 // Shows the login form again with its fields reset, then deletes the main view (null: none), which
 // stops its streams and logs the device out. The caller forgets its pointer.
 void ReturnToLogin(QWidget& window, CLoginForm& login, QWidget* pMainView);
+// Whether a logout may delete the main view now. It may not while an event loop runs that began
+// after the view was shown (nViewLoopLevel: the thread's loop level then): a question of the status
+// bar, a dialog or a menu of the view runs it inside a handler of the view, and deleting the view
+// there would delete the window under its loop and the handler under its own code. The modal
+// windows and menus of the control window are closed then (a question answers its escape button)
+// and the caller tries again once their loops have returned.
+bool MayDeleteMainViewNow(QWidget& window, int nViewLoopLevel);
+// The thread's event loop level, for MayDeleteMainViewNow.
+int CurrentLoopLevel();
+// How soon a logout that waits for a modal loop to return looks again.
+inline constexpr int kLogoutRetryMs = 20;
 // The login form, or the main view while it is shown, covers the window.
 void FitControlWindow(QWidget& window, CLoginForm& login, QWidget* pMainView);
 

@@ -2,7 +2,7 @@
 // the walk runs in an English session: the main window, every dialog that a button of it opens
 // (device manager, settings and their pages, log query, login and lock, quick add, snapshots) with
 // the dialogs, message boxes and menus those open, and the video windows' menus with the windows
-// that their commands open (remote replay of a P2P window among them). A text in another
+// that their commands open, with and without video (remote replay of a P2P window among them). A text in another
 // language's script fails, and so does a control whose text differs from its dialog's row in the
 // language file. The windows are reached through the program's own buttons and menus, so a new
 // one is checked without a change here.
@@ -21,6 +21,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "CButtonControlDlg.h"
@@ -96,7 +97,8 @@ class OrvaneLanguageCheckTest : public ::testing::Test {
 
   DesktopTest::CTempFolder m_folder;
   DesktopTest::CFakeClock m_clock{DesktopTest::UtcTime(2024, 5, 6, 7, 8, 9)};
-  DesktopTest::CRecordingPlayer m_player;
+  // Its snapshots give a picture, so that the snapshot notice and viewer open.
+  DesktopTest::CSnapshotPlayer m_player;
   DesktopTest::CEventObserver m_observer;
   ManageTest::CScriptedAdapter m_adapter;
   std::unique_ptr<KestoPlatform::CSecretBox> m_pSecrets;
@@ -196,34 +198,45 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
   // window's device are left out (they change what the other commands reach), and so is the
   // detail settings of a recorder or camera: it runs the browser control's own configuration
   // dialog, whose texts the controls' language checks judge.
+  // Each window's menu in each state of its video (off: menu 149, on: menu 148).
+  std::set<int32_t> setMenus;
   for (int32_t nWindow : {0, 1, 2, 3}) {
-    if (nWindow < 3) main.SetWindowVideoOn(nWindow, true);
-    OrvaneUi::CScreenItem* pItem = main.Grid()->Item(nWindow);
-    ASSERT_NE(nullptr, pItem);
-    // The commands act on the selected window: a click selects it.
-    const QPointF ptCentre = QRectF(pItem->rect()).center();
-    for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(eType, ptCentre, pItem->mapToGlobal(ptCentre), Qt::LeftButton,
-                        eType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(pItem, &click);
-    }
-    QCoreApplication::processEvents();
-    const std::unique_ptr<QMenu> pMenu = pItem->BuildMenu();
-    if (!pMenu) continue;
-    strWhere = QStringLiteral("menu of window %1").arg(nWindow);
-    check.CheckWindow(*pMenu, strWhere);
-    for (QAction* pAction : pMenu->actions()) {
-      const int32_t nCommand = WindowKit::ControlId(pAction);
-      if (nCommand == OrvaneUi::kCmdDeleteDevice || nCommand == 0) continue;
-      if (nCommand == OrvaneUi::kCmdDetailSettings && nWindow != 1) continue;
-      WindowKitTest::VisitModals(
-          [pItem, nCommand] {
-            pItem->RunMenuCommand(nCommand);
-            QCoreApplication::processEvents();
-          },
-          fnVisit);
+    for (const bool bVideoOn : {false, true}) {
+      if (nWindow < 3) {
+        main.SetWindowVideoOn(nWindow, bVideoOn);
+        m_pCore->Slots().StreamingWindows().RemoveAll(nWindow);
+        if (bVideoOn) m_pCore->Slots().StreamingWindows().Append(nWindow);
+      }
+      OrvaneUi::CScreenItem* pItem = main.Grid()->Item(nWindow);
+      ASSERT_NE(nullptr, pItem);
+      // The commands act on the selected window: a click selects it.
+      const QPointF ptCentre = QRectF(pItem->rect()).center();
+      for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(eType, ptCentre, pItem->mapToGlobal(ptCentre), Qt::LeftButton,
+                          eType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pItem, &click);
+      }
+      QCoreApplication::processEvents();
+      const std::unique_ptr<QMenu> pMenu = pItem->BuildMenu();
+      if (!pMenu) continue;
+      setMenus.insert(WindowKit::ControlId(pMenu.get()));
+      strWhere = QStringLiteral("menu %1 of window %2").arg(WindowKit::ControlId(pMenu.get())).arg(nWindow);
+      check.CheckWindow(*pMenu, strWhere);
+      for (QAction* pAction : pMenu->actions()) {
+        const int32_t nCommand = WindowKit::ControlId(pAction);
+        if (nCommand == OrvaneUi::kCmdDeleteDevice || nCommand == 0) continue;
+        if (nCommand == OrvaneUi::kCmdDetailSettings && nWindow != 1) continue;
+        WindowKitTest::VisitModals(
+            [pItem, nCommand] {
+              pItem->RunMenuCommand(nCommand);
+              QCoreApplication::processEvents();
+            },
+            fnVisit);
+      }
     }
   }
+  EXPECT_EQ(setMenus, (std::set<int32_t>{148, 149})) << "the menus of a window with and without video";
+  EXPECT_FALSE(check.WindowsChecked().filter(QStringLiteral("(OrvaneUi::CSnapDlg)")).isEmpty()) << "the snapshot viewer";
 
   // The buttons of the main window, but those that end the program, hide it, or start another
   // program.
