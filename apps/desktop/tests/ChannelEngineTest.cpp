@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <filesystem>
 #include <thread>
 
@@ -23,6 +25,7 @@
 #include "FolderHelpers.h"
 #include "MediaFrames.h"
 #include "MediaStreamFormat.h"
+#include "OrvaneLog.h"
 
 using namespace Orvane;
 using DesktopTest::CTempFolder;
@@ -234,21 +237,60 @@ TEST_F(ChannelEngineTest, RefusedAndFailedLogins) {
   EXPECT_EQ("127.0.0.1: no answer", vecLog[1][3].second);
 }
 
-// A refused sub stream fails the step (2) and closes the main stream and the login again.
-TEST_F(ChannelEngineTest, RefusedSubStreamClosesEverything) {
+namespace {
+
+std::mutex g_lockEngineLog;
+std::vector<std::string> g_vecEngineLog;
+
+void KeepEngineLogLine(const char* pszLine) {
+  std::lock_guard<std::mutex> guard(g_lockEngineLog);
+  g_vecEngineLog.emplace_back(pszLine);
+}
+
+std::size_t EngineLogLinesWith(const std::string& strText) {
+  std::lock_guard<std::mutex> guard(g_lockEngineLog);
+  return static_cast<std::size_t>(std::count_if(
+      g_vecEngineLog.begin(), g_vecEngineLog.end(),
+      [&](const std::string& strLine) { return strLine.find(strText) != std::string::npos; }));
+}
+
+}  // namespace
+
+// A device without the sub stream (it refuses media type 5) is shown by its main stream: the
+// login and the main stream stay, the player gets the main stream from a key frame on, a switch
+// to the sub stream keeps the main one, and the program's log says so once however often the
+// window connects.
+TEST_F(ChannelEngineTest, ADeviceWithoutASubStreamShowsItsMainStream) {
+  SetLogSink(KeepEngineLogLine);
   StartCore(false);
   m_pLive->RefuseMediaType(5);
   Bind(0, 1);
-  EXPECT_EQ(-1, Engine().ConnectWindow(0));
-  EXPECT_EQ(eLinkStepFailed, Slot(0).m_nLinkStatus);
-  EXPECT_EQ(1, m_observer.TipsShown(0));
-  EXPECT_EQ(-1, m_pCore->Slots().LoginHandle(0).load());
-  EXPECT_EQ(-1, m_pCore->Slots().MainStream(0).load());
-  EXPECT_EQ(-1, m_pCore->Slots().SubStream(0).load());
-  EXPECT_FALSE(m_player.IsOpen(0));
+  for (int nRound = 0; nRound < 2; ++nRound) {
+    SCOPED_TRACE(nRound);
+    m_player.Clear(0);
+    ASSERT_EQ(0, Engine().ConnectWindow(0));
+    EXPECT_EQ(eLinkStreaming, Slot(0).m_nLinkStatus);
+    EXPECT_GE(m_pCore->Slots().LoginHandle(0).load(), 0);
+    EXPECT_GE(m_pCore->Slots().MainStream(0).load(), 0);
+    EXPECT_EQ(-1, m_pCore->Slots().SubStream(0).load());
+    EXPECT_TRUE(Engine().HasNoSubStream(0));
+    EXPECT_FALSE(Engine().IsSubShown(0));
+    EXPECT_EQ(0, Slot(0).m_bySubShown);
+    ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10; }));
+    Engine().ShowSubStream(0);
+    EXPECT_FALSE(Engine().IsSubShown(0));
+    const std::size_t nAfterSwitch = m_player.FrameCount(0);
+    ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= nAfterSwitch + 10; }));
+    const Frames vecFed = m_player.Frames(0);
+    const std::string strOrigins = Origins(vecFed, SentBytes(*m_pLive, 1, 5), SentBytes(*m_pLive, 1, 1), 0);
+    EXPECT_EQ(std::string::npos, strOrigins.find_first_not_of('M')) << strOrigins;
+    EXPECT_EQ(MediaStreamFormat::kFrameKey, vecFed[0][4]);
+    Engine().CloseWindowStream(0);
+  }
+  SetLogSink(nullptr);
+  EXPECT_EQ(1u, EngineLogLinesWith("window 0: the device 127.0.0.1 gave no sub stream"));
   EXPECT_TRUE(WaitUntil([&] { return m_pDevice->State().LoggedInCount() == 0; }));
-  EXPECT_TRUE(WaitUntil([&] { return m_pLive->StreamCount() == 0; }));
-  EXPECT_EQ(1u, m_pLive->CreateCount());
+  EXPECT_TRUE(m_pLive->SentFrames(1, 5).empty());
 }
 
 // Two windows of one recorder (type 167) share one login, made once even when both connect at
@@ -429,8 +471,15 @@ TEST_F(DeviceRestartTest, DeviceStoppedAndRestarted) {
   ASSERT_TRUE(WaitUntil([&] { return Slot(0).m_nLinkStatus == eLinkStreaming; }, 40000));
   const std::vector<int32_t> vecStatuses = m_observer.Statuses(0);
   ASSERT_GE(vecStatuses.size(), 3u);
-  EXPECT_EQ((std::vector<int32_t>{eLinkStreaming, eLinkNotConnected, eLinkStreaming}),
-            std::vector<int32_t>(vecStatuses.end() - 3, vecStatuses.end()));
+  // Back, the window is logged in and streams again from its first frame on (which may come
+  // before the link-back event).
+  const auto itLost = std::find(vecStatuses.rbegin(), vecStatuses.rend(), eLinkNotConnected);
+  ASSERT_NE(vecStatuses.rend(), itLost);
+  EXPECT_EQ(eLinkStreaming, *std::next(itLost));
+  const std::vector<int32_t> vecBack(itLost.base(), vecStatuses.end());
+  EXPECT_TRUE(vecBack == (std::vector<int32_t>{eLinkLoggedIn, eLinkStreaming}) ||
+              vecBack == (std::vector<int32_t>{eLinkStreaming}))
+      << ::testing::PrintToString(vecStatuses);
   std::string strTime;
   ASSERT_TRUE(WaitUntil([&] {
     m_pDevice->State().ConfigStore().GetBlock(111, strTime);

@@ -114,8 +114,24 @@ void CScreenItem::SetLinkStatus(int32_t nLinkStatus) {
   UpdateLinkLine();
 }
 
+void CScreenItem::SetPicture(int32_t nPicture) {
+  m_nPicture = nPicture;
+  if (nPicture == Orvane::ePictureLive) {
+    SetVideoOn(true);
+    return;
+  }
+  if (nPicture != Orvane::ePictureNone) {
+    // The last picture is not shown as if it were live.
+    SetVideoOn(false);
+    // Streams that gave no frame yet count no reconnect down (the frame watch will, if none
+    // comes).
+    if (nPicture == Orvane::ePictureAwaiting) m_pTip->hide();
+  }
+  UpdateLinkLine();
+}
+
 void CScreenItem::UpdateLinkLine() {
-  const std::string strId = LinkLineTextId(m_nLinkStatus, m_bVideoOn, m_bHasDevice);
+  const std::string strId = LinkLineTextId(m_nLinkStatus, m_nPicture, m_bVideoOn, m_bHasDevice);
   if (strId.empty()) {
     m_pLinkLine->hide();
     return;

@@ -44,6 +44,10 @@ void CShellObserver::OnConnectedMark(int32_t nWindow, bool bConnected) {
   Post([nWindow, bConnected](COrvaneDlg& dlg) { dlg.SetWindowVideoOn(nWindow, bConnected); });
 }
 
+void CShellObserver::OnPicture(int32_t nWindow, int32_t nPicture) {
+  Post([nWindow, nPicture](COrvaneDlg& dlg) { dlg.SetWindowPicture(nWindow, nPicture); });
+}
+
 void CShellObserver::OnReconnectTip(int32_t nWindow, bool bShow) {
   Post([nWindow, bShow](COrvaneDlg& dlg) { dlg.ShowWindowTip(nWindow, bShow); });
 }
