@@ -1,6 +1,7 @@
 // The channel engine on the real protocol adapter and client library against the virtual device:
 // streams into the player and the record queue, the clock block, refusals, a login shared by the
-// channels of a recorder, the per-window stream switch, and a device that goes away and returns.
+// channels of a recorder, the per-window stream switch, a device without a sub stream, and a
+// device that goes away and returns; ONVIF cameras with one profile and with two.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -20,9 +21,12 @@
 #include "Brevan.h"
 #include "CLiveStreamService.h"
 #include "COrvaneCore.h"
+#include "CRtspServerProcess.h"
 #include "CVirtualDevice.h"
+#include "CVirtualOnvifDevice.h"
 #include "DesktopTestSupport.h"
 #include "FolderHelpers.h"
+#include "KestoTestEnvironment.h"
 #include "MediaFrames.h"
 #include "MediaStreamFormat.h"
 #include "OrvaneLog.h"
@@ -654,4 +658,106 @@ TEST_F(ChannelEngineTest, DevicesWithoutAMacRecordByHandByPlanAndOnAlarm) {
   EXPECT_EQ(RecordFilesOf(strRecordPath, 1).size(), Rows(m_folder.Sub("config/db/record/20240506/1.xml")).size());
   Engine().CloseWindowStream(0);
   Engine().CloseWindowStream(1);
+}
+
+// ONVIF cameras through the real adapter, the ONVIF library and the RTSP library: the virtual
+// ONVIF device names the RTSP test peer's address for every profile.
+class OnvifWindowTest : public ChannelEngineTest {
+ protected:
+  bool StartCamera(const std::vector<std::string>& vecExtra = {}) {
+    std::vector<std::string> vecArguments = {"--user", "admin", "--password", "onvif-pass"};
+    vecArguments.insert(vecArguments.end(), vecExtra.begin(), vecExtra.end());
+    std::string strError;
+    if (!m_server.Start(vecArguments, strError)) {
+      m_strServerError = strError;
+      return false;
+    }
+    return true;
+  }
+  void StartOnvifDevice(std::vector<DeviceSim::tagOnvifProfile> vecProfiles) {
+    DeviceSim::tagOnvifDeviceSettings stSettings;
+    stSettings.vecProfiles = std::move(vecProfiles);
+    m_pOnvif = std::make_unique<DeviceSim::CVirtualOnvifDevice>(stSettings);
+    ASSERT_EQ(0, m_pOnvif->Start());
+    m_pOnvif->SetDefaultStreamUri("rtsp://127.0.0.1:" + std::to_string(m_server.Port()) + "/h264");
+  }
+  void BindOnvif(int32_t nWindow) {
+    ChannelRecord stSlot;
+    stSlot.m_strIp = "127.0.0.1";
+    stSlot.m_nPort = m_pOnvif->Port();
+    stSlot.m_strUserName = "admin";
+    stSlot.m_strPassword = "onvif-pass";
+    stSlot.m_strMAC = "02-00-00-00-0F-01";
+    stSlot.m_strName = "onvif";
+    stSlot.m_strType = "Onvif";
+    m_pCore->Slots().Set(nWindow, stSlot);
+  }
+  void TearDown() override {
+    m_pCore.reset();
+    m_pOnvif.reset();
+    ChannelEngineTest::TearDown();
+  }
+
+  CRtspServerProcess m_server;
+  std::string m_strServerError;
+  std::unique_ptr<DeviceSim::CVirtualOnvifDevice> m_pOnvif;
+};
+
+// A camera with one profile: the window shows its main stream (the sub stream's start fails, and
+// closes only the sub stream), says so in the program's log once, and writes one online row.
+TEST_F(OnvifWindowTest, ACameraWithOneProfileShowsItsMainStream) {
+  KESTO_NEEDS(StartCamera(), "the GStreamer RTSP server: " << m_strServerError);
+  StartOnvifDevice({DeviceSim::tagOnvifDeviceSettings::DefaultProfiles().front()});
+  SetLogSink(KeepEngineLogLine);
+  StartCore(false);
+  BindOnvif(0);
+  ASSERT_EQ(0, Engine().ConnectWindow(0));
+  EXPECT_EQ(eLinkStreaming, Slot(0).m_nLinkStatus);
+  EXPECT_TRUE(Engine().HasNoSubStream(0));
+  EXPECT_FALSE(Engine().IsSubShown(0));
+  EXPECT_GE(m_pCore->Slots().MainStream(0).load(), 0);
+  EXPECT_EQ(-1, m_pCore->Slots().SubStream(0).load());
+  // Frames of the main stream reach the player and the record queue.
+  ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10 && m_pCore->Slots().Queue(0).Count() >= 10; }));
+  EXPECT_EQ(MediaStreamFormat::kFrameKey, m_player.Frames(0)[0][4]);
+  Engine().CloseWindowStream(0);
+  ASSERT_EQ(0, Engine().ConnectWindow(0));
+  ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 20; }));
+  Engine().CloseWindowStream(0);
+  SetLogSink(nullptr);
+  EXPECT_EQ(1u, EngineLogLinesWith("window 0: the device 127.0.0.1 gave no sub stream"));
+  const auto vecLog = Rows(m_folder.Sub("config/db/logDevice/20240506/log.xml"));
+  ASSERT_EQ(2u, vecLog.size());
+  EXPECT_EQ("22", vecLog[0][2].second);
+}
+
+// A camera with a main and a sub stream (two RTSP sessions, each of which reports the loss and
+// the return of its link) goes away and comes back on its port: one offline row and one online
+// row, and the window plays again.
+TEST_F(OnvifWindowTest, OneOutageOfAnOnvifCameraWritesOneRowEachWay) {
+  KESTO_NEEDS(StartCamera(), "the GStreamer RTSP server: " << m_strServerError);
+  StartOnvifDevice(DeviceSim::tagOnvifDeviceSettings::DefaultProfiles());
+  StartCore(false);
+  BindOnvif(0);
+  ASSERT_EQ(0, Engine().ConnectWindow(0));
+  EXPECT_FALSE(Engine().HasNoSubStream(0));
+  ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10 && m_pCore->Slots().Queue(0).Count() >= 10; }));
+  const uint16_t wRtspPort = m_server.Port();
+  m_server.Kill();
+  ASSERT_TRUE(WaitUntil([&] { return Slot(0).m_nLinkStatus == eLinkNotConnected; }));
+  KESTO_NEEDS(StartCamera({"--port", std::to_string(wRtspPort)}), "the RTSP server again: " << m_strServerError);
+  // Both streams are back once frames of both arrive again.
+  const std::size_t nPlayed = m_player.FrameCount(0);
+  std::deque<QueuedFrame> dequeSeen;
+  m_pCore->Slots().Queue(0).TakeAll(dequeSeen);
+  ASSERT_TRUE(WaitUntil([&] {
+    return m_player.FrameCount(0) > nPlayed + 10 && m_pCore->Slots().Queue(0).Count() >= 10;
+  }));
+  EXPECT_EQ(eLinkStreaming, Slot(0).m_nLinkStatus);
+  EXPECT_EQ(ePictureLive, Engine().Picture(0));
+  const auto vecLog = Rows(m_folder.Sub("config/db/logDevice/20240506/log.xml"));
+  ASSERT_EQ(3u, vecLog.size());
+  EXPECT_EQ("22", vecLog[0][2].second);
+  EXPECT_EQ("23", vecLog[1][2].second);
+  EXPECT_EQ("22", vecLog[2][2].second);
 }
