@@ -233,6 +233,9 @@ TEST(VideoWindowMenu, MenuSetsByState) {
       {"P2P device, sound off", {true, true, false, 15, false, false, true}, 148,
        {32793, 32794, 32795, 32792, 32796, 32801, 32805, 32806, 32811},
        {{32811, "IDS_OPEN_VOLUME"}, {32796, "IDS_REMOTE_REPLY"}}, {32795, 32806}},
+      {"adapter device without a sub stream", {true, true, false, 5050, false, false, false, true}, 148,
+       {32793, 32794, 32795, 32792, 32796, 32801, 32805, 32806},
+       {{32796, "IDS_DETAIL_SET"}}, {32795, 32805, 32806}},
   };
   for (const Case& c : aCases) {
     const MenuSpec stMenu = BuildVideoWindowMenu(c.stState);

@@ -266,6 +266,7 @@ VideoWindowState CScreenItem::MenuState() const {
   stState.bSoundOn = m_pGrid->Shell().state.bSoundOn;
   stState.bRecordOn = stSlot.IsRecording();
   stState.bSubShown = core.Engine().IsSubShown(m_nIndex);
+  stState.bNoSubStream = core.Engine().HasNoSubStream(m_nIndex);
   return stState;
 }
 
