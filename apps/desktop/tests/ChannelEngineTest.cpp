@@ -251,6 +251,15 @@ void KeepEngineLogLine(const char* pszLine) {
   g_vecEngineLog.emplace_back(pszLine);
 }
 
+// The program's log lines from now on are kept (those of earlier tests are dropped).
+void KeepEngineLog() {
+  {
+    std::lock_guard<std::mutex> guard(g_lockEngineLog);
+    g_vecEngineLog.clear();
+  }
+  SetLogSink(KeepEngineLogLine);
+}
+
 std::size_t EngineLogLinesWith(const std::string& strText) {
   std::lock_guard<std::mutex> guard(g_lockEngineLog);
   return static_cast<std::size_t>(std::count_if(
@@ -265,7 +274,7 @@ std::size_t EngineLogLinesWith(const std::string& strText) {
 // to the sub stream keeps the main one, and the program's log says so once however often the
 // window connects.
 TEST_F(ChannelEngineTest, ADeviceWithoutASubStreamShowsItsMainStream) {
-  SetLogSink(KeepEngineLogLine);
+  KeepEngineLog();
   StartCore(false);
   m_pLive->RefuseMediaType(5);
   Bind(0, 1);
@@ -708,7 +717,7 @@ class OnvifWindowTest : public ChannelEngineTest {
 TEST_F(OnvifWindowTest, ACameraWithOneProfileShowsItsMainStream) {
   KESTO_NEEDS(StartCamera(), "the GStreamer RTSP server: " << m_strServerError);
   StartOnvifDevice({DeviceSim::tagOnvifDeviceSettings::DefaultProfiles().front()});
-  SetLogSink(KeepEngineLogLine);
+  KeepEngineLog();
   StartCore(false);
   BindOnvif(0);
   ASSERT_EQ(0, Engine().ConnectWindow(0));
