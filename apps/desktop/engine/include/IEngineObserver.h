@@ -35,7 +35,9 @@ class IEngineObserver {
   virtual void OnConnectedMark(int32_t /*nWindow*/, bool /*bConnected*/) {}
   // An adapter window's picture (ePicture) changed: live from a frame on, awaiting after a
   // connect or a link back, no signal after the frame watch's quiet time, link lost. Never
-  // live without a frame.
+  // live without a frame. Changes made on different threads may be told out of order: a window
+  // shows the picture state CChannelEngine::Picture has when the call is carried out (and the
+  // reconnect countdown without a picture, except while awaiting the first frame).
   virtual void OnPicture(int32_t /*nWindow*/, int32_t /*nPicture*/) {}
   // Show the window's reconnect tip (a connect failed and the window holds a device; the tip
   // counts the reconnect delay down and then calls CChannelEngine::StartReconnect), or hide it

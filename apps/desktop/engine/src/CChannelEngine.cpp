@@ -361,7 +361,6 @@ void CChannelEngine::OnFrameArrived(int32_t nWindow) {
     if (m_anPicture[i].compare_exchange_weak(nNow, ePictureLive)) {
       if (m_services.slots.Get(nWindow).m_nLinkStatus != eLinkStreaming) SetLinkStatus(nWindow, eLinkStreaming);
       m_services.observer.OnPicture(nWindow, ePictureLive);
-      m_services.observer.OnReconnectTip(nWindow, false);
       return;
     }
   }
@@ -383,7 +382,6 @@ void CChannelEngine::FrameWatchPass() {
         m_anPicture[i].compare_exchange_strong(nNow, ePictureNoSignal)) {
       ORVANE_LOG("window %d: no frame for %d s, the picture is marked as lost", nWindow, kQuietPasses);
       m_services.observer.OnPicture(nWindow, ePictureNoSignal);
-      if (m_services.slots.Get(nWindow).HasDevice()) m_services.observer.OnReconnectTip(nWindow, true);
     }
   }
 }
@@ -485,7 +483,6 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
       if ((nNow == ePictureAwaiting || nNow == ePictureLive || nNow == ePictureNoSignal) &&
           nPicture.compare_exchange_strong(nNow, ePictureLinkLost)) {
         m_services.observer.OnPicture(i, ePictureLinkLost);
-        m_services.observer.OnReconnectTip(i, true);
       }
     } else {
       if (bLost.exchange(false)) {

@@ -66,7 +66,8 @@ class COrvaneDlg : public QWidget, public IShellView {
   // Engine effects, on the UI thread.
   void ShowWindowTip(int32_t nWindow, bool bShow);
   void SetWindowLinkStatus(int32_t nWindow, int32_t nLinkStatus);
-  void SetWindowPicture(int32_t nWindow, int32_t nPicture);
+  // The window shows the engine's picture state of now.
+  void RefreshWindowPicture(int32_t nWindow);
   void HidePrompt();
   void ShowFromWakeUp();
   void OnPromptTick();

@@ -295,8 +295,8 @@ void COrvaneDlg::SetWindowLinkStatus(int32_t nWindow, int32_t nLinkStatus) {
   if (CScreenItem* pItem = m_pGrid->Item(nWindow)) pItem->SetLinkStatus(nLinkStatus);
 }
 
-void COrvaneDlg::SetWindowPicture(int32_t nWindow, int32_t nPicture) {
-  if (CScreenItem* pItem = m_pGrid->Item(nWindow)) pItem->SetPicture(nPicture);
+void COrvaneDlg::RefreshWindowPicture(int32_t nWindow) {
+  if (CScreenItem* pItem = m_pGrid->Item(nWindow)) pItem->SetPicture(m_core.Engine().Picture(nWindow));
 }
 
 // IShellView.

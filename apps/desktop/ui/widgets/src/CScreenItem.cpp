@@ -100,7 +100,8 @@ void CScreenItem::SetHasDevice(bool bHasDevice) {
   UpdateLinkLine();
 }
 
-void CScreenItem::ShowTip() { m_pTip->setVisible(m_bHasDevice); }
+// Never over video (a late call of another thread cannot put it there).
+void CScreenItem::ShowTip() { m_pTip->setVisible(m_bHasDevice && !m_bVideoOn); }
 
 void CScreenItem::HideTip() {
   m_pTip->hide();
@@ -117,6 +118,7 @@ void CScreenItem::SetLinkStatus(int32_t nLinkStatus) {
 void CScreenItem::SetPicture(int32_t nPicture) {
   m_nPicture = nPicture;
   if (nPicture == Orvane::ePictureLive) {
+    HideTip();
     SetVideoOn(true);
     return;
   }

@@ -45,7 +45,9 @@ void CShellObserver::OnConnectedMark(int32_t nWindow, bool bConnected) {
 }
 
 void CShellObserver::OnPicture(int32_t nWindow, int32_t nPicture) {
-  Post([nWindow, nPicture](COrvaneDlg& dlg) { dlg.SetWindowPicture(nWindow, nPicture); });
+  // The state the engine has when the call runs: the calls of two threads may come in any order.
+  static_cast<void>(nPicture);
+  Post([nWindow](COrvaneDlg& dlg) { dlg.RefreshWindowPicture(nWindow); });
 }
 
 void CShellObserver::OnReconnectTip(int32_t nWindow, bool bShow) {
