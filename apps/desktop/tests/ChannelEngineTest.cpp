@@ -1,6 +1,7 @@
 // The channel engine on the real protocol adapter and client library against the virtual device:
 // streams into the player and the record queue, the clock block, refusals, a login shared by the
-// channels of a recorder, the per-window stream switch, and a device that goes away and returns.
+// channels of a recorder, the per-window stream switch, a device without a sub stream, and a
+// device that goes away and returns; ONVIF cameras with one profile and with two.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <filesystem>
 #include <thread>
 
@@ -18,11 +21,15 @@
 #include "Brevan.h"
 #include "CLiveStreamService.h"
 #include "COrvaneCore.h"
+#include "CRtspServerProcess.h"
 #include "CVirtualDevice.h"
+#include "CVirtualOnvifDevice.h"
 #include "DesktopTestSupport.h"
 #include "FolderHelpers.h"
+#include "KestoTestEnvironment.h"
 #include "MediaFrames.h"
 #include "MediaStreamFormat.h"
+#include "OrvaneLog.h"
 
 using namespace Orvane;
 using DesktopTest::CTempFolder;
@@ -234,21 +241,69 @@ TEST_F(ChannelEngineTest, RefusedAndFailedLogins) {
   EXPECT_EQ("127.0.0.1: no answer", vecLog[1][3].second);
 }
 
-// A refused sub stream fails the step (2) and closes the main stream and the login again.
-TEST_F(ChannelEngineTest, RefusedSubStreamClosesEverything) {
+namespace {
+
+std::mutex g_lockEngineLog;
+std::vector<std::string> g_vecEngineLog;
+
+void KeepEngineLogLine(const char* pszLine) {
+  std::lock_guard<std::mutex> guard(g_lockEngineLog);
+  g_vecEngineLog.emplace_back(pszLine);
+}
+
+// The program's log lines from now on are kept (those of earlier tests are dropped).
+void KeepEngineLog() {
+  {
+    std::lock_guard<std::mutex> guard(g_lockEngineLog);
+    g_vecEngineLog.clear();
+  }
+  SetLogSink(KeepEngineLogLine);
+}
+
+std::size_t EngineLogLinesWith(const std::string& strText) {
+  std::lock_guard<std::mutex> guard(g_lockEngineLog);
+  return static_cast<std::size_t>(std::count_if(
+      g_vecEngineLog.begin(), g_vecEngineLog.end(),
+      [&](const std::string& strLine) { return strLine.find(strText) != std::string::npos; }));
+}
+
+}  // namespace
+
+// A device without the sub stream (it refuses media type 5) is shown by its main stream: the
+// login and the main stream stay, the player gets the main stream from a key frame on, a switch
+// to the sub stream keeps the main one, and the program's log says so once however often the
+// window connects.
+TEST_F(ChannelEngineTest, ADeviceWithoutASubStreamShowsItsMainStream) {
+  KeepEngineLog();
   StartCore(false);
   m_pLive->RefuseMediaType(5);
   Bind(0, 1);
-  EXPECT_EQ(-1, Engine().ConnectWindow(0));
-  EXPECT_EQ(eLinkStepFailed, Slot(0).m_nLinkStatus);
-  EXPECT_EQ(1, m_observer.TipsShown(0));
-  EXPECT_EQ(-1, m_pCore->Slots().LoginHandle(0).load());
-  EXPECT_EQ(-1, m_pCore->Slots().MainStream(0).load());
-  EXPECT_EQ(-1, m_pCore->Slots().SubStream(0).load());
-  EXPECT_FALSE(m_player.IsOpen(0));
+  for (int nRound = 0; nRound < 2; ++nRound) {
+    SCOPED_TRACE(nRound);
+    m_player.Clear(0);
+    ASSERT_EQ(0, Engine().ConnectWindow(0));
+    EXPECT_EQ(eLinkStreaming, Slot(0).m_nLinkStatus);
+    EXPECT_GE(m_pCore->Slots().LoginHandle(0).load(), 0);
+    EXPECT_GE(m_pCore->Slots().MainStream(0).load(), 0);
+    EXPECT_EQ(-1, m_pCore->Slots().SubStream(0).load());
+    EXPECT_TRUE(Engine().HasNoSubStream(0));
+    EXPECT_FALSE(Engine().IsSubShown(0));
+    EXPECT_EQ(0, Slot(0).m_bySubShown);
+    ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10; }));
+    Engine().ShowSubStream(0);
+    EXPECT_FALSE(Engine().IsSubShown(0));
+    const std::size_t nAfterSwitch = m_player.FrameCount(0);
+    ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= nAfterSwitch + 10; }));
+    const Frames vecFed = m_player.Frames(0);
+    const std::string strOrigins = Origins(vecFed, SentBytes(*m_pLive, 1, 5), SentBytes(*m_pLive, 1, 1), 0);
+    EXPECT_EQ(std::string::npos, strOrigins.find_first_not_of('M')) << strOrigins;
+    EXPECT_EQ(MediaStreamFormat::kFrameKey, vecFed[0][4]);
+    Engine().CloseWindowStream(0);
+  }
+  SetLogSink(nullptr);
+  EXPECT_EQ(1u, EngineLogLinesWith("window 0: the device 127.0.0.1 gave no sub stream"));
   EXPECT_TRUE(WaitUntil([&] { return m_pDevice->State().LoggedInCount() == 0; }));
-  EXPECT_TRUE(WaitUntil([&] { return m_pLive->StreamCount() == 0; }));
-  EXPECT_EQ(1u, m_pLive->CreateCount());
+  EXPECT_TRUE(m_pLive->SentFrames(1, 5).empty());
 }
 
 // Two windows of one recorder (type 167) share one login, made once even when both connect at
@@ -429,8 +484,15 @@ TEST_F(DeviceRestartTest, DeviceStoppedAndRestarted) {
   ASSERT_TRUE(WaitUntil([&] { return Slot(0).m_nLinkStatus == eLinkStreaming; }, 40000));
   const std::vector<int32_t> vecStatuses = m_observer.Statuses(0);
   ASSERT_GE(vecStatuses.size(), 3u);
-  EXPECT_EQ((std::vector<int32_t>{eLinkStreaming, eLinkNotConnected, eLinkStreaming}),
-            std::vector<int32_t>(vecStatuses.end() - 3, vecStatuses.end()));
+  // Back, the window is logged in and streams again from its first frame on (which may come
+  // before the link-back event).
+  const auto itLost = std::find(vecStatuses.rbegin(), vecStatuses.rend(), eLinkNotConnected);
+  ASSERT_NE(vecStatuses.rend(), itLost);
+  EXPECT_EQ(eLinkStreaming, *std::next(itLost));
+  const std::vector<int32_t> vecBack(itLost.base(), vecStatuses.end());
+  EXPECT_TRUE(vecBack == (std::vector<int32_t>{eLinkLoggedIn, eLinkStreaming}) ||
+              vecBack == (std::vector<int32_t>{eLinkStreaming}))
+      << ::testing::PrintToString(vecStatuses);
   std::string strTime;
   ASSERT_TRUE(WaitUntil([&] {
     m_pDevice->State().ConfigStore().GetBlock(111, strTime);
@@ -605,4 +667,106 @@ TEST_F(ChannelEngineTest, DevicesWithoutAMacRecordByHandByPlanAndOnAlarm) {
   EXPECT_EQ(RecordFilesOf(strRecordPath, 1).size(), Rows(m_folder.Sub("config/db/record/20240506/1.xml")).size());
   Engine().CloseWindowStream(0);
   Engine().CloseWindowStream(1);
+}
+
+// ONVIF cameras through the real adapter, the ONVIF library and the RTSP library: the virtual
+// ONVIF device names the RTSP test peer's address for every profile.
+class OnvifWindowTest : public ChannelEngineTest {
+ protected:
+  bool StartCamera(const std::vector<std::string>& vecExtra = {}) {
+    std::vector<std::string> vecArguments = {"--user", "admin", "--password", "onvif-pass"};
+    vecArguments.insert(vecArguments.end(), vecExtra.begin(), vecExtra.end());
+    std::string strError;
+    if (!m_server.Start(vecArguments, strError)) {
+      m_strServerError = strError;
+      return false;
+    }
+    return true;
+  }
+  void StartOnvifDevice(std::vector<DeviceSim::tagOnvifProfile> vecProfiles) {
+    DeviceSim::tagOnvifDeviceSettings stSettings;
+    stSettings.vecProfiles = std::move(vecProfiles);
+    m_pOnvif = std::make_unique<DeviceSim::CVirtualOnvifDevice>(stSettings);
+    ASSERT_EQ(0, m_pOnvif->Start());
+    m_pOnvif->SetDefaultStreamUri("rtsp://127.0.0.1:" + std::to_string(m_server.Port()) + "/h264");
+  }
+  void BindOnvif(int32_t nWindow) {
+    ChannelRecord stSlot;
+    stSlot.m_strIp = "127.0.0.1";
+    stSlot.m_nPort = m_pOnvif->Port();
+    stSlot.m_strUserName = "admin";
+    stSlot.m_strPassword = "onvif-pass";
+    stSlot.m_strMAC = "02-00-00-00-0F-01";
+    stSlot.m_strName = "onvif";
+    stSlot.m_strType = "Onvif";
+    m_pCore->Slots().Set(nWindow, stSlot);
+  }
+  void TearDown() override {
+    m_pCore.reset();
+    m_pOnvif.reset();
+    ChannelEngineTest::TearDown();
+  }
+
+  CRtspServerProcess m_server;
+  std::string m_strServerError;
+  std::unique_ptr<DeviceSim::CVirtualOnvifDevice> m_pOnvif;
+};
+
+// A camera with one profile: the window shows its main stream (the sub stream's start fails, and
+// closes only the sub stream), says so in the program's log once, and writes one online row.
+TEST_F(OnvifWindowTest, ACameraWithOneProfileShowsItsMainStream) {
+  KESTO_NEEDS(StartCamera(), "the GStreamer RTSP server: " << m_strServerError);
+  StartOnvifDevice({DeviceSim::tagOnvifDeviceSettings::DefaultProfiles().front()});
+  KeepEngineLog();
+  StartCore(false);
+  BindOnvif(0);
+  ASSERT_EQ(0, Engine().ConnectWindow(0));
+  EXPECT_EQ(eLinkStreaming, Slot(0).m_nLinkStatus);
+  EXPECT_TRUE(Engine().HasNoSubStream(0));
+  EXPECT_FALSE(Engine().IsSubShown(0));
+  EXPECT_GE(m_pCore->Slots().MainStream(0).load(), 0);
+  EXPECT_EQ(-1, m_pCore->Slots().SubStream(0).load());
+  // Frames of the main stream reach the player and the record queue.
+  ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10 && m_pCore->Slots().Queue(0).Count() >= 10; }));
+  EXPECT_EQ(MediaStreamFormat::kFrameKey, m_player.Frames(0)[0][4]);
+  Engine().CloseWindowStream(0);
+  ASSERT_EQ(0, Engine().ConnectWindow(0));
+  ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 20; }));
+  Engine().CloseWindowStream(0);
+  SetLogSink(nullptr);
+  EXPECT_EQ(1u, EngineLogLinesWith("window 0: the device 127.0.0.1 gave no sub stream"));
+  const auto vecLog = Rows(m_folder.Sub("config/db/logDevice/20240506/log.xml"));
+  ASSERT_EQ(2u, vecLog.size());
+  EXPECT_EQ("22", vecLog[0][2].second);
+}
+
+// A camera with a main and a sub stream (two RTSP sessions, each of which reports the loss and
+// the return of its link) goes away and comes back on its port: one offline row and one online
+// row, and the window plays again.
+TEST_F(OnvifWindowTest, OneOutageOfAnOnvifCameraWritesOneRowEachWay) {
+  KESTO_NEEDS(StartCamera(), "the GStreamer RTSP server: " << m_strServerError);
+  StartOnvifDevice(DeviceSim::tagOnvifDeviceSettings::DefaultProfiles());
+  StartCore(false);
+  BindOnvif(0);
+  ASSERT_EQ(0, Engine().ConnectWindow(0));
+  EXPECT_FALSE(Engine().HasNoSubStream(0));
+  ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10 && m_pCore->Slots().Queue(0).Count() >= 10; }));
+  const uint16_t wRtspPort = m_server.Port();
+  m_server.Kill();
+  ASSERT_TRUE(WaitUntil([&] { return Slot(0).m_nLinkStatus == eLinkNotConnected; }));
+  KESTO_NEEDS(StartCamera({"--port", std::to_string(wRtspPort)}), "the RTSP server again: " << m_strServerError);
+  // Both streams are back once frames of both arrive again.
+  const std::size_t nPlayed = m_player.FrameCount(0);
+  std::deque<QueuedFrame> dequeSeen;
+  m_pCore->Slots().Queue(0).TakeAll(dequeSeen);
+  ASSERT_TRUE(WaitUntil([&] {
+    return m_player.FrameCount(0) > nPlayed + 10 && m_pCore->Slots().Queue(0).Count() >= 10;
+  }));
+  EXPECT_EQ(eLinkStreaming, Slot(0).m_nLinkStatus);
+  EXPECT_EQ(ePictureLive, Engine().Picture(0));
+  const auto vecLog = Rows(m_folder.Sub("config/db/logDevice/20240506/log.xml"));
+  ASSERT_EQ(3u, vecLog.size());
+  EXPECT_EQ("22", vecLog[0][2].second);
+  EXPECT_EQ("23", vecLog[1][2].second);
+  EXPECT_EQ("22", vecLog[2][2].second);
 }

@@ -7,8 +7,18 @@
 // and the sub stream, and feeds the player: the main stream's frames also go to the window's
 // record queue. A window shows its sub stream from its first frame after a connect; switching it
 // to the other stream holds that window's player feed back until the other stream's next key
-// frame, which is fed once (every window has its own switch state). Link loss closes and indexes
-// the recordings of the login's windows and link return sets the clock again.
+// frame, which is fed once (every window has its own switch state). A device without a sub stream
+// (an ONVIF camera with one profile) shows its main stream: the sub stream's failure closes only
+// the sub stream, and the program's log says so once per window. Link loss closes and indexes
+// the recordings of the login's windows and link return sets the clock again; one device log row
+// per window and change (a login whose streams each report the same loss writes one row).
+//
+// The frame watch: every stream frame counts; a pass a second (the clock thread's) finds the
+// windows whose streams are open and that had no frame for kQuietPasses passes, and marks them
+// "no signal" with the reconnect countdown shown. A window's picture is live only from a frame
+// on: after a connect and after a link back it awaits one, and its first frame marks it live and
+// streaming. The countdown's reconnect of a window that has a login but no picture closes it and
+// connects it anew.
 //
 // Threads: ConnectWindow runs on the window's reconnect thread (CReconnectWorker); the stream
 // callbacks on the adapter's media threads; the link event callback on its event threads;
@@ -18,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "CAlarmRecording.h"
 #include "CLocalRecording.h"
@@ -60,6 +71,9 @@ class CChannelEngine {
   // The P2P manager's path for windows with nPort 0 to 15 (none: their connect fails).
   void SetP2PPath(IP2PPath* pPath) { m_pP2PPath.store(pPath); }
 
+  // Frame watch passes without a frame after which a window with open streams has no signal.
+  static constexpr int32_t kQuietPasses = 5;
+
   void StartReconnectWorker();
   // Ends the reconnect worker and waits for the attempts under way.
   void StopReconnectWorker();
@@ -79,6 +93,12 @@ class CChannelEngine {
   void ShowMainStream(int32_t nWindow);
   void ShowSubStream(int32_t nWindow);
   bool IsSubShown(int32_t nWindow) const;
+  // The device gave the window no sub stream: it shows its main stream.
+  bool HasNoSubStream(int32_t nWindow) const;
+
+  // One pass of the frame watch (the clock thread's, once a second; tests run their own).
+  void FrameWatchPass();
+  int32_t Picture(int32_t nWindow) const;
 
   // The clock record (block 112) of the local time to every login once.
   void SyncAllClocks();
@@ -121,7 +141,12 @@ class CChannelEngine {
   int32_t Login(int32_t nWindow, const ChannelRecord& stSlot, bool& bNewLogin);
   int32_t StepFailure(int32_t nWindow);
   void FailBeforeLogin(int32_t nWindow, int32_t nStatus);
-  void CommonEnd(int32_t nWindow);
+  void CommonEnd(int32_t nWindow, bool bSubShown = true);
+  // The sub stream failed while the main stream works: close the sub stream, show the main one.
+  void DropSubStream(int32_t nWindow, const ChannelRecord& stSlot);
+  void SetPicture(int32_t nWindow, ePicture eNew);
+  // A frame of the window arrived (media threads): counts it, and marks the picture live.
+  void OnFrameArrived(int32_t nWindow);
   void SetConnectedMark(int32_t nWindow, bool bConnected);
   void SendClock(int32_t hLogin);
   void OnMainFrame(int32_t nWindow, int32_t hStream, const MediaFrameInformation& stFrame);
@@ -136,6 +161,16 @@ class CChannelEngine {
   // The reason of the last failed login that was logged, plus one (0: none since the last login).
   std::array<std::atomic<int32_t>, kWindowCount> m_anLoggedFailure{};
   std::atomic<int64_t> m_qwLastClockCheck{0};
+  std::array<std::atomic<int32_t>, kWindowCount> m_anPicture{};
+  std::array<std::atomic<uint32_t>, kWindowCount> m_adwFrames{};
+  std::array<std::atomic<bool>, kWindowCount> m_abNoSub{};
+  std::array<std::atomic<bool>, kWindowCount> m_abNoSubLogged{};
+  // The window's login reported its link lost and not yet back.
+  std::array<std::atomic<bool>, kWindowCount> m_abLinkLost{};
+  // The frame watch's own: the count seen at the last pass and the quiet passes since.
+  std::mutex m_watchLock;
+  std::array<uint32_t, kWindowCount> m_adwWatchSeen{};
+  std::array<int32_t, kWindowCount> m_anQuiet{};
   CReconnectWorker m_reconnect;
 };
 

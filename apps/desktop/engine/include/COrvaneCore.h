@@ -8,7 +8,8 @@
 // (record path, record file time, disk reserve, clean-up count); Brevan_Start; the main window's
 // settings read (record mark, reconnect countdown, clock sync); the default device password; the
 // device list; the record plans; the P2P set-up; the reconnect worker; the start-up online check;
-// the wake-up listener; the 108 record writers; the record plan and clock sync threads; the alarm,
+// the wake-up listener; the 108 record writers; the record plan and clock sync threads (the clock
+// thread also runs the frame watch once a second); the alarm,
 // record index and storage threads. The P2P objects are made before the first window connects, so
 // that the online check never starts a P2P window before its channel exists.
 // Alarm subscriptions are made after each login (not at start, when no login exists yet).

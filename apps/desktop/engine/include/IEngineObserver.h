@@ -12,6 +12,15 @@
 
 namespace Orvane {
 
+// What a streaming window's picture is, as the engine knows it from the frames it receives.
+enum ePicture : int32_t {
+  ePictureNone = 0,      // no streams are open for the window
+  ePictureAwaiting = 1,  // streams open (a connect, or the link came back), no frame since
+  ePictureLive = 2,      // frames arrive
+  ePictureNoSignal = 3,  // no frame for the frame watch's quiet time while the streams are open
+  ePictureLinkLost = 4,  // the device's link was lost
+};
+
 class IEngineObserver {
  public:
   virtual ~IEngineObserver() = default;
@@ -21,8 +30,15 @@ class IEngineObserver {
   virtual void OnLinkText(int32_t /*nWindow*/, const std::string& /*strText*/) {}
   // The window holds a device: mark it and hide its no-device hint.
   virtual void OnWindowHoldsDevice(int32_t /*nWindow*/) {}
-  // The window's connected mark was set (streams up) or cleared.
+  // The window's connected mark was cleared (its streams are closed). Adapter windows never get
+  // "set": their video shows from their first frame on (OnPicture); P2P windows get both.
   virtual void OnConnectedMark(int32_t /*nWindow*/, bool /*bConnected*/) {}
+  // An adapter window's picture (ePicture) changed: live from a frame on, awaiting after a
+  // connect or a link back, no signal after the frame watch's quiet time, link lost. Never
+  // live without a frame. Changes made on different threads may be told out of order: a window
+  // shows the picture state CChannelEngine::Picture has when the call is carried out (and the
+  // reconnect countdown without a picture, except while awaiting the first frame).
+  virtual void OnPicture(int32_t /*nWindow*/, int32_t /*nPicture*/) {}
   // Show the window's reconnect tip (a connect failed and the window holds a device; the tip
   // counts the reconnect delay down and then calls CChannelEngine::StartReconnect), or hide it
   // and refill its text (an attempt starts, the streams came up).

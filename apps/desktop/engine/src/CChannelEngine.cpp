@@ -53,7 +53,13 @@ CChannelEngine::CChannelEngine(Services services, uint32_t dwReconnectSpacingMs)
     : m_services(services),
       m_reconnect(
           [this](int32_t nWindow) {
-            if (m_services.slots.LoginHandle(nWindow).load() < 0) ConnectWindow(nWindow);
+            if (m_services.slots.LoginHandle(nWindow).load() >= 0) {
+              // A window with a login and a picture needs nothing; one whose picture is gone
+              // (no signal, a lost link, never a frame) is closed and connected anew.
+              if (Picture(nWindow) == ePictureLive) return;
+              CloseWindowStream(nWindow);
+            }
+            ConnectWindow(nWindow);
           },
           dwReconnectSpacingMs) {
   for (int32_t i = 0; i < kWindowCount; ++i) {
@@ -102,6 +108,7 @@ int32_t CChannelEngine::ConnectWindow(int32_t nWindow) {
   if (IsConnectedMark(nWindow)) return 0;
   const ChannelRecord stSlot = m_services.slots.Get(nWindow);
   m_services.observer.OnWindowHoldsDevice(nWindow);
+  m_abNoSub[static_cast<std::size_t>(nWindow)].store(false);
   // The window shows its sub stream from the first frame on: set before any stream starts, so
   // that no main-stream frame reaches the player of a freshly connected window.
   m_adwView[static_cast<std::size_t>(nWindow)].store(kSubShownBit);
@@ -200,24 +207,34 @@ int32_t CChannelEngine::ConnectAdapter(int32_t nWindow, const ChannelRecord& stS
   int32_t hSub = -1;
   const int32_t nSubResult = Brevan_RealStreamConnect(&hSub, static_cast<uint32_t>(hLogin), &stSub);
   m_services.slots.SubStream(nWindow).store(hSub);
-  if (nSubResult != 0) return StepFailure(nWindow);
+  // A device without a sub stream (one ONVIF profile, a refused media type) shows its main one.
+  if (nSubResult != 0) DropSubStream(nWindow, stSlot);
   SetLinkStatus(nWindow, eLinkStreaming);
+  // Streams open, no frame yet: the first frame marks the picture live.
+  SetPicture(nWindow, ePictureAwaiting);
   void* pContext = &m_aContexts[static_cast<std::size_t>(nWindow)];
-  if (Brevan_StreamMediaCB(static_cast<uint32_t>(hMain), &CChannelEngine::MainStreamCallBack, pContext) != 0 ||
+  if (Brevan_StreamMediaCB(static_cast<uint32_t>(hMain), &CChannelEngine::MainStreamCallBack, pContext) != 0) {
+    return StepFailure(nWindow);
+  }
+  hSub = m_services.slots.SubStream(nWindow).load();
+  if (hSub >= 0 &&
       Brevan_StreamMediaCB(static_cast<uint32_t>(hSub), &CChannelEngine::SubStreamCallBack, pContext) != 0) {
-    return StepFailure(nWindow);
+    DropSubStream(nWindow, stSlot);
   }
-  if (Brevan_StreamMediaControl(static_cast<uint32_t>(hMain), 1) != 0 ||
-      Brevan_StreamMediaControl(static_cast<uint32_t>(hSub), 1) != 0) {
-    return StepFailure(nWindow);
+  if (Brevan_StreamMediaControl(static_cast<uint32_t>(hMain), 1) != 0) return StepFailure(nWindow);
+  hSub = m_services.slots.SubStream(nWindow).load();
+  if (hSub >= 0 && Brevan_StreamMediaControl(static_cast<uint32_t>(hSub), 1) != 0) {
+    DropSubStream(nWindow, stSlot);
   }
+  const bool bSubShown = !HasNoSubStream(nWindow);
+  if (bSubShown) m_abNoSubLogged[static_cast<std::size_t>(nWindow)].store(false);
   SetLinkStatus(nWindow, eLinkStreaming);
   m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
                              eLogDeviceOnline, stSlot.m_strIp);
   m_services.slots.StreamingWindows().Append(nWindow);
-  SetConnectedMark(nWindow, true);
-  m_services.observer.OnReconnectTip(nWindow, false);
-  CommonEnd(nWindow);
+  // The mark of open streams; the window's video shows from its first frame (OnPicture).
+  m_abConnected[static_cast<std::size_t>(nWindow)].store(true);
+  CommonEnd(nWindow, bSubShown);
   return 0;
 }
 
@@ -241,10 +258,10 @@ int32_t CChannelEngine::StepFailure(int32_t nWindow) {
   return -1;
 }
 
-void CChannelEngine::CommonEnd(int32_t nWindow) {
-  m_services.slots.Update(nWindow, [nWindow](ChannelRecord& stSlot) {
+void CChannelEngine::CommonEnd(int32_t nWindow, bool bSubShown) {
+  m_services.slots.Update(nWindow, [nWindow, bSubShown](ChannelRecord& stSlot) {
     stSlot.m_nPlayerKey = nWindow;
-    stSlot.m_bySubShown = 1;
+    stSlot.m_bySubShown = bSubShown ? 1 : 0;
   });
   m_services.player.SetRecordMarkCB(nWindow, &RecordMarkCallBack);
 }
@@ -252,6 +269,9 @@ void CChannelEngine::CommonEnd(int32_t nWindow) {
 void CChannelEngine::CloseWindowStream(int32_t nWindow) {
   if (!CWindowSlotTable::IsWindow(nWindow)) return;
   CWindowSlotTable& slots = m_services.slots;
+  // No frame marks the picture live from here on, also one still on its way.
+  SetPicture(nWindow, ePictureNone);
+  m_abLinkLost[static_cast<std::size_t>(nWindow)].store(false);
   // After a disconnect returned, none of the stream's callbacks runs any more.
   const int32_t hMain = slots.MainStream(nWindow).exchange(-1);
   if (hMain >= 0) {
@@ -292,7 +312,8 @@ void CChannelEngine::ShowMainStream(int32_t nWindow) {
 }
 
 void CChannelEngine::ShowSubStream(int32_t nWindow) {
-  if (!CWindowSlotTable::IsWindow(nWindow)) return;
+  // A window without a sub stream keeps its main one.
+  if (!CWindowSlotTable::IsWindow(nWindow) || HasNoSubStream(nWindow)) return;
   m_adwView[static_cast<std::size_t>(nWindow)].store(kSubShownBit | 2);
   m_services.slots.Update(nWindow, [](ChannelRecord& stSlot) { stSlot.m_bySubShown = 1; });
 }
@@ -300,6 +321,69 @@ void CChannelEngine::ShowSubStream(int32_t nWindow) {
 bool CChannelEngine::IsSubShown(int32_t nWindow) const {
   return CWindowSlotTable::IsWindow(nWindow) &&
          (m_adwView[static_cast<std::size_t>(nWindow)].load() & kSubShownBit) != 0;
+}
+
+bool CChannelEngine::HasNoSubStream(int32_t nWindow) const {
+  return CWindowSlotTable::IsWindow(nWindow) && m_abNoSub[static_cast<std::size_t>(nWindow)].load();
+}
+
+void CChannelEngine::DropSubStream(int32_t nWindow, const ChannelRecord& stSlot) {
+  const int32_t hSub = m_services.slots.SubStream(nWindow).exchange(-1);
+  if (hSub >= 0) Brevan_RealStreamDisconnect(static_cast<uint32_t>(hSub));
+  m_abNoSub[static_cast<std::size_t>(nWindow)].store(true);
+  // The main stream from its next key frame, as a switch to it.
+  m_adwView[static_cast<std::size_t>(nWindow)].store(1);
+  m_services.slots.Update(nWindow, [](ChannelRecord& stRecord) { stRecord.m_bySubShown = 0; });
+  if (!m_abNoSubLogged[static_cast<std::size_t>(nWindow)].exchange(true)) {
+    ORVANE_LOG("window %d: the device %s gave no sub stream (channel %d); the window shows its "
+               "main stream", nWindow, stSlot.m_strIp.c_str(), stSlot.m_nDevChannel);
+  }
+}
+
+int32_t CChannelEngine::Picture(int32_t nWindow) const {
+  return CWindowSlotTable::IsWindow(nWindow) ? m_anPicture[static_cast<std::size_t>(nWindow)].load()
+                                             : ePictureNone;
+}
+
+void CChannelEngine::SetPicture(int32_t nWindow, ePicture eNew) {
+  const std::size_t i = static_cast<std::size_t>(nWindow);
+  // A new state starts the frame watch's quiet time anew.
+  m_adwFrames[i].fetch_add(1);
+  if (m_anPicture[i].exchange(eNew) != eNew) m_services.observer.OnPicture(nWindow, eNew);
+}
+
+void CChannelEngine::OnFrameArrived(int32_t nWindow) {
+  const std::size_t i = static_cast<std::size_t>(nWindow);
+  m_adwFrames[i].fetch_add(1, std::memory_order_relaxed);
+  int32_t nNow = m_anPicture[i].load();
+  // Only a window with open streams becomes live; the first frame after a wait is the rare path.
+  while (nNow == ePictureAwaiting || nNow == ePictureNoSignal || nNow == ePictureLinkLost) {
+    if (m_anPicture[i].compare_exchange_weak(nNow, ePictureLive)) {
+      if (m_services.slots.Get(nWindow).m_nLinkStatus != eLinkStreaming) SetLinkStatus(nWindow, eLinkStreaming);
+      m_services.observer.OnPicture(nWindow, ePictureLive);
+      return;
+    }
+  }
+}
+
+void CChannelEngine::FrameWatchPass() {
+  std::lock_guard<std::mutex> guard(m_watchLock);
+  for (int32_t nWindow = 0; nWindow < kWindowCount; ++nWindow) {
+    const std::size_t i = static_cast<std::size_t>(nWindow);
+    const uint32_t dwCount = m_adwFrames[i].load();
+    int32_t nNow = m_anPicture[i].load();
+    if (nNow == ePictureNone || dwCount != m_adwWatchSeen[i]) {
+      m_adwWatchSeen[i] = dwCount;
+      m_anQuiet[i] = 0;
+      continue;
+    }
+    if (++m_anQuiet[i] != kQuietPasses) continue;
+    if ((nNow == ePictureLive || nNow == ePictureAwaiting) &&
+        m_anPicture[i].compare_exchange_strong(nNow, ePictureNoSignal)) {
+      ORVANE_LOG("window %d: no frame for %d s, the picture is marked as lost", nWindow, kQuietPasses);
+      m_services.observer.OnPicture(nWindow, ePictureNoSignal);
+    }
+  }
 }
 
 int32_t CChannelEngine::MainStreamCallBack(int32_t hStream, const MediaFrameInformation* pFrame,
@@ -320,6 +404,7 @@ int32_t CChannelEngine::SubStreamCallBack(int32_t /*hStream*/, const MediaFrameI
 
 void CChannelEngine::OnMainFrame(int32_t nWindow, int32_t hStream, const MediaFrameInformation& stFrame) {
   if (stFrame.m_pbyData == nullptr) return;
+  OnFrameArrived(nWindow);
   // Every main-stream frame is queued; the record writer drops it when the window is not
   // recording.
   m_services.slots.Queue(nWindow).Push(hStream, stFrame.m_pbyData, stFrame.m_dwLength,
@@ -341,6 +426,7 @@ void CChannelEngine::OnMainFrame(int32_t nWindow, int32_t hStream, const MediaFr
 
 void CChannelEngine::OnSubFrame(int32_t nWindow, const MediaFrameInformation& stFrame) {
   if (stFrame.m_pbyData == nullptr) return;
+  OnFrameArrived(nWindow);
   std::atomic<uint32_t>& dwView = m_adwView[static_cast<std::size_t>(nWindow)];
   uint32_t dwNow = dwView.load();
   const uint32_t dwSwitch = dwNow & kSwitchMask;
@@ -381,16 +467,35 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
     if (m_services.slots.LoginHandle(i).load() != hLogin) continue;
     bAny = true;
     const std::string strIp = m_services.slots.Get(i).m_strIp;
+    std::atomic<int32_t>& nPicture = m_anPicture[static_cast<std::size_t>(i)];
+    // A login whose streams each report the loss and the return (ONVIF: one RTSP session per
+    // stream) gives one row per window and change.
+    std::atomic<bool>& bLost = m_abLinkLost[static_cast<std::size_t>(i)];
     if (dwEvent == kEventLinkLost) {
-      // The recording goes on: its file ends here and the next frame starts a new one.
-      m_services.recording.CloseAndIndexRecordFile(i);
+      if (!bLost.exchange(true)) {
+        // The recording goes on: its file ends here and the next frame starts a new one.
+        m_services.recording.CloseAndIndexRecordFile(i);
+        m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
+                                   eLogDeviceOffline, strIp);
+      }
       SetLinkStatus(i, eLinkNotConnected);
-      m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                                 eLogDeviceOffline, strIp);
+      int32_t nNow = nPicture.load();
+      if ((nNow == ePictureAwaiting || nNow == ePictureLive || nNow == ePictureNoSignal) &&
+          nPicture.compare_exchange_strong(nNow, ePictureLinkLost)) {
+        m_services.observer.OnPicture(i, ePictureLinkLost);
+      }
     } else {
-      SetLinkStatus(i, eLinkStreaming);
-      m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                                 eLogDeviceOnline, strIp);
+      if (bLost.exchange(false)) {
+        m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
+                                   eLogDeviceOnline, strIp);
+      }
+      // Logged in again, and no frame yet: the picture stays marked until one arrives.
+      int32_t nNow = ePictureLinkLost;
+      if (nPicture.compare_exchange_strong(nNow, ePictureAwaiting)) {
+        m_adwFrames[static_cast<std::size_t>(i)].fetch_add(1);
+        SetLinkStatus(i, eLinkLoggedIn);
+        m_services.observer.OnPicture(i, ePictureAwaiting);
+      }
     }
   }
   // The clock goes to the login once, however many windows share it.

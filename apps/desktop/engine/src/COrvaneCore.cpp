@@ -105,7 +105,11 @@ void COrvaneCore::Initialise() {
   if (m_options.bRecordWriters) m_pRecording->StartWriters();
   if (!m_options.bWorkerThreads) return;
   m_planThread.Start(std::chrono::milliseconds(10000), [this] { m_pPlans->Pass(); });
-  m_clockThread.Start(std::chrono::milliseconds(1000), [this] { m_pEngine->ClockSyncPass(); });
+  // The clock thread's second also drives the frame watch.
+  m_clockThread.Start(std::chrono::milliseconds(1000), [this] {
+    m_pEngine->ClockSyncPass();
+    m_pEngine->FrameWatchPass();
+  });
   m_alarmThread.Start(std::chrono::milliseconds(1000), [this] { m_pAlarms->Pass(); },
                       [this] { m_pAlarms->EndAll(); });
   m_indexThread.Start(std::chrono::milliseconds(100), [this] { m_index.DrainOnce(); },

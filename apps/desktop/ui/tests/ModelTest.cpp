@@ -14,6 +14,7 @@
 #include "CGridModel.h"
 #include "CSplitBarModel.h"
 #include "CTipFade.h"
+#include "IEngineObserver.h"
 #include "CVideoWindowMenu.h"
 #include "DesktopTestSupport.h"
 #include "ShellIds.h"
@@ -232,6 +233,9 @@ TEST(VideoWindowMenu, MenuSetsByState) {
       {"P2P device, sound off", {true, true, false, 15, false, false, true}, 148,
        {32793, 32794, 32795, 32792, 32796, 32801, 32805, 32806, 32811},
        {{32811, "IDS_OPEN_VOLUME"}, {32796, "IDS_REMOTE_REPLY"}}, {32795, 32806}},
+      {"adapter device without a sub stream", {true, true, false, 5050, false, false, false, true}, 148,
+       {32793, 32794, 32795, 32792, 32796, 32801, 32805, 32806},
+       {{32796, "IDS_DETAIL_SET"}}, {32795, 32805, 32806}},
   };
   for (const Case& c : aCases) {
     const MenuSpec stMenu = BuildVideoWindowMenu(c.stState);
@@ -353,27 +357,36 @@ TEST(ReconnectCountdown, CountsTheSettingDownAndReconnectsAtZero) {
   EXPECT_EQ(15, nShort);
 }
 
-// The line over a video window: a refused login is named with or without video, a lost link only
-// over the picture it froze (without video the countdown tip says the link failed).
-TEST(LinkLine, NamesARefusalAndALostLink) {
+// The line over a video window: a refused login is named with or without video; the picture
+// state names a lost link, frames that stopped and streams without a frame yet; a P2P window that
+// still shows video names a lost link over it (without video the countdown tip says the link
+// failed).
+TEST(LinkLine, NamesARefusalALostLinkAndAPictureThatStopped) {
   const struct {
     int32_t nStatus;
+    int32_t nPicture;
     bool bVideoOn;
     bool bHasDevice;
     const char* pszId;
   } aCases[] = {
-      {Orvane::eLinkLoginRefused, false, true, "IDS_LOGIN_REFUSED"},
-      {Orvane::eLinkLoginRefused, true, true, "IDS_LOGIN_REFUSED"},
-      {Orvane::eLinkNotConnected, true, true, "IDS_DEVSTATE_LINKERR_5"},
-      {Orvane::eLinkNotConnected, false, true, ""},
-      {Orvane::eLinkStreaming, true, true, ""},
-      {Orvane::eLinkConnecting, false, true, ""},
-      {Orvane::eLinkStepFailed, false, true, ""},
-      {Orvane::eLinkLoginRefused, false, false, ""},
+      {Orvane::eLinkLoginRefused, Orvane::ePictureNone, false, true, "IDS_LOGIN_REFUSED"},
+      {Orvane::eLinkLoginRefused, Orvane::ePictureNone, true, true, "IDS_LOGIN_REFUSED"},
+      {Orvane::eLinkNotConnected, Orvane::ePictureNone, true, true, "IDS_DEVSTATE_LINKERR_5"},
+      {Orvane::eLinkNotConnected, Orvane::ePictureNone, false, true, ""},
+      {Orvane::eLinkNotConnected, Orvane::ePictureLinkLost, false, true, "IDS_DEVSTATE_LINKERR_5"},
+      {Orvane::eLinkStreaming, Orvane::ePictureNoSignal, false, true, "IDS_NO_SIGNAL"},
+      {Orvane::eLinkLoggedIn, Orvane::ePictureAwaiting, false, true, "IDS_DEVSTATE_LINKERR_6"},
+      {Orvane::eLinkStreaming, Orvane::ePictureAwaiting, false, true, "IDS_DEVSTATE_LINKERR_6"},
+      {Orvane::eLinkStreaming, Orvane::ePictureLive, true, true, ""},
+      {Orvane::eLinkStreaming, Orvane::ePictureNone, true, true, ""},
+      {Orvane::eLinkConnecting, Orvane::ePictureNone, false, true, ""},
+      {Orvane::eLinkStepFailed, Orvane::ePictureNone, false, true, ""},
+      {Orvane::eLinkLoginRefused, Orvane::ePictureNone, false, false, ""},
+      {Orvane::eLinkStreaming, Orvane::ePictureNoSignal, false, false, ""},
   };
   for (const auto& stCase : aCases) {
-    EXPECT_EQ(stCase.pszId, LinkLineTextId(stCase.nStatus, stCase.bVideoOn, stCase.bHasDevice))
-        << stCase.nStatus << " " << stCase.bVideoOn << " " << stCase.bHasDevice;
+    EXPECT_EQ(stCase.pszId, LinkLineTextId(stCase.nStatus, stCase.nPicture, stCase.bVideoOn, stCase.bHasDevice))
+        << stCase.nStatus << " " << stCase.nPicture << " " << stCase.bVideoOn << " " << stCase.bHasDevice;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "CScreenItem.h"
 #include "CShellObserver.h"
 #include "CTabSheet.h"
+#include "CTimeDlg.h"
 #include "CTipDlg.h"
 #include "ShellIds.h"
 #include "UiTestSupport.h"
@@ -79,6 +81,91 @@ TEST_F(ShellWidgets, LayoutOfTheBarsAndTheGridAt1024x768) {
   EXPECT_FALSE(m_pDialog->ControlPanel()->isVisible());
   m_pDialog->NormalLayout();
   EXPECT_TRUE(m_pDialog->ControlPanel()->isVisible());
+}
+
+// Full screen from its button, then hidden to the tray by the panel's minimise button and shown
+// again (the wake-up's and the tray's show): the window comes back in the normal layout with the
+// control panel (and its exit), the status bar and the full-screen button, and full screen can be
+// turned on again. Before, it came back in full screen with both screen buttons hidden.
+TEST_F(ShellWidgets, ShownFromTheTrayAfterFullScreenTheWindowHasItsNormalLayout) {
+  CTimeDlg* pBar = m_pDialog->SplitBar();
+  for (int nRound = 0; nRound < 2; ++nRound) {
+    SCOPED_TRACE(nRound);
+    pBar->Button(kBtnFullScreen)->click();
+    ASSERT_TRUE(m_pDialog->IsFullScreenLayout());
+    EXPECT_FALSE(pBar->Button(kBtnFullScreen)->isVisible());
+    EXPECT_TRUE(pBar->Button(kBtnNormalScreen)->isVisible());
+    m_pDialog->ControlPanel()->Button(kBtnMinimise)->click();
+    ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return !m_pDialog->isVisible(); }));
+    m_pDialog->ShowFromWakeUp();
+    ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return m_pDialog->isVisible(); }));
+    EXPECT_FALSE(m_pDialog->IsFullScreenLayout());
+    EXPECT_TRUE(m_pDialog->ControlPanel()->isVisible());
+    EXPECT_TRUE(m_pDialog->ControlPanel()->Button(kBtnExit)->isVisible());
+    EXPECT_TRUE(m_pDialog->StatusBar()->isVisible());
+    EXPECT_EQ(QRect(2, 2, 1020, 644), m_pDialog->Grid()->geometry());
+    EXPECT_TRUE(pBar->Button(kBtnFullScreen)->isVisible());
+    EXPECT_FALSE(pBar->Button(kBtnNormalScreen)->isVisible());
+  }
+}
+
+// The main window's keys, sent to the grid that has the focus: F11 turns full screen on and off
+// (asking for the user check while the screen is locked, as the button does), Escape leaves full
+// screen and then an enlarged window, Page Down and Page Up page the grid; Enter does nothing.
+TEST_F(ShellWidgets, KeysOfTheMainWindow) {
+  CTimeDlg* pBar = m_pDialog->SplitBar();
+  auto press = [&](int nKey) {
+    QKeyEvent event(QEvent::KeyPress, nKey, Qt::NoModifier);
+    QApplication::sendEvent(m_pDialog->Grid(), &event);
+  };
+  press(Qt::Key_F11);
+  EXPECT_TRUE(m_pDialog->IsFullScreenLayout());
+  EXPECT_FALSE(m_pDialog->ControlPanel()->isVisible());
+  EXPECT_TRUE(pBar->Button(kBtnNormalScreen)->isVisible());
+  press(Qt::Key_F11);
+  EXPECT_FALSE(m_pDialog->IsFullScreenLayout());
+  EXPECT_TRUE(m_pDialog->ControlPanel()->isVisible());
+  EXPECT_TRUE(pBar->Button(kBtnFullScreen)->isVisible());
+  press(Qt::Key_F11);
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(m_pDialog->IsFullScreenLayout());
+  EXPECT_TRUE(pBar->Button(kBtnFullScreen)->isVisible());
+  EXPECT_TRUE(m_pDialog->isVisible());
+
+  // Locked: the user check comes first, and a refused one keeps the layout.
+  m_state.bUiLocked = true;
+  m_dialogs.m_nUserCheckResult = 0;
+  press(Qt::Key_F11);
+  EXPECT_EQ(1, m_dialogs.m_nUserChecks);
+  EXPECT_FALSE(m_pDialog->IsFullScreenLayout());
+  m_state.bUiLocked = false;
+
+  // An enlarged window, full screen on top: Escape leaves one at a time.
+  m_pDialog->SetWindowVideoOn(1, true);
+  m_pDialog->Grid()->OnItemDoubleClick(1);
+  ASSERT_TRUE(m_pDialog->Grid()->Model().IsSingleWindow());
+  press(Qt::Key_F11);
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(m_pDialog->IsFullScreenLayout());
+  EXPECT_TRUE(m_pDialog->Grid()->Model().IsSingleWindow());
+  // Paging does nothing while a window is enlarged.
+  press(Qt::Key_PageDown);
+  EXPECT_EQ(0, pBar->Pager().Page());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(m_pDialog->Grid()->Model().IsSingleWindow());
+  EXPECT_TRUE(Item(3)->isVisible());
+
+  // Four windows a page: 27 pages.
+  press(Qt::Key_PageDown);
+  EXPECT_EQ(1, pBar->Pager().Page());
+  EXPECT_TRUE(Item(4)->isVisible());
+  EXPECT_FALSE(Item(0)->isVisible());
+  press(Qt::Key_PageUp);
+  press(Qt::Key_PageUp);
+  EXPECT_EQ(26, pBar->Pager().Page());
+  EXPECT_TRUE(Item(104)->isVisible());
+  press(Qt::Key_Return);
+  EXPECT_TRUE(m_pDialog->isVisible());
 }
 
 // Every split bar button says what it does when the mouse rests on it, each in words of its own.

@@ -55,11 +55,12 @@ class CReconnectCountdown {
   int32_t m_nRemaining = 0;
 };
 
-// The link line a video window shows over its picture or its reconnect tip: the reason its
-// device cannot be shown. A refused login names the refusal (the countdown tip alone would only
-// say that the link failed); a link lost while the window shows video says the picture is the
-// last one before the loss. Empty: no line (playing, connecting, or no device).
-std::string LinkLineTextId(int32_t nLinkStatus, bool bVideoOn, bool bHasDevice);
+// The link line a video window shows over its cleared picture or its reconnect tip: the reason
+// its device cannot be shown. A refused login names the refusal (the countdown tip alone would
+// only say that the link failed); the engine's picture state (Orvane::ePicture) names a lost link,
+// frames that stopped, and streams that gave no frame yet; a P2P window that still shows video
+// when its link is lost says so over it. Empty: no line (playing, connecting, or no device).
+std::string LinkLineTextId(int32_t nLinkStatus, int32_t nPicture, bool bVideoOn, bool bHasDevice);
 
 // The tab sheet's pages: at most 16, each created on its first showing.
 class CTabPages {

@@ -21,6 +21,8 @@ struct VideoWindowState {
   bool bSoundOn = false;
   bool bRecordOn = false;
   bool bSubShown = true;
+  // The device gave no sub stream: the window shows its main stream and cannot switch.
+  bool bNoSubStream = false;
 };
 
 struct MenuItemSpec {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ChannelRecord.h"
+#include "IEngineObserver.h"
 
 namespace OrvaneUi {
 
@@ -34,9 +35,19 @@ std::string CReconnectCountdown::Text(const std::string& strLinkError, int32_t n
   return strLinkError + std::to_string(nSeconds) + strReconnect;
 }
 
-std::string LinkLineTextId(int32_t nLinkStatus, bool bVideoOn, bool bHasDevice) {
+std::string LinkLineTextId(int32_t nLinkStatus, int32_t nPicture, bool bVideoOn, bool bHasDevice) {
   if (!bHasDevice) return {};
   if (nLinkStatus == Orvane::eLinkLoginRefused) return "IDS_LOGIN_REFUSED";
+  switch (nPicture) {
+    case Orvane::ePictureLinkLost:
+      return "IDS_DEVSTATE_LINKERR_5";
+    case Orvane::ePictureNoSignal:
+      return "IDS_NO_SIGNAL";
+    case Orvane::ePictureAwaiting:
+      return "IDS_DEVSTATE_LINKERR_6";
+    default:
+      break;
+  }
   if (nLinkStatus == Orvane::eLinkNotConnected && bVideoOn) return "IDS_DEVSTATE_LINKERR_5";
   return {};
 }

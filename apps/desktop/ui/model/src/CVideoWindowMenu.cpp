@@ -47,6 +47,7 @@ MenuSpec BuildVideoWindowMenu(const VideoWindowState& stState) {
   }
   (stState.bRecordOn ? Item(kCmdStartRecord) : Item(kCmdStopRecord)).bEnabled = false;
   (stState.bSubShown ? Item(kCmdSubStream) : Item(kCmdMainStream)).bEnabled = false;
+  if (stState.bNoSubStream) Item(kCmdSubStream).bEnabled = false;
   return stMenu;
 }
 

@@ -5,8 +5,10 @@
 // screen keeps only the split bar), the tray icon, the first-show prompt, and the two
 // controllers that carry out its messages and commands. It implements IShellView for them.
 //
-// Enter and Escape do nothing here. Minimising hides the window to the tray (the screen-lock hook
-// is removed first); a wake-up datagram or a double click on the tray icon shows it again.
+// Keys: F11 turns full screen on and off, Escape leaves full screen and then an enlarged window,
+// Page Up and Page Down page the grid; Enter and Escape never close the window. Minimising hides
+// the window to the tray (the screen-lock hook is removed first); a wake-up datagram or a double
+// click on the tray icon shows it again, always in the normal layout.
 // Closing the window shuts the core down (every recording stops and is indexed, the threads
 // end), ends the watchdog this program started and removes the screen-lock hook.
 
@@ -64,6 +66,8 @@ class COrvaneDlg : public QWidget, public IShellView {
   // Engine effects, on the UI thread.
   void ShowWindowTip(int32_t nWindow, bool bShow);
   void SetWindowLinkStatus(int32_t nWindow, int32_t nLinkStatus);
+  // The window shows the engine's picture state of now.
+  void RefreshWindowPicture(int32_t nWindow);
   void HidePrompt();
   void ShowFromWakeUp();
   void OnPromptTick();

@@ -4,9 +4,9 @@
 // while it shows video; otherwise it draws the idle background (the shared picture
 // config/bmp/background.bmp centred, shrunk to the window when the window is smaller, on the
 // colour of the picture's top-left pixel), an add-device button while it holds no device, and
-// the reconnect tip while it holds a device without video. A line at its top names a lost link
-// (the picture stays, the last one before the loss) and a refused login. The hover tip names
-// the device while video shows.
+// the reconnect tip while it holds a device without video. A line at its top names a refused
+// login, a lost link, frames that stopped ("No signal") and streams that gave no frame yet; the
+// picture is then cleared. The hover tip names the device while video shows.
 //
 // Mouse: a press selects the window (and asks the main window for the user check while locked
 // and to fade the panel's tip now), a release over another window exchanges the two, a double
@@ -48,6 +48,11 @@ class CScreenItem : public QWidget {
   void SetTipText(const QString& strText);
   // The slot's link status: a lost link or a refused login is named on a line over the window.
   void SetLinkStatus(int32_t nLinkStatus);
+  // The engine's picture state (Orvane::ePicture): live shows the video; the others clear the
+  // picture and name why on the link line (a lost link and frames that stopped with the
+  // reconnect countdown; streams that gave no frame yet without it).
+  void SetPicture(int32_t nPicture);
+  int32_t Picture() const { return m_nPicture; }
   QLabel* LinkLine() const { return m_pLinkLine; }
   bool IsFloating() const { return m_bFloating; }
   void ToggleFloat();
@@ -83,6 +88,7 @@ class CScreenItem : public QWidget {
   QLabel* m_pLinkLine;
   // Nothing is known of the link until the engine says: no line.
   int32_t m_nLinkStatus = Orvane::eLinkConnecting;
+  int32_t m_nPicture = 0;
   QString m_strReconnectTip;
   bool m_bVideoOn = false;
   bool m_bHasDevice = false;

@@ -29,6 +29,7 @@ class CShellObserver : public Orvane::IEngineObserver {
   void OnWindowHoldsDevice(int32_t nWindow) override;
   void OnConnectedMark(int32_t nWindow, bool bConnected) override;
   void OnReconnectTip(int32_t nWindow, bool bShow) override;
+  void OnPicture(int32_t nWindow, int32_t nPicture) override;
   void OnRepaint(int32_t nWindow) override;
   void OnStartupCheckDone() override;
   void OnShowMainWindow() override;

@@ -42,6 +42,9 @@ class CTimeDlg : public QWidget {
   const LoadTexts& Figures() const { return m_figures.Texts(); }
   QString ClockOrWarningText() const;
   WindowKit::CImageButton* Button(int32_t nControlId) const;
+  // The one of the two screen buttons that the layout calls for: "back" (1027) in full screen,
+  // "full screen" (1026) in the normal layout.
+  void ShowScreenButtons(bool bFullScreen);
 
  protected:
   void paintEvent(QPaintEvent* pEvent) override;
@@ -62,6 +65,7 @@ class CTimeDlg : public QWidget {
   QString m_strClock;
   QString m_strDiskFault;
   QString m_strLogin;
+  bool m_bFullScreen = false;
   WindowKit::CWindowTimers m_timers;
 };
 

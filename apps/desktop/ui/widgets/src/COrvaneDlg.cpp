@@ -152,6 +152,7 @@ void COrvaneDlg::ShowLayout() {
     m_pStatusBar->show();
     m_pPanel->show();
   }
+  m_pSplitBar->ShowScreenButtons(m_bFullScreen);
   m_pSplitBar->show();
   m_pGrid->show();
   m_pGrid->Relayout();
@@ -170,6 +171,9 @@ void COrvaneDlg::NormalLayout() {
 void COrvaneDlg::showEvent(QShowEvent* pEvent) {
   QWidget::showEvent(pEvent);
   setGeometry(Desktop());
+  // Shown (also from the tray) in the normal layout, whatever it was hidden in: the control
+  // panel with its exit and the split bar with its full-screen button are always reachable.
+  m_bFullScreen = false;
   ShowLayout();
   if (m_nFirstShow != 0) return;
   bool bAnyDevice = false;
@@ -229,12 +233,34 @@ void COrvaneDlg::paintEvent(QPaintEvent*) {
 }
 
 void COrvaneDlg::keyPressEvent(QKeyEvent* pEvent) {
-  // Enter and Escape never close the main window.
-  if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter || pEvent->key() == Qt::Key_Escape) {
-    pEvent->accept();
-    return;
+  // The keys go the way of the split bar's buttons (full screen asks for the user check while
+  // the screen is locked, as its button does). Enter and Escape never close the main window.
+  switch (pEvent->key()) {
+    case Qt::Key_F11:
+      m_pSplitBar->OnCommand(m_bFullScreen ? kBtnNormalScreen : kBtnFullScreen);
+      break;
+    case Qt::Key_Escape:
+      // Full screen first, then the enlarged window.
+      if (m_bFullScreen) {
+        m_pSplitBar->OnCommand(kBtnNormalScreen);
+      } else if (m_pGrid->Model().IsSingleWindow()) {
+        m_pGrid->OnItemDoubleClick(m_pGrid->Model().Selected());
+      }
+      break;
+    case Qt::Key_PageUp:
+      m_pSplitBar->OnCommand(kBtnPreviousPage);
+      break;
+    case Qt::Key_PageDown:
+      m_pSplitBar->OnCommand(kBtnNextPage);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      break;
+    default:
+      QWidget::keyPressEvent(pEvent);
+      return;
   }
-  QWidget::keyPressEvent(pEvent);
+  pEvent->accept();
 }
 
 void COrvaneDlg::changeEvent(QEvent* pEvent) {
@@ -267,6 +293,10 @@ void COrvaneDlg::ShowWindowTip(int32_t nWindow, bool bShow) {
 
 void COrvaneDlg::SetWindowLinkStatus(int32_t nWindow, int32_t nLinkStatus) {
   if (CScreenItem* pItem = m_pGrid->Item(nWindow)) pItem->SetLinkStatus(nLinkStatus);
+}
+
+void COrvaneDlg::RefreshWindowPicture(int32_t nWindow) {
+  if (CScreenItem* pItem = m_pGrid->Item(nWindow)) pItem->SetPicture(m_core.Engine().Picture(nWindow));
 }
 
 // IShellView.

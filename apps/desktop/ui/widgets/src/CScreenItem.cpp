@@ -100,7 +100,8 @@ void CScreenItem::SetHasDevice(bool bHasDevice) {
   UpdateLinkLine();
 }
 
-void CScreenItem::ShowTip() { m_pTip->setVisible(m_bHasDevice); }
+// Never over video (a late call of another thread cannot put it there).
+void CScreenItem::ShowTip() { m_pTip->setVisible(m_bHasDevice && !m_bVideoOn); }
 
 void CScreenItem::HideTip() {
   m_pTip->hide();
@@ -114,8 +115,25 @@ void CScreenItem::SetLinkStatus(int32_t nLinkStatus) {
   UpdateLinkLine();
 }
 
+void CScreenItem::SetPicture(int32_t nPicture) {
+  m_nPicture = nPicture;
+  if (nPicture == Orvane::ePictureLive) {
+    HideTip();
+    SetVideoOn(true);
+    return;
+  }
+  if (nPicture != Orvane::ePictureNone) {
+    // The last picture is not shown as if it were live.
+    SetVideoOn(false);
+    // Streams that gave no frame yet count no reconnect down (the frame watch will, if none
+    // comes).
+    if (nPicture == Orvane::ePictureAwaiting) m_pTip->hide();
+  }
+  UpdateLinkLine();
+}
+
 void CScreenItem::UpdateLinkLine() {
-  const std::string strId = LinkLineTextId(m_nLinkStatus, m_bVideoOn, m_bHasDevice);
+  const std::string strId = LinkLineTextId(m_nLinkStatus, m_nPicture, m_bVideoOn, m_bHasDevice);
   if (strId.empty()) {
     m_pLinkLine->hide();
     return;
@@ -250,6 +268,7 @@ VideoWindowState CScreenItem::MenuState() const {
   stState.bSoundOn = m_pGrid->Shell().state.bSoundOn;
   stState.bRecordOn = stSlot.IsRecording();
   stState.bSubShown = core.Engine().IsSubShown(m_nIndex);
+  stState.bNoSubStream = core.Engine().HasNoSubStream(m_nIndex);
   return stState;
 }
 

@@ -44,6 +44,12 @@ void CShellObserver::OnConnectedMark(int32_t nWindow, bool bConnected) {
   Post([nWindow, bConnected](COrvaneDlg& dlg) { dlg.SetWindowVideoOn(nWindow, bConnected); });
 }
 
+void CShellObserver::OnPicture(int32_t nWindow, int32_t nPicture) {
+  // The state the engine has when the call runs: the calls of two threads may come in any order.
+  static_cast<void>(nPicture);
+  Post([nWindow](COrvaneDlg& dlg) { dlg.RefreshWindowPicture(nWindow); });
+}
+
 void CShellObserver::OnReconnectTip(int32_t nWindow, bool bShow) {
   Post([nWindow, bShow](COrvaneDlg& dlg) { dlg.ShowWindowTip(nWindow, bShow); });
 }

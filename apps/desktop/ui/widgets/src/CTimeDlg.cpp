@@ -75,7 +75,13 @@ void CTimeDlg::showEvent(QShowEvent* pEvent) {
   QWidget::showEvent(pEvent);
   m_mapButtons[kBtnFullScreen]->setGeometry(RectOf(m_mapRects[kBtnFullScreen]));
   m_mapButtons[kBtnNormalScreen]->setGeometry(RectOf(m_mapRects[kBtnNormalScreen]));
-  m_mapButtons[kBtnNormalScreen]->hide();
+  ShowScreenButtons(m_bFullScreen);
+}
+
+void CTimeDlg::ShowScreenButtons(bool bFullScreen) {
+  m_bFullScreen = bFullScreen;
+  m_mapButtons[kBtnFullScreen]->setVisible(!bFullScreen);
+  m_mapButtons[kBtnNormalScreen]->setVisible(bFullScreen);
 }
 
 void CTimeDlg::OnCommand(int32_t nControlId) {
@@ -88,13 +94,11 @@ void CTimeDlg::OnCommand(int32_t nControlId) {
   switch (nControlId) {
     case kBtnFullScreen:
       if (m_stHost.fnUserCheckWhenLocked && !m_stHost.fnUserCheckWhenLocked()) return;
-      m_mapButtons[kBtnFullScreen]->hide();
-      m_mapButtons[kBtnNormalScreen]->show();
+      ShowScreenButtons(true);
       if (m_stHost.fnFullScreenLayout) m_stHost.fnFullScreenLayout();
       return;
     case kBtnNormalScreen:
-      m_mapButtons[kBtnFullScreen]->show();
-      m_mapButtons[kBtnNormalScreen]->hide();
+      ShowScreenButtons(false);
       if (m_stHost.fnNormalLayout) m_stHost.fnNormalLayout();
       return;
     case kBtnPreviousPage:
