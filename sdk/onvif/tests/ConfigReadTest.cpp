@@ -401,13 +401,6 @@ std::vector<tagReadCase> ServiceCases() {
          EXPECT_EQ(6, r.Minute);
          EXPECT_EQ(7, r.Second);
        }},
-      {"111 no time at all fails and leaves the record", 111, kWhole, sizeof(TimeStruct),
-       [](tagOnvifDeviceSettings& s) {
-         s.stClock.local.reset();
-         s.stClock.utc.reset();
-       },
-       1, {"GetSystemDateAndTime"},
-       [](CConfigBuffer& b) { EXPECT_TRUE(b.Untouched(0, sizeof(TimeStruct))); }},
       {"121 users by level", 121, kWhole, sizeof(UserCfgStruct),
        [](tagOnvifDeviceSettings& s) {
          s.vecUsers = {{"admin", "onvif-pass"}, {"op", "x"}, {"viewer", "y"}, {"guest", "z"}};
@@ -716,16 +709,35 @@ TEST_F(OnvifConfigReadTest, AUserEntryWithoutANameOrALevelIsSkipped) {
   m_pDevice->AnswerRaw("GetUsers", "");
 }
 
+// A device that names no time at all (its session, logged in meanwhile, stamps tokens by the PC's
+// clock): the read fails and leaves the record.
+TEST_F(OnvifConfigReadTest, NoTimeAtAllFailsAndLeavesTheRecord) {
+  Script([](tagOnvifDeviceSettings& s) {
+    s.stClock.local.reset();
+    s.stClock.utc.reset();
+  });
+  EXPECT_EQ(0, OnvifClient_UserLogout(m_hUser));
+  m_hUser = Login();
+  m_pDevice->ClearRequests();
+  CConfigBuffer buffer(111, kWhole, sizeof(TimeStruct));
+  EXPECT_EQ(1, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  EXPECT_EQ(std::vector<std::string>{"GetSystemDateAndTime"}, m_pDevice->Operations());
+  EXPECT_TRUE(buffer.Untouched(0, sizeof(TimeStruct)));
+}
+
 TEST_F(OnvifConfigReadTest, AClockOfUtcOnlyIsReadInTheSessionsZone) {
+  // A session goes by the clock its login read: the device's clock is set first.
+  Script([](tagOnvifDeviceSettings& s) {
+    s.stClock.local.reset();
+    s.stClock.utc = DeviceSim::tagOnvifDateTime{2024, 2, 29, 20, 6, 7};
+  });
+  EXPECT_EQ(0, OnvifClient_UserLogout(m_hUser));
+  m_hUser = Login();
   CConfigBuffer zone(126, kWhole, sizeof(DeviceCfgStruct));
   DeviceCfgStruct stDevice{};
   stDevice.TimeZone = {1, 13};  // CST-8
   zone.Put(stDevice);
   ASSERT_EQ(0, OnvifClient_SetConfigV2(m_hUser, zone.Head()));
-  Script([](tagOnvifDeviceSettings& s) {
-    s.stClock.local.reset();
-    s.stClock.utc = DeviceSim::tagOnvifDateTime{2024, 2, 29, 20, 6, 7};
-  });
   CConfigBuffer buffer(111, kWhole, sizeof(TimeStruct));
   ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
   const TimeStruct stTime = buffer.As<TimeStruct>();

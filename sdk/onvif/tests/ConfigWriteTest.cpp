@@ -542,6 +542,22 @@ TEST_F(OnvifClockWriteTest, TheLocalTimeIsSentAsUtcOfTheSessionsZone) {
   }
 }
 
+// A camera that times tokens by its own clock alone: once the session set that clock, its next
+// requests are stamped by the time it sent.
+TEST_F(OnvifClockWriteTest, AfterTheClockWriteTheSessionStampsByTheTimeSent) {
+  m_pDevice->ChangeSettings(
+      [](tagOnvifDeviceSettings& s) { s.stClock.bTokensByThisClockOnly = true; });
+  ASSERT_EQ(0, SetZone(0, 0));
+  EXPECT_EQ("2031 7 1 12 0 0 ", Utc(SetClock({2031, 7, 1, 12, 0, 0})));
+  m_pDevice->ClearRequests();
+  CConfigBuffer buffer(123, kWhole, sizeof(DeviceInfoStruct));
+  EXPECT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const std::vector<tagOnvifRequest> vecRequests = m_pDevice->Requests();
+  ASSERT_EQ(1u, vecRequests.size());
+  EXPECT_TRUE(vecRequests[0].bTokenValid);
+  EXPECT_EQ(0u, vecRequests[0].strCreated.find("2031-07-01T12:0")) << vecRequests[0].strCreated;
+}
+
 TEST_F(OnvifClockWriteTest, ZoneAndDaylightSavingFromTheSystemBlockThenTheClock) {
   // 126 sends nothing and only sets the session's zone.
   ASSERT_EQ(0, SetZone(8, 1));

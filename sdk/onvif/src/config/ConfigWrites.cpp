@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -562,9 +563,21 @@ int WriteTime(tagConfigCall& call, const uint8_t* pArea) {
   soap_set_namespaces(call.pSoap, kClockNamespaces);
   _tds__SetSystemDateAndTimeResponse stAnswer;
   const char* pszUrl = call.client.GetDeviceServiceAddress();
-  return Send(call, __LINE__, [&] {
-    return proxy.SetSystemDateAndTime(pszUrl, nullptr, &stRequest, stAnswer);
-  });
+  if (Send(call, __LINE__, [&] {
+        return proxy.SetSystemDateAndTime(pszUrl, nullptr, &stRequest, stAnswer);
+      }) != 0) {
+    return 1;
+  }
+  // The device now goes by the time sent: the session's tokens are stamped by it from now on.
+  std::tm stSent{};
+  stSent.tm_year = utc->nYear - 1900;
+  stSent.tm_mon = utc->nMonth - 1;
+  stSent.tm_mday = utc->nDay;
+  stSent.tm_hour = utc->nHour;
+  stSent.tm_min = utc->nMinute;
+  stSent.tm_sec = utc->nSecond;
+  call.client.User().SetClockOffset(timegm(&stSent) - std::time(nullptr));
+  return 0;
 }
 
 // ----- users

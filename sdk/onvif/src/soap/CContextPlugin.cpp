@@ -100,6 +100,9 @@ int CContextPlugin::Copy(struct soap*, struct soap_plugin* pTo, struct soap_plug
   pSelf->m_pfnNonce = pFromSelf->m_pfnNonce;
   pSelf->m_pfnClock = pFromSelf->m_pfnClock;
   pSelf->m_pTokenUser = pFromSelf->m_pTokenUser;
+  pSelf->m_tClockOffset = pFromSelf->m_tClockOffset;
+  pSelf->m_pfnClockCheck = pFromSelf->m_pfnClockCheck;
+  pSelf->m_pClockOwner = pFromSelf->m_pClockOwner;
   pSelf->m_pfnBeginRequest = pFromSelf->m_pfnBeginRequest;
   pSelf->m_pfnOpen = pFromSelf->m_pfnOpen;
   pSelf->m_pfnSend = pFromSelf->m_pfnSend;
@@ -121,9 +124,9 @@ void CContextPlugin::CloseBoundSocket() {
   m_hBoundSocket = -1;
 }
 
-void CContextPlugin::SetSecurity(const OnvifHeaderRecord* pRecord) {
+void CContextPlugin::SetSecurity(const OnvifHeaderRecord* pRecord, bool bHeader) {
   m_pRecord = pRecord;
-  m_nSecuritySwitch = pRecord != nullptr ? 1 : 0;
+  m_nSecuritySwitch = pRecord != nullptr && bHeader ? 1 : 0;
 }
 
 void CContextPlugin::SetProbe(eProbeMode eMode, uint32_t dwLocalAddress, DatagramSink pfnSink,
@@ -154,7 +157,7 @@ int CContextPlugin::BeginRequest(struct soap* pSoap) {
 bool CContextPlugin::MakeTokenTexts() {
   if (m_acCreated[0] == '\0') {
     std::time_t tNow = m_pfnClock != nullptr ? m_pfnClock(m_pTokenUser) : DefaultClock(nullptr);
-    FormatCreated(tNow, m_acCreated);
+    FormatCreated(tNow + m_tClockOffset, m_acCreated);
   }
   if (m_nonceLength == 0) {
     bool bMade = m_pfnNonce != nullptr ? m_pfnNonce(m_abyNonce, m_pTokenUser)

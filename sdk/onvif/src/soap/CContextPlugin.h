@@ -59,8 +59,10 @@ class CContextPlugin {
   // context's nonce and created texts (made here when empty). A gSOAP result code.
   static int WriteSecurityHeader(struct soap* pSoap, const OnvifHeaderRecord* pRecord);
 
-  // Switch on with the record (it outlives the context): every request carries its header.
-  void SetSecurity(const OnvifHeaderRecord* pRecord);
+  // Switch on with the record (it outlives the context): every request carries its header. With
+  // bHeader false the record only lends its login to an HTTP Digest retry and requests carry no
+  // header (a device's clock is read so, before any token can be made by it).
+  void SetSecurity(const OnvifHeaderRecord* pRecord, bool bHeader = true);
   int SecuritySwitch() const { return m_nSecuritySwitch; }
   const OnvifHeaderRecord* Record() const { return m_pRecord; }
 
@@ -72,6 +74,22 @@ class CContextPlugin {
   int BoundSocket() const { return m_hBoundSocket; }
 
   void SetTokenSources(NonceSource pfnNonce, Clock pfnClock, void* pUser);
+  // Seconds added to the clock's time when a token's Created is stamped: the device's clock less
+  // the PC's, so that a device whose clock is off takes the token.
+  void SetClockOffset(std::time_t tOffset) { m_tClockOffset = tOffset; }
+  std::time_t ClockOffset() const { return m_tClockOffset; }
+  // Asked when a request with the security header failed: whether the device's clock moved since
+  // its offset was read (another client set it, or it reached its time server), in which case the
+  // check has set the context's new offset and the request is worth sending once more.
+  using ClockCheck = bool (*)(struct soap* pRefused, void* pOwner);
+  void SetClockCheck(ClockCheck pfnCheck, void* pOwner) {
+    m_pfnClockCheck = pfnCheck;
+    m_pClockOwner = pOwner;
+  }
+  bool ClockMoved(struct soap* pRefused) {
+    return m_nSecuritySwitch != 0 && m_pfnClockCheck != nullptr &&
+           m_pfnClockCheck(pRefused, m_pClockOwner);
+  }
 
   // The texts of the request under way; the nonce is empty (0 bytes) until the header is written.
   const uint8_t* Nonce() const { return m_abyNonce; }
@@ -117,6 +135,9 @@ class CContextPlugin {
   NonceSource m_pfnNonce = nullptr;
   Clock m_pfnClock = nullptr;
   void* m_pTokenUser = nullptr;
+  std::time_t m_tClockOffset = 0;
+  ClockCheck m_pfnClockCheck = nullptr;
+  void* m_pClockOwner = nullptr;
 
   // The callbacks this plugin replaced.
   int (*m_pfnBeginRequest)(struct soap*) = nullptr;

@@ -254,9 +254,14 @@ bool CVirtualOnvifDevice::CImplementation::CheckUsernameToken(struct soap* pSoap
     }
   }
   // A token timed by the device's clock where that clock is not the host's; any other is left to
-  // gSOAP's plugin, which times it by the host's clock.
+  // gSOAP's plugin, which times it by the host's clock, unless the device takes its own clock only.
+  bool bOwnClockOnly = false;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    bOwnClockOnly = m_stSettings.stClock.bTokensByThisClockOnly;
+  }
   stRequest.bTokenValid = bKnownUser && CheckTokenOnDeviceClock(pSoap, *pToken, strPassword);
-  if (bKnownUser && !stRequest.bTokenValid) {
+  if (bKnownUser && !stRequest.bTokenValid && !bOwnClockOnly) {
     stRequest.bTokenValid = soap_wsse_verify_Password(pSoap, strPassword.c_str()) == SOAP_OK;
   }
   if (!stRequest.bTokenValid && pSoap->error == SOAP_OK) {
@@ -293,7 +298,15 @@ bool CVirtualOnvifDevice::CImplementation::CheckTokenOnDeviceClock(
   const auto Within = [&](time_t now) {
     return created <= now + kAheadSeconds && created + kBehindSeconds > now;
   };
-  if (!deviceNow.has_value() || !Within(*deviceNow) || Within(std::time(nullptr))) return false;
+  if (!deviceNow.has_value() || !Within(*deviceNow)) return false;
+  // Where both clocks take the token, gSOAP's plugin checks it (by the host's), unless the device
+  // times tokens by its own alone.
+  bool bOwnClockOnly = false;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    bOwnClockOnly = m_stSettings.stClock.bTokensByThisClockOnly;
+  }
+  if (!bOwnClockOnly && Within(std::time(nullptr))) return false;
   int nonceBytes = 0;
   const char* pNonce = soap_base642s(pSoap, stToken.Nonce->__item, nullptr, 0, &nonceBytes);
   int digestBytes = 0;
@@ -319,7 +332,9 @@ bool CVirtualOnvifDevice::CImplementation::CheckTokenOnDeviceClock(
 }
 
 int CVirtualOnvifDevice::CImplementation::ScriptedAnswer(struct soap* pSoap,
-                                                         const std::string& strOperation) {
+                                                         const std::string& strAsked) {
+  // A copy: the record the name may come from can be cleared by a test while this waits.
+  const std::string strOperation = strAsked;
   std::string strRaw;
   {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -437,9 +452,9 @@ void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
     return;
   }
   {
+    const std::string strOperation = pRequest->strOperation;
     std::unique_lock<std::mutex> lock(m_lock);
-    m_released.wait(lock,
-                    [&] { return m_bStopping || m_strHeldOperation != pRequest->strOperation; });
+    m_released.wait(lock, [&] { return m_bStopping || m_strHeldOperation != strOperation; });
   }
   current.pRequest = pRequest;
   current.pfnEndReceive = pSoap->fpreparefinalrecv;
