@@ -313,6 +313,8 @@ TEST_F(COutsideClientTest, WritesEncoderAndImagingSettings) {
   EXPECT_EQ(20, stEncoder.nFrameRateLimit);
   EXPECT_EQ(std::optional<int>(40), stEncoder.h264GovLength);
   EXPECT_EQ(4096, stEncoder.nBitrateLimit);
+  // The encoding interval goes back as read, within the options' 1 to 1.
+  EXPECT_EQ(1, stEncoder.nEncodingInterval);
   EXPECT_EQ((std::optional<std::pair<int, int>>(std::pair<int, int>{1920, 1080})),
             stEncoder.resolution);
 
