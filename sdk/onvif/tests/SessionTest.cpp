@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -409,6 +410,28 @@ TEST_F(OnvifSessionTest, ADeviceThatStopsHalfWayThroughAnAnswerIsAskedOnce) {
     EXPECT_EQ(1u, m_pDevice->CountOf(pszOperation)) << pszOperation;
     m_pDevice->ReleaseAnswers();
   }
+}
+
+// A device that sends its answer a byte at a time, each byte sooner than the time-out, and then
+// stops: the login waits its 10 s time-out once for the whole answer, and asks nothing more.
+TEST_F(OnvifSessionTest, ADeviceThatTricklesItsAnswerAndStopsIsWaitedForOnce) {
+  for (const char* pszOperation : {"GetSystemDateAndTime", "GetCapabilities", "GetProfiles"}) {
+    SCOPED_TRACE(pszOperation);
+    m_pDevice->ClearRequests();
+    m_pDevice->TrickleAnswers(pszOperation, 9, std::chrono::seconds(1));
+    UserLoginPara stPara = DeviceLogin();
+    int32_t hUser = -1;
+    const auto tStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(1, OnvifClient_UserLogin(&hUser, &stPara));
+    const auto elapsed = std::chrono::steady_clock::now() - tStart;
+    EXPECT_GE(elapsed, std::chrono::seconds(10));
+    EXPECT_EQ(-1, hUser);
+    EXPECT_EQ(1u, m_pDevice->CountOf(pszOperation));
+    ASSERT_FALSE(m_pDevice->Operations().empty());
+    EXPECT_EQ(pszOperation, m_pDevice->Operations().back());
+    m_pDevice->ReleaseAnswers();
+  }
+  EXPECT_GT(m_pDevice->TrickledBytes(), 0u);
 }
 
 TEST_F(OnvifSessionTest, CapabilityAddressesThatCannotBeUsedFailTheLogin) {

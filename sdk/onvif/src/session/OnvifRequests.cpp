@@ -201,12 +201,18 @@ bool ContainsNoCase(const char* pszText, const char* pszPart) {
 }  // namespace
 
 bool IsTimeOut(const struct soap* pSoap) {
+  if (pSoap == nullptr || pSoap->error == SOAP_OK) return false;
+  // An answer cut at its deadline may come out as the HTTP status of its header.
+  const SoapStack::CContextPlugin* pPlugin =
+      SoapStack::CContextPlugin::Of(const_cast<struct soap*>(pSoap));
+  if (pPlugin != nullptr && pPlugin->AnswerTimedOut()) return true;
   // gSOAP ends a receive or send that timed out with the end of input and no system error.
-  return pSoap != nullptr && pSoap->error == SOAP_EOF && pSoap->errnum == 0;
+  return pSoap->error == SOAP_EOF && pSoap->errnum == 0;
 }
 
 bool IsNoAnswer(const struct soap* pSoap) {
-  return pSoap != nullptr && (pSoap->error == SOAP_EOF || pSoap->error == SOAP_TCP_ERROR);
+  return IsTimeOut(pSoap) ||
+         (pSoap != nullptr && (pSoap->error == SOAP_EOF || pSoap->error == SOAP_TCP_ERROR));
 }
 
 bool IsAuthenticationRefusal(struct soap* pSoap) {

@@ -19,9 +19,11 @@
 //   reports the end of input; a directed probe gives its answer to gSOAP to parse.
 // TCP exchanges are gSOAP's own. A context is used by one thread at a time.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "SecurityToken.h"
 
@@ -91,6 +93,10 @@ class CContextPlugin {
            m_pfnClockCheck(pRefused, m_pClockOwner);
   }
 
+  // Whether the answer under way ended at its deadline (bytes came too slowly, or stopped): gSOAP
+  // may report such an answer as the HTTP status of its header rather than as a time-out.
+  bool AnswerTimedOut() const { return m_bAnswerTimedOut; }
+
   // The texts of the request under way; the nonce is empty (0 bytes) until the header is written.
   const uint8_t* Nonce() const { return m_abyNonce; }
   std::size_t NonceLength() const { return m_nonceLength; }
@@ -108,6 +114,9 @@ class CContextPlugin {
   static void Delete(struct soap* pSoap, struct soap_plugin* pPlugin);
 
   static int BeginRequest(struct soap* pSoap);
+  // The start of an answer (gSOAP's receive-start callback): its deadline, one receive time-out
+  // from now.
+  static int BeginAnswer(struct soap* pSoap);
   static int OpenUdp(struct soap* pSoap, const char* pszEndpoint, const char* pszHost, int nPort);
   static int SendUdp(struct soap* pSoap, const char* pData, std::size_t length);
   static std::size_t ReceiveUdp(struct soap* pSoap, char* pBuffer, std::size_t capacity);
@@ -139,8 +148,15 @@ class CContextPlugin {
   ClockCheck m_pfnClockCheck = nullptr;
   void* m_pClockOwner = nullptr;
 
+  // When the answer under way must have arrived whole: gSOAP's receive time-out bounds each wait
+  // for bytes, so a device that sends a byte now and then and stops would hold a request for up
+  // to twice its time-out; each wait here ends at this deadline instead. Absent with no time-out.
+  std::optional<std::chrono::steady_clock::time_point> m_answerDeadline;
+  bool m_bAnswerTimedOut = false;
+
   // The callbacks this plugin replaced.
   int (*m_pfnBeginRequest)(struct soap*) = nullptr;
+  int (*m_pfnBeginAnswer)(struct soap*) = nullptr;
   int (*m_pfnOpen)(struct soap*, const char*, const char*, int) = nullptr;
   int (*m_pfnSend)(struct soap*, const char*, std::size_t) = nullptr;
   std::size_t (*m_pfnReceive)(struct soap*, char*, std::size_t) = nullptr;

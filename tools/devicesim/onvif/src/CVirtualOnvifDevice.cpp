@@ -342,6 +342,10 @@ int CVirtualOnvifDevice::CImplementation::ScriptedAnswer(struct soap* pSoap,
       lock.unlock();
       return SendStalledAnswer(pSoap, strOperation);
     }
+    if (!m_strTrickledOperation.empty() && m_strTrickledOperation == strOperation) {
+      lock.unlock();
+      return SendTrickledAnswer(pSoap, strOperation);
+    }
     auto failure = m_mapFailures.find(strOperation);
     if (failure != m_mapFailures.end() && failure->second > 0) {
       --failure->second;
@@ -407,6 +411,28 @@ int CVirtualOnvifDevice::CImplementation::SendStalledAnswer(struct soap* pSoap,
   SendAll(pSoap, AnswerHead("200 OK", strBody.size()) + strBody.substr(0, strBody.size() / 2));
   std::unique_lock<std::mutex> lock(m_lock);
   m_released.wait(lock, [&] { return m_bStopping || m_strStalledOperation != strOperation; });
+  pSoap->keep_alive = 0;
+  return SOAP_STOP;
+}
+
+int CVirtualOnvifDevice::CImplementation::SendTrickledAnswer(struct soap* pSoap,
+                                                             const std::string& strOperation) {
+  const std::string strBody =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\""
+      "http://www.w3.org/2003/05/soap-envelope\"><SOAP-ENV:Body>" +
+      std::string(4096, ' ') + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  SendAll(pSoap, AnswerHead("200 OK", strBody.size()));
+  std::unique_lock<std::mutex> lock(m_lock);
+  const auto Lifted = [&] { return m_bStopping || m_strTrickledOperation != strOperation; };
+  for (int i = 0; i < m_nTrickleBytes && i < static_cast<int>(strBody.size()); ++i) {
+    if (m_released.wait_for(lock, m_trickleStep, Lifted)) break;
+    lock.unlock();
+    const bool bSent = send(pSoap->socket, strBody.data() + i, 1, MSG_NOSIGNAL) == 1;
+    lock.lock();
+    if (!bSent) break;
+    ++m_trickledBytes;
+  }
+  m_released.wait(lock, Lifted);
   pSoap->keep_alive = 0;
   return SOAP_STOP;
 }
@@ -527,6 +553,7 @@ void CVirtualOnvifDevice::ReleaseAnswers() {
     std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
     m_pImplementation->m_strHeldOperation.clear();
     m_pImplementation->m_strStalledOperation.clear();
+    m_pImplementation->m_strTrickledOperation.clear();
   }
   m_pImplementation->m_released.notify_all();
 }
@@ -534,6 +561,19 @@ void CVirtualOnvifDevice::ReleaseAnswers() {
 void CVirtualOnvifDevice::StallAnswers(const std::string& strOperation) {
   std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
   m_pImplementation->m_strStalledOperation = strOperation;
+}
+
+void CVirtualOnvifDevice::TrickleAnswers(const std::string& strOperation, int nBytes,
+                                         std::chrono::milliseconds step) {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  m_pImplementation->m_strTrickledOperation = strOperation;
+  m_pImplementation->m_nTrickleBytes = nBytes;
+  m_pImplementation->m_trickleStep = step;
+}
+
+std::size_t CVirtualOnvifDevice::TrickledBytes() const {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  return m_pImplementation->m_trickledBytes;
 }
 
 void CVirtualOnvifDevice::RefuseBadTokenWith(int nHttpStatus) {
