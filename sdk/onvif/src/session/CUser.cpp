@@ -33,6 +33,19 @@ bool CopyWhole(char (&acField)[kAddressCapacity], const std::string& strText) {
   return true;
 }
 
+// GetSystemDateAndTime on a context without the security header: the device's clock less the
+// PC's (at the middle of the exchange), absent when the device names no UTC time. gSOAP's result.
+int ReadClockOffset(struct soap* pSoap, const char* pszDeviceUrl,
+                    std::optional<std::time_t>& offset) {
+  const std::time_t tBefore = std::time(nullptr);
+  std::optional<std::time_t> utc;
+  const int nError = RequestDeviceClock(pSoap, pszDeviceUrl, utc);
+  const std::time_t tAfter = std::time(nullptr);
+  offset.reset();
+  if (nError == SOAP_OK && utc.has_value()) offset = *utc - (tBefore + (tAfter - tBefore) / 2);
+  return nError;
+}
+
 void CopyCut(char* pcField, std::size_t capacity, const char* pszText) {
   std::size_t length = strnlen(pszText, capacity - 1);
   std::memcpy(pcField, pszText, length);
@@ -231,11 +244,8 @@ int CUser::Create(const UserLoginPara* pPara) {
 }
 
 bool CUser::ReadDeviceClock() {
-  const std::time_t tBefore = std::time(nullptr);
-  std::optional<std::time_t> utc;
-  const int nError = RequestDeviceClock(&m_soap, m_cUserLoginPara.ServerIP, utc);
-  const std::time_t tAfter = std::time(nullptr);
-  if (nError != SOAP_OK) {
+  std::optional<std::time_t> offset;
+  if (ReadClockOffset(&m_soap, m_cUserLoginPara.ServerIP, offset) != SOAP_OK) {
     LogSoapError("Application::CUser::ReadDeviceClock", __LINE__, &m_soap);
     // A device that answered with a refusal or a fault may still take tokens by the PC's clock;
     // one that did not answer in time, or at all, is not asked anything more.
@@ -244,11 +254,11 @@ bool CUser::ReadDeviceClock() {
     return bAnswered;
   }
   SoapStack::EndData(&m_soap);
-  if (!utc.has_value()) {
+  if (!offset.has_value()) {
     ONVIF_LOG_TEXT("the device names no UTC time: tokens by the PC's clock");
     return true;
   }
-  m_tClockOffset = *utc - (tBefore + (tAfter - tBefore) / 2);
+  m_tClockOffset = *offset;
   OnvifLog("%s,%d,device clock offset:%lld s\n", "Application::CUser::ReadDeviceClock", __LINE__,
            static_cast<long long>(m_tClockOffset.load()));
   return true;
@@ -261,13 +271,11 @@ bool CUser::ClockMovedSinceRead(struct soap* pRefused, void* pOwner) {
   if (pSoap == nullptr) return false;
   SoapStack::CContextPlugin::Of(pSoap)->SetSecurity(&user.m_stSecurityHeader, false);
   SoapStack::SetTimeouts(pSoap, kShortTimeoutSeconds, kShortTimeoutSeconds, kShortTimeoutSeconds);
-  const std::time_t tBefore = std::time(nullptr);
-  std::optional<std::time_t> utc;
-  const int nError = RequestDeviceClock(pSoap, user.m_cUserLoginPara.ServerIP, utc);
-  const std::time_t tAfter = std::time(nullptr);
+  std::optional<std::time_t> offset;
+  ReadClockOffset(pSoap, user.m_cUserLoginPara.ServerIP, offset);
   SoapStack::FreeContext(pSoap);
-  if (nError != SOAP_OK || !utc.has_value()) return false;
-  const std::time_t tOffset = *utc - (tBefore + (tAfter - tBefore) / 2);
+  if (!offset.has_value()) return false;
+  const std::time_t tOffset = *offset;
   const std::time_t tOld = user.m_tClockOffset.load();
   // Two readings of one clock differ by the seconds they are rounded to.
   constexpr std::time_t kReadingError = 2;
