@@ -117,8 +117,8 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_STREQ("172.16.0.9", b.As<NetEthStruct>().IPAddress);
          EXPECT_STREQ("255.240.0.0", b.As<NetEthStruct>().SubnetMask);
        }},
-      {"101/0x4 the DHCP address before the manual one; prefix 0 leaves the mask; no gateway: the "
-       "part is absent",
+      {"101/0x4 the DHCP address before the manual one; prefix 0 leaves the mask; no gateway: only "
+       "the gateway is absent",
        101, 0x4, sizeof(NetEthStruct),
        [](tagOnvifDeviceSettings& s) {
          s.stNetwork.vecInterfaces[0].fromDhcp = DeviceSim::tagPrefixedAddress{"192.168.7.7", 0};
@@ -128,15 +128,18 @@ std::vector<tagReadCase> NetworkCases() {
        [](CConfigBuffer& b) {
          EXPECT_STREQ("192.168.7.7", b.As<NetEthStruct>().IPAddress);
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, SubnetMask)));
-         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, Gateway)));
-         EXPECT_EQ(0u, b.As<NetEthStruct>().Valid);
+         EXPECT_STREQ("", b.As<NetEthStruct>().Gateway);
+         EXPECT_STREQ("00:11:22:33:44:55", b.As<NetEthStruct>().MacAddress);
+         EXPECT_EQ(1u, b.As<NetEthStruct>().Valid);
        }},
-      {"101/0x4 a gateway that is no address is absent", 101, 0x4, sizeof(NetEthStruct),
+      {"101/0x4 a gateway that is no address is absent, the address still read", 101, 0x4,
+       sizeof(NetEthStruct),
        [](tagOnvifDeviceSettings& s) { s.stNetwork.vecGateways = {"gateway.example"}; }, 0,
        kEthOperations,
        [](CConfigBuffer& b) {
-         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, Gateway)));
-         EXPECT_EQ(0u, b.As<NetEthStruct>().Valid);
+         EXPECT_STREQ("", b.As<NetEthStruct>().Gateway);
+         EXPECT_STREQ("192.168.1.20", b.As<NetEthStruct>().IPAddress);
+         EXPECT_EQ(1u, b.As<NetEthStruct>().Valid);
        }},
       {"101/0x4 no IPv4 part leaves the address", 101, 0x4, sizeof(NetEthStruct),
        [](tagOnvifDeviceSettings& s) { s.stNetwork.vecInterfaces[0].bIPv4 = false; }, 0,
@@ -144,6 +147,8 @@ std::vector<tagReadCase> NetworkCases() {
        [](CConfigBuffer& b) {
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, IPAddress)));
          EXPECT_STREQ("00:11:22:33:44:55", b.As<NetEthStruct>().MacAddress);
+         // Without an address the part holds nothing a write could send.
+         EXPECT_EQ(0u, b.As<NetEthStruct>().Valid);
        }},
       {"101/0x20 the manual DNS servers", 101, 0x20, sizeof(DNSCfgStruct), nullptr, 0, {"GetDNS"},
        [](CConfigBuffer& b) {
@@ -157,6 +162,18 @@ std::vector<tagReadCase> NetworkCases() {
        [](CConfigBuffer& b) {
          EXPECT_STREQ("10.0.0.1", b.As<DNSCfgStruct>().PrimaryDNS);
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(DNSCfgStruct, SecondaryDNS)));
+         EXPECT_EQ(1u, b.As<DNSCfgStruct>().Valid);
+       }},
+      {"101/0x20 from DHCP without a server yet: the part is absent", 101, 0x20,
+       sizeof(DNSCfgStruct),
+       [](tagOnvifDeviceSettings& s) {
+         s.stNetwork.bDnsFromDhcp = true;
+         s.stNetwork.vecDnsFromDhcp.clear();
+       },
+       0, {"GetDNS"},
+       [](CConfigBuffer& b) {
+         EXPECT_EQ(0u, b.As<DNSCfgStruct>().Valid);
+         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(DNSCfgStruct, PrimaryDNS)));
        }},
       {"101/0x40 ClientUpdates: label and domain, TTL in milliseconds", 101, 0x40,
        sizeof(DDNSCfgStruct), nullptr, 0, {"GetDynamicDNS"},
@@ -167,6 +184,8 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_STREQ("cam", r.DDNS[0].UserName);
          EXPECT_STREQ("ddns.example.net", r.DDNS[0].DomainName);
          EXPECT_EQ(3600000, r.DDNS[0].AutoRegIntervals);
+         // The account the camera updates itself, enabled.
+         EXPECT_EQ(1, r.DDNS[0].DdnsEnable);
          EXPECT_TRUE(b.Untouched(offsetof(DDNSCfgStruct, DDNS[0].UserPassword), 64));
        }},
       {"101/0x40 a 64-character label fills only the domain; a long domain is cut to 255", 101,
@@ -246,6 +265,7 @@ std::vector<tagReadCase> NetworkCases() {
        [](CConfigBuffer& b) {
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetEthStruct, IPAddress)));
          EXPECT_STREQ("192.168.1.1", b.As<NetEthStruct>().Gateway);
+         EXPECT_EQ(0u, b.As<NetEthStruct>().Valid);
        }},
       {"101 whole block, in order", 101, kWhole, sizeof(NetCfgStruct), nullptr, 0,
        {"GetNetworkInterfaces", "GetNetworkDefaultGateway", "GetNetworkDefaultGateway", "GetDNS",
@@ -262,6 +282,7 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_STREQ("cam", r.DDNSCfg.DDNS[0].UserName);
          EXPECT_EQ(80, r.HttpCfg.HttpPort);
          EXPECT_EQ(554, r.ListenPortCfg.LocalRTPPort);
+         EXPECT_EQ(1u, r.ListenPortCfg.Valid);
          EXPECT_EQ(1u, r.AutoDetect.Valid);
          EXPECT_EQ(3702, r.AutoDetect.AutoDetectPort);
          EXPECT_STREQ("10.0.0.20", r.WIFINetEth.IPAddress);
@@ -269,7 +290,7 @@ std::vector<tagReadCase> NetworkCases() {
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetCfgStruct, PPPoECfg)));
          EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetCfgStruct, UPNPConfig)));
        }},
-      {"101 whole block without a gateway: both interfaces' parts absent, the rest read", 101,
+      {"101 whole block without a gateway: only the gateways are absent, the rest read", 101,
        kWhole, sizeof(NetCfgStruct),
        [](tagOnvifDeviceSettings& s) { s.stNetwork.vecGateways.clear(); }, 0,
        {"GetNetworkInterfaces", "GetNetworkDefaultGateway", "GetNetworkDefaultGateway", "GetDNS",
@@ -277,10 +298,34 @@ std::vector<tagReadCase> NetworkCases() {
         "GetNetworkDefaultGateway"},
        [](CConfigBuffer& b) {
          auto r = b.As<NetCfgStruct>();
-         EXPECT_EQ((std::vector<uint32_t>{1, 0, 0, 1}),
+         EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1}),
                    (std::vector<uint32_t>{r.Valid, r.NetEth.Valid, r.WIFINetEth.Valid,
                                           r.DNSCfg.Valid}));
-         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetCfgStruct, NetEth.Gateway)));
+         EXPECT_STREQ("", r.NetEth.Gateway);
+         EXPECT_STREQ("", r.WIFINetEth.Gateway);
+         EXPECT_STREQ("192.168.1.20", r.NetEth.IPAddress);
+         EXPECT_STREQ("00:11:22:33:44:55", r.NetEth.MacAddress);
+         EXPECT_STREQ("10.0.0.20", r.WIFINetEth.IPAddress);
+       }},
+      {"101 whole block of a camera without RTSP or a DNS server: those parts absent", 101, kWhole,
+       sizeof(NetCfgStruct),
+       [](tagOnvifDeviceSettings& s) {
+         s.stNetwork.vecProtocols = {{"HTTP", true, {80}}};
+         s.stNetwork.bDnsFromDhcp = true;
+         s.stNetwork.vecDnsFromDhcp.clear();
+       },
+       0,
+       {"GetNetworkInterfaces", "GetNetworkDefaultGateway", "GetNetworkDefaultGateway", "GetDNS",
+        "GetDynamicDNS", "GetNetworkProtocols", "GetNetworkInterfaces",
+        "GetNetworkDefaultGateway"},
+       [](CConfigBuffer& b) {
+         auto r = b.As<NetCfgStruct>();
+         EXPECT_EQ(0u, r.ListenPortCfg.Valid);
+         EXPECT_TRUE(b.Untouched(ONVIF_FIELD(NetCfgStruct, ListenPortCfg.LocalRTPPort)));
+         EXPECT_EQ(0u, r.DNSCfg.Valid);
+         EXPECT_EQ(1u, r.HttpCfg.Valid);
+         EXPECT_EQ(1u, r.AutoDetect.Valid);
+         EXPECT_EQ(1u, r.Valid);
        }},
       {"101 any other assist: nothing asked, nothing written", 101, 0x8, sizeof(PPPoECfgStruct),
        nullptr, 0, {},
@@ -401,13 +446,6 @@ std::vector<tagReadCase> ServiceCases() {
          EXPECT_EQ(6, r.Minute);
          EXPECT_EQ(7, r.Second);
        }},
-      {"111 no time at all fails and leaves the record", 111, kWhole, sizeof(TimeStruct),
-       [](tagOnvifDeviceSettings& s) {
-         s.stClock.local.reset();
-         s.stClock.utc.reset();
-       },
-       1, {"GetSystemDateAndTime"},
-       [](CConfigBuffer& b) { EXPECT_TRUE(b.Untouched(0, sizeof(TimeStruct))); }},
       {"121 users by level", 121, kWhole, sizeof(UserCfgStruct),
        [](tagOnvifDeviceSettings& s) {
          s.vecUsers = {{"admin", "onvif-pass"}, {"op", "x"}, {"viewer", "y"}, {"guest", "z"}};
@@ -716,16 +754,35 @@ TEST_F(OnvifConfigReadTest, AUserEntryWithoutANameOrALevelIsSkipped) {
   m_pDevice->AnswerRaw("GetUsers", "");
 }
 
+// A device that names no time at all (its session, logged in meanwhile, stamps tokens by the PC's
+// clock): the read fails and leaves the record.
+TEST_F(OnvifConfigReadTest, NoTimeAtAllFailsAndLeavesTheRecord) {
+  Script([](tagOnvifDeviceSettings& s) {
+    s.stClock.local.reset();
+    s.stClock.utc.reset();
+  });
+  EXPECT_EQ(0, OnvifClient_UserLogout(m_hUser));
+  m_hUser = Login();
+  m_pDevice->ClearRequests();
+  CConfigBuffer buffer(111, kWhole, sizeof(TimeStruct));
+  EXPECT_EQ(1, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  EXPECT_EQ(std::vector<std::string>{"GetSystemDateAndTime"}, m_pDevice->Operations());
+  EXPECT_TRUE(buffer.Untouched(0, sizeof(TimeStruct)));
+}
+
 TEST_F(OnvifConfigReadTest, AClockOfUtcOnlyIsReadInTheSessionsZone) {
+  // A session goes by the clock its login read: the device's clock is set first.
+  Script([](tagOnvifDeviceSettings& s) {
+    s.stClock.local.reset();
+    s.stClock.utc = DeviceSim::tagOnvifDateTime{2024, 2, 29, 20, 6, 7};
+  });
+  EXPECT_EQ(0, OnvifClient_UserLogout(m_hUser));
+  m_hUser = Login();
   CConfigBuffer zone(126, kWhole, sizeof(DeviceCfgStruct));
   DeviceCfgStruct stDevice{};
   stDevice.TimeZone = {1, 13};  // CST-8
   zone.Put(stDevice);
   ASSERT_EQ(0, OnvifClient_SetConfigV2(m_hUser, zone.Head()));
-  Script([](tagOnvifDeviceSettings& s) {
-    s.stClock.local.reset();
-    s.stClock.utc = DeviceSim::tagOnvifDateTime{2024, 2, 29, 20, 6, 7};
-  });
   CConfigBuffer buffer(111, kWhole, sizeof(TimeStruct));
   ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
   const TimeStruct stTime = buffer.As<TimeStruct>();

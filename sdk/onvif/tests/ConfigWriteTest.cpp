@@ -154,6 +154,13 @@ TEST_F(OnvifConfigWriteTableTest, EveryNetworkRow) {
          EXPECT_EQ("192.168.5.9", s.stNetwork.vecInterfaces[0].vecManual.at(0).strAddress);
          EXPECT_EQ(V{"192.168.5.1"}, s.stNetwork.vecGateways);
        }},
+      {"102/0x4 without a gateway (as a camera without one reads): the address alone", 102, 0x4,
+       nullptr, [](auto& t) { return t.Write(102, 0x4, Eth("192.168.5.9", "255.255.255.0", "")); },
+       0, {"GetNetworkInterfaces", "SetNetworkInterfaces"},
+       [](const Requests& r, const tagOnvifDeviceSettings& s) {
+         EXPECT_EQ("192.168.5.9", r[1].Field("NetworkInterface/IPv4/Manual/Address"));
+         EXPECT_EQ(V{"192.168.1.1"}, s.stNetwork.vecGateways);
+       }},
       {"102/0x4 a mask with a hole is refused before anything is sent", 102, 0x4, nullptr,
        [](auto& t) { return t.Write(102, 0x4, Eth("192.168.5.9", "255.0.255.0", "192.168.5.1")); },
        4, {}, nullptr},
@@ -177,6 +184,13 @@ TEST_F(OnvifConfigWriteTableTest, EveryNetworkRow) {
          EXPECT_FALSE(s.stNetwork.bDnsFromDhcp);
          EXPECT_EQ((V{"1.1.1.1", "9.9.9.9"}), s.stNetwork.vecDnsManual);
        }},
+      {"102/0x20 no server at all is refused before anything is sent", 102, 0x20, nullptr,
+       [](auto& t) {
+         DNSCfgStruct stDns{};
+         stDns.Valid = 1;
+         return t.Write(102, 0x20, stDns);
+       },
+       4, {}, nullptr},
       {"102/0x40 an enabled account the device updates itself; an empty domain ends in a dot",
        102, 0x40, nullptr, [](auto& t) { return t.Write(102, 0x40, Ddns(1, "cam", "")); }, 0,
        {"SetDynamicDNS"},
@@ -208,6 +222,11 @@ TEST_F(OnvifConfigWriteTableTest, EveryNetworkRow) {
          EXPECT_EQ("true", r[0].Field("NetworkProtocols/Enabled"));
          EXPECT_EQ(V{"8554"}, r[0].Fields("NetworkProtocols/Port"));
        }},
+      {"102/0x80 port 0 is refused before anything is sent", 102, 0x80, nullptr,
+       [](auto& t) { return t.Write(102, 0x80, HttpCfgStruct{1, 1, 0, {}}); }, 4, {}, nullptr},
+      {"102/0x100 port 0 is refused before anything is sent", 102, 0x100, nullptr,
+       [](auto& t) { return t.Write(102, 0x100, ListenPortCfgStruct{1, 5000, 5001, 0, {}}); }, 4,
+       {}, nullptr},
       {"102/0x800 the wireless interface: address, then gateway", 102, 0x800, nullptr,
        [](auto& t) { return t.Write(102, 0x800, Eth("10.1.0.7", "255.255.0.0", "10.1.0.1")); }, 0,
        {"GetNetworkInterfaces", "SetNetworkInterfaces", "SetNetworkDefaultGateway"},
@@ -321,7 +340,8 @@ TEST_F(OnvifConfigWriteTableTest, EveryOtherRow) {
        [](const Requests& r, const tagOnvifDeviceSettings&) {
          EXPECT_EQ("192.168.1.250", r[0].Field("NTPManual/IPv4Address"));
        }},
-      {"106 colours back on the device's ranges; the other settings kept or left out", 106, kWhole,
+      {"106 colours back on the device's ranges; the sharpness kept; the others kept or left out",
+       106, kWhole,
        nullptr,
        [](auto& t) {
          PicCfgStruct stPicture{};
@@ -343,7 +363,8 @@ TEST_F(OnvifConfigWriteTableTest, EveryOtherRow) {
          EXPECT_EQ("128", r[2].Field("ImagingSettings/ColorSaturation"));
          EXPECT_EQ("AUTO", r[2].Field("ImagingSettings/IrCutFilter"));
          EXPECT_FALSE(r[2].Field("ImagingSettings/BacklightCompensation/Mode").has_value());
-         EXPECT_FALSE(r[2].Field("ImagingSettings/Sharpness").has_value());
+         // The camera's own sharpness goes back: a camera may reset what a request leaves out.
+         EXPECT_EQ("30", r[2].Field("ImagingSettings/Sharpness"));
          EXPECT_FALSE(r[2].Field("ForcePersistence").has_value());
          EXPECT_EQ(100.0f, s.mapImaging.at("video-source-0").brightness);
        }},
@@ -378,7 +399,8 @@ TEST_F(OnvifConfigWriteTableTest, EveryOtherRow) {
          EXPECT_EQ("1280", r[1].Field("Configuration/Resolution/Width"));
          EXPECT_EQ("720", r[1].Field("Configuration/Resolution/Height"));
          EXPECT_EQ("12", r[1].Field("Configuration/RateControl/FrameRateLimit"));
-         EXPECT_EQ("0", r[1].Field("Configuration/RateControl/EncodingInterval"));
+         // The camera's own interval, within its options' 1 to 1; never 0.
+         EXPECT_EQ("1", r[1].Field("Configuration/RateControl/EncodingInterval"));
          EXPECT_EQ("2048", r[1].Field("Configuration/RateControl/BitrateLimit"));
          EXPECT_EQ("50", r[1].Field("Configuration/H264/GovLength"));
          EXPECT_EQ("true", r[1].Field("ForcePersistence"));
@@ -542,6 +564,22 @@ TEST_F(OnvifClockWriteTest, TheLocalTimeIsSentAsUtcOfTheSessionsZone) {
   }
 }
 
+// A camera that times tokens by its own clock alone: once the session set that clock, its next
+// requests are stamped by the time it sent.
+TEST_F(OnvifClockWriteTest, AfterTheClockWriteTheSessionStampsByTheTimeSent) {
+  m_pDevice->ChangeSettings(
+      [](tagOnvifDeviceSettings& s) { s.stClock.bTokensByThisClockOnly = true; });
+  ASSERT_EQ(0, SetZone(0, 0));
+  EXPECT_EQ("2031 7 1 12 0 0 ", Utc(SetClock({2031, 7, 1, 12, 0, 0})));
+  m_pDevice->ClearRequests();
+  CConfigBuffer buffer(123, kWhole, sizeof(DeviceInfoStruct));
+  EXPECT_EQ(0, OnvifClient_GetConfigV2(m_hUser, buffer.Head()));
+  const std::vector<tagOnvifRequest> vecRequests = m_pDevice->Requests();
+  ASSERT_EQ(1u, vecRequests.size());
+  EXPECT_TRUE(vecRequests[0].bTokenValid);
+  EXPECT_EQ(0u, vecRequests[0].strCreated.find("2031-07-01T12:0")) << vecRequests[0].strCreated;
+}
+
 TEST_F(OnvifClockWriteTest, ZoneAndDaylightSavingFromTheSystemBlockThenTheClock) {
   // 126 sends nothing and only sets the session's zone.
   ASSERT_EQ(0, SetZone(8, 1));
@@ -603,6 +641,127 @@ TEST_F(OnvifClockWriteTest, TheClockRequestDeclaresSixNamespacesOnly) {
 
 // The desktop reads the colours, changes one and writes all three back: the one changed reads
 // back as written, the others stay exactly where the device had them.
+// What the virtual device holds of its network, as text: what a write could change.
+std::string NetworkState(const DeviceSim::tagOnvifNetwork& stNetwork) {
+  std::string strState;
+  for (const DeviceSim::tagOnvifInterface& stInterface : stNetwork.vecInterfaces) {
+    strState += stInterface.strToken + (stInterface.bDhcp ? " dhcp" : " manual");
+    for (const DeviceSim::tagPrefixedAddress& stAddress : stInterface.vecManual) {
+      strState += " " + stAddress.strAddress + "/" + std::to_string(stAddress.nPrefix);
+    }
+    strState += "; ";
+  }
+  strState += "gateways";
+  for (const std::string& strGateway : stNetwork.vecGateways) strState += " " + strGateway;
+  strState += std::string("; dns ") + (stNetwork.bDnsFromDhcp ? "from DHCP" : "manual");
+  for (const std::string& strServer : stNetwork.vecDnsManual) strState += " " + strServer;
+  for (const DeviceSim::tagOnvifProtocol& stProtocol : stNetwork.vecProtocols) {
+    strState += "; " + stProtocol.strName + (stProtocol.bEnabled ? " on" : " off");
+    for (int nPort : stProtocol.vecPorts) strState += " " + std::to_string(nPort);
+  }
+  if (stNetwork.dynamicDns.has_value()) {
+    strState += "; ddns " + stNetwork.dynamicDns->strType + " " +
+                stNetwork.dynamicDns->name.value_or("-");
+  }
+  return strState;
+}
+
+// The network block read from cameras as they are and written back untouched (a caller's record
+// starts zeroed): what a camera did not give is neither valid nor sent, and the camera is left as
+// it was. Each camera answers as the ones met in the field do.
+TEST_F(OnvifConfigWriteTest, AnUntouchedNetworkBlockWrittenBackLeavesTheCameraAsItWas) {
+  const std::vector<std::string> vecAll = {
+      "GetNetworkInterfaces", "GetNetworkInterfaces", "SetNetworkInterfaces",
+      "SetNetworkDefaultGateway", "SetDNS", "SetDynamicDNS", "SetNetworkProtocols",
+      "SetNetworkProtocols", "GetNetworkInterfaces", "SetNetworkInterfaces",
+      "SetNetworkDefaultGateway"};
+  // The operations of the write without those named, each the last of its name.
+  auto without = [&](std::vector<std::string> vecLeftOut) {
+    std::vector<std::string> vecOperations = vecAll;
+    for (const std::string& strOperation : vecLeftOut) {
+      auto last = std::find(vecOperations.rbegin(), vecOperations.rend(), strOperation);
+      vecOperations.erase(std::next(last).base());
+    }
+    return vecOperations;
+  };
+  struct Case {
+    const char* pszName;
+    std::function<void(tagOnvifDeviceSettings&)> script;
+    std::vector<std::string> vecOperations;
+  } astCases[] = {
+      {"a camera as it comes", nullptr, vecAll},
+      {"a camera that lists no RTSP service",
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecProtocols = {{"HTTP", true, {80}}}; },
+       without({"SetNetworkProtocols"})},
+      {"a camera that takes its DNS from DHCP and has no server yet",
+       [](tagOnvifDeviceSettings& s) {
+         s.stNetwork.bDnsFromDhcp = true;
+         s.stNetwork.vecDnsFromDhcp.clear();
+       },
+       without({"SetDNS"})},
+      {"a camera without a default gateway",
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecGateways.clear(); },
+       without({"SetNetworkDefaultGateway", "SetNetworkDefaultGateway"})},
+      {"a camera with one interface",
+       [](tagOnvifDeviceSettings& s) { s.stNetwork.vecInterfaces.resize(1); },
+       without({"GetNetworkInterfaces", "SetNetworkInterfaces", "SetNetworkDefaultGateway"})},
+  };
+  for (const Case& stCase : astCases) {
+    SCOPED_TRACE(stCase.pszName);
+    m_pDevice->ChangeSettings([&](tagOnvifDeviceSettings& stSettings) {
+      stSettings = tagOnvifDeviceSettings();
+      if (stCase.script) stCase.script(stSettings);
+    });
+    const std::string strBefore = NetworkState(m_pDevice->Settings().stNetwork);
+    CConfigBuffer read(101, kWhole, sizeof(NetCfgStruct));
+    std::memset(read.Record(), 0, read.Length());
+    ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, read.Head()));
+    m_pDevice->ClearRequests();
+    EXPECT_EQ(0, Write(102, kWhole, read.As<NetCfgStruct>()));
+    EXPECT_EQ(stCase.vecOperations, m_pDevice->Operations());
+    for (const tagOnvifRequest& stRequest : m_pDevice->Requests()) {
+      for (const std::string& strPort : stRequest.Fields("NetworkProtocols/Port")) {
+        EXPECT_NE("0", strPort);
+      }
+      if (stRequest.strOperation == "SetDNS") {
+        EXPECT_FALSE(stRequest.Fields("DNSManual/IPv4Address").empty());
+      }
+    }
+    EXPECT_EQ(strBefore, NetworkState(m_pDevice->Settings().stNetwork));
+  }
+}
+
+// The picture colours and the encoders read and written back untouched: the camera's sharpness and
+// encoding interval, which the records do not hold, go back as the camera has them.
+TEST_F(OnvifConfigWriteTest, UntouchedPictureAndEncoderRecordsWrittenBackKeepWhatTheyDoNotHold) {
+  CConfigBuffer picture(105, kWhole, sizeof(PicCfgStruct));
+  std::memset(picture.Record(), 0, picture.Length());
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, picture.Head()));
+  m_pDevice->ClearRequests();
+  EXPECT_EQ(0, Write(106, kWhole, picture.As<PicCfgStruct>()));
+  std::vector<tagOnvifRequest> vecRequests = m_pDevice->Requests();
+  ASSERT_EQ(3u, vecRequests.size());
+  EXPECT_EQ("SetImagingSettings", vecRequests[2].strOperation);
+  EXPECT_EQ("30", vecRequests[2].Field("ImagingSettings/Sharpness"));
+  EXPECT_EQ(30.0f, m_pDevice->Settings().mapImaging.at("video-source-0").sharpness);
+
+  CConfigBuffer compress(107, kWhole, sizeof(CompressCfgStruct));
+  std::memset(compress.Record(), 0, compress.Length());
+  ASSERT_EQ(0, OnvifClient_GetConfigV2(m_hUser, compress.Head()));
+  m_pDevice->ClearRequests();
+  // The device refuses an interval outside its options (1 to 1), as cameras do.
+  EXPECT_EQ(0, Write(108, kWhole, compress.As<CompressCfgStruct>()));
+  vecRequests = m_pDevice->Requests();
+  std::size_t encoders = 0;
+  for (const tagOnvifRequest& stRequest : vecRequests) {
+    if (stRequest.strOperation != "SetVideoEncoderConfiguration") continue;
+    ++encoders;
+    EXPECT_EQ("1", stRequest.Field("Configuration/RateControl/EncodingInterval"));
+  }
+  EXPECT_EQ(1u, encoders);
+  EXPECT_EQ(1, m_pDevice->Settings().mapEncoders.at("vec-0").nEncodingInterval);
+}
+
 TEST_F(OnvifConfigWriteTest, PictureColoursWrittenAndReadBackAreUnchangedAndTheOthersUntouched) {
   struct Case {
     float fBrightness, fContrast, fSaturation;  // on the device

@@ -105,7 +105,9 @@ TEST_F(OnvifLiveStreamTest, FramesFromTheDevicesRtspAddressDecodeAtTheCallback) 
     }
     std::vector<std::string> vecProtocols;
     for (const DeviceSim::tagOnvifRequest& stRequest : m_device.Requests()) {
-      EXPECT_TRUE(stRequest.bTokenValid) << stRequest.strOperation;
+      // The clock is read without a token; every other request carries a valid one.
+      EXPECT_EQ(stRequest.strOperation != "GetSystemDateAndTime", stRequest.bTokenValid)
+          << stRequest.strOperation;
       if (stRequest.strOperation == "GetStreamUri")
         vecProtocols.push_back(stRequest.strStreamProtocol);
     }

@@ -172,14 +172,21 @@ TEST_F(OnvifSecurityDeviceTest, TheDeviceAcceptsEveryTokenAndEachRequestHasItsOw
     EXPECT_EQ(0, user.GetChannelProfile(0, 0, 0, acToken));
   }
   std::set<std::string> nonces;
+  std::size_t tokens = 0;
   for (const DeviceSim::tagOnvifRequest& stRequest : m_pDevice->Requests()) {
+    // Each login reads the device's clock first, without a token, as ONVIF serves it.
+    if (stRequest.strOperation == "GetSystemDateAndTime") {
+      EXPECT_TRUE(stRequest.strNonce.empty());
+      continue;
+    }
+    ++tokens;
     EXPECT_TRUE(stRequest.bTokenValid) << stRequest.strOperation;
     EXPECT_EQ("admin", stRequest.strUser);
     EXPECT_EQ(Application::kPasswordDigestType, stRequest.strPasswordType);
     EXPECT_EQ(24u, stRequest.strNonce.size());
     nonces.insert(stRequest.strNonce);
   }
-  EXPECT_EQ(m_pDevice->Requests().size(), nonces.size());
+  EXPECT_EQ(tokens, nonces.size());
 }
 
 TEST_F(OnvifSecurityDeviceTest, AReplayedNonceIsRefused) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CUser.h"
+#include "ClientConfigTypes.h"
 #include "OnvifTestKit.h"
 #include "ProfileTokens.h"
 #include "WaitFor.h"
@@ -308,10 +311,9 @@ TEST_F(OnvifSessionTest, ALoginTakesTheServiceAddressesAndFillsTheTokens) {
   EXPECT_EQ(m_pDevice->ServiceUrl("ptz_service"), user.PTZServiceAddress());
   EXPECT_EQ(m_pDevice->ServiceUrl("imaging_service"), user.ImagingServiceAddress());
   EXPECT_EQ(1, user.ChannelNum());
-  const std::vector<DeviceSim::tagOnvifRequest> requests = m_pDevice->Requests();
-  ASSERT_EQ(2u, requests.size());
-  EXPECT_EQ("GetCapabilities", requests[0].strOperation);
-  EXPECT_EQ("GetProfiles", requests[1].strOperation);
+  // The clock, which ONVIF serves without a login, then the capabilities and the profiles.
+  EXPECT_EQ((std::vector<std::string>{"GetSystemDateAndTime", "GetCapabilities", "GetProfiles"}),
+            m_pDevice->Operations());
 }
 
 TEST_F(OnvifSessionTest, AUrlLoginIsUsedAsItStandsWithoutAnIdentity) {
@@ -410,6 +412,28 @@ TEST_F(OnvifSessionTest, ADeviceThatStopsHalfWayThroughAnAnswerIsAskedOnce) {
   }
 }
 
+// A device that sends its answer a byte at a time, each byte sooner than the time-out, and then
+// stops: the login waits its 10 s time-out once for the whole answer, and asks nothing more.
+TEST_F(OnvifSessionTest, ADeviceThatTricklesItsAnswerAndStopsIsWaitedForOnce) {
+  for (const char* pszOperation : {"GetSystemDateAndTime", "GetCapabilities", "GetProfiles"}) {
+    SCOPED_TRACE(pszOperation);
+    m_pDevice->ClearRequests();
+    m_pDevice->TrickleAnswers(pszOperation, 9, std::chrono::seconds(1));
+    UserLoginPara stPara = DeviceLogin();
+    int32_t hUser = -1;
+    const auto tStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(1, OnvifClient_UserLogin(&hUser, &stPara));
+    const auto elapsed = std::chrono::steady_clock::now() - tStart;
+    EXPECT_GE(elapsed, std::chrono::seconds(10));
+    EXPECT_EQ(-1, hUser);
+    EXPECT_EQ(1u, m_pDevice->CountOf(pszOperation));
+    ASSERT_FALSE(m_pDevice->Operations().empty());
+    EXPECT_EQ(pszOperation, m_pDevice->Operations().back());
+    m_pDevice->ReleaseAnswers();
+  }
+  EXPECT_GT(m_pDevice->TrickledBytes(), 0u);
+}
+
 TEST_F(OnvifSessionTest, CapabilityAddressesThatCannotBeUsedFailTheLogin) {
   struct Case {
     const char* pszService;
@@ -451,10 +475,127 @@ TEST_F(OnvifSessionTest, AWrongPasswordIsRefusedByTheDeviceWithThePasswordError)
     int32_t hUser = -1;
     EXPECT_EQ(CLIENT_RESULT_LOGIN_PASSWORD, OnvifClient_UserLogin(&hUser, &stPara)) << nStatus;
     EXPECT_EQ(-1, hUser);
+    // The clock, read without a token, then the capabilities, refused.
     const std::vector<DeviceSim::tagOnvifRequest> requests = m_pDevice->Requests();
-    ASSERT_EQ(1u, requests.size()) << nStatus;
-    EXPECT_FALSE(requests[0].bTokenValid);
+    ASSERT_EQ(2u, requests.size()) << nStatus;
+    EXPECT_EQ("GetSystemDateAndTime", requests[0].strOperation);
+    EXPECT_EQ("GetCapabilities", requests[1].strOperation);
+    EXPECT_FALSE(requests[1].bTokenValid);
   }
+}
+
+// ----- the device's clock
+
+// A device clock tOffset seconds off the host's, by which alone the device times tokens.
+void SetDeviceClock(DeviceSim::CVirtualOnvifDevice& device, std::time_t tOffset) {
+  const std::time_t tDevice = std::time(nullptr) + tOffset;
+  std::tm stUtc{};
+  gmtime_r(&tDevice, &stUtc);
+  device.ChangeSettings([&](DeviceSim::tagOnvifDeviceSettings& stSettings) {
+    stSettings.stClock.utc =
+        DeviceSim::tagOnvifDateTime{stUtc.tm_year + 1900, stUtc.tm_mon + 1, stUtc.tm_mday,
+                                    stUtc.tm_hour,        stUtc.tm_min,     stUtc.tm_sec};
+    stSettings.stClock.bTokensByThisClockOnly = true;
+  });
+}
+
+// A camera whose clock is hours off (after a power cut, or never set) takes only tokens stamped
+// by its own clock: the login reads it first, without a token, and the session's requests go by it.
+TEST_F(OnvifSessionTest, ACameraWhoseClockIsOffTakesTheRightPassword) {
+  const std::time_t kHour = 3600;
+  for (std::time_t tOffset : {-(5 * kHour + 17 * 60), 3 * kHour, std::time_t{0}}) {
+    SCOPED_TRACE(tOffset);
+    SetDeviceClock(*m_pDevice, tOffset);
+    m_pDevice->ClearRequests();
+    UserLoginPara stPara = DeviceLogin();
+    int32_t hUser = -1;
+    ASSERT_EQ(0, OnvifClient_UserLogin(&hUser, &stPara));
+    EXPECT_NEAR(static_cast<double>(tOffset), static_cast<double>(Session(hUser).ClockOffset()),
+                120.0);
+    // A later request of the session, on a context of its own.
+    OnvifTest::CConfigBuffer buffer(123, KESTO_CFG_WHOLE_BLOCK, sizeof(DeviceInfoStruct));
+    EXPECT_EQ(0, OnvifClient_GetConfigV2(hUser, buffer.Head()));
+    EXPECT_EQ(1u, buffer.As<DeviceInfoStruct>().Valid);
+    const std::vector<DeviceSim::tagOnvifRequest> requests = m_pDevice->Requests();
+    ASSERT_EQ((std::vector<std::string>{"GetSystemDateAndTime", "GetCapabilities", "GetProfiles",
+                                        "GetDeviceInformation"}),
+              m_pDevice->Operations());
+    EXPECT_TRUE(requests[0].strCreated.empty());
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+      EXPECT_TRUE(requests[i].bTokenValid) << requests[i].strOperation;
+    }
+    EXPECT_EQ(0, OnvifClient_UserLogout(hUser));
+  }
+}
+
+// A camera that reaches its time server after the login (or whose clock another client sets)
+// refuses the session's next token once; the session reads the clock again and the request goes
+// through. A refusal with the clock where it was is not sent again.
+TEST_F(OnvifSessionTest, ACameraWhoseClockMovesAfterTheLoginIsReadAgainOnce) {
+  SetDeviceClock(*m_pDevice, -9 * 3600);
+  const int32_t hUser = Login();
+  ASSERT_GE(hUser, 0);
+  SetDeviceClock(*m_pDevice, 0);
+  m_pDevice->ClearRequests();
+  OnvifTest::CConfigBuffer buffer(123, KESTO_CFG_WHOLE_BLOCK, sizeof(DeviceInfoStruct));
+  EXPECT_EQ(0, OnvifClient_GetConfigV2(hUser, buffer.Head()));
+  const std::vector<DeviceSim::tagOnvifRequest> requests = m_pDevice->Requests();
+  ASSERT_EQ((std::vector<std::string>{"GetDeviceInformation", "GetSystemDateAndTime",
+                                      "GetDeviceInformation"}),
+            m_pDevice->Operations());
+  EXPECT_FALSE(requests[0].bTokenValid);
+  EXPECT_TRUE(requests[2].bTokenValid);
+  EXPECT_NEAR(0.0, static_cast<double>(Session(hUser).ClockOffset()), 120.0);
+
+  // The password changed on the camera: refused, the clock read, not sent again.
+  m_pDevice->ChangeSettings([](DeviceSim::tagOnvifDeviceSettings& stSettings) {
+    stSettings.vecUsers = {{"admin", "changed"}};
+  });
+  m_pDevice->ClearRequests();
+  EXPECT_EQ(1, OnvifClient_GetConfigV2(hUser, buffer.Head()));
+  EXPECT_EQ((std::vector<std::string>{"GetDeviceInformation", "GetSystemDateAndTime"}),
+            m_pDevice->Operations());
+}
+
+TEST_F(OnvifSessionTest, EachSessionStampsByItsOwnDevicesClock) {
+  DeviceSim::CVirtualOnvifDevice ahead;
+  ASSERT_EQ(0, ahead.Start());
+  SetDeviceClock(*m_pDevice, -7 * 3600);
+  SetDeviceClock(ahead, 2 * 3600);
+  const int32_t hBehind = Login();
+  UserLoginPara stPara = LoginRecord("127.0.0.1", ahead.Port());
+  int32_t hAhead = -1;
+  ASSERT_EQ(0, OnvifClient_UserLogin(&hAhead, &stPara));
+  ASSERT_GE(hBehind, 0);
+  // Requests of both sessions, in turns.
+  for (int i = 0; i < 2; ++i) {
+    for (int32_t hUser : {hBehind, hAhead}) {
+      OnvifTest::CConfigBuffer buffer(123, KESTO_CFG_WHOLE_BLOCK, sizeof(DeviceInfoStruct));
+      EXPECT_EQ(0, OnvifClient_GetConfigV2(hUser, buffer.Head())) << hUser;
+    }
+  }
+  for (DeviceSim::CVirtualOnvifDevice* pDevice : {m_pDevice.get(), &ahead}) {
+    EXPECT_EQ(2u, pDevice->CountOf("GetDeviceInformation"));
+    for (const DeviceSim::tagOnvifRequest& stRequest : pDevice->Requests()) {
+      if (stRequest.strOperation == "GetSystemDateAndTime") continue;
+      EXPECT_TRUE(stRequest.bTokenValid) << stRequest.strOperation;
+    }
+  }
+}
+
+// A device that does not tell its time, or refuses to without a login, is logged in to by the
+// PC's clock as before.
+TEST_F(OnvifSessionTest, ADeviceThatDoesNotTellItsTimeIsLoggedInToByThePcsClock) {
+  m_pDevice->FailOperation("GetSystemDateAndTime");
+  int32_t hUser = Login();
+  ASSERT_GE(hUser, 0);
+  EXPECT_EQ(0, Session(hUser).ClockOffset());
+  EXPECT_EQ(0, OnvifClient_UserLogout(hUser));
+  m_pDevice->ChangeSettings(
+      [](DeviceSim::tagOnvifDeviceSettings& stSettings) { stSettings.stClock.utc.reset(); });
+  hUser = Login();
+  ASSERT_GE(hUser, 0);
+  EXPECT_EQ(0, Session(hUser).ClockOffset());
 }
 
 TEST_F(OnvifSessionTest, ADeviceCheckingCredentialsFromGetProfilesOnGivesThePasswordError) {
@@ -494,12 +635,15 @@ TEST_F(OnvifSessionTest, ADeviceAskingForHttpAuthenticationGetsDigestNeverBasic)
     EXPECT_FALSE(stRequest.bHttpBasic) << stRequest.strOperation;
     if (stRequest.bHttpDigest) {
       ++digests;
-      EXPECT_TRUE(stRequest.bTokenValid) << stRequest.strOperation;
+      // The clock is read without a token.
+      EXPECT_EQ(stRequest.strOperation != "GetSystemDateAndTime", stRequest.bTokenValid)
+          << stRequest.strOperation;
     }
   }
-  // Each request was first answered 401, then sent again with HTTP Digest credentials.
-  EXPECT_EQ(2u, digests);
-  EXPECT_EQ(4u, m_pDevice->Requests().size());
+  // Each request (the clock, the capabilities, the profiles) was first answered 401, then sent
+  // again with HTTP Digest credentials.
+  EXPECT_EQ(3u, digests);
+  EXPECT_EQ(6u, m_pDevice->Requests().size());
 }
 
 TEST_F(OnvifSessionTest, ALoginWaitingForOneDeviceDoesNotHoldUpALoginToAnother) {

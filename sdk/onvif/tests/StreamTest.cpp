@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,21 @@ TEST_F(OnvifStreamTest, ADeviceThatStopsHalfWayThroughTheUriAnswerIsAskedOnce) {
   ASSERT_EQ(1u, vecRequests.size());
   EXPECT_EQ("GetStreamUri", vecRequests[0].strOperation);
   EXPECT_EQ("TCP", vecRequests[0].Field("StreamSetup/Transport/Protocol"));
+  EXPECT_TRUE(m_protocol.Calls().empty());
+  m_pDevice->ReleaseAnswers();
+}
+
+// The stream address answer comes a byte at a time, each sooner than the time-out, and stops:
+// the start waits its 30 s time-out once for the whole answer and asks for no other transport.
+TEST_F(OnvifStreamTest, ADeviceThatTricklesTheUriAnswerAndStopsIsWaitedForOnce) {
+  m_pDevice->TrickleAnswers("GetStreamUri", 29, std::chrono::seconds(1));
+  const int32_t hStream = Connect();
+  const auto tStart = std::chrono::steady_clock::now();
+  EXPECT_EQ(1, OnvifClient_StreamMediaControl(static_cast<uint32_t>(hStream), 1));
+  const auto elapsed = std::chrono::steady_clock::now() - tStart;
+  EXPECT_GE(elapsed, std::chrono::seconds(30));
+  EXPECT_EQ(std::vector<std::string>{"GetStreamUri"}, m_pDevice->Operations());
+  EXPECT_GT(m_pDevice->TrickledBytes(), 0u);
   EXPECT_TRUE(m_protocol.Calls().empty());
   m_pDevice->ReleaseAnswers();
 }

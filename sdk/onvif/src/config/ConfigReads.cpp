@@ -48,9 +48,11 @@ void FillDhcp(DHCPCfgStruct& stDhcp, const tt__NetworkInterface& stInterface) {
   stDhcp.DhcpEnable = stInterface.IPv4->Config->DHCP ? 1 : 0;
 }
 
-// Address, mask and MAC; the gateway comes from its own request.
-void FillEth(NetEthStruct& stEth, const tt__NetworkInterface& stInterface) {
-  if (const tt__PrefixedIPv4Address* pAddress = AddressOf(stInterface)) {
+// Address, mask and MAC; the gateway comes from its own request. Whether the interface has an
+// IPv4 address, without which the part holds nothing to write back.
+bool FillEth(NetEthStruct& stEth, const tt__NetworkInterface& stInterface) {
+  const tt__PrefixedIPv4Address* pAddress = AddressOf(stInterface);
+  if (pAddress != nullptr) {
     CopyText(stEth.IPAddress, pAddress->Address);
     // A prefix of 0 (or one no mask can have) leaves the mask as it was.
     if (pAddress->PrefixLength > 0 && pAddress->PrefixLength <= 32) {
@@ -58,12 +60,13 @@ void FillEth(NetEthStruct& stEth, const tt__NetworkInterface& stInterface) {
     }
   }
   if (stInterface.Info != nullptr) CopyText(stEth.MacAddress, stInterface.Info->HwAddress);
+  return pAddress != nullptr;
 }
 
 // The gateway into the record's field: the first IPv4 address of the answer. The record has no mark
-// of the gateway's own: an answer without one, or with a text that is no dotted address, leaves
-// the field as it was and bGateway false, and the caller marks the interface's part absent rather
-// than valid with an empty gateway (which a write of the record would send back to the device).
+// of the gateway's own: a camera without a default gateway (an answer without one, or with a text
+// that is no dotted address) gets the field empty, which a write reads as no gateway and leaves
+// out; the interface's address, mask and MAC stay valid.
 int ReadGateway(tagConfigCall& call, char (&acGateway)[16], bool& bGateway) {
   bGateway = false;
   DeviceBindingProxy proxy(call.pSoap);
@@ -78,6 +81,7 @@ int ReadGateway(tagConfigCall& call, char (&acGateway)[16], bool& bGateway) {
   if (stAnswer.NetworkGateway == nullptr || stAnswer.NetworkGateway->IPv4Address.empty() ||
       !Application::IsDottedAddress(stAnswer.NetworkGateway->IPv4Address.front().c_str())) {
     ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "NetworkGateway");
+    acGateway[0] = '\0';
     return 0;
   }
   CopyText(acGateway, stAnswer.NetworkGateway->IPv4Address.front());
@@ -90,10 +94,12 @@ int ReadEth(tagConfigCall& call, NetEthStruct& stEth, const char* pszName, std::
   std::vector<tt__NetworkInterface*> vecInterfaces;
   if (GetInterfaces(call, vecInterfaces) != 0) return 1;
   const int nPicked = PickInterface(vecInterfaces, pszName, index);
-  if (nPicked >= 0) FillEth(stEth, *vecInterfaces[static_cast<std::size_t>(nPicked)]);
+  const bool bAddress =
+      nPicked >= 0 && FillEth(stEth, *vecInterfaces[static_cast<std::size_t>(nPicked)]);
   bool bGateway = false;
   if (ReadGateway(call, stEth.Gateway, bGateway) != 0) return 1;
-  stEth.Valid = bGateway ? 1 : 0;
+  // Valid when the camera gave the interface's address; a missing gateway is the gateway's alone.
+  stEth.Valid = bAddress ? 1 : 0;
   return 0;
 }
 
@@ -106,16 +112,20 @@ int ReadDns(tagConfigCall& call, DNSCfgStruct& stDns) {
            [&] { return proxy.GetDNS(pszUrl, nullptr, &stRequest, stAnswer); }) != 0) {
     return 1;
   }
+  // Valid when the camera named a server: a part without one (a camera that takes its servers
+  // from DHCP and has none yet) written back would leave the camera with no name server at all.
+  bool bServer = false;
   if (const tt__DNSInformation* pDns = stAnswer.DNSInformation) {
     const std::vector<tt__IPAddress*>& vecList = pDns->FromDHCP ? pDns->DNSFromDHCP : pDns->DNSManual;
     char* apcTargets[] = {stDns.PrimaryDNS, stDns.SecondaryDNS};
     for (std::size_t i = 0; i < vecList.size() && i < 2; ++i) {
       if (vecList[i] != nullptr && vecList[i]->IPv4Address != nullptr) {
         CopyText(apcTargets[i], sizeof stDns.PrimaryDNS, *vecList[i]->IPv4Address);
+        bServer = true;
       }
     }
   }
-  stDns.Valid = 1;
+  stDns.Valid = bServer ? 1 : 0;
   return 0;
 }
 
@@ -140,6 +150,8 @@ int ReadDynamicDns(tagConfigCall& call, DDNSCfgStruct& stDdns, bool bLogFailure)
   }
   if (pInformation->Type != tt__DynamicDNSType::ClientUpdates) return 0;
   DDNSStruct& stFirst = stDdns.DDNS[0];
+  // The account the camera updates itself is enabled: written back, it stays ClientUpdates.
+  stFirst.DdnsEnable = 1;
   if (pInformation->Name != nullptr) {
     const std::string& strName = *pInformation->Name;
     const std::size_t dot = strName.find('.');
@@ -202,26 +214,28 @@ int ReadWholeNetwork(tagConfigCall& call, NetCfgStruct& stNet) {
   std::vector<tt__NetworkInterface*> vecInterfaces;
   if (GetInterfaces(call, vecInterfaces) != 0) return 1;
   const int nWired = PickInterface(vecInterfaces, "eth0", 0);
+  bool bWiredAddress = false;
   if (nWired >= 0) {
     FillDhcp(stNet.DHCPCfg, *vecInterfaces[static_cast<std::size_t>(nWired)]);
-    FillEth(stNet.NetEth, *vecInterfaces[static_cast<std::size_t>(nWired)]);
+    bWiredAddress = FillEth(stNet.NetEth, *vecInterfaces[static_cast<std::size_t>(nWired)]);
   }
   // One gateway request for every interface of the answer, as the device sees this read.
   for (std::size_t i = 0; i < vecInterfaces.size(); ++i) {
     bool bGateway = false;
     if (ReadGateway(call, stNet.NetEth.Gateway, bGateway) != 0) return 1;
-    stNet.NetEth.Valid = bGateway ? 1 : 0;
   }
+  // Valid when the camera gave the wired address; a missing gateway is the gateway's alone.
+  stNet.NetEth.Valid = bWiredAddress ? 1 : 0;
   if (ReadDns(call, stNet.DNSCfg) != 0) return 1;
   // The dynamic DNS and the protocols are optional on a device: a refusal skips them.
   ReadDynamicDns(call, stNet.DDNSCfg, false);
   std::vector<tt__NetworkProtocol*> vecProtocols;
   if (GetProtocols(call, vecProtocols, false) == 0) {
     FillHttp(stNet.HttpCfg, vecProtocols);
+    // A camera that lists no RTSP service leaves the port part absent, never valid with port 0.
     FillRtsp(stNet.ListenPortCfg, vecProtocols);
     stNet.AutoDetect.Valid = 1;
     stNet.AutoDetect.AutoDetectPort = kDiscoveryPort;
-    stNet.ListenPortCfg.Valid = 1;
   }
   if (ReadEth(call, stNet.WIFINetEth, "ra0", 1) != 0) return 1;
   stNet.Valid = 1;

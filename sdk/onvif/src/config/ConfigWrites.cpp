@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,10 @@ int SetManualAddress(tagConfigCall& call, const std::string& strToken,
   return SetInterface(call, strToken, stSetting);
 }
 
+// The default gateway; an empty field (a camera without one, as a read gives it) is left out and
+// sends nothing.
 int SetGateway(tagConfigCall& call, const char (&acGateway)[16]) {
+  if (FieldText(acGateway).empty()) return 0;
   DeviceBindingProxy proxy(call.pSoap);
   _tds__SetNetworkDefaultGateway stRequest;
   stRequest.IPv4Address.push_back(FieldText(acGateway));
@@ -130,12 +134,22 @@ int WriteDhcp(tagConfigCall& call, const DHCPCfgStruct& stDhcp) {
   return SetInterface(call, stInterface.token, stSetting);
 }
 
-// Manual DNS servers: FromDHCP is false, since the servers sent are the ones to use. An empty
-// field names no server and is left out.
-int WriteDns(tagConfigCall& call, const DNSCfgStruct& stDns) {
+// The servers a DNS part names: an empty field names none.
+std::vector<std::string> DnsServers(const DNSCfgStruct& stDns) {
   std::vector<std::string> vecServers;
   for (const std::string& strServer : {FieldText(stDns.PrimaryDNS), FieldText(stDns.SecondaryDNS)}) {
     if (!strServer.empty()) vecServers.push_back(strServer);
+  }
+  return vecServers;
+}
+
+// Manual DNS servers: FromDHCP is false, since the servers sent are the ones to use. A part that
+// names no server is refused before anything is sent: the camera would be left without any.
+int WriteDns(tagConfigCall& call, const DNSCfgStruct& stDns) {
+  std::vector<std::string> vecServers = DnsServers(stDns);
+  if (vecServers.empty()) {
+    ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "DNSCfg");
+    return kBadArgument;
   }
   std::vector<tt__IPAddress> vecAddresses(vecServers.size());
   _tds__SetDNS stRequest;
@@ -172,7 +186,12 @@ int WriteDynamicDns(tagConfigCall& call, const DDNSCfgStruct& stDdns) {
               [&] { return proxy.SetDynamicDNS(pszUrl, nullptr, &stRequest, stAnswer); });
 }
 
+// A service on port 0 listens nowhere: refused before anything is sent.
 int WriteProtocol(tagConfigCall& call, tt__NetworkProtocolType eName, bool bEnabled, int nPort) {
+  if (nPort == 0) {
+    ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "Port");
+    return kBadArgument;
+  }
   tt__NetworkProtocol stProtocol;
   stProtocol.Name = eName;
   stProtocol.Enabled = bEnabled;
@@ -213,10 +232,16 @@ int WriteWireless(tagConfigCall& call, const NetEthStruct& stEth,
 }
 
 int WriteWholeNetwork(tagConfigCall& call, const NetCfgStruct& stNet) {
-  // Both masks are looked at before anything is sent.
+  // Both masks, the DNS servers and the ports are looked at before anything is sent.
   std::optional<tagManualAddress> wired, wireless;
   if (stNet.NetEth.Valid != 0 && !(wired = ManualAddressOf(stNet.NetEth))) return kBadArgument;
   if (stNet.WIFINetEth.Valid != 0 && !(wireless = ManualAddressOf(stNet.WIFINetEth))) {
+    return kBadArgument;
+  }
+  if ((stNet.DNSCfg.Valid != 0 && DnsServers(stNet.DNSCfg).empty()) ||
+      (stNet.HttpCfg.Valid != 0 && stNet.HttpCfg.HttpPort == 0) ||
+      (stNet.ListenPortCfg.Valid != 0 && stNet.ListenPortCfg.LocalRTPPort == 0)) {
+    ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "NetCfgStruct");
     return kBadArgument;
   }
   // The DHCP part writes the wired interface's DHCP switch, as the single part does.
@@ -340,6 +365,8 @@ int WritePicture(tagConfigCall& call, const uint8_t* pArea) {
     const tt__ImagingOptions20* pRanges = stOptions.ImagingOptions;
     tt__ImagingSettings20 stNew;
     stNew.Focus = stSettings.ImagingSettings->Focus;
+    // The camera's sharpness goes back as it is: a camera may reset a value the request leaves out.
+    stNew.Sharpness = stSettings.ImagingSettings->Sharpness;
     stNew.IrCutFilter = stSettings.ImagingSettings->IrCutFilter;
     stNew.Extension = stSettings.ImagingSettings->Extension;
     const tt__ImagingSettings20& stCurrent = *stSettings.ImagingSettings;
@@ -407,7 +434,12 @@ int WriteEncoder(tagConfigCall& call, const char* pszToken, int32_t nFrameRate, 
   }
   tt__VideoRateControl stRate;
   stRate.FrameRateLimit = nFrameRate;
-  stRate.EncodingInterval = 0;
+  // The record holds no encoding interval: the camera's own goes back (1, every frame, when it
+  // names none); 0 lies outside every camera's options.
+  stRate.EncodingInterval = 1;
+  if (stOld.RateControl != nullptr && stOld.RateControl->EncodingInterval >= 1) {
+    stRate.EncodingInterval = stOld.RateControl->EncodingInterval;
+  }
   stRate.BitrateLimit = nBitrate;
   stNew.RateControl = &stRate;
   _trt__SetVideoEncoderConfiguration stRequest;
@@ -562,9 +594,21 @@ int WriteTime(tagConfigCall& call, const uint8_t* pArea) {
   soap_set_namespaces(call.pSoap, kClockNamespaces);
   _tds__SetSystemDateAndTimeResponse stAnswer;
   const char* pszUrl = call.client.GetDeviceServiceAddress();
-  return Send(call, __LINE__, [&] {
-    return proxy.SetSystemDateAndTime(pszUrl, nullptr, &stRequest, stAnswer);
-  });
+  if (Send(call, __LINE__, [&] {
+        return proxy.SetSystemDateAndTime(pszUrl, nullptr, &stRequest, stAnswer);
+      }) != 0) {
+    return 1;
+  }
+  // The device now goes by the time sent: the session's tokens are stamped by it from now on.
+  std::tm stSent{};
+  stSent.tm_year = utc->nYear - 1900;
+  stSent.tm_mon = utc->nMonth - 1;
+  stSent.tm_mday = utc->nDay;
+  stSent.tm_hour = utc->nHour;
+  stSent.tm_min = utc->nMinute;
+  stSent.tm_sec = utc->nSecond;
+  call.client.User().SetClockOffset(timegm(&stSent) - std::time(nullptr));
+  return 0;
 }
 
 // ----- users

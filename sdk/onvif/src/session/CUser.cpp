@@ -33,6 +33,19 @@ bool CopyWhole(char (&acField)[kAddressCapacity], const std::string& strText) {
   return true;
 }
 
+// GetSystemDateAndTime on a context without the security header: the device's clock less the
+// PC's (at the middle of the exchange), absent when the device names no UTC time. gSOAP's result.
+int ReadClockOffset(struct soap* pSoap, const char* pszDeviceUrl,
+                    std::optional<std::time_t>& offset) {
+  const std::time_t tBefore = std::time(nullptr);
+  std::optional<std::time_t> utc;
+  const int nError = RequestDeviceClock(pSoap, pszDeviceUrl, utc);
+  const std::time_t tAfter = std::time(nullptr);
+  offset.reset();
+  if (nError == SOAP_OK && utc.has_value()) offset = *utc - (tBefore + (tAfter - tBefore) / 2);
+  return nError;
+}
+
 void CopyCut(char* pcField, std::size_t capacity, const char* pszText) {
   std::size_t length = strnlen(pszText, capacity - 1);
   std::memcpy(pcField, pszText, length);
@@ -156,10 +169,23 @@ int CUser::Create(const UserLoginPara* pPara) {
   // The password goes only into the digest of the WS-Security header, never as HTTP Basic
   // authentication; a device that asks for HTTP authentication gets HTTP Digest (OnvifRequests).
   SoapStack::EndData(&m_soap);
-  SoapStack::CContextPlugin::Of(&m_soap)->SetSecurity(&m_stSecurityHeader);
+  SoapStack::CContextPlugin* pPlugin = SoapStack::CContextPlugin::Of(&m_soap);
   SoapStack::SetTimeouts(&m_soap, kShortTimeoutSeconds, kShortTimeoutSeconds, kShortTimeoutSeconds);
   OnvifLog("%s,%d,url:%s,user:%s\n", "Application::CUser::Create", __LINE__,
            m_cUserLoginPara.ServerIP, m_cUserLoginPara.UName);
+  // The device's clock first, without a token: a device whose clock is off (after a power cut,
+  // or never set) refuses tokens stamped by the PC's clock, right password or not.
+  m_tClockOffset = 0;
+  pPlugin->SetClockOffset(0);
+  pPlugin->SetSecurity(&m_stSecurityHeader, false);
+  if (!ReadDeviceClock()) {
+    ONVIF_LOG_FAILED();
+    ReleaseOwnContext();
+    ResetSession();
+    return 1;
+  }
+  pPlugin->SetSecurity(&m_stSecurityHeader);
+  pPlugin->SetClockOffset(m_tClockOffset);
 
   DeviceCapabilities stCapabilities;
   if (RequestCapabilities(&m_soap, m_cUserLoginPara.ServerIP, stCapabilities) != SOAP_OK) {
@@ -217,6 +243,50 @@ int CUser::Create(const UserLoginPara* pPara) {
   return 0;
 }
 
+bool CUser::ReadDeviceClock() {
+  std::optional<std::time_t> offset;
+  if (ReadClockOffset(&m_soap, m_cUserLoginPara.ServerIP, offset) != SOAP_OK) {
+    LogSoapError("Application::CUser::ReadDeviceClock", __LINE__, &m_soap);
+    // A device that answered with a refusal or a fault may still take tokens by the PC's clock;
+    // one that did not answer in time, or at all, is not asked anything more.
+    const bool bAnswered = !IsNoAnswer(&m_soap);
+    SoapStack::EndData(&m_soap);
+    return bAnswered;
+  }
+  SoapStack::EndData(&m_soap);
+  if (!offset.has_value()) {
+    ONVIF_LOG_TEXT("the device names no UTC time: tokens by the PC's clock");
+    return true;
+  }
+  m_tClockOffset = *offset;
+  OnvifLog("%s,%d,device clock offset:%lld s\n", "Application::CUser::ReadDeviceClock", __LINE__,
+           static_cast<long long>(m_tClockOffset.load()));
+  return true;
+}
+
+bool CUser::ClockMovedSinceRead(struct soap* pRefused, void* pOwner) {
+  if (pOwner == nullptr || !IsAuthenticationRefusal(pRefused)) return false;
+  CUser& user = *static_cast<CUser*>(pOwner);
+  struct soap* pSoap = SoapStack::NewContext();
+  if (pSoap == nullptr) return false;
+  SoapStack::CContextPlugin::Of(pSoap)->SetSecurity(&user.m_stSecurityHeader, false);
+  SoapStack::SetTimeouts(pSoap, kShortTimeoutSeconds, kShortTimeoutSeconds, kShortTimeoutSeconds);
+  std::optional<std::time_t> offset;
+  ReadClockOffset(pSoap, user.m_cUserLoginPara.ServerIP, offset);
+  SoapStack::FreeContext(pSoap);
+  if (!offset.has_value()) return false;
+  const std::time_t tOffset = *offset;
+  const std::time_t tOld = user.m_tClockOffset.load();
+  // Two readings of one clock differ by the seconds they are rounded to.
+  constexpr std::time_t kReadingError = 2;
+  if (tOffset - tOld <= kReadingError && tOld - tOffset <= kReadingError) return false;
+  user.m_tClockOffset = tOffset;
+  SoapStack::CContextPlugin::Of(pRefused)->SetClockOffset(tOffset);
+  OnvifLog("%s,%d,device clock offset:%lld s\n", "Application::CUser::ClockMovedSinceRead",
+           __LINE__, static_cast<long long>(tOffset));
+  return true;
+}
+
 int CUser::Logout() {
   if (m_nState == kStateLoggedIn) {
     ReleaseOwnContext();
@@ -232,6 +302,8 @@ struct soap* CUser::Clone() {
     return nullptr;
   }
   SoapStack::CContextPlugin::Of(pSoap)->SetSecurity(&m_stSecurityHeader);
+  SoapStack::CContextPlugin::Of(pSoap)->SetClockOffset(m_tClockOffset);
+  SoapStack::CContextPlugin::Of(pSoap)->SetClockCheck(&CUser::ClockMovedSinceRead, this);
   SoapStack::SetTimeouts(pSoap, kShortTimeoutSeconds, kShortTimeoutSeconds, kShortTimeoutSeconds);
   return pSoap;
 }
@@ -252,6 +324,7 @@ struct soap* CUser::PrepareSoap(struct soap* pSoap) {
   }
   if (SoapStack::CContextPlugin* pPlugin = SoapStack::CContextPlugin::Of(pSoap)) {
     pPlugin->SetSecurity(&m_stSecurityHeader);
+    pPlugin->SetClockOffset(m_tClockOffset);
   }
   return pSoap;
 }

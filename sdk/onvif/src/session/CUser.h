@@ -10,7 +10,9 @@
 // and by a look-up that finds it empty, without a lock: the caller keeps a login and the look-ups
 // of one session apart.
 
+#include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -77,6 +79,12 @@ class CUser {
   const CProfileTable& ProfileTable() const { return m_profileTable; }
   // The session's time zone (the PC's own after each login).
   CSessionTimeZone& TimeZone() { return m_timeZone; }
+  // The device's clock less the PC's in seconds, read at login; every token of the session is
+  // stamped by the device's clock. 0 when the device did not tell its time. Any thread.
+  std::time_t ClockOffset() const { return m_tClockOffset.load(); }
+  // After the session set the device's clock: the offset of the time it sent, for the contexts
+  // made from now on.
+  void SetClockOffset(std::time_t tOffset) { m_tClockOffset = tOffset; }
 
   // The token a device gave a preset number this session created on a profile (devices that
   // keep preset tokens of their own answer SetPreset with it); none when not kept. Any thread.
@@ -87,6 +95,13 @@ class CUser {
  private:
   void ResetSession();
   int ReleaseOwnContext();
+  // GetSystemDateAndTime on the own context, which ONVIF serves without a login: keeps the offset
+  // of the device's clock. false when the device did not answer at all (nothing more is asked).
+  bool ReadDeviceClock();
+  // The check of a refused request (CContextPlugin::ClockCheck): the device's clock read again on
+  // a context of its own; true, with the new offset kept and set on the refused context, when it
+  // moved by more than the reading's own error.
+  static bool ClockMovedSinceRead(struct soap* pRefused, void* pOwner);
 
   int m_nState = kStateIdle;
   UserLoginPara m_cUserLoginPara{};
@@ -100,6 +115,7 @@ class CUser {
   int m_nChannelNum = 0;
   CProfileTable m_profileTable;
   CSessionTimeZone m_timeZone;
+  std::atomic<std::time_t> m_tClockOffset{0};
   mutable std::mutex m_presetLock;
   std::map<std::pair<std::string, int32_t>, std::string> m_mapPresetTokens;
 };

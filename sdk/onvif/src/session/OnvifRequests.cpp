@@ -87,6 +87,37 @@ int RequestCapabilities(struct soap* pSoap, const char* pszDeviceUrl,
   return SOAP_OK;
 }
 
+int RequestDeviceClock(struct soap* pSoap, const char* pszDeviceUrl, std::optional<std::time_t>& utc) {
+  DeviceBindingProxy proxy(pSoap);
+  _tds__GetSystemDateAndTime stRequest;
+  _tds__GetSystemDateAndTimeResponse stAnswer;
+  int nError = CallWithHttpDigest(pSoap, [&] {
+    return proxy.GetSystemDateAndTime(pszDeviceUrl, nullptr, &stRequest, stAnswer);
+  });
+  utc.reset();
+  if (nError != SOAP_OK) return nError;
+  const tt__SystemDateTime* pClock = stAnswer.SystemDateAndTime;
+  const tt__DateTime* pUtc = pClock != nullptr ? pClock->UTCDateTime : nullptr;
+  if (pUtc == nullptr || pUtc->Date == nullptr || pUtc->Time == nullptr) return SOAP_OK;
+  std::tm stCalendar{};
+  stCalendar.tm_year = pUtc->Date->Year - 1900;
+  stCalendar.tm_mon = pUtc->Date->Month - 1;
+  stCalendar.tm_mday = pUtc->Date->Day;
+  stCalendar.tm_hour = pUtc->Time->Hour;
+  stCalendar.tm_min = pUtc->Time->Minute;
+  stCalendar.tm_sec = pUtc->Time->Second;
+  // A date no calendar has is no clock to go by.
+  const std::tm stAsked = stCalendar;
+  const std::time_t tUtc = timegm(&stCalendar);
+  if (tUtc == static_cast<std::time_t>(-1) || stCalendar.tm_mday != stAsked.tm_mday ||
+      stCalendar.tm_mon != stAsked.tm_mon || stCalendar.tm_hour != stAsked.tm_hour ||
+      stCalendar.tm_min != stAsked.tm_min) {
+    return SOAP_OK;
+  }
+  utc = tUtc;
+  return SOAP_OK;
+}
+
 int RequestProfiles(struct soap* pSoap, const char* pszMediaUrl,
                     std::vector<ProfileSummary>& vecProfiles) {
   MediaBindingProxy proxy(pSoap);
@@ -170,8 +201,18 @@ bool ContainsNoCase(const char* pszText, const char* pszPart) {
 }  // namespace
 
 bool IsTimeOut(const struct soap* pSoap) {
+  if (pSoap == nullptr || pSoap->error == SOAP_OK) return false;
+  // An answer cut at its deadline may come out as the HTTP status of its header.
+  const SoapStack::CContextPlugin* pPlugin =
+      SoapStack::CContextPlugin::Of(const_cast<struct soap*>(pSoap));
+  if (pPlugin != nullptr && pPlugin->AnswerTimedOut()) return true;
   // gSOAP ends a receive or send that timed out with the end of input and no system error.
-  return pSoap != nullptr && pSoap->error == SOAP_EOF && pSoap->errnum == 0;
+  return pSoap->error == SOAP_EOF && pSoap->errnum == 0;
+}
+
+bool IsNoAnswer(const struct soap* pSoap) {
+  return IsTimeOut(pSoap) ||
+         (pSoap != nullptr && (pSoap->error == SOAP_EOF || pSoap->error == SOAP_TCP_ERROR));
 }
 
 bool IsAuthenticationRefusal(struct soap* pSoap) {

@@ -7,6 +7,7 @@
 // authentication (gSOAP's httpda) and the context's security record's login.
 
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct DeviceCapabilities {
 int RequestCapabilities(struct soap* pSoap, const char* pszDeviceUrl,
                         DeviceCapabilities& stCapabilities);
 
+// GetSystemDateAndTime of the device service: the device's UTC time as seconds since the epoch,
+// absent when the answer names no UTC time.
+int RequestDeviceClock(struct soap* pSoap, const char* pszDeviceUrl, std::optional<std::time_t>& utc);
+
 // GetProfiles of the media service, as the summaries the session keeps.
 int RequestProfiles(struct soap* pSoap, const char* pszMediaUrl,
                     std::vector<ProfileSummary>& vecProfiles);
@@ -46,6 +51,10 @@ bool ParseProfilesAnswer(const char* pData, std::size_t length,
 // Whether the request failed because the device did not answer (or stopped answering) within the
 // context's time-out: such a request is not asked again, so that it costs its time-out once.
 bool IsTimeOut(const struct soap* pSoap);
+
+// Whether the request failed without an answer from the device: none within the time-out, or no
+// connection at all.
+bool IsNoAnswer(const struct soap* pSoap);
 
 // Whether the request's failure is the device refusing the login: HTTP 401, or a SOAP fault whose
 // code or subcode is NotAuthorized or FailedAuthentication, or whose reason says "not authorized".

@@ -72,6 +72,7 @@ int CContextPlugin::Create(struct soap* pSoap, struct soap_plugin* pPlugin, void
   auto* pSelf = new (std::nothrow) CContextPlugin();
   if (pSelf == nullptr) return SOAP_EOM;
   pSelf->m_pfnBeginRequest = pSoap->fprepareinitsend;
+  pSelf->m_pfnBeginAnswer = pSoap->fprepareinitrecv;
   pSelf->m_pfnOpen = pSoap->fopen;
   pSelf->m_pfnSend = pSoap->fsend;
   pSelf->m_pfnReceive = pSoap->frecv;
@@ -80,6 +81,7 @@ int CContextPlugin::Create(struct soap* pSoap, struct soap_plugin* pPlugin, void
   pPlugin->fcopy = &CContextPlugin::Copy;
   pPlugin->fdelete = &CContextPlugin::Delete;
   pSoap->fprepareinitsend = &CContextPlugin::BeginRequest;
+  pSoap->fprepareinitrecv = &CContextPlugin::BeginAnswer;
   pSoap->fopen = &CContextPlugin::OpenHook;
   pSoap->fsend = &CContextPlugin::SendHook;
   pSoap->frecv = &CContextPlugin::ReceiveHook;
@@ -100,7 +102,11 @@ int CContextPlugin::Copy(struct soap*, struct soap_plugin* pTo, struct soap_plug
   pSelf->m_pfnNonce = pFromSelf->m_pfnNonce;
   pSelf->m_pfnClock = pFromSelf->m_pfnClock;
   pSelf->m_pTokenUser = pFromSelf->m_pTokenUser;
+  pSelf->m_tClockOffset = pFromSelf->m_tClockOffset;
+  pSelf->m_pfnClockCheck = pFromSelf->m_pfnClockCheck;
+  pSelf->m_pClockOwner = pFromSelf->m_pClockOwner;
   pSelf->m_pfnBeginRequest = pFromSelf->m_pfnBeginRequest;
+  pSelf->m_pfnBeginAnswer = pFromSelf->m_pfnBeginAnswer;
   pSelf->m_pfnOpen = pFromSelf->m_pfnOpen;
   pSelf->m_pfnSend = pFromSelf->m_pfnSend;
   pSelf->m_pfnReceive = pFromSelf->m_pfnReceive;
@@ -121,9 +127,9 @@ void CContextPlugin::CloseBoundSocket() {
   m_hBoundSocket = -1;
 }
 
-void CContextPlugin::SetSecurity(const OnvifHeaderRecord* pRecord) {
+void CContextPlugin::SetSecurity(const OnvifHeaderRecord* pRecord, bool bHeader) {
   m_pRecord = pRecord;
-  m_nSecuritySwitch = pRecord != nullptr ? 1 : 0;
+  m_nSecuritySwitch = pRecord != nullptr && bHeader ? 1 : 0;
 }
 
 void CContextPlugin::SetProbe(eProbeMode eMode, uint32_t dwLocalAddress, DatagramSink pfnSink,
@@ -145,16 +151,33 @@ int CContextPlugin::BeginRequest(struct soap* pSoap) {
   if (pSelf == nullptr) return SOAP_PLUGIN_ERROR;
   pSelf->m_nonceLength = 0;
   pSelf->m_acCreated[0] = '\0';
+  pSelf->m_answerDeadline.reset();
+  pSelf->m_bAnswerTimedOut = false;
   if (pSelf->m_nSecuritySwitch != 0 && pSelf->m_pRecord != nullptr) {
     if (int nError = AttachHeaderRecord(pSoap, pSelf->m_pRecord)) return nError;
   }
   return pSelf->m_pfnBeginRequest != nullptr ? pSelf->m_pfnBeginRequest(pSoap) : SOAP_OK;
 }
 
+int CContextPlugin::BeginAnswer(struct soap* pSoap) {
+  CContextPlugin* pSelf = Of(pSoap);
+  if (pSelf == nullptr) return SOAP_PLUGIN_ERROR;
+  pSelf->m_answerDeadline.reset();
+  pSelf->m_bAnswerTimedOut = false;
+  if (pSoap->recv_timeout > 0) {
+    pSelf->m_answerDeadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(pSoap->recv_timeout);
+  } else if (pSoap->recv_timeout < 0) {
+    pSelf->m_answerDeadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(-pSoap->recv_timeout);
+  }
+  return pSelf->m_pfnBeginAnswer != nullptr ? pSelf->m_pfnBeginAnswer(pSoap) : SOAP_OK;
+}
+
 bool CContextPlugin::MakeTokenTexts() {
   if (m_acCreated[0] == '\0') {
     std::time_t tNow = m_pfnClock != nullptr ? m_pfnClock(m_pTokenUser) : DefaultClock(nullptr);
-    FormatCreated(tNow, m_acCreated);
+    FormatCreated(tNow + m_tClockOffset, m_acCreated);
   }
   if (m_nonceLength == 0) {
     bool bMade = m_pfnNonce != nullptr ? m_pfnNonce(m_abyNonce, m_pTokenUser)
@@ -213,6 +236,25 @@ std::size_t CContextPlugin::ReceiveHook(struct soap* pSoap, char* pBuffer, std::
     return ReceiveUdp(pSoap, pBuffer, capacity);
   }
   if (pSelf == nullptr || pSelf->m_pfnReceive == nullptr) return 0;
+  // The whole answer within one receive time-out: a wait for the next bytes ends at the answer's
+  // deadline, as gSOAP ends a receive that timed out (no bytes, no system error).
+  if (pSelf->m_answerDeadline.has_value() && (pSoap->omode & SOAP_IO_UDP) == 0 &&
+      soap_valid_socket(pSoap->socket)) {
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+        *pSelf->m_answerDeadline - std::chrono::steady_clock::now());
+    int nReady = 0;
+    if (remaining.count() > 0) {
+      pollfd stPoll{pSoap->socket, POLLIN, 0};
+      do {
+        nReady = poll(&stPoll, 1, static_cast<int>(remaining.count()));
+      } while (nReady < 0 && errno == EINTR);
+    }
+    if (nReady == 0) {
+      pSelf->m_bAnswerTimedOut = true;
+      pSoap->errnum = 0;
+      return 0;
+    }
+  }
   return pSelf->m_pfnReceive(pSoap, pBuffer, capacity);
 }
 

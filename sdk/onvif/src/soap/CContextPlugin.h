@@ -19,9 +19,11 @@
 //   reports the end of input; a directed probe gives its answer to gSOAP to parse.
 // TCP exchanges are gSOAP's own. A context is used by one thread at a time.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "SecurityToken.h"
 
@@ -59,8 +61,10 @@ class CContextPlugin {
   // context's nonce and created texts (made here when empty). A gSOAP result code.
   static int WriteSecurityHeader(struct soap* pSoap, const OnvifHeaderRecord* pRecord);
 
-  // Switch on with the record (it outlives the context): every request carries its header.
-  void SetSecurity(const OnvifHeaderRecord* pRecord);
+  // Switch on with the record (it outlives the context): every request carries its header. With
+  // bHeader false the record only lends its login to an HTTP Digest retry and requests carry no
+  // header (a device's clock is read so, before any token can be made by it).
+  void SetSecurity(const OnvifHeaderRecord* pRecord, bool bHeader = true);
   int SecuritySwitch() const { return m_nSecuritySwitch; }
   const OnvifHeaderRecord* Record() const { return m_pRecord; }
 
@@ -72,6 +76,26 @@ class CContextPlugin {
   int BoundSocket() const { return m_hBoundSocket; }
 
   void SetTokenSources(NonceSource pfnNonce, Clock pfnClock, void* pUser);
+  // Seconds added to the clock's time when a token's Created is stamped: the device's clock less
+  // the PC's, so that a device whose clock is off takes the token.
+  void SetClockOffset(std::time_t tOffset) { m_tClockOffset = tOffset; }
+  std::time_t ClockOffset() const { return m_tClockOffset; }
+  // Asked when a request with the security header failed: whether the device's clock moved since
+  // its offset was read (another client set it, or it reached its time server), in which case the
+  // check has set the context's new offset and the request is worth sending once more.
+  using ClockCheck = bool (*)(struct soap* pRefused, void* pOwner);
+  void SetClockCheck(ClockCheck pfnCheck, void* pOwner) {
+    m_pfnClockCheck = pfnCheck;
+    m_pClockOwner = pOwner;
+  }
+  bool ClockMoved(struct soap* pRefused) {
+    return m_nSecuritySwitch != 0 && m_pfnClockCheck != nullptr &&
+           m_pfnClockCheck(pRefused, m_pClockOwner);
+  }
+
+  // Whether the answer under way ended at its deadline (bytes came too slowly, or stopped): gSOAP
+  // may report such an answer as the HTTP status of its header rather than as a time-out.
+  bool AnswerTimedOut() const { return m_bAnswerTimedOut; }
 
   // The texts of the request under way; the nonce is empty (0 bytes) until the header is written.
   const uint8_t* Nonce() const { return m_abyNonce; }
@@ -90,6 +114,9 @@ class CContextPlugin {
   static void Delete(struct soap* pSoap, struct soap_plugin* pPlugin);
 
   static int BeginRequest(struct soap* pSoap);
+  // The start of an answer (gSOAP's receive-start callback): its deadline, one receive time-out
+  // from now.
+  static int BeginAnswer(struct soap* pSoap);
   static int OpenUdp(struct soap* pSoap, const char* pszEndpoint, const char* pszHost, int nPort);
   static int SendUdp(struct soap* pSoap, const char* pData, std::size_t length);
   static std::size_t ReceiveUdp(struct soap* pSoap, char* pBuffer, std::size_t capacity);
@@ -117,9 +144,19 @@ class CContextPlugin {
   NonceSource m_pfnNonce = nullptr;
   Clock m_pfnClock = nullptr;
   void* m_pTokenUser = nullptr;
+  std::time_t m_tClockOffset = 0;
+  ClockCheck m_pfnClockCheck = nullptr;
+  void* m_pClockOwner = nullptr;
+
+  // When the answer under way must have arrived whole: gSOAP's receive time-out bounds each wait
+  // for bytes, so a device that sends a byte now and then and stops would hold a request for up
+  // to twice its time-out; each wait here ends at this deadline instead. Absent with no time-out.
+  std::optional<std::chrono::steady_clock::time_point> m_answerDeadline;
+  bool m_bAnswerTimedOut = false;
 
   // The callbacks this plugin replaced.
   int (*m_pfnBeginRequest)(struct soap*) = nullptr;
+  int (*m_pfnBeginAnswer)(struct soap*) = nullptr;
   int (*m_pfnOpen)(struct soap*, const char*, const char*, int) = nullptr;
   int (*m_pfnSend)(struct soap*, const char*, std::size_t) = nullptr;
   std::size_t (*m_pfnReceive)(struct soap*, char*, std::size_t) = nullptr;

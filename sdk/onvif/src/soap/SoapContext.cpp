@@ -32,8 +32,10 @@ void SetTimeouts(struct soap* pSoap, int nSendSeconds, int nReceiveSeconds, int 
   pSoap->send_timeout = nSendSeconds;
   pSoap->recv_timeout = nReceiveSeconds;
   pSoap->connect_timeout = nConnectSeconds;
-  // The receive time-out bounds each wait for bytes; a device that sends its answer a little at a
-  // time, or stops half-way, is also held to the same bound for the whole answer.
+  // The receive time-out bounds each wait for bytes, and the library's plugin (CContextPlugin)
+  // holds the whole answer to one receive time-out, so that a device that sends its answer a
+  // little at a time and then stops costs the time-out once; gSOAP's transfer time-out bounds the
+  // exchange in whole seconds as well.
   pSoap->transfer_timeout = nReceiveSeconds > nSendSeconds ? nReceiveSeconds : nSendSeconds;
 }
 

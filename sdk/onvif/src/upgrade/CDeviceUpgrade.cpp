@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <new>
 
 #include "COnvifGlobalObject.h"
@@ -35,11 +37,21 @@ FileUploadStatus Status(uint32_t dwBytes, uint32_t dwStatus) {
 // that it could hash the body), which would hold the image a second time and send nothing until
 // it is copied. While the request carries no HTTP Digest credentials nothing needs the body
 // first, so the message is sent as it is written, from the image itself. The hook before this one
-// (the plugin's) is kept per thread: the upgrade runs on the caller's thread.
-thread_local int (*t_pfnPluginInitSend)(struct soap*) = nullptr;
+// (the plugin's) is kept per context, under a lock: the library keeps no thread-local data, which
+// a host that unloads it would leave behind in its threads.
+using InitSend = int (*)(struct soap*);
+std::mutex g_initSendLock;
+std::map<struct soap*, InitSend> g_mapInitSend;
+
+InitSend PluginInitSend(struct soap* pSoap) {
+  std::lock_guard<std::mutex> guard(g_initSendLock);
+  auto found = g_mapInitSend.find(pSoap);
+  return found != g_mapInitSend.end() ? found->second : nullptr;
+}
 
 int SendAsWritten(struct soap* pSoap) {
-  const int nError = t_pfnPluginInitSend != nullptr ? t_pfnPluginInitSend(pSoap) : SOAP_OK;
+  const InitSend pfnPluginInitSend = PluginInitSend(pSoap);
+  const int nError = pfnPluginInitSend != nullptr ? pfnPluginInitSend(pSoap) : SOAP_OK;
   if (nError == SOAP_OK && pSoap->userid == nullptr && pSoap->passwd == nullptr &&
       (pSoap->mode & SOAP_IO) == SOAP_IO_STORE) {
     pSoap->omode = (pSoap->omode & ~SOAP_IO) | SOAP_IO_BUFFER;
@@ -67,13 +79,20 @@ int SendUpgrade(Application::CClient& client, struct soap* pSoap, uint8_t* pbyIm
   DeviceBindingProxy proxy(pSoap);
   const std::string strUrl = client.GetDeviceServiceAddress();
   if (client.PrepareSoap(pSoap) == nullptr) return 1;
-  t_pfnPluginInitSend = pSoap->fprepareinitsend;
+  const InitSend pfnPluginInitSend = pSoap->fprepareinitsend;
+  {
+    std::lock_guard<std::mutex> guard(g_initSendLock);
+    g_mapInitSend[pSoap] = pfnPluginInitSend;
+  }
   pSoap->fprepareinitsend = &SendAsWritten;
   const int nError = SoapStack::CallWithHttpDigest(pSoap, [&] {
     return proxy.UpgradeSystemFirmware(strUrl.c_str(), nullptr, &stRequest, stAnswer);
   });
-  pSoap->fprepareinitsend = t_pfnPluginInitSend;
-  t_pfnPluginInitSend = nullptr;
+  pSoap->fprepareinitsend = pfnPluginInitSend;
+  {
+    std::lock_guard<std::mutex> guard(g_initSendLock);
+    g_mapInitSend.erase(pSoap);
+  }
   if (nError != SOAP_OK) {
     Application::LogSoapError(kFunction, __LINE__, pSoap);
     ONVIF_LOG_FAILED_AS(kFunction);

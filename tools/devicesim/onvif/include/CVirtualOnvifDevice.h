@@ -16,6 +16,7 @@
 // connection is served on a thread of its own; the state, the record and the faults may be read
 // and changed from any thread.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,12 @@ class CVirtualOnvifDevice {
   // the answers to an operation stop half-way: the HTTP header and the first part of the body
   // are sent, then nothing more until ReleaseAnswers (also done by Stop) closes the connection;
   void StallAnswers(const std::string& strOperation);
+  // the answers to an operation come a byte at a time: the HTTP header, then nBytes bytes of the
+  // body, one every step (each wait shorter than a client's time-out), then nothing more until
+  // ReleaseAnswers (also done by Stop) closes the connection;
+  void TrickleAnswers(const std::string& strOperation, int nBytes, std::chrono::milliseconds step);
+  // How many bytes of trickled answers have left the device.
+  std::size_t TrickledBytes() const;
 
   // The state the services read and write: a copy, and a change made under the device's lock.
   tagOnvifDeviceSettings Settings() const;

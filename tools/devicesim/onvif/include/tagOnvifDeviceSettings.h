@@ -93,6 +93,10 @@ struct tagOnvifClock {
   std::optional<std::string> timeZone = std::string("CST-8");
   std::optional<tagOnvifDateTime> utc;
   std::optional<tagOnvifDateTime> local;  // absent: the answer names UTC only
+  // true: tokens are timed by this clock alone, as a camera whose clock is hours off the host's
+  // (after a power cut, or never set) times them: a token made by the host's clock is refused.
+  // false: a token timed by either clock is taken.
+  bool bTokensByThisClockOnly = false;
 };
 
 struct tagOnvifDeviceInformation {

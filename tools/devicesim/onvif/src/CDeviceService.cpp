@@ -267,6 +267,13 @@ int CDeviceService::SetNetworkProtocols(_tds__SetNetworkProtocols* pRequest,
                                         _tds__SetNetworkProtocolsResponse&) {
   if (int nAnswer = BeginRequest(soap, pRequest)) return nAnswer;
   CLockedSettings settings(soap);
+  // A port no service can listen on is refused, as cameras refuse it, and changes nothing.
+  for (const tt__NetworkProtocol* pProtocol : pRequest->NetworkProtocols) {
+    if (pProtocol == nullptr) continue;
+    for (int nPort : pProtocol->Port) {
+      if (nPort < 1 || nPort > 65535) return soap_sender_fault(soap, "Invalid port", nullptr);
+    }
+  }
   for (const tt__NetworkProtocol* pProtocol : pRequest->NetworkProtocols) {
     if (pProtocol == nullptr) continue;
     const std::string strName = soap_tt__NetworkProtocolType2s(soap, pProtocol->Name);

@@ -190,6 +190,11 @@ int CMediaService::SetVideoEncoderConfiguration(
   if (it == settings->mapEncoders.end()) {
     return soap_sender_fault(soap, "No such video encoder configuration", nullptr);
   }
+  // As cameras do, a rate control outside the options (EncodingIntervalRange 1 to 1) is refused
+  // and changes nothing.
+  if (pNew->RateControl != nullptr && pNew->RateControl->EncodingInterval != 1) {
+    return soap_sender_fault(soap, "The encoding interval is outside the options' range", nullptr);
+  }
   tagOnvifEncoder& stSpec = it->second;
   stSpec.strName = pNew->Name;
   stSpec.strEncoding = soap_tt__VideoEncoding2s(soap, pNew->Encoding);

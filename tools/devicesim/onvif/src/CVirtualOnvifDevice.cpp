@@ -254,9 +254,14 @@ bool CVirtualOnvifDevice::CImplementation::CheckUsernameToken(struct soap* pSoap
     }
   }
   // A token timed by the device's clock where that clock is not the host's; any other is left to
-  // gSOAP's plugin, which times it by the host's clock.
+  // gSOAP's plugin, which times it by the host's clock, unless the device takes its own clock only.
+  bool bOwnClockOnly = false;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    bOwnClockOnly = m_stSettings.stClock.bTokensByThisClockOnly;
+  }
   stRequest.bTokenValid = bKnownUser && CheckTokenOnDeviceClock(pSoap, *pToken, strPassword);
-  if (bKnownUser && !stRequest.bTokenValid) {
+  if (bKnownUser && !stRequest.bTokenValid && !bOwnClockOnly) {
     stRequest.bTokenValid = soap_wsse_verify_Password(pSoap, strPassword.c_str()) == SOAP_OK;
   }
   if (!stRequest.bTokenValid && pSoap->error == SOAP_OK) {
@@ -293,7 +298,15 @@ bool CVirtualOnvifDevice::CImplementation::CheckTokenOnDeviceClock(
   const auto Within = [&](time_t now) {
     return created <= now + kAheadSeconds && created + kBehindSeconds > now;
   };
-  if (!deviceNow.has_value() || !Within(*deviceNow) || Within(std::time(nullptr))) return false;
+  if (!deviceNow.has_value() || !Within(*deviceNow)) return false;
+  // Where both clocks take the token, gSOAP's plugin checks it (by the host's), unless the device
+  // times tokens by its own alone.
+  bool bOwnClockOnly = false;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    bOwnClockOnly = m_stSettings.stClock.bTokensByThisClockOnly;
+  }
+  if (!bOwnClockOnly && Within(std::time(nullptr))) return false;
   int nonceBytes = 0;
   const char* pNonce = soap_base642s(pSoap, stToken.Nonce->__item, nullptr, 0, &nonceBytes);
   int digestBytes = 0;
@@ -319,13 +332,19 @@ bool CVirtualOnvifDevice::CImplementation::CheckTokenOnDeviceClock(
 }
 
 int CVirtualOnvifDevice::CImplementation::ScriptedAnswer(struct soap* pSoap,
-                                                         const std::string& strOperation) {
+                                                         const std::string& strAsked) {
+  // A copy: the record the name may come from can be cleared by a test while this waits.
+  const std::string strOperation = strAsked;
   std::string strRaw;
   {
     std::unique_lock<std::mutex> lock(m_lock);
     if (!m_strStalledOperation.empty() && m_strStalledOperation == strOperation) {
       lock.unlock();
       return SendStalledAnswer(pSoap, strOperation);
+    }
+    if (!m_strTrickledOperation.empty() && m_strTrickledOperation == strOperation) {
+      lock.unlock();
+      return SendTrickledAnswer(pSoap, strOperation);
     }
     auto failure = m_mapFailures.find(strOperation);
     if (failure != m_mapFailures.end() && failure->second > 0) {
@@ -396,6 +415,28 @@ int CVirtualOnvifDevice::CImplementation::SendStalledAnswer(struct soap* pSoap,
   return SOAP_STOP;
 }
 
+int CVirtualOnvifDevice::CImplementation::SendTrickledAnswer(struct soap* pSoap,
+                                                             const std::string& strOperation) {
+  const std::string strBody =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\""
+      "http://www.w3.org/2003/05/soap-envelope\"><SOAP-ENV:Body>" +
+      std::string(4096, ' ') + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  SendAll(pSoap, AnswerHead("200 OK", strBody.size()));
+  std::unique_lock<std::mutex> lock(m_lock);
+  const auto Lifted = [&] { return m_bStopping || m_strTrickledOperation != strOperation; };
+  for (int i = 0; i < m_nTrickleBytes && i < static_cast<int>(strBody.size()); ++i) {
+    if (m_released.wait_for(lock, m_trickleStep, Lifted)) break;
+    lock.unlock();
+    const bool bSent = send(pSoap->socket, strBody.data() + i, 1, MSG_NOSIGNAL) == 1;
+    lock.lock();
+    if (!bSent) break;
+    ++m_trickledBytes;
+  }
+  m_released.wait(lock, Lifted);
+  pSoap->keep_alive = 0;
+  return SOAP_STOP;
+}
+
 int AnswerWithoutContent(struct soap* pSoap, const std::string& strAnswerElement,
                          const std::string& strNamespace) {
   const std::string::size_type colon = strAnswerElement.find(':');
@@ -437,9 +478,9 @@ void CVirtualOnvifDevice::CImplementation::HandleRequest(struct soap* pSoap) {
     return;
   }
   {
+    const std::string strOperation = pRequest->strOperation;
     std::unique_lock<std::mutex> lock(m_lock);
-    m_released.wait(lock,
-                    [&] { return m_bStopping || m_strHeldOperation != pRequest->strOperation; });
+    m_released.wait(lock, [&] { return m_bStopping || m_strHeldOperation != strOperation; });
   }
   current.pRequest = pRequest;
   current.pfnEndReceive = pSoap->fpreparefinalrecv;
@@ -512,6 +553,7 @@ void CVirtualOnvifDevice::ReleaseAnswers() {
     std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
     m_pImplementation->m_strHeldOperation.clear();
     m_pImplementation->m_strStalledOperation.clear();
+    m_pImplementation->m_strTrickledOperation.clear();
   }
   m_pImplementation->m_released.notify_all();
 }
@@ -519,6 +561,19 @@ void CVirtualOnvifDevice::ReleaseAnswers() {
 void CVirtualOnvifDevice::StallAnswers(const std::string& strOperation) {
   std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
   m_pImplementation->m_strStalledOperation = strOperation;
+}
+
+void CVirtualOnvifDevice::TrickleAnswers(const std::string& strOperation, int nBytes,
+                                         std::chrono::milliseconds step) {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  m_pImplementation->m_strTrickledOperation = strOperation;
+  m_pImplementation->m_nTrickleBytes = nBytes;
+  m_pImplementation->m_trickleStep = step;
+}
+
+std::size_t CVirtualOnvifDevice::TrickledBytes() const {
+  std::lock_guard<std::mutex> guard(m_pImplementation->m_lock);
+  return m_pImplementation->m_trickledBytes;
 }
 
 void CVirtualOnvifDevice::RefuseBadTokenWith(int nHttpStatus) {

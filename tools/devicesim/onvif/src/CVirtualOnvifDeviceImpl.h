@@ -59,6 +59,8 @@ class CVirtualOnvifDevice::CImplementation {
   int ScriptedAnswer(struct soap* pSoap, const std::string& strOperation);
   // The header and half the body of an answer, then silence until the stall is lifted: SOAP_STOP.
   int SendStalledAnswer(struct soap* pSoap, const std::string& strOperation);
+  // The header, then the body a byte at a time as TrickleAnswers says, then silence: SOAP_STOP.
+  int SendTrickledAnswer(struct soap* pSoap, const std::string& strOperation);
 
   // Shared by the connection threads and the test: settings, faults and the record.
   mutable std::mutex m_lock;
@@ -74,6 +76,10 @@ class CVirtualOnvifDevice::CImplementation {
   // ONVIF's refusal of a bad token: HTTP 400 with env:Sender / ter:NotAuthorized.
   int m_nBadTokenStatus = 400;
   std::string m_strStalledOperation;
+  std::string m_strTrickledOperation;
+  int m_nTrickleBytes = 0;
+  std::chrono::milliseconds m_trickleStep{1000};
+  std::size_t m_trickledBytes = 0;
   // A deque keeps the records where they are while later ones are added: a request's record is
   // kept before its answer leaves and completed in place.
   std::deque<tagOnvifRequest> m_requests;

@@ -192,6 +192,34 @@ TEST_F(COutsideClientTest, SetsTheClockAndLogsInOnTheNewTime) {
   EXPECT_EQ(0, Paced(getDeviceInformation, m_pClient.get())) << m_pClient->last_error;
 }
 
+// A camera whose clock is hours off the host's and times tokens by it alone: a client that reads
+// the camera's clock first logs in with the right password; the same client stamping its tokens
+// by the host's clock is refused as not authorized.
+TEST_F(COutsideClientTest, ACameraClockHoursOffTakesOnlyTokensOnItsOwnTime) {
+  const std::time_t tCamera = std::time(nullptr) - 5 * 3600 - 17 * 60;
+  std::tm stCamera{};
+  gmtime_r(&tCamera, &stCamera);
+  m_device.ChangeSettings([&](DeviceSim::tagOnvifDeviceSettings& stSettings) {
+    stSettings.stClock.utc =
+        DeviceSim::tagOnvifDateTime{stCamera.tm_year + 1900, stCamera.tm_mon + 1, stCamera.tm_mday,
+                                    stCamera.tm_hour,        stCamera.tm_min,     stCamera.tm_sec};
+    stSettings.stClock.local.reset();
+    stSettings.stClock.bTokensByThisClockOnly = true;
+  });
+  ASSERT_EQ(0, Paced(getTimeOffset, m_pClient.get())) << m_pClient->last_error;
+  EXPECT_NEAR(-(5 * 3600 + 17 * 60), static_cast<double>(m_pClient->time_offset), 120.0);
+  EXPECT_EQ(0, Paced(getCapabilities, m_pClient.get())) << m_pClient->last_error;
+  EXPECT_EQ(0, Paced(getDeviceInformation, m_pClient.get())) << m_pClient->last_error;
+
+  OnvifDataPointer pHostClock = NewClient("admin", "onvif-pass");
+  ASSERT_EQ(0, Paced(getTimeOffset, pHostClock.get())) << pHostClock->last_error;
+  pHostClock->time_offset = 0;
+  EXPECT_NE(0, Paced(getDeviceInformation, pHostClock.get()));
+  EXPECT_NE(nullptr, std::strstr(pHostClock->last_error, "NotAuthorized"))
+      << pHostClock->last_error;
+  EXPECT_STREQ("", pHostClock->serial_number);
+}
+
 TEST_F(COutsideClientTest, WrongPasswordIsRefusedAsNotAuthorized) {
   Connect(m_pClient.get());
   struct tagCase {
@@ -285,6 +313,8 @@ TEST_F(COutsideClientTest, WritesEncoderAndImagingSettings) {
   EXPECT_EQ(20, stEncoder.nFrameRateLimit);
   EXPECT_EQ(std::optional<int>(40), stEncoder.h264GovLength);
   EXPECT_EQ(4096, stEncoder.nBitrateLimit);
+  // The encoding interval goes back as read, within the options' 1 to 1.
+  EXPECT_EQ(1, stEncoder.nEncodingInterval);
   EXPECT_EQ((std::optional<std::pair<int, int>>(std::pair<int, int>{1920, 1080})),
             stEncoder.resolution);
 
