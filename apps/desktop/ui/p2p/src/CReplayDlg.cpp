@@ -145,6 +145,18 @@ CReplayDlg::CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSource
   pRight->addWidget(m_pList, 1);
   auto* pControls = new QHBoxLayout;
   for (int i = 1; i < 5; ++i) pControls->addWidget(m_apButtons[i]);
+  // Its own Close button: the window has no other way out but the title bar's.
+  auto* pClose = new WindowKit::CImageButton(this, kCloseButton);
+  pClose->setObjectName(QString("button%1").arg(kCloseButton));
+  pClose->SetBitmaps(OrvaneUi::BmpPath("mouse_1.bmp"), OrvaneUi::BmpPath("mouse_2.bmp"),
+                     OrvaneUi::BmpPath("mouse_3.bmp"));
+  pClose->SetChineseLanguage(Orvane::CLanguageRes::IsChineseLanguage());
+  pClose->SetCaptionInWidgetFont(true);
+  pClose->SetButtonText(Text(texts, "IDS_QUIT"));
+  pClose->setFixedSize(72, 23);
+  pControls->addStretch(1);
+  pControls->addWidget(pClose);
+  QObject::connect(pClose, &QAbstractButton::clicked, this, [this] { reject(); });
   auto* pSeek = new QHBoxLayout;
   pSeek->addWidget(m_pPosition);
   pSeek->addWidget(m_pSlider, 1);

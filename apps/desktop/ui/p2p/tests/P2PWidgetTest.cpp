@@ -45,9 +45,9 @@
 #include "ShellPaths.h"
 #include "UiTestSupport.h"
 #include "VexoPlayCommands.h"
+#include "WindowKit.h"
 #include "VexoTLVTypes.h"
 #include "VexoWire.h"
-#include "WindowKit.h"
 
 namespace {
 
@@ -293,7 +293,21 @@ TEST_F(ReplayDialog, TheShellRunsTheDialogOnlyForAP2PWindow) {
   bool bShown = false;
   shell.SetReplayShownHook([&](OrvaneUi::CReplayDlg& dialog) {
     bShown = dialog.isVisible() && shell.OpenReplay() == &dialog;
-    dialog.reject();
+    // Its own Close button ends it.
+    auto* pClose = qobject_cast<QAbstractButton*>(
+        WindowKit::FindChildControl(&dialog, OrvaneUi::CReplayDlg::kCloseButton));
+    if (pClose == nullptr) {
+      ADD_FAILURE() << "no Close button";
+      dialog.reject();
+      return;
+    }
+    EXPECT_TRUE(pClose->isVisible());
+    EXPECT_EQ(pClose->text().toStdString(), m_texts.Text("IDS_QUIT"));
+    pClose->click();
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "the Close button left the dialog open";
+      dialog.reject();
+    }
   });
   EXPECT_TRUE(shell.RemoteReplay(4));
   EXPECT_TRUE(bShown);
