@@ -354,7 +354,8 @@ int CMediaSession::Send(uint32_t dwMediaSession, uint32_t dwTimeoutMs) {
            __LINE__, dwTimeoutMs);
     return 1;
   }
-  if (m_flagReply.m_dwResult != 0) {
+  // Woken without an answer: the wait was cancelled.
+  if (!m_bReplyReceived.load() || m_flagReply.m_dwResult != 0) {
     SDK_LOG_FAILED();
     return 1;
   }

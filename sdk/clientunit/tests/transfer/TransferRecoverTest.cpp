@@ -524,4 +524,27 @@ TEST_F(CTransferRecoveryCallerTest, SessionClosedDuringTheRecoveryLeavesNothingB
   }
 }
 
+// The library's stop while a recovery waits for a device that never answers its request: the
+// stop comes back without waiting for that answer, and the device's sessions are ended.
+TEST_F(CTransferRecoveryCallerTest, StopOfTheLibraryReturnsWhileTheRecoveryWaitsForTheDevice) {
+  int32_t hHandle = -1;
+  uint32_t dwFlag = 0;
+  ASSERT_TRUE(OpenAndCut(kVoice, DeviceSim::eFaultDrop, hHandle, dwFlag))
+      << "the recovery does not ask for the session anew";
+  std::atomic<bool> bReturned{false};
+  std::atomic<int32_t> iResult{-1};
+  std::thread caller([&] {
+    iResult.store(KestoClient_Stop());
+    bReturned.store(true);
+  });
+  EXPECT_TRUE(WaitFor([&] { return bReturned.load(); }, kHangGuardMs))
+      << "the stop waited for the recovery's round trip";
+  caller.join();
+  EXPECT_EQ(0, iResult.load());
+  m_hUser = -1;
+  EXPECT_EQ(0u, m_pDevice->Faults().HeldCount());
+  for (uint32_t dwSession : Store().Sessions(CTransferStore::eKindVoice))
+    EXPECT_TRUE(WaitFor([&] { return Session(dwSession).bReleased; })) << dwSession;
+}
+
 }  // namespace

@@ -76,6 +76,9 @@ class CMediaSession : public IMediaSession, public System::ISessionAction {
   int Send(IMediaPacketBase* pDepict, const tagMediaDataPart* pPart, uint8_t* pbyBuffer) override;
   int Send(IMediaPacketBase* pDepict, const MediaDataBlock* pBlock) override;
   int Send(uint32_t dwMediaSession, uint32_t dwTimeoutMs) override;
+  // Ends a wait for the identifier's answer under way, which then fails (1); any thread. A
+  // wake-up with no wait under way is cleared by the next Start.
+  void CancelReplyWait() { m_replySignal.signal(); }
   int Insert(IMediaPacketBase* pDepict, const MediaDataBlock* pBlock) override;
   int SetUserData(uint32_t dwUserData) override {
     m_dwUserData.store(dwUserData);
