@@ -11,6 +11,7 @@
 
 #include "CClient.h"
 #include "CGlobalObject.h"
+#include "CPacketLoginGetFlag.h"
 #include "CRealStream.h"
 #include "LiveTestKit.h"
 
@@ -241,6 +242,39 @@ TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheRecoveryOpensItsMediaConnec
   EXPECT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0; }));
   EXPECT_TRUE(
       WaitFor([&] { return CGlobalObject::Instance().ReconnectList().PendingCount() == 0; }));
+}
+
+// A device that takes the connection of a client's recovery but leaves its login unanswered: the
+// logout comes back while the recovery still waits for that answer, and the recovery does not
+// log in again after it.
+TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheClientsRecoveryWaitsForItsLogin) {
+  constexpr uint32_t kLoginGetFlag = CmdPacket::CPacketLoginGetFlag::kCommandID;
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  auto fnRecovering = [&] {
+    ApplicationLayer::tagReconnectRequest stCurrent{};
+    CGlobalObject::Instance().ReconnectList().GetCurrentRecover(stCurrent);
+    return stCurrent.m_dwReconnectID != 0 &&
+           stCurrent.m_dwType == ApplicationLayer::tagReconnectRequest::eTypeClient &&
+           stCurrent.m_dwIndex == static_cast<uint32_t>(hUser);
+  };
+  const uint32_t dwSeen = m_pDevice->Faults().SeenCount(kLoginGetFlag);
+  m_pDevice->Faults().SetReplyFault(kLoginGetFlag, DeviceSim::eFaultDrop);
+  ASSERT_EQ(1u, m_pDevice->CloseSession(m_pDevice->LoggedInSessions().at(0)));
+  ASSERT_TRUE(WaitFor([&] {
+    return m_pDevice->Faults().SeenCount(kLoginGetFlag) == dwSeen + 1 && fnRecovering();
+  }, kHangGuardMs)) << "the client's recovery does not log in again";
+
+  CCallerThread caller([&] { return KestoClient_UserLogout(hUser); });
+  EXPECT_TRUE(caller.ReturnsInTime()) << "the logout waited for the recovery's login";
+  caller.Join();
+  EXPECT_EQ(0, caller.Result());
+  EXPECT_TRUE(WaitFor([&] { return !fnRecovering(); }, kHangGuardMs));
+  EXPECT_EQ(0u, CGlobalObject::Instance().ReconnectList().PendingCount());
+  // The login was not tried again after the logout.
+  m_pDevice->Faults().ClearReplyFaults();
+  EXPECT_EQ(dwSeen + 1, m_pDevice->Faults().SeenCount(kLoginGetFlag));
+  EXPECT_TRUE(WaitFor([&] { return m_pDevice->OpenSessionCount() == 0; }));
 }
 
 }  // namespace
