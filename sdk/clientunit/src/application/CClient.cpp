@@ -86,7 +86,14 @@ int CClient::StartClient(uint32_t hUser) {
 }
 
 int CClient::Stop() {
+  // A recovery under way holds the control lock across its connect and login; a device that
+  // answers its login late or never must not hold the stop: the recovery's calls fail from now
+  // on, and it gives the lock back.
+  if (m_eStatus.load() == eStatusWaitReconnect)
+    m_cCommandClient.GetSessionObject().CancelCalls(true);
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  // The stop's own requests (the services' closes) go out again.
+  m_cCommandClient.GetSessionObject().CancelCalls(false);
   if (m_eStatus.load() == eStatusIdle) {
     SDK_LOG_FAILED();
     return 12;
@@ -174,6 +181,8 @@ int CClient::PostStop() {
 
 int CClient::Recover() {
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  // Stopped (logged out) while this request waited for the lock: nothing to restore.
+  if (m_eStatus.load() != eStatusWaitReconnect) return 0;
   uint32_t dwForced = 0;
   m_cUser.GetDeleteUserForce(dwForced);
   if (dwForced != 0) {

@@ -30,6 +30,16 @@ int CClientManager::Destroy(uint32_t hUser) {
   return 0;
 }
 
+void CClientManager::CancelCalls(bool bCancel) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_bInitialized) return;
+  }
+  // The clients live as long as the library; a slot freed or taken meanwhile does no harm.
+  for (uint32_t hUser = 0; hUser < kClientCount; ++hUser)
+    m_pClients[hUser].GetCommandClient().GetSessionObject().CancelCalls(bCancel);
+}
+
 int CClientManager::Destroy() {
   std::vector<uint32_t> vecUsed;
   {

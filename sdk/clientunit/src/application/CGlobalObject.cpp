@@ -156,7 +156,13 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
        },
        [this] {
          SetReconnect(nullptr);
-         return m_cReconnect.Stop();
+         // A recovery under way may wait for a device that answers late or never: the calls
+         // of every client fail while the recoveries come back, and work again for the clients'
+         // own stop, which still tells the devices what it closes.
+         m_cClientManager.CancelCalls(true);
+         const int nResult = m_cReconnect.Stop();
+         m_cClientManager.CancelCalls(false);
+         return nResult;
        },
        false},
       {"heartbeat check", [this] { return m_cHeartBeatCheck.Start(); },

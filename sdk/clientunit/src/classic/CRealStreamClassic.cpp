@@ -32,15 +32,11 @@ StreamConnectPara CRealStreamClassic::GetConnectPara() {
   return m_stPara;
 }
 
-int CRealStreamClassic::Connect(CClientClassic* pClient, const StreamConnectPara* pPara) {
-  if (pClient == nullptr || pPara == nullptr) {
-    SDK_LOG_FAILED();
-    return 3;
-  }
-  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+int CRealStreamClassic::OpenConnection(CClientClassic& cClient, const StreamConnectPara& stPara,
+                                       tagConnection& stConnection) {
   uint32_t dwIndex = 0;
   uint32_t dwLinkID = 0;
-  switch (pClient->OpenMediaConnection(kMediaTypeID, this, true, dwIndex, dwLinkID)) {
+  switch (cClient.OpenMediaConnection(kMediaTypeID, this, true, dwIndex, dwLinkID)) {
     case CClientClassic::eMediaOpened:
       break;
     case CClientClassic::eMediaNoSlot:
@@ -50,54 +46,69 @@ int CRealStreamClassic::Connect(CClientClassic* pClient, const StreamConnectPara
       SDK_LOG_FAILED();
       return 1;
   }
-  m_dwMediaIndex.store(dwIndex);
-  {
-    std::lock_guard<std::mutex> paraGuard(m_lockPara);
-    m_stPara = *pPara;
-  }
-  m_pClient.store(pClient);
-  m_bInKeepAlive.store(false);
-  if (int iResult = RequestConnect(*pClient, dwLinkID)) {
-    SDK_LOG_FAILED();
-    LeaveKeepAlive();
-    pClient->CloseMediaConnection(dwIndex);
-    return iResult;
-  }
-  m_cTicket.Clear();
-  m_bRecoverPending.store(false);
-  m_eState.store(eStateConnected);
-  return 0;
-}
-
-int CRealStreamClassic::RequestConnect(CClientClassic& cClient, uint32_t dwLinkID) {
   CmdPacket::CRealStreamCreateRequest request;
-  request.m_byChannel = static_cast<uint8_t>(GetConnectPara().m_nChannel & 0xFF);
-  request.m_dwMediaIndex = m_dwMediaIndex.load();
+  request.m_byChannel = static_cast<uint8_t>(stPara.m_nChannel & 0xFF);
+  request.m_dwMediaIndex = dwIndex;
   request.m_byByte5 = 1;
   request.m_dwLinkID = dwLinkID;
   CmdPacket::CRealStreamCreateReply reply;
-  if (int iResult = cClient.GetCommandClient().Call(&request, &reply)) {
+  int iResult = cClient.GetCommandClient().Call(&request, &reply);
+  if (iResult == 0 && reply.m_byResult != 1) {
+    SDK_LOG_NUMBER(reply.m_byResult);
+    iResult = 17;
+  }
+  if (iResult != 0) {
     SDK_LOG_FAILED();
+    cClient.CloseMediaConnection(dwIndex);
     return iResult;
   }
-  if (reply.m_byResult != 1) {
-    SDK_LOG_NUMBER(reply.m_byResult);
-    return 17;
+  stConnection = tagConnection{dwIndex, reply.m_byStreamType};
+  return 0;
+}
+
+void CRealStreamClassic::CommitConnection(CClientClassic* pClient, const StreamConnectPara& stPara,
+                                          const tagConnection& stConnection) {
+  m_dwMediaIndex.store(stConnection.dwMediaIndex);
+  {
+    std::lock_guard<std::mutex> paraGuard(m_lockPara);
+    m_stPara = stPara;
   }
-  m_dwStreamType.store(reply.m_byStreamType);
+  m_pClient.store(pClient);
+  m_dwStreamType.store(stConnection.dwStreamType);
   m_dwByteCount.store(0);
   m_bInCallBack.store(false);
   if (!m_bInKeepAlive.exchange(true)) CGlobalObject::Instance().KeepAlive().Add(this);
   m_bCreated.store(true);
+  m_cTicket.Clear();
+  m_bRecoverPending.store(false);
+  ++m_dwEpoch;
+  m_eState.store(eStateConnected);
+}
+
+int CRealStreamClassic::Connect(CClientClassic* pClient, const StreamConnectPara* pPara) {
+  if (pClient == nullptr || pPara == nullptr) {
+    SDK_LOG_FAILED();
+    return 3;
+  }
+  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  tagConnection stConnection{};
+  if (int iResult = OpenConnection(*pClient, *pPara, stConnection)) return iResult;
+  CommitConnection(pClient, *pPara, stConnection);
   return 0;
 }
 
 int CRealStreamClassic::RequestDisconnect(CClientClassic& cClient) {
+  return RequestDisconnect(cClient, GetConnectPara().m_nChannel,
+                           tagConnection{m_dwMediaIndex.load(), m_dwStreamType.load()});
+}
+
+int CRealStreamClassic::RequestDisconnect(CClientClassic& cClient, int32_t nChannel,
+                                          const tagConnection& stConnection) {
   CmdPacket::CRealStreamDestroyRequest request;
-  request.m_byChannel = static_cast<uint8_t>(GetConnectPara().m_nChannel & 0xFF);
-  request.m_dwMediaIndex = m_dwMediaIndex.load();
+  request.m_byChannel = static_cast<uint8_t>(nChannel & 0xFF);
+  request.m_dwMediaIndex = stConnection.dwMediaIndex;
   request.m_byResult = 1;
-  request.m_byStreamType = static_cast<uint8_t>(m_dwStreamType.load() & 0xFF);
+  request.m_byStreamType = static_cast<uint8_t>(stConnection.dwStreamType & 0xFF);
   CmdPacket::CRealStreamDestroyReply reply;
   if (int iResult = cClient.GetCommandClient().Call(&request, &reply)) {
     SDK_LOG_FAILED();
@@ -122,6 +133,8 @@ int CRealStreamClassic::Disconnect(CClientClassic* pClient, bool bRelease) {
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   // The state goes first: a loss reported while the connection closes finds nothing to queue.
   const int32_t eWas = m_eState.exchange(eStateDisconnected);
+  // A recovery under way finds this and goes no further.
+  ++m_dwEpoch;
   // A queued reconnection is cancelled without telling the device, which lost this stream with
   // its connection.
   const bool bWasPending = bRelease && m_bRecoverPending.exchange(false);
@@ -140,24 +153,46 @@ int CRealStreamClassic::Disconnect(CClientClassic* pClient, bool bRelease) {
 }
 
 int CRealStreamClassic::Recover(CClientClassic* pClient) {
-  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
-  // Closed by the caller meanwhile, or restored: the request has nothing left to do.
-  if (!m_bRecoverPending.load()) return 0;
-  const int32_t eState = m_eState.load();
-  SdkSysLog("[Sarvo] %s %s %d Disconnect index:%d client:%d stream:%d.\n",
-            SdkLogging::BaseName(__FILE__), "ApplicationLayer::CRealStreamClassic::Recover",
-            __LINE__, static_cast<int>(m_hStream.load()), static_cast<int>(pClient->GetIndex()),
-            static_cast<int>(m_dwMediaIndex.load()));
-  if (eState == eStateWaitReconnect) {
-    m_eState.store(eStateDisconnected);
-    LeaveKeepAlive();
-    if (pClient->CloseMediaConnection(m_dwMediaIndex.load()) != 0) SDK_LOG_FAILED();
+  StreamConnectPara stPara{};
+  uint32_t dwEpoch = 0;
+  {
+    std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+    // Closed by the caller meanwhile, or restored: the request has nothing left to do.
+    if (!m_bRecoverPending.load()) return 0;
+    const int32_t eState = m_eState.load();
+    SdkSysLog("[Sarvo] %s %s %d Disconnect index:%d client:%d stream:%d.\n",
+              SdkLogging::BaseName(__FILE__), "ApplicationLayer::CRealStreamClassic::Recover",
+              __LINE__, static_cast<int>(m_hStream.load()), static_cast<int>(pClient->GetIndex()),
+              static_cast<int>(m_dwMediaIndex.load()));
+    if (eState == eStateWaitReconnect) {
+      m_eState.store(eStateDisconnected);
+      LeaveKeepAlive();
+      if (pClient->CloseMediaConnection(m_dwMediaIndex.load()) != 0) SDK_LOG_FAILED();
+    }
+    stPara = GetConnectPara();
+    dwEpoch = m_dwEpoch;
   }
-  const StreamConnectPara stPara = GetConnectPara();
-  if (int iResult = Connect(pClient, &stPara)) {
+  // Without the control lock while the device answers.
+  const uint32_t dwLogin = pClient->GetLoginGeneration();
+  tagConnection stConnection{};
+  const int iResult = OpenConnection(*pClient, stPara, stConnection);
+  std::unique_lock<std::recursive_mutex> lock(m_lockControl);
+  if (m_dwEpoch != dwEpoch || !m_bRecoverPending.load()) {
+    // Closed by its caller meanwhile, who withdrew the request: what was made here goes again,
+    // after the lock, since the destroy is one more round trip. A logout meanwhile ended every
+    // media connection of that login itself.
+    lock.unlock();
+    if (iResult == 0 && pClient->GetLoginGeneration() == dwLogin) {
+      if (RequestDisconnect(*pClient, stPara.m_nChannel, stConnection) != 0) SDK_LOG_FAILED();
+      if (pClient->CloseMediaConnection(stConnection.dwMediaIndex) != 0) SDK_LOG_FAILED();
+    }
+    return 0;
+  }
+  if (iResult != 0) {
     SDK_LOG_FAILED();
     return iResult;
   }
+  CommitConnection(pClient, stPara, stConnection);
   return 0;
 }
 

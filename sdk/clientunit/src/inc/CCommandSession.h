@@ -109,6 +109,10 @@ class CCommandSession : public ICommandSession, public IPacketVisitorParameter {
   // Closes the connection and wakes every waiting call at once (they answer 1). 0; 1 when not
   // started, or on the session's own select-loop thread (logged, nothing changed).
   int Stop();
+  // With true, every call waiting for its answer fails (1) at once, and so does every call made
+  // until it is undone with false; the connection stays as it is. The library's stop uses it so
+  // that it waits for no device while the reconnect list's recoveries come back. Any thread.
+  void CancelCalls(bool bCancel);
   // The select loop's callback: one receive pass. 0 keeps the socket in the loop; 1 drops it.
   int handle_recv(int hSocket);
 
@@ -189,6 +193,7 @@ class CCommandSession : public ICommandSession, public IPacketVisitorParameter {
   }
 
   std::atomic<int> m_iState{eStateIdle};
+  std::atomic<bool> m_bCallsCancelled{false};
   int m_hSocket = System::CSocketFacade::kInvalidSocket;
   CBuffer m_sendBuffer;
   CBuffer m_receiveBuffer;

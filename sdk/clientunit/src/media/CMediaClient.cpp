@@ -32,6 +32,8 @@ void CMediaClient::Release() {
 }
 
 int CMediaClient::Start(const tagMediaClientRequest& stRequest) {
+  // Read before the lock: a stop that comes once this start is on its way ends it.
+  const uint32_t dwStops = m_dwStops.load();
   std::lock_guard<std::mutex> guard(m_lockControl);
   const Attribute::IAttributeProxy* pProxy = m_pAttributeProxy.load();
   if (pProxy == nullptr) pProxy = Attribute::IAttributeProxy::GetLibraryProxy();
@@ -87,7 +89,9 @@ int CMediaClient::Start(const tagMediaClientRequest& stRequest) {
     Release();
     return 1;
   }
-  if (m_cSession.Send(stRequest.m_dwMediaSession, dwMediaTimeoutMs) != 0) {
+  // A stop meanwhile whose wake-up the session's start may have cleared.
+  if (m_dwStops.load() != dwStops ||
+      m_cSession.Send(stRequest.m_dwMediaSession, dwMediaTimeoutMs) != 0) {
     m_cSession.Stop();
     SdkLog("[Sarvik] %s %s %d %u.\n", "MediaClient", "NWCommunicationEngine::CMediaClient::Start",
            __LINE__, m_dwCurrentSession);
@@ -103,6 +107,10 @@ int CMediaClient::Stop() {
     SDK_LOG_FAILED();
     return 1;
   }
+  // A start under way may wait for the device's answer to its identifier, holding the lock: that
+  // wait ends now, and the start gives up.
+  m_dwStops.fetch_add(1);
+  m_cSession.CancelReplyWait();
   std::lock_guard<std::mutex> guard(m_lockControl);
   if (m_eSessionState.load() == eSlotUsed && m_cSession.Stop() != 0) SDK_LOG_FAILED();
   Release();

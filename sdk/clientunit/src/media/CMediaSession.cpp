@@ -42,6 +42,14 @@ CMediaSession::CMediaSession(CMediaPacketProxy* pProxy) : m_pProxy(pProxy) {
 
 CMediaSession::~CMediaSession() {
   if (m_eState.load() == eStateStarted) Stop();
+  if (IsLeftBehindInUse(0)) {
+    // The receive thread still runs in the owner's receive call: what it uses is left to it,
+    // never freed under it.
+    SDK_LOG_FAILED();
+    (void)m_pLeftBehind.release();
+    m_pRecvDepict = nullptr;
+    m_pLiveDepict = nullptr;
+  }
   DestroyDepict();
   m_sendLock.destroy();
   m_replySignal.destroy();
@@ -49,9 +57,22 @@ CMediaSession::~CMediaSession() {
 
 bool CMediaSession::IsReceiveThread() const { return t_pReceivingSession == this; }
 
+bool CMediaSession::IsLeftBehindInUse(uint32_t dwWaitMs) {
+  if (m_pLeftBehind == nullptr) return false;
+  if (m_pLeftBehind->IsThreadLeftBehind(dwWaitMs)) return true;
+  m_pLeftBehind.reset();
+  DestroyDepict();
+  return false;
+}
+
 int CMediaSession::Start(std::unique_ptr<System::ITransferSession> pTransfer) {
   if (pTransfer == nullptr || m_eState.load() == eStateStarted || !m_sendLock.IsCreated() ||
       !m_replySignal.IsCreated()) {
+    SDK_LOG_FAILED();
+    return 1;
+  }
+  // The receive state is still the old thread's.
+  if (IsLeftBehindInUse(0)) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -82,19 +103,27 @@ int CMediaSession::Stop() {
     return 1;
   }
   m_eState.store(eStateStopped);
-  // Stopping the transfer closes the socket first, which also ends a send blocked under the
+  // Stopping the transfer shuts the socket down first, which also ends a send blocked under the
   // send lock; the lock is taken only after that.
   if (m_pTransfer != nullptr && m_pTransfer->Stop() != 0) SDK_LOG_FAILED();
+  // A receive thread that the stop gave up on may still decode into the receive state and
+  // return into the transfer session: both stay until it has ended.
+  const bool bLeftBehind = m_pTransfer != nullptr && m_pTransfer->IsThreadLeftBehind(0);
   {
     System::CGuard guard(m_sendLock);
     m_sendBuffer.Destroy();
     m_dwFill = 0;
     m_dwPendingSegments = 0;
     m_sendHeader.Reset();
-    m_recvHeader.Reset();
-    m_pTransfer.reset();
+    if (bLeftBehind) {
+      SDK_LOG_FAILED();
+      m_pLeftBehind = std::move(m_pTransfer);
+    } else {
+      m_recvHeader.Reset();
+      m_pTransfer.reset();
+    }
   }
-  DestroyDepict();
+  if (!bLeftBehind) DestroyDepict();
   m_bReplyReceived.store(false);
   m_pAction.store(nullptr);
   return 0;
@@ -114,7 +143,8 @@ void CMediaSession::DestroyDepict() {
 }
 
 int CMediaSession::SetReceiveAction(uint32_t dwTypeID, IMediaSessionReceiveAction* pAction) {
-  if (pAction == nullptr || m_pAction.load() != nullptr) {
+  // The receive descriptor is still the old receive thread's.
+  if (pAction == nullptr || m_pAction.load() != nullptr || IsLeftBehindInUse(0)) {
     SDK_LOG_FAILED();
     return 1;
   }
@@ -324,7 +354,8 @@ int CMediaSession::Send(uint32_t dwMediaSession, uint32_t dwTimeoutMs) {
            __LINE__, dwTimeoutMs);
     return 1;
   }
-  if (m_flagReply.m_dwResult != 0) {
+  // Woken without an answer: the wait was cancelled.
+  if (!m_bReplyReceived.load() || m_flagReply.m_dwResult != 0) {
     SDK_LOG_FAILED();
     return 1;
   }

@@ -47,15 +47,31 @@ int CTransferSessionTCP::Start(ISessionAction* pOwner, int hSocket) {
 }
 
 int CTransferSessionTCP::Send(const void* pData, uint32_t dwLength) {
+  std::lock_guard<std::mutex> guard(m_lockSocket);
   const int hSocket = m_hSocket.load();
   if (hSocket == CSocketFacade::kInvalidSocket) return 1;
   return m_facade.Send(dwLength, hSocket, pData, false) == 0 ? 0 : 1;
 }
 
 int CTransferSessionTCP::SendGuarded(const void* pData, uint32_t dwLength) {
+  std::lock_guard<std::mutex> guard(m_lockSocket);
   const int hSocket = m_hSocket.load();
   if (hSocket == CSocketFacade::kInvalidSocket) return 1;
   return m_facade.Send(dwLength, hSocket, pData, true) == 0 ? 0 : 1;
+}
+
+bool CTransferSessionTCP::IsThreadLeftBehind(uint32_t dwMilliseconds) {
+  if (m_selector.IsGivenUpThreadInside(dwMilliseconds)) return true;
+  // The thread has ended: what it might have used goes now.
+  if (m_hAbandonedSocket != CSocketFacade::kInvalidSocket) {
+    {
+      std::lock_guard<std::mutex> guard(m_lockSocket);
+      m_facade.Close(m_hAbandonedSocket);
+    }
+    m_hAbandonedSocket = CSocketFacade::kInvalidSocket;
+    m_recvBuffer.Destroy();
+  }
+  return false;
 }
 
 int CTransferSessionTCP::Disconnect() {
@@ -93,10 +109,15 @@ int CTransferSessionTCP::Stop() {
       SDK_LOG_FAILED();
       m_hAbandonedSocket = hSocket;
     } else {
-      m_facade.Close(hSocket);
+      // A send that read the descriptor before the exchange above ends before the close.
+      {
+        std::lock_guard<std::mutex> guard(m_lockSocket);
+        m_facade.Close(hSocket);
+      }
       m_recvBuffer.Destroy();
     }
   } else {
+    std::lock_guard<std::mutex> guard(m_lockSocket);
     m_facade.Close(hSocket);
   }
   m_transfer.Reset();

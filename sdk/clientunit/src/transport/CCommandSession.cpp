@@ -170,6 +170,11 @@ int CCommandSession::Stop() {
   return 0;
 }
 
+void CCommandSession::CancelCalls(bool bCancel) {
+  m_bCallsCancelled.store(bCancel);
+  if (bCancel) m_events.SignalAll();
+}
+
 int CCommandSession::Call(IPacketBase* pRequest, IPacketBase* pReply, int32_t iTimeoutMs) {
   if (pRequest == nullptr || m_iState.load() != eStateStarted) {
     SDK_LOG_WORD_AS(kCallName, "Failed");
@@ -220,7 +225,7 @@ int CCommandSession::CallWithTimeout(IPacketBase* pRequest, IPacketBase* pReply,
     System::CGuard guard(m_lock);
     m_sendTrace.Set(kMarkHoldLock, __LINE__);
     // Stop may have come between the caller's check and the lock.
-    if (m_iState.load() != eStateStarted) {
+    if (m_iState.load() != eStateStarted || m_bCallsCancelled.load()) {
       SDK_LOG_WORD_AS(pszName, "Failed");
       return eSessionFailed;
     }
@@ -279,7 +284,7 @@ int CCommandSession::WaitReply(int32_t iTimeoutMs, const std::shared_ptr<CSequen
   int64_t qwRemaining = iTimeoutMs;
   while (qwRemaining > 0 && m_iState.load() == eStateStarted) {
     iResult = pEvent->Wait(static_cast<uint32_t>(qwRemaining));
-    if (m_iState.load() != eStateStarted) {
+    if (m_iState.load() != eStateStarted || m_bCallsCancelled.load()) {
       SDK_LOG_FAILED();
       return eSessionFailed;
     }

@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "../api/LogCapture.h"
+#include "CRealStreamClassic.h"
+#include "CRealStreamCreateRequest.h"
 #include "ClassicServiceTestKit.h"
 #include "KestoTestEnvironment.h"
 #include "MediaStreamFormat.h"
@@ -225,6 +228,83 @@ TEST_F(CClassicLiveBlockedCallbackTest, ACallbackThatBlocksIsNotTakenForSilence)
   ASSERT_TRUE(WaitFor([&] { return s_iCalls.load() > 10; }));
   EXPECT_EQ(1u, Classic().Live().CreateCount());
   EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+}
+
+// A device that holds the request that would restore a stream: the caller's close comes back while
+// the recovery still waits for the device, and once the device answers after all the recovery
+// undoes what it made.
+class CClassicLiveRecoveryCallerTest : public CClassicLiveTest {
+ protected:
+  static constexpr uint32_t kCreate = CmdPacket::CRealStreamCreateRequest::kCode;
+  // Ends only a hang: a call that comes back at all comes back in moments.
+  static constexpr int kHangGuardMs = 60000;
+  // Longer than the hang guard, so that a call that waited for the recovery's unanswered
+  // request cannot come back within it.
+  static constexpr uint32_t kReplyTimeoutMs = 90000;
+  // Longer than any test: ended by Release.
+  static constexpr uint32_t kHoldMs = 10 * 60 * 1000;
+
+  void SetUp() override {
+    CClassicLiveTest::SetUp();
+    ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, kReplyTimeoutMs));
+  }
+  void TearDown() override {
+    m_pDevice->Faults().Release();
+    CClassicLiveTest::TearDown();
+    m_pDevice->Faults().Reset();
+  }
+  // Whether the reconnect list is running the recovery of this stream at this moment.
+  static bool IsRecovering(int32_t hStream) {
+    ApplicationLayer::tagReconnectRequest stCurrent{};
+    CGlobalObject::Instance().ReconnectList().GetCurrentRecover(stCurrent);
+    return stCurrent.m_dwReconnectID != 0 &&
+           stCurrent.m_dwType == ApplicationLayer::CRealStreamClassic::kReconnectType &&
+           stCurrent.m_dwIndex == static_cast<uint32_t>(hStream);
+  }
+};
+
+TEST_F(CClassicLiveRecoveryCallerTest, CloseReturnsWhileTheRecoveryWaitsForTheDevice) {
+  Classic().Live().SetFrameLimit(0);
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenLive(3, cFrames);
+  ASSERT_GE(hStream, 512);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
+  const uint32_t dwSeen = m_pDevice->Faults().SeenCount(kCreate);
+  m_pDevice->Faults().SetReplyFault(kCreate, DeviceSim::eFaultDelay, kHoldMs);
+  ASSERT_EQ(1u, Classic().Live().DropMediaConnections());
+  ASSERT_TRUE(WaitFor([&] {
+    return m_pDevice->Faults().HeldRequests(kCreate) == 1 && IsRecovering(hStream);
+  })) << "the recovery does not ask for the stream anew";
+  const uint32_t dwCreates = Classic().Live().CreateCount();
+
+  std::atomic<bool> bReturned{false};
+  std::atomic<int32_t> iResult{-1};
+  std::thread caller([&] {
+    iResult.store(KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+    bReturned.store(true);
+  });
+  const bool bInTime = WaitFor([&] { return bReturned.load(); }, kHangGuardMs);
+  const bool bStillWaiting = IsRecovering(hStream);
+  EXPECT_TRUE(bInTime) << "the close waited for the recovery's round trip";
+  EXPECT_TRUE(bStillWaiting) << "the close came back only after the recovery's wait";
+  caller.join();
+  EXPECT_EQ(0, iResult.load());
+  EXPECT_EQ(0u, CGlobalObject::Instance().ReconnectList().PendingCount());
+  EXPECT_EQ(1u, m_pDevice->Faults().HeldRequests(kCreate));
+  // The held create comes through and makes a stream on the device; the recovery ends it again
+  // and closes its media connection.
+  m_pDevice->Faults().ClearReplyFaults();
+  m_pDevice->Faults().Release();
+  EXPECT_TRUE(WaitFor([&] { return Classic().Live().CreateCount() == dwCreates + 1; }));
+  EXPECT_TRUE(WaitFor([&] { return !IsRecovering(hStream); }, kHangGuardMs));
+  EXPECT_TRUE(WaitFor([&] { return Classic().Live().OpenStreamCount() == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return MediaClientsInUse() == 0; }));
+  // The login carries on: the same channel plays again.
+  CFrameCollector cAgain;
+  const int32_t hAgain = OpenLive(3, cAgain);
+  ASSERT_GE(hAgain, 512);
+  EXPECT_TRUE(WaitFor([&] { return cAgain.Count(hAgain) > 5; }));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hAgain)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A device that answers logins but not the request that would restore a stream: the stream's
 // recovery waits for the device, and the caller's own calls on that stream (close, stop, start,
-// logout) come back meanwhile instead of waiting for the recovery's round trip. A close made
-// while the recovery waits leaves nothing behind once the device answers after all.
+// logout) come back meanwhile instead of waiting for the recovery's round trip, also while the
+// recovery waits for the answer on its new media connection. A close made while the recovery
+// waits leaves nothing behind once the device answers after all.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "CClient.h"
 #include "CGlobalObject.h"
+#include "CPacketLoginGetFlag.h"
 #include "CRealStream.h"
 #include "LiveTestKit.h"
 
@@ -202,6 +204,77 @@ TEST_F(CLiveRecoveryCallerTest, StreamClosedDuringTheRecoveryLeavesNothingBehind
   EXPECT_TRUE(WaitFor([&] { return cAgain.Count(hAgain) > 5; }));
   EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hAgain));
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+}
+
+// The device answers the recovery's create but never the identifier on its new media connection:
+// a logout comes back while the recovery still waits for that answer, and nothing outlives it.
+TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheRecoveryOpensItsMediaConnection) {
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_MEDIA_TIMEOUT, kReplyTimeoutMs));
+  struct tagRestore {
+    DeviceSim::CVirtualDevice& cDevice;
+    ~tagRestore() {
+      cDevice.MediaServer().SetIdentifierFault(
+          DeviceSim::CDeviceMediaServer::eIdentifierFault::eNone);
+      KestoClient_SetAttribute(KESTO_ATTRIBUTE_MEDIA_TIMEOUT, 30000);
+    }
+  } stRestore{*m_pDevice};
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  m_pLive->SetFrameLimit(0);
+  m_pLive->SetPacing(DeviceSimMedia::ePacing::RealTime);
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenStream(hUser, 0, 5, cFrames);
+  ASSERT_GE(hStream, 0);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
+  DeviceSim::CDeviceMediaServer& cMedia = m_pDevice->MediaServer();
+  const uint32_t dwIdentifiers = cMedia.IdentifierCount();
+  cMedia.SetIdentifierFault(DeviceSim::CDeviceMediaServer::eIdentifierFault::eNoAnswer);
+  ASSERT_EQ(1u, m_pLive->KillMediaConnections());
+  ASSERT_TRUE(WaitFor([&] {
+    return cMedia.IdentifierCount() == dwIdentifiers + 1 && IsRecovering(hStream);
+  }, 20000)) << "the recovery does not open its media connection";
+
+  CCallerThread caller([&] { return KestoClient_UserLogout(hUser); });
+  EXPECT_TRUE(caller.ReturnsInTime()) << "the logout waited for the recovery's media connection";
+  caller.Join();
+  EXPECT_EQ(0, caller.Result());
+  EXPECT_TRUE(WaitFor([&] { return !IsRecovering(hStream); }, kHangGuardMs));
+  EXPECT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0; }));
+  EXPECT_TRUE(
+      WaitFor([&] { return CGlobalObject::Instance().ReconnectList().PendingCount() == 0; }));
+}
+
+// A device that takes the connection of a client's recovery but leaves its login unanswered: the
+// logout comes back while the recovery still waits for that answer, and the recovery does not
+// log in again after it.
+TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheClientsRecoveryWaitsForItsLogin) {
+  constexpr uint32_t kLoginGetFlag = CmdPacket::CPacketLoginGetFlag::kCommandID;
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  auto fnRecovering = [&] {
+    ApplicationLayer::tagReconnectRequest stCurrent{};
+    CGlobalObject::Instance().ReconnectList().GetCurrentRecover(stCurrent);
+    return stCurrent.m_dwReconnectID != 0 &&
+           stCurrent.m_dwType == ApplicationLayer::tagReconnectRequest::eTypeClient &&
+           stCurrent.m_dwIndex == static_cast<uint32_t>(hUser);
+  };
+  const uint32_t dwSeen = m_pDevice->Faults().SeenCount(kLoginGetFlag);
+  m_pDevice->Faults().SetReplyFault(kLoginGetFlag, DeviceSim::eFaultDrop);
+  ASSERT_EQ(1u, m_pDevice->CloseSession(m_pDevice->LoggedInSessions().at(0)));
+  ASSERT_TRUE(WaitFor([&] {
+    return m_pDevice->Faults().SeenCount(kLoginGetFlag) == dwSeen + 1 && fnRecovering();
+  }, kHangGuardMs)) << "the client's recovery does not log in again";
+
+  CCallerThread caller([&] { return KestoClient_UserLogout(hUser); });
+  EXPECT_TRUE(caller.ReturnsInTime()) << "the logout waited for the recovery's login";
+  caller.Join();
+  EXPECT_EQ(0, caller.Result());
+  EXPECT_TRUE(WaitFor([&] { return !fnRecovering(); }, kHangGuardMs));
+  EXPECT_EQ(0u, CGlobalObject::Instance().ReconnectList().PendingCount());
+  // The login was not tried again after the logout.
+  m_pDevice->Faults().ClearReplyFaults();
+  EXPECT_EQ(dwSeen + 1, m_pDevice->Faults().SeenCount(kLoginGetFlag));
+  EXPECT_TRUE(WaitFor([&] { return m_pDevice->OpenSessionCount() == 0; }));
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "../api/LogCapture.h"
 #include "CClient.h"
 #include "CGlobalObject.h"
+#include "CPacketStreamTransferConnectRequest.h"
+#include "CPacketVoiceStreamCreateRequest.h"
 #include "CTransferHandles.h"
 #include "CVoiceStreamManager.h"
 #include "TransferTestKit.h"
@@ -287,6 +290,13 @@ TEST_F(CTransferRecoverTest, DisconnectWhileWaitingWithdrawsTheRecovery) {
     // Withdrawn by the disconnect itself, not by a later pass.
     EXPECT_EQ(0u, Pending());
     EXPECT_TRUE(Session(dwFlag).bReleased);
+    // A pass under way when the disconnect came does not wait for it: it ends on its own, and
+    // finds the session closed.
+    ASSERT_TRUE(WaitFor([] {
+      ApplicationLayer::tagReconnectRequest stCurrent{};
+      CGlobalObject::Instance().ReconnectList().GetCurrentRecover(stCurrent);
+      return stCurrent.m_dwReconnectID == 0;
+    }));
     Refuse(0);
     // The connection is usable, and the kind accepted again: a fresh session of the same kind
     // is the only one the device gets.
@@ -346,6 +356,195 @@ TEST_F(CTransferRecoverTest, LogoutWhileRecoveriesWaitReturnsPromptly) {
   MediaDataBlock stBlock{vecBlock.data(), 160};
   EXPECT_EQ(3, KestoClient_VoiceStreamSend(static_cast<uint32_t>(hVoice), &stBlock));
   m_hUser = -1;
+}
+
+// A device that answers logins but leaves the request that would restore a session unanswered
+// (dropped) or answers it late (held): the caller's close and logout come back while the
+// recovery still waits for the device, and what a late answer made is undone.
+class CTransferRecoveryCallerTest : public CTransferRecoverTest {
+ protected:
+  // Ends only a hang: a call that comes back at all comes back in moments.
+  static constexpr int kHangGuardMs = 60000;
+  // Longer than the hang guard, so that a call that waited for the recovery's unanswered
+  // request cannot come back within it.
+  static constexpr uint32_t kReplyTimeoutMs = 90000;
+  // Longer than any test: ended by Release.
+  static constexpr uint32_t kHoldMs = 10 * 60 * 1000;
+
+  void SetUp() override {
+    CTransferRecoverTest::SetUp();
+    ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, kReplyTimeoutMs));
+  }
+  void TearDown() override {
+    m_pDevice->Faults().Release();
+    CTransferRecoverTest::TearDown();
+  }
+
+  struct tagKind {
+    const char* pszName;
+    uint32_t dwKind;         // the device's session kind
+    uint32_t dwCreate;       // the command that creates such a session
+    uint32_t dwRequestType;  // the reconnect request of its recovery
+  };
+  static constexpr tagKind kVoice{"voice", CTransferStore::eKindVoice,
+                                  StreamPacket::CPacketVoiceStreamCreateRequest::kCommandID,
+                                  ApplicationLayer::tagReconnectRequest::eTypeVoiceStream};
+  static constexpr tagKind kTransfer{
+      "stream transfer", CTransferStore::eKindStreamTransfer,
+      StreamPacket::CPacketStreamTransferConnectRequest::kCommandID,
+      ApplicationLayer::tagReconnectRequest::eTypeStreamTransfer};
+
+  static int32_t Open(const tagKind& stKind, int32_t hUser) {
+    int32_t hHandle = -1;
+    if (stKind.dwKind == CTransferStore::eKindVoice) {
+      VoiceStreamConnectPara stPara{1, 2, 1, {}};
+      if (KestoClient_VoiceStreamConnect(&hHandle, hUser, &stPara) != 0) return -1;
+    } else {
+      StreamTransferConnectPara stPara{1, 1, 1, 1, 1, 0, {}};
+      if (KestoClient_StreamTransferConnect(&hHandle, hUser, 3, &stPara) != 0) return -1;
+    }
+    return hHandle;
+  }
+  static int32_t Close(const tagKind& stKind, int32_t hHandle) {
+    return stKind.dwKind == CTransferStore::eKindVoice
+               ? KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(hHandle))
+               : KestoClient_StreamTransferDisconnect(hHandle);
+  }
+  // Whether the reconnect list is running the recovery of this session at this moment.
+  static bool IsRecovering(const tagKind& stKind, int32_t hHandle) {
+    ApplicationLayer::tagReconnectRequest stCurrent{};
+    CGlobalObject::Instance().ReconnectList().GetCurrentRecover(stCurrent);
+    return stCurrent.m_dwReconnectID != 0 && stCurrent.m_dwType == stKind.dwRequestType &&
+           stCurrent.m_dwIndex == static_cast<uint32_t>(hHandle);
+  }
+  // Opens a session whose media connection the device then cuts, after it began to treat the
+  // creates of that kind with eFault; true once the recovery waits for the device's answer.
+  bool OpenAndCut(const tagKind& stKind, DeviceSim::eReplyFault eFault, int32_t& hHandle,
+                  uint32_t& dwFlag) {
+    hHandle = Open(stKind, m_hUser);
+    if (hHandle < 0) return false;
+    dwFlag = Store().Sessions(stKind.dwKind).back();
+    if (!WaitMedia(dwFlag)) return false;
+    const uint32_t dwSeen = m_pDevice->Faults().SeenCount(stKind.dwCreate);
+    m_pDevice->Faults().SetReplyFault(stKind.dwCreate, eFault, kHoldMs);
+    Store().CloseMedia(dwFlag);
+    return WaitFor(
+        [&] {
+          return m_pDevice->Faults().SeenCount(stKind.dwCreate) == dwSeen + 1 &&
+                 (eFault != DeviceSim::eFaultDelay ||
+                  m_pDevice->Faults().HeldRequests(stKind.dwCreate) == 1) &&
+                 IsRecovering(stKind, hHandle);
+        },
+        kRecoveryTimeoutMs);
+  }
+};
+
+TEST_F(CTransferRecoveryCallerTest, CloseAndLogoutReturnWhileTheRecoveryWaitsForTheDevice) {
+  struct tagCase {
+    tagKind stKind;
+    bool bLogout;  // the login is closed instead of the session
+  };
+  const tagCase astCases[] = {
+      {kVoice, false}, {kVoice, true}, {kTransfer, false}, {kTransfer, true}};
+  for (const tagCase& stCase : astCases) {
+    SCOPED_TRACE(std::string(stCase.stKind.pszName) + (stCase.bLogout ? ", logout" : ", close"));
+    if (m_hUser < 0) ASSERT_EQ(0, Login(m_hUser));
+    int32_t hHandle = -1;
+    uint32_t dwFlag = 0;
+    ASSERT_TRUE(OpenAndCut(stCase.stKind, DeviceSim::eFaultDrop, hHandle, dwFlag))
+        << "the recovery does not ask for the session anew";
+
+    std::atomic<bool> bReturned{false};
+    std::atomic<int32_t> iResult{-1};
+    const int32_t hUser = m_hUser;
+    std::thread caller([&] {
+      iResult.store(stCase.bLogout ? KestoClient_UserLogout(hUser) : Close(stCase.stKind, hHandle));
+      bReturned.store(true);
+    });
+    const bool bInTime = WaitFor([&] { return bReturned.load(); }, kHangGuardMs);
+    // A logout ends the command connection, and with it the recovery's wait; a close leaves it
+    // waiting.
+    const bool bStillWaiting = stCase.bLogout || IsRecovering(stCase.stKind, hHandle);
+    EXPECT_TRUE(bInTime) << "the call waited for the recovery's round trip";
+    EXPECT_TRUE(bStillWaiting) << "the call came back only after the recovery's wait";
+    caller.join();
+    EXPECT_EQ(0, iResult.load());
+    // Withdrawn by the call itself; the device's lost session is ended.
+    EXPECT_EQ(0u, Pending());
+    EXPECT_TRUE(WaitFor([&] { return Session(dwFlag).bReleased; }));
+    // The logout ends the recovery's wait; nothing outlives the login.
+    if (!stCase.bLogout) EXPECT_EQ(0, KestoClient_UserLogout(m_hUser));
+    m_hUser = -1;
+    EXPECT_TRUE(WaitFor([&] { return !IsRecovering(stCase.stKind, hHandle); }, kHangGuardMs));
+    EXPECT_EQ(0u, Pending());
+    for (uint32_t dwSession : Store().Sessions(stCase.stKind.dwKind))
+      EXPECT_TRUE(Session(dwSession).bReleased) << dwSession;
+    m_pDevice->Faults().ClearReplyFaults();
+  }
+}
+
+// The device holds the recovery's create and answers it only after the caller closed the
+// session: the recovery finds the session closed and ends the device's new session again, and
+// the login carries on.
+TEST_F(CTransferRecoveryCallerTest, SessionClosedDuringTheRecoveryLeavesNothingBehind) {
+  for (const tagKind& stKind : {kVoice, kTransfer}) {
+    SCOPED_TRACE(stKind.pszName);
+    int32_t hHandle = -1;
+    uint32_t dwFlag = 0;
+    ASSERT_TRUE(OpenAndCut(stKind, DeviceSim::eFaultDelay, hHandle, dwFlag))
+        << "the recovery does not ask for the session anew";
+    const std::size_t sessions = Store().Sessions(stKind.dwKind).size();
+    // The close's own request waits behind the held create on the device's connection, but on
+    // this side the close goes ahead at once: it withdraws the session's request.
+    std::atomic<bool> bReturned{false};
+    std::thread caller([&] {
+      EXPECT_EQ(0, Close(stKind, hHandle));
+      bReturned.store(true);
+    });
+    EXPECT_TRUE(WaitFor([&] { return Pending() == 0; }, kHangGuardMs))
+        << "the close waited for the recovery's round trip";
+    EXPECT_EQ(1u, m_pDevice->Faults().HeldRequests(stKind.dwCreate));
+    m_pDevice->Faults().ClearReplyFaults();
+    m_pDevice->Faults().Release();
+    EXPECT_TRUE(WaitFor([&] { return bReturned.load(); }, kHangGuardMs));
+    caller.join();
+    // The held create came through and made a session; the recovery ends it again.
+    ASSERT_TRUE(WaitFor([&] { return Store().Sessions(stKind.dwKind).size() == sessions + 1; }));
+    const uint32_t dwMade = Store().Sessions(stKind.dwKind).back();
+    EXPECT_TRUE(WaitFor([&] { return !IsRecovering(stKind, hHandle); }, kHangGuardMs));
+    EXPECT_TRUE(WaitFor([&] { return Session(dwMade).bReleased; }));
+    EXPECT_TRUE(Session(dwFlag).bReleased);
+    EXPECT_EQ(0u, Pending());
+    // The login carries on: a new session of the same kind comes up and closes.
+    const int32_t hAgain = Open(stKind, m_hUser);
+    ASSERT_GE(hAgain, 0);
+    EXPECT_TRUE(WaitMedia(Store().Sessions(stKind.dwKind).back()));
+    EXPECT_EQ(0, Close(stKind, hAgain));
+    m_pDevice->Faults().Reset();
+  }
+}
+
+// The library's stop while a recovery waits for a device that never answers its request: the
+// stop comes back without waiting for that answer, and the device's sessions are ended.
+TEST_F(CTransferRecoveryCallerTest, StopOfTheLibraryReturnsWhileTheRecoveryWaitsForTheDevice) {
+  int32_t hHandle = -1;
+  uint32_t dwFlag = 0;
+  ASSERT_TRUE(OpenAndCut(kVoice, DeviceSim::eFaultDrop, hHandle, dwFlag))
+      << "the recovery does not ask for the session anew";
+  std::atomic<bool> bReturned{false};
+  std::atomic<int32_t> iResult{-1};
+  std::thread caller([&] {
+    iResult.store(KestoClient_Stop());
+    bReturned.store(true);
+  });
+  EXPECT_TRUE(WaitFor([&] { return bReturned.load(); }, kHangGuardMs))
+      << "the stop waited for the recovery's round trip";
+  caller.join();
+  EXPECT_EQ(0, iResult.load());
+  m_hUser = -1;
+  EXPECT_EQ(0u, m_pDevice->Faults().HeldCount());
+  for (uint32_t dwSession : Store().Sessions(CTransferStore::eKindVoice))
+    EXPECT_TRUE(WaitFor([&] { return Session(dwSession).bReleased; })) << dwSession;
 }
 
 }  // namespace

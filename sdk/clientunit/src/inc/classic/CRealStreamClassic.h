@@ -12,10 +12,14 @@
 // connects it again with the kept parameters.
 //
 // Threads: Connect, Disconnect (the caller's) and Recover (the reconnect list's) take the stream's
-// control lock. The receive calls, the loss report and the death notice never take it: they run
-// on the media thread or the keep-alive timer, which a Disconnect under the lock may wait for;
-// they move the state with one compare-and-swap, so a stream is queued once however many report
-// its loss. The lock is never held across the caller's callback.
+// control lock; the recovery holds it only for its checks and its own changes, never across its
+// media connection's opening or the create exchange, so that a device that answers late or never
+// does not hold a caller who closes the stream or logs out meanwhile. A close meanwhile wins: the
+// recovery finds the connection epoch moved, goes no further and undoes what it made. The
+// receive calls, the loss report and the death notice never take it: they run on the media thread
+// or the keep-alive timer, which a Disconnect under the lock may wait for; they move the state
+// with one compare-and-swap, so a stream is queued once however many report its loss. The lock is
+// never held across the caller's callback.
 
 #include <atomic>
 #include <cstdint>
@@ -80,13 +84,30 @@ class CRealStreamClassic : public CommonKit::IKeepAliveObject,
   int SessionDisconnect(NWCommunicationEngine::CMediaSessionClassic* pSession) override;
 
  private:
-  int RequestConnect(CClientClassic& cClient, uint32_t dwLinkID);
+  // What a connect made: the client's media connection and the device's stream type.
+  struct tagConnection {
+    uint32_t dwMediaIndex = 0;
+    uint32_t dwStreamType = 0;
+  };
+  // The device's side of a connect: the media connection, then the create request with its link
+  // id. Touches no field of the stream, so that the recovery runs it without the control lock; on
+  // failure the media connection is closed again. The results of Connect.
+  int OpenConnection(CClientClassic& cClient, const StreamConnectPara& stPara,
+                     tagConnection& stConnection);
+  // Under the control lock: the connection becomes the stream's (state 2, a new epoch, nothing
+  // pending).
+  void CommitConnection(CClientClassic* pClient, const StreamConnectPara& stPara,
+                        const tagConnection& stConnection);
+  int RequestDisconnect(CClientClassic& cClient, int32_t nChannel,
+                        const tagConnection& stConnection);
   int RequestDisconnect(CClientClassic& cClient);
   // Moves a connected stream to 7 and queues its reconnection. 0; 1 when it cannot be queued.
   int NotifyReconnect(const char* pszLabel);
   void LeaveKeepAlive();
 
   std::recursive_mutex m_lockControl;
+  // Moves on with every close and every connect (under the control lock).
+  uint32_t m_dwEpoch = 0;
   std::atomic<int32_t> m_eState{eStateIdle};
   std::atomic<bool> m_bCreated{false};
   std::atomic<bool> m_bCallBackSet{false};

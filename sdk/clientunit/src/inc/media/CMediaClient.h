@@ -42,7 +42,8 @@ class CMediaClient : public IMediaSessionReceiveAction {
   // attributes unreadable); 9 identifier refused or unanswered (the socket is closed).
   int Start(const tagMediaClientRequest& stRequest);
   // Stops the session, frees its slot and forgets the owner. 0; 1 (nothing changed) on the
-  // connection's own thread.
+  // connection's own thread. A Start under way on another thread that waits for the device's
+  // answer to the identifier gives up at once (9), so that the stop waits for no device.
   int Stop();
   // An item message on the connection (CMediaSession::Send).
   int Send(IMediaPacketBase* pDepict, const MediaDataBlock* pBlock);
@@ -76,6 +77,8 @@ class CMediaClient : public IMediaSessionReceiveAction {
   // Start and Stop of this client come from one service at a time; the lock keeps a Stop from
   // a teardown thread and a reconnection's Start apart.
   std::mutex m_lockControl;
+  // Counts the stops: a Start that sees it move gives up.
+  std::atomic<uint32_t> m_dwStops{0};
   CMediaSession m_cSession;
   std::atomic<int32_t> m_eSessionState{eSlotFree};
 };

@@ -18,6 +18,10 @@
 // ReceiveDisconnect run on the transfer session's thread and take no lock: they use only the
 // receive header, the identifier answer and the receive serialiser, which no sender touches.
 // Stop waits for that thread, so it must not run on it (it answers 1 there and changes nothing).
+// A receive thread that the transfer session's stop had to give up on (an owner's receive call
+// that does not return) keeps what it uses: the transfer session, the receive descriptor and the
+// receive state stay until the thread is seen to have ended, a new Start is refused until then,
+// and a session destroyed before that leaves them to the thread.
 //
 // A received message is checked against its own length before anything is decoded: a
 // descriptor length that differs from the receiving class's size, segments whose lengths do not
@@ -72,6 +76,9 @@ class CMediaSession : public IMediaSession, public System::ISessionAction {
   int Send(IMediaPacketBase* pDepict, const tagMediaDataPart* pPart, uint8_t* pbyBuffer) override;
   int Send(IMediaPacketBase* pDepict, const MediaDataBlock* pBlock) override;
   int Send(uint32_t dwMediaSession, uint32_t dwTimeoutMs) override;
+  // Ends a wait for the identifier's answer under way, which then fails (1); any thread. A
+  // wake-up with no wait under way is cleared by the next Start.
+  void CancelReplyWait() { m_replySignal.signal(); }
   int Insert(IMediaPacketBase* pDepict, const MediaDataBlock* pBlock) override;
   int SetUserData(uint32_t dwUserData) override {
     m_dwUserData.store(dwUserData);
@@ -102,9 +109,14 @@ class CMediaSession : public IMediaSession, public System::ISessionAction {
   // Decodes dwSize bytes at pbyAt into the receive descriptor; 0 or 1.
   int DecodeDepict(const uint8_t* pbyAt, uint32_t dwSize);
   void DestroyDepict();
+  // Whether a transfer session left to a receive thread that a stop gave up on is still in use;
+  // once it is not, it goes together with the receive descriptor.
+  bool IsLeftBehindInUse(uint32_t dwWaitMs);
 
   std::atomic<int32_t> m_eState{eStateCreated};
   std::unique_ptr<System::ITransferSession> m_pTransfer;
+  // A stopped transfer session whose receive thread may still run (see above).
+  std::unique_ptr<System::ITransferSession> m_pLeftBehind;
   std::atomic<IMediaSessionReceiveAction*> m_pAction{nullptr};
   CMediaPacketProxy* m_pProxy;
   CMediaPacketProxy* m_pDepictProxy = nullptr;  // the proxy that made the receive descriptor

@@ -13,9 +13,15 @@
 // peer's close end the connection: the owner's ReceiveDisconnect runs once on the loop's thread,
 // which then pauses 10 ms and drops the socket. Stop waits for the loop's thread and therefore
 // answers 1 (nothing changed) on that thread.
+//
+// Sends run under the socket lock from reading the descriptor to the end of the send; Stop
+// shuts the socket down first (a send blocked on a peer that stopped reading returns) and closes
+// the descriptor only under that lock, so no send ever writes to a closed, perhaps reused,
+// descriptor.
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "CBuffer.h"
 #include "CMediaPacketHeader.h"
@@ -47,6 +53,8 @@ class CTransferSessionTCP : public ITransferSession {
   int Disconnect() override;
   int Stop() override;
   bool IsReceiveThread() const override { return m_selector.IsCurrentThread(); }
+  // While true, the receive buffer and the descriptor stay; once false they are released.
+  bool IsThreadLeftBehind(uint32_t dwMilliseconds) override;
   // How long Stop waits for the receive thread (tests shorten it).
   void SetStopTimeout(uint32_t dwMilliseconds) { m_selector.SetStopTimeout(dwMilliseconds); }
 
@@ -58,6 +66,8 @@ class CTransferSessionTCP : public ITransferSession {
                                                NWCommunicationEngine::CMediaPacketHeader,
                                                SerializeObject::CSerializeBinary>;
 
+  // Guards the descriptor's close against the sends that use it.
+  std::mutex m_lockSocket;
   std::atomic<int> m_hSocket{CSocketFacade::kInvalidSocket};
   std::atomic<ISessionAction*> m_pOwner{nullptr};
   std::atomic<bool> m_bStarted{false};

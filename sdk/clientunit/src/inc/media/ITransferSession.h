@@ -21,6 +21,10 @@ class ITransferSession {
   virtual int Stop() = 0;
   // True on the transport's own receive thread.
   virtual bool IsReceiveThread() const = 0;
+  // Whether a receive thread that Stop had to give up on may still be in this object's code
+  // (or its owner's), waiting up to dwMilliseconds for it to end: the object must not be
+  // destroyed while this is true.
+  virtual bool IsThreadLeftBehind(uint32_t /*dwMilliseconds*/) { return false; }
 };
 
 // The owner of a transfer session, told on the transfer session's receive thread.

@@ -237,6 +237,11 @@ class TSelector {
   const CTracePoint& GetControlTrace() const { return m_controlTrace; }
   const CTracePoint& GetThreadTrace() const { return m_threadTrace; }
   void SetStopTimeout(uint32_t dwMilliseconds) { m_thread.SetStopTimeout(dwMilliseconds); }
+  // Whether the thread a Stop gave up on may still be in the loop (or a handle_recv), waiting up
+  // to dwMilliseconds for it to end.
+  bool IsGivenUpThreadInside(uint32_t dwMilliseconds = 0) {
+    return m_thread.IsGivenUpThreadInside(dwMilliseconds);
+  }
 
  private:
   struct CSlot {

@@ -106,6 +106,7 @@ class TThread {
       SDK_LOG_FAILED();
       pthread_detach(hThread);
       m_pOwner = nullptr;
+      m_pGivenUp = std::move(pState);
       return 1;
     }
     pthread_join(hThread, nullptr);
@@ -127,6 +128,15 @@ class TThread {
     return m_bHasHandle.load(std::memory_order_acquire) ? m_pState->dwThreadId.load() : 0;
   }
   void SetStopTimeout(uint32_t dwMilliseconds) { m_dwStopTimeoutMs = dwMilliseconds; }
+  // Whether a thread that Stop gave up on may still be in its owner's code, waiting up to
+  // dwMilliseconds for it to come out: the owner must not be freed while this is true. False
+  // when Stop never gave up on one. From the owner's control calls only.
+  bool IsGivenUpThreadInside(uint32_t dwMilliseconds = 0) {
+    if (!m_pGivenUp) return false;
+    if (m_pGivenUp->exitSignal.wait(dwMilliseconds) != 0) return true;
+    m_pGivenUp.reset();
+    return false;
+  }
 
  private:
   struct CState {
@@ -157,6 +167,8 @@ class TThread {
   std::atomic<bool> m_bRunning{false};
   T* m_pOwner = nullptr;
   std::shared_ptr<CState> m_pState;
+  // The state of the last thread Stop gave up on, until it is seen to have ended.
+  std::shared_ptr<CState> m_pGivenUp;
   pthread_t m_hThread{};
   std::atomic<bool> m_bHasHandle{false};
   uint32_t m_dwStopTimeoutMs = kDefaultStopTimeoutMs;
