@@ -699,6 +699,12 @@ TEST_F(OnvifConfigWriteTest, AnUntouchedNetworkBlockWrittenBackLeavesTheCameraAs
          s.stNetwork.vecDnsFromDhcp.clear();
        },
        without({"SetDNS"})},
+      {"a camera that takes its DNS servers from DHCP",
+       [](tagOnvifDeviceSettings& s) {
+         s.stNetwork.bDnsFromDhcp = true;
+         s.stNetwork.vecDnsFromDhcp = {"10.1.1.53", "10.1.1.54"};
+       },
+       without({"SetDNS"})},
       {"a camera without a default gateway",
        [](tagOnvifDeviceSettings& s) { s.stNetwork.vecGateways.clear(); },
        without({"SetNetworkDefaultGateway", "SetNetworkDefaultGateway"})},

@@ -115,6 +115,7 @@ int ReadDns(tagConfigCall& call, DNSCfgStruct& stDns) {
   // Valid when the camera named a server: a part without one (a camera that takes its servers
   // from DHCP and has none yet) written back would leave the camera with no name server at all.
   bool bServer = false;
+  std::vector<std::string> vecFromDhcp;
   if (const tt__DNSInformation* pDns = stAnswer.DNSInformation) {
     const std::vector<tt__IPAddress*>& vecList = pDns->FromDHCP ? pDns->DNSFromDHCP : pDns->DNSManual;
     char* apcTargets[] = {stDns.PrimaryDNS, stDns.SecondaryDNS};
@@ -122,10 +123,12 @@ int ReadDns(tagConfigCall& call, DNSCfgStruct& stDns) {
       if (vecList[i] != nullptr && vecList[i]->IPv4Address != nullptr) {
         CopyText(apcTargets[i], sizeof stDns.PrimaryDNS, *vecList[i]->IPv4Address);
         bServer = true;
+        if (pDns->FromDHCP) vecFromDhcp.push_back(FieldText(apcTargets[i], sizeof stDns.PrimaryDNS));
       }
     }
   }
   stDns.Valid = bServer ? 1 : 0;
+  call.client.SetDnsFromDhcp(std::move(vecFromDhcp));
   return 0;
 }
 

@@ -144,13 +144,17 @@ std::vector<std::string> DnsServers(const DNSCfgStruct& stDns) {
 }
 
 // Manual DNS servers: FromDHCP is false, since the servers sent are the ones to use. A part that
-// names no server is refused before anything is sent: the camera would be left without any.
+// names no server is refused before anything is sent: the camera would be left without any; one
+// that names the servers the camera last said it takes from DHCP sends nothing.
 int WriteDns(tagConfigCall& call, const DNSCfgStruct& stDns) {
   std::vector<std::string> vecServers = DnsServers(stDns);
   if (vecServers.empty()) {
     ONVIF_LOG_VALUE_FAILED_AS(call.pszFunction, "DNSCfg");
     return kBadArgument;
   }
+  // The servers the camera takes from DHCP, written back as they were read: the camera stays on
+  // DHCP (as manual servers they would stop following its DHCP server).
+  if (vecServers == call.client.DnsFromDhcp()) return 0;
   std::vector<tt__IPAddress> vecAddresses(vecServers.size());
   _tds__SetDNS stRequest;
   stRequest.FromDHCP = false;

@@ -16,6 +16,7 @@ int CClient::Create() {
 int CClient::Destroy() {
   if (m_nState == kStateCreated) {
     m_user.Logout();
+    SetDnsFromDhcp({});
     m_nState = kStateIdle;
   }
   return 0;

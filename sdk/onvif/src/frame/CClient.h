@@ -2,6 +2,10 @@
 
 // Application::CClient: a client slot's object, idle (2) or created (4), with its session.
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "CUser.h"
 #include "IClient.h"
 
@@ -43,9 +47,22 @@ class CClient final : public IClient {
   }
   IClient* Self() override { return this; }
 
+  // The name servers the camera last said it takes from DHCP (none when it named manual ones or
+  // none at all): the same servers written back unchanged leave the camera on DHCP.
+  void SetDnsFromDhcp(std::vector<std::string> vecServers) {
+    std::lock_guard<std::mutex> guard(m_lockDns);
+    m_vecDnsFromDhcp = std::move(vecServers);
+  }
+  std::vector<std::string> DnsFromDhcp() const {
+    std::lock_guard<std::mutex> guard(m_lockDns);
+    return m_vecDnsFromDhcp;
+  }
+
  private:
   int m_nState = kStateIdle;
   CUser m_user;
+  mutable std::mutex m_lockDns;
+  std::vector<std::string> m_vecDnsFromDhcp;
 };
 
 }  // namespace Application
