@@ -49,8 +49,8 @@ class CPreview : public Platform::CVideoSurface {
 
 class CReplayDlg : public QDialog {
  public:
-  // The Close button's control id (the standard cancel id).
-  static constexpr int32_t kCloseButton = 2;
+  // The Close button's control id, as the other dialogs' Close buttons have it.
+  static constexpr int32_t kCloseButton = 1009;
   CReplayDlg(Orvane::CReplayController& controller, Orvane::DataSourceReplay& listener,
              const ITextSource& texts, QWidget* pParent = nullptr);
   ~CReplayDlg() override;
