@@ -63,6 +63,9 @@ class CLiveViewPage : public CBitmapPanel {
   bool m_bRecording = false, m_bSoundOn = false, m_bTalking = false;
 };
 
+// The live view page, page 0 of the main window, under its window name.
+using CRealTimeVideoDlg = CLiveViewPage;
+
 class CDeviceListPage : public CBitmapPanel {
  public:
   CDeviceListPage(QWidget* pParent, const Orvane::CLanguageRes& language, KestoPlatform::CSecretBox& secrets,
@@ -87,6 +90,9 @@ class CDeviceListPage : public CBitmapPanel {
   CScopewellDeviceList m_devices;
   QTableWidget* m_pList;
 };
+
+// The device list page, page 1 of the main window, under its window name.
+using CDeviceManageDlg = CDeviceListPage;
 
 class CScopewellDlg;
 
@@ -114,6 +120,9 @@ class CFoldersPage : public CBitmapPanel {
  private:
   CScopewellDlg& m_shell;
 };
+
+// The folders page, page 2 of the main window, under its window name.
+using CInfoManageDlg = CFoldersPage;
 
 class CScopewellDlg : public CBitmapPanel {
  public:
