@@ -149,8 +149,11 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
   // By hand: each window's picture as the check saw it, named by its title.
   const char* pszShots = std::getenv("ORVANE_SCREENSHOT_DIR");
   int nShot = 0;
+  // The snapshot viewer is a plain dialog class: it is known by its object name.
+  bool bViewerSeen = false;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
+    if (window.objectName() == QLatin1String("CSnapDlg")) bViewerSeen = true;
     if (pszShots != nullptr) {
       QApplication::processEvents();
       QString strName = window.windowTitle().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
@@ -236,7 +239,7 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
     }
   }
   EXPECT_EQ(setMenus, (std::set<int32_t>{148, 149})) << "the menus of a window with and without video";
-  EXPECT_FALSE(check.WindowsChecked().filter(QStringLiteral("(OrvaneUi::CSnapDlg)")).isEmpty()) << "the snapshot viewer";
+  EXPECT_TRUE(bViewerSeen) << "the snapshot viewer";
 
   // The buttons of the main window, but those that end the program, hide it, or start another
   // program.
