@@ -53,6 +53,9 @@
 #   fuzzers for part of the time (load 25-40): 1687 s in all; build 688 s, tests 694 s (961
 #   passed), fuzzing 302 s (30 s a target). The suite alone on 2 cores (taskset -c 0,1, 4 jobs), the
 #   other cores quiet: 529 s, 961 passed.
+# - 966 tests, 8 cores, a clone at a new path beside the cache of earlier builds, while the whole
+#   suite ran at ctest -j16 beside two busy loops and six fuzzers (load 20-30): sanitizer build
+#   1160 s, tests 683 s (965 passed; the one failure is mended since), stopped before fuzzing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
