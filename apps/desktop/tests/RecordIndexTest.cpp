@@ -184,6 +184,50 @@ std::vector<std::string> RecordNamesOf(TiXmlDocument& document) {
 
 }  // namespace
 
+// A damaged window file whose row holds bytes that are not UTF-8: what a reader gets from it is
+// what it gets after the next entry rewrites the file, that row included. (Before, a stray lead
+// byte swallowed the character reference the writer made of a control character after it, and
+// the row's name changed with each rewrite.)
+TEST_F(RecordIndexTest, ARowWithBytesThatAreNotUtf8ReadsTheSameAfterARewrite) {
+  const std::string strDay = IndexFile("20240506");
+  CreateFolders(strDay);
+  ASSERT_TRUE(DesktopTest::WriteFile(
+      IndexFile("RecordFileInfo.xml"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RecordFileInfo>\r\n"
+      "\t<RowData date=\"20240506\" />\r\n</RecordFileInfo>\r\n"));
+  const int64_t qwDay = DesktopTest::UtcTime(2024, 5, 6, 10, 0, 0);
+  struct {
+    const char* pszName;  // the damaged name as it lies in the file
+  } const aCases[] = {
+      {"a\xdc\x07" "b.mp4"},          // a 2-byte lead, then a control character
+      {"a\xe9\x01\x02" "b.mp4"},      // a 3-byte lead, then two
+      {"a\x80\xbf" "b.mp4"},          // continuation bytes alone
+      {"a\xf0\x90\x07\x07" "b.mp4"},  // a 4-byte lead cut short
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(stCase.pszName)));
+    const std::string strPath = IndexFile("20240506/0.xml");
+    ASSERT_TRUE(DesktopTest::WriteFile(
+        strPath, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RecordFileInfo>\r\n"
+                             "\t<RowData startTime=\"1714989600\" endTime=\"1714990200\" channel=\"0\" "
+                             "recordName=\"") +
+                     stCase.pszName + "\" recordType=\"1\" />\r\n</RecordFileInfo>\r\n"));
+    TiXmlDocument before;
+    ASSERT_EQ(CRecordIndexUpkeep::eIndexFileState::eWhole,
+              CRecordIndexUpkeep::LoadIndexFile(strPath, "RecordFileInfo", before, false));
+    std::vector<std::string> vecExpected = RecordNamesOf(before);
+    ASSERT_EQ(1u, vecExpected.size());
+
+    const RecordFileItem stItem = Item(qwDay + 3600, qwDay + 4200, "0", 2);
+    m_index.WriteRecordIndex({stItem});
+    vecExpected.push_back(stItem.m_strRecordName);
+    TiXmlDocument after;
+    ASSERT_EQ(CRecordIndexUpkeep::eIndexFileState::eWhole,
+              CRecordIndexUpkeep::LoadIndexFile(strPath, "RecordFileInfo", after, false));
+    EXPECT_EQ(vecExpected, RecordNamesOf(after));
+  }
+}
+
 // A power cut during an entry leaves any first part of its one write (the rows, then the closing
 // tag, over the old closing tag) in the file. For a cut after every byte of the entry into
 // master.xml and into a window file: the file reads as every row before it and the cut row whole

@@ -99,7 +99,8 @@ CRowFile::eState CRowFile::Load(const std::string& strPath, const char* pszRoot,
   // A zero byte ends the text for the parser: a file that holds one is read as damaged, or the
   // rows after it would be lost without a trace.
   if (strText.find('\0') == std::string::npos &&
-      TinyXmlText::Parse(document, WithLineFeeds(strText), TIXML_ENCODING_UTF8) &&
+      TinyXmlText::Parse(document, TinyXmlText::WithValidUtf8(WithLineFeeds(strText)),
+                         TIXML_ENCODING_UTF8) &&
       CXmlFile::Root(document, pszRoot) != nullptr) {
     return eState::eWhole;
   }
@@ -111,9 +112,11 @@ CRowFile::eState CRowFile::Load(const std::string& strPath, const char* pszRoot,
   return eState::eRepaired;
 }
 
-bool CRowFile::Repair(const std::string& strText, const char* pszRoot, TiXmlDocument& document,
+bool CRowFile::Repair(const std::string& strDamaged, const char* pszRoot, TiXmlDocument& document,
                       bool* pbMoreAfterStop) {
   document.Clear();
+  // Rows read as they read after a rewrite (see TinyXmlText::WithValidUtf8).
+  const std::string strText = TinyXmlText::WithValidUtf8(strDamaged);
   if (pbMoreAfterStop != nullptr) *pbMoreAfterStop = false;
   const std::string strOpen = std::string("<") + pszRoot + ">";
   TiXmlElement* pRoot = nullptr;
