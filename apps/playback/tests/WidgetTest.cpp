@@ -602,7 +602,7 @@ TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
   for (const auto& [nId, strText] : stDialog.vecControls) {
     if (!strText.empty()) vecIds.push_back(nId);
   }
-  EXPECT_EQ(vecIds, (std::vector<int32_t>{1026, 1027, 1028, 1029, 1034, 1041}));
+  EXPECT_EQ(vecIds, (std::vector<int32_t>{1026, 1027, 1028, 1029, 1034, 1041, 1211}));
 }
 
 // Ostrel with the shipped language table and the pictures the build draws (beside the tests).
