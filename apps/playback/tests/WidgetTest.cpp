@@ -22,6 +22,7 @@
 #include <csignal>
 #include <fstream>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -402,6 +403,67 @@ TEST_F(WidgetTest, ChannelRowsShowTheCamerasNamesAndTheWheelBesideTheBarPagesThe
   Wheel(&timeDlg.Bar(), 120);
   EXPECT_EQ(0, timeDlg.Bar().Model().FirstRow());
   EXPECT_GT(timeDlg.Bar().Model().PixelsPerHour(), dBefore);
+}
+
+// Zoomed in by the wheel, the main window's time bar labels its ticks with the times they stand
+// at: an hour label at its hour tick, a minute label ("H:MM", or "H:MM:SS" where no tick of the
+// hour lies on a whole minute) at a minor tick whose time it reads to the second, at an even step
+// within the hour, and drawn there. Tick k of an hour with n ticks stands at k x 3600 / n seconds.
+TEST_F(WidgetTest, ZoomedTimeBarLabelsReadTheTimesOfTheirTicks) {
+  m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root(), nullptr,
+                                                     std::make_unique<OstrelTest::CTestTicker>());
+  m_pDialog->resize(1366, 768);
+  m_pDialog->show();
+  OstrelUi::CTimebar& bar = m_pDialog->TimeDialog().Bar();
+  const CTimeBarModel& model = bar.Model();
+  const struct {
+    int nWheelSteps;  // in all, from the unzoomed bar
+    bool bMinuteLabels;
+  } aCases[] = {{0, false}, {8, true}, {14, true}, {16, true}, {23, true}, {30, true}, {47, true}, {54, true}, {60, true}};
+  int nDone = 0;
+  for (const auto& stCase : aCases) {
+    for (; nDone < stCase.nWheelSteps; ++nDone) {
+      const QPointF point(5, bar.height() / 2.0);
+      QWheelEvent wheel(point, bar.mapToGlobal(point), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&bar, &wheel);
+    }
+    const int n = model.MinorTicksPerHour();
+    SCOPED_TRACE(testing::Message() << stCase.nWheelSteps << " steps, " << model.PixelsPerHour() << " px an hour, "
+                                    << n << " ticks an hour");
+    const QImage image = bar.grab().toImage();
+    const std::vector<int>& vecMinor = model.MinorPositions();
+    std::map<int, std::vector<int>> mapSecondsByHour;
+    for (const CTimeBarModel::TickLabel& stLabel : model.Labels()) {
+      SCOPED_TRACE(stLabel.strText);
+      EXPECT_GE(stLabel.nX, 0);
+      EXPECT_LE(stLabel.nX, bar.width());
+      if (stLabel.bHour) {
+        const int nHour = std::stoi(stLabel.strText);
+        if (nHour > 0) EXPECT_EQ(model.HourPositions()[static_cast<std::size_t>(nHour - 1)], stLabel.nX);
+        continue;
+      }
+      int nHour = 0, nMinute = 0, nSecond = 0;
+      ASSERT_GE(std::sscanf(stLabel.strText.c_str(), "%d:%d:%d", &nHour, &nMinute, &nSecond), 2);
+      const auto it = std::find(vecMinor.begin(), vecMinor.end(), stLabel.nX);
+      ASSERT_NE(it, vecMinor.end()) << "not at a minor tick";
+      const double dTickSeconds = (static_cast<double>(it - vecMinor.begin()) + 1) * 3600.0 / n;
+      EXPECT_NEAR(nHour * 3600 + nMinute * 60 + nSecond, dTickSeconds, 0.5);
+      mapSecondsByHour[nHour].push_back(nMinute * 60 + nSecond);
+      // Drawn at its tick: dark text pixels in the label band around it.
+      bool bInk = false;
+      for (int y = model.LabelMargin(); y < model.LabelMargin() + 11 && !bInk; ++y) {
+        for (int x = std::max(0, stLabel.nX - 20); x < std::min(image.width(), stLabel.nX + 20) && !bInk; ++x)
+          bInk = qGray(image.pixel(x, y)) < 128;
+      }
+      EXPECT_TRUE(bInk) << "not drawn";
+    }
+    for (const auto& [nHour, vecSeconds] : mapSecondsByHour) {
+      for (std::size_t i = 2; i < vecSeconds.size(); ++i)
+        EXPECT_NEAR(vecSeconds[i] - vecSeconds[i - 1], vecSeconds[1] - vecSeconds[0], 1) << "uneven in hour " << nHour;
+    }
+    EXPECT_EQ(stCase.bMinuteLabels, !mapSecondsByHour.empty());
+  }
 }
 
 TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
