@@ -719,6 +719,66 @@ TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
             language.GetString("Orvane", "IDS_RECORD_TIMEING"));
 }
 
+// Under the time bar of the main window, at both screen sizes, the legend line names every
+// swatch's colour with the swatch's tool tip text from the shipped table: its small picture in the
+// colour the bar paints for what the text names (the white ground where nothing was recorded, the
+// spans of plan, manual and alarm recordings of a loaded day), then the text, whole and apart
+// from the next entry, inside the dialog under the bar.
+TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
+  OstrelTest::PinTimeZone();
+  const Orvane::CLanguageRes language(".");
+  for (int nType = 1; nType <= 3; ++nType) m_day.AddFile(nType - 1, At(10, 0, 0), At(11, 0, 0), 60000, nType);
+  OstrelUi::COstrelDlg& dialog = *m_pDialog;
+  dialog.MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  OstrelUi::CReplyTimeDlg& timeDlg = dialog.TimeDialog();
+  OstrelUi::CTimebar& bar = timeDlg.Bar();
+  const struct {
+    int nSwatch;
+    const char* pszTextId;
+    const char* pszText;
+    int nChannel;  // the bar row whose span has the colour; -1: the ground of the bar
+  } aCases[] = {{1, "IDS_RECORD_NO", "No recording", -1},
+                {2, "IDS_RECORD_TIMEING", "Plan recording", 0},
+                {3, "IDS_RECORD_MANUAL", "Manual", 1},
+                {4, "IDS_RECORD_LINKING", "Alarm recording", 2}};
+  for (const QSize& stScreen : {QSize(1366, 768), QSize(1920, 1080)}) {
+    dialog.resize(stScreen);
+    ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return timeDlg.width() == stScreen.width() - 190; }));
+    const QImage barImage = bar.grab().toImage();
+    const int xInSpan = bar.Model().XOf(BarTime{10, 30, 0, 0}) + static_cast<int>(bar.Model().Offset());
+    int nLastRight = -1;
+    for (const auto& stCase : aCases) {
+      SCOPED_TRACE(testing::Message() << stScreen.width() << "x" << stScreen.height() << ", swatch " << stCase.nSwatch);
+      auto* pPicture = timeDlg.findChild<QLabel*>(QString("LegendPicture%1").arg(stCase.nSwatch));
+      auto* pText = timeDlg.findChild<QLabel*>(QString("LegendText%1").arg(stCase.nSwatch));
+      ASSERT_NE(pPicture, nullptr);
+      ASSERT_NE(pText, nullptr);
+      EXPECT_TRUE(pPicture->isVisible());
+      EXPECT_TRUE(pText->isVisible());
+      EXPECT_EQ(pText->text().toStdString(), language.GetString("Orvane", stCase.pszTextId));
+      EXPECT_EQ(pText->text().toStdString(), stCase.pszText);
+      EXPECT_EQ(pText->text(), timeDlg.LegendTip(timeDlg.Swatch(stCase.nSwatch)->geometry().center()));
+      // The colour the bar paints for it is the picture's.
+      const int y = stCase.nChannel < 0 ? bar.height() - 10 : 2 * bar.Model().ScaleTop() + 20 * stCase.nChannel + 10;
+      const QRgb barColour = barImage.pixel(stCase.nChannel < 0 ? xInSpan + 60 : xInSpan, y);
+      const QImage picture = pPicture->pixmap().toImage();
+      ASSERT_FALSE(picture.isNull());
+      EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), QColor(barColour));
+      // Where it stands: under the bar, picture then text, whole and inside the dialog.
+      const QRect stPicture = pPicture->geometry();
+      const QRect stText = pText->geometry();
+      EXPECT_GE(stPicture.top(), bar.geometry().bottom());
+      EXPECT_GE(stText.top(), bar.geometry().bottom());
+      EXPECT_LE(stText.bottom(), timeDlg.height() - 1);
+      EXPECT_GT(stPicture.left(), nLastRight);
+      EXPECT_GT(stText.left(), stPicture.right());
+      EXPECT_LE(pText->fontMetrics().horizontalAdvance(pText->text()), stText.width());
+      EXPECT_LE(stText.right(), timeDlg.width() - 1);
+      nLastRight = stText.right();
+    }
+  }
+}
+
 // The system menu's About item (command 16) opens the About box: the icon, the name with the
 // version, OK; a right click on the control bar opens the menu.
 TEST_F(ShippedDataTest, TheSystemMenuOpensTheAboutBox) {
