@@ -123,14 +123,17 @@ void ScissorsGlyph(QPainter& p) {
   p.drawEllipse(QPointF(15.5, 16), 2.2, 2.2);
 }
 
-// The legend swatches: the span colour of each record type in a light frame.
+// The legend swatches in the order of their tool tips: no recording (the bar's white ground),
+// plan, manual and alarm recording (the span colours of record types 1, 2 and 3), each in a light
+// frame with a grey edge, so that the white one shows as well.
 void Swatches() {
-  const QColor kColours[4] = {QColor(0, 0, 255), QColor(0, 255, 0), QColor(128, 128, 0), QColor(255, 128, 128)};
+  const QColor kColours[4] = {QColor(255, 255, 255), QColor(0, 0, 255), QColor(0, 255, 0), QColor(128, 128, 0)};
   for (int i = 0; i < 4; ++i) {
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(QColor(230, 236, 242));
     QPainter p(&image);
-    p.fillRect(QRect(2, 2, 16, 16), kColours[i]);
+    p.fillRect(QRect(2, 2, 16, 16), QColor(96, 96, 96));
+    p.fillRect(QRect(3, 3, 14, 14), kColours[i]);
     Write(image, "record_color" + std::to_string(i + 1));
   }
 }

@@ -244,8 +244,9 @@ TEST(TimeBarTest, ZoomStopsAtItsLimitsAndMinorTicksFollow) {
   EXPECT_DOUBLE_EQ(0.0, bar.Offset());
 }
 
-// Each label stands at its tick: the hours at their hour ticks (not half an hour before), and
-// zoomed in, the whole minutes at their minor ticks; unzoomed there are no minute labels.
+// Each label stands at its tick and reads its time: the hours at their hour ticks (not half an
+// hour before), and zoomed in, minor ticks with their own times; unzoomed there are no minute
+// labels.
 TEST(TimeBarTest, LabelsStandAtTheirTicksAndZoomingInShowsMinutes) {
   CTimeBarModel bar;
   bar.SetGeometry(0, 0, 960, 120);
@@ -273,13 +274,16 @@ TEST(TimeBarTest, LabelsStandAtTheirTicksAndZoomingInShowsMinutes) {
       ++nMinutes;
       int nHour = 0;
       int nMinute = 0;
-      ASSERT_EQ(2, std::sscanf(stLabel.strText.c_str(), "%d:%d", &nHour, &nMinute)) << stLabel.strText;
-      EXPECT_GT(nMinute, 0);
+      int nSecond = 0;
+      ASSERT_GE(std::sscanf(stLabel.strText.c_str(), "%d:%d:%d", &nHour, &nMinute, &nSecond), 2) << stLabel.strText;
+      EXPECT_GT(nMinute * 60 + nSecond, 0);
       EXPECT_LT(nMinute, 60);
       const std::vector<int>& vecMinor = bar.MinorPositions();
-      EXPECT_NE(vecMinor.end(), std::find(vecMinor.begin(), vecMinor.end(), stLabel.nX)) << stLabel.strText;
-      // The tick's time to the nearest minute: half a minute at most away.
-      EXPECT_NEAR(bar.XOf({nHour, nMinute, 0, 0}) + bar.Offset(), stLabel.nX, bar.PixelsPerHour() / 120 + 1.5)
+      const auto it = std::find(vecMinor.begin(), vecMinor.end(), stLabel.nX);
+      ASSERT_NE(vecMinor.end(), it) << stLabel.strText;
+      // The label reads its tick's own time, to the second.
+      EXPECT_NEAR(nHour * 3600 + nMinute * 60 + nSecond,
+                  (static_cast<double>(it - vecMinor.begin()) + 1) * 3600.0 / bar.MinorTicksPerHour(), 0.5)
           << stLabel.strText;
     }
     if (stCase.nWheelSteps == 0) EXPECT_EQ(24, nHours);

@@ -63,7 +63,8 @@ class ExportWidgetTest : public ::testing::Test {
     OstrelTest::WriteLanguageTable(m_day.Root(), strRows,
                                    "<DialogRS name=\"IDD_FILE_EDIT_DLG\" title=\"\">"
                                    "<LanguageID did=\"1026\" memo=\"Kamera\" />"
-                                   "<LanguageID did=\"1041\" memo=\"Typ\" /></DialogRS>");
+                                   "<LanguageID did=\"1041\" memo=\"Typ\" />"
+                                   "<LanguageID did=\"1211\" memo=\"Dateizähler\" /></DialogRS>");
     m_strSource = m_day.AddFile(0, At(9, 50, 0), At(10, 5, 0), 30000);
     m_strSecond = m_day.AddFile(0, At(10, 5, 0), At(10, 55, 0), 20000);
     m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root());
@@ -172,6 +173,35 @@ TEST_F(ExportWidgetTest, TheDialogSaysWhatEachTypeWrites) {
     EXPECT_FALSE(pExport->TypeNote()->geometry().intersects(pExport->Progress()->geometry()));
     if (const char* pszFolder = std::getenv("OSTREL_SCREENSHOT_DIR"))
       pExport->grab().save(QString::fromUtf8(pszFolder) + QString("/export-%1.png").arg(static_cast<int>(stCase.eButton)));
+    pExport->close();
+  }
+}
+
+// The file counter ("--/--" while idle) says on the window what it counts: its caption from the
+// dialog entry stands beside it on its row, in the labels' column, each whole and apart from the
+// progress bar, in both dialogs.
+TEST_F(ExportWidgetTest, TheFileCounterIsCaptionedOnTheWindow) {
+  for (CReplyStateDlg::eButton eButton : {CReplyStateDlg::kDownload, CReplyStateDlg::kCut}) {
+    CFileEditDlg* pExport = Open(eButton);
+    ASSERT_NE(pExport, nullptr);
+    pExport->show();
+    auto* pCaption = qobject_cast<QLabel*>(WindowKit::FindChildControl(pExport, CFileEditDlg::kCounterLabel));
+    ASSERT_NE(pCaption, nullptr);
+    const QLabel* pCounter = pExport->Counter();
+    EXPECT_EQ(pCaption->text(), QString::fromUtf8("Dateizähler"));
+    EXPECT_EQ(pCounter->text(), "--/--");
+    EXPECT_TRUE(pCaption->isVisible());
+    EXPECT_TRUE(pCounter->isVisible());
+    const QRect stCaption = pCaption->geometry();
+    const QRect stCounter = pCounter->geometry();
+    EXPECT_EQ(stCaption.top(), stCounter.top());
+    EXPECT_LE(stCaption.right(), stCounter.left());
+    EXPECT_FALSE(stCounter.intersects(pExport->Progress()->geometry()));
+    auto* pDeviceLabel = WindowKit::FindChildControl(pExport, CFileEditDlg::kDeviceLabel);
+    ASSERT_NE(pDeviceLabel, nullptr);
+    EXPECT_EQ(stCaption.left(), pDeviceLabel->geometry().left());
+    EXPECT_LE(pCaption->fontMetrics().horizontalAdvance(pCaption->text()), stCaption.width());
+    EXPECT_LE(pCounter->fontMetrics().horizontalAdvance("888/888"), stCounter.width());
     pExport->close();
   }
 }

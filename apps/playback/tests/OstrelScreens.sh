@@ -14,20 +14,20 @@ PID=$!
 for _ in $(seq 1 100); do xdotool search --name Ostrel > /dev/null 2>&1 && break; sleep 0.1; done
 sleep 1
 import -window root "$OUT/ostrel-start.png"
-xdotool mousemove 245 988 click 1      # all channels
-xdotool mousemove 1694 948 click 1     # 16 panes
-xdotool mousemove 342 948 click 1      # play
+xdotool mousemove 245 968 click 1      # all channels
+xdotool mousemove 1694 928 click 1     # 16 panes
+xdotool mousemove 342 928 click 1      # play
 sleep 4
 import -window root "$OUT/ostrel-16-playing.png"
-xdotool mousemove 548 948 click 1      # faster: 2X
+xdotool mousemove 548 928 click 1      # faster: 2X
 sleep 2
 import -window root "$OUT/ostrel-2x.png"
 # Zoom in around 10:02:17 (the wheel keeps the time under the pointer in place), then seek by a
 # double click a few pixels to the right (about 10:02:37, where all 16 channels record).
 X=$((330 + (10 * 3600 + 160) * 1566 / (24 * 3600)))
-xdotool mousemove $X 1000
+xdotool mousemove $X 980
 for _ in $(seq 1 25); do xdotool click 4; done
-xdotool mousemove $((X + 4)) 1000 click --repeat 2 --delay 80 1
+xdotool mousemove $((X + 4)) 980 click --repeat 2 --delay 80 1
 sleep 3
 import -window root "$OUT/ostrel-16-after-seek.png"
 xdotool mousemove 960 500                        # off the bar: the label shows the clock

@@ -19,9 +19,9 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<DeviceInfo><Device channel="1
 PID=$!
 for _ in $(seq 1 100); do xdotool search --name Ostrel > /dev/null 2>&1 && break; sleep 0.1; done
 sleep 1
-xdotool mousemove 342 948 click 1      # play
+xdotool mousemove 342 928 click 1      # play
 sleep 4
-xdotool mousemove 1446 948 click 1     # snapshot
+xdotool mousemove 1446 928 click 1     # snapshot
 sleep 1.5
 import -window root "$OUT/ostrel-snap-tip.png"
 xdotool mousemove 1740 916 click 1     # the tip's picture: the viewer
@@ -29,7 +29,7 @@ sleep 1.5
 import -window root "$OUT/ostrel-snap-viewer.png"
 xdotool mousemove 1304 815 click 1     # the viewer's close button
 sleep 0.5
-xdotool mousemove 1476 948 click 1     # download
+xdotool mousemove 1476 928 click 1     # download
 sleep 1.5
 import -window root "$OUT/ostrel-export-dialog.png"
 xdotool mousemove 1177 544 click 1     # "..." of the centred dialog
@@ -41,7 +41,7 @@ sleep 2
 import -window root "$OUT/ostrel-export-badge.png"
 xdotool key Return                     # the completion message
 sleep 0.5
-xdotool mousemove 1000 948 click 3     # an empty place of the control bar: the system menu
+xdotool mousemove 1000 928 click 3     # an empty place of the control bar: the system menu
 sleep 1
 import -window root "$OUT/ostrel-system-menu.png"
 xdotool key Down Return                # About

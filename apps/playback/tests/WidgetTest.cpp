@@ -22,6 +22,7 @@
 #include <csignal>
 #include <fstream>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -404,6 +405,67 @@ TEST_F(WidgetTest, ChannelRowsShowTheCamerasNamesAndTheWheelBesideTheBarPagesThe
   EXPECT_GT(timeDlg.Bar().Model().PixelsPerHour(), dBefore);
 }
 
+// Zoomed in by the wheel, the main window's time bar labels its ticks with the times they stand
+// at: an hour label at its hour tick, a minute label ("H:MM", or "H:MM:SS" where no tick of the
+// hour lies on a whole minute) at a minor tick whose time it reads to the second, at an even step
+// within the hour, and drawn there. Tick k of an hour with n ticks stands at k x 3600 / n seconds.
+TEST_F(WidgetTest, ZoomedTimeBarLabelsReadTheTimesOfTheirTicks) {
+  m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root(), nullptr,
+                                                     std::make_unique<OstrelTest::CTestTicker>());
+  m_pDialog->resize(1366, 768);
+  m_pDialog->show();
+  OstrelUi::CTimebar& bar = m_pDialog->TimeDialog().Bar();
+  const CTimeBarModel& model = bar.Model();
+  const struct {
+    int nWheelSteps;  // in all, from the unzoomed bar
+    bool bMinuteLabels;
+  } aCases[] = {{0, false}, {8, true}, {14, true}, {16, true}, {23, true}, {30, true}, {47, true}, {54, true}, {60, true}};
+  int nDone = 0;
+  for (const auto& stCase : aCases) {
+    for (; nDone < stCase.nWheelSteps; ++nDone) {
+      const QPointF point(5, bar.height() / 2.0);
+      QWheelEvent wheel(point, bar.mapToGlobal(point), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&bar, &wheel);
+    }
+    const int n = model.MinorTicksPerHour();
+    SCOPED_TRACE(testing::Message() << stCase.nWheelSteps << " steps, " << model.PixelsPerHour() << " px an hour, "
+                                    << n << " ticks an hour");
+    const QImage image = bar.grab().toImage();
+    const std::vector<int>& vecMinor = model.MinorPositions();
+    std::map<int, std::vector<int>> mapSecondsByHour;
+    for (const CTimeBarModel::TickLabel& stLabel : model.Labels()) {
+      SCOPED_TRACE(stLabel.strText);
+      EXPECT_GE(stLabel.nX, 0);
+      EXPECT_LE(stLabel.nX, bar.width());
+      if (stLabel.bHour) {
+        const int nHour = std::stoi(stLabel.strText);
+        if (nHour > 0) EXPECT_EQ(model.HourPositions()[static_cast<std::size_t>(nHour - 1)], stLabel.nX);
+        continue;
+      }
+      int nHour = 0, nMinute = 0, nSecond = 0;
+      ASSERT_GE(std::sscanf(stLabel.strText.c_str(), "%d:%d:%d", &nHour, &nMinute, &nSecond), 2);
+      const auto it = std::find(vecMinor.begin(), vecMinor.end(), stLabel.nX);
+      ASSERT_NE(it, vecMinor.end()) << "not at a minor tick";
+      const double dTickSeconds = (static_cast<double>(it - vecMinor.begin()) + 1) * 3600.0 / n;
+      EXPECT_NEAR(nHour * 3600 + nMinute * 60 + nSecond, dTickSeconds, 0.5);
+      mapSecondsByHour[nHour].push_back(nMinute * 60 + nSecond);
+      // Drawn at its tick: dark text pixels in the label band around it.
+      bool bInk = false;
+      for (int y = model.LabelMargin(); y < model.LabelMargin() + 11 && !bInk; ++y) {
+        for (int x = std::max(0, stLabel.nX - 20); x < std::min(image.width(), stLabel.nX + 20) && !bInk; ++x)
+          bInk = qGray(image.pixel(x, y)) < 128;
+      }
+      EXPECT_TRUE(bInk) << "not drawn";
+    }
+    for (const auto& [nHour, vecSeconds] : mapSecondsByHour) {
+      for (std::size_t i = 2; i < vecSeconds.size(); ++i)
+        EXPECT_NEAR(vecSeconds[i] - vecSeconds[i - 1], vecSeconds[1] - vecSeconds[0], 1) << "uneven in hour " << nHour;
+    }
+    EXPECT_EQ(stCase.bMinuteLabels, !mapSecondsByHour.empty());
+  }
+}
+
 TEST_F(WidgetTest, RowsAndCheckBoxesSetThePlayFlags) {
   OstrelUi::CReplyTimeDlg& timeDlg = m_pDialog->TimeDialog();
   timeDlg.SetFirstRow(10);
@@ -602,7 +664,7 @@ TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
   for (const auto& [nId, strText] : stDialog.vecControls) {
     if (!strText.empty()) vecIds.push_back(nId);
   }
-  EXPECT_EQ(vecIds, (std::vector<int32_t>{1026, 1027, 1028, 1029, 1034, 1041}));
+  EXPECT_EQ(vecIds, (std::vector<int32_t>{1026, 1027, 1028, 1029, 1034, 1041, 1211}));
 }
 
 // Ostrel with the shipped language table and the pictures the build draws (beside the tests).
@@ -655,6 +717,66 @@ TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
   EXPECT_EQ(pSwatch->CurrentImage(), 1);
   EXPECT_EQ(dialog.TimeDialog().LegendTip(pSwatch->geometry().center()).toStdString(),
             language.GetString("Orvane", "IDS_RECORD_TIMEING"));
+}
+
+// Under the time bar of the main window, at both screen sizes, the legend line names every
+// swatch's colour with the swatch's tool tip text from the shipped table: its small picture in the
+// colour the bar paints for what the text names (the white ground where nothing was recorded, the
+// spans of plan, manual and alarm recordings of a loaded day), then the text, whole and apart
+// from the next entry, inside the dialog under the bar.
+TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
+  OstrelTest::PinTimeZone();
+  const Orvane::CLanguageRes language(".");
+  for (int nType = 1; nType <= 3; ++nType) m_day.AddFile(nType - 1, At(10, 0, 0), At(11, 0, 0), 60000, nType);
+  OstrelUi::COstrelDlg& dialog = *m_pDialog;
+  dialog.MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  OstrelUi::CReplyTimeDlg& timeDlg = dialog.TimeDialog();
+  OstrelUi::CTimebar& bar = timeDlg.Bar();
+  const struct {
+    int nSwatch;
+    const char* pszTextId;
+    const char* pszText;
+    int nChannel;  // the bar row whose span has the colour; -1: the ground of the bar
+  } aCases[] = {{1, "IDS_RECORD_NO", "No recording", -1},
+                {2, "IDS_RECORD_TIMEING", "Plan recording", 0},
+                {3, "IDS_RECORD_MANUAL", "Manual", 1},
+                {4, "IDS_RECORD_LINKING", "Alarm recording", 2}};
+  for (const QSize& stScreen : {QSize(1366, 768), QSize(1920, 1080)}) {
+    dialog.resize(stScreen);
+    ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return timeDlg.width() == stScreen.width() - 190; }));
+    const QImage barImage = bar.grab().toImage();
+    const int xInSpan = bar.Model().XOf(BarTime{10, 30, 0, 0}) + static_cast<int>(bar.Model().Offset());
+    int nLastRight = -1;
+    for (const auto& stCase : aCases) {
+      SCOPED_TRACE(testing::Message() << stScreen.width() << "x" << stScreen.height() << ", swatch " << stCase.nSwatch);
+      auto* pPicture = timeDlg.findChild<QLabel*>(QString("LegendPicture%1").arg(stCase.nSwatch));
+      auto* pText = timeDlg.findChild<QLabel*>(QString("LegendText%1").arg(stCase.nSwatch));
+      ASSERT_NE(pPicture, nullptr);
+      ASSERT_NE(pText, nullptr);
+      EXPECT_TRUE(pPicture->isVisible());
+      EXPECT_TRUE(pText->isVisible());
+      EXPECT_EQ(pText->text().toStdString(), language.GetString("Orvane", stCase.pszTextId));
+      EXPECT_EQ(pText->text().toStdString(), stCase.pszText);
+      EXPECT_EQ(pText->text(), timeDlg.LegendTip(timeDlg.Swatch(stCase.nSwatch)->geometry().center()));
+      // The colour the bar paints for it is the picture's.
+      const int y = stCase.nChannel < 0 ? bar.height() - 10 : 2 * bar.Model().ScaleTop() + 20 * stCase.nChannel + 10;
+      const QRgb barColour = barImage.pixel(stCase.nChannel < 0 ? xInSpan + 60 : xInSpan, y);
+      const QImage picture = pPicture->pixmap().toImage();
+      ASSERT_FALSE(picture.isNull());
+      EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), QColor(barColour));
+      // Where it stands: under the bar, picture then text, whole and inside the dialog.
+      const QRect stPicture = pPicture->geometry();
+      const QRect stText = pText->geometry();
+      EXPECT_GE(stPicture.top(), bar.geometry().bottom());
+      EXPECT_GE(stText.top(), bar.geometry().bottom());
+      EXPECT_LE(stText.bottom(), timeDlg.height() - 1);
+      EXPECT_GT(stPicture.left(), nLastRight);
+      EXPECT_GT(stText.left(), stPicture.right());
+      EXPECT_LE(pText->fontMetrics().horizontalAdvance(pText->text()), stText.width());
+      EXPECT_LE(stText.right(), timeDlg.width() - 1);
+      nLastRight = stText.right();
+    }
+  }
 }
 
 // The system menu's About item (command 16) opens the About box: the icon, the name with the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 
 namespace Ostrel {
 
@@ -33,6 +34,21 @@ void CTimeBarModel::Recompute() {
 std::vector<CTimeBarModel::TickLabel> CTimeBarModel::Labels() const {
   std::vector<TickLabel> vecLabels;
   if (!HasGeometry() || m_nMinorTicks <= 0) return vecLabels;
+  const int n = m_nMinorTicks;
+  const double dTickPixels = m_dPixelsPerHour / n;
+  // Every how many ticks a label goes, a multiple of nBase, so that labels stand at least the
+  // spacing apart (one pixel more, as each position is floored) at an even step.
+  const auto LabelStep = [dTickPixels](int nBase, int nSpacing) {
+    return nBase * std::max(1, static_cast<int>(std::ceil((nSpacing + 1) / (nBase * dTickPixels))));
+  };
+  // Tick k of an hour stands at k x 60 / n minutes: on a whole minute every n / gcd(n, 60) ticks.
+  // Those get "H:MM". Where none of them can be labelled inside the hour (a tick count such as 23
+  // puts no tick on a whole minute), the ticks get their own time to the second, "H:MM:SS". A
+  // label never shows a rounded minute: it reads the time of the tick it stands at.
+  int nStep = LabelStep(n / std::gcd(n, 60), kMinuteLabelSpacing);
+  const bool bSeconds = nStep >= n;
+  if (bSeconds) nStep = LabelStep(1, kSecondLabelSpacing);
+  const int nSpacing = bSeconds ? kSecondLabelSpacing : kMinuteLabelSpacing;
   const auto Inside = [this](int nX) { return nX >= m_nLeft && nX <= m_nLeft + m_nWidth; };
   const auto HourX = [this](int nHour) {
     return static_cast<int>(std::floor(nHour * m_dPixelsPerHour + m_nLeft + m_dOffset));
@@ -40,21 +56,18 @@ std::vector<CTimeBarModel::TickLabel> CTimeBarModel::Labels() const {
   for (int nHour = 0; nHour < 24; ++nHour) {
     const int nX = HourX(nHour);
     if (Inside(nX)) vecLabels.push_back({nX, std::to_string(nHour), true});
-    // The minor ticks on whole minutes, each at least the spacing from the label before it and
-    // from the next hour's.
-    int nLastX = nX;
     const int nNextHourX = HourX(nHour + 1);
-    for (int k = 1; k < m_nMinorTicks; ++k) {
-      const int nTickX = m_vecMinor[static_cast<std::size_t>(nHour * m_nMinorTicks + k - 1)];
-      if (nTickX - nLastX < kMinuteLabelSpacing || nNextHourX - nTickX < kMinuteLabelSpacing) continue;
-      // The tick's time to the nearest minute (a tick count that does not divide the hour puts
-      // ticks between minutes; at the zoom that labels them a minute is a few pixels).
-      const int nMinute = (k * 120 / m_nMinorTicks + 1) / 2;
-      if (nMinute <= 0 || nMinute >= 60) continue;
-      nLastX = nTickX;
+    for (int k = nStep; k < n; k += nStep) {
+      const int nTickX = m_vecMinor[static_cast<std::size_t>(nHour * n + k - 1)];
+      if (nNextHourX - nTickX < nSpacing) break;
       if (!Inside(nTickX)) continue;
-      char szText[8];
-      std::snprintf(szText, sizeof szText, "%d:%02d", nHour, nMinute);
+      char szText[16];
+      if (bSeconds) {
+        const int nSeconds = static_cast<int>(std::lround(k * 3600.0 / n));
+        std::snprintf(szText, sizeof szText, "%d:%02d:%02d", nHour, nSeconds / 60, nSeconds % 60);
+      } else {
+        std::snprintf(szText, sizeof szText, "%d:%02d", nHour, k * 60 / n);
+      }
       vecLabels.push_back({nTickX, szText, false});
     }
   }

@@ -64,6 +64,7 @@ class CFileEditDlg : public OrvaneUi::CTitleDlg {
   // Control ids of the dialog's buttons and labels (the language table's dialog rows name them).
   enum eControl {
     kStart = 1030, kBackground = 1031, kStop = 1040, kBrowse = 1037, kCounter = 1038, kTypeNote = 1210,
+    kCounterLabel = 1211,
     kDeviceLabel = 1026, kDateLabel = 1027, kStartLabel = 1028, kEndLabel = 1029, kFolderLabel = 1034,
     kFormatLabel = 1041, kClose = 1004,
   };

@@ -6,7 +6,9 @@
 // picture buttons (config/bmp/record_color1..4, normal picture only, so the mouse leaves them as
 // they are) whose tool tips come from the language table when they are shown; the background is
 // config/bmp/replytimebar.bmp, stretched. A row shows its camera's name where the device list
-// gives one; the wheel beside the bar pages the rows.
+// gives one; the wheel beside the bar pages the rows. Under the bar a legend line names each
+// swatch's colour on the window: the swatch's picture, small, followed by the text of its tool tip
+// (labels "LegendPicture1".."4" and "LegendText1".."4").
 
 #include <QCheckBox>
 #include <QImage>
@@ -29,6 +31,10 @@ class CTimebar;
 class CReplyTimeDlg : public QWidget {
  public:
   static constexpr int kRowsShown = 4;
+  // The bar, the rows and the swatches fill the top 120 pixels; the legend line lies below them.
+  static constexpr int kBarHeight = 120;
+  static constexpr int kLegendLineHeight = 20;
+  static constexpr int kHeight = kBarHeight + kLegendLineHeight;
   CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts& texts, QWidget* pParent = nullptr);
 
   CTimebar& Bar() { return *m_pBar; }
@@ -46,11 +52,13 @@ class CReplyTimeDlg : public QWidget {
   bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
   void paintEvent(QPaintEvent* pEvent) override;
   void resizeEvent(QResizeEvent* pEvent) override;
+  void showEvent(QShowEvent* pEvent) override;
   void wheelEvent(QWheelEvent* pEvent) override;
 
  private:
   void AllToggled(bool bChecked);
   void RowToggled(int nRow, bool bChecked);
+  void SetLegendTexts();
 
   Ostrel::CPlaybackEngine& m_engine;
   const COstrelTexts& m_texts;
@@ -60,6 +68,8 @@ class CReplyTimeDlg : public QWidget {
   std::array<QCheckBox*, 4> m_arrRows{};
   std::array<QLabel*, 4> m_arrLabels{};
   std::array<WindowKit::CImageButton*, 4> m_arrSwatches{};
+  std::array<QLabel*, 4> m_arrLegendPictures{};
+  std::array<QLabel*, 4> m_arrLegendTexts{};
   QImage m_background;
   bool m_bSetting = false;
 };

@@ -155,8 +155,9 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
     return pLabel;
   };
   // The places on the 562 x 343 design area (scaled to the client size in resizeEvent), in the
-  // order of the rows: device, date, start and end, folder with "...", type, counter with the
-  // progress bar, the type's note, then start (stop in its place) and background.
+  // order of the rows: device, date, start and end, folder with "...", type, the file counter
+  // under its caption with the progress bar, the type's note, then start (stop in its place) and
+  // background.
   m_vecPlaces = {
       {Label(kDeviceLabel), QRect(30, 60, 110, 23)},  {m_pDevices, QRect(150, 60, 364, 23)},
       {Label(kDateLabel), QRect(30, 95, 110, 23)},    {pDate, QRect(150, 95, 364, 23)},
@@ -164,8 +165,9 @@ CFileEditDlg::CFileEditDlg(const std::string& strDataRoot, const std::string& st
       {Label(kEndLabel), QRect(290, 130, 70, 23)},    {m_pEnd, QRect(364, 130, 150, 23)},
       {Label(kFolderLabel), QRect(30, 165, 110, 23)}, {m_pFolder, QRect(150, 165, 326, 23)},
       {m_pBrowse, QRect(482, 165, 32, 23)},           {Label(kFormatLabel), QRect(30, 200, 110, 23)},
-      {m_pFormat, QRect(150, 200, 364, 23)},          {m_pCounter, QRect(30, 240, 110, 23)},
-      {m_pProgress, QRect(150, 240, 364, 23)},        {m_pTypeNote, QRect(30, 268, 312, 56)},
+      {m_pFormat, QRect(150, 200, 364, 23)},          {Label(kCounterLabel), QRect(30, 240, 110, 23)},
+      {m_pCounter, QRect(150, 240, 60, 23)},          {m_pProgress, QRect(214, 240, 300, 23)},
+      {m_pTypeNote, QRect(30, 268, 312, 56)},
       {m_pStartButton, QRect(350, 307, 82, 23)},
       {m_pStopButton, QRect(350, 307, 82, 23)},       {m_pBackButton, QRect(450, 307, 82, 23)},
   };

@@ -105,12 +105,14 @@ void COstrelDlg::Place(bool bPanel) {
   const int W = width();
   const int H = height();
   if (bPanel) {
-    m_pTimeDlg->setGeometry(190, H - 120, W - 190, 120);
-    m_pMonthDlg->setGeometry(0, H - 120, 190, 120);
+    // The time dialog holds its legend line under the bar; the month dialog beside it is as high.
+    const int nPanel = CReplyTimeDlg::kHeight;
+    m_pTimeDlg->setGeometry(190, H - nPanel, W - 190, nPanel);
+    m_pMonthDlg->setGeometry(0, H - nPanel, 190, nPanel);
     m_pTimeDlg->show();
     m_pMonthDlg->show();
-    m_pScreen->setGeometry(2, 2, W - 4, H - 148);
-    m_pControlBar->setGeometry(0, H - 144, W, 24);
+    m_pScreen->setGeometry(2, 2, W - 4, H - nPanel - 28);
+    m_pControlBar->setGeometry(0, H - nPanel - 24, W, 24);
   } else {
     m_pTimeDlg->hide();
     m_pMonthDlg->hide();

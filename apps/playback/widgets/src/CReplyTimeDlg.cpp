@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -14,6 +15,11 @@ namespace OstrelUi {
 namespace {
 
 QRect LegendRect(int nIndex) { return QRect(15, 5 + 30 * nIndex, 20, 20); }
+
+// The swatches' tool tips, which the legend line shows as well.
+const char* const kLegendTextIds[4] = {"IDS_RECORD_NO", "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL",
+                                       "IDS_RECORD_LINKING"};
+constexpr int kLegendPictureSize = 12;
 
 }  // namespace
 
@@ -38,7 +44,16 @@ CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts
     m_arrSwatches[i]->SetBitmaps(m_texts.Picture("record_color" + std::to_string(i + 1)));
     m_arrSwatches[i]->setGeometry(LegendRect(i));
     m_arrSwatches[i]->installEventFilter(this);
+    m_arrLegendPictures[i] = new QLabel(this);
+    m_arrLegendPictures[i]->setObjectName(QString("LegendPicture%1").arg(i + 1));
+    m_arrLegendPictures[i]->setPixmap(
+        QPixmap::fromImage(WindowKit::LoadBitmap(m_texts.Picture("record_color" + std::to_string(i + 1))))
+            .scaled(kLegendPictureSize, kLegendPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_arrLegendTexts[i] = new QLabel(this);
+    m_arrLegendTexts[i]->setObjectName(QString("LegendText%1").arg(i + 1));
+    m_arrLegendTexts[i]->setStyleSheet("color: white");
   }
+  SetLegendTexts();
   m_background = WindowKit::LoadBitmap(m_texts.Picture("replytimebar"));
   SetFirstRow(0);
 }
@@ -99,13 +114,28 @@ void CReplyTimeDlg::RowToggled(int nRow, bool bChecked) {
 }
 
 QString CReplyTimeDlg::LegendTip(const QPoint& stPoint) const {
-  static const char* const kTipIds[4] = {"IDS_RECORD_NO", "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL",
-                                         "IDS_RECORD_LINKING"};
   for (int i = 0; i < 4; ++i) {
-    if (LegendRect(i).contains(stPoint)) return m_texts.Text(kTipIds[i]);
+    if (LegendRect(i).contains(stPoint)) return m_texts.Text(kLegendTextIds[i]);
   }
   return {};
 }
+
+// The legend line, left to right from under the swatches: each picture, then its text at its
+// own width; looked up again whenever the dialog is shown, so a replaced table takes effect.
+void CReplyTimeDlg::SetLegendTexts() {
+  int x = LegendRect(0).left();
+  const int y = kBarHeight + (kLegendLineHeight - kLegendPictureSize) / 2;
+  for (int i = 0; i < 4; ++i) {
+    m_arrLegendTexts[i]->setText(m_texts.Text(kLegendTextIds[i]));
+    m_arrLegendPictures[i]->setGeometry(x, y, kLegendPictureSize, kLegendPictureSize);
+    x += kLegendPictureSize + 4;
+    const int nTextWidth = m_arrLegendTexts[i]->sizeHint().width();
+    m_arrLegendTexts[i]->setGeometry(x, kBarHeight, nTextWidth, kLegendLineHeight);
+    x += nTextWidth + 18;
+  }
+}
+
+void CReplyTimeDlg::showEvent(QShowEvent*) { SetLegendTexts(); }
 
 bool CReplyTimeDlg::event(QEvent* pEvent) {
   if (pEvent->type() == QEvent::ToolTip) {
@@ -141,8 +171,8 @@ void CReplyTimeDlg::paintEvent(QPaintEvent*) {
 }
 
 void CReplyTimeDlg::resizeEvent(QResizeEvent*) {
-  m_pBar->setGeometry(140, 0, std::max(24, width() - 164), 120);
-  m_pScroll->setGeometry(width() - 24, 0, 16, 120);
+  m_pBar->setGeometry(140, 0, std::max(24, width() - 164), kBarHeight);
+  m_pScroll->setGeometry(width() - 24, 0, 16, kBarHeight);
   m_pAll->setGeometry(50, 20, 90, 16);
   for (int i = 0; i < 4; ++i) {
     m_arrRows[i]->setGeometry(50, 40 + 20 * i, 16, 16);
