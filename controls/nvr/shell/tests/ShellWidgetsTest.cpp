@@ -781,8 +781,9 @@ TEST_F(CShellWidgetsTest, TheDeviceParametersButtonOpensTheConfigurationDialogAn
 
 // The device parameters button shows the configuration dialog centred over the main view's
 // window, each time it is pressed (after the user moved the dialog, and after the window changed
-// size), and puts it on the tool bar's Tab hook; Tab and Shift+Tab move the focus through the
-// dialog's controls, the navigation buttons and the page shown, and never out of the dialog.
+// size), and puts it on the tool bar's Tab hook, as the files button does with its window; Tab
+// and Shift+Tab move the focus through the dialog's controls, the navigation buttons and the page
+// shown, and never out of the dialog.
 TEST_F(CShellWidgetsTest, TheConfigurationDialogShowsCentredOverTheViewAndTabStaysInside) {
   NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
@@ -790,31 +791,40 @@ TEST_F(CShellWidgetsTest, TheConfigurationDialogShowsCentredOverTheViewAndTabSta
   stBlocks.stUsers.User[1].UserRight.RemoteRight[0] = 1;
   stBlocks.ScriptInto(m_fake);
   NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.RemoteRight[0] = 1;
-  auto* pButton = pView->findChild<QPushButton*>("Tool1000");
-  ASSERT_NE(nullptr, pButton);
   QWidget* pWindow = pView->window();
+  const struct {
+    const char* pszButton;
+    std::function<QDialog*()> fnWindow;
+  } aWindows[] = {
+      {"Tool1000", [&]() -> QDialog* { return pView->ConfigurationDialog(); }},
+      {"Tool1002", [&] { return pView->FileManagement(); }},
+  };
   const struct {
     const char* pszStep;
     std::function<void(QDialog*)> fnBefore;
   } aSteps[] = {
       {"first press", [](QDialog*) {}},
       {"moved by the user", [](QDialog* pDialog) { pDialog->move(0, 0); }},
-      {"the window grew", [&](QDialog*) { pWindow->resize(1300, 900); }},
+      {"the window grew", [&](QDialog*) { pWindow->resize(pWindow->width() + 100, pWindow->height() + 80); }},
       {"closed and opened again",
        [](QDialog* pDialog) {
          pDialog->close();
          QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
        }},
   };
-  for (const auto& step : aSteps) {
-    SCOPED_TRACE(step.pszStep);
-    step.fnBefore(pView->ConfigurationDialog());
-    pButton->click();
-    NvrConfig::CConfigFrame* pFrame = pView->ConfigurationDialog();
-    ASSERT_NE(nullptr, pFrame);
-    ASSERT_TRUE(pFrame->isVisible());
-    EXPECT_EQ(pFrame->geometry().center(), pWindow->geometry().center());
-    EXPECT_TRUE(pView->TabHook()->IsWatched(pFrame));
+  for (const auto& window : aWindows) {
+    auto* pButton = pView->findChild<QPushButton*>(window.pszButton);
+    ASSERT_NE(nullptr, pButton) << window.pszButton;
+    for (const auto& step : aSteps) {
+      SCOPED_TRACE(std::string(window.pszButton) + ", " + step.pszStep);
+      if (QDialog* pOpen = window.fnWindow()) step.fnBefore(pOpen);
+      pButton->click();
+      QDialog* pDialog = window.fnWindow();
+      ASSERT_NE(nullptr, pDialog);
+      ASSERT_TRUE(pDialog->isVisible());
+      EXPECT_EQ(pDialog->geometry().center(), pWindow->geometry().center());
+      EXPECT_TRUE(pView->TabHook()->IsWatched(pDialog));
+    }
   }
 
   NvrConfig::CConfigFrame* pFrame = pView->ConfigurationDialog();
