@@ -63,6 +63,7 @@
 #include "KestoTestEnvironment.h"
 #include "InfoPages.h"
 #include "LogPage.h"
+#include "PageSupport.h"
 #include "PtzPage.h"
 #include "RecordStream.h"
 #include "ScheduleGrid.h"
@@ -1180,29 +1181,49 @@ CONFIG_REAL_TEST(TypedAddressesOutliveAModeSwitchAndTheUpnpPollReadsItsPart) {
   EXPECT_EQ(page.m_pAddress->text(), QStringLiteral("192.168.7.20"));
 }
 
-// The disk list page of the dialog shows the virtual device's disk in gigabytes as the block
-// gives megabytes: a 1 TB disk is 931.5 GB, its free space whole in its column.
-CONFIG_REAL_TEST(TheDiskPageShowsTheDevicesDiskInGigabytes) {
+// The disk list page of the dialog lists the disks the device has, and no row for a slot without
+// one, in either layout; sizes in gigabytes as the block gives megabytes: a 1 TB disk is 931.5 GB,
+// its free space whole in its column.
+CONFIG_REAL_TEST(TheDiskPageListsTheDevicesDisksAloneInGigabytes) {
   ASSERT_EQ(0, LogIn());
   KestoTest::QtApplication();
   NvrConfig::CConfigFrame frame(NCL::Ciu(), Handle(), "admin");
   frame.SetErrorHandler([](const std::string& strKey) { ADD_FAILURE() << strKey; });
   ASSERT_EQ(0, frame.LoadAll());
+  ASSERT_TRUE(NvrCommon::ActiveDeviceContext().bExtendedDiskLayout);
   frame.Button(7)->click();
   auto* pPage = dynamic_cast<NvrConfig::CDiskListPage*>(frame.PageWidget(372));
   ASSERT_NE(pPage, nullptr);
-  ASSERT_GE(pPage->m_pList->rowCount(), 1);
-  EXPECT_EQ(pPage->m_pList->item(0, 2)->text(), QStringLiteral("931.5GB"));
-  EXPECT_EQ(pPage->m_pList->item(0, 3)->text(), QStringLiteral("890.0GB"));
   frame.show();
   QApplication::processEvents();
-  // Each size fits its column.
-  for (int nColumn : {2, 3}) {
-    const QString strText = pPage->m_pList->item(0, nColumn)->text();
-    EXPECT_LE(pPage->m_pList->fontMetrics().horizontalAdvance(strText), pPage->m_pList->columnWidth(nColumn)) << nColumn;
+  const QString strState = NvrConfig::PageText("IDS_DISK_STATE_0");
+  // The virtual recorder keeps both blocks; the page reads the one the flag names.
+  const struct {
+    bool bExtended;
+    std::vector<QString> vecRow;
+  } aCases[] = {
+      {true, {"1", "SATA", "931.5GB", "890.0GB", strState, "SATA1"}},
+      {false, {"1", "VIRTUAL", "976.6GB", "976.6GB", strState, "SATA1"}},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.bExtended ? "extended block" : "basic block");
+    NvrCommon::ActiveDeviceContext().bExtendedDiskLayout = c.bExtended;
+    pPage->m_pList->setRowCount(0);
+    pPage->m_pRefresh->click();
+    ASSERT_EQ(pPage->m_pList->rowCount(), 1);
+    std::vector<QString> vecShown;
+    for (int nColumn = 0; nColumn < 6; ++nColumn) vecShown.push_back(pPage->m_pList->item(0, nColumn)->text());
+    EXPECT_EQ(vecShown, c.vecRow);
+    EXPECT_TRUE(pPage->m_pUnmount->isEnabled());
+    // Each size fits its column.
+    for (int nColumn : {2, 3}) {
+      const QString strText = pPage->m_pList->item(0, nColumn)->text();
+      EXPECT_LE(pPage->m_pList->fontMetrics().horizontalAdvance(strText), pPage->m_pList->columnWidth(nColumn)) << nColumn;
+    }
+    if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
+      frame.grab().save(QString::fromUtf8(pszFolder) + (c.bExtended ? QStringLiteral("/disk-list-device.png")
+                                                                    : QStringLiteral("/disk-list-device-basic.png")));
   }
-  if (const char* pszFolder = std::getenv("NVRCONFIG_SCREENSHOT_DIR"))
-    frame.grab().save(QString::fromUtf8(pszFolder) + QStringLiteral("/disk-list-device.png"));
 }
 
 // The status page of the dialog reads the bit rates of the channels' live streams from the

@@ -779,6 +779,80 @@ TEST_F(CShellWidgetsTest, TheDeviceParametersButtonOpensTheConfigurationDialogAn
   EXPECT_FALSE(store.m_bLoaded);
 }
 
+// The device parameters button shows the configuration dialog centred over the main view's
+// window, each time it is pressed (after the user moved the dialog, and after the window changed
+// size), and puts it on the tool bar's Tab hook, as the files button does with its window; Tab
+// and Shift+Tab move the focus through the dialog's controls, the navigation buttons and the page
+// shown, and never out of the dialog.
+TEST_F(CShellWidgetsTest, TheConfigurationDialogShowsCentredOverTheViewAndTabStaysInside) {
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  NvrConfigTest::tagDeviceBlocks stBlocks(8);
+  stBlocks.stUsers.User[1].UserRight.RemoteRight[0] = 1;
+  stBlocks.ScriptInto(m_fake);
+  NCL::CConfigMirror::Instance().m_stUsers.stWorking.User[0].UserRight.RemoteRight[0] = 1;
+  QWidget* pWindow = pView->window();
+  const struct {
+    const char* pszButton;
+    std::function<QDialog*()> fnWindow;
+  } aWindows[] = {
+      {"Tool1000", [&]() -> QDialog* { return pView->ConfigurationDialog(); }},
+      {"Tool1002", [&] { return pView->FileManagement(); }},
+  };
+  const struct {
+    const char* pszStep;
+    std::function<void(QDialog*)> fnBefore;
+  } aSteps[] = {
+      {"first press", [](QDialog*) {}},
+      {"moved by the user", [](QDialog* pDialog) { pDialog->move(0, 0); }},
+      {"the window grew", [&](QDialog*) { pWindow->resize(pWindow->width() + 100, pWindow->height() + 80); }},
+      {"closed and opened again",
+       [](QDialog* pDialog) {
+         pDialog->close();
+         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+       }},
+  };
+  for (const auto& window : aWindows) {
+    auto* pButton = pView->findChild<QPushButton*>(window.pszButton);
+    ASSERT_NE(nullptr, pButton) << window.pszButton;
+    for (const auto& step : aSteps) {
+      SCOPED_TRACE(std::string(window.pszButton) + ", " + step.pszStep);
+      if (QDialog* pOpen = window.fnWindow()) step.fnBefore(pOpen);
+      pButton->click();
+      QDialog* pDialog = window.fnWindow();
+      ASSERT_NE(nullptr, pDialog);
+      ASSERT_TRUE(pDialog->isVisible());
+      EXPECT_EQ(pDialog->geometry().center(), pWindow->geometry().center());
+      EXPECT_TRUE(pView->TabHook()->IsWatched(pDialog));
+    }
+  }
+
+  NvrConfig::CConfigFrame* pFrame = pView->ConfigurationDialog();
+  pFrame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame, 60000));
+  pFrame->Button(0)->setFocus();
+  ASSERT_EQ(pFrame->Button(0), QApplication::focusWidget());
+  QWidget* pPage = pFrame->CurrentPage();
+  ASSERT_NE(nullptr, pPage);
+  std::vector<QWidget*> vecVisited{QApplication::focusWidget()};
+  bool bReachedPage = false;
+  for (int n = 0; n < 40; ++n) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* pFocus = QApplication::focusWidget();
+    ASSERT_NE(nullptr, pFocus);
+    ASSERT_TRUE(pFrame->isAncestorOf(pFocus)) << "Tab left the dialog after " << n + 1;
+    bReachedPage = bReachedPage || pPage->isAncestorOf(pFocus);
+    vecVisited.push_back(pFocus);
+  }
+  EXPECT_EQ(pFrame->Button(1), vecVisited[1]) << "the next navigation button";
+  EXPECT_TRUE(bReachedPage) << "the page's controls are on the way";
+  // Shift+Tab walks the same way back.
+  for (std::size_t n = vecVisited.size() - 1; n > 0; --n) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(vecVisited[n - 1], QApplication::focusWidget()) << n;
+  }
+}
+
 TEST_F(CShellWidgetsTest, TheModalConfigurationDialogReadsTheDeviceAndReturnsWhenClosed) {
   ASSERT_NE(nullptr, LogInAsAdmin());
   NCL::DVSADevice* pDevice = NvrShell::DeviceManager::Instance().GetDevice(1);

@@ -353,8 +353,10 @@ void CMainViewWidget::OpenConfiguration() {
     });
     pConfig->LoadAll();
   }
-  pConfig->show();
-  pConfig->raise();
+  // Centred over the view's window at every press, and on the Tab hook's list as the playback
+  // windows are.
+  ShowHeld(this, pConfig);
+  m_pTabHook->AddHookWindow(pConfig);
 }
 
 void CMainViewWidget::ToggleTalk() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMetaObject>
 
 #include "CFileManagementDialog.h"
@@ -25,9 +26,15 @@ constexpr uint32_t kAnyChannel = 255;
 }  // namespace
 
 void ShowHeld(QWidget* pOwner, QDialog* pDialog) {
+  // Measured at the size it shows with: once polished, its layout may widen it beyond the size it
+  // was given.
+  pDialog->ensurePolished();
+  if (QLayout* pLayout = pDialog->layout()) pLayout->activate();
   if (pOwner != nullptr && pOwner->window() != nullptr) {
-    const QRect area = pOwner->window()->geometry();
-    pDialog->move(area.center() - QPoint(pDialog->width() / 2, pDialog->height() / 2));
+    // The window's inner area and the dialog's, so that frames of either kind do not shift it.
+    QRect rcDialog(QPoint(), pDialog->size());
+    rcDialog.moveCenter(pOwner->window()->geometry().center());
+    pDialog->setGeometry(rcDialog);
   }
   pDialog->show();
   pDialog->raise();

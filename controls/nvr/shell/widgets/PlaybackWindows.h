@@ -53,7 +53,8 @@ int32_t SendForwardMessage(QObject* pTarget, int nKey, int nModifiers);
 
 // The file management window's view of the local store (the device may be null).
 NvrPlayback::tagLocalStore LocalStoreFor(NCL::DVSADevice* pDevice);
-// Shows a playback window centred over its owner's window and brings it to the front.
+// Shows a window the tool bar opens (a playback window, the configuration dialog) centred over
+// its owner's window and brings it to the front.
 void ShowHeld(QWidget* pOwner, QDialog* pDialog);
 // Shows a playback window as ShowHeld, puts it on the hook's list when a hook is given, and tells
 // the owner that playback opened (SendPlaybackOpened). The NVR's and the camera's tool bars open

@@ -196,19 +196,19 @@ void ImageModes(TiXmlElement& root) {
 // 512 bytes.
 void ExtendedStorage(TiXmlElement& root) {
   Child(root, "WorkMode").SetAttribute("WorkMode", 0);
+  // One disk in slot 0. The 31 slots without a disk are entries without fields: the device
+  // answers every entry, and a record it did not fill reads as not valid.
   TiXmlElement& disks = Child(root, "DiskArray");
-  for (int i = 0; i < 32; ++i) {
-    TiXmlElement& disk = Child(disks, Indexed("DiskArray", i));
-    bool bPresent = i == 0;
-    disk.SetAttribute("Enable", bPresent ? 1 : 0);
+  {
+    TiXmlElement& disk = Child(disks, Indexed("DiskArray", 0));
+    disk.SetAttribute("Enable", 1);
     disk.SetAttribute("RestState", 0);
-    disk.SetAttribute("WriteState", bPresent ? 1 : 0);
-    disk.SetAttribute("SerialNum", bPresent ? "VSIM-0001" : "");
-    disk.SetAttribute("TypeName", bPresent ? "SATA" : "");
+    disk.SetAttribute("WriteState", 1);
+    disk.SetAttribute("SerialNum", "VSIM-0001");
+    disk.SetAttribute("TypeName", "SATA");
     disk.SetAttribute("BusNum", 0);
-    disk.SetAttribute("Capacity", bPresent ? "953869" : "0");
-    disk.SetAttribute("PartitionCount", bPresent ? 1 : 0);
-    if (!bPresent) continue;
+    disk.SetAttribute("Capacity", "953869");
+    disk.SetAttribute("PartitionCount", 1);
     Child(disk, "DiskMark").SetAttribute("VerifyMark", 1);
     TiXmlElement& partitions = Child(disk, "PartitionInfoArray");
     for (int p = 0; p < 16; ++p) {
@@ -223,6 +223,7 @@ void ExtendedStorage(TiXmlElement& root) {
     }
     Child(disk, "DiskType").SetAttribute("Type", 0);
   }
+  for (int i = 1; i < 32; ++i) Child(disks, Indexed("DiskArray", i));
   TiXmlElement& groups = Child(root, "DiskGroupArray");
   for (int g = 0; g < 32; ++g) {
     TiXmlElement& group = Child(groups, Indexed("DiskGroupArray", g));

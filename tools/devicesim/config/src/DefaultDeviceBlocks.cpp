@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -390,14 +391,13 @@ int SeedStorage(CDeviceConfigStore& store) {
   StorageCfgStruct record{};
   record.Valid = 1;
   SetWorkMode(record.WorkMode, 0);
-  for (DiskStruct& disk : record.Disk) {
-    disk.Valid = 1;
-    disk.DiskMark.Valid = 1;
-    disk.DiskType.Valid = 1;
-    for (DiskPartitionStruct& partition : disk.PartitionInfo) partition.Valid = 1;
-  }
-  // One virtual disk of one partition, bound to every channel.
+  // One virtual disk of one partition, bound to every channel. The slots without a disk are not
+  // filled: their records are not valid, and the tree gets them below as entries without fields.
   DiskStruct& disk = record.Disk[0];
+  disk.Valid = 1;
+  disk.DiskMark.Valid = 1;
+  disk.DiskType.Valid = 1;
+  for (DiskPartitionStruct& partition : disk.PartitionInfo) partition.Valid = 1;
   disk.Enable = 1;
   disk.DiskMark.VerifyMark = 1;
   CopyText(disk.SerialNum, "VDISK0001");
@@ -413,7 +413,21 @@ int SeedStorage(CDeviceConfigStore& store) {
   CopyText(group.PartitionList[0], "/dev/vda1");
   record.DiskTypeCfg.Valid = 1;
   for (DiskTypeStruct& type : record.DiskTypeCfg.DiskType) type.Valid = 1;
-  return ApplyBlock(store, 127, "StorageCfg", record);
+  if (ApplyBlock(store, 127, "StorageCfg", record) != 0) return 1;
+  // The device answers every entry of the disk list, filled or not.
+  std::string strXml;
+  if (store.GetBlock(127, strXml) != 0) return 1;
+  TiXmlDocument document;
+  TinyXmlText::Parse(document, strXml, TIXML_ENCODING_UTF8);
+  TiXmlElement* pDisks = document.RootElement() != nullptr ? document.RootElement()->FirstChildElement("DiskArray") : nullptr;
+  if (pDisks == nullptr) return 1;
+  for (std::size_t i = 0; i < std::size(record.Disk); ++i) {
+    const std::string strName = "DiskArray_" + std::to_string(i);
+    if (pDisks->FirstChildElement(strName.c_str()) == nullptr) pDisks->LinkEndChild(new TiXmlElement(strName.c_str()));
+  }
+  TiXmlPrinter printer;
+  document.RootElement()->Accept(&printer);
+  return store.SetBlock(127, printer.CStr());
 }
 
 int SeedDeviceState(CDeviceConfigStore& store) {
