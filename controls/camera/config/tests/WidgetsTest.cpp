@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 
 #include <QApplication>
@@ -114,6 +115,38 @@ TEST_F(WidgetsTest, TheToolBarOpensOneDialogPerOwnerAndReopensItOnTheSystemGroup
   EXPECT_EQ(owner.findChildren<CCameraConfigDlg*>().size(), 1);
   delete pThird;
   EXPECT_TRUE(vecMessages.empty());
+}
+
+// The tool bar's dialog stands centred over its owner's window at each opening: the first, after
+// the user moved it, after the window grew, and after it was closed and opened again.
+TEST_F(WidgetsTest, TheToolBarsDialogShowsCentredOverItsOwnersWindow) {
+  QWidget owner;
+  owner.resize(1200, 760);
+  owner.move(40, 30);
+  owner.show();
+  QPointer<CCameraConfigDlg> pDialog;
+  const struct {
+    const char* pszStep;
+    std::function<void()> fnBefore;
+  } aSteps[] = {
+      {"first opening", [] {}},
+      {"moved by the user", [&] { pDialog->move(0, 0); }},
+      {"the window grew", [&] { owner.resize(owner.width() + 100, owner.height() + 80); }},
+      {"closed and opened again",
+       [&] {
+         pDialog->close();
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+       }},
+  };
+  for (const auto& step : aSteps) {
+    SCOPED_TRACE(step.pszStep);
+    step.fnBefore();
+    pDialog = ShowToolBarConfigDialog(camera, CameraOfType(113), &owner, {});
+    ASSERT_FALSE(pDialog.isNull());
+    ASSERT_TRUE(pDialog->isVisible());
+    EXPECT_EQ(owner.geometry().center(), pDialog->geometry().center());
+  }
+  delete pDialog.data();
 }
 
 TEST_F(WidgetsTest, ANameTypedOnTheCommonPageIsSavedWithItsLattice) {

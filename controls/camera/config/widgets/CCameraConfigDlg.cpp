@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -312,9 +313,14 @@ CCameraConfigDlg* ShowToolBarConfigDialog(IConfigLink& link, const tagCameraDevi
     pDialog->setAttribute(Qt::WA_DeleteOnClose);
     if (fnNewWindow) fnNewWindow(*pDialog);
   }
-  if (pOwner != nullptr) {
-    const QPoint centre = pOwner->mapToGlobal(pOwner->rect().center());
-    pDialog->move(centre - QPoint(pDialog->width() / 2, pDialog->height() / 2));
+  if (pOwner != nullptr && pOwner->window() != nullptr) {
+    // Centred over the owner's window at every opening, measured at the size it shows with: once
+    // polished, its layout may make it larger than the size it was given.
+    pDialog->ensurePolished();
+    if (QLayout* pLayout = pDialog->layout()) pLayout->activate();
+    QRect rcDialog(QPoint(), pDialog->size());
+    rcDialog.moveCenter(pOwner->window()->geometry().center());
+    pDialog->setGeometry(rcDialog);
   }
   pDialog->show();
   pDialog->raise();
