@@ -6,7 +6,19 @@
 // server reads each request and writes the recorded reply. The two alternate three times; the
 // medians are reported with their ratio.
 //
-// What the gap is made of is in the note (a profile of the cycle).
+// The process's CPU time per cycle (client and device, or plain client and plain server, all
+// threads) is reported beside the rates: sdk_cpu_us_per_cycle, plain_cpu_us_per_cycle and their
+// ratio cpu_sdk_per_plain.
+//
+// Where a cycle's CPU goes (perf record -g on a build that runs only the SDK's rounds, taskset -c 7,
+// about 1,000 us per cycle against about 100 us for the plain exchange): a plain cycle makes about
+// 16 system calls, the SDK's about 150 (25 futex, 12 poll, 14 write of which 10 are log lines, 13
+// recvfrom, 8 sendto, 8 setsockopt, 2 clone3). Of the samples: the loop threads that each
+// connection starts on both sides (thread start and end, eventfd wakes, the switches between the
+// caller and the loop) and the kernel's TCP work make the most; the adapter list read for the
+// login's MAC field (getifaddrs, two netlink dumps, which the login requires) 9 %; the XML bodies'
+// parsing and writing on both sides about 10 %; the device's per-thread random generator set-up
+// 3 %; the log lines 2 %.
 //
 // Figures on a machine shared with other builds (load average 12-58 on 8 cores), taskset -c 0-3,
 // cycles a second, medians of 3 alternating rounds, six runs each:
@@ -29,6 +41,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -111,10 +124,24 @@ std::vector<tagTurn> RecordCycle(uint16_t wDevicePort, int hListen, uint16_t wRe
 double g_dLoginUs = 0;
 double g_dLogoutUs = 0;
 
+// The process's CPU time (every thread: the client's, the device's or the plain server's), seconds.
+double ProcessCpuSeconds() {
+  timespec stNow{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &stNow);
+  return static_cast<double>(stNow.tv_sec) + static_cast<double>(stNow.tv_nsec) * 1e-9;
+}
+
+// One round's rate and the process's CPU microseconds per cycle in it.
+struct tagRound {
+  double dCyclesPerSecond = 0;
+  double dCpuUsPerCycle = 0;
+};
+
 // Cycles a second of the SDK's login and logout.
-double SdkCycles(uint16_t wDevicePort) {
+tagRound SdkCycles(uint16_t wDevicePort) {
   const UserLoginPara stLogin = BenchKit::DeviceLogin(wDevicePort);
   uint64_t qwCycles = 0;
+  const double dCpuStart = ProcessCpuSeconds();
   double dLoginUs = 0;
   double dLogoutUs = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -129,16 +156,21 @@ double SdkCycles(uint16_t wDevicePort) {
     dLogoutUs += std::chrono::duration<double, std::micro>(after - between).count();
     ++qwCycles;
   }
+  tagRound stRound;
   if (qwCycles > 0) {
     g_dLoginUs = dLoginUs / static_cast<double>(qwCycles);
     g_dLogoutUs = dLogoutUs / static_cast<double>(qwCycles);
+    stRound.dCpuUsPerCycle =
+        (ProcessCpuSeconds() - dCpuStart) * 1e6 / static_cast<double>(qwCycles);
   }
-  return static_cast<double>(qwCycles) /
-         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  stRound.dCyclesPerSecond =
+      static_cast<double>(qwCycles) /
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return stRound;
 }
 
 // Cycles a second of the plain exchange of the recorded turns.
-double PlainCycles(const std::vector<tagTurn>& vecTurns) {
+tagRound PlainCycles(const std::vector<tagTurn>& vecTurns) {
   uint16_t wPort = 0;
   const int hListen = ListenLoopback(wPort);
   std::atomic<bool> bStop{false};
@@ -163,6 +195,7 @@ double PlainCycles(const std::vector<tagTurn>& vecTurns) {
   });
   std::vector<uint8_t> buffer;
   uint64_t qwCycles = 0;
+  const double dCpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < kMeasure) {
     const int hSocket = ConnectLoopback(wPort);
@@ -177,15 +210,20 @@ double PlainCycles(const std::vector<tagTurn>& vecTurns) {
     close(hSocket);
     if (ok) ++qwCycles;
   }
-  const double dRate = static_cast<double>(qwCycles) /
-                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  tagRound stRound;
+  stRound.dCyclesPerSecond =
+      static_cast<double>(qwCycles) /
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (qwCycles > 0)
+    stRound.dCpuUsPerCycle =
+        (ProcessCpuSeconds() - dCpuStart) * 1e6 / static_cast<double>(qwCycles);
   bStop.store(true);
   shutdown(hListen, SHUT_RDWR);
   const int hWake = ConnectLoopback(wPort);
   if (hWake >= 0) close(hWake);
   server.join();
   close(hListen);
-  return dRate;
+  return stRound;
 }
 
 void BM_LoginLogout(benchmark::State& state) {
@@ -209,11 +247,17 @@ void BM_LoginLogout(benchmark::State& state) {
   for (const tagTurn& turn : vecTurns) requests += turn.bFromClient ? 1 : 0;
   std::vector<double> vecSdk;
   std::vector<double> vecPlain;
+  std::vector<double> vecSdkCpu;
+  std::vector<double> vecPlainCpu;
   for (auto _ : state) {
     const auto wallStart = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds; ++round) {
-      vecPlain.push_back(PlainCycles(vecTurns));
-      vecSdk.push_back(SdkCycles(device.GetPort()));
+      const tagRound stPlain = PlainCycles(vecTurns);
+      vecPlain.push_back(stPlain.dCyclesPerSecond);
+      vecPlainCpu.push_back(stPlain.dCpuUsPerCycle);
+      const tagRound stSdk = SdkCycles(device.GetPort());
+      vecSdk.push_back(stSdk.dCyclesPerSecond);
+      vecSdkCpu.push_back(stSdk.dCpuUsPerCycle);
     }
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
@@ -223,6 +267,11 @@ void BM_LoginLogout(benchmark::State& state) {
   state.counters["sdk_cycles_per_s"] = dSdk;
   state.counters["plain_cycles_per_s"] = dPlain;
   state.counters["plain_per_sdk"] = dSdk > 0 ? dPlain / dSdk : 0;
+  const double dSdkCpu = Median(vecSdkCpu);
+  const double dPlainCpu = Median(vecPlainCpu);
+  state.counters["sdk_cpu_us_per_cycle"] = dSdkCpu;
+  state.counters["plain_cpu_us_per_cycle"] = dPlainCpu;
+  state.counters["cpu_sdk_per_plain"] = dPlainCpu > 0 ? dSdkCpu / dPlainCpu : 0;
   state.counters["client_turns"] = static_cast<double>(requests);
   state.counters["sdk_login_us"] = g_dLoginUs;
   state.counters["sdk_logout_us"] = g_dLogoutUs;

@@ -46,11 +46,14 @@ inline bool ReadLevel(H264BitReader* pReader, int32_t* pSuffixLength, bool bFirs
   if (bFirstAfterOnes) {
     levelCode += 2;
   }
-  const int32_t level = (levelCode & 1) == 0 ? (levelCode + 2) >> 1 : -((levelCode + 1) >> 1);
+  // Even codes are positive, odd ones negative, both of magnitude (levelCode + 2) >> 1; the sign
+  // is applied without a branch, which the code's low bit would mispredict.
+  const int32_t magnitude = (levelCode + 2) >> 1;
+  const int32_t sign = -(levelCode & 1);
+  const int32_t level = (magnitude ^ sign) - sign;
   if (suffixLength == 0) {
     suffixLength = 1;
   }
-  const int32_t magnitude = level < 0 ? -level : level;
   if (magnitude > (3 << (suffixLength - 1)) && suffixLength < kMaxSuffixLength) {
     ++suffixLength;
   }
