@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -21,10 +24,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <set>
 
 #include "WindowKit.h"
@@ -210,6 +215,51 @@ void Visit(QWidget& window, const std::function<void(QWidget&)>& fnVisit) {
   VisitedWindows().pop_back();
 }
 
+const char* ScriptName(eSessionScript script) {
+  switch (script) {
+    case eSessionScript::eEnglish:
+      return "en";
+    case eSessionScript::eRussian:
+      return "ru";
+    case eSessionScript::eChinese:
+      return "zh";
+  }
+  return "";
+}
+
+// The picture of the window as the check saw it, saved once per place, title and class into the
+// folder that KESTO_WINDOW_SHOTS names, with a line in its index.
+void SaveShot(const QWidget& window, const QString& strWhere, eSessionScript script) {
+  const char* pszFolder = std::getenv("KESTO_WINDOW_SHOTS");
+  if (pszFolder == nullptr || *pszFolder == '\0') return;
+  const QString strProgram =
+      QStringLiteral("%1-%2").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                  QString::fromLatin1(ScriptName(script)));
+  const QString strWindow = QStringLiteral("%1 (%2)").arg(window.windowTitle(), window.metaObject()->className());
+  static std::set<QString> s_setTaken;
+  if (!s_setTaken.insert(strProgram + u'|' + strWhere + u'|' + strWindow).second) return;
+  QCoreApplication::processEvents();
+  const QPixmap picture = const_cast<QWidget&>(window).grab();
+  if (picture.isNull()) return;
+  QString strName = window.windowTitle().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                                   : window.windowTitle();
+  strName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+  const QString strFile = QStringLiteral("%1-%2-%3.png")
+                              .arg(strProgram)
+                              .arg(s_setTaken.size(), 3, 10, QChar(u'0'))
+                              .arg(strName.left(40));
+  const QDir folder(QString::fromLocal8Bit(pszFolder));
+  if (!picture.save(folder.filePath(strFile))) return;
+  QFile index(folder.filePath(QStringLiteral("index.txt")));
+  if (!index.open(QIODevice::Append | QIODevice::Text)) return;
+  index.write(QStringLiteral("%1 | %2 | %3 | %4 x %5 -> %6\n")
+                  .arg(strProgram, strWhere, strWindow)
+                  .arg(window.width())
+                  .arg(window.height())
+                  .arg(strFile)
+                  .toUtf8());
+}
+
 }  // namespace
 
 std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden) {
@@ -245,6 +295,7 @@ CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry) : m_script(sc
 
 void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   m_listWindows << QStringLiteral("%1: %2 (%3)").arg(strWhere, window.windowTitle(), window.metaObject()->className());
+  SaveShot(window, strWhere, m_script);
   for (const tagShownText& stText : CollectTexts(window, m_bHidden)) {
     const QString strAt =
         QStringLiteral("%1 | %2 | %3 %4").arg(strWhere, stText.strWindow, stText.strWidget, stText.strKind);

@@ -18,6 +18,10 @@
 // own. ClickEveryButton clicks a window's push buttons one after another under VisitModals, with
 // a row of each list chosen, and then opens each list's first row as a double click does.
 //
+// With KESTO_WINDOW_SHOTS naming a folder (by hand, under a virtual display), CTextCheck also
+// saves a picture of each window it judges there, once per place, title and class, and lists it in
+// the folder's index.txt: "program-script | where | title (class) | width x height -> file".
+//
 // The controls' checks share their sessions (kControlSessions, SessionTestName) and their lookup
 // of a dialog's row in the language file (RowLookup).
 
