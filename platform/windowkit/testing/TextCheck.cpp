@@ -25,7 +25,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -264,6 +267,66 @@ void SaveShot(const QWidget& window, const QString& strWhere, eSessionScript scr
 
 std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden) {
   return CCollector(window, bHidden).Collect();
+}
+
+QStringList ClippedTexts(const QWidget& window) {
+  QStringList listClipped;
+  for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
+    if (!pWidget->isVisibleTo(&window) || IsPlatformChooser(pWidget)) continue;
+    QString strText;
+    int nNeeded = 0;
+    if (auto* pLabel = qobject_cast<const QLabel*>(pWidget)) {
+      if (pLabel->wordWrap() || pLabel->text().trimmed().isEmpty()) continue;
+      strText = pLabel->text();
+      const bool bRich = pLabel->textFormat() == Qt::RichText ||
+                         (pLabel->textFormat() == Qt::AutoText && Qt::mightBeRichText(strText));
+      if (bRich) {
+        QTextDocument document;
+        document.setHtml(strText);
+        strText = document.toPlainText();
+      }
+      nNeeded = pLabel->fontMetrics().horizontalAdvance(strText) + 2 * pLabel->margin() +
+                pLabel->contentsMargins().left() + pLabel->contentsMargins().right();
+    } else if (auto* pButton = qobject_cast<const QAbstractButton*>(pWidget)) {
+      if (qobject_cast<const QPushButton*>(pButton) == nullptr && qobject_cast<const QToolButton*>(pButton) == nullptr)
+        continue;
+      // A tool button that shows its picture only keeps its text for the tooltip.
+      auto* pTool = qobject_cast<const QToolButton*>(pButton);
+      if (pTool != nullptr && pTool->toolButtonStyle() == Qt::ToolButtonIconOnly && !pTool->icon().isNull()) continue;
+      strText = pButton->text();
+      if (strText.trimmed().isEmpty()) continue;
+      // The text (and the picture beside it) against the room inside the button's frame, as its
+      // style draws it: a push button's contents rectangle, a tool button's frame of 2 pixels.
+      nNeeded = pButton->fontMetrics().horizontalAdvance(QString(strText).remove(u'&'));
+      if (!pButton->icon().isNull()) nNeeded += pButton->iconSize().width() + 4;
+      int nRoom = pButton->width() - 4;
+      if (auto* pPush = qobject_cast<const QPushButton*>(pButton)) {
+        QStyleOptionButton option;
+        option.initFrom(pPush);
+        option.text = strText;
+        option.icon = pPush->icon();
+        option.iconSize = pPush->iconSize();
+        if (pPush->isFlat()) option.features |= QStyleOptionButton::Flat;
+        nRoom = pPush->style()->subElementRect(QStyle::SE_PushButtonContents, &option, pPush).width();
+      }
+      if (nRoom < nNeeded) {
+        listClipped << QStringLiteral("%1 \"%2\": %3 pixels inside, the text needs %4")
+                           .arg(WidgetName(pWidget), strText)
+                           .arg(nRoom)
+                           .arg(nNeeded);
+      }
+      continue;
+    } else {
+      continue;
+    }
+    if (pWidget->width() < nNeeded) {
+      listClipped << QStringLiteral("%1 \"%2\": %3 pixels wide, the text needs %4")
+                         .arg(WidgetName(pWidget), strText)
+                         .arg(pWidget->width())
+                         .arg(nNeeded);
+    }
+  }
+  return listClipped;
 }
 
 bool IsForeignText(eSessionScript script, const QString& strText) {

@@ -79,6 +79,11 @@ struct tagShownText {
 // are left out: their texts are the platform's.
 std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden = false);
 
+// The labels and text buttons of the window (visible ones) whose text is wider than the room they
+// were given, so that part of it is cut off: one line each, widget and text. Labels that wrap, and
+// the window kit's picture buttons (their captions follow the chrome's own rule), are left out.
+QStringList ClippedTexts(const QWidget& window);
+
 // Whether the text holds a character of a script that the session's language does not use.
 bool IsForeignText(eSessionScript script, const QString& strText);
 
