@@ -359,6 +359,10 @@ CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry) : m_script(sc
 void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   m_listWindows << QStringLiteral("%1: %2 (%3)").arg(strWhere, window.windowTitle(), window.metaObject()->className());
   SaveShot(window, strWhere, m_script);
+  // A caption cut by the room it was given is as unreadable as one in another language.
+  for (const QString& strClipped : ClippedTexts(window))
+    m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
+                          .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
   for (const tagShownText& stText : CollectTexts(window, m_bHidden)) {
     const QString strAt =
         QStringLiteral("%1 | %2 | %3 %4").arg(strWhere, stText.strWindow, stText.strWidget, stText.strKind);

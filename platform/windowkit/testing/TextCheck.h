@@ -10,7 +10,8 @@
 // CJK characters, in a Chinese one a text with Cyrillic characters. Where a control carries its
 // control id (the window kit's "controlId" property) below a window that names its language
 // dialog (the "languageDialog" property, set where a dialog's texts are applied), and the
-// language file has a text for that dialog and id, the shown text must equal it.
+// language file has a text for that dialog and id, the shown text must equal it. A visible label
+// or text button whose text is wider than its room (ClippedTexts) fails too.
 //
 // VisitModals runs an action and hands every modal window that it opens (dialogs, message boxes,
 // popup menus), and every new top-level window it shows, to a visitor before it closes it, so

@@ -75,6 +75,10 @@ TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   EXPECT_EQ(2, listClipped.size()) << listClipped.join(u'\n').toStdString();
   EXPECT_EQ(1, listClipped.filter(QStringLiteral("NarrowLabel \"Sequence\"")).size());
   EXPECT_EQ(1, listClipped.filter(QStringLiteral("NarrowButton \"Close all\"")).size());
+  // The check fails on them as on a text in another language.
+  WindowKitTest::CTextCheck check(eSessionScript::eEnglish, {});
+  check.CheckWindow(window, QStringLiteral("window"));
+  EXPECT_EQ(2, check.Failures().filter(QStringLiteral("is cut off")).size()) << check.Failures().join(u'\n').toStdString();
 }
 
 TEST(TextCheck, TheWalkReachesEveryKindOfShownTextAndSkipsHiddenOnes) {

@@ -113,9 +113,6 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
   strWhere = QStringLiteral("main view");
   check.SetJudgeHidden(false);
   check.CheckWindow(*m_pWindow, strWhere);
-  // The main view's captions are whole in the session's language.
-  const QStringList listClipped = WindowKitTest::ClippedTexts(*pView);
-  EXPECT_TRUE(listClipped.isEmpty()) << listClipped.join(u'\n').toStdString();
   check.SetJudgeHidden(true);
   // The buttons of the main view, the tool bar's among them, but the one that logs out: the view
   // and its buttons go with the login.
