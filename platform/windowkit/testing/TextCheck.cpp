@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
@@ -269,6 +270,35 @@ std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden) {
   return CCollector(window, bHidden).Collect();
 }
 
+QStringList ControlsOutsideTheWindow(const QWidget& window) {
+  QStringList listOutside;
+  const QRect rectWindow = window.rect();
+  for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
+    if (!pWidget->isVisibleTo(&window) || IsPlatformChooser(pWidget) || pWidget->isWindow()) continue;
+    if (qobject_cast<const QAbstractButton*>(pWidget) == nullptr && qobject_cast<const QLabel*>(pWidget) == nullptr &&
+        qobject_cast<const QComboBox*>(pWidget) == nullptr) {
+      continue;
+    }
+    // What a scrolled area holds may lie beyond its view; what a hidden-overflow parent cuts is its own.
+    bool bScrolled = false;
+    for (const QWidget* p = pWidget->parentWidget(); p != nullptr && p != &window; p = p->parentWidget())
+      bScrolled = bScrolled || qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+    if (bScrolled) continue;
+    const QRect rect(pWidget->mapTo(&window, QPoint(0, 0)), pWidget->size());
+    if (!rectWindow.contains(rect)) {
+      listOutside << QStringLiteral("%1 at %2,%3 %4 x %5 leaves the window's %6 x %7")
+                         .arg(WidgetName(pWidget))
+                         .arg(rect.x())
+                         .arg(rect.y())
+                         .arg(rect.width())
+                         .arg(rect.height())
+                         .arg(rectWindow.width())
+                         .arg(rectWindow.height());
+    }
+  }
+  return listOutside;
+}
+
 QStringList ClippedTexts(const QWidget& window) {
   QStringList listClipped;
   for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
@@ -363,6 +393,10 @@ void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   for (const QString& strClipped : ClippedTexts(window))
     m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
                           .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
+  // A control that lies partly outside its window is cut as well.
+  for (const QString& strOutside : ControlsOutsideTheWindow(window))
+    m_listFailures << QStringLiteral("%1 | %2 (%3): %4")
+                          .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strOutside);
   for (const tagShownText& stText : CollectTexts(window, m_bHidden)) {
     const QString strAt =
         QStringLiteral("%1 | %2 | %3 %4").arg(strWhere, stText.strWindow, stText.strWidget, stText.strKind);

@@ -11,7 +11,8 @@
 // control id (the window kit's "controlId" property) below a window that names its language
 // dialog (the "languageDialog" property, set where a dialog's texts are applied), and the
 // language file has a text for that dialog and id, the shown text must equal it. A visible label
-// or text button whose text is wider than its room (ClippedTexts) fails too.
+// or text button whose text is wider than its room (ClippedTexts) fails too, and so does a control
+// that lies partly outside its window (ControlsOutsideTheWindow).
 //
 // VisitModals runs an action and hands every modal window that it opens (dialogs, message boxes,
 // popup menus), and every new top-level window it shows, to a visitor before it closes it, so
@@ -84,6 +85,10 @@ std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden = fal
 // were given, so that part of it is cut off: one line each, widget and text. Labels that wrap, and
 // the window kit's picture buttons (their captions follow the chrome's own rule), are left out.
 QStringList ClippedTexts(const QWidget& window);
+
+// The visible buttons, labels and drop-down lists of the window that lie partly outside it (not
+// counting those inside a scrolled area): one line each, widget and place.
+QStringList ControlsOutsideTheWindow(const QWidget& window);
 
 // Whether the text holds a character of a script that the session's language does not use.
 bool IsForeignText(eSessionScript script, const QString& strText);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -47,7 +48,8 @@ TEST(TextCheck, EachSessionRefusesTheScriptsItDoesNotUse) {
 }
 
 // A caption given less room than its text is reported; one with room, a wrapping label, a rich
-// text label measured by its plain text and a borderless link button that fits are not.
+// text label measured by its plain text and a borderless link button that fits are not. A button
+// that the window's edge cuts is reported, one scrolled out of its area's view is not.
 TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   KestoTest::QtApp();
   QWidget window;
@@ -67,6 +69,14 @@ TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   auto* pLink = static_cast<QPushButton*>(fnPlace(new QPushButton("Sequence", &window), "Link", nSequence + 2));
   pLink->setFlat(true);
   pLink->setStyleSheet("QPushButton { border: none; padding: 0px; }");
+  // Its caption fits, but the window's edge cuts the button; in a scrolled area that is scrolling.
+  fnPlace(new QPushButton("OK", &window), "PastTheEdge", 60)->move(270, 90);
+  auto* pScrolled = new QScrollArea(&window);
+  pScrolled->setGeometry(0, 40, 100, 40);
+  auto* pInside = new QWidget;
+  pInside->resize(400, 200);
+  fnPlace(new QPushButton("OK", pInside), "ScrolledAway", 60)->move(300, 150);
+  pScrolled->setWidget(pInside);
   window.resize(300, 100);
   window.show();
   QApplication::processEvents();
@@ -79,6 +89,9 @@ TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   WindowKitTest::CTextCheck check(eSessionScript::eEnglish, {});
   check.CheckWindow(window, QStringLiteral("window"));
   EXPECT_EQ(2, check.Failures().filter(QStringLiteral("is cut off")).size()) << check.Failures().join(u'\n').toStdString();
+  EXPECT_EQ(QStringList{QStringLiteral("PastTheEdge at 270,90 60 x 24 leaves the window's 300 x 100")},
+            WindowKitTest::ControlsOutsideTheWindow(window));
+  EXPECT_EQ(3, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
 }
 
 TEST(TextCheck, TheWalkReachesEveryKindOfShownTextAndSkipsHiddenOnes) {

@@ -154,7 +154,7 @@ void CRemoteDownloadDialog::FitCaptions() {
     QLabel* pCaption = m_apTypeCaptions[i];
     const int nWidth = std::max(50, pCaption->fontMetrics().horizontalAdvance(pCaption->text()) + 4);
     pCaption->setGeometry(x + 20, pCaption->y(), nWidth, pCaption->height());
-    x += std::max(80, 20 + nWidth + 8);
+    x += std::max(80, 20 + nWidth + 4);
   }
 }
 
