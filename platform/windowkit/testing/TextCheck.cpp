@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -21,10 +25,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <set>
 
 #include "WindowKit.h"
@@ -210,10 +219,144 @@ void Visit(QWidget& window, const std::function<void(QWidget&)>& fnVisit) {
   VisitedWindows().pop_back();
 }
 
+const char* ScriptName(eSessionScript script) {
+  switch (script) {
+    case eSessionScript::eEnglish:
+      return "en";
+    case eSessionScript::eRussian:
+      return "ru";
+    case eSessionScript::eChinese:
+      return "zh";
+  }
+  return "";
+}
+
+// The picture of the window as the check saw it, saved once per place, title and class into the
+// folder that KESTO_WINDOW_SHOTS names, with a line in its index.
+void SaveShot(const QWidget& window, const QString& strWhere, eSessionScript script) {
+  const char* pszFolder = std::getenv("KESTO_WINDOW_SHOTS");
+  if (pszFolder == nullptr || *pszFolder == '\0') return;
+  const QString strProgram =
+      QStringLiteral("%1-%2").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                  QString::fromLatin1(ScriptName(script)));
+  const QString strWindow = QStringLiteral("%1 (%2)").arg(window.windowTitle(), window.metaObject()->className());
+  static std::set<QString> s_setTaken;
+  if (!s_setTaken.insert(strProgram + u'|' + strWhere + u'|' + strWindow).second) return;
+  QCoreApplication::processEvents();
+  const QPixmap picture = const_cast<QWidget&>(window).grab();
+  if (picture.isNull()) return;
+  QString strName = window.windowTitle().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                                   : window.windowTitle();
+  strName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+  const QString strFile = QStringLiteral("%1-%2-%3.png")
+                              .arg(strProgram)
+                              .arg(s_setTaken.size(), 3, 10, QChar(u'0'))
+                              .arg(strName.left(40));
+  const QDir folder(QString::fromLocal8Bit(pszFolder));
+  if (!picture.save(folder.filePath(strFile))) return;
+  QFile index(folder.filePath(QStringLiteral("index.txt")));
+  if (!index.open(QIODevice::Append | QIODevice::Text)) return;
+  index.write(QStringLiteral("%1 | %2 | %3 | %4 x %5 -> %6\n")
+                  .arg(strProgram, strWhere, strWindow)
+                  .arg(window.width())
+                  .arg(window.height())
+                  .arg(strFile)
+                  .toUtf8());
+}
+
 }  // namespace
 
 std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden) {
   return CCollector(window, bHidden).Collect();
+}
+
+QStringList ControlsOutsideTheWindow(const QWidget& window) {
+  QStringList listOutside;
+  const QRect rectWindow = window.rect();
+  for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
+    if (!pWidget->isVisibleTo(&window) || IsPlatformChooser(pWidget) || pWidget->isWindow()) continue;
+    if (qobject_cast<const QAbstractButton*>(pWidget) == nullptr && qobject_cast<const QLabel*>(pWidget) == nullptr &&
+        qobject_cast<const QComboBox*>(pWidget) == nullptr) {
+      continue;
+    }
+    // What a scrolled area holds may lie beyond its view; what a hidden-overflow parent cuts is its own.
+    bool bScrolled = false;
+    for (const QWidget* p = pWidget->parentWidget(); p != nullptr && p != &window; p = p->parentWidget())
+      bScrolled = bScrolled || qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+    if (bScrolled) continue;
+    const QRect rect(pWidget->mapTo(&window, QPoint(0, 0)), pWidget->size());
+    if (!rectWindow.contains(rect)) {
+      listOutside << QStringLiteral("%1 at %2,%3 %4 x %5 leaves the window's %6 x %7")
+                         .arg(WidgetName(pWidget))
+                         .arg(rect.x())
+                         .arg(rect.y())
+                         .arg(rect.width())
+                         .arg(rect.height())
+                         .arg(rectWindow.width())
+                         .arg(rectWindow.height());
+    }
+  }
+  return listOutside;
+}
+
+QStringList ClippedTexts(const QWidget& window) {
+  QStringList listClipped;
+  for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
+    if (!pWidget->isVisibleTo(&window) || IsPlatformChooser(pWidget)) continue;
+    QString strText;
+    int nNeeded = 0;
+    if (auto* pLabel = qobject_cast<const QLabel*>(pWidget)) {
+      if (pLabel->wordWrap() || pLabel->text().trimmed().isEmpty()) continue;
+      strText = pLabel->text();
+      const bool bRich = pLabel->textFormat() == Qt::RichText ||
+                         (pLabel->textFormat() == Qt::AutoText && Qt::mightBeRichText(strText));
+      if (bRich) {
+        QTextDocument document;
+        document.setHtml(strText);
+        strText = document.toPlainText();
+      }
+      nNeeded = pLabel->fontMetrics().horizontalAdvance(strText) + 2 * pLabel->margin() +
+                pLabel->contentsMargins().left() + pLabel->contentsMargins().right();
+    } else if (auto* pButton = qobject_cast<const QAbstractButton*>(pWidget)) {
+      if (qobject_cast<const QPushButton*>(pButton) == nullptr && qobject_cast<const QToolButton*>(pButton) == nullptr)
+        continue;
+      // A tool button that shows its picture only keeps its text for the tooltip.
+      auto* pTool = qobject_cast<const QToolButton*>(pButton);
+      if (pTool != nullptr && pTool->toolButtonStyle() == Qt::ToolButtonIconOnly && !pTool->icon().isNull()) continue;
+      strText = pButton->text();
+      if (strText.trimmed().isEmpty()) continue;
+      // The text (and the picture beside it) against the room inside the button's frame, as its
+      // style draws it: a push button's contents rectangle, a tool button's frame of 2 pixels.
+      nNeeded = pButton->fontMetrics().horizontalAdvance(QString(strText).remove(u'&'));
+      if (!pButton->icon().isNull()) nNeeded += pButton->iconSize().width() + 4;
+      int nRoom = pButton->width() - 4;
+      if (auto* pPush = qobject_cast<const QPushButton*>(pButton)) {
+        QStyleOptionButton option;
+        option.initFrom(pPush);
+        option.text = strText;
+        option.icon = pPush->icon();
+        option.iconSize = pPush->iconSize();
+        if (pPush->isFlat()) option.features |= QStyleOptionButton::Flat;
+        nRoom = pPush->style()->subElementRect(QStyle::SE_PushButtonContents, &option, pPush).width();
+      }
+      if (nRoom < nNeeded) {
+        listClipped << QStringLiteral("%1 \"%2\": %3 pixels inside, the text needs %4")
+                           .arg(WidgetName(pWidget), strText)
+                           .arg(nRoom)
+                           .arg(nNeeded);
+      }
+      continue;
+    } else {
+      continue;
+    }
+    if (pWidget->width() < nNeeded) {
+      listClipped << QStringLiteral("%1 \"%2\": %3 pixels wide, the text needs %4")
+                         .arg(WidgetName(pWidget), strText)
+                         .arg(pWidget->width())
+                         .arg(nNeeded);
+    }
+  }
+  return listClipped;
 }
 
 bool IsForeignText(eSessionScript script, const QString& strText) {
@@ -245,6 +388,15 @@ CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry) : m_script(sc
 
 void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   m_listWindows << QStringLiteral("%1: %2 (%3)").arg(strWhere, window.windowTitle(), window.metaObject()->className());
+  SaveShot(window, strWhere, m_script);
+  // A caption cut by the room it was given is as unreadable as one in another language.
+  for (const QString& strClipped : ClippedTexts(window))
+    m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
+                          .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
+  // A control that lies partly outside its window is cut as well.
+  for (const QString& strOutside : ControlsOutsideTheWindow(window))
+    m_listFailures << QStringLiteral("%1 | %2 (%3): %4")
+                          .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strOutside);
   for (const tagShownText& stText : CollectTexts(window, m_bHidden)) {
     const QString strAt =
         QStringLiteral("%1 | %2 | %3 %4").arg(strWhere, stText.strWindow, stText.strWidget, stText.strKind);

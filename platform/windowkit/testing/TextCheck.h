@@ -10,13 +10,19 @@
 // CJK characters, in a Chinese one a text with Cyrillic characters. Where a control carries its
 // control id (the window kit's "controlId" property) below a window that names its language
 // dialog (the "languageDialog" property, set where a dialog's texts are applied), and the
-// language file has a text for that dialog and id, the shown text must equal it.
+// language file has a text for that dialog and id, the shown text must equal it. A visible label
+// or text button whose text is wider than its room (ClippedTexts) fails too, and so does a control
+// that lies partly outside its window (ControlsOutsideTheWindow).
 //
 // VisitModals runs an action and hands every modal window that it opens (dialogs, message boxes,
 // popup menus), and every new top-level window it shows, to a visitor before it closes it, so
 // that a check can open a program's dialogs through its own buttons without a modal loop of its
 // own. ClickEveryButton clicks a window's push buttons one after another under VisitModals, with
 // a row of each list chosen, and then opens each list's first row as a double click does.
+//
+// With KESTO_WINDOW_SHOTS naming a folder (by hand, under a virtual display), CTextCheck also
+// saves a picture of each window it judges there, once per place, title and class, and lists it in
+// the folder's index.txt: "program-script | where | title (class) | width x height -> file".
 //
 // The controls' checks share their sessions (kControlSessions, SessionTestName) and their lookup
 // of a dialog's row in the language file (RowLookup).
@@ -74,6 +80,15 @@ struct tagShownText {
 // (they show in another state of the window's options). Qt's own file, colour and font choosers
 // are left out: their texts are the platform's.
 std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden = false);
+
+// The labels and text buttons of the window (visible ones) whose text is wider than the room they
+// were given, so that part of it is cut off: one line each, widget and text. Labels that wrap, and
+// the window kit's picture buttons (their captions follow the chrome's own rule), are left out.
+QStringList ClippedTexts(const QWidget& window);
+
+// The visible buttons, labels and drop-down lists of the window that lie partly outside it (not
+// counting those inside a scrolled area): one line each, widget and place.
+QStringList ControlsOutsideTheWindow(const QWidget& window);
 
 // Whether the text holds a character of a script that the session's language does not use.
 bool IsForeignText(eSessionScript script, const QString& strText);

@@ -1,6 +1,6 @@
 // The language check's kit: which scripts each session refuses, which texts a walk reaches, the
 // comparison with the language file by control id, and modal windows opened by a click (nested
-// ones too) reaching the visitor and being closed.
+// ones too) reaching the visitor and being closed, and captions cut by the room they were given.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -44,6 +45,53 @@ TEST(TextCheck, EachSessionRefusesTheScriptsItDoesNotUse) {
   for (const tagScriptCase& stCase : kCases)
     EXPECT_EQ(stCase.bForeign, WindowKitTest::IsForeignText(stCase.script, QString::fromUtf8(stCase.pszText)))
         << stCase.pszText;
+}
+
+// A caption given less room than its text is reported; one with room, a wrapping label, a rich
+// text label measured by its plain text and a borderless link button that fits are not. A button
+// that the window's edge cuts is reported, one scrolled out of its area's view is not.
+TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
+  KestoTest::QtApp();
+  QWidget window;
+  const auto fnPlace = [](QWidget* pWidget, const char* pszName, int nWidth) {
+    pWidget->setObjectName(pszName);
+    pWidget->setGeometry(0, 0, nWidth, 24);
+    return pWidget;
+  };
+  const int nSequence = window.fontMetrics().horizontalAdvance("Sequence");
+  fnPlace(new QLabel("Sequence", &window), "NarrowLabel", nSequence / 2);
+  fnPlace(new QLabel("Sequence", &window), "WideLabel", nSequence + 10);
+  auto* pWrapped = static_cast<QLabel*>(fnPlace(new QLabel("Sequence of presets", &window), "Wrapped", 30));
+  pWrapped->setWordWrap(true);
+  fnPlace(new QLabel("<a href=\"x\">Sequence</a>", &window), "RichLabel", nSequence + 2);
+  fnPlace(new QPushButton("Close all", &window), "NarrowButton", 30);
+  fnPlace(new QPushButton("Close all", &window), "WideButton", 200);
+  auto* pLink = static_cast<QPushButton*>(fnPlace(new QPushButton("Sequence", &window), "Link", nSequence + 2));
+  pLink->setFlat(true);
+  pLink->setStyleSheet("QPushButton { border: none; padding: 0px; }");
+  // Its caption fits, but the window's edge cuts the button; in a scrolled area that is scrolling.
+  fnPlace(new QPushButton("OK", &window), "PastTheEdge", 60)->move(270, 90);
+  auto* pScrolled = new QScrollArea(&window);
+  pScrolled->setGeometry(0, 40, 100, 40);
+  auto* pInside = new QWidget;
+  pInside->resize(400, 200);
+  fnPlace(new QPushButton("OK", pInside), "ScrolledAway", 60)->move(300, 150);
+  pScrolled->setWidget(pInside);
+  window.resize(300, 100);
+  window.show();
+  QApplication::processEvents();
+
+  const QStringList listClipped = WindowKitTest::ClippedTexts(window);
+  EXPECT_EQ(2, listClipped.size()) << listClipped.join(u'\n').toStdString();
+  EXPECT_EQ(1, listClipped.filter(QStringLiteral("NarrowLabel \"Sequence\"")).size());
+  EXPECT_EQ(1, listClipped.filter(QStringLiteral("NarrowButton \"Close all\"")).size());
+  // The check fails on them as on a text in another language.
+  WindowKitTest::CTextCheck check(eSessionScript::eEnglish, {});
+  check.CheckWindow(window, QStringLiteral("window"));
+  EXPECT_EQ(2, check.Failures().filter(QStringLiteral("is cut off")).size()) << check.Failures().join(u'\n').toStdString();
+  EXPECT_EQ(QStringList{QStringLiteral("PastTheEdge at 270,90 60 x 24 leaves the window's 300 x 100")},
+            WindowKitTest::ControlsOutsideTheWindow(window));
+  EXPECT_EQ(3, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
 }
 
 TEST(TextCheck, TheWalkReachesEveryKindOfShownTextAndSkipsHiddenOnes) {

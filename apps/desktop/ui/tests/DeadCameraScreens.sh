@@ -6,18 +6,11 @@
 # again; the device killed, whose lost link the panes name once the client library notices it.
 # Run by hand:
 #   apps/desktop/ui/tests/DeadCameraScreens.sh [BIN_DIR] [OUT_DIR] [WIDTHxHEIGHT]
-set -euo pipefail
-top=$(cd "$(dirname "$0")/../../../.." && pwd)
-bin=${1:-$top/build/bin}
-out=${2:-$top/build/screens}
 size=${3:-1366x768}
-mkdir -p "$out"
-root=$(mktemp -d)
-. "$top/scripts/virtualdevice.sh"
-trap 'kill -CONT "$device_pid" 2>/dev/null || true; stop_virtual_device; rm -rf "$root"' EXIT
-start_virtual_device "$bin" 4
-write_device_list "$root/config/DeviceInfo.xml" 127.0.0.1 "$device_port" admin admin 4 0
-export KESTO_DATA_ROOT="$root"
+channels=4
+# A frozen device is let go on before it is stopped.
+before_exit='kill -CONT "$device_pid" 2>/dev/null || true'
+. "$(dirname "$0")/ScreensStart.sh"
 
 xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
   set -u

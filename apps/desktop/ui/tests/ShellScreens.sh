@@ -4,17 +4,8 @@
 # shown again by a second start after it was minimised to the tray. Run by hand:
 #   apps/desktop/ui/tests/ShellScreens.sh [BIN_DIR] [OUT_DIR]
 # The buttons are clicked where the bars' layout puts them at 1920 x 1080.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/../../../.." && pwd)
-bin=${1:-$top/build/bin}
-out=${2:-$top/build/screens}
-mkdir -p "$out"
-root=$(mktemp -d)
-. "$top/scripts/virtualdevice.sh"
-trap 'stop_virtual_device; rm -rf "$root"' EXIT
-start_virtual_device "$bin" 64
-write_device_list "$root/config/DeviceInfo.xml" 127.0.0.1 "$device_port" admin admin 64 0
-export KESTO_DATA_ROOT="$root"
+channels=64
+. "$(dirname "$0")/ScreensStart.sh"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   set -u

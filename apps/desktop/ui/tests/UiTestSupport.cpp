@@ -16,15 +16,17 @@ bool CFakeView::Saw(const std::string& strCall) const {
   return std::find(m_vecCalls.begin(), m_vecCalls.end(), strCall) != m_vecCalls.end();
 }
 
-CTestCore::CTestCore() {
+CTestCore::CTestCore(const tagSetup& stSetup)
+    : m_pPlayer(stSetup.bSnapshots ? std::make_unique<DesktopTest::CSnapshotPlayer>()
+                                   : std::make_unique<DesktopTest::CRecordingPlayer>()) {
   DesktopTest::PinTimeZoneToUtc();
   m_pSecrets = std::make_unique<KestoPlatform::CSecretBox>(m_folder.Sub("key/secret.key"));
   Orvane::CoreOptions options =
-      DesktopTest::TestCoreOptions(m_folder.Path(), m_clock, m_player, m_observer, *m_pSecrets);
+      DesktopTest::TestCoreOptions(m_folder.Path(), m_clock, *m_pPlayer, m_observer, *m_pSecrets);
   options.bStartAdapter = false;
   options.bRecordWriters = false;
   m_pCore = std::make_unique<Orvane::COrvaneCore>(options);
-  m_pCore->Initialise();
+  if (stSetup.bInitialise) m_pCore->Initialise();
 }
 
 CTestCore::~CTestCore() { m_pCore.reset(); }

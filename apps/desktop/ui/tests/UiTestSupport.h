@@ -87,18 +87,27 @@ class CFakeView : public OrvaneUi::IShellView {
 // A core on a temporary data root, no adapter, no threads but the record writers off too.
 class CTestCore {
  public:
-  CTestCore();
+  struct tagSetup {
+    // The player library's snapshots give a picture (else they fail).
+    bool bSnapshots = false;
+    // Initialised here; else the program's start does it (after what it sets before).
+    bool bInitialise = true;
+  };
+  CTestCore() : CTestCore(tagSetup{}) {}
+  explicit CTestCore(const tagSetup& stSetup);
   ~CTestCore();
-  Orvane::COrvaneCore& Core() { return *m_pCore; }
+  Orvane::COrvaneCore& Core() const { return *m_pCore; }
   const DesktopTest::CTempFolder& Folder() const { return m_folder; }
-  DesktopTest::CRecordingPlayer& Player() { return m_player; }
+  DesktopTest::CRecordingPlayer& Player() { return *m_pPlayer; }
+  DesktopTest::CFakeClock& Clock() { return m_clock; }
+  DesktopTest::CEventObserver& Observer() { return m_observer; }
   // A P2P-style device (nPort 0) in the window, so that it may record without a login.
   void Bind(int32_t nWindow, int32_t nPort = 0, int32_t nDevChannelNum = 1);
 
  private:
   DesktopTest::CTempFolder m_folder;
   DesktopTest::CFakeClock m_clock{DesktopTest::UtcTime(2024, 5, 6, 7, 8, 9)};
-  DesktopTest::CRecordingPlayer m_player;
+  std::unique_ptr<DesktopTest::CRecordingPlayer> m_pPlayer;
   DesktopTest::CEventObserver m_observer;
   std::unique_ptr<KestoPlatform::CSecretBox> m_pSecrets;
   std::unique_ptr<Orvane::COrvaneCore> m_pCore;

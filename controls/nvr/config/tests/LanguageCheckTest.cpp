@@ -83,16 +83,8 @@ TEST_P(LanguageCheckTest, EveryPageAndTheDialogsItOpensSpeakTheSessionsLanguage)
   WindowKitTest::CTextCheck check(GetParam().script, LanguageEntry);
   QString strWhere;
   int nDepth = 0;
-  // By hand: each dialog's picture as the check saw it, one file per window class.
-  const char* pszShots = std::getenv("NVRCONFIG_SCREENSHOT_DIR");
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
-    if (pszShots != nullptr) {
-      QApplication::processEvents();
-      window.grab().save(QStringLiteral("%1/%2-%3.png")
-                             .arg(QString::fromUtf8(pszShots), QString::fromUtf8(GetParam().pszFolder),
-                                  QString::fromLatin1(window.metaObject()->className()).replace(u':', u'_')));
-    }
     // Three levels reach the dialogs that a page's dialog opens and their message boxes.
     if (nDepth >= 3) return;
     ++nDepth;

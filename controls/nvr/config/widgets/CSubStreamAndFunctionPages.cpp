@@ -46,7 +46,7 @@ CSubStreamPage::CSubStreamPage(QWidget* pParent) : CConfigPage(pParent), m_model
   auto* pCopyLayout = new QHBoxLayout(m_pCopyRow);
   pCopyLayout->setContentsMargins(0, 0, 0, 0);
   auto* pCopyLabel = new QLabel(DialogText(mapTexts, 1308, "复制到通道:"), m_pCopyRow);
-  pCopyLabel->setFixedWidth(120);
+  pCopyLabel->setMinimumWidth(120);  // wider when the language's caption needs it
   pCopyLayout->addWidget(pCopyLabel);
   pCopyLayout->addWidget(m_pCopyTarget = new QComboBox(m_pCopyRow), 1);
   pCopyLayout->addWidget(m_pCopy = new QPushButton(DialogText(mapTexts, 650, "复制"), m_pCopyRow));

@@ -1,5 +1,8 @@
 #include "CRemoteDownloadDialog.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFileDialog>
@@ -99,7 +102,7 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
     m_apTypes[i]->setGeometry(10 + i * 80, 72, 16, 16);
     m_apTypes[i]->setAlignment(Qt::AlignCenter);
     m_apTypes[i]->installEventFilter(this);
-    Caption(this, kTypeCaptionIds[i], kTypeCaptions[i], 30 + i * 80, 69, 50);
+    m_apTypeCaptions[i] = Caption(this, kTypeCaptionIds[i], kTypeCaptions[i], 30 + i * 80, 69, 50);
   }
   m_apFieldCaptions[2] = Caption(this, kFieldCaptionIds[2], "备份大小(MB):", 10, 100);
   m_pSize = ReadOnlyEdit(this, 853, 110, 100, 200);
@@ -129,6 +132,30 @@ CRemoteDownloadDialog::CRemoteDownloadDialog(tagOwner owner, TextFunction text, 
     if (m_owner.stop) m_owner.stop();
   });
   ShowTypes();
+  FitCaptions();
+}
+
+void CRemoteDownloadDialog::FitCaptions() {
+  // The field captions' column is as wide as its widest text (95 pixels at least); the fields
+  // after it keep their right edge.
+  int nColumn = 95;
+  for (const QLabel* pCaption : m_apFieldCaptions)
+    nColumn = std::max(nColumn, pCaption->fontMetrics().horizontalAdvance(pCaption->text()) + 4);
+  for (QLabel* pCaption : m_apFieldCaptions) pCaption->resize(nColumn, pCaption->height());
+  const int nLeft = std::max(110, 15 + nColumn);
+  for (QWidget* pField : std::initializer_list<QWidget*>{m_pBegin, m_pEnd, m_pSize, m_pFolder, m_pFree, m_pProgress,
+                                                         m_pReached}) {
+    pField->setGeometry(nLeft, pField->y(), 310 - nLeft, pField->height());
+  }
+  // The type pictures in a row, 80 pixels apart unless a caption needs more (50 pixels at least).
+  int x = 10;
+  for (int32_t i = 0; i < 5; ++i) {
+    m_apTypes[i]->move(x, m_apTypes[i]->y());
+    QLabel* pCaption = m_apTypeCaptions[i];
+    const int nWidth = std::max(50, pCaption->fontMetrics().horizontalAdvance(pCaption->text()) + 4);
+    pCaption->setGeometry(x + 20, pCaption->y(), nWidth, pCaption->height());
+    x += std::max(80, 20 + nWidth + 4);
+  }
 }
 
 void CRemoteDownloadDialog::SetFieldCaptions(const int32_t (&anIds)[kFieldCaptions],
@@ -137,10 +164,12 @@ void CRemoteDownloadDialog::SetFieldCaptions(const int32_t (&anIds)[kFieldCaptio
     NvrCommon::SetControlId(m_apFieldCaptions[i], anIds[i]);
     m_apFieldCaptions[i]->setText(QString::fromUtf8(apszTexts[i]));
   }
+  FitCaptions();
 }
 
 void CRemoteDownloadDialog::ApplyTexts(const NvrCommon::LanguageDoc& language) {
   NvrCommon::ApplyDialogTexts(language, NvrCommon::kNvrTextModule, "IDD_REMOTE_DOWNLOAD_DLG", this);
+  FitCaptions();
 }
 
 void CRemoteDownloadDialog::Prepare(const std::string& strFolder, const SDateTimeRecord& begin,

@@ -80,6 +80,8 @@ class CRemoteDownloadDialog : public QDialog {
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
  private:
+  // Widens the captions to their texts and moves the fields and type pictures beside them.
+  void FitCaptions();
   // False after the box of the first refused input.
   bool CheckInputs(bool bTimesOnly);
   void ShowTypes();
@@ -98,6 +100,7 @@ class CRemoteDownloadDialog : public QDialog {
   QLabel* m_pPercent = nullptr;
   QLineEdit* m_pReached = nullptr;
   QLabel* m_apTypes[5] = {};
+  QLabel* m_apTypeCaptions[5] = {};
   QLabel* m_apFieldCaptions[kFieldCaptions] = {};
   std::string m_strLastMessage;
   bool m_bStartWaitsForSize = false;

@@ -20,6 +20,7 @@
 
 #include "CDialogTextMap.h"
 #include "CMainViewWidget.h"
+#include "CNCToolBar.h"
 #include "CNetClientCtlWindow.h"
 #include "ControlUtilities.h"
 #include "DeviceManager.h"
@@ -54,6 +55,9 @@ class ShellLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithP
     ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/" +
                                                   GetParam().pszFolder + "/ChinesePRC.xml"));
     NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(GetParam().pszFolder));
+    // The tool bar's and the tree's pictures beside the control module of the build (this program
+    // is not the module), so that the windows look as the module shows them.
+    NvrShell::CNCToolBar::SetPictureFolder(strModule.substr(0, strModule.rfind('/')) + "/");
     NclTest::tagLoginBlocks blocks(4);
     // The device's own names are its data, shown as they come: Latin ones here, so that only the
     // control's texts are judged.
@@ -73,6 +77,7 @@ class ShellLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithP
     m_pWindow.reset();
     NvrShell::DeviceManager::Instance().LogoutAll();
     NvrCommon::SetDeviceOnline(false);
+    NvrShell::CNCToolBar::SetPictureFolder({});
     NvrCommon::SetResourceLanguage(0);
     NvrCommon::LanguageDoc::Unload();
     CNclTest::TearDown();

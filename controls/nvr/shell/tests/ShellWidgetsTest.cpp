@@ -476,15 +476,15 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsLensButtonsAndSequencesSendTheirCommands) 
   auto* pLayout = qobject_cast<QGridLayout*>(panel.layout());
   ASSERT_NE(nullptr, pLayout);
   // The row of the label with that text: its "-" on the left, its "+" on the right.
-  const auto fnRow = [&](const QString& strLabel) {
+  const auto fnRow = [&](const QString& strLabel) -> QLayout* {
     for (int i = 0; i < pLayout->count(); ++i) {
-      auto* pLabel = qobject_cast<QLabel*>(pLayout->itemAt(i)->widget());
-      if (pLabel == nullptr || pLabel->text() != strLabel) continue;
-      int nRow = 0, nColumn = 0, nRows = 0, nColumns = 0;
-      pLayout->getItemPosition(i, &nRow, &nColumn, &nRows, &nColumns);
-      return nRow;
+      QLayout* pRow = pLayout->itemAt(i)->layout();
+      for (int j = 0; pRow != nullptr && j < pRow->count(); ++j) {
+        auto* pLabel = qobject_cast<QLabel*>(pRow->itemAt(j)->widget());
+        if (pLabel != nullptr && pLabel->text() == strLabel) return pRow;
+      }
     }
-    return -1;
+    return nullptr;
   };
   const struct {
     const char* pszLabel;
@@ -492,10 +492,11 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsLensButtonsAndSequencesSendTheirCommands) 
     int64_t nPlusCode;   // zoom in, focus far, iris open
   } aRows[] = {{"Zoom", 11, 12}, {"Focus", 14, 13}, {"Iris", 16, 15}};
   for (const auto& stRow : aRows) {
-    const int nRow = fnRow(QString::fromUtf8(stRow.pszLabel));
-    ASSERT_GE(nRow, 0) << stRow.pszLabel;
-    for (const auto& [nColumn, strSign, nCode] : {std::tuple{0, "-", stRow.nMinusCode}, std::tuple{2, "+", stRow.nPlusCode}}) {
-      auto* pButton = qobject_cast<QAbstractButton*>(pLayout->itemAtPosition(nRow, nColumn)->widget());
+    QLayout* pRow = fnRow(QString::fromUtf8(stRow.pszLabel));
+    ASSERT_NE(nullptr, pRow) << stRow.pszLabel;
+    ASSERT_EQ(3, pRow->count()) << stRow.pszLabel;
+    for (const auto& [nItem, strSign, nCode] : {std::tuple{0, "-", stRow.nMinusCode}, std::tuple{2, "+", stRow.nPlusCode}}) {
+      auto* pButton = qobject_cast<QAbstractButton*>(pRow->itemAt(nItem)->widget());
       ASSERT_NE(nullptr, pButton) << stRow.pszLabel << " " << strSign;
       EXPECT_EQ(QString::fromUtf8(strSign), pButton->text()) << stRow.pszLabel;
       m_fake.ClearCalls();

@@ -441,14 +441,24 @@ void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {
   if (pEvent != nullptr) QWidget::resizeEvent(pEvent);
   const int W = width();
   const int H = height();
-  // Two buttons side by side under the 120-pixel tree.
-  const QSize button(56, std::max(22, m_pOpenAll->sizeHint().height()));
+  // Two buttons side by side under the 120-pixel tree; one above the other, each as wide as the
+  // tree, when a caption of the language does not fit half of it.
+  int nCaption = 0;
+  for (const QPushButton* pButton : {m_pOpenAll, m_pCloseAll})
+    nCaption = std::max(nCaption, pButton->fontMetrics().horizontalAdvance(pButton->text()) + 4);
+  const bool bStacked = nCaption > 56;
+  const QSize button(bStacked ? 114 : 56, std::max(22, m_pOpenAll->sizeHint().height()));
   m_pToolBar->setGeometry(0, 0, W, 40);
   m_pStatusBar->setGeometry(0, 40, W, 20);
-  const int nTreeHeight = m_bFullWidth ? 0 : H - 72 - button.height();
+  const int nButtonsHeight = bStacked ? 2 * button.height() + 3 : button.height();
+  const int nTreeHeight = m_bFullWidth ? 0 : H - 72 - nButtonsHeight;
   if (!m_bFullWidth) m_pTree->setGeometry(0, 61, 120, nTreeHeight);
   m_pOpenAll->setGeometry(3, 66 + nTreeHeight, button.width(), button.height());
-  m_pCloseAll->setGeometry(button.width() + 6, 66 + nTreeHeight, button.width(), button.height());
+  if (bStacked) {
+    m_pCloseAll->setGeometry(3, 66 + nTreeHeight + button.height() + 3, button.width(), button.height());
+  } else {
+    m_pCloseAll->setGeometry(button.width() + 6, 66 + nTreeHeight, button.width(), button.height());
+  }
   if (!m_bFullWidth) m_pPtzPanel->setGeometry(W - 180, 61, 180, H - 62);
   if (m_bFullWidth) {
     m_pGrid->setGeometry(0, 61, W, H - 62);

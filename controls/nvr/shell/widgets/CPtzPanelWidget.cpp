@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,8 +47,16 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   m_pSpeed->setRange(0, 10);
   m_pSpeed->setValue(m_controller.Speed());
   connect(m_pSpeed, &QSlider::valueChanged, this, [this](int nSpeed) { m_controller.SetSpeedButton(1205 + nSpeed); });
-  pLayout->addWidget(new QLabel(ShellText("IDS_PTZ_SPEED", "Speed"), this), 3, 0);
-  pLayout->addWidget(m_pSpeed, 3, 1, 1, 2);
+  // Each caption on a row of its own above its controls, across the panel, so that a long text
+  // of a language is not cut to a column's width; the pairs of buttons share a row as halves.
+  const auto fnRow = [pLayout](int nRow) {
+    auto* pRow = new QHBoxLayout;
+    pRow->setSpacing(pLayout->horizontalSpacing());
+    pLayout->addLayout(pRow, nRow, 0, 1, 3);
+    return pRow;
+  };
+  pLayout->addWidget(new QLabel(ShellText("IDS_PTZ_SPEED", "Speed"), this), 3, 0, 1, 3);
+  pLayout->addWidget(m_pSpeed, 4, 0, 1, 3);
 
   const struct {
     const char* pszKey;
@@ -57,11 +66,12 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   } aLens[] = {{"IDS_ZOOM", "Zoom", 1216, 1217}, {"IDS_FOCUS", "Focus", 1218, 1219}, {"IDS_IRIS", "Iris", 1220, 1221}};
   // "-" on the left, "+" on the right: zoom out (11) and in (12), focus near (14) and far (13),
   // iris closed (16) and open (15).
-  int nRow = 4;
+  int nRow = 5;
   for (const auto& stLens : aLens) {
-    pLayout->addWidget(fnAction("-", stLens.nMinus), nRow, 0);
-    pLayout->addWidget(new QLabel(ShellText(stLens.pszKey, stLens.pszDefault), this), nRow, 1, Qt::AlignCenter);
-    pLayout->addWidget(fnAction("+", stLens.nPlus), nRow, 2);
+    QHBoxLayout* pRow = fnRow(nRow);
+    pRow->addWidget(fnAction("-", stLens.nMinus));
+    pRow->addWidget(new QLabel(ShellText(stLens.pszKey, stLens.pszDefault), this), 1, Qt::AlignCenter);
+    pRow->addWidget(fnAction("+", stLens.nPlus));
     ++nRow;
   }
 
@@ -75,15 +85,17 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   auto* pOff = new QPushButton(ShellText("IDS_PTZ_OFF", "Off"), this);
   connect(pOn, &QPushButton::clicked, this, [this] { m_controller.SwitchFunction(m_pFunction->currentIndex(), true); });
   connect(pOff, &QPushButton::clicked, this, [this] { m_controller.SwitchFunction(m_pFunction->currentIndex(), false); });
-  pLayout->addWidget(pOn, nRow, 0);
-  pLayout->addWidget(pOff, nRow, 2);
+  QHBoxLayout* pSwitchRow = fnRow(nRow);
+  pSwitchRow->addWidget(pOn);
+  pSwitchRow->addWidget(pOff);
   ++nRow;
 
   m_pPreset = new QLineEdit("1", this);
   m_pPreset->setObjectName("PtzPreset");
   m_pPreset->setValidator(new QIntValidator(0, 9999, m_pPreset));
-  pLayout->addWidget(new QLabel(ShellText("IDS_PRESETPOINT", "Preset"), this), nRow, 0);
-  pLayout->addWidget(m_pPreset, nRow, 1, 1, 2);
+  pLayout->addWidget(new QLabel(ShellText("IDS_PRESETPOINT", "Preset"), this), nRow, 0, 1, 3);
+  ++nRow;
+  pLayout->addWidget(m_pPreset, nRow, 0, 1, 3);
   ++nRow;
   const auto fnPreset = [this](const QString& strText, int32_t nId) {
     auto* pButton = new QPushButton(strText, this);
@@ -95,8 +107,9 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
     });
     return pButton;
   };
-  pLayout->addWidget(fnPreset(ShellText("IDS_PTZ_GOTO", "Go to"), 1224), nRow, 0);
-  pLayout->addWidget(fnPreset(ShellText("IDS_PTZ_SET", "Set"), 1225), nRow, 2);
+  QHBoxLayout* pPresetRow = fnRow(nRow);
+  pPresetRow->addWidget(fnPreset(ShellText("IDS_PTZ_GOTO", "Go to"), 1224));
+  pPresetRow->addWidget(fnPreset(ShellText("IDS_PTZ_SET", "Set"), 1225));
   ++nRow;
 
   // The sequence list: run (1228) and stop (1229) the chosen sequence; its set-up button (1227)
@@ -105,8 +118,9 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   m_pSequence->setObjectName("PtzSequence");
   for (int i = 1; i <= 8; ++i) m_pSequence->addItem(QString::number(i));
   m_pSequence->setEnabled(false);
-  pLayout->addWidget(new QLabel(ShellText("IDS_TRADPTZ_SEQUENCE", "Sequence"), this), nRow, 0);
-  pLayout->addWidget(m_pSequence, nRow, 1, 1, 2);
+  pLayout->addWidget(new QLabel(ShellText("IDS_TRADPTZ_SEQUENCE", "Sequence"), this), nRow, 0, 1, 3);
+  ++nRow;
+  pLayout->addWidget(m_pSequence, nRow, 0, 1, 3);
   ++nRow;
   const char* const apszSequence[] = {"\u270E", "\u25B6", "\u25A0"};
   for (int i = 0; i < 3; ++i) {
@@ -125,8 +139,9 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   m_pPattern = new QComboBox(this);
   m_pPattern->setObjectName("PtzPattern");
   for (int i = 1; i <= 4; ++i) m_pPattern->addItem(QString::number(i));
-  pLayout->addWidget(new QLabel(ShellText("IDS_TRADPTZ_PATTERN", "Pattern"), this), nRow, 0);
-  pLayout->addWidget(m_pPattern, nRow, 1, 1, 2);
+  pLayout->addWidget(new QLabel(ShellText("IDS_TRADPTZ_PATTERN", "Pattern"), this), nRow, 0, 1, 3);
+  ++nRow;
+  pLayout->addWidget(m_pPattern, nRow, 0, 1, 3);
   ++nRow;
   const char* const apszPattern[] = {"\u270E", "\u25B6", "\u25A0"};
   for (int i = 0; i < 3; ++i) {

@@ -24,18 +24,8 @@ CPaneWidget::CPaneWidget(int32_t iIndex, CVideoGridWidget* pGrid) : QWidget(pGri
   m_pStatus->setStyleSheet("QLabel { color: white; background: transparent; font-family: Arial; font-size: 8pt; }");
   m_pStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
   m_pStatus->hide();
-  m_pNotice = new QWidget(this);
-  m_pNotice->setObjectName("NoticeBar");
-  m_pNotice->setAutoFillBackground(true);
-  QPalette noticePalette = m_pNotice->palette();
-  noticePalette.setColor(QPalette::Window, QColor(33, 37, 40));
-  m_pNotice->setPalette(noticePalette);
-  m_pNoticeLink = new CPowerStatic(m_pNotice);
-  m_pNoticeLink->setObjectName("NoticeLink");
-  m_pNoticeLink->setMode(CPowerStatic::eMode::eNotifyOwner);
-  QFont noticeFont("Arial");
-  noticeFont.setPixelSize(12);
-  m_pNoticeLink->setTextFont(noticeFont);
+  m_pNotice = new CVideoBar(this);
+  m_pNoticeLink = m_pNotice->link();
   m_folderOpener = [](const QString& strFolder) { QDesktopServices::openUrl(QUrl::fromLocalFile(strFolder)); };
   m_pNoticeLink->setOwnerNotify([this] {
     QString strFolder = m_pNoticeLink->target();
@@ -106,8 +96,6 @@ void CPaneWidget::layoutOverlays() {
   int32_t iWidth = video.width() > 200 ? 200 : video.width();
   m_pStatus->setGeometry(video.left() + (video.width() - iWidth) / 2, video.top() + video.height() / 2 - 14, iWidth, 28);
   m_pNotice->setGeometry(video.left(), video.bottom() + 1 - 15, video.width(), 15);
-  // The link takes the right half of the bar.
-  m_pNoticeLink->setGeometry(video.width() / 2, 0, video.width() - video.width() / 2 - 4, 15);
   const int32_t iButtonTop = height() - 42;
   m_pSnapshotButton->move(10, iButtonTop);
   m_pRecordButton->move(55, iButtonTop);

@@ -16,6 +16,7 @@
 #include "CButtonEx.h"
 #include "CPlayerWindow.h"
 #include "CPowerStatic.h"
+#include "CVideoBar.h"
 #include "CVideoSurface.h"
 
 namespace LumiraView {
@@ -41,7 +42,7 @@ class CPaneWidget : public QWidget, public IPaneView {
   void setModel(CPlayerWindow* pModel) { m_pModel = pModel; }
   Platform::CVideoSurface* videoSurface() { return m_pSurface; }
   QLabel* statusLabel() { return m_pStatus; }
-  QWidget* noticeBar() { return m_pNotice; }
+  CVideoBar* noticeBar() { return m_pNotice; }
   CPowerStatic* noticeLink() { return m_pNoticeLink; }
   CButtonEx* snapshotButton() { return m_pSnapshotButton; }
   CButtonEx* recordButton() { return m_pRecordButton; }
@@ -62,7 +63,7 @@ class CPaneWidget : public QWidget, public IPaneView {
   CPlayerWindow* m_pModel = nullptr;
   Platform::CVideoSurface* m_pSurface;
   QLabel* m_pStatus;
-  QWidget* m_pNotice;
+  CVideoBar* m_pNotice;
   CPowerStatic* m_pNoticeLink;
   CButtonEx* m_pSnapshotButton;
   CButtonEx* m_pRecordButton;

@@ -21,6 +21,7 @@
 #include "CPowerStatic.h"
 #include "CComponentRegistry.h"
 #include "CKeyStore.h"
+#include "CVideoBar.h"
 #include "CVideoGridWidget.h"
 #include "ComponentDispatch.h"
 #include "ControlTestKit.h"
@@ -342,6 +343,13 @@ TEST_F(LumiraViewWindow, ThePaneButtonsTakeASnapshotAndToggleTheRecordingWithIts
   EXPECT_EQ(pLink->plainText(), "Capture success,");
   EXPECT_EQ(pLink->linkText(), "Open ! ");
   EXPECT_EQ(pPane->noticeBar()->geometry(), QRect(0, pPane->height() - 15, pPane->width(), 15));
+  // The bar is the pane's video bar: dark, its link (control id 15002) over its right half.
+  auto* pBar = dynamic_cast<CVideoBar*>(pPane->findChild<QWidget*>("NoticeBar"));
+  ASSERT_NE(pBar, nullptr);
+  EXPECT_EQ(pLink->parentWidget(), pBar);
+  EXPECT_EQ(pLink->property("controlId").toInt(), 15002);
+  EXPECT_EQ(pLink->geometry(), QRect(pBar->width() / 2, 0, pBar->width() - pBar->width() / 2 - 4, 15));
+  EXPECT_EQ(pBar->palette().color(QPalette::Window), QColor(33, 37, 40));
   SendClick(pLink, pLink->linkRect().center());
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return !vecOpened.empty(); }));
   EXPECT_EQ(vecOpened[0].toStdString(), m_folder.Path() + "/shots");

@@ -120,8 +120,9 @@ CDeviceUpdateDlg::CDeviceUpdateDlg(Orvane::ManageServices& services,
       m_textSource(services) {
   OpenUpgrades().insert(this);
   setModal(false);
-  resize(600, 420);
   const int y0 = BandHeight() + 8;
+  // Tall enough for the close button under the list, whatever the title band's height.
+  resize(600, y0 + 350 + 23 + 10);
   auto* pFileFrame = new QGroupBox(QString::fromStdString(services.TextOf("IDS_UPGRADE_FILE")), this);
   WindowKit::SetControlId(pFileFrame, 1012);
   pFileFrame->setGeometry(10, y0, 580, 60);

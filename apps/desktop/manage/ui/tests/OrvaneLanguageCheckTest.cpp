@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -35,6 +34,7 @@
 #include "CSetupDialogs.h"
 #include "DesktopTestSupport.h"
 #include "ManageTestKit.h"
+#include "ProgramTestKit.h"
 #include "ShellIds.h"
 #include "ShellPaths.h"
 #include "TextCheck.h"
@@ -53,36 +53,10 @@ std::optional<QString> LanguageEntry(const QString& strDialogKey, int32_t nContr
   return std::nullopt;
 }
 
-class OrvaneLanguageCheckTest : public ::testing::Test {
+class OrvaneLanguageCheckTest : public ManageTest::CProgramTest {
  protected:
-  void SetUp() override {
-    // The language key follows LANG: an English session.
-    setenv("LANG", "en_US.UTF-8", 1);
-    UiTest::App();
-    DesktopTest::PinTimeZoneToUtc();
-    m_pSecrets = std::make_unique<KestoPlatform::CSecretBox>(m_folder.Sub("key/secret.key"));
-    Orvane::CoreOptions options =
-        DesktopTest::TestCoreOptions(m_folder.Path(), m_clock, m_player, m_observer, *m_pSecrets);
-    options.bStartAdapter = false;
-    options.bRecordWriters = false;
-    m_pCore = std::make_unique<Orvane::COrvaneCore>(options);
-    m_pTexts = std::make_unique<OrvaneUi::CLanguageTexts>(OrvaneUi::ProgramFolder());
-    m_pPath = std::make_unique<Orvane::CP2PPath>(Orvane::P2PPathServices{
-        m_pCore->Slots(), m_pCore->Engine(), m_observer, m_player, m_pCore->ConfigPath("Config.xml"),
-        m_pCore->Discovery()});
-    m_pCore->SetP2PPath(m_pPath.get());
-    m_pP2P = std::make_unique<OrvaneUi::CP2PShell>(*m_pCore, *m_pPath, *m_pTexts, m_folder.Path(), m_clock);
-    m_pSetup = std::make_unique<OrvaneSetup::CSetupDialogs>(*m_pCore, *m_pTexts, *m_pP2P);
-    m_pDialogs = std::make_unique<OrvaneUi::COrvaneDialogs>(*m_pCore, *m_pTexts, *m_pSetup, &m_adapter);
-  }
-  void TearDown() override {
-    m_pMain.reset();
-    m_pDialogs.reset();
-    m_pSetup.reset();
-    m_pP2P.reset();
-    m_pPath.reset();
-    m_pCore.reset();
-  }
+  // Its snapshots give a picture, so that the snapshot notice and viewer open.
+  OrvaneLanguageCheckTest() : CProgramTest(true) {}
   void Bind(int32_t nWindow, const std::string& strAddress, int32_t nPort) {
     Orvane::ChannelRecord stSlot;
     stSlot.m_strIp = strAddress;
@@ -92,48 +66,14 @@ class OrvaneLanguageCheckTest : public ::testing::Test {
     stSlot.m_strPassword = "secret";
     stSlot.m_nPort = nPort;
     stSlot.m_nDevChannelNum = 1;
-    m_pCore->Slots().Set(nWindow, stSlot);
+    Core().Slots().Set(nWindow, stSlot);
   }
-
-  DesktopTest::CTempFolder m_folder;
-  DesktopTest::CFakeClock m_clock{DesktopTest::UtcTime(2024, 5, 6, 7, 8, 9)};
-  // Its snapshots give a picture, so that the snapshot notice and viewer open.
-  DesktopTest::CSnapshotPlayer m_player;
-  DesktopTest::CEventObserver m_observer;
-  ManageTest::CScriptedAdapter m_adapter;
-  std::unique_ptr<KestoPlatform::CSecretBox> m_pSecrets;
-  std::unique_ptr<Orvane::COrvaneCore> m_pCore;
-  std::unique_ptr<OrvaneUi::CLanguageTexts> m_pTexts;
-  std::unique_ptr<Orvane::CP2PPath> m_pPath;
-  std::unique_ptr<OrvaneUi::CP2PShell> m_pP2P;
-  std::unique_ptr<OrvaneSetup::CSetupDialogs> m_pSetup;
-  std::unique_ptr<OrvaneUi::COrvaneDialogs> m_pDialogs;
-  OrvaneUi::ShellState m_state;
-  std::unique_ptr<OrvaneUi::COrvaneDlg> m_pMain;
 };
 
 TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessionsLanguage) {
   ASSERT_EQ("en", Orvane::CLanguageRes::GetLanguageId());
-  OrvaneUi::COrvaneDlg::Options options;
-  options.stPanel.bStartWatchdog = false;
-  options.stPanel.strProgramFolder = OrvaneUi::ProgramFolder();
-  options.rectDesktop = QRect(0, 0, 1366, 768);
-  options.nPromptSeconds = 0;
-  m_pMain = std::make_unique<OrvaneUi::COrvaneDlg>(*m_pCore, m_state, *m_pTexts, *m_pDialogs, nullptr, options);
+  ASSERT_NO_FATAL_FAILURE(StartMainWindow(true));
   OrvaneUi::COrvaneDlg& main = *m_pMain;
-  m_pDialogs->SetMainWindow(&main);
-  m_pSetup->SetOwner(&main);
-  m_pSetup->SetLoginHooks({[&main] { main.Messages().Send(OrvaneUi::kMsgUnlock); },
-                           [&main] { main.Messages().Send(OrvaneUi::kMsgLock); },
-                           [](const std::string&) {}});
-  m_pP2P->SetOwner(&main);
-  m_pP2P->Attach(main.PanelController());
-
-  main.Initialise();
-  main.show();
-  bool bStartDone = false;
-  WindowKit::CMessageTarget::PostCall(&main, [&bStartDone] { bStartDone = true; });
-  ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return bStartDone; }));
   m_state.bUiLocked = false;
   // Devices of the three kinds the menus tell apart, bound after the start read the (empty)
   // device list: a recorder over the private protocol, a P2P camera (port 0) and an ONVIF camera.
@@ -146,24 +86,11 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
   check.SetJudgeHidden(true);
   QString strWhere = QStringLiteral("main window");
   int nDepth = 0;
-  // By hand: each window's picture as the check saw it, named by its title.
-  const char* pszShots = std::getenv("ORVANE_SCREENSHOT_DIR");
-  int nShot = 0;
   // The snapshot viewer is a plain dialog class: it is known by its object name.
   bool bViewerSeen = false;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
     if (window.objectName() == QLatin1String("CSnapDlg")) bViewerSeen = true;
-    if (pszShots != nullptr) {
-      QApplication::processEvents();
-      QString strName = window.windowTitle().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
-                                                       : window.windowTitle();
-      strName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-      window.grab().save(QStringLiteral("%1/%2-%3.png")
-                             .arg(QString::fromUtf8(pszShots))
-                             .arg(++nShot, 3, 10, QChar(u'0'))
-                             .arg(strName));
-    }
     if (nDepth >= 3 || qobject_cast<QMenu*>(&window) != nullptr) return;
     ++nDepth;
     // A row chosen in each list, as a user does before the buttons that act on a row.
@@ -207,8 +134,8 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
     for (const bool bVideoOn : {false, true}) {
       if (nWindow < 3) {
         main.SetWindowVideoOn(nWindow, bVideoOn);
-        m_pCore->Slots().StreamingWindows().RemoveAll(nWindow);
-        if (bVideoOn) m_pCore->Slots().StreamingWindows().Append(nWindow);
+        Core().Slots().StreamingWindows().RemoveAll(nWindow);
+        if (bVideoOn) Core().Slots().StreamingWindows().Append(nWindow);
       }
       OrvaneUi::CScreenItem* pItem = main.Grid()->Item(nWindow);
       ASSERT_NE(nullptr, pItem);

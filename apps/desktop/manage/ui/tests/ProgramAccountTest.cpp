@@ -28,6 +28,7 @@
 #include "CSetupDialogs.h"
 #include "DesktopTestSupport.h"
 #include "ManageTestKit.h"
+#include "ProgramTestKit.h"
 #include "ShellIds.h"
 #include "ShellPaths.h"
 #include "TextCheck.h"
@@ -36,57 +37,14 @@
 
 namespace {
 
-class ProgramAccountTest : public ::testing::Test {
+class ProgramAccountTest : public ManageTest::CProgramTest {
  protected:
-  void SetUp() override {
-    setenv("LANG", "en_US.UTF-8", 1);
-    UiTest::App();
-    DesktopTest::PinTimeZoneToUtc();
-    m_pSecrets = std::make_unique<KestoPlatform::CSecretBox>(m_folder.Sub("key/secret.key"));
-    Orvane::CoreOptions options =
-        DesktopTest::TestCoreOptions(m_folder.Path(), m_clock, m_player, m_observer, *m_pSecrets);
-    options.bStartAdapter = false;
-    options.bRecordWriters = false;
-    m_pCore = std::make_unique<Orvane::COrvaneCore>(options);
-    m_pTexts = std::make_unique<OrvaneUi::CLanguageTexts>(OrvaneUi::ProgramFolder());
-    m_pPath = std::make_unique<Orvane::CP2PPath>(Orvane::P2PPathServices{
-        m_pCore->Slots(), m_pCore->Engine(), m_observer, m_player, m_pCore->ConfigPath("Config.xml"),
-        m_pCore->Discovery()});
-    m_pCore->SetP2PPath(m_pPath.get());
-    m_pP2P = std::make_unique<OrvaneUi::CP2PShell>(*m_pCore, *m_pPath, *m_pTexts, m_folder.Path(), m_clock);
-    m_pSetup = std::make_unique<OrvaneSetup::CSetupDialogs>(*m_pCore, *m_pTexts, *m_pP2P);
-    m_pDialogs = std::make_unique<OrvaneUi::COrvaneDialogs>(*m_pCore, *m_pTexts, *m_pSetup, &m_adapter);
-    OrvaneUi::COrvaneDlg::Options mainOptions;
-    mainOptions.stPanel.bStartWatchdog = false;
-    mainOptions.stPanel.strProgramFolder = OrvaneUi::ProgramFolder();
-    mainOptions.rectDesktop = QRect(0, 0, 1366, 768);
-    mainOptions.nPromptSeconds = 0;
-    m_pMain = std::make_unique<OrvaneUi::COrvaneDlg>(*m_pCore, m_state, *m_pTexts, *m_pDialogs, nullptr, mainOptions);
-    OrvaneUi::COrvaneDlg& main = *m_pMain;
-    m_pDialogs->SetMainWindow(&main);
-    m_pSetup->SetOwner(&main);
-    m_pSetup->SetLoginHooks({[&main] { main.Messages().Send(OrvaneUi::kMsgUnlock); },
-                             [&main] { main.Messages().Send(OrvaneUi::kMsgLock); },
-                             [](const std::string&) {}});
-    main.Initialise();
-    main.show();
-    bool bStartDone = false;
-    WindowKit::CMessageTarget::PostCall(&main, [&bStartDone] { bStartDone = true; });
-    ASSERT_TRUE(UiTest::ProcessEventsUntil([&] { return bStartDone; }));
-  }
-  void TearDown() override {
-    m_pMain.reset();
-    m_pDialogs.reset();
-    m_pSetup.reset();
-    m_pP2P.reset();
-    m_pPath.reset();
-    m_pCore.reset();
-  }
+  void SetUp() override { StartMainWindow(false); }
   // The control panel's user check button, as a click on it runs it.
   void PressUserCheck() { m_pMain->PanelController().OnCommand(OrvaneUi::kBtnUserCheck); }
   std::string StoredPassword() const {
     Orvane::ConfigLogin stLogin;
-    EXPECT_TRUE(Orvane::CSettingsFile::ReadLogin(m_pCore->ConfigPath("Config.xml"), stLogin));
+    EXPECT_TRUE(Orvane::CSettingsFile::ReadLogin(Core().ConfigPath("Config.xml"), stLogin));
     return stLogin.strStoredPassword;
   }
   // Runs the action; each login dialog it opens goes to fnLogin, each message box over it is
@@ -120,20 +78,6 @@ class ProgramAccountTest : public ::testing::Test {
   }
   std::string Text(const char* pszId) const { return m_pTexts->Text(pszId); }
 
-  DesktopTest::CTempFolder m_folder;
-  DesktopTest::CFakeClock m_clock{DesktopTest::UtcTime(2024, 5, 6, 7, 8, 9)};
-  DesktopTest::CRecordingPlayer m_player;
-  DesktopTest::CEventObserver m_observer;
-  ManageTest::CScriptedAdapter m_adapter;
-  std::unique_ptr<KestoPlatform::CSecretBox> m_pSecrets;
-  std::unique_ptr<Orvane::COrvaneCore> m_pCore;
-  std::unique_ptr<OrvaneUi::CLanguageTexts> m_pTexts;
-  std::unique_ptr<Orvane::CP2PPath> m_pPath;
-  std::unique_ptr<OrvaneUi::CP2PShell> m_pP2P;
-  std::unique_ptr<OrvaneSetup::CSetupDialogs> m_pSetup;
-  std::unique_ptr<OrvaneUi::COrvaneDialogs> m_pDialogs;
-  OrvaneUi::ShellState m_state;
-  std::unique_ptr<OrvaneUi::COrvaneDlg> m_pMain;
   std::vector<std::string> m_vecMessages;
   int m_nLogins = 0;
 };
@@ -210,7 +154,7 @@ TEST_F(ProgramAccountTest, ANewDataRootAsksForTheAccountAndAnEmptyPasswordNeverU
 TEST_F(ProgramAccountTest, TheUserCheckIsWorkedByTheKeyboard) {
   std::vector<Orvane::ConfigValue> vecValues = {
       {"Login", "pwd", KestoPlatform::CPasswordHash::Hash("pw", 1000)}};
-  ASSERT_TRUE(Orvane::CSettingsFile::Write(m_pCore->ConfigPath("Config.xml"), vecValues));
+  ASSERT_TRUE(Orvane::CSettingsFile::Write(Core().ConfigPath("Config.xml"), vecValues));
   const struct {
     const char* pszWhat;
     int nTabs;         // Tab presses after the password field
