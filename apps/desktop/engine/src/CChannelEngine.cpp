@@ -167,7 +167,8 @@ void CChannelEngine::FailBeforeLogin(int32_t nWindow, int32_t nStatus) {
     if (stSlot.HasDevice()) {
       m_services.deviceLog.Write(
           m_services.settings.CurrentUser(), m_services.clock.Now(), eLogDeviceOffline,
-          stSlot.m_strIp + (nStatus == eLinkLoginRefused ? ": login refused" : ": no answer"));
+          stSlot.m_strIp + (nStatus == eLinkLoginRefused ? ": login refused" : ": no answer"), nWindow,
+          stSlot.m_nDevChannel);
     }
   }
   SetLinkStatus(nWindow, nStatus);
@@ -230,7 +231,7 @@ int32_t CChannelEngine::ConnectAdapter(int32_t nWindow, const ChannelRecord& stS
   if (bSubShown) m_abNoSubLogged[static_cast<std::size_t>(nWindow)].store(false);
   SetLinkStatus(nWindow, eLinkStreaming);
   m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                             eLogDeviceOnline, stSlot.m_strIp);
+                             eLogDeviceOnline, stSlot.m_strIp, nWindow, stSlot.m_nDevChannel);
   m_services.slots.StreamingWindows().Append(nWindow);
   // The mark of open streams; the window's video shows from its first frame (OnPicture).
   m_abConnected[static_cast<std::size_t>(nWindow)].store(true);
@@ -466,7 +467,7 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
   for (int32_t i = 0; i < kWindowCount; ++i) {
     if (m_services.slots.LoginHandle(i).load() != hLogin) continue;
     bAny = true;
-    const std::string strIp = m_services.slots.Get(i).m_strIp;
+    const ChannelRecord stSlot = m_services.slots.Get(i);
     std::atomic<int32_t>& nPicture = m_anPicture[static_cast<std::size_t>(i)];
     // A login whose streams each report the loss and the return (ONVIF: one RTSP session per
     // stream) gives one row per window and change.
@@ -476,7 +477,7 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
         // The recording goes on: its file ends here and the next frame starts a new one.
         m_services.recording.CloseAndIndexRecordFile(i);
         m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                                   eLogDeviceOffline, strIp);
+                                   eLogDeviceOffline, stSlot.m_strIp, i, stSlot.m_nDevChannel);
       }
       SetLinkStatus(i, eLinkNotConnected);
       int32_t nNow = nPicture.load();
@@ -487,7 +488,7 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
     } else {
       if (bLost.exchange(false)) {
         m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                                   eLogDeviceOnline, strIp);
+                                   eLogDeviceOnline, stSlot.m_strIp, i, stSlot.m_nDevChannel);
       }
       // Logged in again, and no frame yet: the picture stays marked until one arrives.
       int32_t nNow = ePictureLinkLost;
