@@ -324,6 +324,8 @@ void CDeviceManageDlg::KillTimer(uint32_t nTimerId) { m_timers.KillTimer(nTimerI
 void CDeviceManageDlg::EnableDetect(bool bEnable) { m_mapButtons.at(1013)->setEnabled(bEnable); }
 
 void CDeviceManageDlg::SearchStatusChanged() {
+  // The tip goes from the main window when it goes from this line.
+  m_services.shell.TipDone();
   m_pStatus->setStyleSheet({});
   m_pStatus->setText(QString::fromStdString(m_pController->SearchStatusText()));
 }

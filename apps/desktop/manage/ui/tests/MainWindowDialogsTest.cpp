@@ -1,23 +1,31 @@
 // The device dialogs as the user reaches them from the program's main window, over its real core
 // and the virtual device: the device log rows that the live view writes read as the log query
-// shows them, each naming its window and device channel.
+// shows them, each naming its window and device channel; a device manager tip on the main window
+// stands until the dialog's next command.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CButtonControlDlg.h"
+#include "CDeviceManageDlg.h"
 #include "CLogQueryDlg.h"
 #include "COrvaneCore.h"
 #include "COrvaneDialogs.h"
 #include "COrvaneDlg.h"
+#include "CTipDlg.h"
 #include "CVirtualDevice.h"
+#include "DeviceDialogs.h"
 #include "DesktopTestSupport.h"
 #include "ManageTestKit.h"
 #include "ShellIds.h"
@@ -41,7 +49,8 @@ class MainWindowDialogs : public ::testing::Test {
     m_pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
     ASSERT_EQ(0, m_pDevice->Start());
     m_pDevice->State().ConfigStore().SetBlock(111, "<SySTime />");
-    // Two channels of one recorder in windows 1 and 6, and a third under a wrong password in 9.
+    // Two channels of one recorder in windows 1 and 6, a third under a wrong password in 9, and
+    // the last window taken.
     ASSERT_EQ(0, mkdir(m_folder.Sub("config").c_str(), 0700));
     const std::string strPort = std::to_string(m_pDevice->GetPort());
     const auto Device = [&strPort](int nWindow, int nChannel, const char* pszMac, const std::string& strPassword,
@@ -54,7 +63,8 @@ class MainWindowDialogs : public ::testing::Test {
     ASSERT_TRUE(DesktopTest::WriteFile(m_folder.Sub("config/DeviceInfo.xml"),
                                        "<DeviceInfo>" + Device(1, 1, "00-11-22-33-44-51", kDevicePassword, 53) +
                                            Device(6, 2, "00-11-22-33-44-51", kDevicePassword, 53) +
-                                           Device(9, 3, "00-11-22-33-44-53", "wrong", 0) + "</DeviceInfo>"));
+                                           Device(9, 3, "00-11-22-33-44-53", "wrong", 0) +
+                                           Device(108, 4, "00-11-22-33-44-54", kDevicePassword, 0) + "</DeviceInfo>"));
 
     Orvane::CoreOptions coreOptions =
         DesktopTest::TestCoreOptions(m_folder.Path(), m_clock, m_player, m_observer, m_secrets);
@@ -89,6 +99,37 @@ class MainWindowDialogs : public ::testing::Test {
     auto* pButton = qobject_cast<QAbstractButton*>(WindowKit::FindChildControl(&dialog, nId));
     ASSERT_NE(nullptr, pButton) << nId;
     pButton->click();
+  }
+  // Runs fnAct; the modal dialog of type T that it opens goes to fnVisit and is closed after it.
+  // (The tip window, a top-level window too, is left alone.) How many were visited.
+  template <typename T>
+  static int WhenModal(const std::function<void()>& fnAct, const std::function<void(T&)>& fnVisit) {
+    struct Poll {
+      bool bDone = false;
+      int nVisits = 0;
+      std::function<void(T&)> fnVisit;
+      static void Next(const std::shared_ptr<Poll>& pPoll) {
+        if (pPoll->bDone) return;
+        if (auto* pDialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+          pPoll->bDone = true;
+          ++pPoll->nVisits;
+          pPoll->fnVisit(*pDialog);
+          if (pDialog->isVisible()) pDialog->reject();
+          return;
+        }
+        QTimer::singleShot(10, [pPoll] { Next(pPoll); });
+      }
+    };
+    auto pPoll = std::make_shared<Poll>();
+    pPoll->fnVisit = fnVisit;
+    QTimer::singleShot(0, [pPoll] { Poll::Next(pPoll); });
+    fnAct();
+    pPoll->bDone = true;
+    return pPoll->nVisits;
+  }
+  OrvaneUi::CTipDlg* MainTip() const { return m_pMain->ControlPanel()->Tip(); }
+  bool MainTipShows(const std::string& strText) const {
+    return MainTip() != nullptr && MainTip()->isVisible() && MainTip()->Text().toStdString() == strText;
   }
 
   DesktopTest::CTempFolder m_folder;
@@ -146,4 +187,47 @@ TEST_F(MainWindowDialogs, TheDeviceLogQueryNamesTheWindowAndChannelOfEveryRow) {
       "Offline | Offline  127.0.0.1  Window 6, Channel 2",
   };
   EXPECT_EQ(vecExpected, vecShown);
+}
+
+// A tip of the device manager's "Add by hand" (no window selected; no window free from the one
+// selected, after the address was given) shows on the main window and stands there, at full
+// opacity however long the fade timer runs, until the dialog's next command lets it fade.
+TEST_F(MainWindowDialogs, AnAddByHandTipStandsOnTheMainWindowUntilTheNextCommand) {
+  const struct {
+    const char* pszCase;
+    int nSelectedSlot;  // -1: none
+    const char* pszTip;
+  } aCases[] = {
+      {"no window selected", -1, "<IDS_TIP_CHANNEL_NOT_SELECT>"},
+      {"no window free", Orvane::kWindowCount - 1, "<IDS_DEVICE_COUNT_LIMIT>"},
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszCase);
+    const int nManagers = WhenModal<OrvaneUi::CDeviceManageDlg>(
+        [this] { m_pMain->PanelController().OnCommand(OrvaneUi::kBtnDeviceManager); },
+        [&](OrvaneUi::CDeviceManageDlg& manager) {
+          if (stCase.nSelectedSlot >= 0) manager.SlotList()->selectRow(stCase.nSelectedSlot);
+          const int nAddDialogs = WhenModal<OrvaneUi::CAddDeviceDlg>(
+              [&] { Click(manager, 1018); },
+              [](OrvaneUi::CAddDeviceDlg& add) {
+                auto* pAddress = qobject_cast<QLineEdit*>(WindowKit::FindControl(&add, 1023));
+                ASSERT_NE(nullptr, pAddress);
+                pAddress->setText("10.0.0.9");
+                Click(add, 1021);
+              });
+          EXPECT_EQ(stCase.nSelectedSlot >= 0 ? 1 : 0, nAddDialogs);
+          ASSERT_TRUE(MainTipShows(stCase.pszTip)) << (MainTip() != nullptr ? MainTip()->Text().toStdString() : "no tip");
+          // Far past the time after which a tip of the panel's own fades and hides.
+          for (int i = 0; i < 100; ++i) MainTip()->OnFadeTick();
+          EXPECT_TRUE(MainTipShows(stCase.pszTip));
+          EXPECT_EQ(255, WindowKit::Opacity(MainTip()));
+
+          Click(manager, 1013);
+          for (int i = 0; i < 10 && MainTip()->isVisible(); ++i) MainTip()->OnFadeTick();
+          EXPECT_FALSE(MainTip()->isVisible());
+        });
+    EXPECT_EQ(1, nManagers);
+  }
+  // Nothing was added in the last window's place or anywhere else.
+  EXPECT_FALSE(m_pCore->Slots().Get(1).HasDevice());
 }
