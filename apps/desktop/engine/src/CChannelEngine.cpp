@@ -53,11 +53,22 @@ CChannelEngine::CChannelEngine(Services services, uint32_t dwReconnectSpacingMs)
     : m_services(services),
       m_reconnect(
           [this](int32_t nWindow) {
-            if (m_services.slots.LoginHandle(nWindow).load() >= 0) {
-              // A window with a login and a picture needs nothing; one whose picture is gone
-              // (no signal, a lost link, never a frame) is closed and connected anew.
-              if (Picture(nWindow) == ePictureLive) return;
-              CloseWindowStream(nWindow);
+            // A window with a login (or a P2P channel) and a picture needs nothing but its status
+            // back from "connecting"; one whose picture is gone (no signal, a lost link, never a
+            // frame) is closed and connected anew.
+            const bool bP2P = m_services.slots.Get(nWindow).IsP2P();
+            if (m_services.slots.LoginHandle(nWindow).load() >= 0 || bP2P) {
+              const int32_t nPicture = Picture(nWindow);
+              if (nPicture == ePictureLive) {
+                SetLinkStatus(nWindow, eLinkStreaming);
+                return;
+              }
+              if (!bP2P) {
+                CloseWindowStream(nWindow);
+              } else if (nPicture == ePictureNoSignal || nPicture == ePictureAwaiting) {
+                // The channel is up and gives no frames.
+                CloseWindow(nWindow);
+              }
             }
             ConnectWindow(nWindow);
           },
@@ -297,6 +308,7 @@ void CChannelEngine::CloseWindow(int32_t nWindow) {
   if (!CWindowSlotTable::IsWindow(nWindow)) return;
   IP2PPath* pPath = m_pP2PPath.load();
   if (m_services.slots.Get(nWindow).IsP2P() && pPath != nullptr) {
+    SetPicture(nWindow, ePictureNone);
     m_services.player.CloseStream(nWindow);
     pPath->CloseWindow(nWindow);
     if (IsConnectedMark(nWindow)) SetConnectedMark(nWindow, false);
@@ -450,7 +462,24 @@ void CChannelEngine::QueueFrame(int32_t nWindow, int32_t nSource, const uint8_t*
 
 void CChannelEngine::FeedPlayer(int32_t nWindow, const uint8_t* pbyData, uint32_t dwLength) {
   if (!CWindowSlotTable::IsWindow(nWindow) || pbyData == nullptr) return;
+  OnFrameArrived(nWindow);
   m_services.player.InputData(nWindow, pbyData, dwLength);
+}
+
+void CChannelEngine::OnP2PLink(int32_t nWindow, bool bUp) {
+  if (!CWindowSlotTable::IsWindow(nWindow)) return;
+  std::atomic<int32_t>& nPicture = m_anPicture[static_cast<std::size_t>(nWindow)];
+  int32_t nNow = nPicture.load();
+  if (bUp) {
+    // Up and no frame yet (a frame that came first has made it live already).
+    if (nNow != ePictureLive && nNow != ePictureAwaiting) SetPicture(nWindow, ePictureAwaiting);
+    return;
+  }
+  // A closed window stays closed.
+  if (nNow != ePictureNone && nPicture.compare_exchange_strong(nNow, ePictureLinkLost)) {
+    m_adwFrames[static_cast<std::size_t>(nWindow)].fetch_add(1);
+    m_services.observer.OnPicture(nWindow, ePictureLinkLost);
+  }
 }
 
 int32_t CChannelEngine::LinkEventCallBack(int32_t hUser, uint32_t dwEvent, uint32_t /*dwParam1*/,
