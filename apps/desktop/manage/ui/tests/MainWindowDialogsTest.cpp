@@ -8,11 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,12 +160,12 @@ TEST_F(MainWindowDialogs, TheDeviceLogQueryNamesTheWindowAndChannelOfEveryRow) {
   ASSERT_EQ(0, engine.ConnectWindow(5));
   ASSERT_EQ(-1, engine.ConnectWindow(8));
   m_pDevice->Stop();
-  // The client library notices the silent device at its heartbeat check (every 18 s; under the
-  // sanitizers on a busy machine this took more than a minute).
-  ASSERT_TRUE(DesktopTest::WaitUntil([this] {
-    return m_pCore->Slots().Get(0).m_nLinkStatus == Orvane::eLinkNotConnected &&
-           m_pCore->Slots().Get(5).m_nLinkStatus == Orvane::eLinkNotConnected;
-  }, 180000));
+  // The client library notices the stopped device at its heartbeat check (every 18 s; under the
+  // sanitizers on a busy machine this took more than a minute) and reports the lost link, one
+  // row per window. (The windows' status is no sign of it: frames that were under way when the
+  // device stopped mark a window streaming again.)
+  const std::string strLog = m_folder.Sub("config/db/logDevice/20240506/log.xml");
+  ASSERT_TRUE(DesktopTest::WaitUntil([&strLog] { return DesktopTest::Rows(strLog).size() >= 5; }, 180000));
 
   std::vector<std::string> vecShown;
   int nDialogs = 0;
@@ -176,6 +179,8 @@ TEST_F(MainWindowDialogs, TheDeviceLogQueryNamesTheWindowAndChannelOfEveryRow) {
       vecShown.push_back(pDialog->List()->item(r, 3)->text().toStdString() + " | " +
                          pDialog->List()->item(r, 4)->text().toStdString());
     }
+    if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+      pDialog->grab().save(QString::fromUtf8(pszFolder) + "/log-query-device-rows.png");
   });
   ASSERT_EQ(1, nDialogs);
   // The dialog's texts are the shipped language file's.
@@ -191,15 +196,17 @@ TEST_F(MainWindowDialogs, TheDeviceLogQueryNamesTheWindowAndChannelOfEveryRow) {
 
 // A tip of the device manager's "Add by hand" (no window selected; no window free from the one
 // selected, after the address was given) shows on the main window and stands there, at full
-// opacity however long the fade timer runs, until the dialog's next command lets it fade.
+// opacity however long the fade timer runs, until the dialog's next command, or a row chosen in
+// its lists, lets it fade.
 TEST_F(MainWindowDialogs, AnAddByHandTipStandsOnTheMainWindowUntilTheNextCommand) {
   const struct {
     const char* pszCase;
     int nSelectedSlot;  // -1: none
     const char* pszTip;
+    bool bChooseRow;  // the next action: a window row chosen, else the Search command
   } aCases[] = {
-      {"no window selected", -1, "<IDS_TIP_CHANNEL_NOT_SELECT>"},
-      {"no window free", Orvane::kWindowCount - 1, "<IDS_DEVICE_COUNT_LIMIT>"},
+      {"no window selected", -1, "<IDS_TIP_CHANNEL_NOT_SELECT>", true},
+      {"no window free", Orvane::kWindowCount - 1, "<IDS_DEVICE_COUNT_LIMIT>", false},
   };
   for (const auto& stCase : aCases) {
     SCOPED_TRACE(stCase.pszCase);
@@ -221,8 +228,17 @@ TEST_F(MainWindowDialogs, AnAddByHandTipStandsOnTheMainWindowUntilTheNextCommand
           for (int i = 0; i < 100; ++i) MainTip()->OnFadeTick();
           EXPECT_TRUE(MainTipShows(stCase.pszTip));
           EXPECT_EQ(255, WindowKit::Opacity(MainTip()));
+          if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR")) {
+            QCoreApplication::processEvents();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString::fromUtf8(pszFolder) + "/manager-tip-" + QString::number(stCase.nSelectedSlot + 1) + ".png");
+          }
 
-          Click(manager, 1013);
+          if (stCase.bChooseRow) {
+            manager.SlotList()->selectRow(2);
+          } else {
+            Click(manager, 1013);
+          }
           for (int i = 0; i < 10 && MainTip()->isVisible(); ++i) MainTip()->OnFadeTick();
           EXPECT_FALSE(MainTip()->isVisible());
         });
