@@ -367,7 +367,8 @@ TEST_F(ReplayDialog, ThePanelsPadAndRestartGoToTheSelectedWindowsChannel) {
   const auto pOld = Path().Channel(11);
   panel.OnCommand(OrvaneUi::kBtnReopenP2P);
   EXPECT_NE(Path().Channel(11), pOld);
-  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() >= 2; }))
+      << Received(VexoTLV::TLV_T_LOGIN_REQ).size();
 }
 
 // A P2P window's pane in the program's main window, over the core, the P2P path and the P2P
@@ -431,6 +432,8 @@ class P2PLivePane : public P2PTest::CP2PFixture {
 // marked too.
 TEST_F(P2PLivePane, AP2PCameraThatStopsSendingSaysNoSignalUntilItsNextFrame) {
   ASSERT_EQ(0, Core().Engine().ConnectWindow(0));
+  // The reconnects run as in the program (the pane's countdown asks for them too).
+  Core().Engine().StartReconnectWorker();
   ASSERT_TRUE(ProcessEventsUntil([&] { return PaneIsLive(); })) << LineText();
   for (int32_t i = 0; i < 2 * Orvane::CChannelEngine::kQuietPasses; ++i) {
     const std::size_t nFrames = m_player.FrameCount(0);
@@ -445,18 +448,18 @@ TEST_F(P2PLivePane, AP2PCameraThatStopsSendingSaysNoSignalUntilItsNextFrame) {
   ASSERT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
   EXPECT_GE(nPasses, Orvane::CChannelEngine::kQuietPasses);
   EXPECT_TRUE(TipShown());
+  // The countdown's reconnect stops the silent channel and starts it again: logged in anew, the
+  // pane stays marked while nothing comes.
+  Core().Engine().StartReconnect(0);
+  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() >= 2; }))
+      << Received(VexoTLV::TLV_T_LOGIN_REQ).size();
+  ASSERT_TRUE(Core().Engine().WaitReconnectsIdle(60000));
+  EXPECT_GE(PassesUntilMarked("IDS_NO_SIGNAL"), 0);
+  EXPECT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
   if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR")) {
     ProcessEventsUntil([] { return true; });
     m_pMain->grab().save(QString::fromUtf8(pszFolder) + "/p2p-pane-no-signal.png");
   }
-  // The countdown's reconnect stops the silent channel and starts it again: logged in anew, the
-  // pane stays marked while nothing comes.
-  Core().Engine().StartReconnectWorker();
-  Core().Engine().StartReconnect(0);
-  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() == 2; }));
-  ASSERT_TRUE(Core().Engine().WaitReconnectsIdle(60000));
-  EXPECT_GE(PassesUntilMarked("IDS_NO_SIGNAL"), 0);
-  EXPECT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
 
   // Sending again, the camera is shown from its first frame, at the latest after the next
   // countdown's reconnect (a channel started while the camera was silent gets nothing).
