@@ -22,7 +22,6 @@ class CTipDlg : public QWidget {
   QString Text() const { return m_strText; }
   // Shows the tip (again) from full opacity; a standing one does not fade by itself.
   void ShowTip(bool bStanding = false);
-  bool IsStanding() const { return m_bStanding; }
   // A standing tip that is shown fades now; any other is left as it is.
   void EndStanding();
   void FadeNow() {
