@@ -198,11 +198,14 @@ TEST_F(ChannelEngineTest, StreamsReachThePlayerAndTheQueueUnchanged) {
   DeviceSim::CDeviceState::tagSession stSession;
   ASSERT_TRUE(m_pDevice->State().GetSession(vecSessions[0], stSession));
   EXPECT_EQ(6u, stSession.dwEventMask & 6u);
-  // The device log has the window's address with code 22.
+  // The device log has the window's address with code 22, and the window and its channel.
   const auto vecLog = Rows(m_folder.Sub("config/db/logDevice/20240506/log.xml"));
   ASSERT_EQ(1u, vecLog.size());
   EXPECT_EQ("22", vecLog[0][2].second);
   EXPECT_EQ("127.0.0.1", vecLog[0][3].second);
+  ASSERT_EQ(6u, vecLog[0].size());
+  EXPECT_EQ(std::make_pair(std::string("window"), std::string("0")), vecLog[0][4]);
+  EXPECT_EQ(std::make_pair(std::string("channel"), std::to_string(Slot(0).m_nDevChannel)), vecLog[0][5]);
 
   Engine().CloseWindowStream(0);
   EXPECT_FALSE(Engine().IsConnectedMark(0));
@@ -239,6 +242,7 @@ TEST_F(ChannelEngineTest, RefusedAndFailedLogins) {
   EXPECT_EQ("127.0.0.1: login refused", vecLog[0][3].second);
   EXPECT_EQ("23", vecLog[1][2].second);
   EXPECT_EQ("127.0.0.1: no answer", vecLog[1][3].second);
+  EXPECT_EQ("1", vecLog[1][4].second) << "window";
 }
 
 namespace {

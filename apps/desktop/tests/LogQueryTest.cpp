@@ -27,7 +27,8 @@ const std::map<std::string, std::string> kTexts = {
     {"IDS_FAULT", "Fault"},                 {"IDS_FAULT_INFO", "Fault details"},
     {"IDS_LOG_TYPE1", "Operation log"},     {"IDS_LOG_TYPE2", "Device log"},
     {"IDS_LOG_TYPE3", "Fault log"},         {"IDS_OUTPUT", " export"},
-    {"IDS_TIP_SAVE_SUCCESS", " saved"},
+    {"IDS_TIP_SAVE_SUCCESS", " saved"},     {"IDS_DEVICE_CHANNEL", "Window"},
+    {"IDS_CHANNEL", "Channel "},
 };
 
 std::string TextOf(const std::string& strId) {
@@ -197,6 +198,51 @@ TEST_F(LogQueryTest, CellsOfARow) {
   EXPECT_EQ(astrCells[4], strCode + "  Gate");
   EXPECT_EQ(m_query.Cells(1)[3], "");
   EXPECT_EQ(m_query.Cells(1)[4], "  odd");
+}
+
+// A device row names its window (from 1, as the device manager numbers them) and its device
+// channel after the detail; a row without them, or with a window outside the grid or a text that
+// is no number, names none. The store writes both for a window and neither without one.
+TEST_F(LogQueryTest, ADeviceRowNamesItsWindowAndChannel) {
+  const struct {
+    const char* pszAttributes;
+    const char* pszDetail;
+  } aCases[] = {
+      {" window=\"0\" channel=\"1\"", "IDS_DEVICE_ONLINE  10.0.0.1  Window 1, Channel 1"},
+      {" window=\"107\" channel=\"0\"", "IDS_DEVICE_ONLINE  10.0.0.1  Window 108, Channel 0"},
+      {"", "IDS_DEVICE_ONLINE  10.0.0.1"},
+      {" window=\"108\" channel=\"1\"", "IDS_DEVICE_ONLINE  10.0.0.1"},
+      {" window=\"-1\" channel=\"1\"", "IDS_DEVICE_ONLINE  10.0.0.1"},
+      {" window=\"2x\" channel=\"1\"", "IDS_DEVICE_ONLINE  10.0.0.1"},
+      {" window=\"2\"", "IDS_DEVICE_ONLINE  10.0.0.1"},
+  };
+  std::string strDay = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LogFileInfo>\n";
+  const int64_t qwTime = DesktopTest::UtcTime(2024, 3, 5, 9, 0, 0);
+  for (const auto& stCase : aCases) {
+    strDay += "\t<RowData user=\"\" time=\"" + std::to_string(qwTime) +
+              "\" option=\"22\" optionInfo=\"10.0.0.1\"" + stCase.pszAttributes + " />\n";
+  }
+  strDay += "</LogFileInfo>\n";
+  ASSERT_TRUE(CreateFolders(m_folder.Sub("logDevice/20240305")));
+  ASSERT_TRUE(DesktopTest::WriteFile(m_folder.Sub("logDevice/20240305/log.xml"), strDay));
+  ASSERT_TRUE(DesktopTest::WriteFile(m_folder.Sub("logDevice/LogFileInfo.xml"),
+                                     "<LogFileInfo><RowData date=\"20240305\" /></LogFileInfo>"));
+  m_query.SetLogType(CLogQuery::eDevice);
+  ASSERT_TRUE(m_query.Query(Day(5), Day(5, 23, 59, 59)));
+  ASSERT_EQ(static_cast<int32_t>(std::size(aCases)), m_query.RowCount());
+  for (int32_t r = 0; r < m_query.RowCount(); ++r) {
+    EXPECT_EQ(aCases[r].pszDetail, m_query.Cells(r)[4]) << "attributes:" << aCases[r].pszAttributes;
+  }
+
+  m_device.Write("", qwTime, eLogDeviceOffline, "10.0.0.2", 4, 3);
+  m_device.Write("", qwTime, eLogDeviceOffline, "10.0.0.3");
+  std::vector<LogRow> vecRows;
+  ASSERT_TRUE(m_device.ReadDay("20240305", vecRows));
+  ASSERT_EQ(std::size(aCases) + 2, vecRows.size());
+  EXPECT_EQ(4, vecRows[std::size(aCases)].nWindow);
+  EXPECT_EQ(3, vecRows[std::size(aCases)].nDevChannel);
+  EXPECT_EQ(-1, vecRows.back().nWindow);
+  EXPECT_EQ(-1, vecRows.back().nDevChannel);
 }
 
 namespace {

@@ -156,6 +156,7 @@ class CFakeShell : public Orvane::IManageShell {
     Note("SetItemTipText", nWindow, strText);
   }
   void ShowTip(const std::string& strTextId) override { Note("ShowTip", -1, strTextId); }
+  void TipDone() override {}
   bool StartP2PLanSearch() override {
     Note("StartP2PLanSearch", -1);
     return true;

@@ -18,7 +18,9 @@
 // "no signal" with the reconnect countdown shown. A window's picture is live only from a frame
 // on: after a connect and after a link back it awaits one, and its first frame marks it live and
 // streaming. The countdown's reconnect of a window that has a login but no picture closes it and
-// connects it anew.
+// connects it anew. P2P windows are watched alike: their channel's link up awaits a frame, their
+// fed frames count, and the countdown's reconnect of one whose channel is up without frames
+// stops the channel and starts it again.
 //
 // Threads: ConnectWindow runs on the window's reconnect thread (CReconnectWorker); the stream
 // callbacks on the adapter's media threads; the link event callback on its event threads;
@@ -108,10 +110,13 @@ class CChannelEngine {
   bool ClockSyncPass();
 
   // Frames of a window from outside the adapter (the P2P listeners): queued for the record
-  // writer, or fed to the player.
+  // writer, or fed to the player; a fed frame counts for the frame watch as a stream frame does.
   void QueueFrame(int32_t nWindow, int32_t nSource, const uint8_t* pbyData, uint32_t dwLength,
                   int32_t nFrameType);
   void FeedPlayer(int32_t nWindow, const uint8_t* pbyData, uint32_t dwLength);
+  // A P2P window's channel link came up (its picture awaits the first frame, and the frame
+  // watch marks it when none comes) or went down (its picture is lost).
+  void OnP2PLink(int32_t nWindow, bool bUp);
 
   bool IsConnectedMark(int32_t nWindow) const;
   void SetLinkStatus(int32_t nWindow, int32_t nStatus);

@@ -53,11 +53,22 @@ CChannelEngine::CChannelEngine(Services services, uint32_t dwReconnectSpacingMs)
     : m_services(services),
       m_reconnect(
           [this](int32_t nWindow) {
-            if (m_services.slots.LoginHandle(nWindow).load() >= 0) {
-              // A window with a login and a picture needs nothing; one whose picture is gone
-              // (no signal, a lost link, never a frame) is closed and connected anew.
-              if (Picture(nWindow) == ePictureLive) return;
-              CloseWindowStream(nWindow);
+            // A window with a login (or a P2P channel) and a picture needs nothing but its status
+            // back from "connecting"; one whose picture is gone (no signal, a lost link, never a
+            // frame) is closed and connected anew.
+            const bool bP2P = m_services.slots.Get(nWindow).IsP2P();
+            if (m_services.slots.LoginHandle(nWindow).load() >= 0 || bP2P) {
+              const int32_t nPicture = Picture(nWindow);
+              if (nPicture == ePictureLive) {
+                SetLinkStatus(nWindow, eLinkStreaming);
+                return;
+              }
+              if (!bP2P) {
+                CloseWindowStream(nWindow);
+              } else if (nPicture == ePictureNoSignal || nPicture == ePictureAwaiting) {
+                // The channel is up and gives no frames.
+                CloseWindow(nWindow);
+              }
             }
             ConnectWindow(nWindow);
           },
@@ -167,7 +178,8 @@ void CChannelEngine::FailBeforeLogin(int32_t nWindow, int32_t nStatus) {
     if (stSlot.HasDevice()) {
       m_services.deviceLog.Write(
           m_services.settings.CurrentUser(), m_services.clock.Now(), eLogDeviceOffline,
-          stSlot.m_strIp + (nStatus == eLinkLoginRefused ? ": login refused" : ": no answer"));
+          stSlot.m_strIp + (nStatus == eLinkLoginRefused ? ": login refused" : ": no answer"), nWindow,
+          stSlot.m_nDevChannel);
     }
   }
   SetLinkStatus(nWindow, nStatus);
@@ -230,7 +242,7 @@ int32_t CChannelEngine::ConnectAdapter(int32_t nWindow, const ChannelRecord& stS
   if (bSubShown) m_abNoSubLogged[static_cast<std::size_t>(nWindow)].store(false);
   SetLinkStatus(nWindow, eLinkStreaming);
   m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                             eLogDeviceOnline, stSlot.m_strIp);
+                             eLogDeviceOnline, stSlot.m_strIp, nWindow, stSlot.m_nDevChannel);
   m_services.slots.StreamingWindows().Append(nWindow);
   // The mark of open streams; the window's video shows from its first frame (OnPicture).
   m_abConnected[static_cast<std::size_t>(nWindow)].store(true);
@@ -296,6 +308,7 @@ void CChannelEngine::CloseWindow(int32_t nWindow) {
   if (!CWindowSlotTable::IsWindow(nWindow)) return;
   IP2PPath* pPath = m_pP2PPath.load();
   if (m_services.slots.Get(nWindow).IsP2P() && pPath != nullptr) {
+    SetPicture(nWindow, ePictureNone);
     m_services.player.CloseStream(nWindow);
     pPath->CloseWindow(nWindow);
     if (IsConnectedMark(nWindow)) SetConnectedMark(nWindow, false);
@@ -449,7 +462,24 @@ void CChannelEngine::QueueFrame(int32_t nWindow, int32_t nSource, const uint8_t*
 
 void CChannelEngine::FeedPlayer(int32_t nWindow, const uint8_t* pbyData, uint32_t dwLength) {
   if (!CWindowSlotTable::IsWindow(nWindow) || pbyData == nullptr) return;
+  OnFrameArrived(nWindow);
   m_services.player.InputData(nWindow, pbyData, dwLength);
+}
+
+void CChannelEngine::OnP2PLink(int32_t nWindow, bool bUp) {
+  if (!CWindowSlotTable::IsWindow(nWindow)) return;
+  std::atomic<int32_t>& nPicture = m_anPicture[static_cast<std::size_t>(nWindow)];
+  int32_t nNow = nPicture.load();
+  if (bUp) {
+    // Up and no frame yet (a frame that came first has made it live already).
+    if (nNow != ePictureLive && nNow != ePictureAwaiting) SetPicture(nWindow, ePictureAwaiting);
+    return;
+  }
+  // A closed window stays closed.
+  if (nNow != ePictureNone && nPicture.compare_exchange_strong(nNow, ePictureLinkLost)) {
+    m_adwFrames[static_cast<std::size_t>(nWindow)].fetch_add(1);
+    m_services.observer.OnPicture(nWindow, ePictureLinkLost);
+  }
 }
 
 int32_t CChannelEngine::LinkEventCallBack(int32_t hUser, uint32_t dwEvent, uint32_t /*dwParam1*/,
@@ -466,7 +496,7 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
   for (int32_t i = 0; i < kWindowCount; ++i) {
     if (m_services.slots.LoginHandle(i).load() != hLogin) continue;
     bAny = true;
-    const std::string strIp = m_services.slots.Get(i).m_strIp;
+    const ChannelRecord stSlot = m_services.slots.Get(i);
     std::atomic<int32_t>& nPicture = m_anPicture[static_cast<std::size_t>(i)];
     // A login whose streams each report the loss and the return (ONVIF: one RTSP session per
     // stream) gives one row per window and change.
@@ -476,7 +506,7 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
         // The recording goes on: its file ends here and the next frame starts a new one.
         m_services.recording.CloseAndIndexRecordFile(i);
         m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                                   eLogDeviceOffline, strIp);
+                                   eLogDeviceOffline, stSlot.m_strIp, i, stSlot.m_nDevChannel);
       }
       SetLinkStatus(i, eLinkNotConnected);
       int32_t nNow = nPicture.load();
@@ -487,7 +517,7 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
     } else {
       if (bLost.exchange(false)) {
         m_services.deviceLog.Write(m_services.settings.CurrentUser(), m_services.clock.Now(),
-                                   eLogDeviceOnline, strIp);
+                                   eLogDeviceOnline, stSlot.m_strIp, i, stSlot.m_nDevChannel);
       }
       // Logged in again, and no frame yet: the picture stays marked until one arrives.
       int32_t nNow = ePictureLinkLost;

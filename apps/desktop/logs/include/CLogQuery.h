@@ -67,7 +67,8 @@ class CLogQuery {
   bool SaveEnabled() const { return m_bSaveEnabled; }
   bool PagingEnabled() const { return m_bPagingEnabled; }
 
-  // The five cells of row i: number from 1, user, local time, code text, code text and detail.
+  // The five cells of row i: number from 1, user, local time, code text, code text and detail
+  // (and, for a row of a window, the window and its device channel).
   std::array<std::string, 5> Cells(int32_t nRow) const;
   // The five headers for the current type.
   std::array<std::string, 5> Headers() const;

@@ -3,7 +3,9 @@
 // One of the program's three logs (operation config/db/log, device config/db/logDevice, fault
 // config/db/logFault): an index LogFileInfo.xml of the days (RowData date="YYYYMMDD", in the
 // order the days were first written) and a folder per day with log.xml holding the day's rows
-// (RowData user, time, option, optionInfo, in the order written). Each log has one lock, held for
+// (RowData user, time, option, optionInfo, in the order written; a device row also names its
+// video window, "window" 0 to 107, and the device channel, "channel", after them, so that the
+// rows of two channels of one recorder tell which window went). Each log has one lock, held for
 // a whole write, and taken inside any lock of the caller (a log lock is always innermost).
 //
 // Every write makes the folders and the index when they are missing, so a log folder deleted
@@ -62,6 +64,10 @@ struct LogRow {
   int64_t qwTime = 0;  // seconds since 1970 UTC
   int32_t nOption = 0;
   std::string strOptionInfo;  // never a password
+  // The video window (0 to 107) and its device channel; -1 when the row names no window (the
+  // operation and fault rows, device rows of an older file).
+  int32_t nWindow = -1;
+  int32_t nDevChannel = -1;
 };
 
 // The resource names whose texts, joined without a separator, name a code (one or two); none for
@@ -76,9 +82,10 @@ class CLogStore {
   const std::string& Folder() const { return m_strLogFolder; }
   // Makes the folders and an empty index when they are missing (no lock needed: fixed content).
   void InitFiles() const;
-  // Appends one row to the day file of the row's local date.
+  // Appends one row to the day file of the row's local date; a window from 0 names the row's
+  // window and device channel.
   void Write(const std::string& strUser, int64_t qwTime, int32_t nOption,
-             const std::string& strOptionInfo);
+             const std::string& strOptionInfo, int32_t nWindow = -1, int32_t nDevChannel = -1);
 
   // The readers (the log query) take no lock: the index is replaced whole by a rename, and a day
   // file met while a row is written into it (or cut short by a power cut) reads as the rows

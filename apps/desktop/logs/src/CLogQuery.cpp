@@ -136,8 +136,19 @@ const std::string& CLogQuery::CodeText(int32_t nOption) const {
 std::array<std::string, 5> CLogQuery::Cells(int32_t nRow) const {
   const LogRow& stRow = m_vecRows[static_cast<std::size_t>(nRow)];
   const std::string& strCode = CodeText(stRow.nOption);
-  return {std::to_string(nRow + 1), stRow.strUser, LocalTimeText(stRow.qwTime), strCode,
-          strCode + "  " + stRow.strOptionInfo};
+  std::string strDetail = strCode + "  " + stRow.strOptionInfo;
+  // A device row names its window as the device manager numbers its slots (from 1) and the
+  // device channel as its channel column shows it.
+  if (stRow.nWindow >= 0) {
+    const auto Word = [this](const char* pszId) {
+      std::string strWord = m_fnText(pszId);
+      while (!strWord.empty() && strWord.back() == ' ') strWord.pop_back();
+      return strWord;
+    };
+    strDetail += "  " + Word("IDS_DEVICE_CHANNEL") + " " + std::to_string(stRow.nWindow + 1) + ", " +
+                 Word("IDS_CHANNEL") + " " + std::to_string(stRow.nDevChannel);
+  }
+  return {std::to_string(nRow + 1), stRow.strUser, LocalTimeText(stRow.qwTime), strCode, strDetail};
 }
 
 std::array<std::string, 5> CLogQuery::Headers() const {

@@ -22,6 +22,8 @@ namespace Orvane {
 namespace {
 
 constexpr const char* kRoot = "LogFileInfo";
+// The program's video windows, 0 to 107.
+constexpr int32_t kWindows = 108;
 
 // Loads the file with the root, or starts a new document: missing files start empty, damaged ones
 // are moved aside first.
@@ -44,6 +46,17 @@ bool IsDayKey(const char* pszText) {
 const char* Text(const TiXmlElement* pElement, const char* pszName) {
   const char* pszValue = pElement->Attribute(pszName);
   return pszValue != nullptr ? pszValue : "";
+}
+
+// The decimal number of one to four digits; -1 for any other text.
+int32_t SmallNumber(const char* pszText) {
+  int32_t nValue = 0;
+  int nDigits = 0;
+  for (; pszText[nDigits] != '\0'; ++nDigits) {
+    if (nDigits == 4 || !std::isdigit(static_cast<unsigned char>(pszText[nDigits]))) return -1;
+    nValue = nValue * 10 + (pszText[nDigits] - '0');
+  }
+  return nDigits == 0 ? -1 : nValue;
 }
 
 // The day file's root with its rows: loaded as it is, or as the rows before a cut, or a new root.
@@ -143,7 +156,7 @@ void CLogStore::InitFiles() const {
 }
 
 void CLogStore::Write(const std::string& strUser, int64_t qwTime, int32_t nOption,
-                      const std::string& strOptionInfo) {
+                      const std::string& strOptionInfo, int32_t nWindow, int32_t nDevChannel) {
   std::lock_guard<std::mutex> guard(m_lock);
   const std::string strDay = DayKey(qwTime);
   InitFiles();
@@ -173,6 +186,10 @@ void CLogStore::Write(const std::string& strUser, int64_t qwTime, int32_t nOptio
   stRow.SetAttribute("time", std::to_string(qwTime));
   stRow.SetAttribute("option", std::to_string(nOption));
   stRow.SetAttribute("optionInfo", strOptionInfo);
+  if (nWindow >= 0) {
+    stRow.SetAttribute("window", std::to_string(nWindow));
+    stRow.SetAttribute("channel", std::to_string(nDevChannel));
+  }
   // The day file this store wrote last takes the row in place (one write, whatever the day's
   // size); any other file (the first row of a run, a file replaced or changed by anyone else) is
   // loaded, which repairs one cut short, and written whole with the row.
@@ -222,6 +239,13 @@ bool CLogStore::ReadDay(const std::string& strDay, std::vector<LogRow>& vecRows)
     stRow.qwTime = std::strtoll(Text(pRow, "time"), nullptr, 10);
     stRow.nOption = CSettingsFile::AtoiText(Text(pRow, "option"));
     stRow.strOptionInfo = Text(pRow, "optionInfo");
+    // A window outside the grid, or anything but a number, names no window.
+    const int32_t nWindow = SmallNumber(Text(pRow, "window"));
+    const int32_t nDevChannel = SmallNumber(Text(pRow, "channel"));
+    if (nWindow >= 0 && nWindow < kWindows && nDevChannel >= 0) {
+      stRow.nWindow = nWindow;
+      stRow.nDevChannel = nDevChannel;
+    }
     vecRows.push_back(std::move(stRow));
   }
   return true;

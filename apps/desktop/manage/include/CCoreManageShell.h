@@ -22,6 +22,7 @@ class CCoreManageShell : public IManageShell {
   void ResetWindowOverlays(int32_t) override {}
   void SetItemTipText(int32_t, const std::string&) override {}
   void ShowTip(const std::string&) override {}
+  void TipDone() override {}
   // The core's P2P path's LAN search; none without a path.
   bool StartP2PLanSearch() override;
   void StopP2PLanSearch() override;

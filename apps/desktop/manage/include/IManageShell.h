@@ -33,8 +33,10 @@ class IManageShell {
   virtual void ResetWindowOverlays(int32_t nWindow) = 0;
   // The hover tip text of the video window.
   virtual void SetItemTipText(int32_t nWindow, const std::string& strText) = 0;
-  // Shows a short prompt (a resource name) in the control panel's tip window.
+  // Shows a short prompt (a resource name) in the control panel's tip window. A dialog's tip
+  // stands there as it does in the dialog, until TipDone (the dialog's next command, or its end).
   virtual void ShowTip(const std::string& strTextId) = 0;
+  virtual void TipDone() = 0;
   // The P2P LAN search of the main window (its listener appends to the collector's P2P list);
   // false when there is none.
   virtual bool StartP2PLanSearch() = 0;

@@ -423,7 +423,11 @@ void CDeviceManagerController::AddManualDevice(const std::string& strAddress,
                                                const std::string& strPassword, int32_t nProtocol) {
   const DetectedRow* pRow = nProtocol == kProtocolP2P ? nullptr : RowByAddress(strAddress);
   const int32_t nSlot = FirstFreeSlot(m_nSelectedSlot);
-  if (nSlot < 0) return;
+  // The device is not added: the user is told why, as a recorder channel without a window is.
+  if (nSlot < 0) {
+    Tip("IDS_DEVICE_COUNT_LIMIT");
+    return;
+  }
   if (pRow != nullptr) {
     const DetectedRow stRow = *pRow;
     tagBinding stBinding = DefaultBinding(stRow);

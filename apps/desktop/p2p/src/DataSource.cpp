@@ -26,6 +26,7 @@ void DataSource::OnLinkState(int32_t nState, int32_t) {
   CStreamingWindowList& streaming = m_services.slots.StreamingWindows();
   if (nState == 1) {
     m_services.engine.SetLinkStatus(nWindow, eLinkStreaming);
+    m_services.engine.OnP2PLink(nWindow, true);
     // Listed once, however often the link comes back.
     if (!streaming.Contains(nWindow)) streaming.Append(nWindow);
     m_services.observer.OnConnectedMark(nWindow, true);
@@ -33,6 +34,7 @@ void DataSource::OnLinkState(int32_t nState, int32_t) {
     return;
   }
   m_services.engine.SetLinkStatus(nWindow, eLinkNotConnected);
+  m_services.engine.OnP2PLink(nWindow, false);
   // A window whose link is down is no longer streaming (its snapshot would find no picture).
   streaming.RemoveAll(nWindow);
   m_services.observer.OnConnectedMark(nWindow, false);

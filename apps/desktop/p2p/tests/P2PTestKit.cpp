@@ -13,8 +13,33 @@
 namespace P2PTest {
 
 void CP2PObserver::OnConnectedMark(int32_t nWindow, bool bConnected) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_mapVideoOn[nWindow] = bConnected;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_mapVideoOn[nWindow] = bConnected;
+  }
+  if (m_pWindows != nullptr) m_pWindows->OnConnectedMark(nWindow, bConnected);
+}
+
+void CP2PObserver::OnLinkStatus(int32_t nWindow, int32_t nStatus) {
+  CEventObserver::OnLinkStatus(nWindow, nStatus);
+  if (m_pWindows != nullptr) m_pWindows->OnLinkStatus(nWindow, nStatus);
+}
+
+void CP2PObserver::OnReconnectTip(int32_t nWindow, bool bShow) {
+  CEventObserver::OnReconnectTip(nWindow, bShow);
+  if (m_pWindows != nullptr) m_pWindows->OnReconnectTip(nWindow, bShow);
+}
+
+void CP2PObserver::OnWindowHoldsDevice(int32_t nWindow) {
+  if (m_pWindows != nullptr) m_pWindows->OnWindowHoldsDevice(nWindow);
+}
+
+void CP2PObserver::OnPicture(int32_t nWindow, int32_t nPicture) {
+  if (m_pWindows != nullptr) m_pWindows->OnPicture(nWindow, nPicture);
+}
+
+void CP2PObserver::OnRepaint(int32_t nWindow) {
+  if (m_pWindows != nullptr) m_pWindows->OnRepaint(nWindow);
 }
 
 bool CP2PObserver::VideoOn(int32_t nWindow) const {

@@ -26,13 +26,21 @@ inline constexpr const char* kDeviceId = "VEXO-CAM-000001";
 
 class CP2PObserver : public DesktopTest::CEventObserver {
  public:
+  // The windows' calls also go to this observer (the main window's), set before the core starts.
+  void Forward(Orvane::IEngineObserver* pWindows) { m_pWindows = pWindows; }
   void OnConnectedMark(int32_t nWindow, bool bConnected) override;
+  void OnLinkStatus(int32_t nWindow, int32_t nStatus) override;
+  void OnReconnectTip(int32_t nWindow, bool bShow) override;
+  void OnWindowHoldsDevice(int32_t nWindow) override;
+  void OnPicture(int32_t nWindow, int32_t nPicture) override;
+  void OnRepaint(int32_t nWindow) override;
   void OnDiscoveryListChanged() override { m_nDiscoveryChanges.fetch_add(1); }
   // The last picture flag of the window (video on), false when none was given.
   bool VideoOn(int32_t nWindow) const;
   int32_t DiscoveryChanges() const { return m_nDiscoveryChanges.load(); }
 
  private:
+  Orvane::IEngineObserver* m_pWindows = nullptr;
   mutable std::mutex m_lock;
   std::map<int32_t, bool> m_mapVideoOn;
   std::atomic<int32_t> m_nDiscoveryChanges{0};

@@ -149,6 +149,14 @@ TEST_F(LiveViewTest, ACameraThatStopsSendingSaysNoSignalUntilItsNextFrame) {
   // The picture that brought the video back reaches the player too.
   EXPECT_TRUE(Until([&] { return m_player.FrameCount(0) > nBefore; }));
   EXPECT_EQ(Orvane::eLinkStreaming, m_pCore->Slots().Get(0).m_nLinkStatus);
+
+  // A countdown that ends as the video came back reconnects nothing: the window is left
+  // streaming, not "connecting".
+  Engine().StartReconnectWorker();
+  Engine().StartReconnect(0);
+  ASSERT_TRUE(Engine().WaitReconnectsIdle(60000));
+  EXPECT_EQ(Orvane::eLinkStreaming, m_pCore->Slots().Get(0).m_nLinkStatus);
+  EXPECT_TRUE(Until([&] { return PaneIsLive(); })) << LineText();
 }
 
 // A camera that goes away: its lost link is named over a cleared picture with the countdown.

@@ -27,6 +27,7 @@ class CShellManageShell : public Orvane::CCoreManageShell {
   void ResetWindowOverlays(int32_t nWindow) override;
   void SetItemTipText(int32_t nWindow, const std::string& strText) override;
   void ShowTip(const std::string& strTextId) override;
+  void TipDone() override;
 
  private:
   const ITextSource& m_texts;

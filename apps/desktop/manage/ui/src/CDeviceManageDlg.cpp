@@ -188,7 +188,10 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
   };
   connect(m_pUser, &QLineEdit::textChanged, this, SetAccount);
   connect(m_pPassword, &QLineEdit::textChanged, this, SetAccount);
+  // A row chosen answers a tip that asked for one: it goes from the main window, where it would
+  // cover the lists.
   connect(m_pDetected, &QTableWidget::itemSelectionChanged, this, [this] {
+    m_services.shell.TipDone();
     std::vector<std::size_t> vecRows;
     for (const QModelIndex& index : m_pDetected->selectionModel()->selectedRows()) {
       vecRows.push_back(static_cast<std::size_t>(index.row()));
@@ -200,6 +203,7 @@ CDeviceManageDlg::CDeviceManageDlg(Orvane::ManageServices& services, Options stO
           [this](int nColumn) { m_pController->OnColumnClick(nColumn); });
   connect(m_pDetected, &QTableWidget::cellDoubleClicked, this, [this] { m_pController->OnConfigDevice(); });
   connect(m_pSlots, &QTableWidget::itemSelectionChanged, this, [this] {
+    m_services.shell.TipDone();
     const QList<QModelIndex> listRows = m_pSlots->selectionModel()->selectedRows();
     m_pController->SetSelectedSlot(listRows.isEmpty() ? -1 : listRows.front().row());
     PlaceRecordButton();
@@ -324,6 +328,8 @@ void CDeviceManageDlg::KillTimer(uint32_t nTimerId) { m_timers.KillTimer(nTimerI
 void CDeviceManageDlg::EnableDetect(bool bEnable) { m_mapButtons.at(1013)->setEnabled(bEnable); }
 
 void CDeviceManageDlg::SearchStatusChanged() {
+  // The tip goes from the main window when it goes from this line.
+  m_services.shell.TipDone();
   m_pStatus->setStyleSheet({});
   m_pStatus->setText(QString::fromStdString(m_pController->SearchStatusText()));
 }

@@ -20,7 +20,11 @@ void CShellManageShell::SetItemTipText(int32_t nWindow, const std::string& strTe
 }
 
 void CShellManageShell::ShowTip(const std::string& strTextId) {
-  if (m_pMainWindow != nullptr) m_pMainWindow->ShowTip(m_texts.Text(strTextId));
+  if (m_pMainWindow != nullptr) m_pMainWindow->ShowStandingTip(m_texts.Text(strTextId));
+}
+
+void CShellManageShell::TipDone() {
+  if (m_pMainWindow != nullptr) m_pMainWindow->EndStandingTip();
 }
 
 COrvaneDialogs::COrvaneDialogs(Orvane::COrvaneCore& core, const ITextSource& texts, IDialogFactory& others,
@@ -53,6 +57,8 @@ void COrvaneDialogs::DeviceManager() {
   };
   CDeviceManageDlg dialog(Services(), stOptions, m_pMainWindow);
   dialog.exec();
+  // A tip of the dialog does not outlast it.
+  m_shell.TipDone();
 }
 
 void COrvaneDialogs::LogQuery() {
@@ -69,6 +75,7 @@ void COrvaneDialogs::LogQuery() {
 void COrvaneDialogs::QuickAdd(int32_t nWindow) {
   CQuickAddDlg dialog(Services(), nWindow, {}, nullptr);
   dialog.exec();
+  m_shell.TipDone();
 }
 
 }  // namespace OrvaneUi

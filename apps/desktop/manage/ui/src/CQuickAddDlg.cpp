@@ -109,6 +109,8 @@ void CQuickAddDlg::QueueCall(std::function<void()> fnCall) {
 void CQuickAddDlg::KillTimer(uint32_t nTimerId) { m_timers.KillTimer(nTimerId); }
 
 void CQuickAddDlg::SearchStatusChanged() {
+  // The tip goes from the main window when it goes from this line.
+  m_services.shell.TipDone();
   m_pStatus->setStyleSheet({});
   m_pStatus->setText(QString::fromStdString(m_pController->SearchStatusText()));
 }

@@ -1,6 +1,6 @@
-// The P2P and snapshot widgets offscreen: the replay dialog's pickers, list, buttons and slider
-// against the P2P device simulator, its picture area's full-screen switch, found files that arrive
-// after the dialog is gone; the shell's replay command; the snapshot command's notice with its
+// The P2P and snapshot widgets offscreen: a P2P window's pane in the main window under the frame
+// watch; the replay dialog's pickers, list, buttons and slider against the P2P device simulator,
+// its picture area's full-screen switch, found files that arrive after the dialog is gone; the shell's replay command; the snapshot command's notice with its
 // fade, its viewer and the viewer's refresh on a new snapshot.
 
 #include <gtest/gtest.h>
@@ -31,8 +31,12 @@
 #include <thread>
 
 #include "CImageButton.h"
+#include "CItemTipDlg.h"
+#include "COrvaneDlg.h"
 #include "CP2PShell.h"
 #include "CReplayDlg.h"
+#include "CScreenItem.h"
+#include "CShellObserver.h"
 #include "CSnapDlg.h"
 #include "CSnapTipsDlg.h"
 #include "FolderHelpers.h"
@@ -363,7 +367,108 @@ TEST_F(ReplayDialog, ThePanelsPadAndRestartGoToTheSelectedWindowsChannel) {
   const auto pOld = Path().Channel(11);
   panel.OnCommand(OrvaneUi::kBtnReopenP2P);
   EXPECT_NE(Path().Channel(11), pOld);
-  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() >= 2; }))
+      << Received(VexoTLV::TLV_T_LOGIN_REQ).size();
+}
+
+// A P2P window's pane in the program's main window, over the core, the P2P path and the P2P
+// device simulator: the frame watch is driven by the test (the core's worker threads are off).
+class P2PLivePane : public P2PTest::CP2PFixture {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    CP2PFixture::SetUp();
+    StartDevice();
+    m_observer.Forward(&m_shell);
+    MakeCore();
+    OrvaneUi::COrvaneDlg::Options options;
+    options.stPanel.bStartWatchdog = false;
+    options.stPanel.strProgramFolder = m_folder.Path();
+    options.rectDesktop = QRect(0, 0, 1366, 768);
+    m_pMain = std::make_unique<OrvaneUi::COrvaneDlg>(Core(), m_state, m_texts, m_dialogs, &m_shell, options);
+    m_shell.Attach(m_pMain.get());
+    m_pMain->Initialise();
+    m_pMain->show();
+    Bind(0, 2);
+  }
+  void TearDown() override {
+    m_shell.Detach();
+    m_pMain.reset();
+    CP2PFixture::TearDown();
+    m_observer.Forward(nullptr);
+  }
+
+  OrvaneUi::CScreenItem& Pane() { return *m_pMain->Grid()->Item(0); }
+  std::string LineText() {
+    return Pane().LinkLine()->isHidden() ? std::string() : Pane().LinkLine()->text().toStdString();
+  }
+  bool TipShown() { return !Pane().TipDialog()->isHidden(); }
+  bool PaneIsLive() { return Pane().IsVideoOn() && !Pane().Surface()->isHidden() && LineText().empty() && !TipShown(); }
+  bool PaneSays(const std::string& strId) {
+    return !Pane().IsVideoOn() && Pane().Surface()->isHidden() && LineText() == "<" + strId + ">";
+  }
+  // Frame watch passes until the pane is marked; how many it took.
+  int32_t PassesUntilMarked(const std::string& strId) {
+    int32_t nPasses = 0;
+    ProcessEventsUntil([&] {
+      if (PaneSays(strId)) return true;
+      Core().Engine().FrameWatchPass();
+      ++nPasses;
+      return false;
+    });
+    return nPasses;
+  }
+
+  OrvaneUi::CShellObserver m_shell;
+  OrvaneUi::ShellState m_state;
+  UiTest::CFakeTexts m_texts;
+  UiTest::CFakeDialogs m_dialogs;
+  std::unique_ptr<OrvaneUi::COrvaneDlg> m_pMain;
+};
+
+// A P2P camera whose channel stays up but that stops sending is marked "No signal" over a cleared
+// picture with the reconnect countdown after the frame watch's quiet time, never while frames
+// come; its next frame brings the video back. One whose channel comes up and never sends is
+// marked too.
+TEST_F(P2PLivePane, AP2PCameraThatStopsSendingSaysNoSignalUntilItsNextFrame) {
+  ASSERT_EQ(0, Core().Engine().ConnectWindow(0));
+  // The reconnects run as in the program (the pane's countdown asks for them too).
+  Core().Engine().StartReconnectWorker();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return PaneIsLive(); })) << LineText();
+  for (int32_t i = 0; i < 2 * Orvane::CChannelEngine::kQuietPasses; ++i) {
+    const std::size_t nFrames = m_player.FrameCount(0);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_player.FrameCount(0) > nFrames; }));
+    Core().Engine().FrameWatchPass();
+  }
+  ASSERT_TRUE(ProcessEventsUntil([&] { return true; }));
+  EXPECT_TRUE(PaneIsLive()) << LineText();
+
+  Device().Faults().bSilentPreview = true;
+  const int32_t nPasses = PassesUntilMarked("IDS_NO_SIGNAL");
+  ASSERT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
+  EXPECT_GE(nPasses, Orvane::CChannelEngine::kQuietPasses);
+  EXPECT_TRUE(TipShown());
+  // The countdown's reconnect stops the silent channel and starts it again: logged in anew, the
+  // pane stays marked while nothing comes.
+  Core().Engine().StartReconnect(0);
+  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() >= 2; }))
+      << Received(VexoTLV::TLV_T_LOGIN_REQ).size();
+  ASSERT_TRUE(Core().Engine().WaitReconnectsIdle(60000));
+  EXPECT_GE(PassesUntilMarked("IDS_NO_SIGNAL"), 0);
+  EXPECT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
+  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR")) {
+    ProcessEventsUntil([] { return true; });
+    m_pMain->grab().save(QString::fromUtf8(pszFolder) + "/p2p-pane-no-signal.png");
+  }
+
+  // Sending again, the camera is shown from its first frame, at the latest after the next
+  // countdown's reconnect (a channel started while the camera was silent gets nothing).
+  Device().Faults().bSilentPreview = false;
+  Core().Engine().StartReconnect(0);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return PaneIsLive(); })) << LineText();
+  // A reconnect that finds the picture back leaves the window streaming, not "connecting".
+  ASSERT_TRUE(Core().Engine().WaitReconnectsIdle(60000));
+  EXPECT_EQ(Orvane::eLinkStreaming, Core().Slots().Get(0).m_nLinkStatus);
 }
 
 using CSnapPlayer = DesktopTest::CSnapshotPlayer;

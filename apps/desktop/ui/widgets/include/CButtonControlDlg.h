@@ -28,7 +28,9 @@ class CButtonControlDlg : public QWidget {
   void SetRecordButtons(bool bRecordingAll);
   void ShowPtzGroup(bool bShow);
   // The floating tip, made on first use.
-  void ShowTip(const QString& strText);
+  // bStanding: the tip stands until EndStandingTip instead of fading by itself.
+  void ShowTip(const QString& strText, bool bStanding = false);
+  void EndStandingTip();
   void HideTip();
   void FadeTipNow();
   CTipDlg* Tip() const { return m_pTip; }

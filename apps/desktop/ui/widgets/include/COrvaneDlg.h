@@ -83,6 +83,9 @@ class COrvaneDlg : public QWidget, public IShellView {
   void HideWindowTip(int32_t nWindow) override;
   void RepaintWindow(int32_t nWindow) override;
   void ShowTip(const std::string& strText) override;
+  // A dialog's tip: it stands at full opacity until EndStandingTip, which lets it fade.
+  void ShowStandingTip(const std::string& strText);
+  void EndStandingTip();
   void HideTip() override;
   void FadeTipNow() override;
   void SetRecordButtons(bool bRecordingAll) override;

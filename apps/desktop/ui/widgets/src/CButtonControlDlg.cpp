@@ -77,10 +77,14 @@ void CButtonControlDlg::ShowPtzGroup(bool bShow) {
   }
 }
 
-void CButtonControlDlg::ShowTip(const QString& strText) {
+void CButtonControlDlg::ShowTip(const QString& strText, bool bStanding) {
   if (m_pTip == nullptr) m_pTip = new CTipDlg(strText, this);
   m_pTip->SetText(strText);
-  m_pTip->ShowTip();
+  m_pTip->ShowTip(bStanding);
+}
+
+void CButtonControlDlg::EndStandingTip() {
+  if (m_pTip != nullptr) m_pTip->EndStanding();
 }
 
 void CButtonControlDlg::HideTip() {

@@ -336,6 +336,10 @@ void COrvaneDlg::RepaintWindow(int32_t nWindow) {
 }
 
 void COrvaneDlg::ShowTip(const std::string& strText) { m_pPanel->ShowTip(QString::fromStdString(strText)); }
+void COrvaneDlg::ShowStandingTip(const std::string& strText) {
+  m_pPanel->ShowTip(QString::fromStdString(strText), true);
+}
+void COrvaneDlg::EndStandingTip() { m_pPanel->EndStandingTip(); }
 
 void COrvaneDlg::HideTip() { m_pPanel->HideTip(); }
 

@@ -32,7 +32,7 @@ void CTipDlg::SetText(const QString& strText) {
   update();
 }
 
-void CTipDlg::ShowTip() {
+void CTipDlg::ShowTip(bool bStanding) {
   if (const QScreen* pScreen = QGuiApplication::primaryScreen()) {
     move(pScreen->geometry().center() - QPoint(width() / 2, height() / 2));
   }
@@ -40,10 +40,24 @@ void CTipDlg::ShowTip() {
   WindowKit::SetOpacity(this, 255);
   show();
   raise();
+  m_bStanding = bStanding;
+  if (m_bStanding) {
+    m_timers.KillTimer(kTimerTipFade);
+  } else {
+    m_timers.SetTimer(kTimerTipFade, CTipFade::kTickMs);
+  }
+}
+
+void CTipDlg::EndStanding() {
+  if (!m_bStanding) return;
+  m_bStanding = false;
+  if (!isVisible()) return;
+  m_fade.FadeNow();
   m_timers.SetTimer(kTimerTipFade, CTipFade::kTickMs);
 }
 
 void CTipDlg::OnFadeTick() {
+  if (m_bStanding) return;
   const CTipFade::Tick stTick = m_fade.OnTick();
   if (stTick.bApply) WindowKit::SetOpacity(this, stTick.nOpacity);
   if (stTick.bHide) hide();
