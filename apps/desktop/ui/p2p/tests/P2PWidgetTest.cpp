@@ -407,11 +407,12 @@ class P2PLivePane : public P2PTest::CP2PFixture {
   bool PaneSays(const std::string& strId) {
     return !Pane().IsVideoOn() && Pane().Surface()->isHidden() && LineText() == "<" + strId + ">";
   }
-  // Frame watch passes until the pane is marked; how many it took.
-  int32_t PassesUntilMarked(const std::string& strId) {
+  // Frame watch passes until the pane is marked (and the engine holds the picture in the state
+  // given, if one is); how many it took.
+  int32_t PassesUntilMarked(const std::string& strId, int32_t nPicture = -1) {
     int32_t nPasses = 0;
     ProcessEventsUntil([&] {
-      if (PaneSays(strId)) return true;
+      if (PaneSays(strId) && (nPicture < 0 || Core().Engine().Picture(0) == nPicture)) return true;
       Core().Engine().FrameWatchPass();
       ++nPasses;
       return false;
@@ -444,16 +445,24 @@ TEST_F(P2PLivePane, AP2PCameraThatStopsSendingSaysNoSignalUntilItsNextFrame) {
   EXPECT_TRUE(PaneIsLive()) << LineText();
 
   Device().Faults().bSilentPreview = true;
-  const int32_t nPasses = PassesUntilMarked("IDS_NO_SIGNAL");
-  ASSERT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
-  EXPECT_GE(nPasses, Orvane::CChannelEngine::kQuietPasses);
-  EXPECT_TRUE(TipShown());
   // The countdown's reconnect stops the silent channel and starts it again: logged in anew, the
-  // pane stays marked while nothing comes.
-  Core().Engine().StartReconnect(0);
+  // pane stays marked while nothing comes. A frame that was on its way when the camera fell
+  // silent can make the picture live again after the watch marked it; the reconnect then rightly
+  // leaves the window as it is, and the watch marks it again once such frames are through.
+  bool bRestarted = false;
+  for (int32_t nAttempt = 0; nAttempt < 50 && !bRestarted; ++nAttempt) {
+    SCOPED_TRACE("attempt " + std::to_string(nAttempt));
+    const int32_t nPasses = PassesUntilMarked("IDS_NO_SIGNAL", Orvane::ePictureNoSignal);
+    ASSERT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
+    EXPECT_GE(nPasses, Orvane::CChannelEngine::kQuietPasses);
+    EXPECT_TRUE(TipShown());
+    Core().Engine().StartReconnect(0);
+    ASSERT_TRUE(Core().Engine().WaitReconnectsIdle(60000));
+    bRestarted = Core().Engine().Picture(0) != Orvane::ePictureLive;
+  }
+  ASSERT_TRUE(bRestarted) << "the reconnect never restarted the silent channel";
   ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() >= 2; }))
       << Received(VexoTLV::TLV_T_LOGIN_REQ).size();
-  ASSERT_TRUE(Core().Engine().WaitReconnectsIdle(60000));
   EXPECT_GE(PassesUntilMarked("IDS_NO_SIGNAL"), 0);
   EXPECT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
   if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR")) {
