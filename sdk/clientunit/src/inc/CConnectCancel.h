@@ -21,7 +21,6 @@ class CConnectCancel {
 
   void Cancel();
   void Reset();
-  bool IsCancelled();
 
   // The connect's side: the descriptor that becomes readable at a cancel, or -1 when the object
   // is cancelled already (errno ECANCELED) or no descriptor could be made (errno set). Every

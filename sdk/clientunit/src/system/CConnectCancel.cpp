@@ -28,11 +28,6 @@ void CConnectCancel::Reset() {
   m_bCancelled = false;
 }
 
-bool CConnectCancel::IsCancelled() {
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_bCancelled;
-}
-
 int CConnectCancel::BeginWait() {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_bCancelled) {

@@ -275,6 +275,31 @@ TEST_F(CLiveRecoveryCallerTest, StreamClosedDuringTheRecoveryLeavesNothingBehind
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 
+// The device leaves the recovery's create unanswered and then cuts the command connection that
+// carries it: the create fails with the connection instead of waiting out its reply time-out, so
+// the client's own recovery, which comes after it, logs in again and the stream comes back.
+TEST_F(CLiveRecoveryCallerTest, ARecoveryCallOnALostConnectionEndsWithItAndTheStreamComesBack) {
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenAndCut(hUser, cFrames, DeviceSim::eFaultDrop);
+  ASSERT_GE(hStream, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    return m_pDevice->Faults().DroppedRequests(kRealStreamCreateRequest) == 1 &&
+           IsRecovering(hStream);
+  }, 20000)) << "the recovery does not ask for the stream anew";
+  m_pDevice->Faults().ClearReplyFaults();
+  const uint32_t dwCreates = m_pLive->CreateCount();
+  ASSERT_EQ(1u, m_pDevice->CloseSession(DeviceSim::CVirtualDevice::kAllSessions));
+  EXPECT_TRUE(WaitFor([&] { return m_pLive->CreateCount() > dwCreates; }, kHangGuardMs))
+      << "the recovery waited for an answer on the lost connection";
+  const std::size_t dwFrames = cFrames.Count(hStream);
+  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > dwFrames + 5; }, kHangGuardMs));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStream));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+  EXPECT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0; }));
+}
+
 // The device answers the recovery's create but never the identifier on its new media connection:
 // a logout comes back while the recovery still waits for that answer, and nothing outlives it.
 TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheRecoveryOpensItsMediaConnection) {
