@@ -89,11 +89,10 @@ int CClient::Stop() {
   // A recovery under way holds the control lock across its connect and login; a device that
   // answers its login late or never must not hold the stop: the recovery's calls fail from now
   // on, and it gives the lock back.
-  if (m_eStatus.load() == eStatusWaitReconnect)
-    m_cCommandClient.GetSessionObject().CancelCalls(true);
+  if (m_eStatus.load() == eStatusWaitReconnect) m_cCommandClient.CancelCalls(true);
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   // The stop's own requests (the services' closes) go out again.
-  m_cCommandClient.GetSessionObject().CancelCalls(false);
+  m_cCommandClient.CancelCalls(false);
   if (m_eStatus.load() == eStatusIdle) {
     SDK_LOG_FAILED();
     return 12;

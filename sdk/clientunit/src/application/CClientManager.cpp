@@ -36,8 +36,10 @@ void CClientManager::CancelCalls(bool bCancel) {
     if (!m_bInitialized) return;
   }
   // The clients live as long as the library; a slot freed or taken meanwhile does no harm.
-  for (uint32_t hUser = 0; hUser < kClientCount; ++hUser)
-    m_pClients[hUser].GetCommandClient().GetSessionObject().CancelCalls(bCancel);
+  for (uint32_t hUser = 0; hUser < kClientCount; ++hUser) {
+    m_pClients[hUser].GetCommandClient().CancelCalls(bCancel);
+    m_pClients[hUser].GetMediaClientManager().CancelStarts(bCancel);
+  }
 }
 
 int CClientManager::Destroy() {

@@ -160,8 +160,10 @@ std::vector<CKestoClientService::tagServiceStep> CGlobalObject::ServiceSteps() {
          // of every client fail while the recoveries come back, and work again for the clients'
          // own stop, which still tells the devices what it closes.
          m_cClientManager.CancelCalls(true);
+         m_pClientManagerClassic->CancelCalls(true);
          const int nResult = m_cReconnect.Stop();
          m_cClientManager.CancelCalls(false);
+         m_pClientManagerClassic->CancelCalls(false);
          return nResult;
        },
        false},

@@ -289,6 +289,9 @@ int CClassicInterface::UserLogout(int32_t hUser) {
     SDK_LOG_WORD_AS(kUserLogoutName, "Failed");
     return CLIENT_RESULT_NO_CLIENT;
   }
+  // The logout request would wait behind a request under way that the device leaves unanswered
+  // (a stream recovery's): that request is given up first.
+  pClient->GetCommandClient().AbortCalls();
   if (pClient->GetUser().Logout(pClient->IsNotRunning() == 0) != 0) SdkLog("Logout failed\n");
   if (pClient->Stop() != 0) SdkLog("Client Stop failed\n");
   if (cManager.Destroy(dwIndex) != 0) SdkLog("ClientManager Destroy failed\n");

@@ -71,7 +71,13 @@ int CClientClassic::StartClient(uint32_t dwIndex) {
 }
 
 int CClientClassic::Stop() {
+  // The command connection carries one request at a time: a call under way that the device
+  // leaves unanswered (a recovery's, or another caller's) would hold every request of the stop,
+  // and a recovery of the client holds the control lock across its connect and login. Those
+  // calls and that connect fail now; the stop's own requests go out again once it holds the lock.
+  m_cCommandClient.CancelCalls(true);
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  m_cCommandClient.CancelCalls(false);
   if (m_eStatus.load() == eStatusStopped) {
     SDK_LOG_FAILED();
     return 12;

@@ -54,6 +54,11 @@ int CClientManagerClassic::DestroyAll() {
   return 0;
 }
 
+void CClientManagerClassic::CancelCalls(bool bCancel) {
+  // The clients live as long as the manager; a slot freed or taken meanwhile does no harm.
+  for (uint32_t i = 0; i < kClientCount; ++i) m_pClients[i].GetCommandClient().CancelCalls(bCancel);
+}
+
 int CClientManagerClassic::Create(uint32_t& dwIndex) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_bInitialized) {

@@ -28,7 +28,7 @@ int CCommandClientClassic::Initialize() {
 int CCommandClientClassic::Start(const char* pszAddress, uint32_t dwPort, uint32_t dwTimeoutMs) {
   int hSocket = System::CSocketFacade::kInvalidSocket;
   if (int iResult = m_facade.Connect(pszAddress, static_cast<uint16_t>(dwPort), dwTimeoutMs,
-                                     hSocket)) {
+                                     hSocket, &m_cConnectCancel)) {
     SDK_LOG_FAILED();
     return iResult;
   }
@@ -49,6 +49,15 @@ int CCommandClientClassic::Start(const char* pszAddress, uint32_t dwPort, uint32
     return 1;
   }
   return 0;
+}
+
+void CCommandClientClassic::CancelCalls(bool bCancel) {
+  m_session.CancelCalls(bCancel);
+  if (bCancel) {
+    m_cConnectCancel.Cancel();
+  } else {
+    m_cConnectCancel.Reset();
+  }
 }
 
 int CCommandClientClassic::Stop() {

@@ -148,6 +148,18 @@ int CCommandSessionClassic::Stop() {
   return 0;
 }
 
+void CCommandSessionClassic::AbortCalls() {
+  m_dwAborts.fetch_add(1);
+  // The one call waiting for its answer wakes; a wake that finds none is taken by the next wait
+  // as a look at the answer, which changes nothing.
+  m_answerSignal.signal();
+}
+
+void CCommandSessionClassic::CancelCalls(bool bCancel) {
+  m_bCallsCancelled.store(bCancel);
+  if (bCancel) AbortCalls();
+}
+
 int CCommandSessionClassic::Call(IBinaryPacketBase* pRequest, IBinaryPacketBase* pAnswer,
                                  int32_t iTimeoutMs) {
   if (pRequest == nullptr || m_iState.load() != eStateStarted) {
@@ -196,8 +208,10 @@ int CCommandSessionClassic::CallWithAttribute(IBinaryPacketBase* pRequest,
 int CCommandSessionClassic::CallWithTimeout(IBinaryPacketBase* pRequest,
                                             IBinaryPacketBase* pAnswer, int32_t iTimeoutMs,
                                             const char* pszName) {
+  const uint32_t dwAborts = m_dwAborts.load();
   m_sendMarker.Set(eMarkWaitLock, __LINE__);
-  // Without limit: this serialises the callers, one outstanding request at a time.
+  // Without limit: this serialises the callers, one outstanding request at a time. An abort
+  // meanwhile ends the call that holds the lock, and this one fails once it has it.
   m_callLock.lock();
   m_sendMarker.Set(eMarkHoldLock, __LINE__);
   auto leave = [&](int iResult) {
@@ -206,7 +220,7 @@ int CCommandSessionClassic::CallWithTimeout(IBinaryPacketBase* pRequest,
     if (iResult != eSessionSuccess) SDK_LOG_WORD_AS(pszName, "Failed");
     return iResult;
   };
-  if (m_iState.load() != eStateStarted) return leave(eSessionFailed);
+  if (m_iState.load() != eStateStarted || IsAborted(dwAborts)) return leave(eSessionFailed);
   const int iGate = m_callGate.wait(iTimeoutMs > 0 ? static_cast<uint32_t>(iTimeoutMs) : 0);
   if (iGate != 0) {
     ::SdkLog("[Sarvik] %s %s %d %u.\n", ::SdkLogging::BaseName(__FILE__), pszName, __LINE__,
@@ -227,7 +241,7 @@ int CCommandSessionClassic::CallWithTimeout(IBinaryPacketBase* pRequest,
     return leave(eSessionFailed);
   }
   m_sendMarker.Set(eMarkWaitAnswer, __LINE__);
-  int iResult = WaitReply(iTimeoutMs);
+  int iResult = WaitReply(iTimeoutMs, dwAborts);
   m_sendMarker.Set(eMarkWaitEnded, __LINE__);
   {
     // Cleared under the lock under which the receive thread copies: once this block is left, the
@@ -241,7 +255,7 @@ int CCommandSessionClassic::CallWithTimeout(IBinaryPacketBase* pRequest,
   return leave(iResult);
 }
 
-int CCommandSessionClassic::WaitReply(int32_t iTimeoutMs) {
+int CCommandSessionClassic::WaitReply(int32_t iTimeoutMs, uint32_t dwAborts) {
   if (iTimeoutMs <= 0 || m_iState.load() != eStateStarted || !m_bConnected.load()) return 1;
   const uint32_t dwStart = System::GetTickCount();
   int64_t qwRemaining = iTimeoutMs;
@@ -254,6 +268,10 @@ int CCommandSessionClassic::WaitReply(int32_t iTimeoutMs) {
     {
       System::CGuard guard(m_answerLock);
       if (m_iAnswerStatus == eAnswerCopied) return eSessionSuccess;
+    }
+    if (IsAborted(dwAborts)) {
+      SDK_LOG_WORD_AS(kWaitReplyName, "Failed");
+      return eSessionFailed;
     }
     // Elapsed time modulo 2^32, so a tick counter that wraps during the wait does no harm.
     const uint32_t dwElapsed = System::GetTickCount() - dwStart;

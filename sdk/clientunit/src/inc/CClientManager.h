@@ -43,7 +43,8 @@ class CClientManager {
   // "ClientManager Destroy failed\n"), so the handle is freed whatever the device answers. Not
   // on the client's own connection thread.
   void Logout(uint32_t hUser, CClient& cClient);
-  // CCommandSession::CancelCalls on the command connection of every client (in use or not).
+  // CCommandClient::CancelCalls on the command connection of every client (in use or not), and
+  // CMediaClientManager::CancelStarts on its media clients.
   void CancelCalls(bool bCancel);
   CClientManager* GetObject() { return this; }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "CCommandSession.h"
+#include "CConnectCancel.h"
 #include "CPacketFactoryAssemble.h"
 #include "CPacketProcessor.h"
 #include "CPacketProxy.h"
@@ -67,6 +68,10 @@ class CCommandClient : public ICommandClient, public ICommandSessionAction {
   CPacketProxy& GetPacketProxy() { return m_proxy; }
   // The session object itself (progress markers, state), in use or not.
   CCommandSession& GetSessionObject() { return m_session; }
+  // With true, a connect under way in Start is abandoned at once and so is every one begun until
+  // it is undone with false, and the session's calls fail as with CCommandSession::CancelCalls.
+  // Any thread: a logout or the library's stop uses it while a recovery connects and logs in.
+  void CancelCalls(bool bCancel);
   bool IsInUse() const { return m_iSessionIndex >= 0; }
 
  private:
@@ -76,6 +81,7 @@ class CCommandClient : public ICommandClient, public ICommandSessionAction {
   CPacketFactoryAssemble* m_pFactory = nullptr;
   CPacketProcessor* m_pProcessor = nullptr;
   CCommandSession m_session;
+  System::CConnectCancel m_cConnectCancel;
   int m_iSlotState = eSlotFree;
 };
 

@@ -194,6 +194,9 @@ class CCommandSession : public ICommandSession, public IPacketVisitorParameter {
 
   std::atomic<int> m_iState{eStateIdle};
   std::atomic<bool> m_bCallsCancelled{false};
+  // Set (under the session lock) when the receive loop finds the connection gone: no answer can
+  // come any more, so waiting calls fail at once and new ones are not sent.
+  std::atomic<bool> m_bLinkLost{false};
   int m_hSocket = System::CSocketFacade::kInvalidSocket;
   CBuffer m_sendBuffer;
   CBuffer m_receiveBuffer;

@@ -21,6 +21,8 @@
 
 namespace System {
 
+class CConnectCancel;
+
 class CSocketFacade {
  public:
   // The facade's results, the same numbers as the library's result codes.
@@ -87,11 +89,16 @@ class CSocketFacade {
   // The same with a time-out in milliseconds (kInfiniteWait: none): the connect runs in
   // non-blocking mode and is abandoned after the time-out with 14. A connect that completes with
   // an error (refused, unreachable) is 14 as well. 7 also when the blocking mode cannot be
-  // switched. The socket handed back is in blocking mode.
-  int NoBlockClient(const char* pszHost, uint16_t wPort, uint32_t dwTimeoutMs, int& hSocket);
+  // switched. The socket handed back is in blocking mode. With a cancel object, its Cancel
+  // abandons the connect at once with 14 (logged with ECANCELED), and so does one that stands
+  // when the connect begins.
+  int NoBlockClient(const char* pszHost, uint16_t wPort, uint32_t dwTimeoutMs, int& hSocket,
+                    CConnectCancel* pCancel = nullptr);
 
-  // NoBlockClient for a non-zero time-out, else BlockClient.
-  int Connect(const char* pszHost, uint16_t wPort, uint32_t dwTimeoutMs, int& hSocket);
+  // NoBlockClient for a non-zero time-out, else BlockClient; with a cancel object always
+  // NoBlockClient (without a time-out for 0).
+  int Connect(const char* pszHost, uint16_t wPort, uint32_t dwTimeoutMs, int& hSocket,
+              CConnectCancel* pCancel = nullptr);
 
   // TCP keep-alive on, 15 s idle and 15 s between probes. 0, or 1 (logged).
   int SetSessionKeepalive(int hSocket);

@@ -50,6 +50,11 @@ int CMediaClient::Start(const tagMediaClientRequest& stRequest) {
     return 1;
   }
   m_eSessionState.store(eSlotUsed);
+  // A stop that came while this start waited for the lock.
+  if (m_dwStops.load() != dwStops) {
+    Release();
+    return 9;
+  }
   if (stRequest.m_dwTransferMode != tagMediaClientRequest::eTransferTcp ||
       stRequest.m_pszAddress == nullptr || stRequest.m_pAction == nullptr ||
       stRequest.m_dwMediaPort == 0 || stRequest.m_dwMediaPort > 0xFFFF) {
@@ -60,7 +65,7 @@ int CMediaClient::Start(const tagMediaClientRequest& stRequest) {
   System::CSocketFacade facade;
   int hSocket = System::CSocketFacade::kInvalidSocket;
   if (facade.Connect(stRequest.m_pszAddress, static_cast<uint16_t>(stRequest.m_dwMediaPort),
-                     dwConnectTimeoutMs, hSocket) != 0) {
+                     dwConnectTimeoutMs, hSocket, &m_cConnectCancel) != 0) {
     SDK_LOG_FAILED();
     Release();
     return 1;
@@ -107,14 +112,30 @@ int CMediaClient::Stop() {
     SDK_LOG_FAILED();
     return 1;
   }
-  // A start under way may wait for the device's answer to its identifier, holding the lock: that
-  // wait ends now, and the start gives up.
+  // A start under way may wait for its connect or for the device's answer to its identifier,
+  // holding the lock: that wait ends now, and the start gives up.
   m_dwStops.fetch_add(1);
+  m_cConnectCancel.Cancel();
   m_cSession.CancelReplyWait();
   std::lock_guard<std::mutex> guard(m_lockControl);
+  // No start holds the lock: the next one connects again.
+  if (!m_bStartsCancelled.load()) m_cConnectCancel.Reset();
   if (m_eSessionState.load() == eSlotUsed && m_cSession.Stop() != 0) SDK_LOG_FAILED();
   Release();
   return 0;
+}
+
+void CMediaClient::CancelStarts(bool bCancel) {
+  m_bStartsCancelled.store(bCancel);
+  if (bCancel) {
+    m_dwStops.fetch_add(1);
+    m_cConnectCancel.Cancel();
+    m_cSession.CancelReplyWait();
+    return;
+  }
+  // Under the lock, so that no start under way loses the mark of a stop meanwhile.
+  std::lock_guard<std::mutex> guard(m_lockControl);
+  m_cConnectCancel.Reset();
 }
 
 int CMediaClient::Send(IMediaPacketBase* pDepict, const MediaDataBlock* pBlock) {

@@ -80,6 +80,10 @@ int CMediaClientManager::StopAll() {
   return 0;
 }
 
+void CMediaClientManager::CancelStarts(bool bCancel) {
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_acClient[i].CancelStarts(bCancel);
+}
+
 CMediaClient* CMediaClientManager::operator[](uint32_t dwIndex) {
   {
     std::lock_guard<std::mutex> guard(m_lock);

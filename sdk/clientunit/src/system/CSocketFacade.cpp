@@ -1,5 +1,7 @@
 #include "CSocketFacade.h"
 
+#include "CConnectCancel.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -87,9 +89,10 @@ int PollTimeout(uint32_t dwTimeoutMs) {
   return dwTimeoutMs > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(dwTimeoutMs);
 }
 
-// Waits for the events on one descriptor; a signal does not cut the wait short. The poll result:
-// above 0 ready, 0 time-out, below 0 failure (errno set).
-int WaitForSocket(int hSocket, short iEvents, uint32_t dwTimeoutMs) {
+// Waits for the events on one descriptor; a signal does not cut the wait short. With a wake
+// descriptor (else -1), its becoming readable ends the wait as a failure with ECANCELED. The poll
+// result: above 0 ready, 0 time-out, below 0 failure (errno set).
+int WaitForSocket(int hSocket, short iEvents, uint32_t dwTimeoutMs, int hWake = -1) {
   uint32_t dwStart = GetTickCount();
   for (;;) {
     int iWaitMs = PollTimeout(dwTimeoutMs);
@@ -97,8 +100,12 @@ int WaitForSocket(int hSocket, short iEvents, uint32_t dwTimeoutMs) {
       uint32_t dwElapsedMs = GetTickCount() - dwStart;
       iWaitMs = dwElapsedMs >= dwTimeoutMs ? 0 : PollTimeout(dwTimeoutMs - dwElapsedMs);
     }
-    pollfd descriptor{hSocket, iEvents, 0};
-    int result = poll(&descriptor, 1, iWaitMs);
+    pollfd aDescriptors[2] = {{hSocket, iEvents, 0}, {hWake, POLLIN, 0}};
+    int result = poll(aDescriptors, hWake >= 0 ? 2 : 1, iWaitMs);
+    if (result > 0 && aDescriptors[1].revents != 0) {
+      errno = ECANCELED;
+      return -1;
+    }
     if (result >= 0 || errno != EINTR) return result;
   }
 }
@@ -303,7 +310,7 @@ int CSocketFacade::BlockClient(const char* pszHost, uint16_t wPort, int& hSocket
 }
 
 int CSocketFacade::NoBlockClient(const char* pszHost, uint16_t wPort, uint32_t dwTimeoutMs,
-                                 int& hSocket) {
+                                 int& hSocket, CConnectCancel* pCancel) {
   hSocket = kInvalidSocket;
   int hNew = kInvalidSocket;
   uint32_t dwAddress = 0;
@@ -313,16 +320,30 @@ int CSocketFacade::NoBlockClient(const char* pszHost, uint16_t wPort, uint32_t d
     DiscardSocket(hNew);
     return eSocketNotMade;
   }
-  sockaddr_in remote = MakeAddress(dwAddress, wPort);
-  if (connect(hNew, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 &&
-      errno != EINPROGRESS && errno != EINTR) {
+  int hWake = kInvalidSocket;
+  if (pCancel != nullptr && (hWake = pCancel->BeginWait()) < 0) {
     SOCKET_LOG_CONNECT_FAILED(pszHost, wPort, errno);
     DiscardSocket(hNew);
     return eSocketNoConnection;
   }
-  int iReady = WaitForSocket(hNew, POLLIN | POLLOUT, dwTimeoutMs);
-  if (iReady <= 0) {
-    if (iReady == 0) errno = ETIMEDOUT;
+  sockaddr_in remote = MakeAddress(dwAddress, wPort);
+  int iReady = 0;
+  if (connect(hNew, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 &&
+      errno != EINPROGRESS && errno != EINTR) {
+    iReady = -1;
+  } else {
+    iReady = WaitForSocket(hNew, POLLIN | POLLOUT, dwTimeoutMs, hWake);
+  }
+  const int iWaitError = errno;
+  if (pCancel != nullptr) pCancel->EndWait(hWake);
+  errno = iWaitError;
+  if (iReady < 0) {
+    SOCKET_LOG_CONNECT_FAILED(pszHost, wPort, errno);
+    DiscardSocket(hNew);
+    return eSocketNoConnection;
+  }
+  if (iReady == 0) {
+    errno = ETIMEDOUT;
     SOCKET_LOG_CONNECT_TIMEOUT(pszHost, wPort, dwTimeoutMs, errno);
     DiscardSocket(hNew);
     return eSocketNoConnection;
@@ -349,8 +370,10 @@ int CSocketFacade::NoBlockClient(const char* pszHost, uint16_t wPort, uint32_t d
 }
 
 int CSocketFacade::Connect(const char* pszHost, uint16_t wPort, uint32_t dwTimeoutMs,
-                           int& hSocket) {
-  if (dwTimeoutMs != 0) return NoBlockClient(pszHost, wPort, dwTimeoutMs, hSocket);
+                           int& hSocket, CConnectCancel* pCancel) {
+  if (dwTimeoutMs != 0) return NoBlockClient(pszHost, wPort, dwTimeoutMs, hSocket, pCancel);
+  // Without a time-out a connect that can be cancelled still waits in non-blocking mode.
+  if (pCancel != nullptr) return NoBlockClient(pszHost, wPort, kInfiniteWait, hSocket, pCancel);
   return BlockClient(pszHost, wPort, hSocket);
 }
 

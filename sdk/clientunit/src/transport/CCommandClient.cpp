@@ -36,7 +36,8 @@ int CCommandClient::Start(const char* pszAddress, uint32_t dwPort, uint32_t dwTi
     return System::CSocketFacade::eSocketNoConnection;
   }
   int hSocket = System::CSocketFacade::kInvalidSocket;
-  int iResult = facade.Connect(pszAddress, static_cast<uint16_t>(dwPort), dwTimeoutMs, hSocket);
+  int iResult = facade.Connect(pszAddress, static_cast<uint16_t>(dwPort), dwTimeoutMs, hSocket,
+                               &m_cConnectCancel);
   if (iResult != 0) {
     SDK_LOG_FAILED();
     return iResult;
@@ -57,6 +58,15 @@ int CCommandClient::Start(const char* pszAddress, uint32_t dwPort, uint32_t dwTi
   }
   m_iSessionIndex = 0;
   return 0;
+}
+
+void CCommandClient::CancelCalls(bool bCancel) {
+  m_session.CancelCalls(bCancel);
+  if (bCancel) {
+    m_cConnectCancel.Cancel();
+  } else {
+    m_cConnectCancel.Reset();
+  }
 }
 
 int CCommandClient::Stop() {

@@ -111,6 +111,7 @@ int CCommandSession::Start(int hSocket) {
   m_receiver.SetMaxBodyLength(kMaxBodyLength);
   m_hSocket = hSocket;
 
+  m_bLinkLost.store(false);
   m_iState.store(eStateStarted);
   if (m_selector.Start() != 0) {
     m_iState.store(eStateStopped);
@@ -225,7 +226,7 @@ int CCommandSession::CallWithTimeout(IPacketBase* pRequest, IPacketBase* pReply,
     System::CGuard guard(m_lock);
     m_sendTrace.Set(kMarkHoldLock, __LINE__);
     // Stop may have come between the caller's check and the lock.
-    if (m_iState.load() != eStateStarted || m_bCallsCancelled.load()) {
+    if (m_iState.load() != eStateStarted || m_bCallsCancelled.load() || m_bLinkLost.load()) {
       SDK_LOG_WORD_AS(pszName, "Failed");
       return eSessionFailed;
     }
@@ -314,6 +315,11 @@ int CCommandSession::WaitReply(int32_t iTimeoutMs, const std::shared_ptr<CSequen
         break;
     }
     if (bWaitFailed) return eSessionFailed;
+    // An answer that came before the connection went still counts (above).
+    if (m_bLinkLost.load()) {
+      SDK_LOG_FAILED();
+      return eSessionFailed;
+    }
     // Elapsed time modulo 2^32, so a tick counter that wraps during the wait does no harm.
     uint32_t dwElapsed = System::GetTickCount() - dwStart;
     qwRemaining = static_cast<int64_t>(iTimeoutMs) - dwElapsed;
@@ -474,7 +480,14 @@ int CCommandSession::handle_recv(int hSocket) {
   if (iPass == CReceiver::eReceiveMore) return 0;
   if (iPass != CReceiver::eReceiveMessage) {
     // The connection is gone (or spoke garbage). The session stays started without a socket in
-    // its loop until its owner stops it; waiting callers end at their time-out or at that Stop.
+    // its loop until its owner stops it; the calls waiting for an answer fail now, since none
+    // can come, and so do calls made until then: a recovery that asks on this connection before
+    // the owner has seen the loss must not wait out its reply time-out.
+    {
+      System::CGuard guard(m_lock);
+      m_bLinkLost.store(true);
+    }
+    m_events.SignalAll();
     m_transfer.SetSocket(System::CSocketFacade::kInvalidSocket);
     m_receiveTrace.Set(kMarkIdle, __LINE__);
     ReceiveDisconnect();

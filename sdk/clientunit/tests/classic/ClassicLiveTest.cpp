@@ -307,4 +307,54 @@ TEST_F(CClassicLiveRecoveryCallerTest, CloseReturnsWhileTheRecoveryWaitsForTheDe
   EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hAgain)));
 }
 
+enum class eClassicEnd { eLogout, eLibraryStop };
+
+struct tagClassicEndCase {
+  const char* pszName;
+  eClassicEnd eHow;
+};
+
+class CClassicRecoveryEndTest : public CClassicLiveRecoveryCallerTest,
+                                public ::testing::WithParamInterface<tagClassicEndCase> {};
+
+// The device drops the request that would restore a stream, and the command connection carries
+// one request at a time: a logout or the library's stop comes back while the recovery still
+// waits for that answer, and the login ends on the device.
+TEST_P(CClassicRecoveryEndTest, CallReturnsWhileTheRecoveryWaitsForTheDevice) {
+  const tagClassicEndCase& stCase = GetParam();
+  Classic().Live().SetFrameLimit(0);
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenLive(3, cFrames);
+  ASSERT_GE(hStream, 512);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
+  m_pDevice->Faults().SetReplyFault(kCreate, DeviceSim::eFaultDrop);
+  ASSERT_EQ(1u, Classic().Live().DropMediaConnections());
+  ASSERT_TRUE(WaitFor([&] {
+    return m_pDevice->Faults().DroppedRequests(kCreate) == 1 && IsRecovering(hStream);
+  })) << "the recovery does not ask for the stream anew";
+
+  std::atomic<bool> bReturned{false};
+  std::atomic<int32_t> iResult{-1};
+  std::thread caller([&] {
+    iResult.store(stCase.eHow == eClassicEnd::eLogout ? KestoClient_UserLogout(m_hUser)
+                                                      : KestoClient_Stop());
+    bReturned.store(true);
+  });
+  EXPECT_TRUE(WaitFor([&] { return bReturned.load(); }, kHangGuardMs))
+      << "the call waited for the recovery's round trip";
+  caller.join();
+  EXPECT_EQ(0, iResult.load());
+  m_hUser = -1;
+  EXPECT_TRUE(WaitFor([&] { return !IsRecovering(hStream); }, kHangGuardMs));
+  EXPECT_EQ(0u, CGlobalObject::Instance().ReconnectList().PendingCount());
+  EXPECT_TRUE(WaitFor([&] { return Classic().OpenSessionCount() == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return Classic().Live().OpenStreamCount() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, CClassicRecoveryEndTest,
+    ::testing::Values(tagClassicEndCase{"Logout", eClassicEnd::eLogout},
+                      tagClassicEndCase{"LibraryStop", eClassicEnd::eLibraryStop}),
+    [](const ::testing::TestParamInfo<tagClassicEndCase>& info) { return info.param.pszName; });
+
 }  // namespace

@@ -4,9 +4,14 @@
 // recovery waits for the answer on its new media connection. A close made while the recovery
 // waits leaves nothing behind once the device answers after all.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "CClient.h"
@@ -59,6 +64,64 @@ class CCallerThread {
   std::thread m_thread;
 };
 
+// A listening socket whose queue of finished connections is full: the SYN of every further
+// connect to it is dropped, so such a connect never completes, as towards a device that went
+// away without a word.
+class CSilentPeer {
+ public:
+  CSilentPeer() {
+    sockaddr_in stLocal{};
+    stLocal.sin_family = AF_INET;
+    stLocal.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t nLength = sizeof stLocal;
+    m_hListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_hFiller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A backlog of 0 holds one finished connection: the filler's.
+    m_bReady = m_hListen >= 0 && m_hFiller >= 0 &&
+               bind(m_hListen, reinterpret_cast<sockaddr*>(&stLocal), sizeof stLocal) == 0 &&
+               getsockname(m_hListen, reinterpret_cast<sockaddr*>(&stLocal), &nLength) == 0 &&
+               listen(m_hListen, 0) == 0 &&
+               connect(m_hFiller, reinterpret_cast<sockaddr*>(&stLocal), sizeof stLocal) == 0;
+    m_wPort = ntohs(stLocal.sin_port);
+  }
+  ~CSilentPeer() {
+    if (m_hFiller >= 0) close(m_hFiller);
+    if (m_hListen >= 0) close(m_hListen);
+  }
+  CSilentPeer(const CSilentPeer&) = delete;
+  CSilentPeer& operator=(const CSilentPeer&) = delete;
+
+  bool IsReady() const { return m_bReady; }
+  uint16_t Port() const { return m_wPort; }
+
+  // How many connects of this host wait for the peer's answer (sockets in SYN-SENT towards it).
+  uint32_t WaitingConnects() const {
+    FILE* pFile = std::fopen("/proc/net/tcp", "r");
+    if (pFile == nullptr) return 0;
+    uint32_t dwCount = 0;
+    char acLine[512];
+    // The heading line first.
+    bool bHeading = std::fgets(acLine, sizeof acLine, pFile) != nullptr;
+    while (bHeading && std::fgets(acLine, sizeof acLine, pFile) != nullptr) {
+      unsigned uLocalAddress = 0, uLocalPort = 0, uRemoteAddress = 0, uRemotePort = 0, uState = 0;
+      if (std::sscanf(acLine, " %*u: %x:%x %x:%x %x", &uLocalAddress, &uLocalPort, &uRemoteAddress,
+                      &uRemotePort, &uState) == 5 &&
+          uRemotePort == m_wPort && uState == kSynSent) {
+        ++dwCount;
+      }
+    }
+    std::fclose(pFile);
+    return dwCount;
+  }
+
+ private:
+  static constexpr unsigned kSynSent = 2;
+  int m_hListen = -1;
+  int m_hFiller = -1;
+  uint16_t m_wPort = 0;
+  bool m_bReady = false;
+};
+
 class CLiveRecoveryCallerTest : public CLiveTest {
  protected:
   void SetUp() override {
@@ -87,6 +150,12 @@ class CLiveRecoveryCallerTest : public CLiveTest {
       return nullptr;
     }
     return pStream;
+  }
+
+  static ApplicationLayer::CClient* ClientOf(int32_t hUser) {
+    ApplicationLayer::CClient* pClient = nullptr;
+    CGlobalObject::Instance().ClientManager().Client(static_cast<uint32_t>(hUser), pClient);
+    return pClient;
   }
 
   // A delivering stream whose media connection the device has just cut, after it began to
@@ -206,6 +275,31 @@ TEST_F(CLiveRecoveryCallerTest, StreamClosedDuringTheRecoveryLeavesNothingBehind
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 
+// The device leaves the recovery's create unanswered and then cuts the command connection that
+// carries it: the create fails with the connection instead of waiting out its reply time-out, so
+// the client's own recovery, which comes after it, logs in again and the stream comes back.
+TEST_F(CLiveRecoveryCallerTest, ARecoveryCallOnALostConnectionEndsWithItAndTheStreamComesBack) {
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenAndCut(hUser, cFrames, DeviceSim::eFaultDrop);
+  ASSERT_GE(hStream, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    return m_pDevice->Faults().DroppedRequests(kRealStreamCreateRequest) == 1 &&
+           IsRecovering(hStream);
+  }, 20000)) << "the recovery does not ask for the stream anew";
+  m_pDevice->Faults().ClearReplyFaults();
+  const uint32_t dwCreates = m_pLive->CreateCount();
+  ASSERT_EQ(1u, m_pDevice->CloseSession(DeviceSim::CVirtualDevice::kAllSessions));
+  EXPECT_TRUE(WaitFor([&] { return m_pLive->CreateCount() > dwCreates; }, kHangGuardMs))
+      << "the recovery waited for an answer on the lost connection";
+  const std::size_t dwFrames = cFrames.Count(hStream);
+  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > dwFrames + 5; }, kHangGuardMs));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStream));
+  EXPECT_EQ(0, KestoClient_UserLogout(hUser));
+  EXPECT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0; }));
+}
+
 // The device answers the recovery's create but never the identifier on its new media connection:
 // a logout comes back while the recovery still waits for that answer, and nothing outlives it.
 TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheRecoveryOpensItsMediaConnection) {
@@ -276,5 +370,72 @@ TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheClientsRecoveryWaitsForItsL
   EXPECT_EQ(dwSeen + 1, m_pDevice->Faults().SeenCount(kLoginGetFlag));
   EXPECT_TRUE(WaitFor([&] { return m_pDevice->OpenSessionCount() == 0; }));
 }
+
+enum class eRecovery { eClient, eStream };
+enum class eEnd { eLogout, eLibraryStop };
+
+struct tagSilentCase {
+  const char* pszName;
+  // The client's own recovery (its command connection) or a stream's (its media connection).
+  eRecovery eWhich;
+  eEnd eHow;
+};
+
+class CSilentPeerRecoveryTest : public CLiveRecoveryCallerTest,
+                                public ::testing::WithParamInterface<tagSilentCase> {};
+
+// The device's address stops answering connection requests while a recovery connects there: a
+// logout or the library's stop comes back without waiting for the connect time-out, and the
+// connect is abandoned.
+TEST_P(CSilentPeerRecoveryTest, CallReturnsWhileTheRecoveryConnectsToAPeerThatNeverAnswers) {
+  const tagSilentCase& stCase = GetParam();
+  // Longer than the hang guard, so that a call held by the connect cannot come back within it.
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, kReplyTimeoutMs));
+  CSilentPeer cPeer;
+  ASSERT_TRUE(cPeer.IsReady());
+  int32_t hUser = -1;
+  ASSERT_EQ(0, Login(hUser));
+  ApplicationLayer::CClient* pClient = ClientOf(hUser);
+  ASSERT_NE(nullptr, pClient);
+  ApplicationLayer::tagServerInformation stServer{};
+  ASSERT_EQ(0, pClient->GetServerInformation(stServer));
+  CFrameCollector cFrames;
+  if (stCase.eWhich == eRecovery::eStream) {
+    m_pLive->SetFrameLimit(0);
+    m_pLive->SetPacing(DeviceSimMedia::ePacing::RealTime);
+    const int32_t hStream = OpenStream(hUser, 0, 5, cFrames);
+    ASSERT_GE(hStream, 0);
+    ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
+    stServer.m_dwTcpMediaPort = cPeer.Port();
+    ASSERT_EQ(0, pClient->SetServerInformation(stServer));
+    ASSERT_EQ(1u, m_pLive->KillMediaConnections());
+  } else {
+    stServer.m_dwCommandPort = cPeer.Port();
+    ASSERT_EQ(0, pClient->SetServerInformation(stServer));
+    ASSERT_EQ(1u, m_pDevice->CloseSession(m_pDevice->LoggedInSessions().at(0)));
+  }
+  ASSERT_TRUE(WaitFor([&] { return cPeer.WaitingConnects() == 1; }, kHangGuardMs))
+      << "the recovery does not connect";
+
+  CCallerThread caller([&] {
+    return stCase.eHow == eEnd::eLogout ? KestoClient_UserLogout(hUser) : KestoClient_Stop();
+  });
+  EXPECT_TRUE(caller.ReturnsInTime()) << "the call waited for the recovery's connect";
+  caller.Join();
+  EXPECT_EQ(0, caller.Result());
+  EXPECT_TRUE(WaitFor([&] { return cPeer.WaitingConnects() == 0; }))
+      << "the recovery's connect goes on";
+  EXPECT_EQ(0u, CGlobalObject::Instance().ReconnectList().PendingCount());
+  EXPECT_TRUE(WaitFor([&] { return m_pLive->StreamCount() == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return m_pDevice->OpenSessionCount() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, CSilentPeerRecoveryTest,
+    ::testing::Values(tagSilentCase{"ClientLogout", eRecovery::eClient, eEnd::eLogout},
+                      tagSilentCase{"ClientLibraryStop", eRecovery::eClient, eEnd::eLibraryStop},
+                      tagSilentCase{"StreamLogout", eRecovery::eStream, eEnd::eLogout},
+                      tagSilentCase{"StreamLibraryStop", eRecovery::eStream, eEnd::eLibraryStop}),
+    [](const ::testing::TestParamInfo<tagSilentCase>& info) { return info.param.pszName; });
 
 }  // namespace

@@ -30,6 +30,9 @@ class CClientManagerClassic : public IClientManagerClassic {
   // Stops every client in use (without a logout exchange) and frees its slot; not initialised
   // afterwards. 0; 1 when not initialised.
   int DestroyAll();
+  // CCommandClientClassic::CancelCalls on the command connection of every client (in use or
+  // not): the library's stop uses it while the recoveries come back.
+  void CancelCalls(bool bCancel);
   // The lowest free slot becomes in use; the client itself is not reset. 0; 1 (logged) when
   // none is free or not initialised.
   int Create(uint32_t& dwIndex);

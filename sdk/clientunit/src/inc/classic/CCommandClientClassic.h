@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "CCommandSessionClassic.h"
+#include "CConnectCancel.h"
 #include "CPacketProxyClassic.h"
 #include "CSocketFacade.h"
 #include "IBinaryCommandClient.h"
@@ -62,6 +63,12 @@ class CCommandClientClassic : public IBinaryCommandClient, public IBinaryCommand
     m_session.SetAttributeProxy(pProxy);
   }
   CCommandSessionClassic& GetSessionObject() { return m_session; }
+  // CCommandSessionClassic::AbortCalls.
+  void AbortCalls() { m_session.AbortCalls(); }
+  // With true, a connect under way in Start is abandoned at once and so is every one begun until
+  // it is undone with false, and the session's calls fail as with
+  // CCommandSessionClassic::CancelCalls. Any thread.
+  void CancelCalls(bool bCancel);
   CPacketProxyClassic& GetPacketProxy() { return m_proxy; }
   bool IsInUse() const { return m_iSlotState == eSlotUsed; }
 
@@ -72,6 +79,7 @@ class CCommandClientClassic : public IBinaryCommandClient, public IBinaryCommand
   CCommandSessionClassic m_session;
   int m_iSlotState = eSlotFree;
   System::CSocketFacade m_facade;
+  System::CConnectCancel m_cConnectCancel;
   int m_iSessionIndex = -1;
   IBinaryCommandSessionAction* m_pOwner = nullptr;
 };

@@ -119,6 +119,15 @@ class CCommandSessionClassic : public IBinaryCommandSession, public IPacketVisit
   // Closes the connection and wakes a waiting caller at once (it answers 1). 0; 1 when not
   // started, or on the session's own receive thread (logged, nothing changed).
   int Stop();
+  // Every call under way (the one waiting for its answer and those waiting for their turn) fails
+  // (1) at once; calls made afterwards go ahead. The connection stays as it is: the device may
+  // still answer the abandoned request, an answer no later call takes, since answers are matched
+  // by their code. A logout uses it, so that its own requests do not wait behind a request of a
+  // recovery that the device leaves unanswered. Any thread.
+  void AbortCalls();
+  // With true, the calls under way fail as with AbortCalls, and so does every call made until it
+  // is undone with false. The library's stop uses it while the recoveries come back. Any thread.
+  void CancelCalls(bool bCancel);
   // The receive loop's callback: one receive pass. 0 keeps the socket in the loop; 1 drops it.
   int handle_recv(int hSocket);
 
@@ -151,7 +160,11 @@ class CCommandSessionClassic : public IBinaryCommandSession, public IPacketVisit
                       const char* pszName);
   int CallWithAttribute(IBinaryPacketBase* pRequest, IBinaryPacketBase* pAnswer);
   int SendUnawaited(IBinaryPacketBase* pPacket, const char* pszName);
-  int WaitReply(int32_t iTimeoutMs);
+  int WaitReply(int32_t iTimeoutMs, uint32_t dwAborts);
+  // Whether a call that began when the abort count was dwAborts is to fail now.
+  bool IsAborted(uint32_t dwAborts) const {
+    return m_bCallsCancelled.load() || m_dwAborts.load() != dwAborts;
+  }
   // Under the answer lock.
   int Send(IBinaryPacketBase* pPacket);
   int EncoderHeader(IBinaryPacketBase* pPacket, uint32_t dwBodySize);
@@ -161,6 +174,9 @@ class CCommandSessionClassic : public IBinaryCommandSession, public IPacketVisit
 
   std::atomic<int> m_iState{eStateIdle};
   std::atomic<bool> m_bConnected{false};
+  // Moved by every AbortCalls and CancelCalls(true).
+  std::atomic<uint32_t> m_dwAborts{0};
+  std::atomic<bool> m_bCallsCancelled{false};
   int m_hSocket = System::CSocketFacade::kInvalidSocket;
   CBuffer m_sendBuffer;
   CBuffer m_receiveBuffer;

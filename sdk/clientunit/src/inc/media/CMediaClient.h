@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "CConnectCancel.h"
 #include "CMediaSession.h"
 #include "IAttributeProxy.h"
 #include "IMediaSessionReceiveAction.h"
@@ -42,9 +43,14 @@ class CMediaClient : public IMediaSessionReceiveAction {
   // attributes unreadable); 9 identifier refused or unanswered (the socket is closed).
   int Start(const tagMediaClientRequest& stRequest);
   // Stops the session, frees its slot and forgets the owner. 0; 1 (nothing changed) on the
-  // connection's own thread. A Start under way on another thread that waits for the device's
-  // answer to the identifier gives up at once (9), so that the stop waits for no device.
+  // connection's own thread. A Start under way on another thread that waits for its connect or
+  // for the device's answer to the identifier gives up at once (1 or 9), so that the stop waits
+  // for no device.
   int Stop();
+  // With true, a Start under way gives up as at a Stop, and every Start until it is undone with
+  // false fails; the connection in use stays. Any thread: the library's stop uses it while the
+  // recoveries come back.
+  void CancelStarts(bool bCancel);
   // An item message on the connection (CMediaSession::Send).
   int Send(IMediaPacketBase* pDepict, const MediaDataBlock* pBlock);
   // The session in use (null while idle). 0.
@@ -79,6 +85,10 @@ class CMediaClient : public IMediaSessionReceiveAction {
   std::mutex m_lockControl;
   // Counts the stops: a Start that sees it move gives up.
   std::atomic<uint32_t> m_dwStops{0};
+  // Cancelled by Stop and CancelStarts; a Stop takes its mark away again once it holds the lock,
+  // unless CancelStarts holds the starts off.
+  System::CConnectCancel m_cConnectCancel;
+  std::atomic<bool> m_bStartsCancelled{false};
   CMediaSession m_cSession;
   std::atomic<int32_t> m_eSessionState{eSlotFree};
 };

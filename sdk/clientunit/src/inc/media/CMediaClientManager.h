@@ -36,6 +36,9 @@ class CMediaClientManager {
   int CheckResourceIdle(uint32_t dwIndex);
   // Stops every client in use and frees it (the owner's own stop). 0.
   int StopAll();
+  // CMediaClient::CancelStarts on every client, in use or not (the clients live as long as the
+  // manager).
+  void CancelStarts(bool bCancel);
   // The client at an index below the count (null beyond); "Warning" when not started.
   CMediaClient* operator[](uint32_t dwIndex);
   // The same without the lock and the warning, for quick questions to the clients themselves
