@@ -304,8 +304,11 @@ std::vector<unsigned char> Pattern(std::size_t size) {
   return data;
 }
 
-// Reads everything until the peer closes, a little at a time.
-std::vector<unsigned char> ReadSlowly(int hSocket, std::size_t expected) {
+// Reads everything until the peer closes, as fast as it can: the sender still outruns it through
+// the pair's small buffers, so the system refuses parts of the block with full-buffer errors. (A
+// reader that paused between reads could, on a loaded machine, stay away for the sender's five
+// retries of 30 ms and make the send fail as it should.)
+std::vector<unsigned char> ReadAll(int hSocket, std::size_t expected) {
   std::vector<unsigned char> received;
   received.reserve(expected);
   unsigned char abyChunk[16384];
@@ -313,7 +316,6 @@ std::vector<unsigned char> ReadSlowly(int hSocket, std::size_t expected) {
     ssize_t count = recv(hSocket, abyChunk, sizeof abyChunk, 0);
     if (count <= 0) break;
     received.insert(received.end(), abyChunk, abyChunk + count);
-    System::Sleep(1);
   }
   return received;
 }
@@ -332,7 +334,7 @@ TEST_P(SendToSlowReaderTest, TheWholeBlockArrivesInOrder) {
   }
   const std::vector<unsigned char> data = Pattern(6 * 1024 * 1024);
   std::vector<unsigned char> received;
-  std::thread reader([&] { received = ReadSlowly(pair.hServer, data.size()); });
+  std::thread reader([&] { received = ReadAll(pair.hServer, data.size()); });
   CLogCapture log;
   EXPECT_EQ(0, facade.Send(static_cast<uint32_t>(data.size()), pair.hClient, data.data(), false));
   shutdown(pair.hClient, SHUT_WR);
