@@ -272,6 +272,10 @@ int32_t CRtspStream::OpenSession() {
 
   AVDictionary* pOptions = nullptr;
   av_dict_set(&pOptions, "rtsp_transport", m_bUdp ? "udp" : "tcp", 0);
+  // RTP over UDP has no flow control: a key frame of a high-rate camera, or a reader held up for a
+  // moment on a busy machine, overflows a small receive buffer and loses packets. The system caps
+  // the size at its own maximum.
+  if (m_bUdp) av_dict_set_int(&pOptions, "buffer_size", kUdpReceiveBufferBytes, 0);
   // Set the session up now (so that a wrong password shows at once), play on the start command.
   av_dict_set(&pOptions, "initial_pause", "1", 0);
   av_dict_set(&pOptions, "allowed_media_types", "video+audio", 0);

@@ -29,6 +29,8 @@ class CRtspStream : public std::enable_shared_from_this<CRtspStream> {
  public:
   // Connecting, authenticating and setting the tracks up; each RTSP request after that.
   static constexpr int64_t kOpenTimeoutMs = 6000;
+  // The receive buffer asked for RTP over UDP.
+  static constexpr int64_t kUdpReceiveBufferBytes = 4 * 1024 * 1024;
   // A playing session that brings no packet for this long is taken as lost.
   static constexpr int64_t kReadTimeoutMs = 6000;
   static constexpr int64_t kReconnectIntervalMs = 2000;
