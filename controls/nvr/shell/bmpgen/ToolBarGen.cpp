@@ -251,14 +251,12 @@ void Lens(QPainter& p, int nGroup, int nLook) {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     if (nGroup == 2) {
-      // Bladed: six blades turning into a small opening.
-      const QPoint centre(14, 13);
+      // Bladed: six blade edges turning from the ring into a small opening.
+      p.setPen(QPen(colour, 2));
       for (int i = 0; i < 6; ++i) {
-        const double a = i * M_PI / 3, b = a + M_PI / 3;
-        const QPoint outer(centre.x() + std::lround(10 * std::cos(a)), centre.y() + std::lround(10 * std::sin(a)));
-        const QPoint next(centre.x() + std::lround(10 * std::cos(b)), centre.y() + std::lround(10 * std::sin(b)));
-        const QPoint inner(centre.x() + std::lround(3 * std::cos(b + 0.6)), centre.y() + std::lround(3 * std::sin(b + 0.6)));
-        p.drawPolygon(Triangle(outer, next, inner));
+        const double a = i * M_PI / 3, b = a + 1.9;
+        p.drawLine(QPoint(14 + std::lround(10 * std::cos(a)), 13 + std::lround(10 * std::sin(a))),
+                   QPoint(14 + std::lround(4 * std::cos(b)), 13 + std::lround(4 * std::sin(b))));
       }
     } else {
       // Hexagonal: the ring filled, a wide hexagonal opening.

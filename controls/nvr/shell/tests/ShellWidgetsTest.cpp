@@ -1062,7 +1062,7 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsButtonsShowTheirPicturesFromTheSkin) {
   if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
     pView->window()->resize(1366, 768);
     QApplication::processEvents();
-    panel.grab().save(QString::fromUtf8(pszFolder) + "/nvr-ptz-panel.png");
+    pView->window()->grab().save(QString::fromUtf8(pszFolder) + "/nvr-ptz-panel.png");
   }
 }
 
