@@ -1002,6 +1002,7 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsButtonsShowTheirPicturesFromTheSkin) {
     SCOPED_TRACE(stCase.nId);
     QAbstractButton* pButton = fnButton(stCase.nId);
     EXPECT_TRUE(pButton->text().isEmpty()) << "a picture, not a symbol: \"" << pButton->text().toStdString() << "\"";
+    EXPECT_EQ(Qt::NoFocus, pButton->focusPolicy()) << "the lists and the preset field are the tab stops";
     const QString strTip = NvrShell::LanguageText(stCase.pszTip);
     ASSERT_FALSE(strTip.isEmpty()) << stCase.pszTip;
     EXPECT_TRUE(pButton->toolTip().startsWith(strTip)) << pButton->toolTip().toStdString();
@@ -1052,12 +1053,10 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsButtonsShowTheirPicturesFromTheSkin) {
   QAbstractButton* pRecord = fnButton(1230);
   pRecord->click();
   ASSERT_FALSE(panel.findChild<QComboBox*>("PtzPattern")->isEnabled()) << "recording";
-  pRecord->clearFocus();
   EXPECT_TRUE(fnDraws(pRecord, kSmall, 10));
   EXPECT_EQ(NvrShell::LanguageText("IDS_PTZ_RECORDEND"), pRecord->toolTip());
   pRecord->click();
   ASSERT_TRUE(panel.findChild<QComboBox*>("PtzPattern")->isEnabled());
-  pRecord->clearFocus();
   EXPECT_TRUE(fnDraws(pRecord, kSmall, 8));
   if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
     pView->window()->resize(1366, 768);

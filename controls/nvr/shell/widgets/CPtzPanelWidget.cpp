@@ -30,7 +30,10 @@ std::array<int, 4> Group(int nFirst) { return {nFirst, nFirst + 1, nFirst + 2, n
 
 }  // namespace
 
-CBmpBtn::CBmpBtn(QWidget* pParent) : QAbstractButton(pParent) {}
+CBmpBtn::CBmpBtn(QWidget* pParent) : QAbstractButton(pParent) {
+  // Not a tab stop, and a click leaves the keyboard where it was (in a list or the preset field).
+  setFocusPolicy(Qt::NoFocus);
+}
 
 void CBmpBtn::SetImages(const QPixmap& strip, int nWidth, const std::array<int, 4>& anImages) {
   for (size_t i = 0; i < m_aLooks.size(); ++i) {
@@ -45,7 +48,7 @@ void CBmpBtn::SetImages(const QPixmap& strip, int nWidth, const std::array<int, 
 int CBmpBtn::ShownLook() const {
   if (!isEnabled()) return eDisabled;
   if (isDown() || isChecked()) return ePushed;
-  if (m_bHover || hasFocus()) return eHover;
+  if (m_bHover) return eHover;
   return eNormal;
 }
 

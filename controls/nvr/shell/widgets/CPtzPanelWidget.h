@@ -19,8 +19,8 @@ namespace NvrShell {
 
 struct tagPtzStrip;
 
-// A picture button: four pictures (normal, pushed, mouse over or focus, disabled) and nothing
-// else drawn. A checkable one shows its pushed picture while checked.
+// A picture button: four pictures (normal, pushed, mouse over, disabled) and nothing else drawn.
+// A checkable one shows its pushed picture while checked. Not a tab stop.
 class CBmpBtn : public QAbstractButton {
   Q_OBJECT
 
