@@ -1,7 +1,8 @@
-// NvrToolBarGen <folder>: draws the NVR control's tool bar strips and channel tree pictures (the
-// files of ToolBarPictures.h) into the BMP folder beside the control module. Run at build time;
-// the glyphs are shapes on the pixel grid, drawn without smoothing so that the white mask never
-// leaves a fringe, and look the same on every machine.
+// NvrToolBarGen <folder>: draws the NVR control's tool bar strips, channel tree pictures (the
+// files of ToolBarPictures.h) and the PTZ panel's button strips (PtzPanelPictures.h) into the
+// BMP folder beside the control module. Run at build time; the glyphs are shapes on the pixel
+// grid, drawn without smoothing so that a mask colour never leaves a fringe, and look the same on
+// every machine.
 
 #include <QColor>
 #include <QImage>
@@ -11,9 +12,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PictureGenerator.h"
+#include "PtzPanelPictures.h"
 #include "ToolBarPictures.h"
 
 namespace {
@@ -142,6 +145,211 @@ QImage TreePictures() {
   return strip;
 }
 
+// The PTZ panel's strips. Each group of four: normal, pushed (darker, one pixel down and right),
+// mouse over (lighter), disabled (grey).
+const QColor kPtzLooks[4] = {QColor(30, 100, 190), QColor(10, 60, 130), QColor(70, 160, 240), QColor(150, 150, 150)};
+
+QColor PtzRgb(unsigned int uColour) { return QColor((uColour >> 16) & 0xFF, (uColour >> 8) & 0xFF, uColour & 0xFF); }
+
+// A strip of the table's size, filled with its mask colour (or the panel's colour when it has
+// none); fnDraw paints group g's look l with the painter's origin at the picture's corner.
+QImage PtzStrip(const NvrShell::tagPtzStrip& strip, const std::function<void(QPainter&, int, int)>& fnDraw) {
+  QImage image(strip.nWidth * strip.nPictures, strip.nHeight, QImage::Format_RGB32);
+  image.fill(strip.bMasked ? PtzRgb(strip.uMask) : QColor(255, 255, 238));
+  QPainter p(&image);
+  for (int nPicture = 0; nPicture < strip.nPictures; ++nPicture) {
+    const int nLook = nPicture % 4;
+    p.save();
+    p.setClipRect(nPicture * strip.nWidth, 0, strip.nWidth, strip.nHeight);
+    p.translate(nPicture * strip.nWidth + (nLook == 1 ? 1 : 0), nLook == 1 ? 1 : 0);
+    fnDraw(p, nPicture / 4, nLook);
+    p.restore();
+  }
+  return image;
+}
+
+QPolygon Triangle(QPoint a, QPoint b, QPoint c) { return QPolygon({a, b, c}); }
+
+// An arrow head with a lighter inner head, so that it reads on the panel's pale colour.
+void Arrow(QPainter& p, const QPolygon& outer, const QPolygon& inner, int nLook) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kPtzLooks[nLook]);
+  p.drawPolygon(outer);
+  p.setBrush(kPtzLooks[nLook].lighter(nLook == 3 ? 115 : 140));
+  p.drawPolygon(inner);
+}
+
+void PadSides(QPainter& p, int nGroup, int nLook) {
+  if (nGroup == 0) {
+    Arrow(p, Triangle({5, 35}, {31, 12}, {31, 58}), Triangle({14, 35}, {27, 23}, {27, 47}), nLook);
+  } else {
+    Arrow(p, Triangle({31, 35}, {5, 12}, {5, 58}), Triangle({22, 35}, {9, 23}, {9, 47}), nLook);
+  }
+}
+
+void PadEnds(QPainter& p, int nGroup, int nLook) {
+  if (nGroup == 0) {
+    Arrow(p, Triangle({35, 2}, {14, 26}, {56, 26}), Triangle({35, 10}, {24, 23}, {46, 23}), nLook);
+  } else {
+    Arrow(p, Triangle({35, 26}, {14, 2}, {56, 2}), Triangle({35, 18}, {24, 5}, {46, 5}), nLook);
+  }
+}
+
+// The joystick: a ball on a stick over its base.
+void PadCentre(QPainter& p, int, int nLook) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kPtzLooks[nLook].darker(130));
+  p.drawEllipse(QRect(5, 24, 24, 8));
+  p.setBrush(kPtzLooks[nLook]);
+  p.drawRect(QRect(15, 12, 4, 15));
+  p.drawEllipse(QRect(9, 2, 16, 16));
+  p.setBrush(kPtzLooks[nLook].lighter(150));
+  p.drawEllipse(QRect(12, 5, 5, 5));
+}
+
+// The slowest speed: a running figure.
+void SpeedIcon(QPainter& p, int, int nLook) {
+  p.setBrush(kPtzLooks[nLook]);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRect(12, 1, 5, 5));
+  p.setPen(QPen(kPtzLooks[nLook], 2));
+  p.drawLine(13, 7, 10, 13);    // body
+  p.drawLine(12, 9, 17, 11);    // front arm
+  p.drawLine(12, 9, 7, 10);     // back arm
+  p.drawLine(10, 13, 14, 16);   // front thigh
+  p.drawLine(14, 16, 13, 20);   // front shin
+  p.drawLine(10, 13, 6, 16);    // back thigh
+  p.drawLine(6, 16, 3, 15);     // back shin
+}
+
+void SpeedBar(QPainter& p, int, int nLook) {
+  const QColor aBars[4] = {QColor(20, 40, 140), QColor(30, 190, 60), QColor(220, 40, 30), QColor(160, 160, 160)};
+  // The bar's picture is its colour alone, the pushed one too.
+  p.fillRect(QRect(-1, -1, 12, 7), aBars[nLook]);
+}
+
+// The lens rows: a magnifier with its sign, two apertures, a focus frame on a small and a large
+// figure.
+void Lens(QPainter& p, int nGroup, int nLook) {
+  const QColor colour = kPtzLooks[nLook];
+  if (nGroup <= 1) {
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(3, 3, 15, 15));
+    p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::SquareCap));
+    p.drawLine(18, 18, 23, 23);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRect(QRect(7, 10, 8, 2));
+    if (nGroup == 0) p.drawRect(QRect(10, 7, 2, 8));
+    return;
+  }
+  if (nGroup <= 3) {
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(3, 2, 22, 22));
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    if (nGroup == 2) {
+      // Bladed: six blade edges turning from the ring into a small opening.
+      p.setPen(QPen(colour, 2));
+      for (int i = 0; i < 6; ++i) {
+        const double a = i * M_PI / 3, b = a + 1.9;
+        p.drawLine(QPoint(14 + std::lround(10 * std::cos(a)), 13 + std::lround(10 * std::sin(a))),
+                   QPoint(14 + std::lround(4 * std::cos(b)), 13 + std::lround(4 * std::sin(b))));
+      }
+    } else {
+      // Hexagonal: the ring filled, a wide hexagonal opening.
+      p.drawEllipse(QRect(5, 4, 18, 18));
+      p.setBrush(PtzRgb(NvrShell::kPtzLens.uMask));
+      QPolygon hexagon;
+      for (int i = 0; i < 6; ++i) {
+        const double a = i * M_PI / 3 + M_PI / 6;
+        hexagon << QPoint(14 + std::lround(7 * std::cos(a)), 13 + std::lround(7 * std::sin(a)));
+      }
+      p.drawPolygon(hexagon);
+    }
+    return;
+  }
+  // Focus: the frame's four corners, a figure inside (small for near, large for far).
+  p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap));
+  for (const auto& [x, y, dx, dy] : {std::tuple{3, 3, 1, 1}, std::tuple{24, 3, -1, 1}, std::tuple{3, 23, 1, -1},
+                                     std::tuple{24, 23, -1, -1}}) {
+    p.drawLine(x, y, x + 5 * dx, y);
+    p.drawLine(x, y, x, y + 5 * dy);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  if (nGroup == 4) {
+    p.drawEllipse(QRect(12, 10, 4, 4));
+    p.drawRect(QRect(11, 15, 6, 5));
+  } else {
+    p.drawEllipse(QRect(10, 6, 8, 7));
+    p.drawRect(QRect(8, 14, 12, 8));
+  }
+}
+
+// The small buttons on the panel's colour, each in a frame of its look.
+void Small(QPainter& p, int nGroup, int nLook) {
+  const bool bDisabled = nLook == 3;
+  p.setPen(QPen(kPtzLooks[nLook], 1));
+  p.setBrush(nLook == 2 ? QColor(232, 242, 252) : QColor(255, 255, 238));
+  p.drawRect(QRect(0, 0, 18, 18));
+  const QColor grey(150, 150, 150);
+  switch (nGroup) {
+    case 0:
+    case 1: {
+      const QColor light = bDisabled ? grey : nGroup == 0 ? QColor(220, 30, 30) : QColor(30, 180, 50);
+      p.setPen(QPen(light.darker(140), 1));
+      p.setBrush(light);
+      p.drawEllipse(QRect(4, 4, 11, 11));
+      p.setPen(Qt::NoPen);
+      p.setBrush(light.lighter(160));
+      p.drawRect(QRect(7, 6, 2, 2));
+      break;
+    }
+    case 2: {
+      // A pencil down to the left.
+      const QColor wood = bDisabled ? grey : QColor(200, 130, 30);
+      p.setPen(QPen(wood, 3, Qt::SolidLine, Qt::FlatCap));
+      p.drawLine(14, 4, 7, 11);
+      p.setPen(Qt::NoPen);
+      p.setBrush(bDisabled ? grey.darker(130) : QColor(60, 60, 60));
+      p.drawPolygon(Triangle({4, 15}, {5, 10}, {9, 14}));
+      break;
+    }
+    case 3: {
+      const QColor iris = bDisabled ? grey : kPtzLooks[nLook];
+      p.setPen(QPen(iris.darker(120), 1));
+      p.setBrush(QColor(252, 252, 252));
+      p.drawEllipse(QRect(2, 6, 15, 7));
+      p.setPen(Qt::NoPen);
+      p.setBrush(iris);
+      p.drawEllipse(QRect(7, 6, 6, 7));
+      break;
+    }
+    default: {
+      p.setPen(QPen(bDisabled ? grey : QColor(210, 30, 30), 3, Qt::SolidLine, Qt::FlatCap));
+      p.drawLine(5, 5, 14, 14);
+      p.drawLine(14, 5, 5, 14);
+      break;
+    }
+  }
+}
+
+void DrawPtz(WindowKit::CPictureFolder& folder) {
+  const struct {
+    const NvrShell::tagPtzStrip* pStrip;
+    void (*fnDraw)(QPainter&, int, int);
+  } aStrips[] = {{&NvrShell::kPtzPadSides, PadSides}, {&NvrShell::kPtzPadEnds, PadEnds},
+                 {&NvrShell::kPtzPadCentre, PadCentre}, {&NvrShell::kPtzSpeedIcon, SpeedIcon},
+                 {&NvrShell::kPtzSpeedBar, SpeedBar},   {&NvrShell::kPtzLens, Lens},
+                 {&NvrShell::kPtzSmall, Small}};
+  for (const auto& stStrip : aStrips) {
+    folder.Write(PtzStrip(*stStrip.pStrip, stStrip.fnDraw), std::string(stStrip.pStrip->pszFile).substr(4));
+  }
+}
+
 void DrawAll(WindowKit::CPictureFolder& folder) {
   const QColor kTalking(220, 90, 20);
   // Groups of the tool strip: 0 device parameters, 1 talk, 2 remote playback, 4 to 9 the layout
@@ -155,6 +363,7 @@ void DrawAll(WindowKit::CPictureFolder& folder) {
   folder.Write(ToolStrip({{0, {Folder(), QColor()}}}, NvrShell::kFileManagementStripPictures),
                std::string(NvrShell::kFileManagementStripFile).substr(4));
   folder.Write(TreePictures(), std::string(NvrShell::kChannelTreeFile).substr(4));
+  DrawPtz(folder);
 }
 
 }  // namespace

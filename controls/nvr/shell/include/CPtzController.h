@@ -35,8 +35,8 @@ class CPtzController {
 
   // Function 0 OSD, 1 wiper, 2 auto scan.
   void SwitchFunction(int32_t nIndex, bool bOn);
-  // 1224 goes to the preset, 1225 sets it. False (nothing sent) for a number text whose leading
-  // digits are not 1..256: the panel shows the preset range.
+  // 1224 (the pencil) sets the preset (40), 1225 (the eye) goes to it (42). False (nothing
+  // sent) for a number text whose leading digits are not 1..256: the panel shows the range.
   bool PresetButton(int32_t nId, std::string_view strNumber);
   // 1230: starts the pattern's recording, or ends it while one runs; 1231 and 1232 run and stop
   // it. Whether the pattern list is enabled (no recording) afterwards.

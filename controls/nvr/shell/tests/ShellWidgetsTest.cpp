@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -461,8 +462,9 @@ TEST_F(CShellWidgetsTest, ACellThatDoesNotStartAfterAReconnectRetriesEveryTenSec
   EXPECT_FALSE(pRetry->isActive());
 }
 
-// The PTZ panel of the main view, bound to the selected cell's channel: each lens row's "-" and "+"
-// send the command of their direction, and the sequence list runs and stops the chosen sequence.
+// The PTZ panel of the main view, bound to the selected cell's channel: each lens row's left ("-")
+// and right ("+") buttons, named so in words, send the command of their direction, and the
+// sequence list runs and stops the chosen sequence.
 TEST_F(CShellWidgetsTest, ThePtzPanelsLensButtonsAndSequencesSendTheirCommands) {
   NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
@@ -490,15 +492,20 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsLensButtonsAndSequencesSendTheirCommands) 
     const char* pszLabel;
     int64_t nMinusCode;  // zoom out, focus near, iris closed
     int64_t nPlusCode;   // zoom in, focus far, iris open
-  } aRows[] = {{"Zoom", 11, 12}, {"Focus", 14, 13}, {"Iris", 16, 15}};
+    const char* pszMinus;
+    const char* pszPlus;
+  } aRows[] = {{"Zoom", 11, 12, "Zoom out", "Zoom in"},
+               {"Focus", 14, 13, "Focus near", "Focus far"},
+               {"Iris", 16, 15, "Close the iris", "Open the iris"}};
   for (const auto& stRow : aRows) {
     QLayout* pRow = fnRow(QString::fromUtf8(stRow.pszLabel));
     ASSERT_NE(nullptr, pRow) << stRow.pszLabel;
     ASSERT_EQ(3, pRow->count()) << stRow.pszLabel;
-    for (const auto& [nItem, strSign, nCode] : {std::tuple{0, "-", stRow.nMinusCode}, std::tuple{2, "+", stRow.nPlusCode}}) {
+    for (const auto& [nItem, strSign, nCode] :
+         {std::tuple{0, stRow.pszMinus, stRow.nMinusCode}, std::tuple{2, stRow.pszPlus, stRow.nPlusCode}}) {
       auto* pButton = qobject_cast<QAbstractButton*>(pRow->itemAt(nItem)->widget());
       ASSERT_NE(nullptr, pButton) << stRow.pszLabel << " " << strSign;
-      EXPECT_EQ(QString::fromUtf8(strSign), pButton->text()) << stRow.pszLabel;
+      EXPECT_EQ(QString::fromUtf8(strSign), pButton->toolTip()) << stRow.pszLabel;
       m_fake.ClearCalls();
       QTest::mousePress(pButton, Qt::LeftButton);
       QTest::mouseRelease(pButton, Qt::LeftButton);
@@ -519,7 +526,7 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsLensButtonsAndSequencesSendTheirCommands) 
     int64_t nCode;  // 0: nothing sent, the set-up text shown
   } aSequence[] = {{"Ptz1228", 54}, {"Ptz1229", 55}, {"Ptz1227", 0}};
   for (const auto& stCase : aSequence) {
-    auto* pButton = panel.findChild<QPushButton*>(stCase.pszButton);
+    auto* pButton = panel.findChild<QAbstractButton*>(stCase.pszButton);
     ASSERT_NE(nullptr, pButton) << stCase.pszButton;
     m_fake.ClearCalls();
     pButton->click();
@@ -913,6 +920,149 @@ TEST_F(CShellWidgetsTest, EachToolButtonsTextFitsBesideItsPictureInEveryLanguage
   // The English file again, as the other cases have it.
   NvrCommon::LanguageDoc::Unload();
   ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/Config_EN/ChinesePRC.xml"));
+}
+
+// The PTZ panel of the real main view draws its buttons from the strips beside the control module,
+// each in its four looks (normal, pushed, mouse over, disabled), names its action in words in its
+// tooltip and carries no symbol text; the speed bars show the speed and the pattern's pencil the
+// recording.
+TEST_F(CShellWidgetsTest, ThePtzPanelsButtonsShowTheirPicturesFromTheSkin) {
+  const std::string strModule = TARSEL_PATH;
+  const std::string strFolder = strModule.substr(0, strModule.rfind('/')) + "/";
+  NvrShell::CNCToolBar::SetPictureFolder(strFolder);
+  struct tagModuleFolderAgain {
+    ~tagModuleFolderAgain() { NvrShell::CNCToolBar::SetPictureFolder({}); }
+  } folderAgainAtTheEnd;
+  NvrShell::CMainViewWidget* pView = LogInAsAdmin();
+  ASSERT_NE(nullptr, pView);
+  QWidget& panel = *pView->PtzPanel();
+
+  // A strip's file as shipped, and whether a button draws picture n of it: every pixel of the
+  // picture but its mask colour is on the button, centred as drawn.
+  struct tagStrip {
+    const char* pszFile;
+    int nWidth, nHeight;
+    bool bMasked;
+    QColor mask;
+  };
+  const tagStrip kSides{"BMP/ptz_pad_sides.bmp", 37, 71, true, QColor(0, 0, 0)};
+  const tagStrip kEnds{"BMP/ptz_pad_ends.bmp", 70, 29, true, QColor(0, 0, 0)};
+  const tagStrip kCentre{"BMP/ptz_pad_centre.bmp", 34, 34, true, QColor(0, 0, 0)};
+  const tagStrip kSpeedIcon{"BMP/ptz_speed_icon.bmp", 22, 22, true, QColor(0, 0, 0)};
+  const tagStrip kBar{"BMP/ptz_speed_bar.bmp", 10, 5, false, QColor()};
+  const tagStrip kLens{"BMP/ptz_lens.bmp", 28, 27, true, QColor(212, 234, 244)};
+  const tagStrip kSmall{"BMP/ptz_small.bmp", 20, 20, false, QColor()};
+  const auto fnPicture = [&strFolder](const tagStrip& strip, int n) {
+    const QImage file = QImage(QString::fromStdString(strFolder + strip.pszFile)).convertToFormat(QImage::Format_RGB32);
+    return file.copy(n * strip.nWidth, 0, strip.nWidth, strip.nHeight);
+  };
+  const auto fnDraws = [&](QAbstractButton* pButton, const tagStrip& strip, int n) {
+    const QImage picture = fnPicture(strip, n);
+    const QImage shot = pButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int x0 = (shot.width() - picture.width()) / 2, y0 = (shot.height() - picture.height()) / 2;
+    if (picture.isNull() || x0 < 0 || y0 < 0) return false;
+    int nDrawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = picture.pixelColor(x, y);
+        if (strip.bMasked && colour == strip.mask) continue;
+        if (shot.pixelColor(x0 + x, y0 + y) != colour) return false;
+        ++nDrawn;
+      }
+    }
+    return nDrawn > 0;
+  };
+  const struct {
+    int32_t nId;
+    const tagStrip* pStrip;
+    int nFirst;  // the group's normal picture; pushed, mouse over and disabled follow
+    const char* pszTip;
+    bool bAction;  // acts on press and release
+  } aButtons[] = {{1200, &kSides, 0, "IDS_PTZ_LEFT", true},          {1201, &kEnds, 0, "IDS_PTZ_UP", true},
+                  {1202, &kSides, 4, "IDS_PTZ_RIGHT", true},         {1203, &kEnds, 4, "IDS_PTZ_DOWN", true},
+                  {1204, &kCentre, 0, "IDS_PTZ_AUTO", true},         {1205, &kSpeedIcon, 0, "IDS_PTZ_SPEED", false},
+                  {1216, &kLens, 4, "IDS_PTZ_ZOOMOUT", true},        {1217, &kLens, 0, "IDS_PTZ_ZOOMIN", true},
+                  {1218, &kLens, 16, "IDS_PTZ_FOCUSNEAR", true},     {1219, &kLens, 20, "IDS_PTZ_FOCUSFAR", true},
+                  {1220, &kLens, 8, "IDS_PTZ_IRISCLOSE", true},      {1221, &kLens, 12, "IDS_PTZ_IRISOPEN", true},
+                  {1222, &kSmall, 4, "IDS_PTZ_ON", false},           {1223, &kSmall, 0, "IDS_PTZ_OFF", false},
+                  {1224, &kSmall, 8, "IDS_PTZ_SET", false},          {1225, &kSmall, 12, "IDS_PTZ_GOTO", false},
+                  {1227, &kSmall, 8, "IDS_PTZ_SETUP", false},        {1228, &kSmall, 12, "IDS_PTZ_RUN", false},
+                  {1229, &kSmall, 16, "IDS_PTZ_STOP", false},        {1230, &kSmall, 8, "IDS_PTZ_RECORD", false},
+                  {1231, &kSmall, 12, "IDS_PTZ_RUN", false},         {1232, &kSmall, 16, "IDS_PTZ_STOP", false}};
+  const auto fnButton = [&panel](int32_t nId) { return panel.findChild<QAbstractButton*>(QString("Ptz%1").arg(nId)); };
+  ASSERT_FALSE(panel.isEnabled()) << "no channel bound yet";
+  for (const auto& stCase : aButtons) {
+    QAbstractButton* pButton = fnButton(stCase.nId);
+    ASSERT_NE(nullptr, pButton) << stCase.nId;
+    EXPECT_TRUE(fnDraws(pButton, *stCase.pStrip, stCase.nFirst + 3)) << stCase.nId << " disabled";
+  }
+  ASSERT_TRUE(pView->Grid()->OpenChannel(0));
+  ASSERT_TRUE(panel.isEnabled());
+  for (const auto& stCase : aButtons) {
+    SCOPED_TRACE(stCase.nId);
+    QAbstractButton* pButton = fnButton(stCase.nId);
+    EXPECT_TRUE(pButton->text().isEmpty()) << "a picture, not a symbol: \"" << pButton->text().toStdString() << "\"";
+    EXPECT_EQ(Qt::NoFocus, pButton->focusPolicy()) << "the lists and the preset field are the tab stops";
+    const QString strTip = NvrShell::LanguageText(stCase.pszTip);
+    ASSERT_FALSE(strTip.isEmpty()) << stCase.pszTip;
+    EXPECT_TRUE(pButton->toolTip().startsWith(strTip)) << pButton->toolTip().toStdString();
+    EXPECT_TRUE(fnDraws(pButton, *stCase.pStrip, stCase.nFirst)) << "at rest";
+    EXPECT_NE(fnPicture(*stCase.pStrip, stCase.nFirst), fnPicture(*stCase.pStrip, stCase.nFirst + 3));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(pButton, &enter);
+    EXPECT_TRUE(fnDraws(pButton, *stCase.pStrip, stCase.nFirst + 2)) << "mouse over";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(pButton, &leave);
+    if (!stCase.bAction) continue;
+    QTest::mousePress(pButton, Qt::LeftButton);
+    EXPECT_TRUE(fnDraws(pButton, *stCase.pStrip, stCase.nFirst + 1)) << "pushed";
+    QTest::mouseRelease(pButton, Qt::LeftButton);
+    if (stCase.nId == 1204) {
+      EXPECT_TRUE(fnDraws(pButton, *stCase.pStrip, 1)) << "the latched centre stays pushed";
+      QTest::mouseClick(pButton, Qt::LeftButton);
+      EXPECT_FALSE(fnDraws(pButton, *stCase.pStrip, 1)) << "and comes up at the next press";
+    }
+  }
+  // Each lens button its own picture.
+  for (int i = 0; i < 24; i += 4) {
+    for (int j = i + 4; j < 24; j += 4) EXPECT_NE(fnPicture(kLens, i), fnPicture(kLens, j)) << i << " " << j;
+  }
+
+  // The speed bars: green up to the speed (5 at start), dark blue above; the running figure
+  // stops them all, the top bar fills them.
+  const auto fnBars = [&](int nGreen) {
+    for (int i = 0; i < 10; ++i) {
+      if (!fnDraws(fnButton(1206 + i), kBar, i < nGreen ? 1 : 0)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(fnBars(5));
+  fnButton(1215)->click();
+  EXPECT_TRUE(fnBars(10));
+  fnButton(1205)->click();
+  EXPECT_TRUE(fnBars(0));
+  fnButton(1208)->click();
+  EXPECT_TRUE(fnBars(3));
+  m_fake.ClearCalls();
+  QTest::mouseClick(fnButton(1200), Qt::LeftButton);
+  const auto vecCalls = m_fake.CallsOf("KestoCIU_PtzControl");
+  ASSERT_EQ(2u, vecCalls.size());
+  EXPECT_EQ(3, vecCalls[0].vecArguments.at(4)) << "the speed the bars show";
+
+  // Recording a pattern: the pencil highlighted (its mouse-over picture at rest) until it ends.
+  QAbstractButton* pRecord = fnButton(1230);
+  pRecord->click();
+  ASSERT_FALSE(panel.findChild<QComboBox*>("PtzPattern")->isEnabled()) << "recording";
+  EXPECT_TRUE(fnDraws(pRecord, kSmall, 10));
+  EXPECT_EQ(NvrShell::LanguageText("IDS_PTZ_RECORDEND"), pRecord->toolTip());
+  pRecord->click();
+  ASSERT_TRUE(panel.findChild<QComboBox*>("PtzPattern")->isEnabled());
+  EXPECT_TRUE(fnDraws(pRecord, kSmall, 8));
+  if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
+    pView->window()->resize(1366, 768);
+    QApplication::processEvents();
+    pView->window()->grab().save(QString::fromUtf8(pszFolder) + "/nvr-ptz-panel.png");
+  }
 }
 
 TEST_F(CShellWidgetsTest, TheToolBarAndTheTreeShowTheirPictures) {

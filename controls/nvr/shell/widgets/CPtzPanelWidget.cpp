@@ -1,93 +1,242 @@
 #include "CPtzPanelWidget.h"
 
+#include <QBitmap>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSlider>
-#include <QToolButton>
+#include <QPainter>
 
+#include "CNCToolBar.h"
+#include "PtzPanelPictures.h"
 #include "ShellTexts.h"
 
 namespace NvrShell {
 
-CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
+namespace {
+
+// The panel's margin: the direction pad's places below are the panel's own coordinates.
+constexpr int kMargin = 6;
+
+constexpr int32_t kSpeedIcon = 1205;
+constexpr int32_t kFirstSpeedBar = 1206;
+constexpr int32_t kPatternRecord = 1230;
+
+std::array<int, 4> Group(int nFirst) { return {nFirst, nFirst + 1, nFirst + 2, nFirst + 3}; }
+
+}  // namespace
+
+CBmpBtn::CBmpBtn(QWidget* pParent) : QAbstractButton(pParent) {
+  // Not a tab stop, and a click leaves the keyboard where it was (in a list or the preset field).
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void CBmpBtn::SetImages(const QPixmap& strip, int nWidth, const std::array<int, 4>& anImages) {
+  for (size_t i = 0; i < m_aLooks.size(); ++i) {
+    const int nImage = anImages[i];
+    m_aLooks[i] = strip.isNull() || nImage < 0 || (nImage + 1) * nWidth > strip.width()
+                      ? QPixmap()
+                      : strip.copy(nImage * nWidth, 0, nWidth, strip.height());
+  }
+  update();
+}
+
+int CBmpBtn::ShownLook() const {
+  if (!isEnabled()) return eDisabled;
+  if (isDown() || isChecked()) return ePushed;
+  if (m_bHover) return eHover;
+  return eNormal;
+}
+
+QSize CBmpBtn::sizeHint() const { return m_aLooks[eNormal].isNull() ? QSize(20, 20) : m_aLooks[eNormal].size(); }
+
+void CBmpBtn::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QPixmap& picture = m_aLooks.at(static_cast<size_t>(ShownLook()));
+  if (picture.isNull()) {
+    // Without its strip the button is a frame that still takes the mouse.
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    return;
+  }
+  painter.drawPixmap((width() - picture.width()) / 2, (height() - picture.height()) / 2, picture);
+}
+
+void CBmpBtn::enterEvent(QEnterEvent* pEvent) {
+  m_bHover = true;
+  update();
+  QAbstractButton::enterEvent(pEvent);
+}
+
+void CBmpBtn::leaveEvent(QEvent* pEvent) {
+  m_bHover = false;
+  update();
+  QAbstractButton::leaveEvent(pEvent);
+}
+
+QPixmap CPtzPanelWidget::LoadStrip(const tagPtzStrip& strip) {
+  const QImage image(QString::fromStdString(CNCToolBar::PictureFolder() + "/" + strip.pszFile));
+  if (image.width() != strip.nWidth * strip.nPictures || image.height() != strip.nHeight) return {};
+  QPixmap pixmap = QPixmap::fromImage(image);
+  if (strip.bMasked) {
+    const QColor mask((strip.uMask >> 16) & 0xFF, (strip.uMask >> 8) & 0xFF, strip.uMask & 0xFF);
+    pixmap.setMask(pixmap.createMaskFromColor(mask));
+  }
+  return pixmap;
+}
+
+CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent)
+    : QWidget(pParent), m_speedBar(LoadStrip(kPtzSpeedBar)), m_small(LoadStrip(kPtzSmall)) {
   setObjectName("PtzPanel");
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(255, 255, 238));
   setPalette(palette);
   auto* pLayout = new QGridLayout(this);
-  pLayout->setContentsMargins(6, 6, 6, 6);
+  pLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   pLayout->setSpacing(3);
 
-  const auto fnAction = [this](const QString& strText, int32_t nId) {
-    auto* pButton = new QToolButton(this);
+  const QPixmap sides = LoadStrip(kPtzPadSides);
+  const QPixmap ends = LoadStrip(kPtzPadEnds);
+  const QPixmap centre = LoadStrip(kPtzPadCentre);
+  const QPixmap lens = LoadStrip(kPtzLens);
+  const auto fnButton = [](CBmpBtn* pButton, int32_t nId, const QString& strTip) {
     pButton->setObjectName(QString("Ptz%1").arg(nId));
-    pButton->setText(strText);
-    pButton->setMinimumSize(36, 26);
-    connect(pButton, &QToolButton::pressed, this, [this, nId] { m_controller.Press(nId); });
-    connect(pButton, &QToolButton::released, this, [this, nId] { m_controller.Release(nId); });
+    pButton->setToolTip(strTip);
+    pButton->setAccessibleName(strTip);
     return pButton;
   };
-  pLayout->addWidget(fnAction(QString::fromUtf8("\u25B2"), 1201), 0, 1);
-  pLayout->addWidget(fnAction(QString::fromUtf8("\u25C0"), 1200), 1, 0);
-  QToolButton* pCentre = fnAction(QString::fromUtf8("\u25CE"), 1204);
-  pCentre->setCheckable(true);  // shows the latch
-  pLayout->addWidget(pCentre, 1, 1);
-  pLayout->addWidget(fnAction(QString::fromUtf8("\u25B6"), 1202), 1, 2);
-  pLayout->addWidget(fnAction(QString::fromUtf8("\u25BC"), 1203), 2, 1);
+  const auto fnAction = [this, &fnButton](QWidget* pParent, int32_t nId, const QString& strTip) {
+    auto* pButton = new CActionButton(pParent);
+    fnButton(pButton, nId, strTip);
+    connect(pButton, &QAbstractButton::pressed, this, [this, nId] { m_controller.Press(nId); });
+    connect(pButton, &QAbstractButton::released, this, [this, nId] { m_controller.Release(nId); });
+    return pButton;
+  };
+  // A picture button in its fixed place of the direction pad (the panel's coordinates).
+  const auto fnPlace = [](CBmpBtn* pButton, int nLeft, int nTop, int nRight, int nBottom) {
+    pButton->setGeometry(nLeft - kMargin, nTop - kMargin, nRight - nLeft, nBottom - nTop);
+  };
 
-  m_pSpeed = new QSlider(Qt::Horizontal, this);
-  m_pSpeed->setObjectName("PtzSpeed");
-  m_pSpeed->setRange(0, 10);
-  m_pSpeed->setValue(m_controller.Speed());
-  connect(m_pSpeed, &QSlider::valueChanged, this, [this](int nSpeed) { m_controller.SetSpeedButton(1205 + nSpeed); });
+  // The direction pad with the speed beside it: pictures only, in their fixed places.
+  auto* pPad = new QWidget(this);
+  pPad->setObjectName("PtzPad");
+  pPad->setFixedSize(161 - kMargin, 119 - kMargin);
+  const struct {
+    int32_t nId;
+    const char* pszKey;
+    const char* pszDefault;
+    const QPixmap* pStrip;
+    const tagPtzStrip* pTable;
+    int nFirst;
+    QRect place;  // left, top, right, bottom as QRect(left, top, width, height)
+  } aPad[] = {{1200, "IDS_PTZ_LEFT", "Left", &sides, &kPtzPadSides, kPtzArrowLeft, QRect(20, 30, 37, 71)},
+              {1201, "IDS_PTZ_UP", "Up", &ends, &kPtzPadEnds, kPtzArrowUp, QRect(40, 13, 70, 29)},
+              {1202, "IDS_PTZ_RIGHT", "Right", &sides, &kPtzPadSides, kPtzArrowRight, QRect(91, 30, 37, 71)},
+              {1203, "IDS_PTZ_DOWN", "Down", &ends, &kPtzPadEnds, kPtzArrowDown, QRect(40, 82, 71, 37)},
+              {1204, "IDS_PTZ_AUTO", "Auto pan", &centre, &kPtzPadCentre, 0, QRect(57, 49, 35, 34)}};
+  for (const auto& stPad : aPad) {
+    CBmpBtn* pButton = fnAction(pPad, stPad.nId, ShellText(stPad.pszKey, stPad.pszDefault));
+    pButton->SetImages(*stPad.pStrip, stPad.pTable->nWidth, Group(stPad.nFirst));
+    fnPlace(pButton, stPad.place.left(), stPad.place.top(), stPad.place.left() + stPad.place.width(),
+            stPad.place.top() + stPad.place.height());
+  }
+  // The centre latches: pushed from its first press to the next.
+  Button(1204)->setCheckable(true);
+
+  // The speed: the running figure stops (0), bar i gives speed i + 1.
+  const QString strSpeed = ShellText("IDS_PTZ_SPEED", "Speed");
+  for (int32_t nId = kSpeedIcon; nId <= kFirstSpeedBar + 9; ++nId) {
+    auto* pButton = fnButton(new CBmpBtn(pPad), nId, QString("%1: %2").arg(strSpeed).arg(nId - kSpeedIcon));
+    if (nId == kSpeedIcon) {
+      pButton->SetImages(LoadStrip(kPtzSpeedIcon), kPtzSpeedIcon.nWidth, Group(0));
+      fnPlace(pButton, 139, 95, 161, 117);
+    } else {
+      const int i = nId - kFirstSpeedBar;
+      fnPlace(pButton, 145, 88 - 7 * i, 155, 93 - 7 * i);
+    }
+    connect(pButton, &QAbstractButton::clicked, this, [this, nId] {
+      m_controller.SetSpeedButton(nId);
+      ShowSpeed();
+    });
+  }
+  ShowSpeed();
+  pLayout->addWidget(pPad, 0, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+
   // Each caption on a row of its own above its controls, across the panel, so that a long text
-  // of a language is not cut to a column's width; the pairs of buttons share a row as halves.
+  // of a language is not cut to a column's width.
   const auto fnRow = [pLayout](int nRow) {
     auto* pRow = new QHBoxLayout;
     pRow->setSpacing(pLayout->horizontalSpacing());
     pLayout->addLayout(pRow, nRow, 0, 1, 3);
     return pRow;
   };
-  pLayout->addWidget(new QLabel(ShellText("IDS_PTZ_SPEED", "Speed"), this), 3, 0, 1, 3);
-  pLayout->addWidget(m_pSpeed, 4, 0, 1, 3);
 
   const struct {
     const char* pszKey;
     const char* pszDefault;
     int32_t nMinus;
+    int nMinusPicture;
+    const char* pszMinusKey;
+    const char* pszMinusDefault;
     int32_t nPlus;
-  } aLens[] = {{"IDS_ZOOM", "Zoom", 1216, 1217}, {"IDS_FOCUS", "Focus", 1218, 1219}, {"IDS_IRIS", "Iris", 1220, 1221}};
-  // "-" on the left, "+" on the right: zoom out (11) and in (12), focus near (14) and far (13),
-  // iris closed (16) and open (15).
-  int nRow = 5;
+    int nPlusPicture;
+    const char* pszPlusKey;
+    const char* pszPlusDefault;
+  } aLens[] = {
+      {"IDS_ZOOM", "Zoom", 1216, kPtzMagnifierMinus, "IDS_PTZ_ZOOMOUT", "Zoom out", 1217, kPtzMagnifierPlus,
+       "IDS_PTZ_ZOOMIN", "Zoom in"},
+      {"IDS_FOCUS", "Focus", 1218, kPtzFocusSmall, "IDS_PTZ_FOCUSNEAR", "Focus near", 1219, kPtzFocusLarge,
+       "IDS_PTZ_FOCUSFAR", "Focus far"},
+      {"IDS_IRIS", "Iris", 1220, kPtzIrisBladed, "IDS_PTZ_IRISCLOSE", "Close the iris", 1221, kPtzIrisHexagonal,
+       "IDS_PTZ_IRISOPEN", "Open the iris"}};
+  // [-][caption][+]: zoom out (11) and in (12), focus near (14) and far (13), iris closed (16)
+  // and open (15).
+  int nRow = 1;
   for (const auto& stLens : aLens) {
     QHBoxLayout* pRow = fnRow(nRow);
-    pRow->addWidget(fnAction("-", stLens.nMinus));
+    CBmpBtn* pMinus = fnAction(this, stLens.nMinus, ShellText(stLens.pszMinusKey, stLens.pszMinusDefault));
+    CBmpBtn* pPlus = fnAction(this, stLens.nPlus, ShellText(stLens.pszPlusKey, stLens.pszPlusDefault));
+    for (const auto& [pButton, nPicture] : {std::pair{pMinus, stLens.nMinusPicture}, std::pair{pPlus, stLens.nPlusPicture}}) {
+      pButton->SetImages(lens, kPtzLens.nWidth, Group(nPicture));
+      pButton->setFixedSize(kPtzLens.nWidth, kPtzLens.nHeight);
+    }
+    pRow->addWidget(pMinus);
     pRow->addWidget(new QLabel(ShellText(stLens.pszKey, stLens.pszDefault), this), 1, Qt::AlignCenter);
-    pRow->addWidget(fnAction("+", stLens.nPlus));
+    pRow->addWidget(pPlus);
     ++nRow;
   }
 
+  // A small picture button of the lists' rows; a row's buttons stand at its left.
+  const auto fnSmall = [this, &fnButton](int32_t nId, int nPicture, const char* pszKey, const char* pszDefault) {
+    auto* pButton = fnButton(new CBmpBtn(this), nId, ShellText(pszKey, pszDefault));
+    pButton->SetImages(m_small, kPtzSmall.nWidth, Group(nPicture));
+    pButton->setFixedSize(kPtzSmall.nWidth, kPtzSmall.nHeight);
+    return pButton;
+  };
+  const auto fnSmallRow = [&fnRow](int nRow, std::initializer_list<CBmpBtn*> buttons) {
+    QHBoxLayout* pRow = fnRow(nRow);
+    for (CBmpBtn* pButton : buttons) pRow->addWidget(pButton);
+    pRow->addStretch(1);
+  };
+
+  pLayout->addWidget(new QLabel(ShellText("IDS_TRADPTZ_FUNC", "Function"), this), nRow, 0, 1, 3);
+  ++nRow;
   m_pFunction = new QComboBox(this);
   m_pFunction->setObjectName("PtzFunction");
   m_pFunction->addItems({ShellText("IDS_TRADPTZ_OSD", "OSD"), ShellText("IDS_TRADPTZ_WIPER", "Wiper"),
                          ShellText("IDS_TRADPTZ_AUTOSCAN1", "Auto scan")});
   pLayout->addWidget(m_pFunction, nRow, 0, 1, 3);
   ++nRow;
-  auto* pOn = new QPushButton(ShellText("IDS_PTZ_ON", "On"), this);
-  auto* pOff = new QPushButton(ShellText("IDS_PTZ_OFF", "Off"), this);
-  connect(pOn, &QPushButton::clicked, this, [this] { m_controller.SwitchFunction(m_pFunction->currentIndex(), true); });
-  connect(pOff, &QPushButton::clicked, this, [this] { m_controller.SwitchFunction(m_pFunction->currentIndex(), false); });
-  QHBoxLayout* pSwitchRow = fnRow(nRow);
-  pSwitchRow->addWidget(pOn);
-  pSwitchRow->addWidget(pOff);
+  CBmpBtn* pOn = fnSmall(1222, kPtzGreenLight, "IDS_PTZ_ON", "On");
+  CBmpBtn* pOff = fnSmall(1223, kPtzRedLight, "IDS_PTZ_OFF", "Off");
+  connect(pOn, &QAbstractButton::clicked, this, [this] { m_controller.SwitchFunction(m_pFunction->currentIndex(), true); });
+  connect(pOff, &QAbstractButton::clicked, this, [this] { m_controller.SwitchFunction(m_pFunction->currentIndex(), false); });
+  fnSmallRow(nRow, {pOn, pOff});
   ++nRow;
 
   m_pPreset = new QLineEdit("1", this);
@@ -97,19 +246,18 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   ++nRow;
   pLayout->addWidget(m_pPreset, nRow, 0, 1, 3);
   ++nRow;
-  const auto fnPreset = [this](const QString& strText, int32_t nId) {
-    auto* pButton = new QPushButton(strText, this);
-    pButton->setObjectName(QString("Ptz%1").arg(nId));
-    connect(pButton, &QPushButton::clicked, this, [this, nId] {
+  // The pencil sets the preset (40), the eye goes to it (42).
+  std::vector<CBmpBtn*> vecPreset{fnSmall(1224, kPtzPencil, "IDS_PTZ_SET", "Set"),
+                                  fnSmall(1225, kPtzEye, "IDS_PTZ_GOTO", "Go to")};
+  for (CBmpBtn* pButton : vecPreset) {
+    const int32_t nId = pButton->objectName().mid(3).toInt();
+    connect(pButton, &QAbstractButton::clicked, this, [this, nId] {
       if (!m_controller.PresetButton(nId, m_pPreset->text().toStdString()) && m_fnMessage) {
         m_fnMessage(ShellText("IDS_TRADPTZ_PRESETSCOPE", "The preset lies between 1 and 256."));
       }
     });
-    return pButton;
-  };
-  QHBoxLayout* pPresetRow = fnRow(nRow);
-  pPresetRow->addWidget(fnPreset(ShellText("IDS_PTZ_GOTO", "Go to"), 1224));
-  pPresetRow->addWidget(fnPreset(ShellText("IDS_PTZ_SET", "Set"), 1225));
+  }
+  fnSmallRow(nRow, {vecPreset[0], vecPreset[1]});
   ++nRow;
 
   // The sequence list: run (1228) and stop (1229) the chosen sequence; its set-up button (1227)
@@ -122,18 +270,25 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   ++nRow;
   pLayout->addWidget(m_pSequence, nRow, 0, 1, 3);
   ++nRow;
-  const char* const apszSequence[] = {"\u270E", "\u25B6", "\u25A0"};
+  struct {
+    int nPicture;
+    const char* pszKey;
+    const char* pszDefault;
+  } aListButtons[] = {{kPtzPencil, "IDS_PTZ_SETUP", "Set up"},
+                      {kPtzEye, "IDS_PTZ_RUN", "Run"},
+                      {kPtzRedCross, "IDS_PTZ_STOP", "Stop"}};
+  std::vector<CBmpBtn*> vecSequence;
   for (int i = 0; i < 3; ++i) {
-    auto* pButton = new QPushButton(QString::fromUtf8(apszSequence[i]), this);
     const int32_t nId = 1227 + i;
-    pButton->setObjectName(QString("Ptz%1").arg(nId));
-    connect(pButton, &QPushButton::clicked, this, [this, nId] {
+    CBmpBtn* pButton = fnSmall(nId, aListButtons[i].nPicture, aListButtons[i].pszKey, aListButtons[i].pszDefault);
+    connect(pButton, &QAbstractButton::clicked, this, [this, nId] {
       if (!m_controller.SequenceButton(nId, m_pSequence->currentIndex()) && m_fnMessage) {
         m_fnMessage(ShellText("IDS_TRADPTZ_SEQUENCE_PRO", "Sequences are set up on the device."));
       }
     });
-    pLayout->addWidget(pButton, nRow, i);
+    vecSequence.push_back(pButton);
   }
+  fnSmallRow(nRow, {vecSequence[0], vecSequence[1], vecSequence[2]});
   ++nRow;
 
   m_pPattern = new QComboBox(this);
@@ -143,18 +298,44 @@ CPtzPanelWidget::CPtzPanelWidget(QWidget* pParent) : QWidget(pParent) {
   ++nRow;
   pLayout->addWidget(m_pPattern, nRow, 0, 1, 3);
   ++nRow;
-  const char* const apszPattern[] = {"\u270E", "\u25B6", "\u25A0"};
+  // The pencil records the pattern (and ends its recording), the eye runs it, the cross stops it.
+  aListButtons[0] = {kPtzPencil, "IDS_PTZ_RECORD", "Record"};
+  std::vector<CBmpBtn*> vecPattern;
   for (int i = 0; i < 3; ++i) {
-    auto* pButton = new QPushButton(QString::fromUtf8(apszPattern[i]), this);
-    const int32_t nId = 1230 + i;
-    pButton->setObjectName(QString("Ptz%1").arg(nId));
-    connect(pButton, &QPushButton::clicked, this, [this, nId] {
+    const int32_t nId = kPatternRecord + i;
+    CBmpBtn* pButton = fnSmall(nId, aListButtons[i].nPicture, aListButtons[i].pszKey, aListButtons[i].pszDefault);
+    connect(pButton, &QAbstractButton::clicked, this, [this, nId] {
       m_pPattern->setEnabled(m_controller.PatternButton(nId, m_pPattern->currentIndex()));
+      ShowPatternRecording();
     });
-    pLayout->addWidget(pButton, nRow, i);
+    vecPattern.push_back(pButton);
   }
+  fnSmallRow(nRow, {vecPattern[0], vecPattern[1], vecPattern[2]});
   pLayout->setRowStretch(nRow + 1, 1);
   SetPtz(nullptr, -1);
+}
+
+CBmpBtn* CPtzPanelWidget::Button(int32_t nId) const { return findChild<CBmpBtn*>(QString("Ptz%1").arg(nId)); }
+
+void CPtzPanelWidget::ShowSpeed() {
+  for (int i = 0; i < 10; ++i) {
+    CBmpBtn* pBar = Button(kFirstSpeedBar + i);
+    if (pBar == nullptr) continue;
+    const bool bGreen = i < m_controller.Speed();
+    pBar->SetImages(m_speedBar, kPtzSpeedBar.nWidth, bGreen ? std::array<int, 4>{1, 0, 2, 3} : std::array<int, 4>{0, 1, 2, 3});
+    pBar->repaint();
+  }
+}
+
+void CPtzPanelWidget::ShowPatternRecording() {
+  if (CBmpBtn* pRecord = Button(kPatternRecord)) {
+    const int nFirst = kPtzPencil;
+    pRecord->SetImages(m_small, kPtzSmall.nWidth,
+                       m_controller.IsRecordingPattern() ? std::array<int, 4>{nFirst + 2, nFirst + 2, nFirst, nFirst + 3}
+                                                         : Group(nFirst));
+    pRecord->setToolTip(m_controller.IsRecordingPattern() ? ShellText("IDS_PTZ_RECORDEND", "End the recording")
+                                                          : ShellText("IDS_PTZ_RECORD", "Record"));
+  }
 }
 
 void CPtzPanelWidget::SetPtz(NCL::Ptz* pPtz, int32_t nChannel) {
@@ -165,7 +346,8 @@ void CPtzPanelWidget::SetPtz(NCL::Ptz* pPtz, int32_t nChannel) {
   m_pSequence->setEnabled(m_controller.IsEnabled());
   m_pPattern->setCurrentIndex(0);
   m_pPattern->setEnabled(true);
-  if (auto* pCentre = findChild<QToolButton*>("Ptz1204")) pCentre->setChecked(false);
+  ShowPatternRecording();
+  if (CBmpBtn* pCentre = Button(1204)) pCentre->setChecked(false);
 }
 
 void CPtzPanelWidget::PtzEdge(int32_t nMessage, bool bStart) {
