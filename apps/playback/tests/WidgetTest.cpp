@@ -408,7 +408,7 @@ TEST_F(WidgetTest, ChannelRowsShowTheCamerasNamesAndTheWheelBesideTheBarPagesThe
 // Zoomed in by the wheel, the main window's time bar labels its ticks with the times they stand
 // at: an hour label at its hour tick, a minute label ("H:MM", or "H:MM:SS" where no tick of the
 // hour lies on a whole minute) at a minor tick whose time it reads to the second, at an even step
-// within the hour, and drawn there. Tick k of an hour with n ticks stands at k x 3600 / n seconds.
+// within the hour, and drawn there, beside the tick line without covering it. Tick k of an hour with n ticks stands at k x 3600 / n seconds.
 TEST_F(WidgetTest, ZoomedTimeBarLabelsReadTheTimesOfTheirTicks) {
   m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root(), nullptr,
                                                      std::make_unique<OstrelTest::CTestTicker>());
@@ -457,6 +457,36 @@ TEST_F(WidgetTest, ZoomedTimeBarLabelsReadTheTimesOfTheirTicks) {
           bInk = qGray(image.pixel(x, y)) < 128;
       }
       EXPECT_TRUE(bInk) << "not drawn";
+    }
+    // Every label, hour or minute, stands beside its tick: its text begins just right of the
+    // tick line and nothing of it lies left of the line, so no label covers a tick. Over the
+    // rows where an hour tick rises above the minor ticks, the columns either side of it are
+    // the bar's ground.
+    const int T = model.ScaleTop();
+    const auto Ink = [&image](int x, int y) {
+      return x >= 0 && x < image.width() && qGray(image.pixel(x, y)) < 128;
+    };
+    for (std::size_t i = 0; i + 1 < model.HourPositions().size(); ++i) {
+      const int x = model.HourPositions()[i];
+      if (x < 2 || x + 1 >= image.width()) continue;
+      for (int y = T + 1; y < 2 * T - model.MinorTickLength(); ++y) {
+        EXPECT_FALSE(Ink(x - 2, y) || Ink(x + 1, y)) << "a label covers the hour tick at x " << x << ", y " << y;
+      }
+    }
+    for (const CTimeBarModel::TickLabel& stLabel : model.Labels()) {
+      if (stLabel.nX < 3 || stLabel.nX + 60 > image.width()) continue;  // held inside at the edges
+      SCOPED_TRACE(stLabel.strText);
+      int nFirstInk = -1;
+      for (int x = stLabel.nX + 2; x < stLabel.nX + 20 && nFirstInk < 0; ++x) {
+        for (int y = model.LabelMargin(); y < 2 * T - model.MinorTickLength() && nFirstInk < 0; ++y) {
+          if (Ink(x, y)) nFirstInk = x;
+        }
+      }
+      EXPECT_GE(nFirstInk, stLabel.nX + 2) << "no text beside its tick";
+      EXPECT_LE(nFirstInk, stLabel.nX + 6) << "text apart from its tick";
+      for (int y = model.LabelMargin(); y < 2 * T - model.MinorTickLength(); ++y) {
+        EXPECT_FALSE(Ink(stLabel.nX - 2, y)) << "text left of its tick at y " << y;
+      }
     }
     for (const auto& [nHour, vecSeconds] : mapSecondsByHour) {
       for (std::size_t i = 2; i < vecSeconds.size(); ++i)
