@@ -676,7 +676,7 @@ TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
        {"IDS_SYSTEM_RECORD_NAME", "IDS_TIP_RECORD_FILE_CAN_NOT_PLAY", "IDS_TIP_RECORD_FILE_NOT_FIND",
         "IDS_DAYOFWEEK1", "IDS_DAYOFWEEK2", "IDS_DAYOFWEEK3", "IDS_DAYOFWEEK4", "IDS_DAYOFWEEK5",
         "IDS_DAYOFWEEK6", "IDS_DAYOFWEEK7", "IDS_ALL_PLAY", "IDS_CHANNEL", "IDS_RECORD_NO",
-        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING", "IDS_REPLY_SNAP", "IDS_PIC_INFO",
+        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING", "IDS_RECORD_OTHER", "IDS_REPLY_SNAP", "IDS_PIC_INFO",
         "IDS_RECORD_DOWNLOAD", "IDS_RECORD_CUT", "IDS_DOWNLOAD_START", "IDS_CUT_START", "IDS_DOWNLOAD_STOP",
         "IDS_CUT_STOP", "IDS_DOWNLOAD_BACK", "IDS_CUT_BACK", "IDS_FILE_STORAGE_PATH", "IDS_PROMPT",
         "IDS_TIP_FILE_STORAGE_PATH_NOT_SET", "IDS_TIP_DOWNLOAD_FILE_NOT_FIND", "IDS_TIP_DOWNLOAD_FILE_COMPLETE",
@@ -732,7 +732,7 @@ TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
   // Every picture the bar names exists: the build drew them.
   for (const char* pszName : {"play_4", "pause_4", "stop_4", "screen_step4", "hint_3", "show_3", "min_3",
                               "reply_close_3", "capture_3", "load_3", "edit_3", "replystatebar", "replytimebar",
-                              "record_color1", "record_color4", "ostrel_icon"}) {
+                              "record_color1", "record_color4", "record_color5", "ostrel_icon"}) {
     EXPECT_TRUE(std::filesystem::exists(std::string("./config/bmp/") + pszName + ".bmp")) << pszName;
   }
   WindowKit::CImageButton* pSwatch = dialog.TimeDialog().Swatch(2);
@@ -753,11 +753,12 @@ TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
 // swatch's colour with the swatch's tool tip text from the shipped table: its small picture in the
 // colour the bar paints for what the text names (the white ground where nothing was recorded, the
 // spans of plan, manual and alarm recordings of a loaded day), then the text, whole and apart
-// from the next entry, inside the dialog under the bar.
+// from the next entry, inside the dialog under the bar. Every colour the bar can paint has its
+// entry: the index's fourth record type, which the bar paints pink, after the swatches' four.
 TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
   OstrelTest::PinTimeZone();
   const Orvane::CLanguageRes language(".");
-  for (int nType = 1; nType <= 3; ++nType) m_day.AddFile(nType - 1, At(10, 0, 0), At(11, 0, 0), 60000, nType);
+  for (int nType = 1; nType <= 4; ++nType) m_day.AddFile(nType - 1, At(10, 0, 0), At(11, 0, 0), 60000, nType);
   OstrelUi::COstrelDlg& dialog = *m_pDialog;
   dialog.MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
   OstrelUi::CReplyTimeDlg& timeDlg = dialog.TimeDialog();
@@ -770,7 +771,8 @@ TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
   } aCases[] = {{1, "IDS_RECORD_NO", "No recording", -1},
                 {2, "IDS_RECORD_TIMEING", "Plan recording", 0},
                 {3, "IDS_RECORD_MANUAL", "Manual", 1},
-                {4, "IDS_RECORD_LINKING", "Alarm recording", 2}};
+                {4, "IDS_RECORD_LINKING", "Alarm recording", 2},
+                {5, "IDS_RECORD_OTHER", "Other recording", 3}};
   for (const QSize& stScreen : {QSize(1366, 768), QSize(1920, 1080)}) {
     dialog.resize(stScreen);
     ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return timeDlg.width() == stScreen.width() - 190; }));
@@ -787,7 +789,8 @@ TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
       EXPECT_TRUE(pText->isVisible());
       EXPECT_EQ(pText->text().toStdString(), language.GetString("Orvane", stCase.pszTextId));
       EXPECT_EQ(pText->text().toStdString(), stCase.pszText);
-      EXPECT_EQ(pText->text(), timeDlg.LegendTip(timeDlg.Swatch(stCase.nSwatch)->geometry().center()));
+      if (stCase.nSwatch <= 4)
+        EXPECT_EQ(pText->text(), timeDlg.LegendTip(timeDlg.Swatch(stCase.nSwatch)->geometry().center()));
       // The colour the bar paints for it is the picture's.
       const int y = stCase.nChannel < 0 ? bar.height() - 10 : 2 * bar.Model().ScaleTop() + 20 * stCase.nChannel + 10;
       const QRgb barColour = barImage.pixel(stCase.nChannel < 0 ? xInSpan + 60 : xInSpan, y);
