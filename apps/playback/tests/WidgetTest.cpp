@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <initializer_list>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -586,6 +589,93 @@ TEST_F(WidgetTest, RatioMenuOnPlayingWindowsSetsTheKeepRatioFlags) {
 }
 
 // Idle windows show the idle picture, loaded once for all of them; a missing file leaves them black.
+namespace {
+
+// The real player, with a count of the engine's redraw requests (the player's refresh of a port's
+// last picture) by port.
+class CRefreshCountingPlayer : public CMP4PlaybackPlayer {
+ public:
+  int32_t RefreshPlay(int32_t nPort) override {
+    ++m_arrRefreshes[static_cast<std::size_t>(nPort)];
+    return CMP4PlaybackPlayer::RefreshPlay(nPort);
+  }
+  int Refreshes(int nPort) const { return m_arrRefreshes[static_cast<std::size_t>(nPort)].load(); }
+
+ private:
+  std::array<std::atomic<int>, CPlaybackEngine::kPorts> m_arrRefreshes{};
+};
+
+}  // namespace
+
+// A busy play window of the main window asks the engine to redraw the pictures when the window
+// system paints it (the window covered and shown again) and when the mouse moves over it; the
+// engine redraws the channel's picture while paused or stepping (the player shows its last picture
+// again) and leaves it to the playing stream otherwise.
+TEST(PlayWindowTest, PaintAndMouseMoveRedrawThePausedPicture) {
+  KestoTest::QtApp();
+  OstrelTest::CTestDay day;
+  ASSERT_FALSE(day.AddRecording(0, At(10, 0, 0), 180).empty());
+  CRefreshCountingPlayer player;
+  OstrelUi::COstrelDlg dialog(player, day.Root(), day.Root(), nullptr, std::make_unique<OstrelTest::CTestTicker>());
+  dialog.resize(1280, 800);
+  dialog.show();
+  dialog.MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  dialog.ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_EQ(ePlayState::ePlaying, dialog.Engine().State());
+  const int nWindow = dialog.Engine().WindowOfPort(0);
+  ASSERT_GE(nWindow, 0);
+  Platform::CVideoSurface* pSurface = dialog.Screen().Surface(nWindow);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
+  const auto MoveMouse = [pSurface] {
+    const QPointF stPoint(pSurface->width() / 2.0, pSurface->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, stPoint, pSurface->mapToGlobal(stPoint), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pSurface, &move);
+  };
+  // What the window system does when the window is uncovered: the uncovered part is painted.
+  const auto Expose = [pSurface] { pSurface->update(); };
+  const auto HideAndShow = [&dialog] {
+    dialog.hide();
+    dialog.show();
+  };
+  const struct {
+    int nButton;  // the control bar button that sets the state
+    ePlayState eState;
+    bool bRedrawn;
+  } aCases[] = {{CReplyStateDlg::kPause, ePlayState::ePaused, true},
+                {CReplyStateDlg::kStep, ePlayState::eStepping, true},
+                {CReplyStateDlg::kPlay, ePlayState::ePlaying, false}};
+  for (const auto& stCase : aCases) {
+    dialog.ControlBar().Click(stCase.nButton);
+    ASSERT_EQ(stCase.eState, dialog.Engine().State());
+    for (const auto& stAction : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"exposed", Expose}, {"hidden and shown", HideAndShow}, {"mouse move", MoveMouse}}) {
+      const std::function<void()>& fnAction = stAction.second;
+      SCOPED_TRACE(testing::Message() << stCase.nButton << ", " << stAction.first);
+      const int nBefore = player.Refreshes(0);
+      const uint64_t u64Shown = pSurface->shownFrameCount();
+      fnAction();
+      if (stCase.bRedrawn) {
+        // Done again until it is answered: a paint that shows a picture the player handed over
+        // at that moment (one still on its way at the pause or the step) is that picture's own.
+        EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] {
+          if (player.Refreshes(0) > nBefore) return true;
+          fnAction();
+          return false;
+        })) << "not redrawn";
+        // The redrawn picture reaches the window.
+        EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > u64Shown; }));
+      } else {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(player.Refreshes(0), nBefore) << "redrawn while playing";
+      }
+    }
+  }
+  dialog.ControlBar().Click(CReplyStateDlg::kStop);
+}
+
 TEST(SplitScreenTest, IdleWindowsShowTheIdlePicture) {
   KestoTest::QtApp();
   PlatformTest::CTempFolder folder;
