@@ -13,7 +13,7 @@ export KESTO_DATA_ROOT="$ROOT" XDG_RUNTIME_DIR="$ROOT" ASAN_OPTIONS=detect_leaks
 "$BUILD/bin/Ostrel" > "$OUT/ostrel.log" 2>&1 &
 PID=$!
 for _ in $(seq 1 100); do xdotool search --name Ostrel > /dev/null 2>&1 && break; sleep 0.1; done
-sleep 1
+sleep 3                                          # the first paint under the sanitizers
 read -r W H < <(xdotool getdisplaygeometry)
 BAR_X=330 BAR_W=$((W - 354)) BAR_Y=$((H - 100)) PANEL_Y=$((H - 152))
 import -window root "$OUT/ostrel-start.png"

@@ -902,6 +902,27 @@ TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
   }
 }
 
+// The month dialog of the main window writes each weekday name of the shipped table whole inside
+// its own column, at both screen sizes: no name runs over the border into the next column.
+TEST_F(ShippedDataTest, WeekdayNamesStayInsideTheirColumns) {
+  OstrelUi::CMonthDateDlg& month = m_pDialog->MonthDialog();
+  for (const QSize& stScreen : {QSize(1366, 768), QSize(1920, 1080)}) {
+    SCOPED_TRACE(testing::Message() << stScreen.width() << "x" << stScreen.height());
+    m_pDialog->resize(stScreen);
+    ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_pDialog->width() == stScreen.width(); }));
+    const QImage image = month.grab().toImage();
+    const double dCellW = month.width() / 7.0;
+    const double dCellH = month.height() / 7.0;
+    for (int c = 1; c < 7; ++c) {
+      const int x = static_cast<int>(c * dCellW);
+      bool bInk = false;
+      for (int y = static_cast<int>(dCellH) + 1; y < static_cast<int>(2 * dCellH) - 1 && !bInk; ++y)
+        bInk = qGray(image.pixel(x, y)) < 100;
+      EXPECT_FALSE(bInk) << "a weekday name crosses the border before column " << c;
+    }
+  }
+}
+
 // The system menu's About item (command 16) opens the About box: the icon, the name with the
 // version, OK; a right click on the control bar opens the menu.
 TEST_F(ShippedDataTest, TheSystemMenuOpensTheAboutBox) {
