@@ -124,11 +124,14 @@ void ScissorsGlyph(QPainter& p) {
 }
 
 // The legend swatches in the order of their tool tips: no recording (the bar's white ground),
-// plan, manual and alarm recording (the span colours of record types 1, 2 and 3), each in a light
-// frame with a grey edge, so that the white one shows as well.
+// plan, manual and alarm recording (the span colours of record types 1, 2 and 3), then the
+// legend line's fifth picture, the pink of record type 4 (a type the index accepts beside the
+// three the recorder writes); each in a light frame with a grey edge, so that the white one shows
+// as well.
 void Swatches() {
-  const QColor kColours[4] = {QColor(255, 255, 255), QColor(0, 0, 255), QColor(0, 255, 0), QColor(128, 128, 0)};
-  for (int i = 0; i < 4; ++i) {
+  const QColor kColours[5] = {QColor(255, 255, 255), QColor(0, 0, 255), QColor(0, 255, 0), QColor(128, 128, 0),
+                              QColor(255, 128, 128)};
+  for (int i = 0; i < 5; ++i) {
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(QColor(230, 236, 242));
     QPainter p(&image);

@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <initializer_list>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -408,7 +411,7 @@ TEST_F(WidgetTest, ChannelRowsShowTheCamerasNamesAndTheWheelBesideTheBarPagesThe
 // Zoomed in by the wheel, the main window's time bar labels its ticks with the times they stand
 // at: an hour label at its hour tick, a minute label ("H:MM", or "H:MM:SS" where no tick of the
 // hour lies on a whole minute) at a minor tick whose time it reads to the second, at an even step
-// within the hour, and drawn there. Tick k of an hour with n ticks stands at k x 3600 / n seconds.
+// within the hour, and drawn there, beside the tick line without covering it. Tick k of an hour with n ticks stands at k x 3600 / n seconds.
 TEST_F(WidgetTest, ZoomedTimeBarLabelsReadTheTimesOfTheirTicks) {
   m_pDialog = std::make_unique<OstrelUi::COstrelDlg>(m_player, m_day.Root(), m_day.Root(), nullptr,
                                                      std::make_unique<OstrelTest::CTestTicker>());
@@ -457,6 +460,36 @@ TEST_F(WidgetTest, ZoomedTimeBarLabelsReadTheTimesOfTheirTicks) {
           bInk = qGray(image.pixel(x, y)) < 128;
       }
       EXPECT_TRUE(bInk) << "not drawn";
+    }
+    // Every label, hour or minute, stands beside its tick: its text begins just right of the
+    // tick line and nothing of it lies left of the line, so no label covers a tick. Over the
+    // rows where an hour tick rises above the minor ticks, the columns either side of it are
+    // the bar's ground.
+    const int T = model.ScaleTop();
+    const auto Ink = [&image](int x, int y) {
+      return x >= 0 && x < image.width() && qGray(image.pixel(x, y)) < 128;
+    };
+    for (std::size_t i = 0; i + 1 < model.HourPositions().size(); ++i) {
+      const int x = model.HourPositions()[i];
+      if (x < 2 || x + 1 >= image.width()) continue;
+      for (int y = T + 1; y < 2 * T - model.MinorTickLength(); ++y) {
+        EXPECT_FALSE(Ink(x - 2, y) || Ink(x + 1, y)) << "a label covers the hour tick at x " << x << ", y " << y;
+      }
+    }
+    for (const CTimeBarModel::TickLabel& stLabel : model.Labels()) {
+      if (stLabel.nX < 3 || stLabel.nX + 60 > image.width()) continue;  // held inside at the edges
+      SCOPED_TRACE(stLabel.strText);
+      int nFirstInk = -1;
+      for (int x = stLabel.nX + 2; x < stLabel.nX + 20 && nFirstInk < 0; ++x) {
+        for (int y = model.LabelMargin(); y < 2 * T - model.MinorTickLength() && nFirstInk < 0; ++y) {
+          if (Ink(x, y)) nFirstInk = x;
+        }
+      }
+      EXPECT_GE(nFirstInk, stLabel.nX + 2) << "no text beside its tick";
+      EXPECT_LE(nFirstInk, stLabel.nX + 6) << "text apart from its tick";
+      for (int y = model.LabelMargin(); y < 2 * T - model.MinorTickLength(); ++y) {
+        EXPECT_FALSE(Ink(stLabel.nX - 2, y)) << "text left of its tick at y " << y;
+      }
     }
     for (const auto& [nHour, vecSeconds] : mapSecondsByHour) {
       for (std::size_t i = 2; i < vecSeconds.size(); ++i)
@@ -556,6 +589,93 @@ TEST_F(WidgetTest, RatioMenuOnPlayingWindowsSetsTheKeepRatioFlags) {
 }
 
 // Idle windows show the idle picture, loaded once for all of them; a missing file leaves them black.
+namespace {
+
+// The real player, with a count of the engine's redraw requests (the player's refresh of a port's
+// last picture) by port.
+class CRefreshCountingPlayer : public CMP4PlaybackPlayer {
+ public:
+  int32_t RefreshPlay(int32_t nPort) override {
+    ++m_arrRefreshes[static_cast<std::size_t>(nPort)];
+    return CMP4PlaybackPlayer::RefreshPlay(nPort);
+  }
+  int Refreshes(int nPort) const { return m_arrRefreshes[static_cast<std::size_t>(nPort)].load(); }
+
+ private:
+  std::array<std::atomic<int>, CPlaybackEngine::kPorts> m_arrRefreshes{};
+};
+
+}  // namespace
+
+// A busy play window of the main window asks the engine to redraw the pictures when the window
+// system paints it (the window covered and shown again) and when the mouse moves over it; the
+// engine redraws the channel's picture while paused or stepping (the player shows its last picture
+// again) and leaves it to the playing stream otherwise.
+TEST(PlayWindowTest, PaintAndMouseMoveRedrawThePausedPicture) {
+  KestoTest::QtApp();
+  OstrelTest::CTestDay day;
+  ASSERT_FALSE(day.AddRecording(0, At(10, 0, 0), 180).empty());
+  CRefreshCountingPlayer player;
+  OstrelUi::COstrelDlg dialog(player, day.Root(), day.Root(), nullptr, std::make_unique<OstrelTest::CTestTicker>());
+  dialog.resize(1280, 800);
+  dialog.show();
+  dialog.MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
+  dialog.ControlBar().Click(CReplyStateDlg::kPlay);
+  ASSERT_EQ(ePlayState::ePlaying, dialog.Engine().State());
+  const int nWindow = dialog.Engine().WindowOfPort(0);
+  ASSERT_GE(nWindow, 0);
+  Platform::CVideoSurface* pSurface = dialog.Screen().Surface(nWindow);
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > 5; }));
+  const auto MoveMouse = [pSurface] {
+    const QPointF stPoint(pSurface->width() / 2.0, pSurface->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, stPoint, pSurface->mapToGlobal(stPoint), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pSurface, &move);
+  };
+  // What the window system does when the window is uncovered: the uncovered part is painted.
+  const auto Expose = [pSurface] { pSurface->update(); };
+  const auto HideAndShow = [&dialog] {
+    dialog.hide();
+    dialog.show();
+  };
+  const struct {
+    int nButton;  // the control bar button that sets the state
+    ePlayState eState;
+    bool bRedrawn;
+  } aCases[] = {{CReplyStateDlg::kPause, ePlayState::ePaused, true},
+                {CReplyStateDlg::kStep, ePlayState::eStepping, true},
+                {CReplyStateDlg::kPlay, ePlayState::ePlaying, false}};
+  for (const auto& stCase : aCases) {
+    dialog.ControlBar().Click(stCase.nButton);
+    ASSERT_EQ(stCase.eState, dialog.Engine().State());
+    for (const auto& stAction : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"exposed", Expose}, {"hidden and shown", HideAndShow}, {"mouse move", MoveMouse}}) {
+      const std::function<void()>& fnAction = stAction.second;
+      SCOPED_TRACE(testing::Message() << stCase.nButton << ", " << stAction.first);
+      const int nBefore = player.Refreshes(0);
+      const uint64_t u64Shown = pSurface->shownFrameCount();
+      fnAction();
+      if (stCase.bRedrawn) {
+        // Done again until it is answered: a paint that shows a picture the player handed over
+        // at that moment (one still on its way at the pause or the step) is that picture's own.
+        EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] {
+          if (player.Refreshes(0) > nBefore) return true;
+          fnAction();
+          return false;
+        })) << "not redrawn";
+        // The redrawn picture reaches the window.
+        EXPECT_TRUE(KestoTest::ProcessEventsUntil([&] { return pSurface->shownFrameCount() > u64Shown; }));
+      } else {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(player.Refreshes(0), nBefore) << "redrawn while playing";
+      }
+    }
+  }
+  dialog.ControlBar().Click(CReplyStateDlg::kStop);
+}
+
 TEST(SplitScreenTest, IdleWindowsShowTheIdlePicture) {
   KestoTest::QtApp();
   PlatformTest::CTempFolder folder;
@@ -646,7 +766,7 @@ TEST(ShippedLanguageTest, EveryTextOstrelShowsIsInTheShippedTable) {
        {"IDS_SYSTEM_RECORD_NAME", "IDS_TIP_RECORD_FILE_CAN_NOT_PLAY", "IDS_TIP_RECORD_FILE_NOT_FIND",
         "IDS_DAYOFWEEK1", "IDS_DAYOFWEEK2", "IDS_DAYOFWEEK3", "IDS_DAYOFWEEK4", "IDS_DAYOFWEEK5",
         "IDS_DAYOFWEEK6", "IDS_DAYOFWEEK7", "IDS_ALL_PLAY", "IDS_CHANNEL", "IDS_RECORD_NO",
-        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING", "IDS_REPLY_SNAP", "IDS_PIC_INFO",
+        "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL", "IDS_RECORD_LINKING", "IDS_RECORD_OTHER", "IDS_REPLY_SNAP", "IDS_PIC_INFO",
         "IDS_RECORD_DOWNLOAD", "IDS_RECORD_CUT", "IDS_DOWNLOAD_START", "IDS_CUT_START", "IDS_DOWNLOAD_STOP",
         "IDS_CUT_STOP", "IDS_DOWNLOAD_BACK", "IDS_CUT_BACK", "IDS_FILE_STORAGE_PATH", "IDS_PROMPT",
         "IDS_TIP_FILE_STORAGE_PATH_NOT_SET", "IDS_TIP_DOWNLOAD_FILE_NOT_FIND", "IDS_TIP_DOWNLOAD_FILE_COMPLETE",
@@ -702,7 +822,7 @@ TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
   // Every picture the bar names exists: the build drew them.
   for (const char* pszName : {"play_4", "pause_4", "stop_4", "screen_step4", "hint_3", "show_3", "min_3",
                               "reply_close_3", "capture_3", "load_3", "edit_3", "replystatebar", "replytimebar",
-                              "record_color1", "record_color4", "ostrel_icon"}) {
+                              "record_color1", "record_color4", "record_color5", "ostrel_icon"}) {
     EXPECT_TRUE(std::filesystem::exists(std::string("./config/bmp/") + pszName + ".bmp")) << pszName;
   }
   WindowKit::CImageButton* pSwatch = dialog.TimeDialog().Swatch(2);
@@ -723,11 +843,12 @@ TEST_F(ShippedDataTest, ControlBarAndLegendShowTheirPictures) {
 // swatch's colour with the swatch's tool tip text from the shipped table: its small picture in the
 // colour the bar paints for what the text names (the white ground where nothing was recorded, the
 // spans of plan, manual and alarm recordings of a loaded day), then the text, whole and apart
-// from the next entry, inside the dialog under the bar.
+// from the next entry, inside the dialog under the bar. Every colour the bar can paint has its
+// entry: the index's fourth record type, which the bar paints pink, after the swatches' four.
 TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
   OstrelTest::PinTimeZone();
   const Orvane::CLanguageRes language(".");
-  for (int nType = 1; nType <= 3; ++nType) m_day.AddFile(nType - 1, At(10, 0, 0), At(11, 0, 0), 60000, nType);
+  for (int nType = 1; nType <= 4; ++nType) m_day.AddFile(nType - 1, At(10, 0, 0), At(11, 0, 0), 60000, nType);
   OstrelUi::COstrelDlg& dialog = *m_pDialog;
   dialog.MonthDialog().SelectDay(CalendarDate{2024, 7, 10});
   OstrelUi::CReplyTimeDlg& timeDlg = dialog.TimeDialog();
@@ -740,7 +861,8 @@ TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
   } aCases[] = {{1, "IDS_RECORD_NO", "No recording", -1},
                 {2, "IDS_RECORD_TIMEING", "Plan recording", 0},
                 {3, "IDS_RECORD_MANUAL", "Manual", 1},
-                {4, "IDS_RECORD_LINKING", "Alarm recording", 2}};
+                {4, "IDS_RECORD_LINKING", "Alarm recording", 2},
+                {5, "IDS_RECORD_OTHER", "Other recording", 3}};
   for (const QSize& stScreen : {QSize(1366, 768), QSize(1920, 1080)}) {
     dialog.resize(stScreen);
     ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return timeDlg.width() == stScreen.width() - 190; }));
@@ -757,7 +879,8 @@ TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
       EXPECT_TRUE(pText->isVisible());
       EXPECT_EQ(pText->text().toStdString(), language.GetString("Orvane", stCase.pszTextId));
       EXPECT_EQ(pText->text().toStdString(), stCase.pszText);
-      EXPECT_EQ(pText->text(), timeDlg.LegendTip(timeDlg.Swatch(stCase.nSwatch)->geometry().center()));
+      if (stCase.nSwatch <= 4)
+        EXPECT_EQ(pText->text(), timeDlg.LegendTip(timeDlg.Swatch(stCase.nSwatch)->geometry().center()));
       // The colour the bar paints for it is the picture's.
       const int y = stCase.nChannel < 0 ? bar.height() - 10 : 2 * bar.Model().ScaleTop() + 20 * stCase.nChannel + 10;
       const QRgb barColour = barImage.pixel(stCase.nChannel < 0 ? xInSpan + 60 : xInSpan, y);
@@ -775,6 +898,27 @@ TEST_F(ShippedDataTest, TheLegendNamesEachColourOnTheWindow) {
       EXPECT_LE(pText->fontMetrics().horizontalAdvance(pText->text()), stText.width());
       EXPECT_LE(stText.right(), timeDlg.width() - 1);
       nLastRight = stText.right();
+    }
+  }
+}
+
+// The month dialog of the main window writes each weekday name of the shipped table whole inside
+// its own column, at both screen sizes: no name runs over the border into the next column.
+TEST_F(ShippedDataTest, WeekdayNamesStayInsideTheirColumns) {
+  OstrelUi::CMonthDateDlg& month = m_pDialog->MonthDialog();
+  for (const QSize& stScreen : {QSize(1366, 768), QSize(1920, 1080)}) {
+    SCOPED_TRACE(testing::Message() << stScreen.width() << "x" << stScreen.height());
+    m_pDialog->resize(stScreen);
+    ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return m_pDialog->width() == stScreen.width(); }));
+    const QImage image = month.grab().toImage();
+    const double dCellW = month.width() / 7.0;
+    const double dCellH = month.height() / 7.0;
+    for (int c = 1; c < 7; ++c) {
+      const int x = static_cast<int>(c * dCellW);
+      bool bInk = false;
+      for (int y = static_cast<int>(dCellH) + 1; y < static_cast<int>(2 * dCellH) - 1 && !bInk; ++y)
+        bInk = qGray(image.pixel(x, y)) < 100;
+      EXPECT_FALSE(bInk) << "a weekday name crosses the border before column " << c;
     }
   }
 }

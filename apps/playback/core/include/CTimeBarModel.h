@@ -31,8 +31,8 @@ class CTimeBarModel {
   const std::vector<int>& HourPositions() const { return m_vecHours; }
   const std::vector<int>& MinorPositions() const { return m_vecMinor; }
 
-  // The scale's labels, each standing at its tick (x with the offset) and reading that tick's
-  // time: every hour "0" to "23" at its hour tick, and zoomed in, "H:MM" at minor ticks on whole
+  // The scale's labels, each at its tick (x of the tick line with the offset; the bar draws the
+  // text beside it, to its right) and reading that tick's time: every hour "0" to "23" at its hour tick, and zoomed in, "H:MM" at minor ticks on whole
   // minutes at an even step that keeps them the spacing apart from each other and from the hours
   // (none on the unzoomed bar); where no tick of the hour stands on a whole minute that can be
   // labelled, "H:MM:SS" at an even step of ticks. Only those from x 0 to the bar's width.

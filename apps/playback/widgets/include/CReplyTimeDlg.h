@@ -7,8 +7,9 @@
 // they are) whose tool tips come from the language table when they are shown; the background is
 // config/bmp/replytimebar.bmp, stretched. A row shows its camera's name where the device list
 // gives one; the wheel beside the bar pages the rows. Under the bar a legend line names each
-// swatch's colour on the window: the swatch's picture, small, followed by the text of its tool tip
-// (labels "LegendPicture1".."4" and "LegendText1".."4").
+// colour the bar paints: each swatch's picture, small, followed by the text of its tool tip, then
+// the pink of record type 4 (config/bmp/record_color5) with its own text (labels
+// "LegendPicture1".."5" and "LegendText1".."5").
 
 #include <QCheckBox>
 #include <QImage>
@@ -68,8 +69,8 @@ class CReplyTimeDlg : public QWidget {
   std::array<QCheckBox*, 4> m_arrRows{};
   std::array<QLabel*, 4> m_arrLabels{};
   std::array<WindowKit::CImageButton*, 4> m_arrSwatches{};
-  std::array<QLabel*, 4> m_arrLegendPictures{};
-  std::array<QLabel*, 4> m_arrLegendTexts{};
+  std::array<QLabel*, 5> m_arrLegendPictures{};
+  std::array<QLabel*, 5> m_arrLegendTexts{};
   QImage m_background;
   bool m_bSetting = false;
 };

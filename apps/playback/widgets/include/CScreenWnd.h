@@ -5,7 +5,11 @@
 // sound, a double click enlarges it or returns to the grid, a drag from one window onto another
 // swaps them. A right click on a playing window opens the picture-ratio menu (all windows or
 // this one: fit the window, or keep 16:9); its texts come from the language table's menu
-// "IDR_MENU_REPLY1".
+// "IDR_MENU_REPLY1". A playing window that the window system paints (shown, uncovered, resized)
+// or that the mouse moves over asks the main window to have the pictures redrawn; the asks of one
+// turn of the event loop reach it as one, after the turn, and a paint that only shows the
+// picture the player has just handed the window asks nothing (so a redrawn picture never asks
+// for the next).
 
 #include <QWidget>
 #include <array>
@@ -46,6 +50,8 @@ class CScreenWnd : public QWidget {
   void RatioCommand(int nCommand);
   // Called with the selected item (the sound window).
   void OnSelect(std::function<void(int)> fnSelect) { m_fnSelect = std::move(fnSelect); }
+  // Called when a busy window asks for the pictures to be redrawn.
+  void OnRefreshPictures(std::function<void()> fnRefresh) { m_fnRefresh = std::move(fnRefresh); }
 
   // Mouse handling by item, as the items forward it.
   void ItemPressed(int nItem);
@@ -60,10 +66,15 @@ class CScreenWnd : public QWidget {
 
  private:
   int ItemAt(const QPoint& stGlobal) const;
+  void AskRefresh();
 
   Ostrel::CSplitModel m_model;
   std::array<Platform::CVideoSurface*, Ostrel::CSplitModel::kWindows> m_arrSurfaces{};
   std::function<void(int)> m_fnSelect;
+  std::function<void()> m_fnRefresh;
+  bool m_bRefreshAsked = false;
+  // The pictures each window had taken over at its last paint.
+  std::array<uint64_t, Ostrel::CSplitModel::kWindows> m_arrPaintedFrames{};
   const Orvane::CLanguageRes* m_pLanguage;
   std::array<bool, Ostrel::CSplitModel::kWindows> m_arrBusy{};
 };

@@ -71,9 +71,21 @@ void CMonthDateDlg::paintEvent(QPaintEvent*) {
   painter.drawPolygon(arrLeft, 3);
   painter.drawPolygon(arrRight, 3);
   painter.setPen(Qt::black);
+  // The weekday names in the grid's font, made smaller where the widest of them would run over
+  // its column's borders (three letters of this font are wider than a column of the 190-px pane).
+  QFont weekdayFont = font;
+  for (int nPixels = font.pixelSize(); nPixels > 6; --nPixels) {
+    weekdayFont.setPixelSize(nPixels);
+    const QFontMetrics metrics(weekdayFont);
+    int nWidest = 0;
+    for (int c = 0; c < 7; ++c) nWidest = std::max(nWidest, metrics.horizontalAdvance(WeekdayName(c)));
+    if (nWidest <= dCellW - 3) break;
+  }
+  painter.setFont(weekdayFont);
   for (int c = 0; c < 7; ++c) {
     painter.drawText(QRectF(c * dCellW, dCellH, dCellW, dCellH), Qt::AlignCenter, WeekdayName(c));
   }
+  painter.setFont(font);
   const std::vector<int> vecRecordDays = m_calendar.RecordDays(m_reader.Days());
   const int nDays = Ostrel::DaysInMonth(stShown.m_nYear, stShown.m_nMonth);
   for (int k = 1; k <= nDays; ++k) {

@@ -63,6 +63,9 @@ COstrelDlg::COstrelDlg(Ostrel::IPlaybackPlayer& player, const std::string& strDa
     if (m_pTip != nullptr && m_pTip->isVisible()) m_pTip->FadeNow();  // a click lets the tip fade at once
     SetSoundWindow(nItem);
   });
+  // A playing window painted by the window system or under the mouse: the engine redraws the
+  // pictures (while paused or stepping; a playing stream draws its own).
+  m_pScreen->OnRefreshPictures([this] { m_pEngine->RefreshPictures(); });
   m_pTimeDlg->Bar().OnSeek([this](const Ostrel::BarTime& stTime) { SeekFromBar(stTime); });
   // Space pauses and plays wherever the focus is in the window (a check box of the channel list
   // would take it for a tick).

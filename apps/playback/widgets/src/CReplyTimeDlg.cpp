@@ -16,9 +16,13 @@ namespace {
 
 QRect LegendRect(int nIndex) { return QRect(15, 5 + 30 * nIndex, 20, 20); }
 
-// The swatches' tool tips, which the legend line shows as well.
-const char* const kLegendTextIds[4] = {"IDS_RECORD_NO", "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL",
-                                       "IDS_RECORD_LINKING"};
+// The swatches' tool tips, which the legend line shows as well, and after them the legend line's
+// entry for the bar's fourth span colour (record type 4, which the index accepts beside the
+// recorder's plan, manual and alarm recordings): every colour the bar paints is named.
+constexpr int kSwatches = 4;
+constexpr int kLegendEntries = 5;
+const char* const kLegendTextIds[kLegendEntries] = {"IDS_RECORD_NO", "IDS_RECORD_TIMEING", "IDS_RECORD_MANUAL",
+                                                    "IDS_RECORD_LINKING", "IDS_RECORD_OTHER"};
 constexpr int kLegendPictureSize = 12;
 
 }  // namespace
@@ -39,11 +43,13 @@ CReplyTimeDlg::CReplyTimeDlg(Ostrel::CPlaybackEngine& engine, const COstrelTexts
     QObject::connect(m_arrRows[i], &QCheckBox::toggled, this, [this, i](bool b) { RowToggled(i, b); });
   }
   m_pAll->setStyleSheet("color: white");
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSwatches; ++i) {
     m_arrSwatches[i] = new WindowKit::CImageButton(this, 1045 + i);
     m_arrSwatches[i]->SetBitmaps(m_texts.Picture("record_color" + std::to_string(i + 1)));
     m_arrSwatches[i]->setGeometry(LegendRect(i));
     m_arrSwatches[i]->installEventFilter(this);
+  }
+  for (int i = 0; i < kLegendEntries; ++i) {
     m_arrLegendPictures[i] = new QLabel(this);
     m_arrLegendPictures[i]->setObjectName(QString("LegendPicture%1").arg(i + 1));
     m_arrLegendPictures[i]->setPixmap(
@@ -114,7 +120,7 @@ void CReplyTimeDlg::RowToggled(int nRow, bool bChecked) {
 }
 
 QString CReplyTimeDlg::LegendTip(const QPoint& stPoint) const {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSwatches; ++i) {
     if (LegendRect(i).contains(stPoint)) return m_texts.Text(kLegendTextIds[i]);
   }
   return {};
@@ -125,7 +131,7 @@ QString CReplyTimeDlg::LegendTip(const QPoint& stPoint) const {
 void CReplyTimeDlg::SetLegendTexts() {
   int x = LegendRect(0).left();
   const int y = kBarHeight + (kLegendLineHeight - kLegendPictureSize) / 2;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kLegendEntries; ++i) {
     m_arrLegendTexts[i]->setText(m_texts.Text(kLegendTextIds[i]));
     m_arrLegendPictures[i]->setGeometry(x, y, kLegendPictureSize, kLegendPictureSize);
     x += kLegendPictureSize + 4;

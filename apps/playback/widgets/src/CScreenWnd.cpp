@@ -20,6 +20,7 @@ CScreenWnd::CScreenWnd(QWidget* pParent, const Orvane::CLanguageRes* pLanguage,
     m_arrSurfaces[i]->setProperty("ostrelItem", i);
     m_arrSurfaces[i]->setIdleImage(idle);
     m_arrSurfaces[i]->installEventFilter(this);
+    m_arrSurfaces[i]->setMouseTracking(true);  // moves without a button ask for a redraw too
     m_arrSurfaces[i]->hide();
   }
   Relayout();
@@ -122,6 +123,19 @@ void CScreenWnd::ItemRightClicked(int nItem, const QPoint& stGlobal) {
   if (QAction* pChosen = pMenu->exec(stGlobal)) RatioCommand(pChosen->data().toInt());
 }
 
+// One call after this turn of the event loop, however many windows asked in it.
+void CScreenWnd::AskRefresh() {
+  if (m_bRefreshAsked) return;
+  m_bRefreshAsked = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_bRefreshAsked = false;
+        if (m_fnRefresh) m_fnRefresh();
+      },
+      Qt::QueuedConnection);
+}
+
 int CScreenWnd::ItemAt(const QPoint& stGlobal) const {
   for (const Ostrel::CSplitModel::Placement& stPlaced : m_model.Layout(width(), height())) {
     const QRect stRect(stPlaced.m_stRect.m_nX, stPlaced.m_stRect.m_nY, stPlaced.m_stRect.m_nWidth,
@@ -151,6 +165,18 @@ bool CScreenWnd::eventFilter(QObject* pObject, QEvent* pEvent) {
     case QEvent::MouseButtonDblClick:
       ItemDoubleClicked(nItem);
       return true;
+    case QEvent::Paint: {
+      // The window keeps and paints the last picture itself; a paint that shows no newer one
+      // than the last paint did came from the window system, and the engine redraws the
+      // pictures (a paused picture, at the window's new size after a resize).
+      const uint64_t u64Frames = m_arrSurfaces[nItem]->shownFrameCount();
+      if (m_arrBusy[nItem] && u64Frames == m_arrPaintedFrames[nItem]) AskRefresh();
+      m_arrPaintedFrames[nItem] = u64Frames;
+      return false;
+    }
+    case QEvent::MouseMove:
+      if (m_arrBusy[nItem]) AskRefresh();
+      return false;
     default:
       return QWidget::eventFilter(pObject, pEvent);
   }

@@ -68,15 +68,18 @@ void CTimebar::paintEvent(QPaintEvent*) {
   font.setPixelSize(13);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  // Each label centred on its tick (the first and last held inside the bar); minute labels are
-  // smaller than the hours'.
+  // Each label, hour or minute, stands beside its tick: its text begins just right of the tick
+  // line (the 2-px pen covers x - 1 and x), in the hour's or the tick's own span as the unzoomed
+  // bar draws an hour label in its hour, so no label covers a tick; the last held inside the bar.
+  // Minute labels are smaller than the hours'.
+  constexpr int kLabelGap = 3;
   QFont minuteFont = font;
   minuteFont.setPixelSize(11);
   for (const Ostrel::CTimeBarModel::TickLabel& stLabel : m_model.Labels()) {
     painter.setFont(stLabel.bHour ? font : minuteFont);
     const QString strText = QString::fromStdString(stLabel.strText);
     const int nWidth = painter.fontMetrics().horizontalAdvance(strText);
-    const int x = std::clamp(stLabel.nX - nWidth / 2, 0, std::max(0, width() - nWidth));
+    const int x = std::clamp(stLabel.nX + kLabelGap, 0, std::max(0, width() - nWidth));
     painter.drawText(QRect(x, m_model.LabelMargin(), nWidth + 1, height() - 2 * m_model.LabelMargin()),
                      Qt::AlignLeft | Qt::AlignTop, strText);
   }
