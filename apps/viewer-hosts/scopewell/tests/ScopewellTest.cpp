@@ -576,7 +576,8 @@ TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBoxInTheSessionsLanguage) {
 // ships in English): the main window with its three pages, the window menu and what its commands
 // open, and every window a button opens, with their dialogs and message boxes. A text in another
 // language's script fails, and so does a control whose text differs from its dialog's row in the
-// language file. The windows are reached through the program's own buttons and menu.
+// language file, or a caption, column title or tree row cut by its room. The windows are reached
+// through the program's own buttons and menu.
 struct tagSessionCase {
   const char* pszLang;
   WindowKitTest::eSessionScript script;
@@ -601,6 +602,8 @@ TEST_P(ScopewellLanguageCheck, TheMainWindowAndEveryWindowItOpensSpeakTheSession
       return std::optional<QString>();
     });
     check.SetJudgeHidden(true);
+    // The device list's column titles and the tree's rows must fit their sections too.
+    check.SetJudgeItemTexts(true);
     QString strWhere = QStringLiteral("main window");
     int nDepth = 0;
     std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
