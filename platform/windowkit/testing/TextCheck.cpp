@@ -28,6 +28,10 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTreeView>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -359,6 +363,90 @@ QStringList ClippedTexts(const QWidget& window) {
   return listClipped;
 }
 
+QStringList ClippedItemTexts(const QWidget& window) {
+  QStringList listClipped;
+  for (const QAbstractItemView* pView : window.findChildren<QAbstractItemView*>()) {
+    if (qobject_cast<const QHeaderView*>(pView) != nullptr || !pView->isVisibleTo(&window) ||
+        IsPlatformChooser(pView) || pView->model() == nullptr) {
+      continue;
+    }
+    const QAbstractItemModel& model = *pView->model();
+    auto* pTree = qobject_cast<const QTreeView*>(pView);
+    auto* pTable = qobject_cast<const QTableView*>(pView);
+    // A section is as wide as its text needs by the style's own measure of a header section.
+    const auto fnHeader = [&](const QHeaderView* pHeader) {
+      if (pHeader == nullptr || !pHeader->isVisibleTo(&window) || pHeader->orientation() != Qt::Horizontal) return;
+      for (int i = 0; i < pHeader->count(); ++i) {
+        if (pHeader->isSectionHidden(i)) continue;
+        const QString strText = model.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (strText.trimmed().isEmpty()) continue;
+        QStyleOptionHeader option;
+        option.initFrom(pHeader);
+        option.orientation = Qt::Horizontal;
+        option.section = i;
+        option.text = strText;
+        const QVariant font = model.headerData(i, Qt::Horizontal, Qt::FontRole);
+        if (font.canConvert<QFont>()) option.fontMetrics = QFontMetrics(font.value<QFont>());
+        const int nNeeded = pHeader->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), pHeader).width();
+        if (pHeader->sectionSize(i) < nNeeded) {
+          listClipped << QStringLiteral("%1 header %2 \"%3\": %4 pixels wide, the text needs %5")
+                             .arg(WidgetName(pView))
+                             .arg(i)
+                             .arg(strText)
+                             .arg(pHeader->sectionSize(i))
+                             .arg(nNeeded);
+        }
+      }
+    };
+    if (pTree != nullptr) fnHeader(pTree->header());
+    if (pTable != nullptr) fnHeader(pTable->horizontalHeader());
+    // A cell holds its text when the delegate's size for it fits the rectangle the view gives it:
+    // on one line as wide as the cell, or, where the view wraps, in lines as tall as the cell.
+    const bool bWraps = (pTree != nullptr && pTree->wordWrap()) || (pTable != nullptr && pTable->wordWrap());
+    QStyleOptionViewItem option;
+    option.initFrom(pView);
+    option.font = pView->font();
+    option.fontMetrics = pView->fontMetrics();
+    const int nIcon = pView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, pView);
+    option.decorationSize = pView->iconSize().isValid() ? pView->iconSize() : QSize(nIcon, nIcon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = pView->textElideMode();
+    option.widget = pView;
+    if (bWraps) option.features |= QStyleOptionViewItem::WrapText;
+    int nRead = 0;
+    const std::function<void(const QModelIndex&)> fnRows = [&](const QModelIndex& parent) {
+      const int nRows = model.rowCount(parent);
+      for (int r = 0; r < nRows && nRead < kMostRowsRead; ++r, ++nRead) {
+        for (int c = 0; c < model.columnCount(parent); ++c) {
+          if ((pTree != nullptr && pTree->isColumnHidden(c)) || (pTable != nullptr && pTable->isColumnHidden(c))) continue;
+          const QModelIndex index = model.index(r, c, parent);
+          const QString strText = index.data(Qt::DisplayRole).toString();
+          const QRect rect = pView->visualRect(index);
+          if (strText.trimmed().isEmpty() || rect.isEmpty() || pView->indexWidget(index) != nullptr) continue;
+          option.rect = rect;
+          const QSize needed = pView->itemDelegateForIndex(index)->sizeHint(option, index);
+          if (rect.width() < needed.width() || (bWraps && rect.height() < needed.height())) {
+            listClipped << QStringLiteral("%1 row %2 column %3 \"%4\": %5 x %6 pixels, the text needs %7 x %8")
+                               .arg(WidgetName(pView))
+                               .arg(r)
+                               .arg(c)
+                               .arg(strText)
+                               .arg(rect.width())
+                               .arg(rect.height())
+                               .arg(needed.width())
+                               .arg(needed.height());
+          }
+        }
+        const QModelIndex first = model.index(r, 0, parent);
+        if (pTree != nullptr && pTree->isExpanded(first)) fnRows(first);
+      }
+    };
+    fnRows(pView->rootIndex());
+  }
+  return listClipped;
+}
+
 bool IsForeignText(eSessionScript script, const QString& strText) {
   for (const QChar c : strText) {
     const char16_t u = c.unicode();
@@ -384,7 +472,8 @@ std::string SessionName(const tagLanguageSession& stSession) {
   return strFolder.substr(strFolder.rfind('_') + 1);
 }
 
-CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry) : m_script(script), m_fnEntry(std::move(fnEntry)) {}
+CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry)
+    : m_script(script), m_fnEntry(std::move(fnEntry)), m_bItems(std::getenv("KESTO_TEXT_CHECK_ITEMS") != nullptr) {}
 
 void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   m_listWindows << QStringLiteral("%1: %2 (%3)").arg(strWhere, window.windowTitle(), window.metaObject()->className());
@@ -393,6 +482,12 @@ void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   for (const QString& strClipped : ClippedTexts(window))
     m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
                           .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
+  // So is a header or row text that its section or cell cuts, where the check asks for it.
+  if (m_bItems) {
+    for (const QString& strClipped : ClippedItemTexts(window))
+      m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
+                            .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
+  }
   // A control that lies partly outside its window is cut as well.
   for (const QString& strOutside : ControlsOutsideTheWindow(window))
     m_listFailures << QStringLiteral("%1 | %2 (%3): %4")

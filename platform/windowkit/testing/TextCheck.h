@@ -12,7 +12,8 @@
 // dialog (the "languageDialog" property, set where a dialog's texts are applied), and the
 // language file has a text for that dialog and id, the shown text must equal it. A visible label
 // or text button whose text is wider than its room (ClippedTexts) fails too, and so does a control
-// that lies partly outside its window (ControlsOutsideTheWindow).
+// that lies partly outside its window (ControlsOutsideTheWindow); where a check asks for it, so do
+// header and row texts cut by their section or cell (ClippedItemTexts).
 //
 // VisitModals runs an action and hands every modal window that it opens (dialogs, message boxes,
 // popup menus), and every new top-level window it shows, to a visitor before it closes it, so
@@ -86,6 +87,12 @@ std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden = fal
 // the window kit's picture buttons (their captions follow the chrome's own rule), are left out.
 QStringList ClippedTexts(const QWidget& window);
 
+// The header sections and the rows of the window's lists, trees and tables (visible ones) whose
+// text, with its picture and check box, is wider than its section or cell, so that the view draws
+// it elided or cut: one line each, view, place and text. A view that wraps its texts is left out;
+// of a long view the first rows are read (as CollectTexts does), of a tree the expanded branches.
+QStringList ClippedItemTexts(const QWidget& window);
+
 // The visible buttons, labels and drop-down lists of the window that lie partly outside it (not
 // counting those inside a scrolled area): one line each, widget and place.
 QStringList ControlsOutsideTheWindow(const QWidget& window);
@@ -115,6 +122,9 @@ class CTextCheck {
   CTextCheck(eSessionScript script, EntryLookup fnEntry);
   // Whether the windows' hidden widgets are judged too (CollectTexts).
   void SetJudgeHidden(bool bHidden) { m_bHidden = bHidden; }
+  // Whether header and row texts cut by their section or cell fail too (ClippedItemTexts). Off
+  // unless set, or unless KESTO_TEXT_CHECK_ITEMS is set (by hand, to list them for any check).
+  void SetJudgeItemTexts(bool bOn) { m_bItems = bOn; }
 
   // Judges every text of the window; strWhere says how it was opened.
   void CheckWindow(const QWidget& window, const QString& strWhere);
@@ -130,6 +140,7 @@ class CTextCheck {
   eSessionScript m_script;
   EntryLookup m_fnEntry;
   bool m_bHidden = false;
+  bool m_bItems = false;
   QStringList m_listFailures;
   QStringList m_listWindows;
 };

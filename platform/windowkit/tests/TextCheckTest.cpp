@@ -1,6 +1,7 @@
 // The language check's kit: which scripts each session refuses, which texts a walk reaches, the
 // comparison with the language file by control id, and modal windows opened by a click (nested
-// ones too) reaching the visitor and being closed, and captions cut by the room they were given.
+// ones too) reaching the visitor and being closed, and captions, header and row texts cut by the
+// room they were given.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -92,6 +95,60 @@ TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   EXPECT_EQ(QStringList{QStringLiteral("PastTheEdge at 270,90 60 x 24 leaves the window's 300 x 100")},
             WindowKitTest::ControlsOutsideTheWindow(window));
   EXPECT_EQ(3, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
+}
+
+// A header section or a row narrower than its text is reported (the view elides it or its cell
+// cuts it); texts that fit are not, nor a wrapping table's text that fits in its row's lines, nor
+// a collapsed branch. The check fails on them where it asks for it.
+TEST(TextCheck, HeaderAndRowTextsCutByTheirSectionOrCellAreFound) {
+  KestoTest::QtApp();
+  QWidget window;
+  auto* pTable = new QTableWidget(2, 3, &window);
+  pTable->setObjectName("Channels");
+  pTable->setGeometry(0, 0, 480, 120);
+  pTable->setWordWrap(false);
+  pTable->setHorizontalHeaderLabels({"No.", "Channel", "State"});
+  for (const auto& [nColumn, nWidth] : {std::pair{0, 60}, {1, 30}, {2, 80}}) pTable->setColumnWidth(nColumn, nWidth);
+  pTable->setItem(0, 0, new QTableWidgetItem("1"));
+  pTable->setItem(0, 2, new QTableWidgetItem("has no source bound."));
+  pTable->setItem(1, 2, new QTableWidgetItem("Bound"));
+  auto* pWrapping = new QTableWidget(2, 1, &window);
+  pWrapping->setObjectName("Wrapping");
+  pWrapping->setGeometry(0, 130, 200, 160);
+  pWrapping->horizontalHeader()->hide();
+  pWrapping->setColumnWidth(0, 90);
+  pWrapping->setRowHeight(0, 60);
+  pWrapping->setRowHeight(1, 20);
+  pWrapping->setItem(0, 0, new QTableWidgetItem("has no source bound."));  // two lines in 60 pixels
+  pWrapping->setItem(1, 0, new QTableWidgetItem("has no source bound."));  // two lines in 20 do not fit
+  auto* pTree = new QTreeWidget(&window);
+  pTree->setObjectName("Devices");
+  pTree->setHeaderHidden(true);
+  pTree->setGeometry(220, 130, 120, 160);
+  auto* pRoot = new QTreeWidgetItem(pTree, QStringList("Recorder A"));
+  new QTreeWidgetItem(pRoot, QStringList("Camera 1 at the north gate"));
+  new QTreeWidgetItem(pRoot, QStringList("Cam 2"));
+  auto* pClosed = new QTreeWidgetItem(pTree, QStringList("Recorder B"));
+  new QTreeWidgetItem(pClosed, QStringList("Camera 1 at the south gate"));
+  pRoot->setExpanded(true);
+  window.resize(500, 300);
+  window.show();
+  QApplication::processEvents();
+
+  const QStringList listClipped = WindowKitTest::ClippedItemTexts(window);
+  EXPECT_EQ(4, listClipped.size()) << listClipped.join(u'\n').toStdString();
+  EXPECT_EQ(1, listClipped.filter(QStringLiteral("Channels header 1 \"Channel\"")).size());
+  EXPECT_EQ(1, listClipped.filter(QStringLiteral("Channels row 0 column 2 \"has no source bound.\"")).size());
+  EXPECT_EQ(1, listClipped.filter(QStringLiteral("Wrapping row 1 column 0")).size());
+  EXPECT_EQ(1, listClipped.filter(QStringLiteral("Devices row 0 column 0 \"Camera 1 at the north gate\"")).size());
+  // Judged where the check asks for it only.
+  WindowKitTest::CTextCheck plain(eSessionScript::eEnglish, {});
+  plain.CheckWindow(window, QStringLiteral("window"));
+  EXPECT_TRUE(plain.Failures().isEmpty()) << plain.Failures().join(u'\n').toStdString();
+  WindowKitTest::CTextCheck items(eSessionScript::eEnglish, {});
+  items.SetJudgeItemTexts(true);
+  items.CheckWindow(window, QStringLiteral("window"));
+  EXPECT_EQ(4, items.Failures().filter(QStringLiteral("is cut off")).size()) << items.Failures().join(u'\n').toStdString();
 }
 
 TEST(TextCheck, TheWalkReachesEveryKindOfShownTextAndSkipsHiddenOnes) {

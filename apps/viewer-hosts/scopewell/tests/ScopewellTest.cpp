@@ -426,6 +426,51 @@ TEST_F(ScopewellWindow, PlaysASavedFourChannelDeviceInFourPanes) {
 }
 
 
+// The live view's tree shows each node with the picture of its kind (all devices, a device, a
+// channel), as the build draws them: three different 16 x 16 pictures, painted beside the text.
+TEST_F(ScopewellWindow, TheDeviceTreeShowsThePictureOfEachNodeKind) {
+  KestoPlatform::CSecretBox secrets;
+  ASSERT_TRUE(CScopewellDeviceList::Write(CScopewellDeviceList::DefaultPath(),
+                                          {{ControlTest::kDeviceId, "Gate", "2", "admin", "admin"}}, secrets));
+  CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
+  dialog.LayOut(QRect(0, 0, 1366, 768));
+  dialog.show();
+  ASSERT_TRUE(dialog.LiveView()->isVisible());
+  QTreeWidget* pTree = dialog.LiveView()->Tree();
+  ASSERT_EQ(pTree->topLevelItemCount(), 1);
+  QTreeWidgetItem* pRoot = pTree->topLevelItem(0);
+  ASSERT_EQ(pRoot->childCount(), 1);
+  QTreeWidgetItem* pDevice = pRoot->child(0);
+  pDevice->setExpanded(true);
+  ASSERT_EQ(pDevice->childCount(), 2);
+  const struct {
+    QTreeWidgetItem* pItem;
+    const char* pszFile;
+  } kCases[] = {{pRoot, "tree_all.png"}, {pDevice, "tree_device.png"}, {pDevice->child(1), "tree_channel.png"}};
+  std::vector<QImage> vecShown;
+  const QImage window = pTree->viewport()->grab().toImage();
+  for (const auto& c : kCases) {
+    const QImage file(QString::fromStdString(ProgramFolder() + "/config/bmp/" + c.pszFile));
+    EXPECT_EQ(file.size(), QSize(16, 16)) << c.pszFile;
+    EXPECT_TRUE(file.hasAlphaChannel()) << c.pszFile;
+    const QIcon icon = c.pItem->icon(0);
+    ASSERT_FALSE(icon.isNull()) << c.pItem->text(0).toStdString() << " has no picture";
+    const QImage shown = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, file.convertToFormat(QImage::Format_ARGB32)) << c.pszFile;
+    for (const QImage& other : vecShown) EXPECT_NE(shown, other) << c.pszFile << " looks like another kind";
+    vecShown.push_back(shown);
+    // Painted: left of the text, inside the row, the picture's colours stand on the white ground.
+    const QRect row = pTree->visualItemRect(c.pItem);
+    int32_t nInk = 0;
+    for (int32_t x = row.left(); x < row.left() + 20 && x < window.width(); ++x)
+      for (int32_t y = row.top(); y <= row.bottom() && y < window.height(); ++y) {
+        const QColor colour = window.pixelColor(x, y);
+        nInk += colour.saturation() > 80 ? 1 : 0;
+      }
+    EXPECT_GT(nInk, 4) << c.pItem->text(0).toStdString() << ": no picture painted beside the text";
+  }
+}
+
 TEST_F(ScopewellWindow, ADatagramShowsTheRunningMainWindow) {
   CScopewellDlg dialog(ProgramFolder(), [](const std::string&) {}, [] { return true; });
   ASSERT_TRUE(dialog.StartWakeUpListener(0));
@@ -531,7 +576,8 @@ TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBoxInTheSessionsLanguage) {
 // ships in English): the main window with its three pages, the window menu and what its commands
 // open, and every window a button opens, with their dialogs and message boxes. A text in another
 // language's script fails, and so does a control whose text differs from its dialog's row in the
-// language file. The windows are reached through the program's own buttons and menu.
+// language file, or a caption, column title or tree row cut by its room. The windows are reached
+// through the program's own buttons and menu.
 struct tagSessionCase {
   const char* pszLang;
   WindowKitTest::eSessionScript script;
@@ -556,6 +602,8 @@ TEST_P(ScopewellLanguageCheck, TheMainWindowAndEveryWindowItOpensSpeakTheSession
       return std::optional<QString>();
     });
     check.SetJudgeHidden(true);
+    // The device list's column titles and the tree's rows must fit their sections too.
+    check.SetJudgeItemTexts(true);
     QString strWhere = QStringLiteral("main window");
     int nDepth = 0;
     std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {

@@ -1,6 +1,8 @@
 // Draws Scopewell's own pictures into a program folder: the 48 x 48 images of the live view's
 // buttons in NetworkConfig/bmp (a normal image and an active one per button, both with per-pixel
-// alpha) and the program icon config/bmp/scopewell.png. Run by the build after the program is linked.
+// alpha), the program icon config/bmp/scopewell.png and the live view tree's three 16 x 16 node
+// pictures in config/bmp (all devices, a device, a channel: the tree's image list 137, 134, 135).
+// Run by the build after the program is linked.
 // Usage: ScopewellPictures <program folder>
 
 #include <QDir>
@@ -174,6 +176,47 @@ QImage ProgramIcon() {
   return image;
 }
 
+// The tree's node pictures, 16 x 16 with per-pixel alpha: a blue globe for all devices, a
+// camera for a device, a small screen with a play mark for a channel.
+enum class eTreeNode { eAll, eDevice, eChannel };
+
+QImage TreePicture(eTreeNode eKind) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  switch (eKind) {
+    case eTreeNode::eAll:
+      painter.setPen(QPen(QColor(20, 80, 150), 1));
+      painter.setBrush(QColor(60, 150, 230));
+      painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+      painter.setPen(QPen(QColor(235, 245, 255), 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawEllipse(QRectF(5, 1.5, 6, 13));
+      painter.drawLine(QPointF(2, 8), QPointF(14, 8));
+      break;
+    case eTreeNode::eDevice:
+      painter.setPen(QPen(QColor(40, 50, 60), 1));
+      painter.setBrush(QColor(70, 110, 160));
+      painter.drawRoundedRect(QRectF(1.5, 4.5, 10, 7), 1.5, 1.5);
+      Triangle(painter, {11.5, 8}, {15, 5}, {15, 11});
+      painter.setBrush(QColor(40, 180, 90));
+      painter.setPen(Qt::NoPen);
+      painter.drawEllipse(QPointF(4.5, 8), 1.5, 1.5);
+      break;
+    case eTreeNode::eChannel:
+      painter.setPen(QPen(QColor(40, 50, 60), 1));
+      painter.setBrush(QColor(30, 40, 52));
+      painter.drawRect(QRectF(1.5, 2.5, 13, 9));
+      painter.drawLine(QPointF(5, 14.5), QPointF(11, 14.5));
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(120, 200, 255));
+      Triangle(painter, {6.5, 4.5}, {11, 7}, {6.5, 9.5});
+      break;
+  }
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,5 +233,12 @@ int main(int argc, char** argv) {
     if (!Draw(picture, false).save(strButtons + "/" + picture.pszNormal, "PNG")) return 1;
     if (!Draw(picture, true).save(strButtons + "/" + picture.pszActive, "PNG")) return 1;
   }
+  const struct {
+    eTreeNode eKind;
+    const char* pszFile;
+  } kTreePictures[] = {{eTreeNode::eAll, "tree_all.png"}, {eTreeNode::eDevice, "tree_device.png"},
+                       {eTreeNode::eChannel, "tree_channel.png"}};
+  for (const auto& tree : kTreePictures)
+    if (!TreePicture(tree.eKind).save(strIcon + "/" + tree.pszFile, "PNG")) return 1;
   return ProgramIcon().save(strIcon + "/scopewell.png", "PNG") ? 0 : 1;
 }

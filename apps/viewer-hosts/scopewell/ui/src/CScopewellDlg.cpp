@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -66,6 +67,12 @@ const tagToolButton kToolButtons[] = {
 // The program icon, drawn by the build into the program folder.
 QString ProgramIconPath() { return Q(KestoPlatform::CProgramFolder::Path() + "/config/bmp/scopewell.png"); }
 
+QString TreePicturePath(int32_t iPicture) {
+  static const char* const kFiles[] = {"tree_all.png", "tree_device.png", "tree_channel.png"};
+  if (iPicture < 0 || iPicture > 2) return {};
+  return Q(KestoPlatform::CProgramFolder::Path() + "/config/bmp/" + kFiles[iPicture]);
+}
+
 CLiveViewPage::CLiveViewPage(QWidget* pParent, CLumiraviewctrl1& control, const Orvane::CLanguageRes& language)
     : CBitmapPanel(pParent), m_control(control), m_language(language) {
   setObjectName("LiveView");
@@ -122,6 +129,10 @@ void CLiveViewPage::FillDeviceTree() {
   ClearDeviceTree();
   auto* pRoot = new QTreeWidgetItem(m_pTree, QStringList(Q(m_language.GetString("Orvane", "IDS_ALL_DEVICE"))));
   pRoot->setData(0, Qt::UserRole, -1);
+  // Each node shows the picture of its kind; a missing file leaves the node without one.
+  const QIcon aPictures[] = {QIcon(TreePicturePath(0)), QIcon(TreePicturePath(1)), QIcon(TreePicturePath(2))};
+  m_pTree->setIconSize(QSize(16, 16));
+  pRoot->setIcon(0, aPictures[0]);
   std::string strPrefix = m_language.GetString("Orvane", "IDS_CHANNEL");
   KestoPlatform::CSecretBox secrets;
   m_vecDevices = CScopewellDeviceList::Read(CScopewellDeviceList::DefaultPath(), secrets);
@@ -129,10 +140,12 @@ void CLiveViewPage::FillDeviceTree() {
     auto* pDevice = new QTreeWidgetItem(pRoot, QStringList(Q(m_vecDevices[i].strName)));
     pDevice->setData(0, Qt::UserRole, int(i));
     pDevice->setData(0, Qt::UserRole + 1, 0);
+    pDevice->setIcon(0, aPictures[1]);
     for (int32_t c = 1; c <= ChannelCount(m_vecDevices[i].strChannels); ++c) {
       auto* pChannel = new QTreeWidgetItem(pDevice, QStringList(Q(strPrefix + std::to_string(c))));
       pChannel->setData(0, Qt::UserRole, int(i));
       pChannel->setData(0, Qt::UserRole + 1, c);
+      pChannel->setIcon(0, aPictures[2]);
     }
   }
   pRoot->setExpanded(true);

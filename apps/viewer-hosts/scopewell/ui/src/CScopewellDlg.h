@@ -33,6 +33,9 @@ namespace Scopewell {
 using CLumiraviewctrl1 = LumiraView::CLumiraViewHost;
 
 QString ProgramIconPath();
+// The live view tree's node pictures, drawn by the build into config/bmp: 0 all devices, 1 a
+// device, 2 a channel (the order of the tree's image list).
+QString TreePicturePath(int32_t iPicture);
 
 using MessageFunction = std::function<void(const std::string& strId)>;
 
