@@ -2,14 +2,17 @@
 // 704x576 25 frames/s sub streams, shown by the shell's widgets offscreen through the real
 // adapter, client library and player, for 30 s. Reported: the program's CPU per window (a core's
 // percent; every window also receives its main stream, 1280x720, as the engine always connects
-// both), the pictures each window showed per second against the 25 sent (drops), and beside it
-// the CPU of `ffmpeg -threads 1 -re -f null` decoding the same stream, one process per window, all
-// in the same run.
+// both, though only the sub stream is decoded), the share of the 25 pictures a second each window
+// was sent that its widget painted (a picture counts once, at the first paint after it was taken
+// over), and the anchor: the CPU of `ffmpeg -threads 1 -re -f null` decoding the same stream, one
+// process per window, run after the program's windows are closed (never beside them), with the
+// program's CPU per window over the anchor's per stream.
 //
 // The virtual device runs in a child process (forked before any thread starts), so its encoding
-// and sending are not counted. The windows connect 50 ms apart; the measurement starts when all
-// of them show pictures. Each case runs once; CI builds this program and does not run it.
-
+// and sending are not counted (its frames are encoded once into a loop and replayed). The windows
+// connect 50 ms apart; the measurement starts when all of them show pictures. Each case runs
+// once; CI builds this program and does not run it. ORVANE_BENCH_NO_ANCHOR=1 leaves the anchor
+// out (for profiling the program: attach `perf record -g -p PID` while the windows play).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,6 +20,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +41,7 @@
 #include "CProgramFolder.h"
 #include "CScreenItem.h"
 #include "CShellObserver.h"
+#include "CVideoSurface.h"
 #include "CVirtualDevice.h"
 #include "ShellInterfaces.h"
 #include "ShellPaths.h"
@@ -109,6 +117,15 @@ double CpuSeconds(int nWho) {
          (stUsage.ru_utime.tv_usec + stUsage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs the widgets' event loop for the time, sleeping while no event waits, as the program's own
+// loop does (processEvents with a time limit returns when no event is pending, and calling it
+// again at once would spin the widget thread and count its spinning as the program's CPU).
+void RunEventsFor(std::chrono::milliseconds duration) {
+  QEventLoop loop;
+  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 QApplication& App() {
   static int s_argc = 1;
   static char s_name[] = "OrvaneDesktopBench";
@@ -144,6 +161,52 @@ std::string WriteSubStreamFile(const std::string& strFolder) {
   }
   return strPath;
 }
+
+// Counts, per video surface, the pictures its paint events drew: a paint after the surface took
+// over a picture it had not painted yet counts one.
+class CPaintCounter : public QObject {
+ public:
+  void Watch(Platform::CVideoSurface* pSurface) {
+    m_vecSurfaces.push_back({pSurface, pSurface->shownFrameCount(), 0});
+    pSurface->installEventFilter(this);
+  }
+  void Stop() {
+    for (const tagWatched& watched : m_vecSurfaces) watched.pSurface->removeEventFilter(this);
+  }
+  uint64_t Total() const {
+    uint64_t qwTotal = 0;
+    for (const tagWatched& watched : m_vecSurfaces) qwTotal += watched.qwPainted;
+    return qwTotal;
+  }
+  uint64_t Least() const {
+    uint64_t qwLeast = UINT64_MAX;
+    for (const tagWatched& watched : m_vecSurfaces) qwLeast = std::min(qwLeast, watched.qwPainted);
+    return qwLeast;
+  }
+
+ protected:
+  bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+    if (pEvent->type() != QEvent::Paint) return false;
+    for (tagWatched& watched : m_vecSurfaces) {
+      if (watched.pSurface != pObject) continue;
+      const uint64_t qwShown = watched.pSurface->shownFrameCount();
+      if (qwShown != watched.qwLastShown) {
+        watched.qwLastShown = qwShown;
+        ++watched.qwPainted;
+      }
+      break;
+    }
+    return false;
+  }
+
+ private:
+  struct tagWatched {
+    Platform::CVideoSurface* pSurface;
+    uint64_t qwLastShown;
+    uint64_t qwPainted;
+  };
+  std::vector<tagWatched> m_vecSurfaces;
+};
 
 void BM_LiveWindows(benchmark::State& state) {
   const int nWindows = static_cast<int>(state.range(0));
@@ -181,21 +244,38 @@ void BM_LiveWindows(benchmark::State& state) {
       return true;
     };
     const auto tDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!AllShowing() && std::chrono::steady_clock::now() < tDeadline) {
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    while (!AllShowing() && std::chrono::steady_clock::now() < tDeadline) RunEventsFor(std::chrono::milliseconds(100));
     if (!AllShowing()) {
       state.SkipWithError("not every window showed pictures within 120 s");
       break;
     }
     // Settle for 2 s, then measure.
-    const auto tSettle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < tSettle) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::vector<uint64_t> vecShownBefore;
-    for (int i = 0; i < nWindows; ++i) vecShownBefore.push_back(pDialog->Grid()->Item(i)->Surface()->shownFrameCount());
+    RunEventsFor(std::chrono::seconds(2));
+    // Pictures painted: a surface's paint event after it took over a picture it had not
+    // painted yet.
+    CPaintCounter painted;
+    for (int i = 0; i < nWindows; ++i) painted.Watch(pDialog->Grid()->Item(i)->Surface());
     const double dCpuBefore = CpuSeconds(RUSAGE_SELF);
     const auto tStart = std::chrono::steady_clock::now();
-    // FFmpeg on the same stream, one process per window, while the windows play.
+    RunEventsFor(kMeasure);
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+    const double dCpu = CpuSeconds(RUSAGE_SELF) - dCpuBefore;
+    const uint64_t qwPainted = painted.Total();
+    const uint64_t qwMinPainted = painted.Least();
+    painted.Stop();
+    pDialog->close();
+    pDialog.reset();
+    observer.Detach();
+    pCore.reset();
+    const double dOrvanePct = 100.0 * dCpu / dSeconds / nWindows;
+    state.counters["orvane_cpu_pct_per_window"] = dOrvanePct;
+    state.counters["painted_pct"] = 100.0 * static_cast<double>(qwPainted) / (dSeconds * 25.0 * nWindows);
+    state.counters["slowest_window_painted_per_s"] = static_cast<double>(qwMinPainted) / dSeconds;
+    if (std::getenv("ORVANE_BENCH_NO_ANCHOR") != nullptr) continue;
+    // The anchor, alone: FFmpeg on the same stream, one process per window, after the program's
+    // windows closed.
+    const double dChildrenBefore = CpuSeconds(RUSAGE_CHILDREN);
+    const auto tAnchorStart = std::chrono::steady_clock::now();
     std::vector<pid_t> vecFfmpeg;
     for (int i = 0; i < nWindows; ++i) {
       const pid_t nPid = fork();
@@ -206,34 +286,18 @@ void BM_LiveWindows(benchmark::State& state) {
       }
       vecFfmpeg.push_back(nPid);
     }
-    while (std::chrono::steady_clock::now() - tStart < kMeasure) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
-    const double dCpu = CpuSeconds(RUSAGE_SELF) - dCpuBefore;
-    uint64_t qwShown = 0;
-    uint64_t qwMinShown = UINT64_MAX;
-    for (int i = 0; i < nWindows; ++i) {
-      const uint64_t qwWindow = pDialog->Grid()->Item(i)->Surface()->shownFrameCount() - vecShownBefore[static_cast<std::size_t>(i)];
-      qwShown += qwWindow;
-      qwMinShown = std::min(qwMinShown, qwWindow);
-    }
-    const double dChildrenBefore = CpuSeconds(RUSAGE_CHILDREN);
     int nFfmpegFailed = 0;
     for (pid_t nPid : vecFfmpeg) {
       int nStatus = 0;
       waitpid(nPid, &nStatus, 0);
       if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) ++nFfmpegFailed;
     }
-    const double dFfmpegCpu = CpuSeconds(RUSAGE_CHILDREN) - dChildrenBefore;
-    state.counters["orvane_cpu_pct_per_window"] = 100.0 * dCpu / dSeconds / nWindows;
-    state.counters["shown_per_s_per_window"] = static_cast<double>(qwShown) / dSeconds / nWindows;
-    state.counters["slowest_window_per_s"] = static_cast<double>(qwMinShown) / dSeconds;
-    state.counters["drops_pct"] = 100.0 * (1.0 - static_cast<double>(qwShown) / dSeconds / nWindows / 25.0);
-    state.counters["ffmpeg_cpu_pct_per_stream"] = 100.0 * dFfmpegCpu / 30.0 / nWindows;
+    const double dAnchorSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tAnchorStart).count();
+    const double dFfmpegPct = 100.0 * (CpuSeconds(RUSAGE_CHILDREN) - dChildrenBefore) / 30.0 / nWindows;
+    state.counters["ffmpeg_cpu_pct_per_stream"] = dFfmpegPct;
+    state.counters["orvane_per_ffmpeg"] = dOrvanePct / dFfmpegPct;
+    state.counters["ffmpeg_wall_s"] = dAnchorSeconds;
     state.counters["ffmpeg_failed"] = nFfmpegFailed;
-    pDialog->close();
-    pDialog.reset();
-    observer.Detach();
-    pCore.reset();
   }
   std::filesystem::remove_all(strFolder);
 }
