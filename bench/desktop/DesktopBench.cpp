@@ -13,6 +13,42 @@
 // connect 50 ms apart; the measurement starts when all of them show pictures. Each case runs
 // once; CI builds this program and does not run it. ORVANE_BENCH_NO_ANCHOR=1 leaves the anchor
 // out (for profiling the program: attach `perf record -g -p PID` while the windows play).
+//
+// Figures, taskset -c 4-7 (4 cores, the device's process included), machine shared with other
+// builds; "per window" is a core's percent, load is the 1-minute load average of the 8 cores.
+//
+// This benchmark ran the widget thread's loop as processEvents(AllEvents, 20) over and
+// over, which returns at once when no event waits: the widget thread spun, and its spinning
+// (poll, GLib's locks and the kernel: most of the process's samples) was counted as the program's CPU.
+// That, and the anchor's 16 FFmpeg processes on the same cores at the same time, made the
+// 2.7x and the 18.7 % of pictures dropped of the earlier note. With that loop, anchor apart
+// (16 windows, three runs, load 7-14): 8.13, 8.54, 7.68 % a window (median 8.13), painted
+// 100 / 99.99 / 100 %, FFmpeg 4.71 / 5.16 / 5.41 %.
+//
+// With the event loop sleeping between events, 16 windows, the engine before and after its cuts
+// in alternating runs (load 24-34):
+//   before: 3.14 3.17 2.90 % a window (median 3.14), painted 99.23 99.47 96.20 % (99.23),
+//           per FFmpeg 0.50 0.45 0.51 (0.50; FFmpeg 6.32 7.01 5.65 %)
+//   after:  3.11 2.68 2.72 % a window (median 2.72), painted 94.41 99.26 99.31 % (99.26),
+//           per FFmpeg 0.43 0.45 0.48 (0.45; FFmpeg 7.21 5.99 5.68 %)
+// (Three earlier runs of "before", load 9-14: 3.10 2.39 2.29 %, painted 99.98-100.01 %.)
+// 64 windows on the same 4 cores (not 8), after the cuts, two runs, load 33-38: 2.30 and 2.09 %
+// a window, 99.92 and 99.76 % painted, the slowest window 24.91 and 24.82 pictures a second; the
+// 64 FFmpeg anchors of the first run took 84 s of wall time for their 30 s each (they did not
+// keep up on 4 cores), 5.47 % a stream.
+//
+// Where the time goes (perf record -g --call-graph dwarf, 16 windows, 8 s, samples of the whole
+// process, inclusive): libavcodec's decoding 30-33 %; the client library's receive threads
+// 14-18 % (recv and the kernel's TCP work; each window also receives its 1280x720 main stream,
+// which it does not show); the one conversion per picture
+// to the window's size 8-9 %; the widget thread 12 % (painting 4.5 %, the surfaces' take-over
+// and Qt's event dispatch); handing pictures to the surfaces (a queued call and an eventfd
+// wake-up for each batch) 2-3 %; thread waits and wake-ups (futex) 3.6-5 %. Cut from the
+// engine: the copy of every main-stream frame into the record queue, with its allocation and
+// the record writer's wake-up, while the window did not record (2.7 % + 1.4 % of the samples),
+// and the record mark's copy of all 108 slot records for every picture shown (1 %); neither
+// shows in the profile after. No picture is converted, copied or painted more than once.
+
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
