@@ -84,6 +84,19 @@
 // store 1.2 %, Qt's other work 1.7 %, and 1.5 % clearing the decoder's frame pool as it first
 // fills (about 7 pictures held per port: the queue and the last one kept for snapshots), a cost
 // per decoder that the benchmark's 4 s clips do not spread out.
+//
+// 704x576 again, 16 ports, taskset -c 4-7, machine shared (load 22-38), five program runs, each
+// the median of its three rounds alternating player and anchors; player over decode+convert:
+//   CPU clock from before the clips were handed over: Baseline 1.08 1.15 1.01 1.13 1.14
+//   (median 1.13, player 1.22 ms a picture), High 0.97 0.96 1.03 0.93 1.11 (median 0.97).
+//   CPU clock from after the hand-over: Baseline 1.06 1.12 1.10 1.13 1.07 (median 1.10, player
+//   1.14 ms), High 1.00 0.99 1.02 1.00 1.08 (median 1.00).
+// A profile of the player alone on 704x576 Baseline (16 ports, perf --call-graph dwarf): the
+// decoder 39 % of the samples (with 4 % clearing each new decoder's context and frame pool),
+// handing the whole clips to the ports 10 % (page faults of the fresh source buffers: no longer
+// counted, see PlayIntoGrid), the conversion 8 %, the widgets' painting into the backing store
+// 9 %, the clip encoder 3 %. The painting is the part the decode+convert anchor does not do,
+// and is about the Baseline gap above 1.0; Baseline is not at 1.0 on this machine.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>

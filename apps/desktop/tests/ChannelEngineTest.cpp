@@ -147,8 +147,8 @@ class ChannelEngineTest : public ::testing::Test {
 
 }  // namespace
 
-// A connected window plays its sub stream, queues its main stream, both byte for byte as the
-// device sent them, and set the device clock to the PC's local time.
+// A connected window plays its sub stream, queues its main stream while it records, both byte for
+// byte as the device sent them, and set the device clock to the PC's local time.
 TEST_F(ChannelEngineTest, StreamsReachThePlayerAndTheQueueUnchanged) {
   StartCore(false);
   Bind(0, 2);
@@ -167,7 +167,12 @@ TEST_F(ChannelEngineTest, StreamsReachThePlayerAndTheQueueUnchanged) {
   EXPECT_EQ("open 19 8192000 header", vecCalls[1]);
   EXPECT_EQ("play", vecCalls[2]);
 
+  // A window that does not record copies no main-stream frame for the record writer.
   CFrameQueue& queue = m_pCore->Slots().Queue(0);
+  ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 20; }));
+  EXPECT_EQ(0u, queue.Count());
+  // Once it records, every main-stream frame from then on is queued (this core runs no writers).
+  ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
   ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 40 && queue.Count() >= 40; }));
   std::deque<QueuedFrame> dequeQueued;
   // What arrived first, then what was sent: the streams go on meanwhile, and the sent lists must
@@ -176,9 +181,13 @@ TEST_F(ChannelEngineTest, StreamsReachThePlayerAndTheQueueUnchanged) {
   const Frames vecPlayed = m_player.Frames(0);
   const Frames vecMain = SentBytes(*m_pLive, 2, 1);
   const Frames vecSub = SentBytes(*m_pLive, 2, 5);
-  ASSERT_GE(vecMain.size(), dequeQueued.size());
+  ASSERT_FALSE(dequeQueued.empty());
+  const auto itFirst = std::find(vecMain.begin(), vecMain.end(), dequeQueued[0].m_vecBytes);
+  ASSERT_NE(vecMain.end(), itFirst);
+  const auto nFirst = static_cast<std::size_t>(itFirst - vecMain.begin());
+  ASSERT_GE(vecMain.size(), nFirst + dequeQueued.size());
   for (std::size_t i = 0; i < dequeQueued.size(); ++i) {
-    ASSERT_EQ(vecMain[i], dequeQueued[i].m_vecBytes) << "main frame " << i;
+    ASSERT_EQ(vecMain[nFirst + i], dequeQueued[i].m_vecBytes) << "main frame " << nFirst + i;
     EXPECT_EQ(m_pCore->Slots().MainStream(0).load(), dequeQueued[i].m_nSource);
   }
   ASSERT_GE(vecSub.size(), vecPlayed.size());
@@ -730,7 +739,8 @@ TEST_F(OnvifWindowTest, ACameraWithOneProfileShowsItsMainStream) {
   EXPECT_FALSE(Engine().IsSubShown(0));
   EXPECT_GE(m_pCore->Slots().MainStream(0).load(), 0);
   EXPECT_EQ(-1, m_pCore->Slots().SubStream(0).load());
-  // Frames of the main stream reach the player and the record queue.
+  // Frames of the main stream reach the player and the record queue of the recording window.
+  ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
   ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10 && m_pCore->Slots().Queue(0).Count() >= 10; }));
   EXPECT_EQ(MediaStreamFormat::kFrameKey, m_player.Frames(0)[0][4]);
   Engine().CloseWindowStream(0);
@@ -754,6 +764,8 @@ TEST_F(OnvifWindowTest, OneOutageOfAnOnvifCameraWritesOneRowEachWay) {
   BindOnvif(0);
   ASSERT_EQ(0, Engine().ConnectWindow(0));
   EXPECT_FALSE(Engine().HasNoSubStream(0));
+  // Recording, so that the main stream's frames show in the record queue.
+  ASSERT_EQ(0, m_pCore->Recording().StartWindowRecord(0, eRecordManual));
   ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) >= 10 && m_pCore->Slots().Queue(0).Count() >= 10; }));
   const uint16_t wRtspPort = m_server.Port();
   m_server.Kill();

@@ -5,7 +5,7 @@
 // logs in (one login per device for the multi-channel types, counted by its windows), subscribes
 // the login's link events and sets the device clock once per login, connects and starts the main
 // and the sub stream, and feeds the player: the main stream's frames also go to the window's
-// record queue. A window shows its sub stream from its first frame after a connect; switching it
+// record queue while it records. A window shows its sub stream from its first frame after a connect; switching it
 // to the other stream holds that window's player feed back until the other stream's next key
 // frame, which is fed once (every window has its own switch state). A device without a sub stream
 // (an ONVIF camera with one profile) shows its main stream: the sub stream's failure closes only

@@ -4,6 +4,9 @@
 // written as copies, so no thread sees a text being replaced), the parallel per-window handle
 // tables (adapter login, main stream, sub stream; -1 none), the frame queues, the shared login
 // table and the streaming window list. The device list file fills and saves the records.
+// Two fields every stream frame and every shown picture look at, whether the window records and
+// its player port, are also kept as atomics beside the record (written under the slot's lock at
+// every change), so that those hot paths copy no record.
 
 #include <array>
 #include <atomic>
@@ -43,6 +46,15 @@ class CWindowSlotTable {
                      DeviceListLoad* pstLoad = nullptr);
   bool SaveDeviceInfo(const std::string& strPath, KestoPlatform::CSecretBox& secrets) const;
 
+  // The record's IsRecording() and m_nPlayerKey as of its last change (false and -1 outside
+  // 0..107), without copying it.
+  bool IsRecording(int32_t nWindow) const {
+    return IsWindow(nWindow) && m_abRecording[Index(nWindow)].load(std::memory_order_acquire);
+  }
+  int32_t PlayerKey(int32_t nWindow) const {
+    return IsWindow(nWindow) ? m_anPlayerKey[Index(nWindow)].load(std::memory_order_acquire) : -1;
+  }
+
   std::atomic<int32_t>& LoginHandle(int32_t nWindow) { return m_anLogin[Index(nWindow)]; }
   std::atomic<int32_t>& MainStream(int32_t nWindow) { return m_anMain[Index(nWindow)]; }
   std::atomic<int32_t>& SubStream(int32_t nWindow) { return m_anSub[Index(nWindow)]; }
@@ -55,6 +67,8 @@ class CWindowSlotTable {
 
   mutable std::array<std::mutex, kWindowCount> m_aLocks;
   ChannelRecordTable m_aRecords;
+  std::array<std::atomic<bool>, kWindowCount> m_abRecording;
+  std::array<std::atomic<int32_t>, kWindowCount> m_anPlayerKey;
   std::array<std::atomic<int32_t>, kWindowCount> m_anLogin;
   std::array<std::atomic<int32_t>, kWindowCount> m_anMain;
   std::array<std::atomic<int32_t>, kWindowCount> m_anSub;

@@ -418,10 +418,13 @@ int32_t CChannelEngine::SubStreamCallBack(int32_t /*hStream*/, const MediaFrameI
 void CChannelEngine::OnMainFrame(int32_t nWindow, int32_t hStream, const MediaFrameInformation& stFrame) {
   if (stFrame.m_pbyData == nullptr) return;
   OnFrameArrived(nWindow);
-  // Every main-stream frame is queued; the record writer drops it when the window is not
-  // recording.
-  m_services.slots.Queue(nWindow).Push(hStream, stFrame.m_pbyData, stFrame.m_dwLength,
-                                       static_cast<int32_t>(stFrame.m_dwFrameType), nWindow);
+  // Main-stream frames are queued for the record writer while the window records (a recording
+  // begins at its first key frame, so nothing before its start is wanted); a window that does
+  // not record copies no frame and wakes no writer.
+  if (m_services.slots.IsRecording(nWindow)) {
+    m_services.slots.Queue(nWindow).Push(hStream, stFrame.m_pbyData, stFrame.m_dwLength,
+                                         static_cast<int32_t>(stFrame.m_dwFrameType), nWindow);
+  }
   std::atomic<uint32_t>& dwView = m_adwView[static_cast<std::size_t>(nWindow)];
   uint32_t dwNow = dwView.load();
   const uint32_t dwSwitch = dwNow & kSwitchMask;

@@ -114,14 +114,12 @@ bool CLocalRecording::DeleteRecordPlan(int32_t nWindow, const std::string& strPl
 }
 
 int32_t CLocalRecording::RecordMark(int32_t nPort) {
-  int32_t nMark = 0;
+  // Asked for every picture a window shows: the slots' atomics, no record copied.
+  if (!m_services.settings.bShowRecordState.load()) return 0;
   for (int32_t i = 0; i < kWindowCount; ++i) {
-    const ChannelRecord stSlot = m_services.slots.Get(i);
-    if (stSlot.m_nPlayerKey != nPort) continue;
-    if (stSlot.IsRecording() && m_services.settings.bShowRecordState.load()) return 1;
-    nMark = 0;
+    if (m_services.slots.PlayerKey(i) == nPort && m_services.slots.IsRecording(i)) return 1;
   }
-  return nMark;
+  return 0;
 }
 
 bool CLocalRecording::AnyDiskWriteFault() const {

@@ -7,6 +7,8 @@ CWindowSlotTable::CWindowSlotTable() {
     m_anLogin[Index(i)].store(-1);
     m_anMain[Index(i)].store(-1);
     m_anSub[Index(i)].store(-1);
+    m_abRecording[Index(i)].store(m_aRecords[Index(i)].IsRecording());
+    m_anPlayerKey[Index(i)].store(m_aRecords[Index(i)].m_nPlayerKey);
   }
 }
 
@@ -30,7 +32,10 @@ void CWindowSlotTable::Update(int32_t nWindow,
                               const std::function<void(ChannelRecord&)>& fnChange) {
   if (!IsWindow(nWindow)) return;
   std::lock_guard<std::mutex> guard(m_aLocks[Index(nWindow)]);
-  fnChange(m_aRecords[Index(nWindow)]);
+  ChannelRecord& stRecord = m_aRecords[Index(nWindow)];
+  fnChange(stRecord);
+  m_abRecording[Index(nWindow)].store(stRecord.IsRecording(), std::memory_order_release);
+  m_anPlayerKey[Index(nWindow)].store(stRecord.m_nPlayerKey, std::memory_order_release);
 }
 
 void CWindowSlotTable::Set(int32_t nWindow, const ChannelRecord& stRecord) {
