@@ -16,6 +16,10 @@ namespace OrvaneUi {
 namespace {
 
 constexpr int kColumnWidths[] = {50, 100, 150, 250, 445};
+// The dialog's width as built; the controls' places scale from it (a longer row widens the dialog
+// and leaves the places as they were).
+constexpr int kDialogWidth = 1008;
+constexpr double kScaleX = kDialogWidth / 672.0 / 1.5;
 constexpr int32_t kPagingButtons[] = {1090, 1006, 1139, 1074, 1142};
 
 Orvane::LocalDateTime LocalOf(const QDateTime& dateTime) {
@@ -34,8 +38,8 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
       m_stOptions(std::move(stOptions)),
       m_textSource(fnText),
       m_query(apLogs, fnText) {
-  resize(1008, 610);
-  const double sx = width() / 672.0 / 1.5;
+  resize(kDialogWidth, 610);
+  const double sx = kScaleX;
   const double sy = height() / 375.0 / 1.625;
 
   m_pClose = new WindowKit::CImageButton(this, 1009);
@@ -158,9 +162,9 @@ void CLogQueryDlg::LayOutQueryRow() {
   Place(m_pEnd, std::max(155, m_pEnd->sizeHint().width()), 15);
   WindowKit::CImageButton* pQuery = m_mapButtons.at(1136);
   WindowKit::CImageButton* pSave = m_mapButtons.at(1090);
-  const double sx = width() / 672.0 / 1.5;
-  pQuery->move(std::max(static_cast<int>(670 * sx), nRowX), pQuery->y());
-  pSave->move(std::max(static_cast<int>(755 * sx), pQuery->geometry().right() + 1 + static_cast<int>(13 * sx)), pSave->y());
+  pQuery->move(std::max(static_cast<int>(670 * kScaleX), nRowX), pQuery->y());
+  pSave->move(std::max(static_cast<int>(755 * kScaleX), pQuery->geometry().right() + 1 + static_cast<int>(13 * kScaleX)),
+              pSave->y());
   // Longer texts than the dialog's width holds widen it, its list and close button with it.
   const int nWidth = std::max(width(), pSave->geometry().right() + 1 + 10);
   if (nWidth != width()) {

@@ -165,7 +165,8 @@ TEST_F(LogQueryDlgTest, SaveReportsDoneOnlyAfterTheFileIsWritten) {
 // The row of the query's inputs in the texts of the language file over the built-in ones (the
 // captions' texts change after the dialog is built): no caption runs under the control before
 // it, each shows its whole text in the font it is drawn with, and the buttons stand after the
-// row inside the dialog. English as shipped, Russian (the longest), and the built-in texts alone.
+// row inside the dialog. English as shipped, Russian for longer texts (a dialog too narrow for them
+// widens), and the built-in texts alone.
 TEST_F(LogQueryDlgTest, TheQueryRowShowsEveryCaptionWholeInEachLanguage) {
   const std::map<std::string, std::string> mapRussian = {
       {"IDS_LOG_TYPE", "Журнал"},          {"IDS_START_TIME", "Начало"},
@@ -200,8 +201,15 @@ TEST_F(LogQueryDlgTest, TheQueryRowShowsEveryCaptionWholeInEachLanguage) {
     QCoreApplication::processEvents();
     if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
       dialog.grab().save(QString::fromUtf8(pszFolder) + "/log-query-" + stCase.pszCase + ".png");
-    const QStringList listCut = WindowKitTest::ClippedTexts(dialog) + WindowKitTest::ControlsOutsideTheWindow(dialog);
-    EXPECT_TRUE(listCut.isEmpty()) << listCut.join(u'\n').toStdString();
+    // In the font it was built with, and in a larger one given once it is shown (a theme's).
+    for (const double dGrow : {1.0, 1.5}) {
+      QFont font = dialog.font();
+      font.setPointSizeF(font.pointSizeF() * dGrow);
+      dialog.setFont(font);
+      QCoreApplication::processEvents();
+      const QStringList listCut = WindowKitTest::ClippedTexts(dialog) + WindowKitTest::ControlsOutsideTheWindow(dialog);
+      EXPECT_TRUE(listCut.isEmpty()) << "font x" << dGrow << ":\n" << listCut.join(u'\n').toStdString();
+    }
     for (const auto& [nId, strText] : stCase.vecControls) {
       auto* pLabel = qobject_cast<QLabel*>(WindowKit::FindChildControl(&dialog, nId));
       ASSERT_NE(pLabel, nullptr) << nId;
