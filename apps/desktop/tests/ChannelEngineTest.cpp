@@ -30,6 +30,7 @@
 #include "MediaFrames.h"
 #include "MediaStreamFormat.h"
 #include "OrvaneLog.h"
+#include "VirtualRecorder.h"
 
 using namespace Orvane;
 using DesktopTest::CTempFolder;
@@ -87,19 +88,14 @@ class ChannelEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DesktopTest::PinTimeZoneToUtc();
-    DeviceSim::tagDeviceSettings stSettings;
-    stSettings.eType = DeviceSim::eDeviceType::eNvr;
-    stSettings.dwChannels = 4;
-    stSettings.vecUsers = {{"admin", kPassword}};
-    m_pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
-    m_pLive = m_pDevice->FindService<DeviceSim::CLiveStreamService>();
-    ASSERT_NE(nullptr, m_pLive);
-    m_pLive->SetSourceSettings([](uint32_t dwChannel, bool bMain) {
-      return DesktopTest::SmallStream(dwChannel, bMain);
+    m_pDevice = DesktopTest::StartFourChannelRecorder(kPassword, [this](DeviceSim::CVirtualDevice& device) {
+      m_pLive = device.FindService<DeviceSim::CLiveStreamService>();
+      if (m_pLive == nullptr) return;
+      m_pLive->SetSourceSettings([](uint32_t dwChannel, bool bMain) { return DesktopTest::SmallStream(dwChannel, bMain); });
+      m_pLive->KeepSentFrames(true);
     });
-    m_pLive->KeepSentFrames(true);
-    ASSERT_EQ(0, m_pDevice->Start());
-    m_pDevice->State().ConfigStore().SetBlock(111, "<SySTime />");
+    ASSERT_NE(nullptr, m_pLive);
+    ASSERT_NE(nullptr, m_pDevice);
     CreateFolders(m_folder.Sub("config"));
   }
   void TearDown() override {

@@ -6,22 +6,9 @@
 # second read from the device, with its live preview and the area grid). Run by hand:
 #   apps/desktop/setup/tests/SetupScreens.sh [BIN_DIR] [OUT_DIR]
 # The buttons, tabs and cells are clicked where the layouts put them at 1920 x 1080.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/../../../.." && pwd)
-bin=${1:-$top/build/bin}
-out=${2:-$top/build/screens}
-mkdir -p "$out"
-root=$(mktemp -d)
-. "$top/scripts/virtualdevice.sh"
-trap 'stop_virtual_device; rm -rf "$root"' EXIT
-mkdir -p "$root/config" "$root/run"
-chmod 700 "$root/run"
+channels=4
+. "$(dirname "$0")/../../ui/tests/ScreensStart.sh"
 cp "$bin/config/Config.xml" "$root/config/Config.xml"
-start_virtual_device "$bin" 4
-write_device_list "$root/config/DeviceInfo.xml" 127.0.0.1 "$device_port" admin admin 4 0
-export KESTO_DATA_ROOT="$root"
-# An instance lock of its own: another Orvane of this user elsewhere does not stop this one.
-export XDG_RUNTIME_DIR="$root/run"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   set -u
@@ -39,8 +26,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   sleep 8
   # A new data root: the program asks for the account at once (user admin, the password twice).
   shot setup-account
-  click 1007 524 0.3; xdotool type s3cret; click 1007 560 0.3; xdotool type s3cret
-  click 856 637 3                                    # OK: the account is set and the program unlocked
+  eval "$screens_account"                            # the account is set and the program unlocked
   shot setup-main
   click 843 1019 3                                   # the settings button
   shot setup-parameters

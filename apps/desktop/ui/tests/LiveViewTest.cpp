@@ -21,6 +21,7 @@
 #include "DesktopTestSupport.h"
 #include "MediaFrames.h"
 #include "UiTestSupport.h"
+#include "VirtualRecorder.h"
 #include "WindowKit.h"
 
 using namespace OrvaneUi;
@@ -34,16 +35,13 @@ class LiveViewTest : public ::testing::Test {
   void SetUp() override {
     UiTest::App();
     DesktopTest::PinTimeZoneToUtc();
-    DeviceSim::tagDeviceSettings stSettings;
-    stSettings.eType = DeviceSim::eDeviceType::eNvr;
-    stSettings.dwChannels = 4;
-    stSettings.vecUsers = {{"admin", kDevicePassword}};
-    m_pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
-    m_pLive = m_pDevice->FindService<DeviceSim::CLiveStreamService>();
+    m_pDevice = DesktopTest::StartFourChannelRecorder(kDevicePassword, [this](DeviceSim::CVirtualDevice& device) {
+      m_pLive = device.FindService<DeviceSim::CLiveStreamService>();
+      if (m_pLive != nullptr)
+        m_pLive->SetSourceSettings([](uint32_t dwChannel, bool bMain) { return DesktopTest::SmallStream(dwChannel, bMain); });
+    });
     ASSERT_NE(nullptr, m_pLive);
-    m_pLive->SetSourceSettings([](uint32_t dwChannel, bool bMain) { return DesktopTest::SmallStream(dwChannel, bMain); });
-    ASSERT_EQ(0, m_pDevice->Start());
-    m_pDevice->State().ConfigStore().SetBlock(111, "<SySTime />");
+    ASSERT_NE(nullptr, m_pDevice);
     ASSERT_EQ(0, mkdir(m_folder.Sub("config").c_str(), 0700));
     ASSERT_TRUE(DesktopTest::WriteFile(
         m_folder.Sub("config/DeviceInfo.xml"),

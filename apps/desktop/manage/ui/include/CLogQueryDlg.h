@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QTableWidget>
 #include <functional>
 #include <map>
@@ -45,7 +46,11 @@ class CLogQueryDlg : public CTitleDlg {
   void OnQuery();
   void OnSave();
 
+ protected:
+  void changeEvent(QEvent* pEvent) override;
+
  private:
+  void LayOutQueryRow();
   void ShowPage();
   void SetPagingState();
   void SetHeaders();
@@ -57,10 +62,13 @@ class CLogQueryDlg : public CTitleDlg {
   Options m_stOptions;
   CServicesTextsOf m_textSource;
   Orvane::CLogQuery m_query;
-  QComboBox* m_pType;
-  QDateTimeEdit* m_pStart;
-  QDateTimeEdit* m_pEnd;
-  QTableWidget* m_pList;
+  // The captions of the log type, the start and the end (1019, 1012, 1016).
+  std::array<QLabel*, 3> m_apCaptions{};
+  QComboBox* m_pType = nullptr;
+  QDateTimeEdit* m_pStart = nullptr;
+  QDateTimeEdit* m_pEnd = nullptr;
+  QTableWidget* m_pList = nullptr;
+  WindowKit::CImageButton* m_pClose = nullptr;
   QComboBox* m_pPages;
   std::map<int32_t, WindowKit::CImageButton*> m_mapButtons;
 };

@@ -16,6 +16,10 @@ namespace OrvaneUi {
 namespace {
 
 constexpr int kColumnWidths[] = {50, 100, 150, 250, 445};
+// The dialog's width as built; the controls' places scale from it (a longer row widens the dialog
+// and leaves the places as they were).
+constexpr int kDialogWidth = 1008;
+constexpr double kScaleX = kDialogWidth / 672.0 / 1.5;
 constexpr int32_t kPagingButtons[] = {1090, 1006, 1139, 1074, 1142};
 
 Orvane::LocalDateTime LocalOf(const QDateTime& dateTime) {
@@ -34,48 +38,40 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
       m_stOptions(std::move(stOptions)),
       m_textSource(fnText),
       m_query(apLogs, fnText) {
-  resize(1008, 610);
-  const double sx = width() / 672.0 / 1.5;
+  resize(kDialogWidth, 610);
+  const double sx = kScaleX;
   const double sy = height() / 375.0 / 1.625;
-  const int y0 = BandHeight() + 14;
 
-  auto* pClose = new WindowKit::CImageButton(this, 1009);
-  pClose->SetBitmaps(BmpPath("close_1.bmp"), BmpPath("close_2.bmp"), BmpPath("close_3.bmp"));
-  pClose->setGeometry(width() - 28, 4, 24, 24);
-  connect(pClose, &QAbstractButton::clicked, this, [this] { done(0); });
+  m_pClose = new WindowKit::CImageButton(this, 1009);
+  m_pClose->SetBitmaps(BmpPath("close_1.bmp"), BmpPath("close_2.bmp"), BmpPath("close_3.bmp"));
+  m_pClose->setGeometry(width() - 28, 4, 24, 24);
+  connect(m_pClose, &QAbstractButton::clicked, this, [this] { done(0); });
 
-  // The row of the query's inputs, left to right: each caption as wide as its text, then its
-  // control, so that no caption runs under the control before it.
-  int nRowX = 10;
-  auto MakeLabel = [this, &nRowX](int32_t nId, const char* pszText) {
+  // The row of the query's inputs: captions, the type box and the two pickers, laid out by
+  // LayOutQueryRow once their texts are final.
+  auto MakeLabel = [this](int32_t nId, const char* pszText) {
     auto* pLabel = new QLabel(TextQ(m_fnText, pszText), this);
     WindowKit::SetControlId(pLabel, nId);
     pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int nWidth = std::max(40, pLabel->sizeHint().width() + 4);
-    pLabel->setGeometry(nRowX, BandHeight() + 14, nWidth, 24);
-    nRowX += nWidth + 5;
+    return pLabel;
   };
-  MakeLabel(1019, "IDS_LOG_TYPE");
+  m_apCaptions[0] = MakeLabel(1019, "IDS_LOG_TYPE");
   m_pType = new QComboBox(this);
   WindowKit::SetControlId(m_pType, 1143);
   for (const char* pszId : {"IDS_LOG_TYPE1", "IDS_LOG_TYPE2", "IDS_LOG_TYPE3"}) m_pType->addItem(TextQ(m_fnText, pszId));
-  m_pType->setGeometry(nRowX, y0, std::max(110, m_pType->sizeHint().width()), 24);
-  nRowX = m_pType->geometry().right() + 15;
-  auto MakePicker = [this, &nRowX](int32_t nId, const QTime& time) {
+  auto MakePicker = [this](int32_t nId, const QTime& time) {
     auto* pPicker = new QDateTimeEdit(this);
     WindowKit::SetControlId(pPicker, nId);
     pPicker->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
     pPicker->setDateTimeRange(QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2100, 1, 1), QTime(0, 0, 0)));
     pPicker->setCalendarPopup(true);
-    pPicker->setGeometry(nRowX, BandHeight() + 14, 155, 24);
-    nRowX += 155 + 15;
     const QDateTime now = QDateTime::fromSecsSinceEpoch(m_clock.Now());
     pPicker->setDateTime(QDateTime(now.date(), time));
     return pPicker;
   };
-  MakeLabel(1012, "IDS_START_TIME");
+  m_apCaptions[1] = MakeLabel(1012, "IDS_START_TIME");
   m_pStart = MakePicker(1134, QTime(0, 0, 0));
-  MakeLabel(1016, "IDS_END_TIME");
+  m_apCaptions[2] = MakeLabel(1016, "IDS_END_TIME");
   m_pEnd = MakePicker(1135, QTime(23, 59, 59));
 
   struct ButtonPlace {
@@ -83,9 +79,10 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
     QString strCaption;
     int x, y, w, h;
   };
+  // Query and save stand after the row (LayOutQueryRow moves them there when it is longer).
   const ButtonPlace aButtons[] = {
-      {1136, TextQ(m_fnText, "IDS_QUERY"), std::max(670, nRowX), 56, 72, 23},
-      {1090, TextQ(m_fnText, "IDS_SAVE"), std::max(755, nRowX + 85), 56, 72, 23},
+      {1136, TextQ(m_fnText, "IDS_QUERY"), 670, 56, 72, 23},
+      {1090, TextQ(m_fnText, "IDS_SAVE"), 755, 56, 72, 23},
       {1006, "<<", 370, 572, 32, 23}, {1139, "<", 410, 572, 32, 23},
       {1074, ">", 560, 572, 32, 23},  {1142, ">>", 600, 572, 32, 23},
   };
@@ -118,6 +115,7 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
                                                                             : m_stOptions.stDialogTexts.strTitle;
     WindowKit::ApplyDialogTexts(this, strTitle, m_stOptions.stDialogTexts.vecControls);
   }
+  LayOutQueryRow();
 
   connect(m_mapButtons.at(1136), &QAbstractButton::clicked, this, [this] { OnQuery(); });
   connect(m_mapButtons.at(1090), &QAbstractButton::clicked, this, [this] { OnSave(); });
@@ -142,6 +140,44 @@ CLogQueryDlg::CLogQueryDlg(std::array<const Orvane::CLogStore*, 3> apLogs, TextO
     SetHeaders();
   });
   SetPagingState();
+}
+
+// The row left to right, each caption as wide as the text it shows in the font it has (the
+// language file's text, the platform's font), then its control; query and save after the row.
+void CLogQueryDlg::LayOutQueryRow() {
+  const int y0 = BandHeight() + 14;
+  int nRowX = 10;
+  auto Place = [&nRowX, y0](QWidget* pWidget, int nWidth, int nGap) {
+    pWidget->setGeometry(nRowX, y0, nWidth, 24);
+    nRowX += nWidth + nGap;
+  };
+  const auto CaptionWidth = [](const QLabel* pLabel) {
+    return std::max(40, pLabel->fontMetrics().horizontalAdvance(pLabel->text()) + 2 * pLabel->margin() + 4);
+  };
+  Place(m_apCaptions[0], CaptionWidth(m_apCaptions[0]), 5);
+  Place(m_pType, std::max(110, m_pType->sizeHint().width()), 15);
+  Place(m_apCaptions[1], CaptionWidth(m_apCaptions[1]), 5);
+  Place(m_pStart, std::max(155, m_pStart->sizeHint().width()), 15);
+  Place(m_apCaptions[2], CaptionWidth(m_apCaptions[2]), 5);
+  Place(m_pEnd, std::max(155, m_pEnd->sizeHint().width()), 15);
+  WindowKit::CImageButton* pQuery = m_mapButtons.at(1136);
+  WindowKit::CImageButton* pSave = m_mapButtons.at(1090);
+  pQuery->move(std::max(static_cast<int>(670 * kScaleX), nRowX), pQuery->y());
+  pSave->move(std::max(static_cast<int>(755 * kScaleX), pQuery->geometry().right() + 1 + static_cast<int>(13 * kScaleX)),
+              pSave->y());
+  // Longer texts than the dialog's width holds widen it, its list and close button with it.
+  const int nWidth = std::max(width(), pSave->geometry().right() + 1 + 10);
+  if (nWidth != width()) {
+    resize(nWidth, height());
+    m_pClose->move(width() - 28, m_pClose->y());
+    m_pList->resize(width() - 20, m_pList->height());
+  }
+}
+
+void CLogQueryDlg::changeEvent(QEvent* pEvent) {
+  CTitleDlg::changeEvent(pEvent);
+  // A font given later (a style, the platform's theme) measures the captions anew.
+  if (pEvent->type() == QEvent::FontChange && m_pList != nullptr) LayOutQueryRow();
 }
 
 void CLogQueryDlg::SetHeaders() {

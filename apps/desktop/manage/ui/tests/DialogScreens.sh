@@ -27,15 +27,8 @@ if [ -z "${DIALOG_SCREENS_NS:-}" ] && [ "$(id -u)" = 0 ]; then
   ip netns del "$host"; ip netns del "$dev"
   exit $rc
 fi
-top=$(cd "$(dirname "$0")/../../../../.." && pwd)
-bin=${1:-$top/build/bin}
-out=${2:-$top/build/screens}
-mkdir -p "$out"
-root=$(mktemp -d)
-. "$top/scripts/virtualdevice.sh"
-trap 'stop_virtual_device; rm -rf "$root"' EXIT
-start_virtual_device "$bin" 4
-write_device_list "$root/config/DeviceInfo.xml" 127.0.0.1 "$device_port" admin admin 4 0
+channels=4
+. "$(dirname "$0")/../../../ui/tests/ScreensStart.sh"
 # Sixty operation-log rows of today: two pages of the query.
 day=$(date +%Y%m%d)
 mkdir -p "$root/config/db/log/$day"
@@ -50,8 +43,6 @@ mkdir -p "$root/config/db/log/$day"
 printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<LogFileInfo>\r\n\t<RowData date="%s" />\r\n</LogFileInfo>\r\n' "$day" \
   > "$root/config/db/log/LogFileInfo.xml"
 head -c 30000000 /dev/urandom > "$root/firmware.gz"
-export KESTO_DATA_ROOT="$root"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 # A run of Orvane with the steps of a shot; ended by SIGTERM (SIGKILL when a modal loop holds it).
 shot() {
@@ -61,14 +52,10 @@ shot() {
     "$bin/Orvane" >> "$out/orvane-dialogs.log" 2>&1 &
     pid=$!
     click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
-    # The first run asks for the program account at once (user, the password twice); later runs
-    # start locked and the user check asks for the password.
-    unlock() {
-      click 1007 488 0.3; xdotool type admin; click 1007 524 0.3; xdotool type admin
-      click 1007 560 0.3; xdotool type admin; click 853 636 10
-    }
-    # Later runs: the account is set and its user name filled in.
-    login() { click 1007 524 0.3; xdotool type admin; click 853 636 10; }
+    # The first run asks for the program account at once; later runs start locked and the user
+    # check, its user name filled in, asks for the password.
+    unlock() { eval "$screens_account"; sleep 7; }
+    login() { click 1007 524 0.3; xdotool type s3cret; click 853 636 10; }
     for _ in $(seq 1 60); do
       xdotool search --onlyvisible --name "^Orvane$" >/dev/null 2>&1 && break
       sleep 1

@@ -12,11 +12,13 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QLabel>
+#include <map>
 
 #include "CImageButton.h"
 #include "CLogQueryDlg.h"
 #include "DesktopTestSupport.h"
 #include "ShellPaths.h"
+#include "TextCheck.h"
 #include "UiTestSupport.h"
 #include "WindowKit.h"
 
@@ -160,26 +162,72 @@ TEST_F(LogQueryDlgTest, SaveReportsDoneOnlyAfterTheFileIsWritten) {
   EXPECT_TRUE(m_vecMessages.empty());
 }
 
-// The row of the query's inputs: no caption runs under the control before it, each shows its
-// whole text, and the buttons stand after the row.
-TEST_F(LogQueryDlgTest, TheQueryRowsCaptionsAndControlsDoNotOverlap) {
-  if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
-    m_pDialog->grab().save(QString::fromUtf8(pszFolder) + "/log-query.png");
-  const int32_t anRow[] = {1019, 1143, 1012, 1134, 1016, 1135, 1136, 1090};
-  std::vector<QWidget*> vecRow;
-  for (int32_t nId : anRow) {
-    QWidget* pWidget = WindowKit::FindChildControl(m_pDialog.get(), nId);
-    ASSERT_NE(pWidget, nullptr) << nId;
-    vecRow.push_back(pWidget);
-    if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
-      EXPECT_GE(pLabel->width(), pLabel->fontMetrics().horizontalAdvance(pLabel->text())) << nId;
+// The row of the query's inputs in the texts of the language file over the built-in ones (the
+// captions' texts change after the dialog is built): no caption runs under the control before
+// it, each shows its whole text in the font it is drawn with, and the buttons stand after the
+// row inside the dialog. English as shipped, Russian for longer texts (a dialog too narrow for them
+// widens), and the built-in texts alone.
+TEST_F(LogQueryDlgTest, TheQueryRowShowsEveryCaptionWholeInEachLanguage) {
+  const std::map<std::string, std::string> mapRussian = {
+      {"IDS_LOG_TYPE", "Журнал"},          {"IDS_START_TIME", "Начало"},
+      {"IDS_END_TIME", "Конец"},           {"IDS_LOG_TYPE1", "Журнал операций"},
+      {"IDS_LOG_TYPE2", "Журнал устройств"}, {"IDS_LOG_TYPE3", "Журнал неисправностей"},
+      {"IDS_QUERY", "Найти"},              {"IDS_SAVE", "Сохранить"}};
+  const std::map<std::string, std::string> mapEnglish = {{"IDS_LOG_TYPE", "Log"}, {"IDS_START_TIME", "Start"},
+                                                         {"IDS_END_TIME", "End"}};
+  const struct {
+    const char* pszCase;
+    const std::map<std::string, std::string>* pTexts;
+    std::vector<std::pair<int32_t, std::string>> vecControls;
+  } aCases[] = {
+      {"built-in texts", nullptr, {}},
+      {"English", &mapEnglish, {{1019, "Log type"}, {1012, "Start time"}, {1016, "End time"}}},
+      {"Russian", &mapRussian, {{1019, "Тип журнала"}, {1012, "Время начала"}, {1016, "Время окончания"}}},
+  };
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszCase);
+    CLogQueryDlg::Options stOptions;
+    stOptions.stDialogTexts.bFound = !stCase.vecControls.empty();
+    stOptions.stDialogTexts.vecControls = stCase.vecControls;
+    const auto* pTexts = stCase.pTexts;
+    CLogQueryDlg dialog({&m_operation, &m_device, &m_fault},
+                        [pTexts](const std::string& strId) {
+                          if (pTexts == nullptr) return strId;
+                          const auto it = pTexts->find(strId);
+                          return it != pTexts->end() ? it->second : strId;
+                        },
+                        m_clock, stOptions);
+    dialog.show();
+    QCoreApplication::processEvents();
+    if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+      dialog.grab().save(QString::fromUtf8(pszFolder) + "/log-query-" + stCase.pszCase + ".png");
+    // In the font it was built with, and in a larger one given once it is shown (a theme's).
+    for (const double dGrow : {1.0, 1.5}) {
+      QFont font = dialog.font();
+      font.setPointSizeF(font.pointSizeF() * dGrow);
+      dialog.setFont(font);
+      QCoreApplication::processEvents();
+      const QStringList listCut = WindowKitTest::ClippedTexts(dialog) + WindowKitTest::ControlsOutsideTheWindow(dialog);
+      EXPECT_TRUE(listCut.isEmpty()) << "font x" << dGrow << ":\n" << listCut.join(u'\n').toStdString();
     }
-  }
-  for (std::size_t i = 0; i < vecRow.size(); ++i) {
-    EXPECT_LE(vecRow[i]->geometry().right(), m_pDialog->width()) << anRow[i];
-    for (std::size_t j = i + 1; j < vecRow.size(); ++j) {
-      EXPECT_FALSE(vecRow[i]->geometry().intersects(vecRow[j]->geometry())) << anRow[i] << " and " << anRow[j];
-      EXPECT_LT(vecRow[i]->geometry().left(), vecRow[j]->geometry().left()) << anRow[i] << " before " << anRow[j];
+    for (const auto& [nId, strText] : stCase.vecControls) {
+      auto* pLabel = qobject_cast<QLabel*>(WindowKit::FindChildControl(&dialog, nId));
+      ASSERT_NE(pLabel, nullptr) << nId;
+      EXPECT_EQ(pLabel->text().toStdString(), strText) << nId;
+    }
+    const int32_t anRow[] = {1019, 1143, 1012, 1134, 1016, 1135, 1136, 1090};
+    std::vector<QWidget*> vecRow;
+    for (int32_t nId : anRow) {
+      QWidget* pWidget = WindowKit::FindChildControl(&dialog, nId);
+      ASSERT_NE(pWidget, nullptr) << nId;
+      vecRow.push_back(pWidget);
+    }
+    for (std::size_t i = 0; i < vecRow.size(); ++i) {
+      EXPECT_LE(vecRow[i]->geometry().right(), dialog.width()) << anRow[i];
+      for (std::size_t j = i + 1; j < vecRow.size(); ++j) {
+        EXPECT_FALSE(vecRow[i]->geometry().intersects(vecRow[j]->geometry())) << anRow[i] << " and " << anRow[j];
+        EXPECT_LT(vecRow[i]->geometry().left(), vecRow[j]->geometry().left()) << anRow[i] << " before " << anRow[j];
+      }
     }
   }
 }

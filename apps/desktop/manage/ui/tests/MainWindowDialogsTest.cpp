@@ -34,6 +34,7 @@
 #include "ShellIds.h"
 #include "TextCheck.h"
 #include "UiTestSupport.h"
+#include "VirtualRecorder.h"
 #include "WindowKit.h"
 
 namespace {
@@ -45,13 +46,8 @@ class MainWindowDialogs : public ::testing::Test {
   void SetUp() override {
     UiTest::App();
     DesktopTest::PinTimeZoneToUtc();
-    DeviceSim::tagDeviceSettings stSettings;
-    stSettings.eType = DeviceSim::eDeviceType::eNvr;
-    stSettings.dwChannels = 4;
-    stSettings.vecUsers = {{"admin", kDevicePassword}};
-    m_pDevice = std::make_unique<DeviceSim::CVirtualDevice>(stSettings);
-    ASSERT_EQ(0, m_pDevice->Start());
-    m_pDevice->State().ConfigStore().SetBlock(111, "<SySTime />");
+    m_pDevice = DesktopTest::StartFourChannelRecorder(kDevicePassword);
+    ASSERT_NE(nullptr, m_pDevice);
     // Two channels of one recorder in windows 1 and 6, a third under a wrong password in 9, and
     // the last window taken.
     ASSERT_EQ(0, mkdir(m_folder.Sub("config").c_str(), 0700));

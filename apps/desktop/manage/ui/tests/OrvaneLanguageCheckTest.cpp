@@ -121,6 +121,9 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
       return nId == 1009 || nId == 1073;
     });
     --nDepth;
+    // The user check's lock button locks the program: the walk unlocks it again, so that the
+    // main window's buttons after it (log query, snapshots) open their windows, not the check.
+    m_state.bUiLocked = false;
   };
   check.CheckWindow(main, strWhere);
 
