@@ -356,6 +356,9 @@ TEST_F(ChannelEngineTest, SwitchWaitsForTheKeyFrameOfThatWindowOnly) {
   ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(0) > 10 && m_player.FrameCount(1) > 10; }));
   const std::size_t nAtSwitch = m_player.FrameCount(0);
   Engine().ShowMainStream(0);
+  // Sub frames fed while the test asked for the switch came before it; after the call returns
+  // at most the one a callback had already taken may still be fed.
+  const std::size_t nAfterSwitch = m_player.FrameCount(0);
   EXPECT_FALSE(Engine().IsSubShown(0));
   std::string strSeen;
   ASSERT_TRUE(WaitUntil([&] {
@@ -367,8 +370,8 @@ TEST_F(ChannelEngineTest, SwitchWaitsForTheKeyFrameOfThatWindowOnly) {
   const Frames vecMain = SentBytes(*m_pLive, 0, 1);
   const std::string strOrigins = Origins(vecFed, SentBytes(*m_pLive, 0, 5), vecMain, nAtSwitch);
   const std::size_t nFirstMain = strOrigins.find('M');
-  // At most a frame already on its way before the switch; then main frames only, in order.
-  EXPECT_LE(nFirstMain, 1u) << strOrigins;
+  // At most a frame already on its way when the switch returned; then main frames only, in order.
+  EXPECT_LE(nFirstMain, nAfterSwitch - nAtSwitch + 1) << strOrigins;
   EXPECT_EQ(std::string::npos, strOrigins.find_first_not_of('M', nFirstMain)) << strOrigins;
   const std::vector<uint8_t>& vecKey = vecFed[nAtSwitch + nFirstMain];
   EXPECT_EQ(MediaStreamFormat::kFrameKey, vecKey[4]);
@@ -382,6 +385,7 @@ TEST_F(ChannelEngineTest, SwitchWaitsForTheKeyFrameOfThatWindowOnly) {
   // And back to the sub stream, from its next key frame.
   const std::size_t nBack = m_player.FrameCount(0);
   Engine().ShowSubStream(0);
+  const std::size_t nAfterBack = m_player.FrameCount(0);
   ASSERT_TRUE(WaitUntil([&] {
     const Frames vecNow = m_player.Frames(0);
     return Origins(vecNow, SentBytes(*m_pLive, 0, 5), SentBytes(*m_pLive, 0, 1), nBack)
@@ -390,7 +394,7 @@ TEST_F(ChannelEngineTest, SwitchWaitsForTheKeyFrameOfThatWindowOnly) {
   const Frames vecFedBack = m_player.Frames(0);
   const std::string strBack = Origins(vecFedBack, SentBytes(*m_pLive, 0, 5), SentBytes(*m_pLive, 0, 1), nBack);
   const std::size_t nFirstSub = strBack.find('S');
-  EXPECT_LE(nFirstSub, 1u) << strBack;
+  EXPECT_LE(nFirstSub, nAfterBack - nBack + 1) << strBack;
   EXPECT_EQ(std::string::npos, strBack.find_first_not_of('S', nFirstSub)) << strBack;
   EXPECT_EQ(MediaStreamFormat::kFrameKey, vecFedBack[nBack + nFirstSub][4]);
 }
