@@ -247,17 +247,20 @@ NVR_REAL_TEST(CShellRealUnitTest, HeartbeatLossAndRecoveryRestartTheCellsOnTheVi
   ASSERT_EQ(0, view.Grid()->Controller().CellOfChannel(0));
 
   // The device stops its heartbeats: the unit reports the lost link and the alarm line says so.
+  // The device still answers logins, so the unit may find it again by itself a few seconds later
+  // (and lose it at the next check): the streams are counted from before the loss, and the alarm
+  // line is read at the bar's next blink after the loss is known rather than at its own timer's.
+  const uint32_t dwStreamsBefore = m_pDevice->MediaServer().IdentifierCount();
   m_pDevice->Faults().MuteHeartBeats(true);
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return view.Status()->IsConnectionLost(); }, 90)) << "the lost link";
-  EXPECT_TRUE(StorageTest::WaitUntil([&] {
-    return view.AlarmLabel()->text() == NvrShell::LanguageText("IDS_NOHEARTBEAT");
-  })) << view.AlarmLabel()->text().toStdString();
+  view.Blink();
+  EXPECT_EQ(NvrShell::LanguageText("IDS_NOHEARTBEAT").toStdString(), view.AlarmLabel()->text().toStdString());
 
   // Heartbeats again: once the unit is connected again every open cell starts its stream anew.
-  const uint32_t dwStreamsBefore = m_pDevice->MediaServer().IdentifierCount();
   m_pDevice->Faults().MuteHeartBeats(false);
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return !view.Status()->IsConnectionLost(); }, 90)) << "the link is back";
-  EXPECT_TRUE(StorageTest::WaitUntil([&] { return m_pDevice->MediaServer().IdentifierCount() >= dwStreamsBefore + 4; }))
+  EXPECT_TRUE(StorageTest::WaitUntil(
+      [&] { return m_pDevice->MediaServer().IdentifierCount() >= dwStreamsBefore + 4; }, 90))
       << "the four open cells' streams started again";
   // The unit hands the same stream handles out again, so the cells are checked by what they hold.
   for (int32_t i = 0; i < 4; ++i) {

@@ -348,9 +348,11 @@ TEST_F(CShellWidgetsTest, AFullStoreWhileACellRecordsShowsTheLocalAlarm) {
   EXPECT_TRUE(store.IsStorageFull());
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return pView->Status()->PendingAlarms() > 0; }, 60))
       << "the message reaches the view by a queued call";
-  pView->Blink();  // phase 0
-  pView->Blink();  // phase 1
-  EXPECT_EQ("Local alarm: not enough disk space", pView->AlarmLabel()->text().toStdString());
+  // The bar's own blink timer shows the pending alarm in its next bright phase (its phase may
+  // have moved on while the wait above ran the event loop, so the test does not blink by hand).
+  EXPECT_TRUE(StorageTest::WaitUntil(
+      [&] { return pView->AlarmLabel()->text() == "Local alarm: not enough disk space"; }, 60))
+      << pView->AlarmLabel()->text().toStdString();
   store.StopRecord(pPreview);
   ASSERT_TRUE(store.SetSettings(stBefore));
 }

@@ -26,7 +26,6 @@ class CClassicClientTest : public CClassicLoginTest {
   void SetUp() override {
     KestoClient_Stop();
     CGlobalObject& cGlobal = CGlobalObject::Instance();
-    cGlobal.HeartBeatCheck().SetPeriod(20);
     cGlobal.ReconnectList().SetPeriod(50);
     CClassicLoginTest::SetUp();
     ASSERT_EQ(0, LoginClassic(m_hUser));
@@ -36,9 +35,9 @@ class CClassicClientTest : public CClassicLoginTest {
   void TearDown() override {
     CClassicLoginTest::TearDown();
     CGlobalObject& cGlobal = CGlobalObject::Instance();
-    cGlobal.HeartBeatCheck().SetPeriod(2000);
     cGlobal.ReconnectList().SetPeriod(5000);
   }
+  uint32_t HeartBeatPeriodMs() override { return 20; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CClassicLoginTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 20;

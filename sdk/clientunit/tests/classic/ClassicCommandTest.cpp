@@ -157,13 +157,12 @@ class CClassicEventTest : public CClassicServiceTest {
  protected:
   void SetUp() override {
     KestoClient_Stop();
-    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(20);
     CClassicServiceTest::SetUp();
   }
   void TearDown() override {
     CClassicServiceTest::TearDown();
-    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(2000);
   }
+  uint32_t HeartBeatPeriodMs() override { return 20; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CClassicServiceTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 20;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CGlobalObject.h"
 #include "CVirtualDevice.h"
 #include "KestoClient.h"
 
@@ -87,6 +88,11 @@ class CSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KestoClient_Stop();
+    // The devices send no heartbeats unless a test asks for them, so the library's check (every
+    // ninth tick) would declare a login lost once a test ran past two checks, as a loaded machine
+    // makes a long test do. The check ticks every minute here unless a fixture chooses; it takes
+    // effect with the library's start.
+    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(HeartBeatPeriodMs());
     ASSERT_EQ(0, KestoClient_Start());
     m_pDevice = MakeDevice(DeviceSettings());
     ASSERT_NE(nullptr, m_pDevice);
@@ -98,7 +104,12 @@ class CSessionTest : public ::testing::Test {
     KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 10000);
     KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 30000);
     for (auto& pDevice : m_vecDevices) pDevice->Stop();
+    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(
+        ApplicationLayer::CHeartBeatCheck::kDefaultPeriodMs);
   }
+
+  // The heartbeat check's tick period for this fixture's library start.
+  virtual uint32_t HeartBeatPeriodMs() { return 60000; }
 
   virtual DeviceSim::tagDeviceSettings DeviceSettings() {
     DeviceSim::tagDeviceSettings stSettings;
