@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -333,6 +334,34 @@ TEST_F(RecordWidgets, TheSubStreamTabShowsItsSwitchAndTheRatesItTurnsOn) {
   const auto it = std::find_if(vecSets.begin(), vecSets.end(), [](const tagSetCall& stSet) { return stSet.dwCommand == 108u; });
   ASSERT_NE(it, vecSets.end()) << "the save sent no compression block";
   EXPECT_EQ(Get32(it->vecData, enable), 1);
+  CCameraFrameModel::ResetForTests();
+}
+
+// The HD network tab of a camera that reports no HD network resolutions hides the resolution row
+// whole, its caption with its list; one that reports them shows both.
+TEST_F(RecordWidgets, TheHdNetworkTabShowsTheResolutionCaptionOnlyWithItsList) {
+  for (const bool bResolutions : {false, true}) {
+    SCOPED_TRACE(bResolutions);
+    CCameraFrameModel::ResetForTests();
+    Set32(blocks[eBlock::eCompress], CompressEntry(0) + CompressChannel::kHdNetResolutionCap, bResolutions ? 0x3 : 0);
+    blocks.ScriptInto(camera);
+    CCameraConfigDlg dialog(camera, CameraOfType(113));
+    dialog.show();
+    dialog.SelectNavButton(3);
+    QWidget* pHdPage = dialog.PageWidget(PageId::kHdNet);
+    ASSERT_NE(pHdPage, nullptr);
+    for (int nTab = 0; nTab < dialog.TabBar()->count() && dialog.CurrentPage() != pHdPage; ++nTab)
+      dialog.TabBar()->setCurrentIndex(nTab);
+    ASSERT_EQ(dialog.CurrentPage(), pHdPage);
+    auto* pPage = qobject_cast<CHdNetPageWidget*>(pHdPage);
+    ASSERT_NE(pPage, nullptr);
+    auto* pForm = qobject_cast<QFormLayout*>(pPage->layout());
+    ASSERT_NE(pForm, nullptr);
+    QWidget* pCaption = pForm->labelForField(pPage->m_pResolution);
+    ASSERT_NE(pCaption, nullptr);
+    EXPECT_EQ(pPage->m_pResolution->isVisible(), bResolutions);
+    EXPECT_EQ(pCaption->isVisible(), bResolutions);
+  }
   CCameraFrameModel::ResetForTests();
 }
 

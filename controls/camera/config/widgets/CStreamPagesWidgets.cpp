@@ -107,7 +107,8 @@ void CHdNetPageWidget::Show() {
   Fill(m_pBitrate, stView.vecBitrateKeys, stView.nBitrate);
   m_pInput->setVisible(stView.bBitrateInput);
   Fill(m_pFrameRate, stView.vecFrameRateKeys, stView.nFrameRate);
-  m_pResolution->setVisible(stView.bResolution);
+  // The row goes with its label: a camera without HD network resolutions shows no bare caption.
+  static_cast<QFormLayout*>(layout())->setRowVisible(m_pResolution, stView.bResolution);
   Fill(m_pResolution, stView.vecResolutions, stView.nResolution);
   m_bFilling = false;
 }
