@@ -173,5 +173,6 @@ const char* SetUserDelay(CCameraMirror& mirror, int32_t nChannel, const std::str
 // What the bit-rate dialog shows first, and its range.
 int32_t UserBitrateOf(const CCameraMirror& mirror, int32_t nChannel, int32_t nKind);
 int32_t UserBitrateMax(int32_t nKind);
+constexpr int32_t kUserBitrateMin = 128;
 
 }  // namespace CameraConfig

@@ -551,7 +551,7 @@ int32_t UserBitrateOf(const CCameraMirror& mirror, int32_t nChannel, int32_t nKi
 const char* SetUserBitrate(CCameraMirror& mirror, int32_t nChannel, int32_t nKind, const std::string& strText) {
   if (!KnownKind(nKind)) return nullptr;
   const int64_t n = NvrConfig::LeadingNumber(strText);
-  if (n < 128 || n > UserBitrateMax(nKind))
+  if (n < kUserBitrateMin || n > UserBitrateMax(nKind))
     return nKind == kHdNetStreamKind ? "IDS_RECORD_PARAM_ERROR_02" : "IDS_RECORD_PARAM_ERROR_03";
   Set32(mirror.Working(eBlock::eCompress), UserBitrateField(nChannel, nKind), static_cast<int32_t>(n));
   return nullptr;

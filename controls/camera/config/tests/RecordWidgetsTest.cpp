@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <QTimer>
 
@@ -16,7 +18,10 @@
 #include "CameraConfigTexts.h"
 #include "CameraFixture.h"
 #include "CRecordPagesWidgets.h"
+#include "CStreamPagesWidgets.h"
+#include "ControlUtilities.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
 
 namespace CameraConfigTest {
 namespace {
@@ -243,6 +248,120 @@ TEST_F(RecordWidgets, TheBasePagesRoiButtonOpensTheAreaDialog) {
   EXPECT_EQ(fnArea(), *optRecord);
   EXPECT_EQ(Get32(dialog.Mirror().Working(eBlock::eRoi), Roi::kChannels + Roi::kMode), 3);
   EXPECT_TRUE(dialog.Mirror().Changed(eBlock::eRoi));
+  CCameraFrameModel::ResetForTests();
+}
+
+// The user-defined bit-rate dialogs of the dialog's base and HD network pages say the range they
+// take in the session's language: the words of the language file and the numbers apart.
+TEST_F(RecordWidgets, TheBitrateDialogsSayTheirRangeInTheSessionsLanguage) {
+  const struct {
+    const char* pszFolder;
+    const char* pszBase;
+    const char* pszHdNet;
+  } aSessions[] = {
+      {"Config_EN", "Range: 128~10240 kbit/s", "Range: 128~5120 kbit/s"},
+      {"Config_RU", "Диапазон: 128~10240 кбит/с", "Диапазон: 128~5120 кбит/с"},
+  };
+  // The line under the value of the dialog a page opens: the label that is not the value's own.
+  const auto fnRangeOf = [](QDialog& dialog, QString& strLine) {
+    for (QLabel* pLabel : dialog.findChildren<QLabel*>())
+      if (pLabel->text().contains(u'~')) strLine = pLabel->text();
+    return QDialog::Rejected;
+  };
+  for (const auto& stSession : aSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stSession.pszFolder +
+                                                  "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    CCameraFrameModel::ResetForTests();
+    blocks.ScriptInto(camera);
+    {
+      CCameraConfigDlg dialog(camera, CameraOfType(113));
+      dialog.SelectNavButton(3);
+      auto* pBase = qobject_cast<CRecordPageWidget*>(dialog.PageWidget(PageId::kRecordBase));
+      auto* pHdNet = qobject_cast<CHdNetPageWidget*>(dialog.PageWidget(PageId::kHdNet));
+      ASSERT_NE(pBase, nullptr);
+      ASSERT_NE(pHdNet, nullptr);
+      QString strBase, strHdNet;
+      pBase->SetDialogRunner([&](QDialog& shown) { return fnRangeOf(shown, strBase); });
+      pHdNet->SetDialogRunner([&](QDialog& shown) { return fnRangeOf(shown, strHdNet); });
+      pBase->m_pBitrateInput->click();
+      pHdNet->m_pInput->click();
+      EXPECT_EQ(strBase.toStdString(), stSession.pszBase);
+      EXPECT_EQ(strHdNet.toStdString(), stSession.pszHdNet);
+    }
+    CCameraFrameModel::ResetForTests();
+  }
+  NvrCommon::SetResourceLanguage(0);
+  NvrCommon::LanguageDoc::Unload();
+}
+
+// The dialog's sub-stream tab of a camera whose sub-stream is off shows its switch (the rates
+// hidden); turning it on shows the rates, and the save sends the sub-stream on.
+TEST_F(RecordWidgets, TheSubStreamTabShowsItsSwitchAndTheRatesItTurnsOn) {
+  CCameraFrameModel::ResetForTests();
+  const std::size_t enable = CompressEntry(0) + CompressChannel::kSubStream + SubStream::kEnable;
+  Set32(blocks[eBlock::eCompress], enable, 0);
+  blocks.ScriptInto(camera);
+  CCameraConfigDlg dialog(camera, CameraOfType(113));
+  dialog.show();
+  dialog.SelectNavButton(3);
+  QWidget* pSubPage = dialog.PageWidget(PageId::kSubStream);
+  ASSERT_NE(pSubPage, nullptr);
+  for (int nTab = 0; nTab < dialog.TabBar()->count() && dialog.CurrentPage() != pSubPage; ++nTab)
+    dialog.TabBar()->setCurrentIndex(nTab);
+  ASSERT_EQ(dialog.CurrentPage(), pSubPage);
+  auto* pPage = qobject_cast<CSubStreamPageWidget*>(pSubPage);
+  ASSERT_NE(pPage, nullptr);
+  const auto fnShown = [pPage] {
+    QStringList listShown;
+    for (QWidget* pWidget : pPage->findChildren<QWidget*>())
+      if (pWidget->isVisible()) listShown << pWidget->metaObject()->className();
+    return listShown;
+  };
+  EXPECT_FALSE(fnShown().isEmpty()) << "the sub-stream tab shows nothing";
+  ASSERT_TRUE(pPage->m_pSwitch->isVisible());
+  ASSERT_TRUE(pPage->m_pSwitch->isEnabled());
+  EXPECT_EQ(pPage->m_pSwitch->currentIndex(), 0);
+  EXPECT_FALSE(pPage->m_pBitrate->isVisible());
+  Choose(pPage->m_pSwitch, 1);
+  EXPECT_TRUE(pPage->m_pBitrate->isVisible());
+  EXPECT_TRUE(pPage->m_pFrameRate->isVisible());
+  camera.ClearCalls();
+  dialog.Save();
+  const auto& vecSets = camera.Sets();
+  const auto it = std::find_if(vecSets.begin(), vecSets.end(), [](const tagSetCall& stSet) { return stSet.dwCommand == 108u; });
+  ASSERT_NE(it, vecSets.end()) << "the save sent no compression block";
+  EXPECT_EQ(Get32(it->vecData, enable), 1);
+  CCameraFrameModel::ResetForTests();
+}
+
+// The HD network tab of a camera that reports no HD network resolutions hides the resolution row
+// whole, its caption with its list; one that reports them shows both.
+TEST_F(RecordWidgets, TheHdNetworkTabShowsTheResolutionCaptionOnlyWithItsList) {
+  for (const bool bResolutions : {false, true}) {
+    SCOPED_TRACE(bResolutions);
+    CCameraFrameModel::ResetForTests();
+    Set32(blocks[eBlock::eCompress], CompressEntry(0) + CompressChannel::kHdNetResolutionCap, bResolutions ? 0x3 : 0);
+    blocks.ScriptInto(camera);
+    CCameraConfigDlg dialog(camera, CameraOfType(113));
+    dialog.show();
+    dialog.SelectNavButton(3);
+    QWidget* pHdPage = dialog.PageWidget(PageId::kHdNet);
+    ASSERT_NE(pHdPage, nullptr);
+    for (int nTab = 0; nTab < dialog.TabBar()->count() && dialog.CurrentPage() != pHdPage; ++nTab)
+      dialog.TabBar()->setCurrentIndex(nTab);
+    ASSERT_EQ(dialog.CurrentPage(), pHdPage);
+    auto* pPage = qobject_cast<CHdNetPageWidget*>(pHdPage);
+    ASSERT_NE(pPage, nullptr);
+    auto* pForm = qobject_cast<QFormLayout*>(pPage->layout());
+    ASSERT_NE(pForm, nullptr);
+    QWidget* pCaption = pForm->labelForField(pPage->m_pResolution);
+    ASSERT_NE(pCaption, nullptr);
+    EXPECT_EQ(pPage->m_pResolution->isVisible(), bResolutions);
+    EXPECT_EQ(pCaption->isVisible(), bResolutions);
+  }
   CCameraFrameModel::ResetForTests();
 }
 

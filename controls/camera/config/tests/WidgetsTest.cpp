@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 
 #include <QApplication>
@@ -565,6 +566,38 @@ TEST(ConfigMessageText, PutsTheArgumentInPlaceOfTheMark) {
   EXPECT_EQ(ConfigMessageText("IDS_TWOPWDNOTMATCH", "guard"), QStringLiteral("The two passwords differ"));
   NvrCommon::LanguageDoc::Unload();
   std::filesystem::remove(file);
+}
+
+// Every page that the navigation and tabs lead to, for each kind of camera and with every optional
+// page on (Wi-Fi, manual and event record, maintenance, storage), is a page of its own, not the
+// caption a page without a window shows.
+TEST_F(WidgetsTest, EveryPageAUserCanReachHasItsWindow) {
+  tagCameraBlocks blocks = tagCameraBlocks::Typical();
+  Set32(blocks[eBlock::eCustom], Custom::kRecordMode, 1);
+  Set32(blocks[eBlock::eCustom], 80, 1);  // the maintenance page
+  Set32(blocks[eBlock::eNetwork], Network::kWifiPresent, 1);
+  blocks.ScriptInto(camera);
+  std::set<int32_t> setShown;
+  for (const int32_t nType : {112, 113, kTypePtzCamera, kTypeBoxCamera116, 120, 121}) {
+    SCOPED_TRACE(nType);
+    CCameraFrameModel::ResetForTests();
+    auto pDialog = Open(CameraOfType(nType));
+    for (int32_t nButton = 0; nButton < 8; ++nButton) {
+      if (pDialog->Button(nButton) == nullptr) continue;
+      pDialog->SelectNavButton(nButton);
+      for (int nTab = 0; nTab < pDialog->TabBar()->count(); ++nTab) {
+        pDialog->TabBar()->setCurrentIndex(nTab);
+        QWidget* pPage = pDialog->CurrentPage();
+        ASSERT_NE(pPage, nullptr) << nButton << "/" << nTab;
+        EXPECT_NE(pPage->metaObject(), &QWidget::staticMetaObject)
+            << nButton << "/" << nTab << " " << pPage->objectName().toStdString() << " shows only its caption";
+        for (const tagCameraPage& stPage : CameraPageTable())
+          if (pDialog->PageWidget(stPage.nPageId) == pPage) setShown.insert(stPage.nPageId);
+      }
+    }
+  }
+  // Each page of the table was reached by one camera or another.
+  EXPECT_EQ(setShown.size(), CameraPageTable().size());
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ bool RunSnapshotDialog(QWidget* pParent, CSnapLinkageModel& model) {
     if (!model.OnInterval(strText.toLongLong())) pInterval->setText(QString::number(model.Interval()));
   });
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  SpeakStandardButtons(*pButtons);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, [&] {
     if (const char* pszKey = model.Confirm(pInterval->text().toLongLong())) {
       QMessageBox::critical(&dialog, ConfigText("IDS_ERROR"), ConfigText(pszKey));
@@ -78,11 +79,16 @@ bool RunPtzDialog(QWidget* pParent, CPtzLinkageModel& model) {
   QDialog dialog(pParent);
   dialog.setWindowTitle(ConfigText("IDD_LINKAGE_PTZ_DLG"));
   auto* pGrid = new QGridLayout(&dialog);
-  const char* const apszNames[4] = {"No action", "Preset", "Cruise", "Track"};
+  // The actions take the dialog's rows of the language file; these are for a control without one.
+  const struct {
+    int32_t nControl;
+    const char* pszDefault;
+  } kActions[4] = {{266, "No action"}, {810, "Preset"}, {811, "Cruise"}, {265, "Track"}};
   QRadioButton* apRadios[4] = {};
   QLineEdit* apEdits[4] = {};
   for (int32_t nAction = 0; nAction < 4; ++nAction) {
-    apRadios[nAction] = new QRadioButton(QString::fromUtf8(apszNames[nAction]), &dialog);
+    apRadios[nAction] = new QRadioButton(QString::fromUtf8(kActions[nAction].pszDefault), &dialog);
+    NvrCommon::SetControlId(apRadios[nAction], kActions[nAction].nControl);
     pGrid->addWidget(apRadios[nAction], nAction, 0);
     if (nAction == 0) continue;
     apEdits[nAction] = new QLineEdit(QString::number(model.Action() == nAction ? model.Index() + 1 : 0), &dialog);
@@ -104,9 +110,13 @@ bool RunPtzDialog(QWidget* pParent, CPtzLinkageModel& model) {
       }
     });
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  SpeakStandardButtons(*pButtons);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   pGrid->addWidget(pButtons, 4, 0, 1, 2);
+  // The rows' caption is the short one of the NVR edition's dialog; the camera's says what it links.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_LINKAGE_PTZ_DLG", &dialog);
+  dialog.setWindowTitle(ConfigText("IDD_LINKAGE_PTZ_DLG"));
   return dialog.exec() == QDialog::Accepted;
 }
 

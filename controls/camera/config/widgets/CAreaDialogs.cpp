@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 #include "Channel.h"
 #include "Ptz.h"
 
@@ -30,8 +31,7 @@ constexpr int32_t kMainStream = 1;
 
 QDialogButtonBox* OkCancelButtons(QDialog* pDialog) {
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
-  pButtons->button(QDialogButtonBox::Ok)->setText(ConfigText("IDS_OK"));
-  pButtons->button(QDialogButtonBox::Cancel)->setText(ConfigText("IDS_CANCEL"));
+  SpeakStandardButtons(*pButtons);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
   QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
   return pButtons;

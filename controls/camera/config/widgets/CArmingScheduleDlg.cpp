@@ -85,6 +85,7 @@ CArmingScheduleDlg::CArmingScheduleDlg(std::vector<uint8_t> vecSchedule, QWidget
   m_pGrid = new CScheduleGrid(m_model, this);
   pLayout->addWidget(m_pGrid);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SpeakStandardButtons(*pButtons);
   connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   pLayout->addWidget(pButtons);

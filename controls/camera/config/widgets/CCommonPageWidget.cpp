@@ -13,6 +13,7 @@
 #include "CKeyStore.h"
 #include "CSelectFontDlg.h"
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 #include "NetworkDialogsModel.h"
 
 namespace CameraConfig {
@@ -53,7 +54,7 @@ CCommonPageWidget::CCommonPageWidget(CCameraTabModel& tabs, CCommonPageModel::Fn
     connect(pCombo, &QComboBox::activated, this, [this, nControl](int nIndex) {
       if (m_bFilling) return;
       m_pModel->OnComboChanged(nControl, nIndex, m_fnConfirm ? m_fnConfirm : [this](const std::string& strText, const std::string& strCaption) {
-        return QMessageBox::question(this, ConfigText(strCaption), ConfigText(strText)) == QMessageBox::Yes;
+        return AskQuestionBox(this, ConfigText(strCaption), ConfigText(strText));
       });
       ShowModel();
     });

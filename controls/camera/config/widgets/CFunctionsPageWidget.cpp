@@ -10,6 +10,7 @@
 
 #include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 #include "ControlUtilities.h"
 #include "LanguageDoc.h"
 
@@ -132,9 +133,9 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
       if (nControl == 661) {
         dwMessage = m_model.ClickStorage(bChecked, [this] {
           if (m_fnAskStorage) return m_fnAskStorage();
-          return QMessageBox::question(this, QString::fromStdString(NvrCommon::LoadResString(4004)),
-                                       QString::fromStdString(NvrCommon::LoadResString(4694)),
-                                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+          return AskQuestionBox(this, QString::fromStdString(NvrCommon::LoadResString(4004)),
+                                QString::fromStdString(NvrCommon::LoadResString(4694)),
+                                QMessageBox::Ok | QMessageBox::Cancel);
         });
         Refresh();  // a cancelled question leaves the box checked
       } else {
@@ -156,7 +157,7 @@ CFunctionsPageWidget::CFunctionsPageWidget(CCameraTabModel& tabs, FnRefresh fnRe
     };
     CResourceDistributeDlg dialog(m_tabs, fnMessage, [this](const std::string& strKey) {
       if (m_fnAskMode) return m_fnAskMode(strKey);
-      return QMessageBox::question(this, ConfigText("IDS_WARNING"), Text(strKey)) == QMessageBox::Yes;
+      return AskQuestionBox(this, ConfigText("IDS_WARNING"), Text(strKey));
     }, this);
     if (m_fnRun) m_fnRun(dialog);
     else dialog.exec();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 
 namespace CameraConfig {
 
@@ -13,6 +14,7 @@ namespace {
 
 QDialogButtonBox* OkCancel(QDialog* pDialog) {
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
+  SpeakStandardButtons(*pButtons);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
   QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
   return pButtons;

@@ -14,6 +14,7 @@
 
 #include "CNetworkDialogs.h"
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 #include "NetworkDialogsModel.h"
 
 namespace CameraConfig {
@@ -132,7 +133,7 @@ void CNetworkPageWidget::OnModeSet() {
   const eNetMode eMode = m_pModel->View().eMode;
   if (eMode == eNetMode::eDhcp) {
     m_pModel->ApplyDhcp(m_fnConfirm ? m_fnConfirm : [this](const std::string& strText, const std::string& strCaption) {
-      return QMessageBox::question(this, ConfigText(strCaption), ConfigText(strText)) == QMessageBox::Yes;
+      return AskQuestionBox(this, ConfigText(strCaption), ConfigText(strText));
     });
   } else if (eMode == eNetMode::ePppoe) {
     auto& vecNet = m_tabs.Mirror().Working(eBlock::eNetwork);

@@ -4,11 +4,14 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
+#include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 
 namespace CameraConfig {
 
@@ -22,6 +25,7 @@ void ShowRefusal(QWidget* pParent, const std::function<void(const std::string&)>
 
 QDialogButtonBox* OkCancel(QDialog* pDialog) {
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
+  SpeakStandardButtons(*pButtons);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
   QObject::connect(pButtons, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
   return pButtons;
@@ -33,15 +37,20 @@ COsdPositionDlg::COsdPositionDlg(std::vector<uint8_t> vecRecord, std::vector<uin
     : QDialog(pParent), m_vecRecord(std::move(vecRecord)), m_vecOptionBlock(std::move(vecOptionBlock)) {
   setWindowTitle(QStringLiteral("OSD"));
   auto* pForm = new QFormLayout(this);
+  // The labels take the dialog's rows 9001 to 9008 of the language file; these are for a control
+  // without one.
   const char* const apszLabels[8] = {"Name X", "Name Y", "Time X", "Time Y",
                                      "Text 1 X", "Text 1 Y", "Text 2 X", "Text 2 Y"};
   const tagOsdPositions stPositions = OsdPositionsOf(m_vecRecord, m_vecOptionBlock);
   for (int i = 0; i < 8; ++i) {
     m_apValues[i] = new QLineEdit(QString::fromStdString(stPositions.astrValues[i]), this);
     m_apValues[i]->setValidator(new QIntValidator(0, 99999, m_apValues[i]));
-    pForm->addRow(QString::fromUtf8(apszLabels[i]), m_apValues[i]);
+    auto* pLabel = new QLabel(QString::fromUtf8(apszLabels[i]), this);
+    NvrCommon::SetControlId(pLabel, 9001 + i);
+    pForm->addRow(pLabel, m_apValues[i]);
   }
   pForm->addRow(OkCancel(this));
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_CAMERA_OSD_SET_LOG", this);
 }
 
 void COsdPositionDlg::accept() {

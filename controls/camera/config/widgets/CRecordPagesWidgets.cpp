@@ -112,6 +112,13 @@ QString RecordText(const std::string& strKey) {
   return ConfigText(strKey);
 }
 
+QString UserBitrateRangeText(int32_t nMaximumKbits) {
+  // One argument each: a placeholder run into a digit ("%1" before "128") would read as "%11".
+  return QStringLiteral("%1%2~%3 %4")
+      .arg(RecordText("IDS_FRAME_RATE_RANGE"), QString::number(kUserBitrateMin), QString::number(nMaximumKbits),
+           RecordText("IDS_KBITS"));
+}
+
 namespace {
 
 QString Shown(const tagShown& stShown) {
@@ -329,7 +336,7 @@ void CRecordPageWidget::OnBitrateInput() {
   const int32_t nKind = m_model.RecordIndex(), c = m_nChannel;
   CRecordUserValueDlg dialog(
       "IDD_RECORD_SELFBITRATE_DLG", RecordText("IDS_RECORD_BASE_PAGE_STATIC_01"),
-      QStringLiteral("%1128~%2 kbit/s").arg(RecordText("IDS_FRAME_RATE_RANGE")).arg(UserBitrateMax(nKind)),
+      UserBitrateRangeText(UserBitrateMax(nKind)),
       UserBitrateOf(mirror, c, nKind),
       [&mirror, nKind, c](const std::string& strText) { return SetUserBitrate(mirror, c, nKind, strText); },
       [this](const std::string& strText, const std::string& strCaption) { Message(strText, strCaption); }, this);

@@ -24,6 +24,9 @@ namespace CameraConfig {
 // Texts of the record pages' keys where the language file is not installed; other keys go to
 // ConfigText.
 QString RecordText(const std::string& strKey);
+// The bit-rate dialog's line of the range it takes: "Range: 128~10240 kbit/s" in the session's
+// language.
+QString UserBitrateRangeText(int32_t nMaximumKbits);
 
 // Dialogs 419 and 420: one number typed; OK stores it through fnStore, which answers a message
 // key when the value is refused (the dialog then stays open with the text as typed).

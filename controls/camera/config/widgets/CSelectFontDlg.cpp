@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 #include "OsdFontModel.h"
 
 namespace CameraConfig {
@@ -34,6 +35,7 @@ CSelectFontDlg::CSelectFontDlg(const std::string& strText, const LatticeFont& st
   pForm->addRow(ConfigText("IDS_FONT_TEXT"), m_pText);
   pForm->addRow(m_pPreview);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SpeakStandardButtons(*pButtons);
   connect(pButtons, &QDialogButtonBox::accepted, this, &CSelectFontDlg::accept);
   connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   pForm->addRow(pButtons);

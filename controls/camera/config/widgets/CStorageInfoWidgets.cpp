@@ -21,6 +21,7 @@
 #include "CDiskGroupPage.h"
 #include "CDiskView.h"
 #include "CameraConfigTexts.h"
+#include "WidgetHelpers.h"
 #include "DiskGroupPage.h"
 #include "DiskListPage.h"
 
@@ -123,6 +124,7 @@ void SetColumns(QTableWidget* pList, const std::vector<std::pair<std::string, in
     pList->setHorizontalHeaderItem(n, new QTableWidgetItem(Text(vecColumns[n].first)));
     pList->setColumnWidth(n, vecColumns[n].second);
   }
+  WidenColumnsToHeaders(*pList);
 }
 
 void SetCell(QTableWidget* pList, int nRow, int nColumn, const QString& strText) {
@@ -147,8 +149,7 @@ int32_t SelectedDiskRow(QTableWidget* pList) {
 tagStoragePrompts DefaultStoragePrompts() {
   tagStoragePrompts stPrompts;
   stPrompts.fnAsk = [](const std::string& strText, const std::string& strCaption) {
-    return QMessageBox::question(nullptr, Text(strCaption), Text(strText), QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return AskQuestionBox(nullptr, Text(strCaption), Text(strText), QMessageBox::Ok | QMessageBox::Cancel);
   };
   stPrompts.fnChooseExportFile = [](QWidget* pOwner, const std::string& strName) {
     QFileDialog dialog(pOwner ? pOwner->window() : nullptr);

@@ -21,6 +21,7 @@ QString StreamText(const std::string& strKey) {
   if (QString strText = LanguageFileText(strKey); !strText.isEmpty()) return strText;
   static const std::map<std::string, const char*> s_mapTexts = {
       {"IDS_RECORD_SUBSTREAM_PAGE_ZML01", "On"},       {"IDS_RECORD_SUBSTREAM_PAGE_ZML02", "Off"},
+      {"IDS_RECORD_SUBSTREAM_PAGE_SWITCH", "Sub-stream:"},
       {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL01", "32 kbit/s"}, {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL02", "48 kbit/s"},
       {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL03", "64 kbit/s"}, {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL04", "128 kbit/s"},
       {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL05", "256 kbit/s"}, {"IDS_RECORD_SUBSTREAM_PAGE_ZMLWL06", "512 kbit/s"},
@@ -80,7 +81,7 @@ CHdNetPageWidget::CHdNetPageWidget(CCameraTabModel& tabs, QWidget* pParent)
     };
     CRecordUserValueDlg dialog(
         "IDD_RECORD_SELFBITRATE_DLG", RecordText("IDS_RECORD_BASE_PAGE_STATIC_01"),
-        QStringLiteral("%1128~5120 kbit/s").arg(RecordText("IDS_FRAME_RATE_RANGE")),
+        UserBitrateRangeText(UserBitrateMax(kHdNetStreamKind)),
         UserBitrateOf(mirror, 0, kHdNetStreamKind),
         [&mirror](const std::string& strText) { return SetUserBitrate(mirror, 0, kHdNetStreamKind, strText); }, fnMessage,
         this);
@@ -106,7 +107,8 @@ void CHdNetPageWidget::Show() {
   Fill(m_pBitrate, stView.vecBitrateKeys, stView.nBitrate);
   m_pInput->setVisible(stView.bBitrateInput);
   Fill(m_pFrameRate, stView.vecFrameRateKeys, stView.nFrameRate);
-  m_pResolution->setVisible(stView.bResolution);
+  // The row goes with its label: a camera without HD network resolutions shows no bare caption.
+  static_cast<QFormLayout*>(layout())->setRowVisible(m_pResolution, stView.bResolution);
   Fill(m_pResolution, stView.vecResolutions, stView.nResolution);
   m_bFilling = false;
 }
@@ -117,13 +119,14 @@ CSubStreamPageWidget::CSubStreamPageWidget(CCameraTabModel& tabs, QWidget* pPare
     : QWidget(pParent), m_tabs(tabs), m_model(tabs) {
   setObjectName(QStringLiteral("IDD_RECORD_SUBSTREAM_PAGE"));
   auto* pForm = new QFormLayout(this);
+  // The switch stays in sight: with the sub-stream off its rate rows are hidden, and the switch is
+  // what the user turns it on with.
   m_pSwitch = new QComboBox(this);
-  m_pSwitch->setEnabled(false);
-  m_pSwitch->hide();
   m_pBitrate = new QComboBox(this);
   m_pFrameRate = new QComboBox(this);
   m_pBitrateLabel = new QLabel(RecordText("IDS_RECORD_PAGE_VIDEOBITRATE"), this);
   m_pFrameRateLabel = new QLabel(RecordText("IDS_RECORD_PAGE_VIDEOFRAMERATE"), this);
+  pForm->addRow(StreamText("IDS_RECORD_SUBSTREAM_PAGE_SWITCH"), m_pSwitch);
   pForm->addRow(m_pBitrateLabel, m_pBitrate);
   pForm->addRow(m_pFrameRateLabel, m_pFrameRate);
   // The camera has one channel: the copy row stays hidden (its handler stays).

@@ -47,7 +47,7 @@ class CSubStreamPageWidget : public QWidget {
   explicit CSubStreamPageWidget(CCameraTabModel& tabs, QWidget* pParent = nullptr);
   void Refresh();
 
-  QComboBox* m_pSwitch = nullptr;     // 646 (hidden on the camera)
+  QComboBox* m_pSwitch = nullptr;     // 646: off hides the rate rows
   QComboBox* m_pBitrate = nullptr;    // 647
   QLabel* m_pBitrateLabel = nullptr;  // 1306
   QComboBox* m_pFrameRate = nullptr;  // 648

@@ -32,6 +32,7 @@ QTableWidget* ReportList(QWidget* pParent, std::initializer_list<std::pair<const
     pList->setHorizontalHeaderItem(nColumn, new QTableWidgetItem(ConfigText(pszKey)));
     pList->setColumnWidth(nColumn++, nWidth);
   }
+  WidenColumnsToHeaders(*pList);
   pList->setSelectionBehavior(QAbstractItemView::SelectRows);
   pList->setSelectionMode(QAbstractItemView::SingleSelection);
   pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,6 +87,7 @@ bool RunUserDialogOn(QWidget* pParent, CUserDialogModel& model) {
   pForm->addRow(ConfigText("IDS_SYS_NET_MAC"), pMac);
   pForm->addRow(ConfigText("IDS_USER_INFO_ENABLE"), pEnabled);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  SpeakStandardButtons(*pButtons);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, [&] {
     const CUserDialogModel::tagInput stInput{pName->text().toStdString(),   pPassword->text().toStdString(),
                                              pConfirm->text().toStdString(), pEmail->text().toStdString(),
@@ -125,6 +127,7 @@ bool RunRightsDialog(QWidget* pParent, CRightsModel& model) {
       for (auto& [nOther, pOther] : mapBoxes) pOther->setChecked(model.Checked(nOther));
     });
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  SpeakStandardButtons(*pButtons);
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   pGrid->addWidget(pButtons, nIndex / 2 + 1, 0, 1, 2);

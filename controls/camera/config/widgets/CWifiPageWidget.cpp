@@ -59,6 +59,7 @@ bool RunHotspotDialog(QWidget* pParent, CHotspotModel& model) {
   pForm->addRow(ConfigText("IDS_WIFI_PASSWORD"), pPassword);
   pForm->addRow(ConfigText("IDS_WIFI_KEYINDEX"), pKeyIndex);
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  SpeakStandardButtons(*pButtons);
   pButtons->button(QDialogButtonBox::Ok)->setText(ConfigText("IDS_WIFI_CONNECT"));
   QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, [&] {
     if (model.Connect(pSsid->text().toStdString(), pPassword->text().toStdString(), pKeyIndex->currentIndex()) == 0)

@@ -97,6 +97,9 @@ CGroupChannelDialog::CGroupChannelDialog(QWidget* pParent) : QDialog(pParent) {
   }
   auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   m_pOk = pButtons->button(QDialogButtonBox::Ok);
+  // Qt's own button texts are English: the language file's instead.
+  m_pOk->setText(PageText("IDS_OK", "确定"));
+  pButtons->button(QDialogButtonBox::Cancel)->setText(PageText("IDS_CANCEL", "取消"));
   pGrid->addWidget(pButtons, 4, 0, 1, 18);
   connect(pButtons, &QDialogButtonBox::accepted, this, &CGroupChannelDialog::accept);
   connect(pButtons, &QDialogButtonBox::rejected, this, &CGroupChannelDialog::reject);
