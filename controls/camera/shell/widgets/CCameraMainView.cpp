@@ -606,8 +606,12 @@ void CCameraMainView::ShowCellButtonImages() {
   for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
     for (int32_t nId = 1100; nId <= 1107; ++nId) {
       QToolButton* pButton = m_pGrid->Cell(k)->Button(nId);
+      if (pButton == nullptr) continue;
+      // The button's own name (read out for it, shown where it has no picture) is its help text
+      // in the session's language, as its tool tip is.
+      if (const char* pszKey = CameraCore::ButtonPromptKey(nId)) pButton->setText(ShellText(pszKey, pszKey));
       const QIcon& icon = aIcons[static_cast<std::size_t>(nId - 1100)];
-      if (pButton == nullptr || icon.isNull()) continue;
+      if (icon.isNull()) continue;
       pButton->setIcon(icon);
       pButton->setIconSize(kCellButtonSize);
       pButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
