@@ -165,6 +165,8 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
   if (GetParam().script == eSessionScript::eRussian) {
     check.SetOtherLanguageTexts(WindowKitTest::LanguageFileTexts(LanguageFile("Config_EN")),
                                 WindowKitTest::LanguageFileTexts(LanguageFile(GetParam().pszFolder)));
+    check.SetLatinWordsForeign(true, {QStringLiteral("Recorder A"), QStringLiteral("Camera "), QStringLiteral("admin"),
+                                      QStringLiteral("192.168.1.20")});
   }
   check.SetJudgeHidden(true);
   QString strWhere = QStringLiteral("login");

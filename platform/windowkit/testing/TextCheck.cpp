@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -522,6 +523,11 @@ void CTextCheck::SetOtherLanguageTexts(const QStringList& listOther, const QStri
   for (const QString& strOwn : listOwn) m_setUntranslated.remove(strOwn);
 }
 
+void CTextCheck::SetLatinWordsForeign(bool bOn, const QStringList& listAllowed) {
+  m_bLatinWords = bOn;
+  m_listLatinAllowed = listAllowed;
+}
+
 void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   m_listWindows << QStringLiteral("%1: %2 (%3)").arg(strWhere, window.windowTitle(), window.metaObject()->className());
   SaveShot(window, strWhere, m_script);
@@ -545,6 +551,23 @@ void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
     if (IsForeignText(m_script, stText.strText)) {
       m_listFailures << QStringLiteral("%1: \"%2\" is in another language").arg(strAt, stText.strText);
       continue;
+    }
+    if (m_bLatinWords) {
+      static const QRegularExpression s_reWord(QStringLiteral("[A-Za-z]*[a-z]{3}[A-Za-z]*"));
+      // The names given pass, and so does a part of one (a name cut to its room), a path and a
+      // font's family.
+      QString strRest = stText.strText;
+      bool bName = strRest.startsWith(u'/');
+      for (const QString& strAllowed : m_listLatinAllowed) {
+        bName = bName || strAllowed.contains(strRest.trimmed());
+        strRest.remove(strAllowed);
+      }
+      static const QStringList s_listFamilies = QFontDatabase::families();
+      bName = bName || s_listFamilies.contains(strRest.trimmed());
+      if (!bName && s_reWord.match(strRest).hasMatch()) {
+        m_listFailures << QStringLiteral("%1: \"%2\" is in English").arg(strAt, stText.strText);
+        continue;
+      }
     }
     if (m_setUntranslated.contains(QString(stText.strText).remove(u'&').trimmed())) {
       m_listFailures << QStringLiteral("%1: \"%2\" is the other language's text").arg(strAt, stText.strText);

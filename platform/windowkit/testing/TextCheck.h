@@ -140,6 +140,11 @@ class CTextCheck {
   // session's own file (setOwn), fails as left untranslated (an English caption in a Russian
   // session, in the same script as the session's names and numbers).
   void SetOtherLanguageTexts(const QStringList& listOther, const QStringList& listOwn);
+  // Whether, in a session whose script is not the Latin one, a text with a word of Latin letters
+  // with three small letters in a row ("Panel", not "PTZ" or "UPnP") fails as left in English; a
+  // text with a name of listAllowed (the device's or the user's names, which are their data), or
+  // a part of one, a path or a font's family passes.
+  void SetLatinWordsForeign(bool bOn, const QStringList& listAllowed = {});
 
   // Judges every text of the window; strWhere says how it was opened.
   void CheckWindow(const QWidget& window, const QString& strWhere);
@@ -159,6 +164,8 @@ class CTextCheck {
   QStringList m_listFailures;
   QStringList m_listWindows;
   QSet<QString> m_setUntranslated;
+  bool m_bLatinWords = false;
+  QStringList m_listLatinAllowed;
 };
 
 // Runs the action; every modal window that opens meanwhile, also one that opens inside a visit,
