@@ -11,21 +11,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 #include <string>
 
 #include "CCameraCtlWindow.h"
 #include "CCameraConfigDlg.h"
 #include "CCameraDevice.h"
-#include "CCameraMainView.h"
-#include "CPtzCruiseDlg.h"
 #include "CControlLogger.h"
 #include "CLoginForm.h"
-#include "CRecordControlDlg.h"
-#include "CameraLensDialogs.h"
 #include "CameraDialogs.h"
-#include "CameraPlaybackWindows.h"
+#include "CameraModuleDialogs.h"
 #include "ComponentTable.h"
 #include "NetClientCtlComponent.h"
 #include "ControlUtilities.h"
@@ -55,66 +50,11 @@ bool StartUnit(bool& bStarted) {
   return nResult == 0 || nResult == kAlreadyStarted;
 }
 
-// The dialog's messages 1151 and 1156 reach the main view it was opened over as posted calls,
-// with the name its save sent (the stored block of the dialog's mirror).
-void PostNamesToMainView(CameraConfig::CCameraConfigDlg& dialog, QWidget* pOwner) {
-  QPointer<CameraShell::CCameraMainView> pView = qobject_cast<CameraShell::CCameraMainView*>(pOwner);
-  dialog.SetMainViewPoster([pView, pDialog = &dialog](uint32_t dwMessage, uintptr_t wParam) {
-    if (!pView) return;
-    if (dwMessage == CameraConfig::kMsgDeviceNameChanged) {
-      std::string strName = CameraConfig::DeviceNameOf(pDialog->Mirror());
-      QMetaObject::invokeMethod(
-          pView, [pView, strName] { if (pView) pView->OnDeviceNameChanged(strName); }, Qt::QueuedConnection);
-    } else if (dwMessage == CameraConfig::kMsgChannelTitleChanged) {
-      const auto nChannel = static_cast<int32_t>(wParam);
-      std::string strName = CameraConfig::ChannelTitleOf(pDialog->Mirror(), nChannel);
-      QMetaObject::invokeMethod(
-          pView, [pView, nChannel, strName] { if (pView) pView->OnChannelNameChanged(nChannel, strName); },
-          Qt::QueuedConnection);
-    }
-  });
-}
-
-void WireDialogs() {
-  // The PTZ panel's cruise-edit button runs the cruise editor modally.
-  CameraCruise::WireCruiseEditor(CameraShell::CameraDialogs());
-  // The tool bar's remote configuration: one dialog beside the main view, reopened while it is
-  // there (modeless; it deletes itself when closed).
-  CameraShell::CameraDialogs().fnConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
-    CameraConfig::ShowToolBarConfigDialog(
-        CameraConfig::CCiuConfigLink::Real(), CameraConfig::CameraDeviceOf(device, &CameraCore::DeviceHasStorage),
-        pOwner, [pOwner](CameraConfig::CCameraConfigDlg& dialog) { PostNamesToMainView(dialog, pOwner); });
-    return 1;
-  };
-  CameraShell::CameraDialogs().fnReloadConfiguration = [](NCL::DVSADevice& device, QWidget* pOwner) {
-    return CameraConfig::ReloadToolBarConfigDialog(
-               CameraConfig::CameraDeviceOf(device, &CameraCore::DeviceHasStorage), pOwner)
-               ? 1
-               : 0;
-  };
-  // The record control follows the configuration dialog's mirror while it is open on the same
-  // login, so that dialog's save does not send the old record state back.
-  CameraShell::CameraDialogs().fnRecordControl = [](NCL::DVSADevice& device, QWidget* pOwner) {
-    QPointer<QWidget> pGuard = pOwner;
-    CameraConfig::OpenRecordControlDialog(
-        CameraConfig::CCiuConfigLink::Real(), device.GetHandle(),
-        [pGuard]() -> CameraConfig::CCameraMirror* {
-          auto* pDialog = pGuard ? pGuard->findChild<CameraConfig::CCameraConfigDlg*>(QString(), Qt::FindDirectChildrenOnly)
-                                 : nullptr;
-          return pDialog != nullptr ? &pDialog->Mirror() : nullptr;
-        },
-        pOwner);
-    return 1;
-  };
-  CameraPlayback::WirePlaybackWindows(CameraShell::CameraDialogs());
-  CameraLens::WireLensAndLocalSettings(CameraShell::CameraDialogs());
-}
-
 void ModuleStart() {
   if (g_nInstances < 0) g_nInstances = 0;
   if (g_nInstances++ != 0) return;
   NvrCommon::SetUpDebugLogging();
-  WireDialogs();
+  CameraModule::WireModuleDialogs(CameraShell::CameraDialogs());
   NvrShell::DeviceManager::Instance().SetDeviceFactory(CameraCore::MakeCameraDevice);
   if (!StartUnit(g_bStartedTheUnit)) {
     NVR_DEBUG_LOG << "the client interface unit did not start";

@@ -525,6 +525,52 @@ TEST_F(CCameraWidgetsTest, AStoredLoginPasswordPresetsTheFormAndIsSealedOnItsFir
 
 // ----- The lens page and the local settings wired into the main view ------------------------
 
+// The lens page's question (another input frequency) answers with the session's words, in an
+// English and a Russian session: its buttons are the language file's OK and Cancel.
+TEST_F(CCameraWidgetsTest, TheLensPagesQuestionButtonsSpeakTheSessionsLanguage) {
+  CameraLens::WireLensAndLocalSettings(CameraShell::CameraDialogs());
+  struct tagRestore {
+    ~tagRestore() {
+      CameraShell::CameraDialogs().fnLensPage = nullptr;
+      CameraShell::CameraDialogs().fnLocalSettings = nullptr;
+    }
+  } restore;
+  const std::string strModule = QUILLON_PATH;
+  for (const char* pszFolder : {"Config_EN", "Config_RU"}) {
+    SCOPED_TRACE(pszFolder);
+    m_pWindow.reset();
+    NvrShell::DeviceManager::Instance().LogoutAll();
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule.substr(0, strModule.rfind('/')) + "/" + pszFolder +
+                                                  "/ChinesePRC.xml"));
+    CameraShell::CCameraMainView* pView = LogIn({114, 1});
+    ASSERT_NE(nullptr, pView);
+    auto* pPage = qobject_cast<CameraLens::CPtzElcPage*>(pView->SideTab()->widget(1));
+    ASSERT_NE(nullptr, pPage);
+    pView->SideTab()->setCurrentIndex(1);
+    auto* pFrequency = qobject_cast<QComboBox*>(pPage->ControlWidget(7259));
+    ASSERT_NE(nullptr, pFrequency);
+    ASSERT_GE(pFrequency->count(), 2);
+    QStringList listButtons;
+    QTimer::singleShot(0, [&] {
+      auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(nullptr, pBox) << "no question";
+      for (QAbstractButton* pButton : pBox->buttons()) listButtons << pButton->text();
+      pBox->reject();
+    });
+    // One of the first two entries is not the camera's frequency: choosing it asks.
+    for (int nIndex : {0, 1}) {
+      pFrequency->setCurrentIndex(nIndex);
+      emit pFrequency->activated(nIndex);
+    }
+    QCoreApplication::processEvents();
+    listButtons.sort();
+    QStringList listExpected{NvrShell::LanguageText("IDS_OK"), NvrShell::LanguageText("IDS_CANCEL")};
+    listExpected.sort();
+    EXPECT_EQ(listExpected, listButtons);
+  }
+}
+
 TEST_F(CCameraWidgetsTest, TheWiredLensPageAndLocalSettingsOpenFromTheMainView) {
   CameraLens::WireLensAndLocalSettings(CameraShell::CameraDialogs());
   struct tagRestore {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -32,6 +33,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTreeView>
+#include <QXmlStreamReader>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -88,7 +90,7 @@ class CCollector {
     stText.strWidget = WidgetName(pObject);
     stText.strKind = QString::fromLatin1(pszKind);
     stText.strText = strText;
-    stText.nControlId = WindowKit::ControlId(pObject);
+    stText.nControlId = pObject->property(kStateTextProperty).toBool() ? 0 : WindowKit::ControlId(pObject);
     stText.strDialogKey = DialogKeyOf(pAnchor);
     m_vecTexts.push_back(std::move(stText));
   }
@@ -191,8 +193,33 @@ bool IsCjk(char16_t c) {
 }
 bool IsCyrillic(char16_t c) { return c >= 0x0400 && c <= 0x052F; }
 
+// Questions met (message boxes with a Yes and a No, or an OK and a Cancel), and whether the ones
+// met now are answered Yes.
+int g_nQuestionsMet = 0;
+bool g_bAnsweringYes = false;
+bool g_bBothWays = false;
+
+// The button of a question that says yes, or none when the box is no question.
+QAbstractButton* YesButtonOf(QMessageBox& box) {
+  QAbstractButton* pYes = nullptr;
+  bool bNo = false;
+  for (QAbstractButton* pButton : box.buttons()) {
+    const QMessageBox::ButtonRole eRole = box.buttonRole(pButton);
+    if (eRole == QMessageBox::YesRole || eRole == QMessageBox::AcceptRole) pYes = pYes != nullptr ? pYes : pButton;
+    if (eRole == QMessageBox::NoRole || eRole == QMessageBox::RejectRole) bNo = true;
+  }
+  return bNo ? pYes : nullptr;
+}
+
 void CloseWindow(QWidget& window) {
-  if (qobject_cast<QMessageBox*>(&window) != nullptr) {
+  if (auto* pBox = qobject_cast<QMessageBox*>(&window)) {
+    if (QAbstractButton* pYes = YesButtonOf(*pBox)) {
+      ++g_nQuestionsMet;
+      if (g_bAnsweringYes) {
+        pYes->click();
+        return;
+      }
+    }
     // The box's escape key presses the button that it takes for No or Cancel.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &escape);
@@ -475,6 +502,32 @@ std::string SessionName(const tagLanguageSession& stSession) {
 CTextCheck::CTextCheck(eSessionScript script, EntryLookup fnEntry)
     : m_script(script), m_fnEntry(std::move(fnEntry)), m_bItems(std::getenv("KESTO_TEXT_CHECK_ITEMS") != nullptr) {}
 
+QStringList LanguageFileTexts(const QString& strPath) {
+  QStringList listTexts;
+  QFile file(strPath);
+  if (!file.open(QIODevice::ReadOnly)) return listTexts;
+  QXmlStreamReader reader(&file);
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    for (const char* pszName : {"memo", "title"}) {
+      QString strText = reader.attributes().value(QLatin1String(pszName)).toString();
+      strText.remove(u'&');
+      if (!strText.trimmed().isEmpty()) listTexts << strText.trimmed();
+    }
+  }
+  return listTexts;
+}
+
+void CTextCheck::SetOtherLanguageTexts(const QStringList& listOther, const QStringList& listOwn) {
+  m_setUntranslated = QSet<QString>(listOther.begin(), listOther.end());
+  for (const QString& strOwn : listOwn) m_setUntranslated.remove(strOwn);
+}
+
+void CTextCheck::SetLatinWordsForeign(bool bOn, const QStringList& listAllowed) {
+  m_bLatinWords = bOn;
+  m_listLatinAllowed = listAllowed;
+}
+
 void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   m_listWindows << QStringLiteral("%1: %2 (%3)").arg(strWhere, window.windowTitle(), window.metaObject()->className());
   SaveShot(window, strWhere, m_script);
@@ -497,6 +550,27 @@ void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
         QStringLiteral("%1 | %2 | %3 %4").arg(strWhere, stText.strWindow, stText.strWidget, stText.strKind);
     if (IsForeignText(m_script, stText.strText)) {
       m_listFailures << QStringLiteral("%1: \"%2\" is in another language").arg(strAt, stText.strText);
+      continue;
+    }
+    if (m_bLatinWords) {
+      static const QRegularExpression s_reWord(QStringLiteral("[A-Za-z]*[a-z]{3}[A-Za-z]*"));
+      // The names given pass, and so does a part of one (a name cut to its room), a path and a
+      // font's family.
+      QString strRest = stText.strText;
+      bool bName = strRest.startsWith(u'/');
+      for (const QString& strAllowed : m_listLatinAllowed) {
+        bName = bName || strAllowed.contains(strRest.trimmed());
+        strRest.remove(strAllowed);
+      }
+      static const QStringList s_listFamilies = QFontDatabase::families();
+      bName = bName || s_listFamilies.contains(strRest.trimmed());
+      if (!bName && s_reWord.match(strRest).hasMatch()) {
+        m_listFailures << QStringLiteral("%1: \"%2\" is in English").arg(strAt, stText.strText);
+        continue;
+      }
+    }
+    if (m_setUntranslated.contains(QString(stText.strText).remove(u'&').trimmed())) {
+      m_listFailures << QStringLiteral("%1: \"%2\" is the other language's text").arg(strAt, stText.strText);
       continue;
     }
     if (stText.strKind != QLatin1String("text") || stText.nControlId == 0 || stText.strDialogKey.isEmpty() ||
@@ -546,6 +620,25 @@ void VisitModals(const std::function<void()>& fnAct, const std::function<void(QW
   }
 }
 
+void ClickAnsweringYes(QAbstractButton& button, const std::function<void(QWidget& window)>& fnVisit) {
+  QPointer<QAbstractButton> pButton(&button);
+  const bool bWas = g_bAnsweringYes;
+  g_bAnsweringYes = true;
+  VisitModals(
+      [&pButton] {
+        if (pButton == nullptr) return;
+        const bool bWasEnabled = pButton->isEnabled();
+        pButton->setEnabled(true);
+        pButton->click();
+        if (pButton != nullptr) pButton->setEnabled(bWasEnabled);
+        QCoreApplication::processEvents();
+      },
+      fnVisit);
+  g_bAnsweringYes = bWas;
+}
+
+void SetQuestionsAnsweredBothWays(bool bOn) { g_bBothWays = bOn; }
+
 void SwitchEverythingOn(QWidget& window, const std::function<void(QWidget& window)>& fnVisit) {
   std::vector<QPointer<QCheckBox>> vecBoxes;
   for (QCheckBox* pBox : window.findChildren<QCheckBox*>()) vecBoxes.emplace_back(pBox);
@@ -555,6 +648,44 @@ void SwitchEverythingOn(QWidget& window, const std::function<void(QWidget& windo
       continue;
     }
     VisitModals([&pBox] { if (pBox) pBox->click(); }, fnVisit);
+  }
+}
+
+void ShowEveryPage(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                   const std::function<bool(const QAbstractButton& button)>& fnIsPageButton,
+                   const std::function<void(const QString& strPage)>& fnEach) {
+  QPointer<QWidget> pWindow(&window);
+  const auto everyTab = [&] {
+    std::vector<QPointer<QTabBar>> vecBars;
+    for (QTabBar* pBar : window.findChildren<QTabBar*>())
+      if (pBar->isVisibleTo(&window) && pBar->window() == &window) vecBars.emplace_back(pBar);
+    if (vecBars.empty() && fnEach) fnEach(QString());
+    for (const QPointer<QTabBar>& pBar : vecBars) {
+      // The tabs are counted again after each choice: a bar may be filled anew.
+      for (int nTab = 0; pWindow != nullptr && pBar != nullptr && nTab < pBar->count(); ++nTab) {
+        VisitModals([&pBar, nTab] { if (pBar) pBar->setCurrentIndex(nTab); QCoreApplication::processEvents(); },
+                    fnVisit);
+        if (pWindow != nullptr && pBar != nullptr && fnEach) fnEach(pBar->tabText(nTab));
+      }
+      if (pWindow != nullptr && pBar != nullptr && pBar->count() > 0)
+        VisitModals([&pBar] { if (pBar) pBar->setCurrentIndex(0); }, fnVisit);
+    }
+  };
+  everyTab();
+  if (!fnIsPageButton) return;
+  std::vector<QPointer<QAbstractButton>> vecButtons;
+  for (QAbstractButton* pButton : window.findChildren<QAbstractButton*>())
+    if (pButton->window() == &window && fnIsPageButton(*pButton)) vecButtons.emplace_back(pButton);
+  for (const QPointer<QAbstractButton>& pButton : vecButtons) {
+    if (pWindow == nullptr || !pWindow->isVisible()) return;
+    if (pButton == nullptr) continue;
+    VisitModals(
+        [&pButton] {
+          pButton->click();
+          QCoreApplication::processEvents();
+        },
+        fnVisit);
+    if (pWindow != nullptr) everyTab();
   }
 }
 
@@ -622,6 +753,7 @@ void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)
   for (const QPointer<QAbstractButton>& pButton : vecButtons) {
     if (pWindow == nullptr || (bWasShown && !pWindow->isVisible())) return;
     if (pButton == nullptr || pButton->isCheckable() || (fnSkip && fnSkip(*pButton))) continue;
+    const int nQuestionsBefore = g_nQuestionsMet;
     VisitModals(
         [&pButton] {
           const bool bWasEnabled = pButton->isEnabled();
@@ -632,6 +764,11 @@ void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)
           QCoreApplication::processEvents();
         },
         fnVisit);
+    // A click that asked a question, answered No, is made again with the answer Yes.
+    if (g_bBothWays && !g_bAnsweringYes && g_nQuestionsMet != nQuestionsBefore && pButton != nullptr &&
+        pWindow != nullptr && (!bWasShown || pWindow->isVisible())) {
+      ClickAnsweringYes(*pButton, fnVisit);
+    }
   }
   for (const QPointer<QAbstractItemView>& pList : vecLists) {
     if (pWindow == nullptr || (bWasShown && !pWindow->isVisible())) return;

@@ -28,6 +28,7 @@
 // The controls' checks share their sessions (kControlSessions, SessionTestName) and their lookup
 // of a dialog's row in the language file (RowLookup).
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,10 @@ namespace WindowKitTest {
 
 // The property that names the language dialog whose rows a window's controls take.
 inline constexpr const char* kLanguageDialogProperty = "languageDialog";
+// The property (true) of a control whose text tells a state from other rows of the language file
+// (a lock button that says whether the picture shown is locked): its text is judged for its
+// language, not against its own row.
+inline constexpr const char* kStateTextProperty = "stateText";
 
 enum class eSessionScript { eEnglish, eRussian, eChinese };
 
@@ -117,14 +122,29 @@ EntryLookup RowLookup(FnApply fnApply) {
   };
 }
 
+// Every text of a language file (the "memo" and "title" attributes of its rows), as shown: with
+// the mnemonic '&' taken out.
+QStringList LanguageFileTexts(const QString& strPath);
+
 class CTextCheck {
  public:
   CTextCheck(eSessionScript script, EntryLookup fnEntry);
   // Whether the windows' hidden widgets are judged too (CollectTexts).
   void SetJudgeHidden(bool bHidden) { m_bHidden = bHidden; }
+  bool JudgesHidden() const { return m_bHidden; }
   // Whether header and row texts cut by their section or cell fail too (ClippedItemTexts). Off
   // unless set, or unless KESTO_TEXT_CHECK_ITEMS is set (by hand, to list them for any check).
   void SetJudgeItemTexts(bool bOn) { m_bItems = bOn; }
+
+  // Texts of another language's file: a shown text that is one of them, and not one of the
+  // session's own file (setOwn), fails as left untranslated (an English caption in a Russian
+  // session, in the same script as the session's names and numbers).
+  void SetOtherLanguageTexts(const QStringList& listOther, const QStringList& listOwn);
+  // Whether, in a session whose script is not the Latin one, a text with a word of Latin letters
+  // with three small letters in a row ("Panel", not "PTZ" or "UPnP") fails as left in English; a
+  // text with a name of listAllowed (the device's or the user's names, which are their data), or
+  // a part of one, a path or a font's family passes.
+  void SetLatinWordsForeign(bool bOn, const QStringList& listAllowed = {});
 
   // Judges every text of the window; strWhere says how it was opened.
   void CheckWindow(const QWidget& window, const QString& strWhere);
@@ -143,6 +163,9 @@ class CTextCheck {
   bool m_bItems = false;
   QStringList m_listFailures;
   QStringList m_listWindows;
+  QSet<QString> m_setUntranslated;
+  bool m_bLatinWords = false;
+  QStringList m_listLatinAllowed;
 };
 
 // Runs the action; every modal window that opens meanwhile, also one that opens inside a visit,
@@ -170,6 +193,24 @@ void ForEachChoice(QWidget& window, const std::function<void(QWidget& window)>& 
 // that way).
 void ClickEveryButton(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
                       const std::function<bool(const QAbstractButton& button)>& fnSkip = {});
+
+// Shows every page of a window as a user steps through them: each button for which fnIsPageButton
+// answers true (a column of group buttons that choose the tabs shown) is clicked in creation
+// order, and after each (and once before them) every tab of each visible tab bar of the window is
+// chosen in turn; fnEach runs on each page shown, with the tab's text. Pages that a window builds
+// on first showing are built that way, so that a check judges them (hidden ones too) and clicks
+// their buttons. Modal windows that this opens go to the visitor as in VisitModals.
+void ShowEveryPage(QWidget& window, const std::function<void(QWidget& window)>& fnVisit,
+                   const std::function<bool(const QAbstractButton& button)>& fnIsPageButton,
+                   const std::function<void(const QString& strPage)>& fnEach);
+
+// Clicks the button as ClickEveryButton does, with every question that the click leads to (a
+// message box with a Yes and a No, or an OK and a Cancel) answered Yes instead of No, so that a
+// walk reaches the windows that follow a confirmation.
+void ClickAnsweringYes(QAbstractButton& button, const std::function<void(QWidget& window)>& fnVisit);
+// Whether ClickEveryButton makes a click that asked a question (answered No) once more with the
+// answer Yes (ClickAnsweringYes). Off unless set; a check sets it for its walk.
+void SetQuestionsAnsweredBothWays(bool bOn);
 
 // Turns on the options that show a window's further controls, as a user would before opening the
 // dialogs behind them: every visible, enabled check box that is unchecked is clicked. Modal

@@ -32,6 +32,12 @@ QString EntryText(const std::string& strEntry) {
 
 constexpr int32_t kEditCaptionOffset = 100000;
 
+// A message box's OK and Cancel in the session's language (Qt's own words are English).
+void UseLanguageButtons(QMessageBox& box) {
+  if (QAbstractButton* pOk = box.button(QMessageBox::Ok)) pOk->setText(NvrShell::ShellText("IDS_OK", "OK"));
+  if (QAbstractButton* pCancel = box.button(QMessageBox::Cancel)) pCancel->setText(NvrShell::ShellText("IDS_CANCEL", "Cancel"));
+}
+
 }  // namespace
 
 CPtzElcPage::CPtzElcPage(int32_t nDeviceType, tagElcConfigCalls calls, QWidget* pParent)
@@ -49,12 +55,15 @@ CPtzElcPage::CPtzElcPage(int32_t nDeviceType, tagElcConfigCalls calls, QWidget* 
   });
   m_controller.SetMessage([this](const std::string& strCaption, const std::string& strText) {
     auto* pBox = new QMessageBox(QMessageBox::Critical, EntryText(strCaption), EntryText(strText), QMessageBox::Ok, this);
+    UseLanguageButtons(*pBox);
     pBox->setAttribute(Qt::WA_DeleteOnClose);
     pBox->open();
   });
   m_controller.SetAsk([this](const std::string& strCaption, const std::string& strText) {
-    return QMessageBox::question(this, EntryText(strCaption), EntryText(strText), QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    QMessageBox box(QMessageBox::Question, EntryText(strCaption), EntryText(strText),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    UseLanguageButtons(box);
+    return box.exec() == QMessageBox::Ok;
   });
   Build();
   NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_PTZ_ELC", this);

@@ -60,6 +60,9 @@ CCameraFileManagementDialog::CCameraFileManagementDialog(NCL::DVSADevice* pDevic
   for (const int32_t nId : {7131, 7133}) {
     connect(Button(nId), &QPushButton::clicked, this, [this] { AfterViewRequest(); });
   }
+  // The lock button says whether the picture viewed is locked, in the texts of those states
+  // rather than its own row's.
+  Button(7132)->setProperty("stateText", true);
   Button(7132)->setText(QString::fromStdString(CameraText("IDS_PIC_MANAGE_UNLLOCK")));
 }
 

@@ -168,14 +168,14 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   m_pSideTab = new QTabWidget(this);
   m_pSideTab->setObjectName("SideTab");
   m_pPtzPanel = new CCameraPtzPanelWidget(m_nModel, m_pSideTab);
-  m_pSideTab->addTab(m_pPtzPanel, "PTZ Panel");
+  m_pSideTab->addTab(m_pPtzPanel, ShellText("IDS_PTZ_PANEL", "PTZ Panel"));
   if (CameraCore::SideTabPagesOf(m_nModel) == 2 && m_pDevice != nullptr) {
     QWidget* pLens = CameraDialogs().fnLensPage ? CameraDialogs().fnLensPage(*m_pDevice, m_pSideTab) : nullptr;
     if (pLens == nullptr) {
       pLens = new QLabel(ShellText("IDS_PTZ_ELC", "PTZ Elc"), m_pSideTab);
       pLens->setObjectName("LensPage");
     }
-    m_pSideTab->addTab(pLens, "PTZ Elc");
+    m_pSideTab->addTab(pLens, ShellText("IDS_PTZ_ELC_TAB", "PTZ Elc"));
   }
   m_pSideTab->setVisible(CameraCore::SideTabPagesOf(m_nModel) > 0);
   m_pPtzPanel->SetCruiseEditor([this](NCL::Ptz& ptz, int32_t nCruise) {
@@ -606,8 +606,12 @@ void CCameraMainView::ShowCellButtonImages() {
   for (int32_t k = 0; k < NvrShell::kCellCount; ++k) {
     for (int32_t nId = 1100; nId <= 1107; ++nId) {
       QToolButton* pButton = m_pGrid->Cell(k)->Button(nId);
+      if (pButton == nullptr) continue;
+      // The button's own name (read out for it, shown where it has no picture) is its help text
+      // in the session's language, as its tool tip is.
+      if (const char* pszKey = CameraCore::ButtonPromptKey(nId)) pButton->setText(ShellText(pszKey, pszKey));
       const QIcon& icon = aIcons[static_cast<std::size_t>(nId - 1100)];
-      if (pButton == nullptr || icon.isNull()) continue;
+      if (icon.isNull()) continue;
       pButton->setIcon(icon);
       pButton->setIconSize(kCellButtonSize);
       pButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
