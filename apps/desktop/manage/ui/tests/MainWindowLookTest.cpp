@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,8 @@ TEST_F(MainWindowLookTest, AddByHandPutsTheDeviceIntoTheChosenWindow) {
     EXPECT_EQ(Text("IDS_TIP_CHANNEL_NOT_SELECT").toStdString(), pTip->Text().toStdString());
     EXPECT_TRUE(pTip->Text().contains(pListCaption->text())) << pTip->Text().toStdString() << " / "
                                                               << pListCaption->text().toStdString();
+    if (const char* pszFolder = std::getenv("ORVANE_SCREENSHOT_DIR"))
+      pTip->grab().save(QString::fromUtf8(pszFolder) + "/manager-no-window-tip.png");
   });
 }
 
