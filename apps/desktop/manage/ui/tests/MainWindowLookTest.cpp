@@ -17,11 +17,13 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "CButtonControlDlg.h"
+#include "CImageButton.h"
 #include "CDeviceManageDlg.h"
 #include "CLoginDlg.h"
 #include "COrvaneDlg.h"
@@ -216,10 +218,32 @@ TEST_F(MainWindowLookTest, TheSnapshotNoticeShowsThePictureAndTheFilesName) {
   }
 }
 
+// The picture buttons of the window whose caption runs into the button's right edge, where the
+// character-width rule lets a long caption run: a text pixel (near black, as the captions are
+// drawn) in the three columns inside the frame.
+QStringList CaptionsAtTheEdge(const QWidget& window) {
+  QStringList listCut;
+  for (WindowKit::CImageButton* pButton : window.findChildren<WindowKit::CImageButton*>()) {
+    // The arrows follow the narrow rule of their own, placed by the chrome.
+    static const QStringList kArrows = {"<", "<<", ">", ">>"};
+    if (!pButton->isVisible() || pButton->text().isEmpty() || kArrows.contains(pButton->text())) continue;
+    const QImage image = pButton->grab().toImage();
+    bool bCut = false;
+    for (int y = 1; y < image.height() - 1 && !bCut; ++y) {
+      for (const int x : {image.width() - 4, image.width() - 3, image.width() - 2}) {
+        const QColor c = image.pixelColor(x, y);
+        bCut = bCut || std::max({c.red(), c.green(), c.blue()}) < 60;
+      }
+    }
+    if (bCut) listCut << pButton->text();
+  }
+  return listCut;
+}
+
 // Devices, a free window row chosen, Add by hand with each protocol: the device goes into that
 // window as typed (address, port, account), the list's row and the device list file show it and
 // no other window is taken. With no window chosen the tip on the main window asks for one in the
-// words of the dialog's own list.
+// words of the dialog's own list. No caption of the dialog's buttons runs into its button's edge.
 TEST_F(MainWindowLookTest, AddByHandPutsTheDeviceIntoTheChosenWindow) {
   const struct {
     const char* pszCase;
@@ -275,6 +299,7 @@ TEST_F(MainWindowLookTest, AddByHandPutsTheDeviceIntoTheChosenWindow) {
   Press(OrvaneUi::kBtnDeviceManager, [&](QWidget& window) {
     auto* pManager = dynamic_cast<OrvaneUi::CDeviceManageDlg*>(&window);
     if (pManager == nullptr) return;
+    EXPECT_TRUE(CaptionsAtTheEdge(*pManager).isEmpty()) << CaptionsAtTheEdge(*pManager).join(", ").toStdString();
     pManager->SlotList()->clearSelection();
     // Clicked outside a visit: the tip is a window of its own that a visit would close.
     auto* pAddByHand = qobject_cast<QAbstractButton*>(WindowKit::FindChildControl(pManager, 1018));
