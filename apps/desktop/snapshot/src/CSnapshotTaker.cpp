@@ -33,7 +33,7 @@ bool CSnapshotTaker::WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount
 
 std::string CSnapshotTaker::FileName(const std::string& strMac, const std::tm& stLocal, int32_t nMilliseconds) {
   char acName[64];
-  std::snprintf(acName, sizeof acName, "_%d%02d%02d-%02d%02d%02d-%3d.bmp", stLocal.tm_year + 1900,
+  std::snprintf(acName, sizeof acName, "_%d%02d%02d-%02d%02d%02d-%03d.bmp", stLocal.tm_year + 1900,
                 stLocal.tm_mon + 1, stLocal.tm_mday, stLocal.tm_hour, stLocal.tm_min, stLocal.tm_sec,
                 nMilliseconds);
   return strMac + acName;
@@ -68,7 +68,9 @@ std::optional<SnapshotTaken> CSnapshotTaker::Take(int32_t nWindow) {
   const std::tm stLocal = LocalTime(qwSeconds);
   const ChannelRecord stSlot = m_services.slots.Get(nWindow);
   // The MAC text comes from the device list: one path component, never a way out of the folder.
-  const std::string strMac = KestoPlatform::CSafePath::SafeComponent(stSlot.m_strMAC);
+  // A device added by hand has none: its address names it instead.
+  const std::string strMac =
+      KestoPlatform::CSafePath::SafeComponent(!stSlot.m_strMAC.empty() ? stSlot.m_strMAC : stSlot.m_strIp);
   std::string strFolder = SnapshotRoot() + "/snap";
   bool bFolders = EnsureFolder(strFolder);
   strFolder += "/" + DayKey(qwSeconds);

@@ -37,7 +37,8 @@ constexpr int kStateColumn = 4;
 constexpr int kMacColumn = 5;
 constexpr int kRecordColumn = 8;
 
-// The buttons and where OnShowWindow puts them (x, y, width, height before the scale).
+// The buttons and where OnShowWindow puts them (x, y, width, height before the scale). "Add by
+// hand" is wider than the others: its caption is the longest of the row.
 struct ButtonPlace {
   int32_t nId;
   const char* pszCaption;  // a resource name, or the caption itself for the arrows
@@ -48,7 +49,7 @@ constexpr ButtonPlace kButtons[] = {
     {1014, ">", false, 460, 105, 32},  {1015, ">>", false, 460, 145, 32},
     {1019, "<", false, 460, 355, 32},  {1006, "<<", false, 460, 395, 32},
     {1024, "IDS_CONFIG_DEVICE", true, 10, 469, 72},     {1013, "IDS_DETECT_DEVICE", true, 365, 469, 72},
-    {1018, "IDS_MANUAL_ADD", true, 515, 469, 72},       {1020, "IDS_MODIFY_DEVICE_NAME", true, 602, 469, 72},
+    {1018, "IDS_MANUAL_ADD", true, 500, 469, 87},       {1020, "IDS_MODIFY_DEVICE_NAME", true, 602, 469, 72},
     {1021, "IDS_DEVICE_UPDATE", true, 689, 469, 72},    {1022, "IDS_DEVICE_CHECK_TIME", true, 776, 469, 72},
     {1009, "IDS_QUIT", true, 865, 469, 72},             {1023, "IDS_DIAGNOSE", true, 865, 43, 72},
 };

@@ -39,8 +39,14 @@ CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QS
       *services.pSettings, *services.pOperationLog, *services.pClock, shell,
       services.strConfigFolder + "/Config.xml");
   const int nTop = BandHeight();
-  auto* pUserLabel = new QLabel(services.Text("IDS_LOGIN_USER"), this);
-  pUserLabel->setGeometry(20, nTop + 24, 76, 24);
+  // Each field has its caption on its left, the caption its buddy (the account offer's repetition
+  // field too, shown with it).
+  const auto Caption = [this, &services, nTop](const char* pszTextId, int nY) {
+    auto* pCaption = new QLabel(services.Text(pszTextId), this);
+    pCaption->setGeometry(20, nTop + nY, 110, 24);
+    return pCaption;
+  };
+  QLabel* pUserLabel = Caption("IDS_LOGIN_USER", 24);
   // The pictures beside the user name (1006) and the password (1007): buttons that only show
   // their one picture.
   const struct {
@@ -51,35 +57,38 @@ CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QS
   for (const auto& picture : aPictures) {
     auto* pPicture = new WindowKit::CImageButton(this, picture.nId);
     pPicture->SetBitmaps(OrvaneUi::BmpPath(picture.pszPicture));
-    pPicture->setGeometry(100, nTop + picture.nY, 24, 24);
+    pPicture->setGeometry(134, nTop + picture.nY, 24, 24);
   }
   m_pUser = new QLineEdit(this);
   WindowKit::SetControlId(m_pUser, 1025);
-  m_pUser->setGeometry(130, nTop + 24, 200, 24);
-  auto* pPasswordLabel = new QLabel(services.Text("IDS_LOGIN_PASSWORD"), this);
-  pPasswordLabel->setGeometry(20, nTop + 60, 76, 24);
+  m_pUser->setGeometry(164, nTop + 24, 200, 24);
+  pUserLabel->setBuddy(m_pUser);
+  QLabel* pPasswordLabel = Caption("IDS_LOGIN_PASSWORD", 60);
   m_pPassword = new QLineEdit(this);
   WindowKit::SetControlId(m_pPassword, 1026);
   m_pPassword->setEchoMode(QLineEdit::Password);
-  m_pPassword->setGeometry(130, nTop + 60, 200, 24);
+  m_pPassword->setGeometry(164, nTop + 60, 200, 24);
+  pPasswordLabel->setBuddy(m_pPassword);
   connect(m_pPassword, &QLineEdit::textEdited, this, [this] { m_pController->PasswordEdited(); });
+  QLabel* pRepeatLabel = Caption("IDS_LOGIN_REPEAT_PASSWORD", 96);
   m_pRepeat = new QLineEdit(this);
   WindowKit::SetControlId(m_pRepeat, kRepeatPassword);
   m_pRepeat->setEchoMode(QLineEdit::Password);
-  m_pRepeat->setGeometry(130, nTop + 96, 200, 24);
+  m_pRepeat->setGeometry(164, nTop + 96, 200, 24);
+  pRepeatLabel->setBuddy(m_pRepeat);
   m_pRemember = new QCheckBox(strRememberCaption, this);
   WindowKit::SetControlId(m_pRemember, 1040);
-  m_pRemember->setGeometry(130, nTop + 96, 200, 24);
+  m_pRemember->setGeometry(164, nTop + 96, 200, 24);
   auto* pNote = new QLabel(services.Text("IDS_TIP_NO_ACCOUNT_SET_ONE"), this);
   WindowKit::SetControlId(pNote, kAccountNote);
   pNote->setWordWrap(true);
-  pNote->setGeometry(30, nTop + 126, 300, 40);
+  pNote->setGeometry(30, nTop + 126, 330, 40);
 
   const struct {
     int32_t nId;
     const char* pszText;
     int nX;
-  } aButtons[] = {{1021, "IDS_OK", 40}, {1038, "IDS_LOCK", 144}, {1039, "IDS_CANCEL", 248}};
+  } aButtons[] = {{1021, "IDS_OK", 55}, {1038, "IDS_LOCK", 159}, {1039, "IDS_CANCEL", 263}};
   auto* pFocusPicture = new CFocusPicture(this);
   for (const auto& button : aButtons) {
     auto* pButton = new WindowKit::CImageButton(this, button.nId);
@@ -97,7 +106,7 @@ CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QS
       if (nId == 1039) done(0);
     });
   }
-  resize(360, nTop + 212);
+  resize(390, nTop + 212);
 
   const CLoginController::Opening stOpening = m_pController->Open();
   m_bOfferAccount = !stOpening.bAccountFound;
@@ -107,6 +116,7 @@ CLoginDlg::CLoginDlg(const SetupServices& services, ILoginShell& shell, const QS
     m_pPassword->setText(QString::fromLatin1(CLoginController::kPlaceholder));
   }
   m_pRepeat->setVisible(m_bOfferAccount);
+  pRepeatLabel->setVisible(m_bOfferAccount);
   pNote->setVisible(m_bOfferAccount);
   m_pRemember->setVisible(!m_bOfferAccount);
   m_pPassword->setFocus();

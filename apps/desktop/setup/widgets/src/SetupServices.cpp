@@ -44,7 +44,9 @@ void SetupServices::ApplyTexts(QWidget* pPage, const std::string& strDialog) con
   if (pLanguage == nullptr) return;
   const Orvane::CLanguageRes::DialogTexts stTexts = pLanguage->GetDialogTexts("Orvane", strDialog);
   if (!stTexts.bFound) return;
-  WindowKit::ApplyDialogTexts(pPage, "", stTexts.vecControls);
+  // The rows name the controls only: the window keeps the title it was made with (the editors'
+  // templates give none).
+  WindowKit::ApplyDialogTexts(pPage, pPage->windowTitle().toStdString(), stTexts.vecControls);
   OrvaneUi::MarkLanguageDialog(pPage, strDialog);
 }
 

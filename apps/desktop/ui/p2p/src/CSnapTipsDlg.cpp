@@ -77,8 +77,11 @@ void CSnapTipsDlg::showEvent(QShowEvent* pEvent) {
   QDialog::showEvent(pEvent);
   // The path may break after any folder separator (a zero-width space there, shown only).
   m_pPath->setText(QString::fromStdString(m_strPath).replace('/', QString("/") + QChar(0x200B)));
+  // The picture fills the room of the button (its sides kept in proportion), whatever its size.
   const QPixmap picture(QString::fromStdString(m_strPath));
-  m_pPicture->setIcon(QIcon(picture));
+  m_pPicture->setIcon(picture.isNull() ? QIcon()
+                                       : QIcon(picture.scaled(m_pPicture->iconSize(), Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation)));
   m_pClose->setGeometry(width() - 28, 4, 24, 24);
   const QRect desktop = Desktop();
   move(desktop.right() + 1 - width(), desktop.bottom() + 1 - height());
