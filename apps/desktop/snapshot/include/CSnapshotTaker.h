@@ -1,8 +1,9 @@
 #pragma once
 
 // The control panel's snapshot of a window: the player's BMP picture of the window's port, written
-// as <root>/snap/<YYYYMMDD>/<MAC>/<MAC>_<YYYYMMDD>-<hhmmss>-<ms>.bmp (the milliseconds in three
-// digits, "%03d": a name without blanks that sorts by its time) and entered in the snapshot index.
+// as <root>/snap/<YYYYMMDD>/<MAC>/<MAC>_<YYYYMMDD>-<hhmmss>-<ms>.bmp (the milliseconds "%3d",
+// padded with spaces, as the program's earlier snapshots are named) and entered in the snapshot
+// index.
 // The root is Config.xml's Path snapPath when it is an absolute folder, else <data root>/config.
 // The MAC text comes from the device list (a device added by hand has none: its address stands
 // for it); it is reduced to one safe path component before it names a folder or a file.
@@ -43,7 +44,7 @@ class CSnapshotTaker {
   // that cannot be made; then no index row is made either.
   std::optional<SnapshotTaken> Take(int32_t nWindow);
 
-  // "<MAC>_<YYYYMMDD>-<hhmmss>-<%03d ms>.bmp".
+  // "<MAC>_<YYYYMMDD>-<hhmmss>-<%3d ms>.bmp".
   static std::string FileName(const std::string& strMac, const std::tm& stLocal, int32_t nMilliseconds);
   // The snapshot root of Config.xml, or <data root>/config.
   std::string SnapshotRoot() const { return SnapshotRootOf(m_services.strDataRoot); }

@@ -33,7 +33,7 @@ bool CSnapshotTaker::WriteAll(int fd, const uint8_t* pbyData, std::size_t nCount
 
 std::string CSnapshotTaker::FileName(const std::string& strMac, const std::tm& stLocal, int32_t nMilliseconds) {
   char acName[64];
-  std::snprintf(acName, sizeof acName, "_%d%02d%02d-%02d%02d%02d-%03d.bmp", stLocal.tm_year + 1900,
+  std::snprintf(acName, sizeof acName, "_%d%02d%02d-%02d%02d%02d-%3d.bmp", stLocal.tm_year + 1900,
                 stLocal.tm_mon + 1, stLocal.tm_mday, stLocal.tm_hour, stLocal.tm_min, stLocal.tm_sec,
                 nMilliseconds);
   return strMac + acName;

@@ -151,7 +151,7 @@ TEST_F(SnapshotTaker, ABmpNamedByMacDateTimeAndMillisecondsAndItsIndexRow) {
   Stream();
   const auto taken = Taker().Take(kWindow);
   ASSERT_TRUE(taken.has_value());
-  const std::string strExpected = m_folder.Sub("config/snap/20240301/M/M_20240301-090507-042.bmp");
+  const std::string strExpected = m_folder.Sub("config/snap/20240301/M/M_20240301-090507- 42.bmp");
   EXPECT_EQ(taken->strPath, strExpected);
   EXPECT_EQ(taken->strChannelKey, "7");
   const std::string strBmp = ReadFile(strExpected);

@@ -201,7 +201,7 @@ TEST_F(MainWindowLookTest, TheSnapshotNoticeShowsThePictureAndTheFilesName) {
           strPath.remove(QChar(0x200B));
           const QString strFile = strPath.section(u'/', -1);
           const QRegularExpression name(QRegularExpression::anchoredPattern(
-              QRegularExpression::escape(stCase.pszName) + "_[0-9]{8}-[0-9]{6}-[0-9]{3}\\.bmp"));
+              QRegularExpression::escape(stCase.pszName) + "_[0-9]{8}-[0-9]{6}-[ 0-9]{3}\\.bmp"));
           EXPECT_TRUE(name.match(strFile).hasMatch()) << strFile.toStdString();
           EXPECT_EQ(stCase.pszName, strPath.section(u'/', -2, -2).toStdString()) << strPath.toStdString();
           // The picture's grey covers most of its room (the room is 340 x 200 at most).

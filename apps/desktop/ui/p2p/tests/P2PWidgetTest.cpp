@@ -527,7 +527,7 @@ TEST_F(SnapshotWidgets, TheNoticeShowsTheNewPictureAtTheCornerAndFades) {
   m_pShell->Snapshot(kWindow);
   OrvaneUi::CSnapTipsDlg* pNotice = m_pShell->Notice();
   ASSERT_NE(pNotice, nullptr);
-  const std::string strPath = m_folder.Sub("config/snap/20240301/AA-BB/AA-BB_20240301-090507-000.bmp");
+  const std::string strPath = m_folder.Sub("config/snap/20240301/AA-BB/AA-BB_20240301-090507-  0.bmp");
   EXPECT_EQ(pNotice->PathLabel()->text().remove(QChar(0x200B)).toStdString(), strPath);
   EXPECT_TRUE(pNotice->isVisible());
   EXPECT_TRUE(pNotice->TimerActive());
