@@ -303,6 +303,29 @@ QStringList ControlsOutsideTheWindow(const QWidget& window) {
   return listOutside;
 }
 
+QStringList StandardButtonsOutOfTheSession(const QWidget& window, eSessionScript script) {
+  QStringList listFaults;
+  for (const QDialogButtonBox* pBox : window.findChildren<QDialogButtonBox*>()) {
+    if (!pBox->isVisibleTo(&window) || IsPlatformChooser(pBox)) continue;
+    for (QAbstractButton* pButton : pBox->buttons()) {
+      const int nStandard = pBox->standardButton(pButton);
+      const char* pszKey = WindowKit::StandardButtonKey(nStandard);
+      if (pszKey == nullptr || !pButton->isVisibleTo(&window)) continue;
+      const QString strShown = QString(pButton->text()).remove(u'&');
+      const QString strWord = WindowKit::StandardButtonText(nStandard).remove(u'&');
+      if (!strWord.isEmpty() && strShown != strWord) {
+        listFaults << QStringLiteral("%1 \"%2\" differs from the language file's %3 \"%4\"")
+                          .arg(WidgetName(pButton), strShown, QString::fromLatin1(pszKey), strWord);
+      } else if (strWord.isEmpty() && script != eSessionScript::eEnglish &&
+                 strShown == WindowKit::QtStandardButtonText(nStandard)) {
+        listFaults << QStringLiteral("%1 \"%2\" is Qt's own English text: no language rows give the kit %3")
+                          .arg(WidgetName(pButton), strShown, QString::fromLatin1(pszKey));
+      }
+    }
+  }
+  return listFaults;
+}
+
 QStringList ClippedTexts(const QWidget& window) {
   QStringList listClipped;
   for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
@@ -488,6 +511,10 @@ void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
       m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
                             .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
   }
+  // Qt's standard buttons show the session's word from the language rows, not Qt's English one.
+  for (const QString& strButton : StandardButtonsOutOfTheSession(window, m_script))
+    m_listFailures << QStringLiteral("%1 | %2 (%3): %4")
+                          .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strButton);
   // A control that lies partly outside its window is cut as well.
   for (const QString& strOutside : ControlsOutsideTheWindow(window))
     m_listFailures << QStringLiteral("%1 | %2 (%3): %4")

@@ -1,12 +1,13 @@
 // The language check's kit: which scripts each session refuses, which texts a walk reaches, the
 // comparison with the language file by control id, and modal windows opened by a click (nested
-// ones too) reaching the visitor and being closed, and captions, header and row texts cut by the
-// room they were given.
+// ones too) reaching the visitor and being closed, captions, header and row texts cut by the
+// room they were given, and Qt's standard buttons that do not show the session's word.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 #include "KestoQtTestApp.h"
 #include "TextCheck.h"
@@ -247,6 +250,58 @@ TEST(TextCheck, ModalWindowsOpenedByAClickReachTheVisitorAndAreClosed) {
   EXPECT_EQ(nullptr, QApplication::activeModalWidget());
   ASSERT_EQ(1, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
   EXPECT_TRUE(check.Failures()[0].contains(QString::fromUtf8("确定吗？")));
+}
+
+struct tagStandardButtonCheckCase {
+  const char* pszWhat;
+  eSessionScript script;
+  bool bRussianRows;        // the module's Russian rows handed to the kit
+  const char* pszCancelSet;  // a text the program gives the Cancel button itself, or null
+  QStringList listFailing;   // the texts the check reports
+};
+
+// A message box raised in a Russian session: Qt's English "Cancel" (and "OK") are reported where
+// no language rows speak for them, and so is a word other than the row's that a program set
+// itself; the file's words pass, and Qt's English ones pass in an English session.
+TEST(TextCheck, StandardButtonsWithoutTheSessionsWordAreFound) {
+  KestoTest::QtApp();
+  const std::map<std::string, std::string> mapRussian = {{"IDS_OK", "OK"}, {"IDS_CANCEL", "Отмена"}};
+  const tagStandardButtonCheckCase kCases[] = {
+      {"Russian, no rows", eSessionScript::eRussian, false, nullptr, {"\"OK\"", "\"Cancel\""}},
+      {"Russian rows", eSessionScript::eRussian, true, nullptr, {}},
+      {"Russian rows, Cancel set by hand", eSessionScript::eRussian, true, "Cancel", {"\"Cancel\""}},
+      {"English, no rows", eSessionScript::eEnglish, false, nullptr, {}},
+  };
+  QWidget page;
+  page.show();
+  for (const tagStandardButtonCheckCase& stCase : kCases) {
+    if (stCase.bRussianRows) {
+      WindowKit::SetStandardButtonTexts([&mapRussian](const std::string& strKey) {
+        const auto it = mapRussian.find(strKey);
+        return it != mapRussian.end() ? it->second : std::string();
+      });
+      // The language change that the rows bring reaches the windows shown before the question.
+      QCoreApplication::processEvents();
+    }
+    WindowKitTest::CTextCheck check(stCase.script, {});
+    WindowKitTest::VisitModals(
+        [&] {
+          QMessageBox box(QMessageBox::Question, QStringLiteral("Prompt"), QStringLiteral("Delete the record?"),
+                          QMessageBox::Ok | QMessageBox::Cancel, &page);
+          if (stCase.pszCancelSet != nullptr) box.button(QMessageBox::Cancel)->setText(stCase.pszCancelSet);
+          box.exec();
+        },
+        [&](QWidget& window) { check.CheckWindow(window, QStringLiteral("question")); });
+    WindowKit::SetStandardButtonTexts({});
+    QCoreApplication::processEvents();
+    QStringList listFound;
+    for (const QString& strFailing : stCase.listFailing)
+      if (check.Failures().filter(strFailing).size() == 1) listFound << strFailing;
+    EXPECT_EQ(stCase.listFailing, listFound) << stCase.pszWhat << ":\n" << check.Failures().join(u'\n').toStdString();
+    EXPECT_EQ(stCase.listFailing.size(), check.Failures().size())
+        << stCase.pszWhat << ":\n" << check.Failures().join(u'\n').toStdString();
+    EXPECT_EQ(1, check.WindowsChecked().size()) << stCase.pszWhat;
+  }
 }
 
 }  // namespace
