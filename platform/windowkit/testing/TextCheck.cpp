@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "CImageButton.h"
 #include "WindowKit.h"
 
 namespace WindowKitTest {
@@ -344,6 +346,23 @@ QStringList ClippedTexts(const QWidget& window) {
       }
       nNeeded = pLabel->fontMetrics().horizontalAdvance(strText) + 2 * pLabel->margin() +
                 pLabel->contentsMargins().left() + pLabel->contentsMargins().right();
+    } else if (auto* pImage = dynamic_cast<const WindowKit::CImageButton*>(pWidget)) {
+      // A picture button draws its caption in its caption font, from the box of the
+      // character-width rule (left-aligned or centred in it) and past the box where the text is
+      // wider: what runs past the button's edges is cut.
+      strText = pImage->text();
+      if (!pImage->HasCaption() || strText.trimmed().isEmpty()) continue;
+      nNeeded = QFontMetrics(pImage->CaptionFont()).horizontalAdvance(strText);
+      const QRect rectBox = pImage->CaptionRect();
+      const int nLeft = pImage->CaptionLeftAligned() ? rectBox.left() : rectBox.left() + (rectBox.width() - nNeeded) / 2;
+      if (nLeft < 0 || nLeft + nNeeded > pImage->width()) {
+        listClipped << QStringLiteral("%1 \"%2\": drawn from %3 to %4 on a picture button %5 pixels wide")
+                           .arg(WidgetName(pWidget), strText)
+                           .arg(nLeft)
+                           .arg(nLeft + nNeeded)
+                           .arg(pImage->width());
+      }
+      continue;
     } else if (auto* pButton = qobject_cast<const QAbstractButton*>(pWidget)) {
       if (qobject_cast<const QPushButton*>(pButton) == nullptr && qobject_cast<const QToolButton*>(pButton) == nullptr)
         continue;

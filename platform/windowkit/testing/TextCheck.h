@@ -85,8 +85,9 @@ struct tagShownText {
 std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden = false);
 
 // The labels and text buttons of the window (visible ones) whose text is wider than the room they
-// were given, so that part of it is cut off: one line each, widget and text. Labels that wrap, and
-// the window kit's picture buttons (their captions follow the chrome's own rule), are left out.
+// were given, so that part of it is cut off: one line each, widget and text. Labels that wrap are
+// left out. The window kit's picture buttons are measured in the font they draw their caption in,
+// placed as the character-width rule places it: a caption that runs past the button's edge is cut.
 QStringList ClippedTexts(const QWidget& window);
 
 // The header sections and the rows of the window's lists, trees and tables (visible ones) whose

@@ -22,6 +22,7 @@
 
 #include <map>
 
+#include "CImageButton.h"
 #include "KestoQtTestApp.h"
 #include "TextCheck.h"
 #include "WindowKit.h"
@@ -98,6 +99,62 @@ TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   EXPECT_EQ(QStringList{QStringLiteral("PastTheEdge at 270,90 60 x 24 leaves the window's 300 x 100")},
             WindowKitTest::ControlsOutsideTheWindow(window));
   EXPECT_EQ(3, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
+}
+
+struct tagImageCaptionCase {
+  const char* pszName;
+  const char* pszCaption;
+  int nWidthPerCent;  // the button's width in hundredths of its caption's in the chrome font
+  int nExtraWidth;    // and pixels beside
+  bool bLeftAligned;
+  int nWidgetFontPixels;  // the caption in the widget's own font of this height, 0: the chrome's
+  bool bCaptionDrawn;
+  bool bCut;
+};
+
+// A picture button's caption is measured in the font it is drawn in and placed where the
+// character-width rule puts it: one that runs past the button's edge is reported, whether it is
+// too long for the button, drawn left-aligned from the rule's box, or drawn in a large widget
+// font; one with room is not, nor a text the button keeps without drawing it.
+TEST(TextCheck, PictureButtonCaptionsCutByTheButtonAreFound) {
+  KestoTest::QtApp();
+  const tagImageCaptionCase kCases[] = {
+      {"Narrow", "Sequence", 50, 0, false, 0, true, true},
+      {"Wide", "Sequence", 300, 0, false, 0, true, false},
+      {"LeftFromTheBox", "WWWWWWWW", 100, 4, true, 0, true, true},
+      {"LargeFont", "Sequence", 300, 0, false, 40, true, true},
+      {"NotDrawn", "Sequence", 50, 0, false, 0, false, false},
+  };
+  QWidget window;
+  QStringList listCut;
+  int nTop = 0;
+  for (const tagImageCaptionCase& stCase : kCases) {
+    auto* pButton = new WindowKit::CImageButton(&window);
+    pButton->setObjectName(stCase.pszName);
+    const int nNeeded = QFontMetrics(pButton->CaptionFont()).horizontalAdvance(QString::fromLatin1(stCase.pszCaption));
+    pButton->setGeometry(0, nTop, nNeeded * stCase.nWidthPerCent / 100 + stCase.nExtraWidth, 24);
+    nTop += 30;
+    pButton->SetCaptionLeftAligned(stCase.bLeftAligned);
+    if (stCase.nWidgetFontPixels > 0) {
+      QFont font = pButton->font();
+      font.setPixelSize(stCase.nWidgetFontPixels);
+      pButton->setFont(font);
+      pButton->SetCaptionInWidgetFont(true);
+    }
+    if (stCase.bCaptionDrawn)
+      pButton->SetButtonText(QString::fromLatin1(stCase.pszCaption));
+    else
+      pButton->setText(QString::fromLatin1(stCase.pszCaption));
+    if (stCase.bCut) listCut << QString::fromLatin1(stCase.pszName);
+  }
+  window.resize(400, nTop);
+  window.show();
+  QApplication::processEvents();
+
+  const QStringList listClipped = WindowKitTest::ClippedTexts(window);
+  QStringList listFound;
+  for (const QString& strClipped : listClipped) listFound << strClipped.section(u' ', 0, 0);
+  EXPECT_EQ(listCut, listFound) << listClipped.join(u'\n').toStdString();
 }
 
 // A header section or a row narrower than its text is reported (the view elides it or its cell
