@@ -7,9 +7,11 @@
 
 #include "CInstanceLock.h"
 #include "COstrelDlg.h"
+#include "CLanguageRes.h"
 #include "CProgramFolder.h"
 #include "CWakeUpListener.h"
 #include "IPlaybackPlayer.h"
+#include "WindowKit.h"
 
 int main(int argc, char** argv) {
   KestoPlatform::CInstanceLock lock;
@@ -19,6 +21,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication application(argc, argv);
+  // Qt's standard buttons of the player's message boxes take the language file's words.
+  WindowKit::SetStandardButtonTexts(
+      [language = Orvane::CLanguageRes(KestoPlatform::CProgramFolder::Path())](const std::string& strKey) {
+        return language.GetString("Orvane", strKey);
+      });
   Ostrel::CMP4PlaybackPlayer player;
   OstrelUi::COstrelDlg dialog(player, KestoPlatform::CProgramFolder::DataRoot(),
                               KestoPlatform::CProgramFolder::Path());

@@ -17,6 +17,7 @@
 // system (the record player's speed texts).
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <string>
@@ -50,8 +51,11 @@ class CImageButton : public QAbstractButton {
   QRect CaptionRect() const;
   // Left-aligned in the box instead of centred (the default).
   void SetCaptionLeftAligned(bool bLeft) { m_bCaptionLeft = bLeft; }
+  bool CaptionLeftAligned() const { return m_bCaptionLeft; }
   // The widget's own font instead of the chrome's Arial at 10 x dpi / 80 pixels.
   void SetCaptionInWidgetFont(bool bOn) { m_bWidgetFont = bOn; }
+  // The font the caption is drawn in.
+  QFont CaptionFont() const;
 
   // 1 to 4: the picture drawn now (a state whose picture is missing keeps the one before).
   int32_t CurrentImage() const { return m_nCurrent; }

@@ -73,6 +73,24 @@ QAction* FindMenuCommand(const QMenu* pMenu, int32_t nCommandId);
 QAction* AddMenuCommand(QMenu* pMenu, int32_t nCommandId, const QString& strText);
 void ApplyMenuTexts(QMenu* pMenu, const std::vector<MenuRow>& vecRows);
 
+// Qt's standard buttons (QMessageBox::Ok, QDialogButtonBox::Cancel and the others) in the
+// session's language. Qt gives them its own English texts ("OK", "Cancel", "&Yes", ...); the kit
+// answers those texts, by a translator it installs on the application, with the running module's
+// language file rows of the keys that the suite's language files carry for them (IDS_OK,
+// IDS_CANCEL, IDS_YES, IDS_NO, IDS_CLOSE, IDS_APPLY). A module hands over its lookup of a key
+// once, where it loads its language file; a key that the lookup answers with an empty text keeps
+// Qt's. Message boxes and button boxes made before take the new texts too (the application's
+// language change). The lookup runs on the UI thread. An empty lookup hands the texts back to Qt.
+using LanguageStringLookup = std::function<std::string(const std::string& strKey)>;
+void SetStandardButtonTexts(LanguageStringLookup fnLookup);
+// The language file key of a standard button (a QDialogButtonBox::StandardButton, whose values
+// QMessageBox's equal), or null for one that the files carry no key for.
+const char* StandardButtonKey(int nStandardButton);
+// Qt's own English text of a standard button that has a key, without its '&' ("Yes"), else empty.
+QString QtStandardButtonText(int nStandardButton);
+// The session's text of a standard button by the lookup handed over; empty when it has none.
+QString StandardButtonText(int nStandardButton);
+
 // Window opacity 0 (transparent) to 255 (opaque), as layered windows take it.
 void SetOpacity(QWidget* pWindow, int32_t nAlpha);
 int32_t Opacity(const QWidget* pWindow);

@@ -92,12 +92,16 @@ QRect CImageButton::CaptionRect() const {
   return QRect(QPoint(nLeft, box.nTop), QPoint(nRight, box.nBottom));
 }
 
+QFont CImageButton::CaptionFont() const {
+  return m_bWidgetFont ? font() : ChromeFont(std::max(1, static_cast<int>(10 * logicalDpiY() / 80)));
+}
+
 void CImageButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QImage& image = m_aImages[m_nCurrent - 1];
   DrawStretched(painter, rect(), image);
   if (!m_bCaptionOn) return;
-  painter.setFont(m_bWidgetFont ? font() : ChromeFont(std::max(1, static_cast<int>(10 * logicalDpiY() / 80))));
+  painter.setFont(CaptionFont());
   painter.setPen(Qt::black);
   painter.drawText(CaptionRect(), (m_bCaptionLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextDontClip,
                    text());

@@ -2,13 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QTranslator>
+
+#include <mutex>
 
 namespace WindowKit {
 
@@ -16,6 +21,78 @@ namespace {
 
 // The text whose average character width stands for the font's, as dialog units measure it.
 constexpr const char* kAverageSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The standard buttons that the language files carry a key for, with Qt's English text of each
+// (as Qt's platform theme gives it, without its '&').
+struct tagStandardButton {
+  QDialogButtonBox::StandardButton eButton;
+  const char* pszKey;
+  const char* pszQtText;
+};
+constexpr tagStandardButton kStandardButtons[] = {
+    {QDialogButtonBox::Ok, "IDS_OK", "OK"},          {QDialogButtonBox::Cancel, "IDS_CANCEL", "Cancel"},
+    {QDialogButtonBox::Yes, "IDS_YES", "Yes"},       {QDialogButtonBox::No, "IDS_NO", "No"},
+    {QDialogButtonBox::Close, "IDS_CLOSE", "Close"}, {QDialogButtonBox::Apply, "IDS_APPLY", "Apply"},
+};
+
+const tagStandardButton* FindStandardButton(int nStandardButton) {
+  for (const tagStandardButton& stButton : kStandardButtons)
+    if (stButton.eButton == nStandardButton) return &stButton;
+  return nullptr;
+}
+
+std::mutex& StandardTextsLock() {
+  static std::mutex s_lock;
+  return s_lock;
+}
+
+LanguageStringLookup& StandardTextsLookup() {
+  static LanguageStringLookup s_fnLookup;
+  return s_fnLookup;
+}
+
+// Answers the texts that Qt's platform themes give the standard buttons (by the generic theme's
+// context, and the GNOME theme's with its own mnemonics) with the session's words, and nothing
+// else, so that every other text goes on to the application's other translators.
+class CStandardButtonTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* pszContext, const char* pszSource, const char*, int) const override {
+    if (pszContext == nullptr || pszSource == nullptr) return {};
+    const QLatin1StringView context(pszContext);
+    if (context != QLatin1StringView("QPlatformTheme") && context != QLatin1StringView("QGnomeTheme")) return {};
+    const QString strSource = QString::fromUtf8(pszSource).remove(u'&');
+    for (const tagStandardButton& stButton : kStandardButtons)
+      if (strSource == QLatin1StringView(stButton.pszQtText)) return StandardButtonText(stButton.eButton);
+    return {};
+  }
+};
+
+// Installs the translator on the application once, or installs it again so that the shown
+// message boxes and button boxes take the texts of a lookup handed over later (installing sends
+// the application's language change). UI thread.
+void InstallStandardButtonTranslator() {
+  QCoreApplication* pApplication = QCoreApplication::instance();
+  if (pApplication == nullptr) return;
+  static QPointer<QTranslator> s_pTranslator;
+  if (s_pTranslator == nullptr || s_pTranslator->parent() != pApplication)
+    s_pTranslator = new CStandardButtonTranslator(pApplication);
+  else
+    QCoreApplication::removeTranslator(s_pTranslator);
+  QCoreApplication::installTranslator(s_pTranslator);
+}
+
+bool HasStandardTextsLookup() {
+  std::lock_guard<std::mutex> lock(StandardTextsLock());
+  return static_cast<bool>(StandardTextsLookup());
+}
+
+// A lookup handed over before the application was made takes effect with it.
+void InstallStandardButtonTranslatorAtStart() {
+  if (HasStandardTextsLookup()) InstallStandardButtonTranslator();
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallStandardButtonTranslatorAtStart)
 
 }  // namespace
 
@@ -125,6 +202,40 @@ void ApplyMenuTexts(QMenu* pMenu, const std::vector<MenuRow>& vecRows) {
     listItems[stRow.nPosition]->setText(strText);
     SetControlId(listItems[stRow.nPosition], 0);
   }
+}
+
+void SetStandardButtonTexts(LanguageStringLookup fnLookup) {
+  {
+    std::lock_guard<std::mutex> lock(StandardTextsLock());
+    StandardTextsLookup() = std::move(fnLookup);
+  }
+  QCoreApplication* pApplication = QCoreApplication::instance();
+  if (pApplication == nullptr) return;
+  if (QThread::currentThread() == pApplication->thread())
+    InstallStandardButtonTranslator();
+  else
+    QMetaObject::invokeMethod(pApplication, &InstallStandardButtonTranslator, Qt::QueuedConnection);
+}
+
+const char* StandardButtonKey(int nStandardButton) {
+  const tagStandardButton* pButton = FindStandardButton(nStandardButton);
+  return pButton != nullptr ? pButton->pszKey : nullptr;
+}
+
+QString QtStandardButtonText(int nStandardButton) {
+  const tagStandardButton* pButton = FindStandardButton(nStandardButton);
+  return pButton != nullptr ? QString::fromLatin1(pButton->pszQtText) : QString();
+}
+
+QString StandardButtonText(int nStandardButton) {
+  const tagStandardButton* pButton = FindStandardButton(nStandardButton);
+  if (pButton == nullptr) return {};
+  LanguageStringLookup fnLookup;
+  {
+    std::lock_guard<std::mutex> lock(StandardTextsLock());
+    fnLookup = StandardTextsLookup();
+  }
+  return fnLookup ? QString::fromStdString(fnLookup(pButton->pszKey)) : QString();
 }
 
 void SetOpacity(QWidget* pWindow, int32_t nAlpha) {

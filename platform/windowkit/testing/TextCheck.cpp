@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,6 +43,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "CImageButton.h"
 #include "WindowKit.h"
 
 namespace WindowKitTest {
@@ -330,6 +332,29 @@ QStringList ControlsOutsideTheWindow(const QWidget& window) {
   return listOutside;
 }
 
+QStringList StandardButtonsOutOfTheSession(const QWidget& window, eSessionScript script) {
+  QStringList listFaults;
+  for (const QDialogButtonBox* pBox : window.findChildren<QDialogButtonBox*>()) {
+    if (!pBox->isVisibleTo(&window) || IsPlatformChooser(pBox)) continue;
+    for (QAbstractButton* pButton : pBox->buttons()) {
+      const int nStandard = pBox->standardButton(pButton);
+      const char* pszKey = WindowKit::StandardButtonKey(nStandard);
+      if (pszKey == nullptr || !pButton->isVisibleTo(&window)) continue;
+      const QString strShown = QString(pButton->text()).remove(u'&');
+      const QString strWord = WindowKit::StandardButtonText(nStandard).remove(u'&');
+      if (!strWord.isEmpty() && strShown != strWord) {
+        listFaults << QStringLiteral("%1 \"%2\" differs from the language file's %3 \"%4\"")
+                          .arg(WidgetName(pButton), strShown, QString::fromLatin1(pszKey), strWord);
+      } else if (strWord.isEmpty() && script != eSessionScript::eEnglish &&
+                 strShown == WindowKit::QtStandardButtonText(nStandard)) {
+        listFaults << QStringLiteral("%1 \"%2\" is Qt's own English text: no language rows give the kit %3")
+                          .arg(WidgetName(pButton), strShown, QString::fromLatin1(pszKey));
+      }
+    }
+  }
+  return listFaults;
+}
+
 QStringList ClippedTexts(const QWidget& window) {
   QStringList listClipped;
   for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
@@ -348,6 +373,23 @@ QStringList ClippedTexts(const QWidget& window) {
       }
       nNeeded = pLabel->fontMetrics().horizontalAdvance(strText) + 2 * pLabel->margin() +
                 pLabel->contentsMargins().left() + pLabel->contentsMargins().right();
+    } else if (auto* pImage = dynamic_cast<const WindowKit::CImageButton*>(pWidget)) {
+      // A picture button draws its caption in its caption font, from the box of the
+      // character-width rule (left-aligned or centred in it) and past the box where the text is
+      // wider: what runs past the button's edges is cut.
+      strText = pImage->text();
+      if (!pImage->HasCaption() || strText.trimmed().isEmpty()) continue;
+      nNeeded = QFontMetrics(pImage->CaptionFont()).horizontalAdvance(strText);
+      const QRect rectBox = pImage->CaptionRect();
+      const int nLeft = pImage->CaptionLeftAligned() ? rectBox.left() : rectBox.left() + (rectBox.width() - nNeeded) / 2;
+      if (nLeft < 0 || nLeft + nNeeded > pImage->width()) {
+        listClipped << QStringLiteral("%1 \"%2\": drawn from %3 to %4 on a picture button %5 pixels wide")
+                           .arg(WidgetName(pWidget), strText)
+                           .arg(nLeft)
+                           .arg(nLeft + nNeeded)
+                           .arg(pImage->width());
+      }
+      continue;
     } else if (auto* pButton = qobject_cast<const QAbstractButton*>(pWidget)) {
       if (qobject_cast<const QPushButton*>(pButton) == nullptr && qobject_cast<const QToolButton*>(pButton) == nullptr)
         continue;
@@ -541,6 +583,10 @@ void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
       m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
                             .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
   }
+  // Qt's standard buttons show the session's word from the language rows, not Qt's English one.
+  for (const QString& strButton : StandardButtonsOutOfTheSession(window, m_script))
+    m_listFailures << QStringLiteral("%1 | %2 (%3): %4")
+                          .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strButton);
   // A control that lies partly outside its window is cut as well.
   for (const QString& strOutside : ControlsOutsideTheWindow(window))
     m_listFailures << QStringLiteral("%1 | %2 (%3): %4")

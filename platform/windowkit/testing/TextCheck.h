@@ -12,8 +12,10 @@
 // dialog (the "languageDialog" property, set where a dialog's texts are applied), and the
 // language file has a text for that dialog and id, the shown text must equal it. A visible label
 // or text button whose text is wider than its room (ClippedTexts) fails too, and so does a control
-// that lies partly outside its window (ControlsOutsideTheWindow); where a check asks for it, so do
-// header and row texts cut by their section or cell (ClippedItemTexts).
+// that lies partly outside its window (ControlsOutsideTheWindow), and a standard button of a
+// message box or button box that does not show the session's word (StandardButtonsOutOfTheSession);
+// where a check asks for it, so do header and row texts cut by their section or cell
+// (ClippedItemTexts).
 //
 // VisitModals runs an action and hands every modal window that it opens (dialogs, message boxes,
 // popup menus), and every new top-level window it shows, to a visitor before it closes it, so
@@ -88,8 +90,9 @@ struct tagShownText {
 std::vector<tagShownText> CollectTexts(const QWidget& window, bool bHidden = false);
 
 // The labels and text buttons of the window (visible ones) whose text is wider than the room they
-// were given, so that part of it is cut off: one line each, widget and text. Labels that wrap, and
-// the window kit's picture buttons (their captions follow the chrome's own rule), are left out.
+// were given, so that part of it is cut off: one line each, widget and text. Labels that wrap are
+// left out. The window kit's picture buttons are measured in the font they draw their caption in,
+// placed as the character-width rule places it: a caption that runs past the button's edge is cut.
 QStringList ClippedTexts(const QWidget& window);
 
 // The header sections and the rows of the window's lists, trees and tables (visible ones) whose
@@ -101,6 +104,13 @@ QStringList ClippedItemTexts(const QWidget& window);
 // The visible buttons, labels and drop-down lists of the window that lie partly outside it (not
 // counting those inside a scrolled area): one line each, widget and place.
 QStringList ControlsOutsideTheWindow(const QWidget& window);
+
+// The standard buttons (OK, Cancel, Yes, No, Close, Apply) of the window's button boxes and
+// message boxes (visible ones) that do not show the session's word: one whose text differs from
+// the word of the language rows handed to the kit (WindowKit::SetStandardButtonTexts), and, where
+// no rows give one, in a Russian or Chinese session one that shows Qt's own English text. One line
+// each, button and text.
+QStringList StandardButtonsOutOfTheSession(const QWidget& window, eSessionScript script);
 
 // Whether the text holds a character of a script that the session's language does not use.
 bool IsForeignText(eSessionScript script, const QString& strText);

@@ -1,12 +1,13 @@
 // The language check's kit: which scripts each session refuses, which texts a walk reaches, the
 // comparison with the language file by control id, and modal windows opened by a click (nested
-// ones too) reaching the visitor and being closed, and captions, header and row texts cut by the
-// room they were given.
+// ones too) reaching the visitor and being closed, captions, header and row texts cut by the
+// room they were given, and Qt's standard buttons that do not show the session's word.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <map>
+
+#include "CImageButton.h"
 #include "KestoQtTestApp.h"
 #include "TextCheck.h"
 #include "WindowKit.h"
@@ -95,6 +99,62 @@ TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   EXPECT_EQ(QStringList{QStringLiteral("PastTheEdge at 270,90 60 x 24 leaves the window's 300 x 100")},
             WindowKitTest::ControlsOutsideTheWindow(window));
   EXPECT_EQ(3, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
+}
+
+struct tagImageCaptionCase {
+  const char* pszName;
+  const char* pszCaption;
+  int nWidthPerCent;  // the button's width in hundredths of its caption's in the chrome font
+  int nExtraWidth;    // and pixels beside
+  bool bLeftAligned;
+  int nWidgetFontPixels;  // the caption in the widget's own font of this height, 0: the chrome's
+  bool bCaptionDrawn;
+  bool bCut;
+};
+
+// A picture button's caption is measured in the font it is drawn in and placed where the
+// character-width rule puts it: one that runs past the button's edge is reported, whether it is
+// too long for the button, drawn left-aligned from the rule's box, or drawn in a large widget
+// font; one with room is not, nor a text the button keeps without drawing it.
+TEST(TextCheck, PictureButtonCaptionsCutByTheButtonAreFound) {
+  KestoTest::QtApp();
+  const tagImageCaptionCase kCases[] = {
+      {"Narrow", "Sequence", 50, 0, false, 0, true, true},
+      {"Wide", "Sequence", 300, 0, false, 0, true, false},
+      {"LeftFromTheBox", "WWWWWWWW", 100, 4, true, 0, true, true},
+      {"LargeFont", "Sequence", 300, 0, false, 40, true, true},
+      {"NotDrawn", "Sequence", 50, 0, false, 0, false, false},
+  };
+  QWidget window;
+  QStringList listCut;
+  int nTop = 0;
+  for (const tagImageCaptionCase& stCase : kCases) {
+    auto* pButton = new WindowKit::CImageButton(&window);
+    pButton->setObjectName(stCase.pszName);
+    const int nNeeded = QFontMetrics(pButton->CaptionFont()).horizontalAdvance(QString::fromLatin1(stCase.pszCaption));
+    pButton->setGeometry(0, nTop, nNeeded * stCase.nWidthPerCent / 100 + stCase.nExtraWidth, 24);
+    nTop += 30;
+    pButton->SetCaptionLeftAligned(stCase.bLeftAligned);
+    if (stCase.nWidgetFontPixels > 0) {
+      QFont font = pButton->font();
+      font.setPixelSize(stCase.nWidgetFontPixels);
+      pButton->setFont(font);
+      pButton->SetCaptionInWidgetFont(true);
+    }
+    if (stCase.bCaptionDrawn)
+      pButton->SetButtonText(QString::fromLatin1(stCase.pszCaption));
+    else
+      pButton->setText(QString::fromLatin1(stCase.pszCaption));
+    if (stCase.bCut) listCut << QString::fromLatin1(stCase.pszName);
+  }
+  window.resize(400, nTop);
+  window.show();
+  QApplication::processEvents();
+
+  const QStringList listClipped = WindowKitTest::ClippedTexts(window);
+  QStringList listFound;
+  for (const QString& strClipped : listClipped) listFound << strClipped.section(u' ', 0, 0);
+  EXPECT_EQ(listCut, listFound) << listClipped.join(u'\n').toStdString();
 }
 
 // A header section or a row narrower than its text is reported (the view elides it or its cell
@@ -247,6 +307,58 @@ TEST(TextCheck, ModalWindowsOpenedByAClickReachTheVisitorAndAreClosed) {
   EXPECT_EQ(nullptr, QApplication::activeModalWidget());
   ASSERT_EQ(1, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
   EXPECT_TRUE(check.Failures()[0].contains(QString::fromUtf8("确定吗？")));
+}
+
+struct tagStandardButtonCheckCase {
+  const char* pszWhat;
+  eSessionScript script;
+  bool bRussianRows;        // the module's Russian rows handed to the kit
+  const char* pszCancelSet;  // a text the program gives the Cancel button itself, or null
+  QStringList listFailing;   // the texts the check reports
+};
+
+// A message box raised in a Russian session: Qt's English "Cancel" (and "OK") are reported where
+// no language rows speak for them, and so is a word other than the row's that a program set
+// itself; the file's words pass, and Qt's English ones pass in an English session.
+TEST(TextCheck, StandardButtonsWithoutTheSessionsWordAreFound) {
+  KestoTest::QtApp();
+  const std::map<std::string, std::string> mapRussian = {{"IDS_OK", "OK"}, {"IDS_CANCEL", "Отмена"}};
+  const tagStandardButtonCheckCase kCases[] = {
+      {"Russian, no rows", eSessionScript::eRussian, false, nullptr, {"\"OK\"", "\"Cancel\""}},
+      {"Russian rows", eSessionScript::eRussian, true, nullptr, {}},
+      {"Russian rows, Cancel set by hand", eSessionScript::eRussian, true, "Cancel", {"\"Cancel\""}},
+      {"English, no rows", eSessionScript::eEnglish, false, nullptr, {}},
+  };
+  QWidget page;
+  page.show();
+  for (const tagStandardButtonCheckCase& stCase : kCases) {
+    if (stCase.bRussianRows) {
+      WindowKit::SetStandardButtonTexts([&mapRussian](const std::string& strKey) {
+        const auto it = mapRussian.find(strKey);
+        return it != mapRussian.end() ? it->second : std::string();
+      });
+      // The language change that the rows bring reaches the windows shown before the question.
+      QCoreApplication::processEvents();
+    }
+    WindowKitTest::CTextCheck check(stCase.script, {});
+    WindowKitTest::VisitModals(
+        [&] {
+          QMessageBox box(QMessageBox::Question, QStringLiteral("Prompt"), QStringLiteral("Delete the record?"),
+                          QMessageBox::Ok | QMessageBox::Cancel, &page);
+          if (stCase.pszCancelSet != nullptr) box.button(QMessageBox::Cancel)->setText(stCase.pszCancelSet);
+          box.exec();
+        },
+        [&](QWidget& window) { check.CheckWindow(window, QStringLiteral("question")); });
+    WindowKit::SetStandardButtonTexts({});
+    QCoreApplication::processEvents();
+    QStringList listFound;
+    for (const QString& strFailing : stCase.listFailing)
+      if (check.Failures().filter(strFailing).size() == 1) listFound << strFailing;
+    EXPECT_EQ(stCase.listFailing, listFound) << stCase.pszWhat << ":\n" << check.Failures().join(u'\n').toStdString();
+    EXPECT_EQ(stCase.listFailing.size(), check.Failures().size())
+        << stCase.pszWhat << ":\n" << check.Failures().join(u'\n').toStdString();
+    EXPECT_EQ(1, check.WindowsChecked().size()) << stCase.pszWhat;
+  }
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
-// The window kit offscreen: control ids and language rows by id and position, messages posted
-// from other threads, timers by id, pictures, opacity, the image button's states and the caption
-// rule.
+// The window kit offscreen: control ids and language rows by id and position, Qt's standard
+// buttons in the session's language, messages posted from other threads, timers by id, pictures,
+// opacity, the image button's states and the caption rule.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -21,7 +25,11 @@
 #include "CWindowTimers.h"
 #include "CaptionBox.h"
 #include "KestoQtTestApp.h"
+#include "TextCheck.h"
 #include "WindowKit.h"
+
+// A text in a failure as text.
+inline void PrintTo(const QString& strText, std::ostream* pStream) { *pStream << '"' << strText.toStdString() << '"'; }
 
 namespace {
 
@@ -79,6 +87,75 @@ TEST(ControlIds, MenuRowsByCommandAndByPosition) {
   // The item renamed by position loses its command id.
   EXPECT_EQ(nullptr, WindowKit::FindMenuCommand(&menu, 32799));
   EXPECT_EQ("By position", pSub->actions()[1]->text().toStdString());
+}
+
+namespace {
+
+// The rows of a Russian language file for the standard buttons, as the controls' file has them.
+const std::map<std::string, std::string> kRussianRows = {
+    {"IDS_OK", "OK"},    {"IDS_CANCEL", "Отмена"},  {"IDS_YES", "Да"},
+    {"IDS_NO", "Нет"}, {"IDS_CLOSE", "Закрыть"}, {"IDS_APPLY", "Применить"},
+};
+
+std::string RussianRow(const std::string& strKey) {
+  const auto it = kRussianRows.find(strKey);
+  return it != kRussianRows.end() ? it->second : std::string();
+}
+
+// The texts of the standard buttons of the window's button box (a message box holds one), by
+// button, without their '&'.
+std::map<int, QString> StandardButtonTexts(const QWidget& window) {
+  std::map<int, QString> mapTexts;
+  for (const QDialogButtonBox* pBox : window.findChildren<QDialogButtonBox*>())
+    for (QAbstractButton* pButton : pBox->buttons())
+      mapTexts[pBox->standardButton(pButton)] = pButton->text().remove(u'&');
+  return mapTexts;
+}
+
+struct tagStandardButtonCase {
+  const char* pszWhat;
+  QMessageBox::StandardButtons buttons;
+  std::map<int, QString> mapExpected;
+};
+
+}  // namespace
+
+// In a Russian session, with the module's language rows handed to the kit, the message boxes a
+// program raises and the button boxes of its dialogs show the file's words, not Qt's English: a
+// button box made before the rows came changes with them, and without rows Qt's texts come back.
+TEST(StandardButtons, MessageBoxesAndButtonBoxesShowTheLanguageFilesWords) {
+  App();
+  QDialog made;
+  auto* pMadeBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &made);
+  WindowKit::SetStandardButtonTexts(RussianRow);
+  const tagStandardButtonCase kCases[] = {
+      {"question", QMessageBox::Ok | QMessageBox::Cancel,
+       {{QMessageBox::Ok, QStringLiteral("OK")}, {QMessageBox::Cancel, QString::fromUtf8("Отмена")}}},
+      {"yes or no", QMessageBox::Yes | QMessageBox::No,
+       {{QMessageBox::Yes, QString::fromUtf8("Да")}, {QMessageBox::No, QString::fromUtf8("Нет")}}},
+      {"close and apply", QMessageBox::Close | QMessageBox::Apply,
+       {{QMessageBox::Close, QString::fromUtf8("Закрыть")}, {QMessageBox::Apply, QString::fromUtf8("Применить")}}},
+  };
+  QWidget page;
+  page.show();
+  for (const tagStandardButtonCase& stCase : kCases) {
+    std::map<int, QString> mapShown;
+    WindowKitTest::VisitModals(
+        [&] { QMessageBox::question(&page, QStringLiteral("Prompt"), QString::fromUtf8("Удалить?"), stCase.buttons); },
+        [&](QWidget& window) { mapShown = StandardButtonTexts(window); });
+    EXPECT_EQ(stCase.mapExpected, mapShown) << stCase.pszWhat;
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ((std::map<int, QString>{{QDialogButtonBox::Ok, QStringLiteral("OK")},
+                                    {QDialogButtonBox::Cancel, QString::fromUtf8("Отмена")}}),
+            StandardButtonTexts(made));
+  EXPECT_EQ(QString::fromUtf8("Отмена"), WindowKit::StandardButtonText(QDialogButtonBox::Cancel));
+  EXPECT_EQ(QString(), WindowKit::StandardButtonText(QDialogButtonBox::Save));
+
+  WindowKit::SetStandardButtonTexts({});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QStringLiteral("Cancel"), pMadeBox->button(QDialogButtonBox::Cancel)->text().remove(u'&'));
+  EXPECT_EQ(QString(), WindowKit::StandardButtonText(QDialogButtonBox::Cancel));
 }
 
 TEST(Messages, PostedFromAnotherThreadRunOnTheTargetsThread) {

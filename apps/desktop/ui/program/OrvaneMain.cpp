@@ -11,6 +11,7 @@
 #include "COrvaneDlg.h"
 #include "OrvaneLanguageNames.h"
 #include "OrvaneLog.h"
+#include "CLanguageRes.h"
 #include "CLanguageTexts.h"
 #include "COrvaneDialogs.h"
 #include "CP2PPath.h"
@@ -21,6 +22,7 @@
 #include "CTerminationSignal.h"
 #include "ShellIds.h"
 #include "ShellPaths.h"
+#include "WindowKit.h"
 
 int main(int argc, char** argv) {
   Orvane::COrvaneApp instance;
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const std::string strProgramFolder = KestoPlatform::CProgramFolder::Path();
   OrvaneUi::SetProgramFolder(strProgramFolder);
+  // Qt's standard buttons of the program's message boxes take the language file's words.
+  WindowKit::SetStandardButtonTexts([language = Orvane::CLanguageRes(strProgramFolder)](const std::string& strKey) {
+    return language.GetString("Orvane", strKey);
+  });
 
   OrvaneUi::CShellObserver observer;
   Orvane::CoreOptions coreOptions;

@@ -6,6 +6,7 @@
 
 #include "CLanguageTable.h"
 #include "CUserFolders.h"
+#include "WindowKit.h"
 
 namespace NvrCommon {
 
@@ -59,6 +60,12 @@ bool LanguageDoc::LoadFile(const std::string& strPath) {
   if (!CLanguageTable::Instance().Replace(text.str(), KestoPlatform::CUserFolders::FolderOf(strLanguageFolder))) {
     return false;
   }
+  // Qt's standard buttons of the control's message boxes and button boxes take this file's words.
+  WindowKit::SetStandardButtonTexts([](const std::string& strKey) {
+    std::string strText;
+    CLanguageTable::Instance().FindString(kNvrTextModule, strKey, strText);
+    return strText;
+  });
   // A skin table beside the texts (the camera control's) adds its bitmaps, read with them.
   std::ifstream skins(strLanguageFolder + "/" + kSkinFileName, std::ios::binary);
   if (skins) {

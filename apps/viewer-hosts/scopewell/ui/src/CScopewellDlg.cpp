@@ -13,6 +13,7 @@
 
 #include "CProgramFolder.h"
 #include "ComponentDispatch.h"
+#include "WindowKit.h"
 
 namespace Scopewell {
 
@@ -364,6 +365,9 @@ CScopewellDlg::CScopewellDlg(std::string strProgramFolder, MessageFunction messa
     : CBitmapPanel(nullptr), m_language(std::move(strProgramFolder)), m_message(std::move(message)) {
   setObjectName("Scopewell");
   setWindowTitle("Scopewell");
+  // Qt's standard buttons of the program's message boxes take the language file's words.
+  WindowKit::SetStandardButtonTexts(
+      [language = m_language](const std::string& strKey) { return language.GetString("Orvane", strKey); });
   setStyleSheet("QWidget#Scopewell { background: rgb(28, 38, 52); }"
                 "QWidget#ButtonBar { background: rgb(16, 24, 34); }"
                 "QWidget#DeviceList, QWidget#Folders { background: rgb(40, 52, 68); }");
