@@ -91,7 +91,9 @@ class OnvifDiscoveryNamespaceTest : public ::testing::Test {
     OnvifClient_Stop();
     ASSERT_EQ(0, OnvifClient_Start());
     Probe().Reset();
-    Probe().SetTiming({1, 300});
+    // A search ends after 10 s without an answer: long enough that a test's logins fall inside it
+    // and a directed probe's answer arrives within it on a loaded machine.
+    Probe().SetTiming({10, 300});
     RegisterDetectOver(&OnSearchOver);
     // The devices' sockets are made on a thread inside the device namespace and stay there.
     RunOnOwnThread([&] {

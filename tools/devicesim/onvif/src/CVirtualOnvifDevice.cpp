@@ -25,8 +25,9 @@ constexpr const char* kRealm = "ONVIF virtual device";
 constexpr int kAcceptTimeoutMicroseconds = -200000;
 // How long a connection may stay silent. Before it sends a request with attachments, gSOAP scans
 // the attachments for its MIME boundary, which for a large image in the sanitizer build on a
-// loaded machine takes many seconds with the connection already open.
-constexpr int kConnectionTimeoutSeconds = 60;
+// loaded machine takes many seconds with the connection already open (over 60 s seen beside a
+// busy machine), so the limit only ends connections that are gone.
+constexpr int kConnectionTimeoutSeconds = 300;
 
 // The operation's name without its prefix ("tds:GetCapabilities" gives "GetCapabilities").
 std::string LocalName(const char* pszTag) {
