@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
@@ -11,6 +12,15 @@ namespace NvrCommon {
 
 void SetControlId(QWidget* pWidget, int32_t nControlId) {
   if (pWidget != nullptr) pWidget->setProperty(kControlIdProperty, QVariant(nControlId));
+}
+
+void FitSectionsToCaptions(QHeaderView* pHeader) {
+  if (pHeader == nullptr) return;
+  for (int i = 0; i < pHeader->count(); ++i) {
+    if (pHeader->isSectionHidden(i)) continue;
+    const int nNeeded = pHeader->sectionSizeHint(i);
+    if (pHeader->sectionSize(i) < nNeeded) pHeader->resizeSection(i, nNeeded);
+  }
 }
 
 void CWidgetTextTarget::SetCaption(const std::string& strText) {

@@ -77,6 +77,7 @@ CLocalSettingsDialog::CLocalSettingsDialog(CLocalSettingsController controller, 
   }
   m_pDrives->setColumnWidth(0, 40);
   m_pDrives->setColumnWidth(1, 240);
+  NvrCommon::FitSectionsToCaptions(m_pDrives->header());
   pDrivesLayout->addWidget(m_pDrives);
   pLayout->addWidget(pDrivesGroup);
 
