@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,6 +43,40 @@ const WindowKitTest::EntryLookup LanguageEntry = WindowKitTest::RowLookup<NvrCom
     [](const std::string& strDialogKey, NvrCommon::CDialogTextMap& stDialog) {
       return NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey, stDialog);
     });
+
+// The shown texts of the window that are the tail of a sentence shown alone: they begin with the
+// punctuation that joins them to a part before them (": источник ..."), or with a space and a
+// small letter (" has no source ..."), the part before them left empty or out.
+QStringList SentenceTails(const QWidget& window, bool bHidden) {
+  QStringList listTails;
+  for (const WindowKitTest::tagShownText& stText : WindowKitTest::CollectTexts(window, bHidden)) {
+    const QString strStart = stText.strText.trimmed();
+    if (strStart.isEmpty()) continue;
+    const QChar cFirst = strStart.front();
+    // A run of dots alone ("...") is a button's caption, not a sentence's end.
+    const bool bDotOfASentence = cFirst == u'.' && strStart.size() > 1 && strStart[1] != u'.';
+    const bool bSpaceBeforeAWord = stText.strText.front().isSpace() && cFirst.isLower();
+    if (bSpaceBeforeAWord || cFirst == u':' || cFirst == u';' || cFirst == u',' || bDotOfASentence) {
+      listTails << QStringLiteral("%1 | %2 %3: \"%4\" is the tail of a sentence")
+                       .arg(stText.strWindow, stText.strWidget, stText.strKind, stText.strText);
+    }
+  }
+  return listTails;
+}
+
+// The visible drop-down lists of the window that hold no entry at all: a list a user opens to
+// choose from and finds nothing in.
+QStringList EmptyLists(const QWidget& window) {
+  QStringList listEmpty;
+  for (const QComboBox* pCombo : window.findChildren<QComboBox*>()) {
+    if (pCombo->isVisibleTo(&window) && pCombo->count() == 0 && !pCombo->isEditable()) {
+      listEmpty << QStringLiteral("%1 (%2) | list %3 %4 has no entries")
+                       .arg(window.windowTitle(), QString::fromLatin1(window.metaObject()->className()),
+                            pCombo->property("controlId").toString(), pCombo->objectName());
+    }
+  }
+  return listEmpty;
+}
 
 class ShellLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithParamInterface<tagLanguageSession> {
  protected:
@@ -94,10 +129,16 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
 
   WindowKitTest::CTextCheck check(GetParam().script, LanguageEntry);
   check.SetJudgeHidden(true);
+  // Header and row texts that their section or cell cuts fail as a cut caption does.
+  check.SetJudgeItemTexts(true);
   QString strWhere = QStringLiteral("login");
+  // Sentence tails shown alone and empty lists.
+  QStringList listFaults;
   int nDepth = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
+    for (const QString& strTail : SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
+    for (const QString& strEmpty : EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
     if (nDepth >= 3) return;
     ++nDepth;
     WindowKitTest::SwitchEverythingOn(window, fnVisit);
@@ -113,6 +154,8 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
   strWhere = QStringLiteral("main view");
   check.SetJudgeHidden(false);
   check.CheckWindow(*m_pWindow, strWhere);
+  for (const QString& strTail : SentenceTails(*m_pWindow, false)) listFaults << strWhere + " | " + strTail;
+  for (const QString& strEmpty : EmptyLists(*m_pWindow)) listFaults << strWhere + " | " + strEmpty;
   check.SetJudgeHidden(true);
   // The buttons of the main view, the tool bar's among them, but the one that logs out: the view
   // and its buttons go with the login.
@@ -122,6 +165,7 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
 
   EXPECT_TRUE(check.Failures().isEmpty()) << check.Failures().size() << " texts:\n"
                                           << check.Failures().join(u'\n').toStdString();
+  EXPECT_TRUE(listFaults.isEmpty()) << listFaults.join(u'\n').toStdString();
   if (std::getenv("NVR_LANGUAGE_CHECK_LIST") != nullptr)
     std::cout << check.WindowsChecked().join(u'\n').toStdString() << "\n";
 }
