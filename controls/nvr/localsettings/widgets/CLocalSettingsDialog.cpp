@@ -78,6 +78,9 @@ CLocalSettingsDialog::CLocalSettingsDialog(CLocalSettingsController controller, 
   m_pDrives->setColumnWidth(0, 40);
   m_pDrives->setColumnWidth(1, 240);
   NvrCommon::FitSectionsToCaptions(m_pDrives->header());
+  // What the state column's caption takes beyond its 40 pixels comes off the label column, so
+  // that the capacity and free space columns stay in view.
+  m_pDrives->setColumnWidth(1, 240 - (m_pDrives->columnWidth(0) - 40));
   pDrivesLayout->addWidget(m_pDrives);
   pLayout->addWidget(pDrivesGroup);
 
