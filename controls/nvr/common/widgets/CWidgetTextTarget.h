@@ -47,6 +47,11 @@ bool ApplyDialogTexts(const LanguageDoc& document, const std::string& strModule,
 // are left as they are. Called after the captions are set.
 void FitSectionsToCaptions(QHeaderView* pHeader);
 
+// A modal question in the session's language: its buttons read the language file's IDS_OK and
+// IDS_CANCEL (with bYesNo IDS_YES and IDS_NO) rather than the platform's own words, which are
+// English where no translation of the toolkit is installed. True when the user answered OK or yes.
+bool AskQuestion(QWidget* pParent, const QString& strCaption, const QString& strText, bool bYesNo = false);
+
 // The skin bitmap of a key: the picture, or a null pixmap when its file cannot be loaded. False,
 // with the output untouched, when the module or key is missing.
 bool LoadBitmap(const LanguageDoc& document, const std::string& strKey,

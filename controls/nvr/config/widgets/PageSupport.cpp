@@ -22,8 +22,7 @@ namespace {
 tagPagePrompts DefaultPrompts() {
   tagPagePrompts stPrompts;
   stPrompts.fnAsk = [](QWidget* pOwner, const char* pszKey) {
-    return QMessageBox::question(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return NvrCommon::AskQuestion(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey));
   };
   stPrompts.fnTell = [](QWidget* pOwner, const char* pszKey) {
     QMessageBox::information(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey));

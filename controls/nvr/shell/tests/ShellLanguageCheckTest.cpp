@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -78,6 +79,26 @@ QStringList EmptyLists(const QWidget& window) {
   return listEmpty;
 }
 
+// The buttons of a message box whose text is not the language file's word for their role (OK,
+// Cancel, Yes, No): the toolkit's own English words where no translation of it is installed.
+QStringList ButtonsNotInTheLanguage(const QWidget& window) {
+  QStringList listButtons;
+  const auto* pBox = qobject_cast<const QMessageBox*>(&window);
+  if (pBox == nullptr) return listButtons;
+  const std::pair<QMessageBox::StandardButton, const char*> aRoles[] = {
+      {QMessageBox::Ok, "IDS_OK"}, {QMessageBox::Cancel, "IDS_CANCEL"}, {QMessageBox::Yes, "IDS_YES"}, {QMessageBox::No, "IDS_NO"}};
+  for (const auto& [eButton, pszKey] : aRoles) {
+    const QAbstractButton* pButton = pBox->button(eButton);
+    const QString strWord = QString::fromStdString(NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule));
+    if (pButton == nullptr || strWord.isEmpty()) continue;
+    if (QString(pButton->text()).remove(u'&') != strWord) {
+      listButtons << QStringLiteral("%1 (QMessageBox) | button \"%2\" is not %3 \"%4\"")
+                         .arg(window.windowTitle(), pButton->text(), QLatin1String(pszKey), strWord);
+    }
+  }
+  return listButtons;
+}
+
 class ShellLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithParamInterface<tagLanguageSession> {
  protected:
   void SetUp() override {
@@ -132,13 +153,14 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
   // Header and row texts that their section or cell cuts fail as a cut caption does.
   check.SetJudgeItemTexts(true);
   QString strWhere = QStringLiteral("login");
-  // Sentence tails shown alone and empty lists.
+  // Sentence tails shown alone, empty lists, and message box buttons in the toolkit's words.
   QStringList listFaults;
   int nDepth = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
     for (const QString& strTail : SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
     for (const QString& strEmpty : EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
+    for (const QString& strButton : ButtonsNotInTheLanguage(window)) listFaults << strWhere + " | " + strButton;
     if (nDepth >= 3) return;
     ++nDepth;
     WindowKitTest::SwitchEverythingOn(window, fnVisit);
