@@ -348,9 +348,15 @@ TEST_F(CShellWidgetsTest, AFullStoreWhileACellRecordsShowsTheLocalAlarm) {
   EXPECT_TRUE(store.IsStorageFull());
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return pView->Status()->PendingAlarms() > 0; }, 60))
       << "the message reaches the view by a queued call";
-  pView->Blink();  // phase 0
-  pView->Blink();  // phase 1
-  EXPECT_EQ("Local alarm: not enough disk space", pView->AlarmLabel()->text().toStdString());
+  // The line blinks on and off, by the status bar's own timer too: a blink that shows it comes
+  // within two, whichever phase the timer left.
+  EXPECT_TRUE(StorageTest::WaitUntil(
+      [&] {
+        pView->Blink();
+        return pView->AlarmLabel()->text() == QStringLiteral("Local alarm: not enough disk space");
+      },
+      60))
+      << pView->AlarmLabel()->text().toStdString();
   store.StopRecord(pPreview);
   ASSERT_TRUE(store.SetSettings(stBefore));
 }
