@@ -35,8 +35,9 @@ bool GetDiskSpace(const std::string& strRoot, uint64_t& qwTotal, uint64_t& qwFre
 bool IsValidIPAddress(const char* pszText);
 
 // The built-in string tables: the text with that id in the current resource language (0 the
-// control's own simplified-Chinese texts, 1 English, 2 traditional Chinese). An id without a text
-// gives the empty text and a log line.
+// control's own simplified-Chinese texts, 1 English, 2 traditional Chinese); the loaded language
+// file's row "RES_<id>" stands before it (a language the tables lack). An id without a text gives
+// the empty text and a log line.
 std::string LoadResString(uint32_t dwId);
 void SetResourceLanguage(int32_t iLanguageIndex);  // 0..2; another value keeps the current one
 int32_t GetResourceLanguage();

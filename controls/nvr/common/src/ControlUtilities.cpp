@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DebugLogMessage.h"
+#include "LanguageDoc.h"
 #include "CSafePath.h"
 #include "CStatvfsFreeSpace.h"
 #include "CUserFolders.h"
@@ -104,6 +105,10 @@ bool IsValidIPAddress(const char* pszText) {
 }
 
 std::string LoadResString(uint32_t dwId) {
+  // The built-in table holds Chinese, English and traditional Chinese only; the session's
+  // language file may carry the text of its own language as the row "RES_<id>", which wins.
+  std::string strRow = LanguageDoc().GetString("RES_" + std::to_string(dwId), kNvrTextModule);
+  if (!strRow.empty()) return strRow;
   const char* pszText = FindResourceString(dwId, g_iResourceLanguage.load());
   if (pszText == nullptr) {
     // A missing id is a slip of the code: it shows as an empty text, never as a crash.

@@ -3,14 +3,40 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVariant>
 
 namespace NvrCommon {
 
 void SetControlId(QWidget* pWidget, int32_t nControlId) {
   if (pWidget != nullptr) pWidget->setProperty(kControlIdProperty, QVariant(nControlId));
+}
+
+bool AskQuestion(QWidget* pParent, const QString& strCaption, const QString& strText, bool bYesNo) {
+  const QMessageBox::StandardButton eYes = bYesNo ? QMessageBox::Yes : QMessageBox::Ok;
+  const QMessageBox::StandardButton eNo = bYesNo ? QMessageBox::No : QMessageBox::Cancel;
+  QMessageBox box(QMessageBox::Question, strCaption, strText, eYes | eNo, pParent);
+  const LanguageDoc document;
+  const std::pair<QMessageBox::StandardButton, const char*> aButtons[] = {{eYes, bYesNo ? "IDS_YES" : "IDS_OK"},
+                                                                           {eNo, bYesNo ? "IDS_NO" : "IDS_CANCEL"}};
+  for (const auto& [eButton, pszKey] : aButtons) {
+    const std::string strButton = document.GetString(pszKey, kNvrTextModule);
+    if (!strButton.empty()) box.button(eButton)->setText(QString::fromStdString(strButton));
+  }
+  return box.exec() == eYes;
+}
+
+void FitSectionsToCaptions(QHeaderView* pHeader) {
+  if (pHeader == nullptr) return;
+  for (int i = 0; i < pHeader->count(); ++i) {
+    if (pHeader->isSectionHidden(i)) continue;
+    const int nNeeded = pHeader->sectionSizeHint(i);
+    if (pHeader->sectionSize(i) < nNeeded) pHeader->resizeSection(i, nNeeded);
+  }
 }
 
 void CWidgetTextTarget::SetCaption(const std::string& strText) {

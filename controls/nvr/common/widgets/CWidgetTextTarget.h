@@ -15,6 +15,8 @@
 #include "IDialogTextTarget.h"
 #include "LanguageDoc.h"
 
+class QHeaderView;
+
 namespace NvrCommon {
 
 constexpr const char* kControlIdProperty = "controlId";
@@ -39,6 +41,16 @@ class CWidgetTextTarget : public IDialogTextTarget {
 // LanguageDoc::ApplyDialogTexts on a Qt dialog; the dialog keeps the key as its language dialog.
 bool ApplyDialogTexts(const LanguageDoc& document, const std::string& strModule,
                       const std::string& strDialogKey, QWidget* pDialog);
+
+// Widens each visible section of a list's header that is narrower than its caption needs (in the
+// session's language a caption may be longer than the width the window gives it); wider sections
+// are left as they are. Called after the captions are set.
+void FitSectionsToCaptions(QHeaderView* pHeader);
+
+// A modal question in the session's language: its buttons read the language file's IDS_OK and
+// IDS_CANCEL (with bYesNo IDS_YES and IDS_NO) rather than the platform's own words, which are
+// English where no translation of the toolkit is installed. True when the user answered OK or yes.
+bool AskQuestion(QWidget* pParent, const QString& strCaption, const QString& strText, bool bYesNo = false);
 
 // The skin bitmap of a key: the picture, or a null pixmap when its file cannot be loaded. False,
 // with the output untouched, when the module or key is missing.

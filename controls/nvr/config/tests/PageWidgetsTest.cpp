@@ -305,6 +305,31 @@ TEST_F(PageWidgetsTest, PtzAddressIsCheckedAsTyped) {
   EXPECT_EQ(SetCommands(), (std::vector<int64_t>{116, 116}));
 }
 
+// A channel whose camera is set up on its source device shows no PTZ settings; the page says so
+// rather than showing nothing but the channel list. A channel with settings of its own shows them.
+TEST_F(PageWidgetsTest, PtzPageTellsWhyAChannelShowsNoSettings) {
+  const struct {
+    const char* pszWhat;
+    int32_t nMode;
+    uint32_t dwMask;
+    bool bSettings;
+  } aCases[] = {{"resources not by channel", 0, 0, false},
+                {"by channel, the channel's bit set", 3, 0x1, false},
+                {"by channel, the channel's own settings", 3, 0, true}};
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(stCase.pszWhat);
+    m_stBlocks.stCustom.VdResMode.Mode = stCase.nMode;
+    m_stBlocks.stCustom.VdResMode.ChannelMask = stCase.dwMask;
+    ASSERT_EQ(0, Load(m_stBlocks));
+    CPtzPageWidget page;
+    page.LoadPage();
+    page.show();
+    EXPECT_EQ(stCase.bSettings, page.m_pProtocol->isVisible());
+    EXPECT_EQ(!stCase.bSettings, page.m_pSourceNotice->isVisible());
+    EXPECT_FALSE(page.m_pSourceNotice->text().isEmpty());
+  }
+}
+
 TEST_F(PageWidgetsTest, UserPageButtonsDialogsAndSends) {
   m_stBlocks.stUsers.User[3].Valid = 1;
   std::strcpy(m_stBlocks.stUsers.User[3].UserName, "guard");

@@ -14,12 +14,15 @@
 #include <cstdlib>
 
 #include "CConfigFrame.h"
+#include "CDialogTextMap.h"
 #include "CProgramFolder.h"
+#include "ControlUtilities.h"
 #include "CScheduleWidgets.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
+#include "TextCheck.h"
 
 namespace NvrConfigTest {
 namespace {
@@ -193,6 +196,49 @@ TEST_F(ScheduleWidgetTest, ArmingDialogPaintsWithItsTools) {
   EXPECT_EQ(stResult.Schedule[1][6 * 36], 0);
   EXPECT_EQ(stResult.Valid, 1u);
   EXPECT_EQ(stResult.State, 1);
+}
+
+// In an English and in a Russian session the schedule grids paint the day names of the session's
+// language file beside their rows, each whole in the room left for it: the arming dialog its
+// dialog's rows 9003 to 9009, the record schedule page its page's rows 7187 to 7193.
+TEST_F(ScheduleWidgetTest, TheGridsPaintTheSessionsDayNamesWhole) {
+  const std::string strModule = KestoPlatform::CProgramFolder::Path() + "/hvr";
+  for (const WindowKitTest::tagLanguageSession& stSession : WindowKitTest::kControlSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strModule + "/" + stSession.pszFolder + "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    NvrConfig::CArmingScheduleDialog dialog;
+    NvrConfig::CRecordSchedulePage page;
+    const struct {
+      const char* pszDialogKey;
+      int32_t nFirstId;
+      CScheduleGridWidget* pGrid;
+      QWidget* pWindow;
+    } aGrids[] = {{"IDD_DISPOSE_TIME_DLG", 9003, dialog.GridWidget(), &dialog},
+                  {"IDD_RECORDSCHEDULE_EX", 7187, page.m_pGrid, &page}};
+    for (const auto& stGrid : aGrids) {
+      SCOPED_TRACE(stGrid.pszDialogKey);
+      stGrid.pWindow->show();
+      QApplication::processEvents();
+      NvrCommon::CDialogTextMap stRows;
+      ASSERT_TRUE(NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, stGrid.pszDialogKey, stRows));
+      CScheduleGridWidget& grid = *stGrid.pGrid;
+      ASSERT_EQ(7u, grid.DayNames().size());
+      for (int32_t nDay = 0; nDay < 7; ++nDay) {
+        const auto it = stRows.Texts().find(stGrid.nFirstId + nDay);
+        ASSERT_NE(it, stRows.Texts().end()) << "day " << nDay;
+        const QString& strName = grid.DayNames()[static_cast<size_t>(nDay)];
+        EXPECT_EQ(QString::fromStdString(it->second), strName) << "day " << nDay;
+        EXPECT_LE(grid.fontMetrics().horizontalAdvance(strName), grid.DayNameRect(nDay).width())
+            << strName.toStdString() << " is cut by its room";
+        EXPECT_GE(grid.DayNameRect(nDay).left(), 0);
+        EXPECT_LE(grid.DayNameRect(nDay).right(), grid.Grid().Rect().nLeft);
+      }
+      stGrid.pWindow->hide();
+    }
+  }
+  NvrCommon::SetResourceLanguage(0);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ CChannelBindPage::CChannelBindPage(QWidget* pParent) : CConfigPage(pParent) {
     m_pList->setHorizontalHeaderItem(n, new QTableWidgetItem(PageText(aColumns[n].first, aColumns[n].second)));
     m_pList->setColumnWidth(n, anWidths[n]);
   }
+  NvrCommon::FitSectionsToCaptions(m_pList->horizontalHeader());
   pGroupLayout->addWidget(m_pList);
   m_pStale = new QLabel(PageText("IDS_STR_VALUES_STALE"), pGroup);
   m_pStale->setStyleSheet(QStringLiteral("color: #c00000"));

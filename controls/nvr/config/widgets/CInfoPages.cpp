@@ -86,6 +86,7 @@ CInfoStatusPage::CInfoStatusPage(QWidget* pParent) : CConfigPage(pParent) {
     m_pList->setHorizontalHeaderItem(n, new QTableWidgetItem(PageText(kStatusColumns[n].pszKey, kStatusColumns[n].pszDefault)));
     m_pList->setColumnWidth(n, kStatusColumns[n].nWidth);
   }
+  NvrCommon::FitSectionsToCaptions(m_pList->horizontalHeader());
   pLayout->addWidget(m_pList);
   m_pStale = new QLabel(PageText("IDS_STR_VALUES_STALE"), this);
   m_pStale->setStyleSheet(QStringLiteral("color: #c00000"));

@@ -26,6 +26,11 @@ CPtzPageWidget::CPtzPageWidget(QWidget* pParent) : CConfigPage(pParent) {
   pTop->addWidget(m_pChannel);
   pTop->addStretch(1);
   pLayout->addLayout(pTop);
+  m_pSourceNotice = new QLabel(
+      LanguageText("IDS_CAMERA_PTZ_PAGE_ON_SOURCE", QString::fromUtf8("该通道的云台在其视频源设备上设置。")), this);
+  m_pSourceNotice->setWordWrap(true);
+  m_pSourceNotice->hide();
+  pLayout->addWidget(m_pSourceNotice);
   m_pSettings = new QWidget(this);
   auto* pForm = new QFormLayout(m_pSettings);
   pForm->setContentsMargins(0, 0, 0, 0);
@@ -85,6 +90,7 @@ void CPtzPageWidget::ShowChannel() {
   m_pBaudRate->setCurrentIndex(stView.nBaudRate);
   m_pMode->setCurrentIndex(stView.nMode);
   m_pSettings->setVisible(stView.bSettingsShown);
+  m_pSourceNotice->setVisible(!stView.bSettingsShown);
 }
 
 void CPtzPageWidget::AddressEdited(const QString& strText) {

@@ -10,6 +10,7 @@
 #include "CConfigPage.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -33,6 +34,8 @@ class CPtzPageWidget : public CConfigPage {
   QComboBox* m_pBaudRate = nullptr;
   QComboBox* m_pCopyTarget = nullptr;
   QPushButton* m_pCopyButton = nullptr;
+  // Shown instead of the settings for a channel whose camera is set up on its source device.
+  QLabel* m_pSourceNotice = nullptr;
 
  private:
   int32_t Channel() const;

@@ -1,5 +1,7 @@
 #include "CScheduleWidgets.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,8 +31,10 @@ const QColor kWhite(255, 255, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 255, 0);
 
-// Room for the day names at the left and the hours above the grid.
+// Room for the day names at the left (at least; a longer name widens it), the gap between a name
+// and the grid, and the room for the hours above the grid.
 constexpr int kDayMargin = 52;
+constexpr int kDayGap = 6;
 constexpr int kHourMargin = 18;
 
 }  // namespace
@@ -42,13 +46,24 @@ CScheduleGridWidget::CScheduleGridWidget(eGridDivision eDivision, std::vector<QC
       m_vecColours(std::move(vecColours)),
       m_armedColour(armedColour),
       m_vecDays(std::move(vecDays)) {
-  setMinimumSize(336 + kDayMargin, 112 + kHourMargin);
+  setMinimumSize(336 + DayMargin(), 112 + kHourMargin);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+int CScheduleGridWidget::DayMargin() const {
+  int nWidest = 0;
+  for (const QString& strDay : m_vecDays) nWidest = std::max(nWidest, fontMetrics().horizontalAdvance(strDay));
+  return std::max(kDayMargin, nWidest + kDayGap + 4);
+}
+
+QRect CScheduleGridWidget::DayNameRect(int32_t nDay) const {
+  return {0, m_grid.LineY(nDay), DayMargin() - kDayGap, m_grid.LineY(nDay + 1) - m_grid.LineY(nDay)};
 }
 
 void CScheduleGridWidget::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
-  m_grid.SetRect({kDayMargin, kHourMargin, width() - kDayMargin - 8, height() - kHourMargin - 1});
+  const int nDayMargin = DayMargin();
+  m_grid.SetRect({nDayMargin, kHourMargin, width() - nDayMargin - 8, height() - kHourMargin - 1});
 }
 
 void CScheduleGridWidget::paintEvent(QPaintEvent*) {
@@ -72,8 +87,7 @@ void CScheduleGridWidget::paintEvent(QPaintEvent*) {
   painter.setPen(palette().windowText().color());
   const tagGridRect& stRect = m_grid.Rect();
   for (int32_t nDay = 0; nDay < kScheduleDays && nDay < static_cast<int32_t>(m_vecDays.size()); ++nDay)
-    painter.drawText(QRect(0, m_grid.LineY(nDay), kDayMargin - 6, m_grid.LineY(nDay + 1) - m_grid.LineY(nDay)),
-                     Qt::AlignRight | Qt::AlignVCenter, m_vecDays[nDay]);
+    painter.drawText(DayNameRect(nDay), Qt::AlignRight | Qt::AlignVCenter, m_vecDays[nDay]);
   for (int32_t nHour = 0; nHour <= 24; nHour += 3) {
     const int nX = m_grid.LineX(2 * nHour);
     painter.drawText(QRect(nX - 15, 0, 30, kHourMargin - 2), Qt::AlignHCenter | Qt::AlignBottom, QString::number(nHour));
@@ -149,11 +163,18 @@ CArmingScheduleDialog::CArmingScheduleDialog(QWidget* pParent) : CButtonOnlyDial
   QString strCaption = QString::fromUtf8("布防时间");
   const std::map<int32_t, QString> mapTexts = DialogTexts("IDD_DISPOSE_TIME_DLG", &strCaption);
   setWindowTitle(strCaption);
-  // The day names are the string table's (4412 Sunday, 4406 to 4411 Monday to Saturday), in the
-  // session's language.
-  auto day = [](uint32_t dwId) { return QString::fromStdString(NvrCommon::LoadResString(dwId)); };
-  m_pGrid = new CScheduleGridWidget(eGridDivision::eFractional, {kWhite}, kBlue,
-                                    {day(4412), day(4406), day(4407), day(4408), day(4409), day(4410), day(4411)}, this);
+  // The day names are the dialog's rows 9003 (Sunday) to 9009 (Saturday) in the session's
+  // language; the string table's names (4412 Sunday, 4406 to 4411 Monday to Saturday) stand in
+  // where the language file lacks a row.
+  const uint32_t kTableDays[kScheduleDays] = {4412, 4406, 4407, 4408, 4409, 4410, 4411};
+  std::vector<QString> vecDays;
+  for (int32_t n = 0; n < kScheduleDays; ++n) {
+    const auto it = mapTexts.find(9003 + n);
+    vecDays.push_back(it != mapTexts.end() && !it->second.isEmpty()
+                          ? it->second
+                          : QString::fromStdString(NvrCommon::LoadResString(kTableDays[n])));
+  }
+  m_pGrid = new CScheduleGridWidget(eGridDivision::eFractional, {kWhite}, kBlue, std::move(vecDays), this);
   // The legend's two entries are statics without ids of their own; their rows go by 9001 and 9002.
   m_pLegend = new CScheduleLegend({{1, kBlue, DialogText(mapTexts, 9001, "布防")}, {0, kWhite, DialogText(mapTexts, 9002, "不布防")}},
                                   this);

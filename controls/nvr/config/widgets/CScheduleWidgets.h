@@ -32,6 +32,9 @@ class CScheduleGridWidget : public QWidget {
 
   CScheduleGrid& Grid() { return m_grid; }
   QSize sizeHint() const override { return {540, 180}; }
+  const std::vector<QString>& DayNames() const { return m_vecDays; }
+  // Where the name of day nDay (0 Sunday) is painted, right-aligned beside its row.
+  QRect DayNameRect(int32_t nDay) const;
 
  protected:
   void paintEvent(QPaintEvent* pEvent) override;
@@ -40,6 +43,10 @@ class CScheduleGridWidget : public QWidget {
   void resizeEvent(QResizeEvent* pEvent) override;
 
  private:
+  // The room at the left for the day names: the widest of them in the widget's font, and never
+  // less than the grid has always left.
+  int DayMargin() const;
+
   CScheduleGrid m_grid;
   std::vector<QColor> m_vecColours;
   QColor m_armedColour;

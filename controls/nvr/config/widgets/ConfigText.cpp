@@ -74,8 +74,7 @@ void ShowConfigError(QWidget* pParent, const QString& strText, const char* pszCa
 
 bool AskConfigQuestion(QWidget* pParent, const QString& strText) {
   if (Hooks().fnAsk) return Hooks().fnAsk(strText);
-  return QMessageBox::question(pParent, LanguageText("IDS_PROMPT", QStringLiteral("Prompt")), strText,
-                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  return NvrCommon::AskQuestion(pParent, LanguageText("IDS_PROMPT", QStringLiteral("Prompt")), strText);
 }
 
 tagConfigDialogHooks SetConfigDialogHooks(tagConfigDialogHooks stHooks) {

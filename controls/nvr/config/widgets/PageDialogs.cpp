@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "CDialogTextMap.h"
+#include "CWidgetTextTarget.h"
 #include "LanguageDoc.h"
 
 namespace NvrConfig {
@@ -48,8 +49,7 @@ bool ShowPageBox(QWidget* pOwner, eBoxIcon icon, const std::string& strCaption, 
   if (BoxHookSlot()) return BoxHookSlot()(icon, strShownCaption, strShownText);
   switch (icon) {
     case eBoxIcon::eQuestion:
-      return QMessageBox::question(pOwner, strShownCaption, strShownText, QMessageBox::Yes | QMessageBox::No) ==
-             QMessageBox::Yes;
+      return NvrCommon::AskQuestion(pOwner, strShownCaption, strShownText, true);
     case eBoxIcon::eWarning: QMessageBox::warning(pOwner, strShownCaption, strShownText); break;
     case eBoxIcon::eError: QMessageBox::critical(pOwner, strShownCaption, strShownText); break;
     case eBoxIcon::eNone: QMessageBox::information(pOwner, strShownCaption, strShownText); break;

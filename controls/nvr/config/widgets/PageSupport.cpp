@@ -22,12 +22,7 @@ namespace {
 tagPagePrompts DefaultPrompts() {
   tagPagePrompts stPrompts;
   stPrompts.fnAsk = [](QWidget* pOwner, const char* pszKey) {
-    QMessageBox box(QMessageBox::Question, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey),
-                    QMessageBox::Ok | QMessageBox::Cancel, pOwner);
-    // Qt's own button texts are English: the language file's instead.
-    box.button(QMessageBox::Ok)->setText(PageText("IDS_OK", "OK"));
-    box.button(QMessageBox::Cancel)->setText(PageText("IDS_CANCEL", "Cancel"));
-    return box.exec() == QMessageBox::Ok;
+    return NvrCommon::AskQuestion(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey));
   };
   stPrompts.fnTell = [](QWidget* pOwner, const char* pszKey) {
     QMessageBox::information(pOwner, PageText(NvrCommon::kPromptCaptionKey, "Prompt"), PageText(pszKey, pszKey));

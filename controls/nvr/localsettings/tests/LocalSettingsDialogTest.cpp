@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTreeWidget>
 
+#include <map>
 #include <optional>
 
 #include "CLocalSettingsDialog.h"
@@ -38,6 +41,34 @@ class CLocalSettingsDialogTest : public ::testing::Test {
   std::optional<LocalStorageSettings> m_saved;
   bool m_bSaveSucceeds = true;
 };
+
+// With the Russian captions of the drive list, each column is as wide as its caption needs and the
+// four columns still fit the list, so that the capacity and free space stay in view.
+TEST_F(CLocalSettingsDialogTest, TheDriveColumnsHoldTheirCaptionsAndStayInView) {
+  CLocalSettingsController controller(
+      "/dev/sda1 / ext4 rw 0 0\n", "", [](const std::string&) { return true; },
+      [](const std::string&, uint64_t& qwTotal, uint64_t& qwFree) {
+        qwTotal = qwFree = 1ull << 33;
+        return true;
+      });
+  const std::map<std::string, std::string> mapTexts = {
+      {"IDS_STATE", "Состояние"}, {"IDS_LABEL", "Метка"}, {"IDS_CAPACITY", "Объём"}, {"IDS_FREESPACE", "Свободно"}};
+  CLocalSettingsDialog dialog(
+      std::move(controller), LocalStorageSettings{}, 4, [](const LocalStorageSettings&) { return true; },
+      [&mapTexts](const std::string& strKey) {
+        const auto it = mapTexts.find(strKey);
+        return it != mapTexts.end() ? it->second : strKey;
+      });
+  dialog.show();
+  QApplication::processEvents();
+  const QHeaderView& header = *dialog.Drives().header();
+  int nTotal = 0;
+  for (int i = 0; i < header.count(); ++i) {
+    EXPECT_GE(header.sectionSize(i), header.sectionSizeHint(i)) << i;
+    nTotal += header.sectionSize(i);
+  }
+  EXPECT_LE(nTotal, dialog.Drives().viewport()->width());
+}
 
 TEST_F(CLocalSettingsDialogTest, OkChecksThenSaves) {
   LocalStorageSettings stStored;

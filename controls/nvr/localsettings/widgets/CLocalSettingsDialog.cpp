@@ -77,6 +77,10 @@ CLocalSettingsDialog::CLocalSettingsDialog(CLocalSettingsController controller, 
   }
   m_pDrives->setColumnWidth(0, 40);
   m_pDrives->setColumnWidth(1, 240);
+  // The capacity column as wide as its sizes, so that the free space (the last column, which
+  // takes what is left) stays in view beside a state caption wider than its 40 pixels.
+  m_pDrives->resizeColumnToContents(2);
+  NvrCommon::FitSectionsToCaptions(m_pDrives->header());
   pDrivesLayout->addWidget(m_pDrives);
   pLayout->addWidget(pDrivesGroup);
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,43 @@ class CFileManagementDialogTest : public NclTest::CNclTest {
   std::unique_ptr<NCL::DVSADevice> m_pDevice;
   std::unique_ptr<CFileManagementDialog> m_pDialog;
 };
+
+// In a Russian session the window's own texts are Russian: the captions of the information
+// group (host, channel, time, speed) are the language file's rows of the window, and the normal
+// speed, the calendar's month and weekday names and its today line are the file's texts of the
+// string table, none left in English.
+TEST_F(CFileManagementDialogTest, InARussianSessionTheInformationAndTheCalendarAreRussian) {
+  m_pDialog.reset();
+  const int32_t nLanguageBefore = NvrCommon::GetResourceLanguage();
+  NvrCommon::LanguageDoc::Unload();
+  ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/Config_RU/ChinesePRC.xml"));
+  NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder("Config_RU"));
+  NvrPlayback::tagLocalStore store;
+  store.query = [](int32_t, int32_t, const NCL::QueryTime&, const NCL::QueryTime&, std::vector<NCL::PlaybackFileItem>&) {
+    return true;
+  };
+  store.currentDisk = [this] { return m_folder.Path(); };
+  CFileManagementDialog dialog(m_pDevice.get(), store, [] { return NvrCommon::SCalendarDate{2025, 6, 1}; });
+  const auto fnRussian = [](const QString& strText) {
+    return std::any_of(strText.begin(), strText.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() < 0x500; }) &&
+           std::none_of(strText.begin(), strText.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; });
+  };
+  std::vector<std::pair<std::string, QString>> vecShown;
+  for (const int32_t nId : {7137, 7138, 7139, 7135}) {
+    for (const QLabel* pLabel : dialog.findChildren<QLabel*>()) {
+      if (pLabel->property("controlId").toInt() == nId) vecShown.emplace_back("label " + std::to_string(nId), pLabel->text());
+    }
+  }
+  ASSERT_EQ(4u, vecShown.size()) << "the information group's four captions";
+  vecShown.emplace_back("speed", dialog.SpeedText());
+  for (int32_t nMonth = 1; nMonth <= 12; ++nMonth)
+    vecShown.emplace_back("month " + std::to_string(nMonth), dialog.Calendar().MonthText(nMonth));
+  for (int32_t nDay = 0; nDay < 7; ++nDay)
+    vecShown.emplace_back("weekday " + std::to_string(nDay), dialog.Calendar().WeekdayText(nDay));
+  vecShown.emplace_back("today", dialog.Calendar().TodayText());
+  for (const auto& [strWhat, strText] : vecShown) EXPECT_TRUE(fnRussian(strText)) << strWhat << ": " << strText.toStdString();
+  NvrCommon::SetResourceLanguage(nLanguageBefore);
+}
 
 // Previous and next picture (7131, 7133) are picture buttons with the pictures of previous and
 // next file (249, 250), in each look; their caption becomes the tip. They show with the picture

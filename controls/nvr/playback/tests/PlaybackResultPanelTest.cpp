@@ -59,7 +59,7 @@ TEST_F(CPlaybackResultPanelTest, ButtonsMouseAndLegend) {
   EXPECT_EQ(14400, model.RangeEnd());
 
   QTest::mouseClick(m_pPanel.get(), Qt::LeftButton, Qt::NoModifier,
-                    CPlaybackResultPanel::LegendRect(CTimeBarModel::eLegendAlarm).center());
+                    m_pPanel->LegendRect(CTimeBarModel::eLegendAlarm).center());
   EXPECT_EQ(11u, model.GetRecordTypeMask());
   EXPECT_FALSE(model.IsLegendChecked(CTimeBarModel::eAll));
 }
@@ -157,19 +157,19 @@ TEST_F(CPlaybackResultPanelTest, TheButtonsShowTheirImagesTheChosenOnesThePushed
 TEST_F(CPlaybackResultPanelTest, TheLegendShowsTheRecordTypePictures) {
   const auto drawnAt = [&](int32_t iItem) {
     const QImage panel = m_pPanel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    return panel.copy(QRect(CPlaybackResultPanel::LegendRect(iItem).topLeft(), QSize(13, 12)));
+    return panel.copy(QRect(m_pPanel->LegendRect(iItem).topLeft(), QSize(13, 12)));
   };
   const auto picture = [](int32_t iItem, bool bChecked) {
     return NvrPlayback::RecordTypeImage(iItem, bChecked).convertToFormat(QImage::Format_ARGB32);
   };
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(picture(i, true), drawnAt(i)) << i;
   QTest::mouseClick(m_pPanel.get(), Qt::LeftButton, Qt::NoModifier,
-                    CPlaybackResultPanel::LegendRect(CTimeBarModel::eManual).center());
+                    m_pPanel->LegendRect(CTimeBarModel::eManual).center());
   EXPECT_EQ(picture(CTimeBarModel::eManual, false), drawnAt(CTimeBarModel::eManual));
   EXPECT_EQ(picture(CTimeBarModel::eAll, false), drawnAt(CTimeBarModel::eAll));
   EXPECT_EQ(picture(CTimeBarModel::eLegendNormal, true), drawnAt(CTimeBarModel::eLegendNormal));
   QTest::mouseClick(m_pPanel.get(), Qt::LeftButton, Qt::NoModifier,
-                    CPlaybackResultPanel::LegendRect(CTimeBarModel::eManual).center());
+                    m_pPanel->LegendRect(CTimeBarModel::eManual).center());
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(picture(i, true), drawnAt(i)) << i;
 }
 
@@ -186,6 +186,31 @@ TEST(CPlaybackResultPanelTextTest, TheLegendSpeaksTheLanguageOfTheFile) {
   // Without a file the panel keeps its own texts.
   CPlaybackResultPanel own(owner, nullptr);
   EXPECT_EQ(own.LegendText(0), QStringLiteral("所有"));
+}
+
+// In every session each legend label, drawn after its picture, ends before the next item's
+// picture begins, and the legend stays inside the panel.
+TEST(CPlaybackResultPanelTextTest, TheLegendLabelsDoNotRunIntoTheNextItem) {
+  KestoTest::QtApplication();
+  const std::string strFolder = NVRPLAYBACK_LANGUAGE_FOLDER;
+  NvrPlaybackTest::CFakeOwner owner;
+  const QFontMetrics metrics(CPlaybackResultPanel::LabelFont());
+  for (const char* pszFolder : {"Config", "Config_EN", "Config_RU", "Config_TC"}) {
+    SCOPED_TRACE(pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strFolder + "/" + pszFolder + "/ChinesePRC.xml"));
+    CPlaybackResultPanel panel(owner, nullptr);
+    for (int32_t i = 0; i < 5; ++i) {
+      const int32_t iLabelEnd = panel.LegendRect(i).left() + NvrPlayback::kRecordTypeImageWidth + 4 +
+                                metrics.horizontalAdvance(panel.LegendText(i));
+      if (i < 4) {
+        EXPECT_LT(iLabelEnd, panel.LegendRect(i + 1).left()) << panel.LegendText(i).toStdString();
+      } else {
+        EXPECT_LE(iLabelEnd, CPlaybackResultPanel::kWidth);
+      }
+    }
+  }
+  NvrCommon::LanguageDoc::Unload();
 }
 
 }  // namespace

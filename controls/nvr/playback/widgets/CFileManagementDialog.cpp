@@ -72,6 +72,7 @@ QTreeWidget* MakeList(QWidget* pParent, int32_t nId, const QStringList& headers,
   pList->setRootIsDecorated(false);
   pList->setHeaderLabels(headers);
   for (std::size_t i = 0; i < widths.size(); ++i) pList->setColumnWidth(static_cast<int>(i), widths[i]);
+  NvrCommon::FitSectionsToCaptions(pList->header());
   pList->setGeometry(kSideLeft, 372, kSideWidth, 150);
   return pList;
 }

@@ -1,5 +1,8 @@
 #include "CPlaybackResultPanel.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -115,10 +118,28 @@ QPushButton* CPlaybackResultPanel::Button(int32_t nControlId) const {
   return nullptr;
 }
 
-QRect CPlaybackResultPanel::LegendRect(int32_t iItem) {
-  // The picture and its label together, as one click target.
-  const QRect picture = FromDialogUnits(kLegend[iItem].x, 50, 13, 12);
-  return QRect(picture.left(), picture.top(), picture.width() + 30, picture.height());
+QFont CPlaybackResultPanel::LabelFont() {
+  QFont labelFont(QStringLiteral("Arial"));
+  labelFont.setPixelSize(12);
+  return labelFont;
+}
+
+QRect CPlaybackResultPanel::LegendRect(int32_t iItem) const {
+  // The picture and its label together, as one click target; a label of the language may be
+  // longer than the room to the next item's place, which then moves on past it.
+  constexpr int32_t kLabelGap = 4;
+  constexpr int32_t kItemGap = 8;
+  const QFontMetrics metrics(LabelFont());
+  QRect item;
+  int32_t iFree = 0;
+  for (int32_t i = 0; i <= std::clamp<int32_t>(iItem, 0, 4); ++i) {
+    const QRect picture = FromDialogUnits(kLegend[i].x, 50, 13, 12);
+    const int32_t iWidth =
+        std::max(picture.width() + 30, kRecordTypeImageWidth + kLabelGap + metrics.horizontalAdvance(m_astrLegend[i]));
+    item = QRect(std::max(picture.left(), iFree), picture.top(), iWidth, picture.height());
+    iFree = item.right() + 1 + kItemGap;
+  }
+  return item;
 }
 
 void CPlaybackResultPanel::paintEvent(QPaintEvent*) {
@@ -128,8 +149,7 @@ void CPlaybackResultPanel::paintEvent(QPaintEvent*) {
   const int32_t iTop = m_model.BarTop();
   painter.setPen(Qt::black);
   painter.drawLine(iLeft, iTop - 1, m_model.BarRight(), iTop - 1);
-  QFont labelFont(QStringLiteral("Arial"));
-  labelFont.setPixelSize(12);
+  const QFont labelFont = LabelFont();
   painter.setFont(labelFont);
   const QFontMetrics metrics(labelFont);
   for (const CTimeBarModel::STick& tick : m_model.ScaleTicks()) {

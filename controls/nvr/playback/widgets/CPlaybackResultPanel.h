@@ -6,6 +6,7 @@
 // dialog must do (seek, show the clock, search again) reaches it through ITimeBarOwner.
 
 #include <QRect>
+#include <QFont>
 #include <QWidget>
 
 #include "CTimeBarModel.h"
@@ -26,8 +27,12 @@ class CPlaybackResultPanel : public QWidget {
 
   CTimeBarModel& Model() { return m_model; }
   QPushButton* Button(int32_t nControlId) const;
-  // The client rectangle of legend item 0..4 (all, normal, manual, alarm, motion).
-  static QRect LegendRect(int32_t iItem);
+  // The client rectangle of legend item 0..4 (all, normal, manual, alarm, motion): its picture
+  // and its label. An item stands at its own place unless the label before it reaches there; then
+  // it follows that label.
+  QRect LegendRect(int32_t iItem) const;
+  // The font the legend's labels and the scale's hours are drawn in.
+  static QFont LabelFont();
   // The legend's texts (all, normal, manual, alarm, motion); built-in ones until then.
   void SetLegendTexts(const QString (&astrTexts)[5]);
   QString LegendText(int32_t iItem) const { return iItem >= 0 && iItem < 5 ? m_astrLegend[iItem] : QString(); }

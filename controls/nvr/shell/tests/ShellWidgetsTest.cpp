@@ -348,10 +348,14 @@ TEST_F(CShellWidgetsTest, AFullStoreWhileACellRecordsShowsTheLocalAlarm) {
   EXPECT_TRUE(store.IsStorageFull());
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return pView->Status()->PendingAlarms() > 0; }, 60))
       << "the message reaches the view by a queued call";
-  // The bar's own blink timer shows the pending alarm in its next bright phase (its phase may
-  // have moved on while the wait above ran the event loop, so the test does not blink by hand).
+  // The line blinks on and off, by the status bar's own timer too: a blink that shows it comes
+  // within two, whichever phase the timer left.
   EXPECT_TRUE(StorageTest::WaitUntil(
-      [&] { return pView->AlarmLabel()->text() == "Local alarm: not enough disk space"; }, 60))
+      [&] {
+        pView->Blink();
+        return pView->AlarmLabel()->text() == QStringLiteral("Local alarm: not enough disk space");
+      },
+      60))
       << pView->AlarmLabel()->text().toStdString();
   store.StopRecord(pPreview);
   ASSERT_TRUE(store.SetSettings(stBefore));
@@ -628,11 +632,11 @@ TEST_F(CShellWidgetsTest, TheTreeOpensAChannelOnlyWhenItsSourceIsConnected) {
       {"plain input channel", true, 3, 0x2, 0, 0, 0, 0, false, nullptr},
       {"plain input mode, channel in the mask", true, 3, 0x1, 0, 1, 1, 0, true, nullptr},
       {"source connected", true, 0, 0, 0, 1, 1, 0, true, nullptr},
-      {"user refused", true, 0, 0, 0, 1, 1, 21, true, "Channel: the source refused the user name."},
-      {"password refused", true, 0, 0, 0, 1, 1, 22, true, "Channel: the source refused the password."},
-      {"other state", true, 0, 0, 0, 1, 1, 7, true, "Channel: connecting to the source failed."},
-      {"no stream mode", true, 0, 0, 0, 0, 1, 0, true, "Channel has no source bound."},
-      {"private server off", true, 0, 0, 0, 1, 0, 0, true, "Channel has no source bound."},
+      {"user refused", true, 0, 0, 0, 1, 1, 21, true, "Channel 1: The source refused the user name"},
+      {"password refused", true, 0, 0, 0, 1, 1, 22, true, "Channel 1: The source refused the password"},
+      {"other state", true, 0, 0, 0, 1, 1, 7, true, "Channel 1: Connecting to the source failed"},
+      {"no stream mode", true, 0, 0, 0, 0, 1, 0, true, "Channel 1: No source bound"},
+      {"private server off", true, 0, 0, 0, 1, 0, 0, true, "Channel 1: No source bound"},
       {"query failed", true, 0, 0, 5, 1, 1, 0, true, "The operation failed."},
   };
   for (const auto& stCase : aCases) {

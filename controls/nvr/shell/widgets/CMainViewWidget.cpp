@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
 
 #include "ActiveDeviceContext.h"
@@ -125,6 +127,10 @@ CMainViewWidget::CMainViewWidget(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   }
   m_pTree->setIconSize(QSize(kTreePictureWidth, kTreePictureHeight));
   m_pTree->setHeaderHidden(true);
+  // The names are shown whole: the column is as wide as the longest one, and the tree widens for
+  // it (TreeWidth); a name longer than that scrolls rather than being cut.
+  m_pTree->header()->setStretchLastSection(false);
+  m_pTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* pItem, int) {
     if (pItem == nullptr || pItem->parent() == nullptr) return;
     OpenChannelFromTree(pItem->parent()->indexOfChild(pItem));
@@ -220,6 +226,7 @@ void CMainViewWidget::OnReconnected() {
     // working copy, which the pages' name change reads), so the tree takes it from the device.
     if (m_pDevice->GetName() != strName && m_pTree->topLevelItem(0) != nullptr) {
       m_pTree->topLevelItem(0)->setText(0, DeviceItemText());
+      resizeEvent(nullptr);
     }
   }
 }
@@ -243,6 +250,14 @@ void CMainViewWidget::FillChannelTree() {
   m_pTree->expandItem(pRoot);
   m_pStatusBar->SetDevice(m_pDevice);
   MarkChannels();
+  resizeEvent(nullptr);
+}
+
+int CMainViewWidget::TreeWidth() {
+  constexpr int kNarrowest = 120;
+  m_pTree->resizeColumnToContents(0);
+  const int nNeeded = m_pTree->header()->sectionSize(0) + 2 * m_pTree->frameWidth() + 2;
+  return std::clamp(nNeeded, kNarrowest, std::max(kNarrowest, width() / 5));
 }
 
 QIcon CMainViewWidget::TreeIcon(int32_t nImage) const {
@@ -279,7 +294,11 @@ void CMainViewWidget::OpenChannelFromTree(int32_t nChannel) {
     return;
   }
   if (eSource != ChannelSource::Open) {
-    ShowMessage(ShellText("IDS_CHANNEL", "Channel") + LanguageText(ChannelSourceTextKey(eSource)));
+    // The channel and its source's state, each a text of its own: "Channel 2: No source bound".
+    ShowMessage(QStringLiteral("%1 %2: %3")
+                    .arg(ShellText("IDS_CHANNEL", "Channel"))
+                    .arg(nChannel + 1)
+                    .arg(LanguageText(ChannelSourceTextKey(eSource))));
     return;
   }
   if (m_pGrid->OpenChannel(nChannel)) return;
@@ -300,12 +319,14 @@ void CMainViewWidget::OnChannelNameChanged(int32_t nChannel) {
   if (pChannel == nullptr) return;
   pChannel->SetName(ChannelNameFromMirror(nChannel));
   pRoot->child(nChannel)->setText(0, ChannelItemText(pChannel->GetName(), nChannel));
+  resizeEvent(nullptr);
 }
 
 void CMainViewWidget::OnDeviceNameChanged() {
   if (m_pDevice == nullptr) return;
   m_pDevice->SetName(DeviceNameFromMirror());
   if (m_pTree->topLevelItem(0) != nullptr) m_pTree->topLevelItem(0)->setText(0, DeviceItemText());
+  resizeEvent(nullptr);
 }
 
 QString CMainViewWidget::DeviceItemText() const {
@@ -452,7 +473,8 @@ void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {
   m_pStatusBar->setGeometry(0, 40, W, 20);
   const int nButtonsHeight = bStacked ? 2 * button.height() + 3 : button.height();
   const int nTreeHeight = m_bFullWidth ? 0 : H - 72 - nButtonsHeight;
-  if (!m_bFullWidth) m_pTree->setGeometry(0, 61, 120, nTreeHeight);
+  const int nTreeWidth = TreeWidth();
+  if (!m_bFullWidth) m_pTree->setGeometry(0, 61, nTreeWidth, nTreeHeight);
   m_pOpenAll->setGeometry(3, 66 + nTreeHeight, button.width(), button.height());
   if (bStacked) {
     m_pCloseAll->setGeometry(3, 66 + nTreeHeight + button.height() + 3, button.width(), button.height());
@@ -465,7 +487,7 @@ void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {
     m_pOpenAll->raise();  // the buttons lie over the grid's top left corner
     m_pCloseAll->raise();
   } else {
-    m_pGrid->setGeometry(121, 61, W - 300, H - 62);
+    m_pGrid->setGeometry(nTreeWidth + 1, 61, W - 180 - nTreeWidth, H - 62);
   }
 }
 

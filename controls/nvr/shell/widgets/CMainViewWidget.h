@@ -113,6 +113,8 @@ class CMainViewWidget : public QWidget {
   QString DeviceItemText() const;
   static QString ChannelItemText(const std::string& strName, int32_t nChannel);
   void FillChannelTree();
+  // The width of the tree: what its longest name needs, from 120 pixels up to a fifth of the view.
+  int TreeWidth();
   // The tree's picture nImage (0 the device, 1 a channel not shown, 2 a channel shown).
   QIcon TreeIcon(int32_t nImage) const;
   void MarkChannels();

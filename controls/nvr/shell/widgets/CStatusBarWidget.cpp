@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "CWidgetTextTarget.h"
 #include "ShellTexts.h"
 
 namespace NvrShell {
@@ -35,8 +36,8 @@ CStatusBarWidget::CStatusBarWidget(QWidget* pParent) : QWidget(pParent) {
           &CStatusBarWidget::LogoutRequested);
   if (CStatusBarController::MayReboot()) {
     connect(fnLink("RebootLink", ShellText("IDS_REBOOT", "Reboot")), &QPushButton::clicked, this, [this] {
-      if (QMessageBox::question(this, ShellText("IDS_PROMPT", "Prompt"),
-                                ShellText("IDS_CONFIRMREBOOT", "Reboot the device?")) == QMessageBox::Yes) {
+      if (NvrCommon::AskQuestion(this, ShellText("IDS_PROMPT", "Prompt"), ShellText("IDS_CONFIRMREBOOT", "Reboot the device?"),
+                                 true)) {
         m_pStatus->Reboot();
       }
     });
