@@ -536,7 +536,7 @@ TEST_F(CCameraPlaybackWindowTest, ButtonsAndLegendsShowTheCamerasSkinPictures) {
     const QImage skin = CameraShell::LoadSkinBitmap(CameraCore::RecordTypeBitmapKey(i, true), false).toImage();
     SCOPED_TRACE(i);
     ASSERT_FALSE(skin.isNull());
-    const QRect item = NvrPlayback::CPlaybackResultPanel::LegendRect(i);
+    const QRect item = panel.LegendRect(i);
     EXPECT_TRUE(SameImage(drawn.copy(QRect(item.topLeft(), skin.size())), skin));
   }
 }

@@ -360,6 +360,13 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   // The images go on after the texts: a caption of the language file becomes the tool tip.
   for (const tagPlayerButton& button : kPlayerButtons) SetPlayerGlyph(*Button(button.nId), button.eGlyph);
   for (const auto& [nId, eGlyph] : kPictureButtons) SetPlayerGlyph(*Button(nId), eGlyph);
+  // The dialog's rows do not name the play, pause and stop pictures: their tool tips do.
+  const std::pair<int32_t, const char*> kPlayerTips[] = {
+      {239, "IDS_PLAYER_PLAY"}, {240, "IDS_PLAYER_PAUSE"}, {241, "IDS_PLAYER_STOP"}};
+  for (const auto& [nId, pszKey] : kPlayerTips) {
+    const std::string strTip = Text(pszKey);
+    if (!strTip.empty()) Button(nId)->setToolTip(QString::fromStdString(strTip));
+  }
   // Previous and next picture show the pictures of previous and next file.
   SetPlayerGlyph(*Button(7131), EPlayerGlyph::ePreviousFile);
   SetPlayerGlyph(*Button(7133), EPlayerGlyph::eNextFile);

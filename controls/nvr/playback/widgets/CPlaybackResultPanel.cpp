@@ -98,6 +98,13 @@ CPlaybackResultPanel::CPlaybackResultPanel(ITimeBarOwner& owner, QWidget* pParen
     if (it != texts.Texts().end() && !it->second.empty()) m_astrLegend[i] = QString::fromStdString(it->second);
   }
   ShowButtonImages();
+  // The record source pictures are named in their tool tips in the session's language.
+  const std::pair<int32_t, const char*> kSourceTips[] = {
+      {572, "IDS_NORMALRECORD"}, {566, "IDS_ALARMRECORD"}, {571, "IDS_REDUNDANTRECORD"}};
+  for (const auto& [nId, pszKey] : kSourceTips) {
+    const std::string strTip = NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule);
+    if (!strTip.empty()) Button(nId)->setToolTip(QString::fromStdString(strTip));
+  }
 }
 
 void CPlaybackResultPanel::ShowButtonImages() {

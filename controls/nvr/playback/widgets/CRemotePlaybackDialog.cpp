@@ -120,6 +120,14 @@ CRemotePlaybackDialog::CRemotePlaybackDialog(NCL::DVSADevice& device,
   NvrCommon::ApplyDialogTexts(m_language, NvrCommon::kNvrTextModule, "IDD_REMOTE_PLAYBACK_DLG", this);
   // The images go on last, so that the captions the language file gives become the tool tips.
   for (const SPlayerButton& button : kPlayerButtons) SetPlayerGlyph(*Button(button.nId), button.eGlyph);
+  // The dialog's rows do not name the snapshot, full screen and download pictures (and the time
+  // bar's own buttons share their ids): their tool tips do.
+  const std::pair<int32_t, const char*> kPictureTips[] = {
+      {233, "IDS_SNAPSHOT"}, {312, "IDS_PLAYER_FULLSCREEN"}, {313, "IDS_DOWNLOAD"}};
+  for (const auto& [nId, pszKey] : kPictureTips) {
+    const std::string strTip = Text(pszKey);
+    if (!strTip.empty()) Button(nId)->setToolTip(QString::fromStdString(strTip));
+  }
 }
 
 void CRemotePlaybackDialog::OnPlayerButton(int32_t nId) {
