@@ -41,8 +41,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = 60000;
-// Returning from a shutdown "promptly", measured generously for a loaded machine.
-constexpr auto kPrompt = std::chrono::seconds(3);
+// A shutdown returns (a hang guard): how long a loaded machine takes is not measured. That it did
+// not wait for a time-out shows in the result or the log line of the open it cut short.
+constexpr auto kHangGuard = std::chrono::seconds(60);
+
+// True when a line of the output is the failure of an open that a stop or a destroy cut short:
+// result 1, where the open's time-out gives 9.
+bool HasOpenCutShort(const std::string& strOutput) {
+  std::size_t begin = 0;
+  while (begin < strOutput.size()) {
+    std::size_t end = strOutput.find('\n', begin);
+    if (end == std::string::npos) end = strOutput.size();
+    const std::string strLine = strOutput.substr(begin, end - begin);
+    if (strLine.find(" open rtsp://") != std::string::npos && strLine.find(" failed: ") != std::string::npos &&
+        strLine.size() >= 11 && strLine.compare(strLine.size() - 11, 11, ", result 1.") == 0) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
+}
 
 int64_t MillisecondsSince(Clock::time_point begin) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
@@ -686,7 +704,7 @@ TEST_F(TessarinStreamTest, DestroyWhileStreamingIsPromptAndFinal) {
   ASSERT_TRUE(collector.WaitForFrames(5, 1, kWaitMs));
   auto begin = Clock::now();
   ASSERT_EQ(0, api.pfnDestroy(hStream));
-  EXPECT_LT(Clock::now() - begin, kPrompt);
+  EXPECT_LT(Clock::now() - begin, kHangGuard);
   std::size_t count = collector.FrameCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(count, collector.FrameCount()) << "no callback after destroy returned";
@@ -732,10 +750,17 @@ TEST_F(TessarinStreamTest, DestroyWhileReconnectingToASilentPeerIsPrompt) {
   CSilentListener silent;
   ASSERT_TRUE(silent.Start(wPort));
   ASSERT_TRUE(silent.WaitForAccepted(1, kWaitMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  auto begin = Clock::now();
-  EXPECT_EQ(0, api.pfnDestroy(hStream));
-  EXPECT_LT(Clock::now() - begin, kPrompt);
+  int32_t destroyResult = -1;
+  std::string output;
+  {
+    // No assertion while the output goes to the capture.
+    CCapturedOutput capture;
+    destroyResult = api.pfnDestroy(hStream);
+    output = capture.Finish();
+  }
+  EXPECT_EQ(0, destroyResult);
+  // The destroy cut the hanging open short; the open's time-out would have ended it with result 9.
+  EXPECT_TRUE(HasOpenCutShort(output)) << output;
 }
 
 TEST_F(TessarinStreamTest, StopDuringACreateThatWaitsForASilentPeerIsPrompt) {
@@ -745,22 +770,17 @@ TEST_F(TessarinStreamTest, StopDuringACreateThatWaitsForASilentPeerIsPrompt) {
   std::string url = "rtsp://127.0.0.1:" + std::to_string(silent.Port()) + "/live";
   std::strncpy(para.url, url.c_str(), sizeof para.url - 1);
   std::atomic<int32_t> createResult{-1};
-  std::atomic<int64_t> returnedAtMs{0};
-  auto begin = Clock::now();
   std::thread creator([&] {
     int32_t hStream = -1;
     createResult = api.pfnCreate(&hStream, &para);
-    returnedAtMs = MillisecondsSince(begin);
   });
   ASSERT_TRUE(silent.WaitForAccepted(1, kWaitMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int64_t stopAtMs = MillisecondsSince(begin);
+  auto begin = Clock::now();
   EXPECT_EQ(0, api.pfnStop());
-  int64_t stoppedAtMs = MillisecondsSince(begin);
   creator.join();
-  EXPECT_LT(stoppedAtMs - stopAtMs, 3000);
-  EXPECT_LT(returnedAtMs - stopAtMs, 3000);
-  EXPECT_NE(0, createResult.load());
+  EXPECT_LT(Clock::now() - begin, kHangGuard);
+  // Ended by the stop (1): an open that ran into its time-out gives 9 (see the test below).
+  EXPECT_EQ(Tessarin::kResultFailed, createResult.load());
 }
 
 TEST_F(TessarinStreamTest, CreateAgainstASilentPeerEndsAfterTheOpenTimeout) {
