@@ -237,15 +237,16 @@ class TessarinStreamTest : public ::testing::Test {
 
   // The server builds an encoder for every new session before it answers; on a loaded machine
   // (two sessions at once, sanitizers) that can outlast the library's open time-out, so a create
-  // or start that found no answer in time is tried again, twice at most.
+  // or start that found no answer in time is tried again, for a minute at most (a hang guard).
+  static int32_t Answered(const std::function<int32_t()>& fnCall) {
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    int32_t nResult = fnCall();
+    while (nResult == Tessarin::kResultNoAnswer && Clock::now() < giveUp) nResult = fnCall();
+    return nResult;
+  }
   void OpenAndStart(const RTSPConnectPara& para, CFrameCollector& collector, int32_t& hStream) {
-    const auto answered = [](const std::function<int32_t()>& fnCall) {
-      int32_t nResult = fnCall();
-      for (int i = 0; i < 2 && nResult == Tessarin::kResultNoAnswer; ++i) nResult = fnCall();
-      return nResult;
-    };
-    ASSERT_EQ(0, answered([&] { return Open(para, collector, hStream); }));
-    ASSERT_EQ(0, answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
+    ASSERT_EQ(0, Answered([&] { return Open(para, collector, hStream); }));
+    ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   }
 
   CTessarinApi& api = ::TessarinApi();
@@ -578,7 +579,7 @@ TEST_P(TessarinAuthTest, DigestAuthentication) {
   ASSERT_NO_FATAL_FAILURE(StartServer({"--user", "operator", "--password", "p@ss:w/rd"}));
   CFrameCollector collector;
   int32_t hStream = -1;
-  ASSERT_EQ(c.nResult, Open(Para("h264", 1, c.pszUser, c.pszPassword), collector, hStream));
+  ASSERT_EQ(c.nResult, Answered([&] { return Open(Para("h264", 1, c.pszUser, c.pszPassword), collector, hStream); }));
   uint32_t open = 99;
   api.pfnGetAttribute(Tessarin::kAttributeOpenStreams, &open);
   if (c.nResult != 0) {
@@ -586,7 +587,7 @@ TEST_P(TessarinAuthTest, DigestAuthentication) {
     return;
   }
   EXPECT_EQ(1u, open);
-  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   EXPECT_TRUE(collector.WaitForFrames(5, 0, kWaitMs));
   EXPECT_EQ(0, api.pfnDestroy(hStream));
 }
@@ -603,7 +604,7 @@ TEST_F(TessarinStreamTest, UnknownPathIsRefused) {
   ASSERT_NO_FATAL_FAILURE(StartServer());
   CFrameCollector collector;
   int32_t hStream = 77;
-  EXPECT_EQ(17, Open(Para("no-such-mount"), collector, hStream));
+  EXPECT_EQ(17, Answered([&] { return Open(Para("no-such-mount"), collector, hStream); }));
   EXPECT_EQ(77, hStream);
 }
 
@@ -611,7 +612,7 @@ TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
   ASSERT_NO_FATAL_FAILURE(StartServer());
   CFrameCollector collector;
   int32_t hStream = -1;
-  ASSERT_EQ(0, Open(Para("h264pcma"), collector, hStream));
+  ASSERT_EQ(0, Answered([&] { return Open(Para("h264pcma"), collector, hStream); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   EXPECT_EQ(0u, collector.FrameCount());
   EXPECT_EQ(4, api.pfnControl(hStream, 0));
@@ -621,7 +622,7 @@ TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(0u, collector.FrameCount()) << "no command but start starts delivery";
 
-  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   ASSERT_TRUE(collector.WaitForFrames(10, 1, kWaitMs));
   // ...and stops nothing.
   ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlNormalSpeed));
@@ -637,7 +638,7 @@ TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
   EXPECT_LE(collector.FrameCount(), stopped + 1);
 
-  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   ASSERT_TRUE(collector.WaitUntil(
       [&](const std::vector<CollectedFrame>& frames, const std::vector<CollectedEvent>&) {
         return frames.size() >= stopped + 10;
@@ -816,8 +817,8 @@ TEST_F(TessarinStreamTest, CredentialsNeverReachTheOutput) {
     // Everything the library and libavformat write goes to the capture: no assertion until the
     // capture is finished.
     CCapturedOutput capture;
-    wrongResult = Open(Para("h264aac", 1, kUser, kWrongPassword), collector, hWrong);
-    rightResult = Open(Para("h264aac", 1, kUser, kPassword), collector, hStream);
+    wrongResult = Answered([&] { return Open(Para("h264aac", 1, kUser, kWrongPassword), collector, hWrong); });
+    rightResult = Answered([&] { return Open(Para("h264aac", 1, kUser, kPassword), collector, hStream); });
     if (rightResult == 0) {
       api.pfnControl(hStream, Tessarin::kControlStart);
       bFrames = collector.WaitForFrames(5, 1, kWaitMs);
