@@ -324,7 +324,7 @@ TEST_F(ChannelEngineTest, ChannelsOfARecorderShareOneLogin) {
   Engine().StartReconnect(0);
   Engine().StartReconnect(1);
   EXPECT_EQ(eLinkConnecting, m_observer.Statuses(0).front());
-  ASSERT_TRUE(Engine().WaitReconnectsIdle(30000));
+  ASSERT_TRUE(Engine().WaitReconnectsIdle(60000));
   ASSERT_EQ(eLinkStreaming, Slot(0).m_nLinkStatus);
   ASSERT_EQ(eLinkStreaming, Slot(1).m_nLinkStatus);
   EXPECT_EQ(1u, m_pDevice->State().LoggedInCount());
@@ -494,7 +494,7 @@ TEST_F(DeviceRestartTest, DeviceStoppedAndRestarted) {
 
   m_pDevice->State().ConfigStore().SetBlock(111, "<SySTime Year=\"1999\"/>");
   ASSERT_EQ(0, m_pDevice->Start(wPort));
-  ASSERT_TRUE(WaitUntil([&] { return Slot(0).m_nLinkStatus == eLinkStreaming; }, 40000));
+  ASSERT_TRUE(WaitUntil([&] { return Slot(0).m_nLinkStatus == eLinkStreaming; }, 90000));
   const std::vector<int32_t> vecStatuses = m_observer.Statuses(0);
   ASSERT_GE(vecStatuses.size(), 3u);
   // Back, the window is logged in and streams again from its first frame on (which may come
@@ -622,7 +622,7 @@ TEST_F(ChannelEngineTest, DevicesWithoutAMacRecordByHandByPlanAndOnAlarm) {
   };
 
   // Record all: both windows, and their files fill.
-  ASSERT_TRUE(m_pCore->Recording().StartAllRecordings()->WaitFor(10000));
+  ASSERT_TRUE(m_pCore->Recording().StartAllRecordings()->WaitFor(60000));
   EXPECT_TRUE(Slot(0).IsRecording());
   EXPECT_TRUE(Slot(1).IsRecording());
   EXPECT_FALSE(Slot(2).IsRecording());

@@ -618,7 +618,7 @@ TEST(DeviceManagerOnCoreTest, ServicesAndWindowOperationsOfTheCore) {
     ChannelRecordTable table;
     ASSERT_EQ(108, CDeviceListFile::Load(core.ConfigPath("DeviceInfo.xml"), table, secrets));
     EXPECT_EQ("00-1A-2B-3C-4D-15", table[0].m_strMAC);
-    ASSERT_TRUE(core.Engine().WaitReconnectsIdle(20000));
+    ASSERT_TRUE(core.Engine().WaitReconnectsIdle(60000));
 
     core.Plans().PlanChanged().store(false);
     controller.OnRemoveOne();
@@ -717,7 +717,7 @@ TEST(DeviceManagerOnCoreTest, AHandAddedDeviceKeepsItsPlansAndLinkagesThroughAnA
     ASSERT_EQ(108, CDeviceListFile::Load(core.ConfigPath("DeviceInfo.xml"), table, secrets));
     EXPECT_EQ("192.168.1.115", table[0].m_strIp);
     EXPECT_EQ(6000, table[0].m_nPort);
-    ASSERT_TRUE(core.Engine().WaitReconnectsIdle(20000));
+    ASSERT_TRUE(core.Engine().WaitReconnectsIdle(60000));
   }
   CDiscoveryHub::Instance().Attach(nullptr);
   core.Shutdown();

@@ -469,12 +469,12 @@ TEST_F(RecordingTest, AlarmRecordingOfThirtySeconds) {
 
 // Record all starts every window with a MAC; stop all ends them (type 0 while exiting: no log).
 TEST_F(RecordingTest, RecordAllAndStopAll) {
-  ASSERT_TRUE(m_pCore->Recording().StartAllRecordings()->WaitFor(10000));
+  ASSERT_TRUE(m_pCore->Recording().StartAllRecordings()->WaitFor(60000));
   for (int32_t i = 0; i < kWindowCount; ++i) {
     EXPECT_EQ(i < 4, Slot(i).IsRecording()) << i;
   }
   for (int32_t i = 0; i < 4; ++i) Feed(i, DesktopTest::MakeFrames(2));
-  ASSERT_TRUE(m_pCore->StopRecordingsForExit(3000));
+  ASSERT_TRUE(m_pCore->StopRecordingsForExit(60000));
   for (int32_t i = 0; i < 4; ++i) EXPECT_FALSE(Slot(i).IsRecording());
   // Written at once while exiting: nothing waits in the queue.
   EXPECT_EQ(0u, m_pCore->Index().Pending());

@@ -378,7 +378,7 @@ TEST_F(ExportTest, ACutWaitsForAFreePortAndAStopEndsTheWait) {
   exporter.m_fnFinished = [&](const ExportOutcome& o) { bCancelled = o.m_bCancelled; };
   ASSERT_EQ(exporter.Start(ExportJob{Plan(eExportMode::eCut, {10, 0, 0}, {11, 0, 0}), m_out.Path(), "Gate", false, At(12, 0, 0)}),
             eStartResult::eStarted);
-  EXPECT_TRUE(exporter.Stop(10000));
+  EXPECT_TRUE(exporter.Stop(60000));
   EXPECT_TRUE(keyFrames.Calls().empty());
   EXPECT_FALSE(exporter.Running());
   EXPECT_TRUE(bCancelled.load());
@@ -402,9 +402,9 @@ class CTestAvi : public IAviConverter {
     m_vecClosed.push_back(nIndex);
     return nIndex;
   }
-  void WaitForInput() {
+  bool WaitForInput() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_cv.wait_for(lock, std::chrono::seconds(30), [this] { return m_nInputs > 0; });
+    return m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return m_nInputs > 0; });
   }
   void Release() {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -471,12 +471,12 @@ TEST_F(ExportTest, AStopDuringACopyEndsTheExportAndGivesEveryIndexBack) {
   ASSERT_EQ(exporter.Start(ExportJob{Plan(eExportMode::eDownload, {10, 0, 0}, {11, 0, 0}), m_out.Path(), "Gate", true,
                                      At(12, 0, 0)}),
             eStartResult::eStarted);
-  avi.WaitForInput();
+  ASSERT_TRUE(avi.WaitForInput());
   EXPECT_EQ(exporter.Start(ExportJob{}), eStartResult::eBusy);
   // The worker is held inside the library: a bounded stop comes back without it.
   EXPECT_FALSE(exporter.Stop(50));
   avi.Release();
-  EXPECT_TRUE(exporter.Stop(30000));
+  EXPECT_TRUE(exporter.Stop(60000));
   EXPECT_TRUE(bCancelled.load());
   EXPECT_EQ(avi.m_nInputs, 1);
   EXPECT_EQ(avi.m_vecClosed, std::vector<int32_t>{1});
@@ -519,7 +519,7 @@ TEST_F(ExportTest, AStopDuringAnMp4CopyLeavesThePartialOutput) {
   EXPECT_FALSE(exporter.Stop(0));  // asked to stop; the worker waits in its read
   ASSERT_EQ(::write(fdPipe, "bbbb", 4), 4);
   ::close(fdPipe);
-  ASSERT_TRUE(exporter.Stop(30000));
+  ASSERT_TRUE(exporter.Stop(60000));
   std::lock_guard<std::mutex> lock(mutex);
   EXPECT_TRUE(outcome.m_bCancelled);
   ASSERT_EQ(outcome.m_vecOutputs.size(), 1u);

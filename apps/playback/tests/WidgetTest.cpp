@@ -351,7 +351,7 @@ TEST_F(WidgetTest, SpacePausesAndPlaysAndLeavesTheAllBox) {
   m_pDialog->ControlBar().Click(CReplyStateDlg::kPlay);
   ASSERT_EQ(ePlayState::ePlaying, m_pDialog->Engine().State());
   m_pDialog->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get(), 60000));
   QCheckBox* pAll = m_pDialog->TimeDialog().AllChannels();
   const bool bAllChecked = pAll->isChecked();
   pAll->setFocus();

@@ -5,12 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "CCapturedOutput.h"
 #include "CTessarinApi.h"
 
 namespace {
@@ -130,9 +130,18 @@ TEST_F(TessarinApiTest, APortWhereNothingListensFailsAtOnce) {
   RTSPConnectPara para = Para("127.0.0.1/live");
   para.port = ntohs(address.sin_port);
   int32_t hStream = 77;
-  auto begin = std::chrono::steady_clock::now();
-  EXPECT_EQ(14, api.pfnCreate(&hStream, &para));
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+  int32_t result = -1;
+  std::string output;
+  {
+    // No assertion while the output goes to the capture.
+    CCapturedOutput capture;
+    result = api.pfnCreate(&hStream, &para);
+    output = capture.Finish();
+  }
+  EXPECT_EQ(14, result);
+  // At once: the refusal ended the open, not the open's time-out (whatever a loaded machine's
+  // pace, the reason tells the two apart where a stopwatch could not).
+  EXPECT_NE(std::string::npos, output.find("failed: Connection refused, result 14.")) << output;
   EXPECT_EQ(77, hStream);
   uint32_t open = 99;
   EXPECT_EQ(0, api.pfnGetAttribute(Tessarin::kAttributeOpenStreams, &open));

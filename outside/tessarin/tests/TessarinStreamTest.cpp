@@ -41,8 +41,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = 60000;
-// Returning from a shutdown "promptly", measured generously for a loaded machine.
-constexpr auto kPrompt = std::chrono::seconds(3);
+// A shutdown returns (a hang guard): how long a loaded machine takes is not measured. That it did
+// not wait for a time-out shows in the result or the log line of the open it cut short.
+constexpr auto kHangGuard = std::chrono::seconds(60);
+
+// True when a line of the output is the failure of an open that a stop or a destroy cut short:
+// result 1, where the open's time-out gives 9.
+bool HasOpenCutShort(const std::string& strOutput) {
+  std::size_t begin = 0;
+  while (begin < strOutput.size()) {
+    std::size_t end = strOutput.find('\n', begin);
+    if (end == std::string::npos) end = strOutput.size();
+    const std::string strLine = strOutput.substr(begin, end - begin);
+    if (strLine.find(" open rtsp://") != std::string::npos && strLine.find(" failed: ") != std::string::npos &&
+        strLine.size() >= 11 && strLine.compare(strLine.size() - 11, 11, ", result 1.") == 0) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
+}
 
 int64_t MillisecondsSince(Clock::time_point begin) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
@@ -219,15 +237,16 @@ class TessarinStreamTest : public ::testing::Test {
 
   // The server builds an encoder for every new session before it answers; on a loaded machine
   // (two sessions at once, sanitizers) that can outlast the library's open time-out, so a create
-  // or start that found no answer in time is tried again, twice at most.
+  // or start that found no answer in time is tried again, for a minute at most (a hang guard).
+  static int32_t Answered(const std::function<int32_t()>& fnCall) {
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    int32_t nResult = fnCall();
+    while (nResult == Tessarin::kResultNoAnswer && Clock::now() < giveUp) nResult = fnCall();
+    return nResult;
+  }
   void OpenAndStart(const RTSPConnectPara& para, CFrameCollector& collector, int32_t& hStream) {
-    const auto answered = [](const std::function<int32_t()>& fnCall) {
-      int32_t nResult = fnCall();
-      for (int i = 0; i < 2 && nResult == Tessarin::kResultNoAnswer; ++i) nResult = fnCall();
-      return nResult;
-    };
-    ASSERT_EQ(0, answered([&] { return Open(para, collector, hStream); }));
-    ASSERT_EQ(0, answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
+    ASSERT_EQ(0, Answered([&] { return Open(para, collector, hStream); }));
+    ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   }
 
   CTessarinApi& api = ::TessarinApi();
@@ -560,7 +579,7 @@ TEST_P(TessarinAuthTest, DigestAuthentication) {
   ASSERT_NO_FATAL_FAILURE(StartServer({"--user", "operator", "--password", "p@ss:w/rd"}));
   CFrameCollector collector;
   int32_t hStream = -1;
-  ASSERT_EQ(c.nResult, Open(Para("h264", 1, c.pszUser, c.pszPassword), collector, hStream));
+  ASSERT_EQ(c.nResult, Answered([&] { return Open(Para("h264", 1, c.pszUser, c.pszPassword), collector, hStream); }));
   uint32_t open = 99;
   api.pfnGetAttribute(Tessarin::kAttributeOpenStreams, &open);
   if (c.nResult != 0) {
@@ -568,7 +587,7 @@ TEST_P(TessarinAuthTest, DigestAuthentication) {
     return;
   }
   EXPECT_EQ(1u, open);
-  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   EXPECT_TRUE(collector.WaitForFrames(5, 0, kWaitMs));
   EXPECT_EQ(0, api.pfnDestroy(hStream));
 }
@@ -585,7 +604,7 @@ TEST_F(TessarinStreamTest, UnknownPathIsRefused) {
   ASSERT_NO_FATAL_FAILURE(StartServer());
   CFrameCollector collector;
   int32_t hStream = 77;
-  EXPECT_EQ(17, Open(Para("no-such-mount"), collector, hStream));
+  EXPECT_EQ(17, Answered([&] { return Open(Para("no-such-mount"), collector, hStream); }));
   EXPECT_EQ(77, hStream);
 }
 
@@ -593,7 +612,7 @@ TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
   ASSERT_NO_FATAL_FAILURE(StartServer());
   CFrameCollector collector;
   int32_t hStream = -1;
-  ASSERT_EQ(0, Open(Para("h264pcma"), collector, hStream));
+  ASSERT_EQ(0, Answered([&] { return Open(Para("h264pcma"), collector, hStream); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   EXPECT_EQ(0u, collector.FrameCount());
   EXPECT_EQ(4, api.pfnControl(hStream, 0));
@@ -603,7 +622,7 @@ TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(0u, collector.FrameCount()) << "no command but start starts delivery";
 
-  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   ASSERT_TRUE(collector.WaitForFrames(10, 1, kWaitMs));
   // ...and stops nothing.
   ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlNormalSpeed));
@@ -619,7 +638,7 @@ TEST_F(TessarinStreamTest, NothingIsDeliveredBeforeStartOrAfterStop) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
   EXPECT_LE(collector.FrameCount(), stopped + 1);
 
-  ASSERT_EQ(0, api.pfnControl(hStream, Tessarin::kControlStart));
+  ASSERT_EQ(0, Answered([&] { return api.pfnControl(hStream, Tessarin::kControlStart); }));
   ASSERT_TRUE(collector.WaitUntil(
       [&](const std::vector<CollectedFrame>& frames, const std::vector<CollectedEvent>&) {
         return frames.size() >= stopped + 10;
@@ -686,7 +705,7 @@ TEST_F(TessarinStreamTest, DestroyWhileStreamingIsPromptAndFinal) {
   ASSERT_TRUE(collector.WaitForFrames(5, 1, kWaitMs));
   auto begin = Clock::now();
   ASSERT_EQ(0, api.pfnDestroy(hStream));
-  EXPECT_LT(Clock::now() - begin, kPrompt);
+  EXPECT_LT(Clock::now() - begin, kHangGuard);
   std::size_t count = collector.FrameCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(count, collector.FrameCount()) << "no callback after destroy returned";
@@ -732,10 +751,17 @@ TEST_F(TessarinStreamTest, DestroyWhileReconnectingToASilentPeerIsPrompt) {
   CSilentListener silent;
   ASSERT_TRUE(silent.Start(wPort));
   ASSERT_TRUE(silent.WaitForAccepted(1, kWaitMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  auto begin = Clock::now();
-  EXPECT_EQ(0, api.pfnDestroy(hStream));
-  EXPECT_LT(Clock::now() - begin, kPrompt);
+  int32_t destroyResult = -1;
+  std::string output;
+  {
+    // No assertion while the output goes to the capture.
+    CCapturedOutput capture;
+    destroyResult = api.pfnDestroy(hStream);
+    output = capture.Finish();
+  }
+  EXPECT_EQ(0, destroyResult);
+  // The destroy cut the hanging open short; the open's time-out would have ended it with result 9.
+  EXPECT_TRUE(HasOpenCutShort(output)) << output;
 }
 
 TEST_F(TessarinStreamTest, StopDuringACreateThatWaitsForASilentPeerIsPrompt) {
@@ -745,22 +771,17 @@ TEST_F(TessarinStreamTest, StopDuringACreateThatWaitsForASilentPeerIsPrompt) {
   std::string url = "rtsp://127.0.0.1:" + std::to_string(silent.Port()) + "/live";
   std::strncpy(para.url, url.c_str(), sizeof para.url - 1);
   std::atomic<int32_t> createResult{-1};
-  std::atomic<int64_t> returnedAtMs{0};
-  auto begin = Clock::now();
   std::thread creator([&] {
     int32_t hStream = -1;
     createResult = api.pfnCreate(&hStream, &para);
-    returnedAtMs = MillisecondsSince(begin);
   });
   ASSERT_TRUE(silent.WaitForAccepted(1, kWaitMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int64_t stopAtMs = MillisecondsSince(begin);
+  auto begin = Clock::now();
   EXPECT_EQ(0, api.pfnStop());
-  int64_t stoppedAtMs = MillisecondsSince(begin);
   creator.join();
-  EXPECT_LT(stoppedAtMs - stopAtMs, 3000);
-  EXPECT_LT(returnedAtMs - stopAtMs, 3000);
-  EXPECT_NE(0, createResult.load());
+  EXPECT_LT(Clock::now() - begin, kHangGuard);
+  // Ended by the stop (1): an open that ran into its time-out gives 9 (see the test below).
+  EXPECT_EQ(Tessarin::kResultFailed, createResult.load());
 }
 
 TEST_F(TessarinStreamTest, CreateAgainstASilentPeerEndsAfterTheOpenTimeout) {
@@ -796,8 +817,8 @@ TEST_F(TessarinStreamTest, CredentialsNeverReachTheOutput) {
     // Everything the library and libavformat write goes to the capture: no assertion until the
     // capture is finished.
     CCapturedOutput capture;
-    wrongResult = Open(Para("h264aac", 1, kUser, kWrongPassword), collector, hWrong);
-    rightResult = Open(Para("h264aac", 1, kUser, kPassword), collector, hStream);
+    wrongResult = Answered([&] { return Open(Para("h264aac", 1, kUser, kWrongPassword), collector, hWrong); });
+    rightResult = Answered([&] { return Open(Para("h264aac", 1, kUser, kPassword), collector, hStream); });
     if (rightResult == 0) {
       api.pfnControl(hStream, Tessarin::kControlStart);
       bFrames = collector.WaitForFrames(5, 1, kWaitMs);

@@ -1,5 +1,6 @@
 #include "VexoDevicePrivate.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "VexoLog.h"
@@ -8,7 +9,11 @@ namespace {
 
 int NoEvents(IVexoDevice*, int, void*, int, void*) { return 0; }
 
+std::atomic<VexoDevicePrivate::CheckPause> g_pfnCheckPause{nullptr};
+
 }  // namespace
+
+void VexoDevicePrivate::setCheckPause(CheckPause pfnPause) { g_pfnCheckPause.store(pfnPause); }
 
 VexoDevicePrivate::VexoDevicePrivate(const _VexoConnInfo& info, uint8_t byMode)
     : m_info(info), m_byMode(byMode) {}
@@ -250,7 +255,10 @@ int VexoDevicePrivate::getChannelConfig(int iConfigType, int iChannel, void* pOu
 }
 
 bool VexoDevicePrivate::run(VexoThread* pThread, int) {
-  if (!pThread->sleepFor(kReconnectPauseMs)) return false;
+  const CheckPause pfnPause = g_pfnCheckPause.load();
+  if (!(pfnPause != nullptr ? pfnPause(pThread, kReconnectPauseMs) : pThread->sleepFor(kReconnectPauseMs))) {
+    return false;
+  }
   LazyGuard guard(m_slots[eSlotPreview].lock);
   VexoNelConn* pConn = m_slots[eSlotPreview].pConn.get();
   if (pConn != nullptr && pConn->isBroken() && pConn->close()) {

@@ -17,6 +17,11 @@ class VexoDevicePrivate : public IVexoDevice, public VexoNelConnCB, public VexoT
  public:
   // The device thread's pause between preview checks.
   static constexpr uint32_t kReconnectPauseMs = 5000;
+  // A pause in place of the device thread's own sleep between two checks (null: the sleep). It
+  // returns false when the thread is to stop. Tests put one here that ends when they let it, so
+  // that a check comes on their clock instead of after five seconds of a loaded machine.
+  using CheckPause = bool (*)(VexoThread* pThread, uint32_t dwMilliseconds);
+  static void setCheckPause(CheckPause pfnPause);
 
   VexoDevicePrivate(const _VexoConnInfo& info, uint8_t byMode);
   ~VexoDevicePrivate() override;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
 
+#include "VexoDevicePrivate.h"
 #include "VexoTLVTypes.h"
 #include "VexoTestKit.h"
 #include "VexoWire.h"
@@ -232,17 +234,52 @@ TEST_F(Preview, RequestsWriteNoRecordDumpsUnlessAsked) {
   EXPECT_TRUE(WaitFor([&] { return log.Contains("VexoTLVLoginREQ {") || log.Contains("\"tlv_type\" = 65"); }));
 }
 
+// The device thread's pauses between its preview checks, each held until the test lets it end: a
+// check comes on the test's clock, not after five seconds of a loaded machine.
+class CHeldCheckPauses {
+ public:
+  CHeldCheckPauses() { VexoDevicePrivate::setCheckPause(&CHeldCheckPauses::Pause); }
+  ~CHeldCheckPauses() { VexoDevicePrivate::setCheckPause(nullptr); }
+  CHeldCheckPauses(const CHeldCheckPauses&) = delete;
+  CHeldCheckPauses& operator=(const CHeldCheckPauses&) = delete;
+
+  void LetOneEnd() { ++s_nToEnd; }
+  // The length of every pause asked for, 0 while they differ.
+  uint32_t AskedMs() const { return s_dwAskedMs.load(); }
+
+ private:
+  static bool Pause(VexoThread* pThread, uint32_t dwMilliseconds) {
+    const uint32_t dwBefore = s_dwAskedMs.exchange(dwMilliseconds);
+    if (dwBefore != kNone && dwBefore != dwMilliseconds) s_dwAskedMs = 0;
+    for (;;) {
+      int nToEnd = s_nToEnd.load();
+      if (nToEnd > 0 && s_nToEnd.compare_exchange_weak(nToEnd, nToEnd - 1)) return true;
+      // The thread's own sleep, in steps: a stop of the thread still ends the pause at once.
+      if (!pThread->sleepFor(1)) return false;
+    }
+  }
+  static constexpr uint32_t kNone = 0xFFFFFFFF;
+  static inline std::atomic<int> s_nToEnd{0};
+  static inline std::atomic<uint32_t> s_dwAskedMs{kNone};
+};
+
 TEST_F(Preview, DroppedPreviewFlowsAgainWithinFiveSeconds) {
+  CHeldCheckPauses pauses;
+  VexoTest::CLogCapture log;
   StartDevice();
   StartPreview();
   ASSERT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 5; }));
   Device().CloseConnections(0);
   ASSERT_TRUE(WaitFor([&] { return Device().ConnectionCount() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return log.Contains("the connection is broken"); }));
   m_events.Clear();
-  const auto dropped = std::chrono::steady_clock::now();
+  // Nothing reopens the preview while the device thread's pause lasts...
+  EXPECT_EQ(Device().State().dwLogins.load(), 1u);
+  // ...and the check after one pause of five seconds does.
+  pauses.LetOneEnd();
   ASSERT_TRUE(WaitFor([&] { return m_events.Frames(0).size() >= 5; }, 60000));
-  EXPECT_LT(std::chrono::steady_clock::now() - dropped, std::chrono::milliseconds(9000));
   EXPECT_EQ(Device().State().dwLogins.load(), 2u);
+  EXPECT_EQ(pauses.AskedMs(), 5000u);
 }
 
 TEST_F(Preview, StrayLastFragmentAfterAFrameIsDroppedAndTheStreamGoesOn) {

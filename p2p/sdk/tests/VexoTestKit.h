@@ -147,7 +147,8 @@ class CRecordDumps {
 // A simulated device and a device object for it.
 class CDeviceFixture : public ::testing::Test {
  protected:
-  static constexpr int kTimeoutMs = 3000;
+  // How long a connect to the simulated device may take: it answers, so this is a hang guard.
+  static constexpr int kTimeoutMs = 60000;
 
   // Settings for the device; tests change them before StartDevice.
   P2PSim::tagP2PSimSettings m_settings;

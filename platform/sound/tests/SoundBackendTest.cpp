@@ -101,13 +101,16 @@ TEST(SilentSoundBackend, OutputTakesSoundNoFasterThanADeviceWithItsBuffer) {
   ASSERT_TRUE(pOutput);
   const std::vector<uint8_t> vecBlock(640, 1);
   std::size_t taken = 0;
-  // 200 ms are held at once; beyond that a write without waiting takes nothing.
-  while (Clock::now() - start < std::chrono::milliseconds(300)) {
-    const int n = pOutput->Write(vecBlock.data(), vecBlock.size(), 0);
+  // 200 ms are held at once; beyond that a write without waiting takes nothing. Writes go on until
+  // one takes nothing (a loaded machine may take any time over them; a minute is a hang guard).
+  int n = 0;
+  do {
+    n = pOutput->Write(vecBlock.data(), vecBlock.size(), 0);
     ASSERT_GE(n, 0);
     taken += static_cast<std::size_t>(n);
     EXPECT_LE(taken / 2.0, FramesSince(start) + 1600 + 320);
-  }
+  } while (n > 0 && Clock::now() - start < std::chrono::seconds(60));
+  EXPECT_EQ(0, n) << "a full buffer takes nothing without waiting";
   EXPECT_GE(taken, 1600u * 2) << "the first 200 ms are taken at once";
   // A write that may wait is taken.
   EXPECT_EQ(640, pOutput->Write(vecBlock.data(), vecBlock.size(), 1000));

@@ -168,10 +168,10 @@ NVR_REAL_TEST(CCameraPlaybackRealTest, RemotePlaybackSearchesPlaysSeeksAndDownlo
       << download.SizeEdit().text().toStdString() << " " << download.LastMessage();
   EXPECT_EQ(QStringLiteral("1.46"), download.SizeEdit().text());
   download.Button(852)->click();
-  ASSERT_TRUE(StorageTest::WaitUntil([&] { return NvrDownload::CRemoteDownloadManager::Instance().IsRunning(); }, 10));
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return NvrDownload::CRemoteDownloadManager::Instance().IsRunning(); }));
   ASSERT_TRUE(StorageTest::WaitUntil([&] { return !NvrDownload::CRemoteDownloadManager::Instance().IsRunning(); }, 120));
   // The end message (queued after the stop) enables start again.
-  EXPECT_TRUE(StorageTest::WaitUntil([&] { return download.Button(852)->isEnabled(); }, 10));
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return download.Button(852)->isEnabled(); }));
   std::vector<std::string> vecFiles;
   for (const auto& stEntry : std::filesystem::directory_iterator(m_folder.Path())) {
     if (stEntry.path().extension() == ".mp4") vecFiles.push_back(stEntry.path().string());

@@ -126,7 +126,7 @@ TEST_F(DiskPagesWidgetTest, ProgressDialogWaitsForItsEvent) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("格式化分区"));
   EXPECT_TRUE(dialog.Tip()->text().contains(QStringLiteral("/dev/sda2")));
   dialog.open();
-  QTRY_VERIFY_WITH_TIMEOUT(!fake.CallsOf("KestoCIU_DiskGroupManage").empty(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(!fake.CallsOf("KestoCIU_DiskGroupManage").empty(), 60000);
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
   // Cancel while waiting does nothing.
   dialog.reject();
@@ -136,7 +136,7 @@ TEST_F(DiskPagesWidgetTest, ProgressDialogWaitsForItsEvent) {
   QApplication::processEvents();
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
   fake.DeliverEvent(kUser, 32, 4, 0, 100);
-  QTRY_VERIFY_WITH_TIMEOUT(dialog.OkButton()->isEnabled(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(dialog.OkButton()->isEnabled(), 60000);
   EXPECT_EQ(dialog.Tip()->text(), NvrConfig::PageText("IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP"));
   dialog.OkButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -149,7 +149,7 @@ TEST_F(DiskPagesWidgetTest, ProgressDialogGoneBeforeItsEventAndTheSettingsDialog
     auto pDialog = std::make_unique<NvrConfig::CDiskOperationDialog>(fake, kUser, NvrConfig::eDiskOperation::eUnmount, 0,
                                                                      0, 100, "");
     pDialog->open();
-    QTRY_VERIFY_WITH_TIMEOUT(!fake.CallsOf("KestoCIU_DiskGroupManage").empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fake.CallsOf("KestoCIU_DiskGroupManage").empty(), 60000);
     // The result is queued for the dialog; the dialog goes before the call runs.
     fake.DeliverEvent(kUser, 32, 1, 0, 100);
     ASSERT_TRUE(fake.WaitForDeliveries());

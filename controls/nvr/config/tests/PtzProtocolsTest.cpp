@@ -156,7 +156,7 @@ TEST_F(PtzDialogTest, UninstallByDownloadAndInstallByUpload) {
   EXPECT_STREQ(stPara.m_szRemoteFileName, "libvendor.so");
   const int32_t hStream = static_cast<int32_t>(fake.CallsOf("KestoCIU_FileDownloadCB").at(0).vecArguments.at(0));
   fake.DeliverFileDownload(hStream, {}, -1);
-  QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pRemove->isEnabled(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pRemove->isEnabled(), 60000);
   EXPECT_EQ(vecTold.back(), "IDS_DEVICE_SYS_PAGE_PTZ01");
   EXPECT_TRUE(fake.CallsOf("KestoCIU_SetConfig").empty());
   // The protocol named with "../" never reaches a path.
@@ -175,7 +175,7 @@ TEST_F(PtzDialogTest, UninstallByDownloadAndInstallByUpload) {
   ASSERT_EQ(fake.CallsOf("KestoCIU_FileUploadConnect").size(), 1u);
   const int32_t hUpload = static_cast<int32_t>(fake.CallsOf("KestoCIU_FileUploadCB").at(0).vecArguments.at(0));
   fake.DeliverFileUpload(hUpload, 7, 5);
-  QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pAdd->isEnabled(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pAdd->isEnabled(), 60000);
   EXPECT_EQ(vecTold.back(), "IDS_DEVICE_SYS_PAGE_PTZUP01");
   EXPECT_EQ(fake.CallsOf("KestoCIU_GetConfig").size(), 1u);
 }

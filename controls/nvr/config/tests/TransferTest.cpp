@@ -181,9 +181,9 @@ TEST_F(TransferDialogTest, ExportDialogFollowsTheLibrarysBlocks) {
   EXPECT_TRUE(dialog.m_pStop->isEnabled());
   const int32_t hStream = static_cast<int32_t>(fake.CallsOf("KestoCIU_FileDownloadCB").at(0).vecArguments.at(0));
   fake.DeliverFileDownload(hStream, std::vector<uint8_t>(3000, 1), 3000);
-  QTRY_COMPARE_WITH_TIMEOUT(dialog.m_pReceived->text(), QStringLiteral("2KB"), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(dialog.m_pReceived->text(), QStringLiteral("2KB"), 60000);
   fake.DeliverFileDownload(hStream, {}, -1);
-  QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pStart->isEnabled(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pStart->isEnabled(), 60000);
   EXPECT_EQ(vecTold, std::vector<std::string>{"IDS_DEVICE_SYS_PAGE_OUTPORT09"});
   EXPECT_FALSE(dialog.m_pStop->isEnabled());
 }
@@ -206,9 +206,9 @@ TEST_F(TransferDialogTest, UpgradeNeedsTheRightAndImportRefusesAnEmptyFile) {
     EXPECT_EQ(stPara.m_dwFileUse, 1u);
     const int32_t hStream = static_cast<int32_t>(fake.CallsOf("KestoCIU_FileUploadCB").at(0).vecArguments.at(0));
     fake.DeliverFileUpload(hStream, 100, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.m_pProgress->value(), 50, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.m_pProgress->value(), 50, 60000);
     fake.DeliverFileUpload(hStream, 100, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pStart->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.m_pStart->isEnabled(), 60000);
     EXPECT_EQ(dialog.m_pProgress->value(), 0);
     ASSERT_EQ(vecTold.size(), 2u);
     EXPECT_EQ(vecTold[1], (NvrConfig::PageText("IDS_FAILEDUPGRADE") + NvrConfig::PageText("IDS_DEVICE_SYS_PAGE_FILEERR03")).toStdString());

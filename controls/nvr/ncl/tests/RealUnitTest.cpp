@@ -63,7 +63,7 @@ constexpr uint64_t kMinuteMs = 60000;
 
 QApplication& Application() { return KestoTest::QtApplication(); }
 
-bool WaitUntil(const std::function<bool()>& fnCondition, int iSeconds = 30) {
+bool WaitUntil(const std::function<bool()>& fnCondition, int iSeconds = 60) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

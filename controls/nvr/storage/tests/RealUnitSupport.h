@@ -65,7 +65,7 @@ class CProcessRecordDisk {
 };
 
 // Waits for the condition (the Qt events processed meanwhile); false after the bound.
-bool WaitUntil(const std::function<bool()>& fnCondition, int iSeconds = 30);
+bool WaitUntil(const std::function<bool()>& fnCondition, int iSeconds = 60);
 
 // Runs a command and gives what it wrote (standard output and error) and its exit status (-1 when
 // it could not run).

@@ -89,7 +89,8 @@ TEST(FramePacer, StopFlagEndsTheWait) {
   const auto start = Clock::now();
   EXPECT_FALSE(pacer.WaitUntilDue(kStartMs + 1000, &bStop));
   stopper.join();
-  EXPECT_LT(Clock::now() - start, 30s);
+  // A hang guard: the frame itself would be due only after 100 s.
+  EXPECT_LT(Clock::now() - start, 60s);
 }
 
 }  // namespace
