@@ -26,7 +26,6 @@ class CClassicClientTest : public CClassicLoginTest {
   void SetUp() override {
     KestoClient_Stop();
     CGlobalObject& cGlobal = CGlobalObject::Instance();
-    cGlobal.HeartBeatCheck().SetPeriod(20);
     cGlobal.ReconnectList().SetPeriod(50);
     CClassicLoginTest::SetUp();
     ASSERT_EQ(0, LoginClassic(m_hUser));
@@ -36,7 +35,6 @@ class CClassicClientTest : public CClassicLoginTest {
   void TearDown() override {
     CClassicLoginTest::TearDown();
     CGlobalObject& cGlobal = CGlobalObject::Instance();
-    cGlobal.HeartBeatCheck().SetPeriod(2000);
     cGlobal.ReconnectList().SetPeriod(5000);
   }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
@@ -44,6 +42,7 @@ class CClassicClientTest : public CClassicLoginTest {
     stSettings.dwHeartBeatIntervalMs = 20;
     return stSettings;
   }
+  uint32_t HeartBeatCheckPeriodMs() override { return 20; }
   void Subscribe(uint32_t dwBit) {
     ASSERT_EQ(0, m_pClient->EventSubscribe(dwBit, &CEventCollector::OnEvent, &m_cEvents));
   }

@@ -155,15 +155,7 @@ TEST_F(CClassicCommandTest, HandlesOfAnotherKindOrUnknownAreRefused) {
 // connection.
 class CClassicEventTest : public CClassicServiceTest {
  protected:
-  void SetUp() override {
-    KestoClient_Stop();
-    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(20);
-    CClassicServiceTest::SetUp();
-  }
-  void TearDown() override {
-    CClassicServiceTest::TearDown();
-    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(2000);
-  }
+  uint32_t HeartBeatCheckPeriodMs() override { return 20; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CClassicServiceTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 20;

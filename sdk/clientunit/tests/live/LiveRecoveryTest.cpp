@@ -235,7 +235,7 @@ TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
 class CLiveHeartBeatTest : public CLiveTest {
  protected:
   // A check every 9 ticks: 900 ms, in which some 30 heartbeats arrive even on a loaded machine.
-  uint32_t HeartBeatPeriodMs() override { return 100; }
+  uint32_t HeartBeatCheckPeriodMs() override { return 100; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CLiveTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 30;

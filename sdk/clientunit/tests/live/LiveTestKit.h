@@ -70,7 +70,6 @@ class CLiveTest : public SessionTestKit::CSessionTest {
     CGlobalObject& cGlobal = CGlobalObject::Instance();
     cGlobal.KeepAlive().SetPeriod(KeepAlivePeriodMs());
     cGlobal.ReconnectList().SetPeriod(100);
-    cGlobal.HeartBeatCheck().SetPeriod(HeartBeatPeriodMs());
     SessionTestKit::CSessionTest::SetUp();
     m_pLive = m_pDevice->FindService<DeviceSim::CLiveStreamService>();
     ASSERT_NE(nullptr, m_pLive);
@@ -81,10 +80,8 @@ class CLiveTest : public SessionTestKit::CSessionTest {
     CGlobalObject& cGlobal = CGlobalObject::Instance();
     cGlobal.KeepAlive().SetPeriod(5000);
     cGlobal.ReconnectList().SetPeriod(5000);
-    cGlobal.HeartBeatCheck().SetPeriod(2000);
   }
   virtual uint32_t KeepAlivePeriodMs() { return 5000; }
-  virtual uint32_t HeartBeatPeriodMs() { return 2000; }
 
   // A device's live stream service as the tests use it (every device of a test alike).
   static void SetUpLive(DeviceSim::CLiveStreamService& cLive) {

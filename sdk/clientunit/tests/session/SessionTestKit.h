@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CGlobalObject.h"
 #include "CVirtualDevice.h"
 #include "KestoClient.h"
 
@@ -85,8 +86,16 @@ class CEventCollector {
 
 class CSessionTest : public ::testing::Test {
  protected:
+  // The devices of these tests send heartbeats only where a test asks for them, so the library's
+  // heart-beat check ticks too rarely by default to find a silent device within any test,
+  // however long a loaded machine makes it. A test that watches the check asks for its period.
+  static constexpr uint32_t kQuietHeartBeatCheckPeriodMs = 600000;
+  virtual uint32_t HeartBeatCheckPeriodMs() { return kQuietHeartBeatCheckPeriodMs; }
+
   void SetUp() override {
     KestoClient_Stop();
+    // Taken by the library's start.
+    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(HeartBeatCheckPeriodMs());
     ASSERT_EQ(0, KestoClient_Start());
     m_pDevice = MakeDevice(DeviceSettings());
     ASSERT_NE(nullptr, m_pDevice);
@@ -95,6 +104,8 @@ class CSessionTest : public ::testing::Test {
     // The stop stops every client still logged in; then the attributes go back to their
     // defaults for the next test.
     KestoClient_Stop();
+    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(
+        ApplicationLayer::CHeartBeatCheck::kDefaultPeriodMs);
     KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 10000);
     KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 30000);
     for (auto& pDevice : m_vecDevices) pDevice->Stop();
