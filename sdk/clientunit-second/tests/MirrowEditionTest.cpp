@@ -269,8 +269,8 @@ class CFullListener {
 };
 
 TEST_F(CMirrowEditionTest, TheHttpFetchGivesUpItsConnectAfter5000Ms) {
-  // The call's own time-out (the connect time-out attribute) is far longer.
-  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 60000));
+  // The call's own time-out (the connect time-out attribute) is longer than the hang guard below.
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 120000));
   CFullListener cListener;
   const std::string strAddress = "127.0.0.1:" + std::to_string(cListener.Port());
   DeviceHttpConfig stConfig{};
@@ -278,7 +278,7 @@ TEST_F(CMirrowEditionTest, TheHttpFetchGivesUpItsConnectAfter5000Ms) {
   EXPECT_EQ(29, KestoClient_GetDeviceConfigFromHttp(strAddress.c_str(), &stConfig));
   const auto elapsed = std::chrono::steady_clock::now() - tpStart;
   EXPECT_GE(elapsed, std::chrono::milliseconds(4900));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(40000));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(60000));
   KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 10000);
 }
 

@@ -68,7 +68,7 @@ class CTransferStore {
     std::string strOSDText;
     uint32_t dwLinkID = 0;
     bool bStarted = false;  // voice: started by the client
-    // Media side.
+    // Media side. Open once the connection sends and receives: a push from then on goes out.
     bool bMediaOpen = false;
     uint64_t qwOffset = 0;             // download: bytes sent; upload and logo: bytes received
     std::vector<uint8_t> vecReceived;  // upload, logo and transparent channel bytes
@@ -123,7 +123,9 @@ class CTransferStore {
   std::vector<uint32_t> Sessions(uint32_t dwKind) const;
 
   // The media side, on a media connection's thread. Attach: false for an unknown identifier.
+  // MediaStarted, once the connection's socket delivers, marks the session's media open.
   bool AttachMedia(uint32_t dwFlag, FnSendItem fnSend, FnCloseMedia fnClose);
+  void MediaStarted(uint32_t dwFlag);
   void DetachMedia(uint32_t dwFlag);
   void MediaItem(uint32_t dwFlag, const tagItem& stItem);
   // The kind of a session; 0 when unknown.

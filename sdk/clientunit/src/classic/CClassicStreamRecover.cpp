@@ -2,6 +2,7 @@
 
 #include "CClassicServiceLookup.h"
 #include "CClientClassic.h"
+#include "CRealStreamClassic.h"
 #include "SdkLog.h"
 
 namespace ApplicationLayer {
@@ -37,7 +38,8 @@ int CClassicStreamRecover::Recover(const tagReconnectRequest& stRequest) {
   const int iResult = m_dwKind == eMediaResourceRealStream
                           ? RecoverIn(pClient->GetRealStreamManager(), *pClient, stEntry)
                           : RecoverIn(pClient->GetVoiceStreamManager(), *pClient, stEntry);
-  if (iResult != 0) SDK_LOG_FAILED();
+  // An abandoned media connection was logged once where it was cancelled.
+  if (iResult != 0 && iResult != CRealStreamClassic::kOpenCancelled) SDK_LOG_FAILED();
   return iResult;
 }
 

@@ -75,9 +75,12 @@ int CClientClassic::Stop() {
   // leaves unanswered (a recovery's, or another caller's) would hold every request of the stop,
   // and a recovery of the client holds the control lock across its connect and login. Those
   // calls and that connect fail now; the stop's own requests go out again once it holds the lock.
+  // So do the media connections being opened (a recovery's may wait for a silent media port).
   m_cCommandClient.CancelCalls(true);
+  m_cMediaClientManager.CancelStarts(true);
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   m_cCommandClient.CancelCalls(false);
+  m_cMediaClientManager.CancelStarts(false);
   if (m_eStatus.load() == eStatusStopped) {
     SDK_LOG_FAILED();
     return 12;
@@ -305,11 +308,21 @@ int CClientClassic::DestroyMediaClient(uint32_t dwIndex) {
 
 int CClientClassic::OpenMediaConnection(
     uint32_t dwTypeID, NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction,
-    bool bFramed, uint32_t& dwIndex, uint32_t& dwLinkID, bool bEmptyFrames) {
+    bool bFramed, uint32_t& dwIndex, uint32_t& dwLinkID, bool bEmptyFrames,
+    NWCommunicationEngine::CMediaStartCancelClassic* pCancel) {
   tagServerInformation stInformation{};
   if (GetServerInformation(stInformation) != 0) return eMediaNoServer;
+  const uint32_t dwLogin = m_dwLoginGeneration.load();
   if (CreateMediaClient(dwIndex) != 0) return eMediaNoSlot;
-  if (StartMediaClient(dwIndex, dwTypeID, pAction, bFramed, bEmptyFrames, dwLinkID) != 0) {
+  const int iStart =
+      StartMediaClient(dwIndex, dwTypeID, pAction, bFramed, bEmptyFrames, dwLinkID, pCancel);
+  if (iStart == NWCommunicationEngine::CMediaClientClassic::kStartCancelled) {
+    // A logout meanwhile stopped and freed every media client of that login; the slot may
+    // belong to a new login by now.
+    if (m_dwLoginGeneration.load() == dwLogin) m_cMediaClientManager.Destroy(dwIndex);
+    return eMediaCancelled;
+  }
+  if (iStart != 0) {
     SDK_LOG_FAILED();
     DestroyMediaClient(dwIndex);
     return eMediaConnectFailed;
@@ -320,7 +333,8 @@ int CClientClassic::OpenMediaConnection(
 int CClientClassic::StartMediaClient(
     uint32_t dwIndex, uint32_t dwTypeID,
     NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction, bool bFramed,
-    bool bEmptyFrames, uint32_t& dwLinkID) {
+    bool bEmptyFrames, uint32_t& dwLinkID,
+    NWCommunicationEngine::CMediaStartCancelClassic* pCancel) {
   NWCommunicationEngine::CMediaClientClassic* pMedia = GetMediaClient(dwIndex);
   if (pMedia == nullptr) return 1;
   tagServerInformation stInformation{};
@@ -328,7 +342,7 @@ int CClientClassic::StartMediaClient(
   pMedia->SetEmptyFrames(bEmptyFrames);
   return pMedia->Start(stInformation.m_acServerAddress,
                        static_cast<uint16_t>(stInformation.m_dwTcpMediaPort), dwTypeID, pAction,
-                       dwLinkID, bFramed);
+                       dwLinkID, bFramed, pCancel);
 }
 
 int CClientClassic::CloseMediaConnection(uint32_t dwIndex) {

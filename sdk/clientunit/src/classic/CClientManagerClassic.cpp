@@ -56,7 +56,10 @@ int CClientManagerClassic::DestroyAll() {
 
 void CClientManagerClassic::CancelCalls(bool bCancel) {
   // The clients live as long as the manager; a slot freed or taken meanwhile does no harm.
-  for (uint32_t i = 0; i < kClientCount; ++i) m_pClients[i].GetCommandClient().CancelCalls(bCancel);
+  for (uint32_t i = 0; i < kClientCount; ++i) {
+    m_pClients[i].GetCommandClient().CancelCalls(bCancel);
+    m_pClients[i].GetMediaClientManager().CancelStarts(bCancel);
+  }
 }
 
 int CClientManagerClassic::Create(uint32_t& dwIndex) {

@@ -80,6 +80,11 @@ int CMediaClientManagerClassic::StopAll() {
   return 0;
 }
 
+void CMediaClientManagerClassic::CancelStarts(bool bCancel) {
+  // The clients live as long as the manager.
+  for (uint32_t i = 0; i < m_dwClientCount; ++i) m_acClient[i].CancelStarts(bCancel);
+}
+
 bool CMediaClientManagerClassic::IsInitialized() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_bInitialized;

@@ -100,8 +100,10 @@ int CMediaSessionClassic::Start(int hSocket, uint32_t dwTypeID,
   m_eState.store(eStateStarted);
   if (m_selector.Start() != 0) return fail(false);
   if (m_selector.Insert(hSocket, this) != 0) return fail(true);
-  if (m_linkSignal.wait(dwWaitMs) != 0 || !m_bLinked.load()) {
-    SDK_LOG_FAILED();
+  // A cancel that came before the signal was cleared above has left its mark.
+  if (m_bLinkCancelled.load() || m_linkSignal.wait(dwWaitMs) != 0 || !m_bLinked.load()) {
+    // A cancelled wait is the caller's to report.
+    if (!m_bLinkCancelled.load()) SDK_LOG_FAILED();
     Stop();
     return 1;
   }

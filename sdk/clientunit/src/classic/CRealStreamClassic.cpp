@@ -36,9 +36,12 @@ int CRealStreamClassic::OpenConnection(CClientClassic& cClient, const StreamConn
                                        tagConnection& stConnection) {
   uint32_t dwIndex = 0;
   uint32_t dwLinkID = 0;
-  switch (cClient.OpenMediaConnection(kMediaTypeID, this, true, dwIndex, dwLinkID)) {
+  switch (cClient.OpenMediaConnection(kMediaTypeID, this, true, dwIndex, dwLinkID, false,
+                                      &m_cOpenCancel)) {
     case CClientClassic::eMediaOpened:
       break;
+    case CClientClassic::eMediaCancelled:
+      return kOpenCancelled;
     case CClientClassic::eMediaNoSlot:
       SDK_LOG_FAILED();
       return 8;
@@ -91,6 +94,7 @@ int CRealStreamClassic::Connect(CClientClassic* pClient, const StreamConnectPara
     return 3;
   }
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+  m_cOpenCancel.Reset();
   tagConnection stConnection{};
   if (int iResult = OpenConnection(*pClient, *pPara, stConnection)) return iResult;
   CommitConnection(pClient, *pPara, stConnection);
@@ -133,8 +137,10 @@ int CRealStreamClassic::Disconnect(CClientClassic* pClient, bool bRelease) {
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   // The state goes first: a loss reported while the connection closes finds nothing to queue.
   const int32_t eWas = m_eState.exchange(eStateDisconnected);
-  // A recovery under way finds this and goes no further.
+  // A recovery under way finds this and goes no further; a media connection it opens meanwhile
+  // is abandoned.
   ++m_dwEpoch;
+  m_cOpenCancel.Cancel();
   // A queued reconnection is cancelled without telling the device, which lost this stream with
   // its connection.
   const bool bWasPending = bRelease && m_bRecoverPending.exchange(false);
@@ -171,6 +177,7 @@ int CRealStreamClassic::Recover(CClientClassic* pClient) {
     }
     stPara = GetConnectPara();
     dwEpoch = m_dwEpoch;
+    m_cOpenCancel.Reset();
   }
   // Without the control lock while the device answers.
   const uint32_t dwLogin = pClient->GetLoginGeneration();
@@ -189,7 +196,8 @@ int CRealStreamClassic::Recover(CClientClassic* pClient) {
     return 0;
   }
   if (iResult != 0) {
-    SDK_LOG_FAILED();
+    // An abandoned open was logged once where it was cancelled.
+    if (iResult != kOpenCancelled) SDK_LOG_FAILED();
     return iResult;
   }
   CommitConnection(pClient, stPara, stConnection);

@@ -37,12 +37,12 @@ class CClassicClientTest : public CClassicLoginTest {
     CGlobalObject& cGlobal = CGlobalObject::Instance();
     cGlobal.ReconnectList().SetPeriod(5000);
   }
-  uint32_t HeartBeatPeriodMs() override { return 20; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CClassicLoginTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 20;
     return stSettings;
   }
+  uint32_t HeartBeatCheckPeriodMs() override { return 20; }
   void Subscribe(uint32_t dwBit) {
     ASSERT_EQ(0, m_pClient->EventSubscribe(dwBit, &CEventCollector::OnEvent, &m_cEvents));
   }
@@ -218,9 +218,16 @@ TEST_F(CClassicQuietClientTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOn
          EXPECT_EQ(1u, cDevice.CloseSession(dwSession));
        }},
   };
-  // Well before the first heart-beat check could find the loss.
-  constexpr int kLinkLostDeadlineMs = 8000;
+  // Ends only a hang: the connection's own report comes at once.
+  constexpr int kHangGuardMs = 60000;
   ApplicationLayer::CHeartBeatCheck& cCheck = CGlobalObject::Instance().HeartBeatCheck();
+  // The check's own timer stands still in this test, which drives the check's ticks itself: the
+  // loss can only be reported by the connection.
+  ASSERT_EQ(0, cCheck.Stop());
+  struct tagRestart {
+    ApplicationLayer::CHeartBeatCheck& cCheck;
+    ~tagRestart() { cCheck.Start(); }
+  } stRestart{cCheck};
   for (const tagCase& stCase : astCases) {
     SCOPED_TRACE(stCase.pszName);
     int32_t hUser = -1;
@@ -232,7 +239,7 @@ TEST_F(CClassicQuietClientTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOn
     const std::vector<uint32_t> vecSessions = Classic().LoggedInSessions();
     ASSERT_EQ(1u, vecSessions.size());
     stCase.fnBreak(Classic(), vecSessions[0]);
-    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 1; }, kLinkLostDeadlineMs));
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 1; }, kHangGuardMs));
     ASSERT_EQ(1u, cEvents.Count());
     EXPECT_EQ(2u, cEvents.Calls()[0].dwEvent);
     EXPECT_EQ(hUser, cEvents.Calls()[0].hUser);
@@ -241,7 +248,7 @@ TEST_F(CClassicQuietClientTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOn
     ASSERT_TRUE(WaitFor([&] {
       cCheck.RunTask();
       return !cCheck.IsRegistered(static_cast<uint32_t>(hUser));
-    }, 20000));
+    }, 60000));
     EXPECT_EQ(1u, cEvents.Count());
     // Logins accepted again: the link comes back with event 4, and nothing more.
     m_pDevice->Faults().RefuseLogin(0);

@@ -155,14 +155,7 @@ TEST_F(CClassicCommandTest, HandlesOfAnotherKindOrUnknownAreRefused) {
 // connection.
 class CClassicEventTest : public CClassicServiceTest {
  protected:
-  void SetUp() override {
-    KestoClient_Stop();
-    CClassicServiceTest::SetUp();
-  }
-  void TearDown() override {
-    CClassicServiceTest::TearDown();
-  }
-  uint32_t HeartBeatPeriodMs() override { return 20; }
+  uint32_t HeartBeatCheckPeriodMs() override { return 20; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CClassicServiceTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 20;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../api/LogCapture.h"
+#include "../system/SilentPeer.h"
 #include "CRealStreamClassic.h"
 #include "CRealStreamCreateRequest.h"
 #include "ClassicServiceTestKit.h"
@@ -46,7 +47,7 @@ class CClassicLiveTest : public CClassicServiceTest {
           return Classic().Live().FinishedSenders() >= 1 && VideoFrames(vecSent) >= kFrameLimit &&
                  cFrames.Count(hStream) == vecSent.size();
         },
-        20000);
+        60000);
   }
 };
 
@@ -356,5 +357,111 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(tagClassicEndCase{"Logout", eClassicEnd::eLogout},
                       tagClassicEndCase{"LibraryStop", eClassicEnd::eLibraryStop}),
     [](const ::testing::TestParamInfo<tagClassicEndCase>& info) { return info.param.pszName; });
+
+enum class eClassicSilentEnd { eLogout, eLibraryStop, eClose };
+
+struct tagClassicSilentCase {
+  const char* pszName;
+  // Where the media connection waits: for its connect, or for the link packet.
+  SilentPeerKit::CSilentPeer::eKind eKind;
+  eClassicSilentEnd eHow;
+};
+
+class CClassicSilentMediaTest : public CClassicLiveRecoveryCallerTest,
+                                public ::testing::WithParamInterface<tagClassicSilentCase> {};
+
+// The device's media port stops answering while a stream's recovery opens its media connection
+// there: the connect never completes, or the connection is taken and the link packet never comes.
+// A logout, the library's stop or the stream's close comes back without waiting for the connect
+// time-out, and the connection under way is abandoned.
+TEST_P(CClassicSilentMediaTest, CallReturnsWhileTheRecoveryOpensItsMediaConnection) {
+  const tagClassicSilentCase& stCase = GetParam();
+  // Longer than the hang guard, so that a wait held by the connect or the link packet cannot end
+  // within it.
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, kReplyTimeoutMs));
+  SilentPeerKit::CSilentPeer cPeer(stCase.eKind);
+  ASSERT_TRUE(cPeer.IsReady());
+  Classic().Live().SetFrameLimit(0);
+  CFrameCollector cFrames;
+  const int32_t hStream = OpenLive(3, cFrames);
+  ASSERT_GE(hStream, 512);
+  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
+  ApplicationLayer::tagServerInformation stServer{};
+  ASSERT_EQ(0, m_pClient->GetServerInformation(stServer));
+  const uint32_t dwDevicePort = stServer.m_dwTcpMediaPort;
+  stServer.m_dwTcpMediaPort = cPeer.Port();
+  ASSERT_EQ(0, m_pClient->SetServerInformation(stServer));
+  const uint32_t dwCreates = Classic().Live().CreateCount();
+  ASSERT_EQ(1u, Classic().Live().DropMediaConnections());
+  ASSERT_TRUE(WaitFor([&] { return cPeer.WaitingConnects() == 1 && IsRecovering(hStream); },
+                      kHangGuardMs))
+      << "the recovery does not open its media connection";
+
+  CLogCapture cLog;
+  std::atomic<bool> bReturned{false};
+  std::atomic<int32_t> iResult{-1};
+  std::thread caller([&] {
+    switch (stCase.eHow) {
+      case eClassicSilentEnd::eLogout: iResult.store(KestoClient_UserLogout(m_hUser)); break;
+      case eClassicSilentEnd::eLibraryStop: iResult.store(KestoClient_Stop()); break;
+      case eClassicSilentEnd::eClose:
+        iResult.store(KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
+        break;
+    }
+    bReturned.store(true);
+  });
+  EXPECT_TRUE(WaitFor([&] { return bReturned.load(); }, kHangGuardMs))
+      << "the call waited for the recovery's media connection";
+  caller.join();
+  EXPECT_EQ(0, iResult.load());
+  EXPECT_TRUE(WaitFor([&] { return cPeer.WaitingConnects() == 0; }, kHangGuardMs))
+      << "the recovery's media connection goes on";
+  EXPECT_TRUE(WaitFor([&] { return !IsRecovering(hStream); }, kHangGuardMs));
+  EXPECT_EQ(0u, CGlobalObject::Instance().ReconnectList().PendingCount());
+  // Without a media connection the recovery asked the device for no stream.
+  EXPECT_EQ(dwCreates, Classic().Live().CreateCount());
+  EXPECT_TRUE(WaitFor([&] { return Classic().Live().OpenStreamCount() == 0; }));
+  // The abandoned open is logged as cancelled, and as a failure nowhere on its way back. (The
+  // library's stop may also refuse the start of a pass that comes before the list has stopped,
+  // which is logged as cancelled as well.)
+  EXPECT_LE(1u, cLog.Count({"CMediaClientClassic::Start", "Cancelled"}));
+  for (const char* pszStep : {"CMediaClientClassic::Start", "OpenMediaConnection",
+                              "CRealStreamClassic::OpenConnection", "CRealStreamClassic::Recover",
+                              "CClassicStreamRecover::Recover"}) {
+    EXPECT_EQ(0u, cLog.Count({pszStep, "Failed"})) << pszStep;
+  }
+  if (stCase.eHow != eClassicSilentEnd::eClose) {
+    m_hUser = -1;
+    EXPECT_TRUE(WaitFor([&] { return Classic().OpenSessionCount() == 0; }));
+    return;
+  }
+  // The login carries on: with the device's port back, the same channel plays again.
+  EXPECT_TRUE(WaitFor([&] { return MediaClientsInUse() == 0; }));
+  stServer.m_dwTcpMediaPort = dwDevicePort;
+  ASSERT_EQ(0, m_pClient->SetServerInformation(stServer));
+  CFrameCollector cAgain;
+  const int32_t hAgain = OpenLive(3, cAgain);
+  ASSERT_GE(hAgain, 512);
+  EXPECT_TRUE(WaitFor([&] { return cAgain.Count(hAgain) > 5; }));
+  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hAgain)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, CClassicSilentMediaTest,
+    ::testing::Values(
+        tagClassicSilentCase{"ConnectLogout", SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
+                             eClassicSilentEnd::eLogout},
+        tagClassicSilentCase{"ConnectLibraryStop", SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
+                             eClassicSilentEnd::eLibraryStop},
+        tagClassicSilentCase{"ConnectClose", SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
+                             eClassicSilentEnd::eClose},
+        tagClassicSilentCase{"LinkLogout", SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
+                             eClassicSilentEnd::eLogout},
+        tagClassicSilentCase{"LinkLibraryStop",
+                             SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
+                             eClassicSilentEnd::eLibraryStop},
+        tagClassicSilentCase{"LinkClose", SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
+                             eClassicSilentEnd::eClose}),
+    [](const ::testing::TestParamInfo<tagClassicSilentCase>& info) { return info.param.pszName; });
 
 }  // namespace

@@ -101,14 +101,15 @@ TEST_F(CCommandSessionClassicTest, PeerCloseWakesTheWaiterAtOnceAndReachesTheOwn
   std::atomic<int> iResult{-1};
   CmdPacket::CUserLoginReply reply;
   const auto start = std::chrono::steady_clock::now();
-  std::thread caller = CallLogin(iResult, reply, 60000);
+  // Longer than the hang guard below.
+  std::thread caller = CallLogin(iResult, reply, 120000);
   Bytes vecRequest;
   ASSERT_TRUE(m_pair.ReadMessage(vecRequest));
   m_pair.ClosePeer();
   caller.join();
   EXPECT_EQ(1, iResult.load());
-  // Far below the call's time-out: the close itself ended the wait.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  // Within the hang guard, half the call's time-out: the close itself ended the wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_TRUE(WaitFor([&] { return m_pair.m_cDisconnects.m_count.load() == 1; }));
   EXPECT_FALSE(m_pair.m_cSession.IsConnected());
   // Later calls fail as well, without waiting.

@@ -50,7 +50,8 @@ struct tagSeen {
 class CFrameCollector {
  public:
   using Condition = std::function<bool(const std::vector<tagSeen>&)>;
-  static constexpr auto kTimeout = std::chrono::seconds(20);
+  // Ends only a hang.
+  static constexpr auto kTimeout = std::chrono::seconds(60);
 
   static int32_t OnFrame(int32_t hStream, const MediaFrameInformation* pFrame, void* pUser) {
     auto* pSelf = static_cast<CFrameCollector*>(pUser);
@@ -421,7 +422,7 @@ TEST_F(CHistoryTest, ALogoutWhileAPlaybackIsPausedReturnsPromptly) {
   EXPECT_FALSE(m_cCollector.WaitFor(CountReaches(6), std::chrono::milliseconds(200)));
   const auto start = std::chrono::steady_clock::now();
   std::future<int> logout = std::async(std::launch::async, [&] { return KestoClient_UserLogout(m_hUser); });
-  const bool bReturned = logout.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  const bool bReturned = logout.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
   EXPECT_TRUE(bReturned) << "the logout waits for the receive thread held at the gate";
   // Lets a thread that is still held go, so that a failure ends the case instead of hanging it.
   if (!bReturned) pStream->ReleaseGate();

@@ -4,16 +4,12 @@
 // recovery waits for the answer on its new media connection. A close made while the recovery
 // waits leaves nothing behind once the device answers after all.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
+#include "../system/SilentPeer.h"
 #include "CClient.h"
 #include "CGlobalObject.h"
 #include "CPacketLoginGetFlag.h"
@@ -24,6 +20,7 @@ namespace {
 
 using namespace LiveTestKit;
 using SessionTestKit::WaitFor;
+using SilentPeerKit::CSilentPeer;
 
 constexpr uint32_t kRealStreamCreateRequest = 136;
 // Ends only a hang: a call that comes back at all comes back in moments.
@@ -62,64 +59,6 @@ class CCallerThread {
   std::atomic<bool> m_bReturned{false};
   std::atomic<int32_t> m_iResult{-1};
   std::thread m_thread;
-};
-
-// A listening socket whose queue of finished connections is full: the SYN of every further
-// connect to it is dropped, so such a connect never completes, as towards a device that went
-// away without a word.
-class CSilentPeer {
- public:
-  CSilentPeer() {
-    sockaddr_in stLocal{};
-    stLocal.sin_family = AF_INET;
-    stLocal.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t nLength = sizeof stLocal;
-    m_hListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    m_hFiller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    // A backlog of 0 holds one finished connection: the filler's.
-    m_bReady = m_hListen >= 0 && m_hFiller >= 0 &&
-               bind(m_hListen, reinterpret_cast<sockaddr*>(&stLocal), sizeof stLocal) == 0 &&
-               getsockname(m_hListen, reinterpret_cast<sockaddr*>(&stLocal), &nLength) == 0 &&
-               listen(m_hListen, 0) == 0 &&
-               connect(m_hFiller, reinterpret_cast<sockaddr*>(&stLocal), sizeof stLocal) == 0;
-    m_wPort = ntohs(stLocal.sin_port);
-  }
-  ~CSilentPeer() {
-    if (m_hFiller >= 0) close(m_hFiller);
-    if (m_hListen >= 0) close(m_hListen);
-  }
-  CSilentPeer(const CSilentPeer&) = delete;
-  CSilentPeer& operator=(const CSilentPeer&) = delete;
-
-  bool IsReady() const { return m_bReady; }
-  uint16_t Port() const { return m_wPort; }
-
-  // How many connects of this host wait for the peer's answer (sockets in SYN-SENT towards it).
-  uint32_t WaitingConnects() const {
-    FILE* pFile = std::fopen("/proc/net/tcp", "r");
-    if (pFile == nullptr) return 0;
-    uint32_t dwCount = 0;
-    char acLine[512];
-    // The heading line first.
-    bool bHeading = std::fgets(acLine, sizeof acLine, pFile) != nullptr;
-    while (bHeading && std::fgets(acLine, sizeof acLine, pFile) != nullptr) {
-      unsigned uLocalAddress = 0, uLocalPort = 0, uRemoteAddress = 0, uRemotePort = 0, uState = 0;
-      if (std::sscanf(acLine, " %*u: %x:%x %x:%x %x", &uLocalAddress, &uLocalPort, &uRemoteAddress,
-                      &uRemotePort, &uState) == 5 &&
-          uRemotePort == m_wPort && uState == kSynSent) {
-        ++dwCount;
-      }
-    }
-    std::fclose(pFile);
-    return dwCount;
-  }
-
- private:
-  static constexpr unsigned kSynSent = 2;
-  int m_hListen = -1;
-  int m_hFiller = -1;
-  uint16_t m_wPort = 0;
-  bool m_bReady = false;
 };
 
 class CLiveRecoveryCallerTest : public CLiveTest {
@@ -186,7 +125,7 @@ TEST_P(CLiveRecoveryCallTest, CallReturnsWhileTheRecoveryWaitsForTheDevice) {
   ASSERT_TRUE(WaitFor([&] {
     return m_pDevice->Faults().DroppedRequests(kRealStreamCreateRequest) == 1 &&
            IsRecovering(hStream);
-  }, 20000)) << "the recovery does not ask for the stream anew";
+  }, kHangGuardMs)) << "the recovery does not ask for the stream anew";
 
   CCallerThread caller([&]() -> int32_t {
     switch (stCase.eWhich) {
@@ -243,7 +182,7 @@ TEST_F(CLiveRecoveryCallerTest, StreamClosedDuringTheRecoveryLeavesNothingBehind
   const uint32_t dwCreates = m_pLive->CreateCount();
   ASSERT_TRUE(WaitFor([&] {
     return m_pDevice->Faults().HeldRequests(kRealStreamCreateRequest) == 1 && IsRecovering(hStream);
-  }, 20000)) << "the recovery does not ask for the stream anew";
+  }, kHangGuardMs)) << "the recovery does not ask for the stream anew";
 
   // The close's own destroy request waits behind the held create on the device's connection,
   // but on this side the close goes ahead at once: it withdraws the stream's request.
@@ -287,7 +226,7 @@ TEST_F(CLiveRecoveryCallerTest, ARecoveryCallOnALostConnectionEndsWithItAndTheSt
   ASSERT_TRUE(WaitFor([&] {
     return m_pDevice->Faults().DroppedRequests(kRealStreamCreateRequest) == 1 &&
            IsRecovering(hStream);
-  }, 20000)) << "the recovery does not ask for the stream anew";
+  }, kHangGuardMs)) << "the recovery does not ask for the stream anew";
   m_pDevice->Faults().ClearReplyFaults();
   const uint32_t dwCreates = m_pLive->CreateCount();
   ASSERT_EQ(1u, m_pDevice->CloseSession(DeviceSim::CVirtualDevice::kAllSessions));
@@ -326,7 +265,7 @@ TEST_F(CLiveRecoveryCallerTest, LogoutReturnsWhileTheRecoveryOpensItsMediaConnec
   ASSERT_EQ(1u, m_pLive->KillMediaConnections());
   ASSERT_TRUE(WaitFor([&] {
     return cMedia.IdentifierCount() == dwIdentifiers + 1 && IsRecovering(hStream);
-  }, 20000)) << "the recovery does not open its media connection";
+  }, kHangGuardMs)) << "the recovery does not open its media connection";
 
   CCallerThread caller([&] { return KestoClient_UserLogout(hUser); });
   EXPECT_TRUE(caller.ReturnsInTime()) << "the logout waited for the recovery's media connection";

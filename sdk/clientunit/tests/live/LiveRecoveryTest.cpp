@@ -47,7 +47,7 @@ TEST_F(CLiveRecoveryTest, MediaConnectionKilledByTheDeviceIsRestoredAndDeliveryG
            cFrames.Count(hMain) == m_pLive->SentFrames(0, 1).size() &&
            CountVideo(m_pLive->SentFrames(0, 5)) >= 2 * kFrameLimit &&
            cFrames.Count(hSub) == m_pLive->SentFrames(0, 5).size();
-  }, 20000));
+  }, 60000));
   EXPECT_EQ(2u, log.Count({"Disconnect Reconnect:"}));
   for (int32_t hStream : {hMain, hSub}) {
     const auto vecFrames = cFrames.Frames(hStream);
@@ -125,17 +125,21 @@ TEST_F(CLiveRecoveryTest, MalformedMediaLeavesTheOtherStreamsAlone) {
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));
 }
 
-// Two devices lose their links one after the other. Device A logs in again but then leaves
-// every stream create unanswered (its client waits out the reply time-out, 30 s); device B
-// answers as usual. B's recovery does not wait for A's: its video flows again long before A's
-// time-out has passed once. A, answered at last, comes back too.
+// Two devices lose their links one after the other. Device A logs in again but then holds every
+// stream create unanswered, and its client's reply time-out is longer than the test's hang
+// guard; device B answers as usual. B's stream comes back while A's create is still held: had
+// B's recovery waited for A's, it could not have come back before A's answer. A, answered at
+// last, comes back too.
 TEST_F(CLiveRecoveryTest, ADeviceThatDoesNotAnswerHoldsUpNoOtherDevicesRecovery) {
   constexpr uint32_t kRealStreamCreateRequest = 136;
   // Longer than the test: ended by Release.
   constexpr uint32_t kHoldMs = 10 * 60 * 1000;
-  // B's normal recovery takes a few reconnect periods of 100 ms; A's silence would hold it for
-  // the rest of A's 30 s reply time-out.
-  constexpr int kRecoveryDeadlineMs = 20000;
+  // Ends only a hang: each step comes in a few reconnect periods.
+  constexpr int kHangGuardMs = 60000;
+  // Longer than the hang guard, so that nothing that waits for A's answer can end within it
+  // (restored to 30000 by the test's tear-down).
+  constexpr uint32_t kReplyTimeoutMs = 90000;
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, kReplyTimeoutMs));
   DeviceSim::CVirtualDevice* pDeviceA = m_pDevice;
   DeviceSim::CVirtualDevice* pDeviceB = MakeDevice(DeviceSettings());
   ASSERT_NE(nullptr, pDeviceB);
@@ -157,7 +161,6 @@ TEST_F(CLiveRecoveryTest, ADeviceThatDoesNotAnswerHoldsUpNoOtherDevicesRecovery)
   ASSERT_GE(hStreamA, 0);
   ASSERT_GE(hStreamB, 0);
   ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStreamA) > 5 && cFrames.Count(hStreamB) > 5; }));
-  CLogCapture log;
   // A's held answers go on any way out of the test, so that nothing waits for them.
   struct tagRelease {
     DeviceSim::CVirtualDevice& cDevice;
@@ -170,10 +173,9 @@ TEST_F(CLiveRecoveryTest, ADeviceThatDoesNotAnswerHoldsUpNoOtherDevicesRecovery)
   pDeviceA->Faults().SetReplyFault(kRealStreamCreateRequest, DeviceSim::eFaultDelay, kHoldMs);
   ASSERT_EQ(1u, pDeviceA->CloseSession(DeviceSim::CVirtualDevice::kAllSessions));
   EXPECT_EQ(1u, pLiveA->KillMediaConnections());
-  const std::string strConnectA = "Connect index:" + std::to_string(hStreamA) +
-                                  " client:" + std::to_string(hUserA) + " ";
-  ASSERT_TRUE(WaitFor([&] { return log.Count({"CRealStreamRecover::Connect", strConnectA}) >= 1; },
-                      kRecoveryDeadlineMs));
+  ASSERT_TRUE(WaitFor([&] {
+    return pDeviceA->Faults().HeldRequests(kRealStreamCreateRequest) == 1;
+  }, kHangGuardMs)) << "A's client does not ask for its stream anew";
 
   // B is cut while A's create waits for its answer.
   const uint32_t dwCreatesB = pLiveB->CreateCount();
@@ -181,17 +183,18 @@ TEST_F(CLiveRecoveryTest, ADeviceThatDoesNotAnswerHoldsUpNoOtherDevicesRecovery)
   EXPECT_EQ(1u, pLiveB->KillMediaConnections());
   ASSERT_TRUE(WaitFor([&] {
     return pLiveB->CreateCount() == dwCreatesB + 1 && pLiveB->StartCount() >= 2;
-  }, kRecoveryDeadlineMs)) << "B's stream is not created anew while A's create waits";
+  }, kHangGuardMs)) << "B's stream is not created anew while A's create waits";
   const std::size_t dwFramesB = cFrames.Count(hStreamB);
-  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStreamB) > dwFramesB + 5; }, kRecoveryDeadlineMs));
-  // A's create is still unanswered all this while.
+  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStreamB) > dwFramesB + 5; }, kHangGuardMs));
+  // A's create is still held all this while: B's recovery did not wait for it.
+  EXPECT_EQ(1u, pDeviceA->Faults().HeldRequests(kRealStreamCreateRequest));
   EXPECT_EQ(dwCreatesA, pLiveA->CreateCount());
 
   // A answers: its held create comes through and its video flows again.
   pDeviceA->Faults().Release();
-  ASSERT_TRUE(WaitFor([&] { return pLiveA->CreateCount() == dwCreatesA + 1; }, kRecoveryDeadlineMs));
+  ASSERT_TRUE(WaitFor([&] { return pLiveA->CreateCount() == dwCreatesA + 1; }, kHangGuardMs));
   const std::size_t dwFramesA = cFrames.Count(hStreamA);
-  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStreamA) > dwFramesA + 5; }, kRecoveryDeadlineMs));
+  EXPECT_TRUE(WaitFor([&] { return cFrames.Count(hStreamA) > dwFramesA + 5; }, kHangGuardMs));
   EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStreamA));
   EXPECT_EQ(0, KestoClient_RealStreamDisconnect(hStreamB));
   EXPECT_EQ(0, KestoClient_UserLogout(hUserA));
@@ -232,7 +235,7 @@ TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
 class CLiveHeartBeatTest : public CLiveTest {
  protected:
   // A check every 9 ticks: 900 ms, in which some 30 heartbeats arrive even on a loaded machine.
-  uint32_t HeartBeatPeriodMs() override { return 100; }
+  uint32_t HeartBeatCheckPeriodMs() override { return 100; }
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CLiveTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 30;

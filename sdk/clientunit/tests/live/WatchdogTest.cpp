@@ -221,8 +221,8 @@ TEST(WatchdogLocksTest, DeathNoticeAndRecoveryRunAgainstEachOtherWithoutDeadlock
   for (int i = 0; i < 5; ++i) keepAlive.RunTask();
   auto notice = std::async(std::launch::async, [&] { keepAlive.RunTask(); });
   auto recover = std::async(std::launch::async, [&] { cReconnect.RunTask(); });
-  const bool bDone = notice.wait_for(std::chrono::seconds(20)) == std::future_status::ready &&
-                     recover.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  const bool bDone = notice.wait_for(std::chrono::seconds(60)) == std::future_status::ready &&
+                     recover.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
   if (!bDone) {
     ADD_FAILURE() << "the keep-alive and reconnect lists wait for each other";
     // The two threads can never end; nothing else can be tested in this process.

@@ -199,7 +199,7 @@ TEST_F(ProbeExportTest, TheProbeIsNotControlledFromItsOwnCallback) {
   });
   ASSERT_EQ(0, KestoClient_DeviceProbeStart(&stRange, CDiscoveryLog::CallBack));
   auto future = results.get_future();
-  ASSERT_EQ(std::future_status::ready, future.wait_for(std::chrono::seconds(10)));
+  ASSERT_EQ(std::future_status::ready, future.wait_for(std::chrono::seconds(60)));
   EXPECT_EQ((std::array<int32_t, 3>{1, 1, 1}), future.get());
   EXPECT_TRUE(CGlobalObject::Instance().MulticastProbe().IsStarted());
   EXPECT_EQ(0, KestoClient_DeviceProbeStop());

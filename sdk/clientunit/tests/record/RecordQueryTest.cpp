@@ -95,7 +95,8 @@ TEST_P(CQueryKindTest, ADeviceThatStopsAnsweringEndsTheCallWithNoAnswer) {
     ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, dwMs));
   };
   constexpr uint32_t kShortMs = 300;
-  constexpr uint32_t kGenerousMs = 60000;
+  // Twice the hang guard that tells the short time-out from it.
+  constexpr uint32_t kGenerousMs = 120000;
   const tagSearch search = SearchTypeTwo(kBeginMs, kBeginMs + 10 * kMinuteMs);
   int32_t hQuery = -1;
   replyTimeout(kGenerousMs);
@@ -111,7 +112,7 @@ TEST_P(CQueryKindTest, ADeviceThatStopsAnsweringEndsTheCallWithNoAnswer) {
   EXPECT_TRUE(SessionTestKit::WaitFor(
       [&] { return m_pDevice->Faults().SeenCount(kind.dwNextID) >= dwSeen + 1; }));
   EXPECT_EQ(dwSeen + 1, m_pDevice->Faults().SeenCount(kind.dwNextID));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   m_pDevice->Faults().ClearReplyFaults();
   replyTimeout(kGenerousMs);
   // The query is still open and answers again.

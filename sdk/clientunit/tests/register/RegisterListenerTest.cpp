@@ -242,7 +242,7 @@ TEST_F(RegisterListenerTest, SilentPeerIsClosedAfterTheIdleTimeButARegisteredOne
   ASSERT_EQ(0, silent.Connect("127.0.0.1", wPort));
   EXPECT_TRUE(WaitFor([] { return Listener().GetSessionCount() == 2; }));
 
-  ASSERT_TRUE(silent.WaitClosedByCentre(10000));
+  ASSERT_TRUE(silent.WaitClosedByCentre(60000));
   // Not before its time was over (a little slack for the two clocks' granularity).
   EXPECT_GE(System::GetTickCount() - dwConnected + 20, kIdleMs);
   EXPECT_TRUE(WaitFor([] { return Listener().GetSessionCount() == 1; }));

@@ -225,9 +225,16 @@ TEST_F(CEventTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOnce) {
          EXPECT_EQ(0, cDevice.SendBadMagic(dwSession));
        }},
   };
-  // Well before the first heartbeat check could find the loss.
-  constexpr int kLinkLostDeadlineMs = 8000;
+  // Ends only a hang: the connection's own report comes at once.
+  constexpr int kHangGuardMs = 60000;
   ApplicationLayer::CHeartBeatCheck& cCheck = CGlobalObject::Instance().HeartBeatCheck();
+  // The check's own timer stands still in this test, which drives the check's ticks itself: the
+  // loss can only be reported by the connection.
+  ASSERT_EQ(0, cCheck.Stop());
+  struct tagRestart {
+    ApplicationLayer::CHeartBeatCheck& cCheck;
+    ~tagRestart() { cCheck.Start(); }
+  } stRestart{cCheck};
   for (const tagCase& stCase : astCases) {
     SCOPED_TRACE(stCase.pszName);
     int32_t hUser = -1;
@@ -237,7 +244,7 @@ TEST_F(CEventTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOnce) {
     // The link stays lost while the heartbeat check looks at it: every new login is refused.
     m_pDevice->Faults().RefuseLogin(22);
     stCase.fnBreak(*m_pDevice, OnlySession());
-    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 1; }, kLinkLostDeadlineMs));
+    ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 1; }, kHangGuardMs));
     ASSERT_EQ(1u, cEvents.Count());
     EXPECT_EQ(2u, cEvents.Calls()[0].dwEvent);
     EXPECT_EQ(hUser, cEvents.Calls()[0].hUser);
@@ -246,7 +253,7 @@ TEST_F(CEventTest, ALostConnectionRaisesTheLinkLostEventAtOnceAndOnce) {
     ASSERT_TRUE(WaitFor([&] {
       cCheck.RunTask();
       return !cCheck.IsRegistered(static_cast<uint32_t>(hUser));
-    }, 20000));
+    }, 60000));
     EXPECT_EQ(1u, cEvents.Count());
     // Logins accepted again: the link comes back with event 4, and nothing more.
     m_pDevice->Faults().RefuseLogin(0);

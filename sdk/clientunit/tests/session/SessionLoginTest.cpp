@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "../api/LogCapture.h"
+#include "../system/SilentPeer.h"
 #include "KestoTestEnvironment.h"
 #include "CGlobalObject.h"
 #include "SessionTestKit.h"
@@ -110,26 +111,20 @@ TEST_F(CLoginTest, ADeviceThatDoesNotAnswerTimesOut) {
 
 TEST_F(CLoginTest, AConnectThatDoesNotCompleteFailsWithTheConnectCode) {
   // A listening socket whose accept queue is full: the next connect is never completed.
-  int hListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in stAddress{};
-  stAddress.sin_family = AF_INET;
-  stAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(0, bind(hListen, reinterpret_cast<sockaddr*>(&stAddress), sizeof stAddress));
-  ASSERT_EQ(0, listen(hListen, 0));
-  socklen_t length = sizeof stAddress;
-  getsockname(hListen, reinterpret_cast<sockaddr*>(&stAddress), &length);
-  int hFiller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(0, connect(hFiller, reinterpret_cast<sockaddr*>(&stAddress), sizeof stAddress));
+  SilentPeerKit::CSilentPeer cPeer;
+  ASSERT_TRUE(cPeer.IsReady());
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 300));
-  UserLoginPara stPara = LoginRecord(ntohs(stAddress.sin_port));
+  UserLoginPara stPara = LoginRecord(cPeer.Port());
   int32_t hUser = 99;
+  CLogCapture log;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(14, KestoClient_UserLogin(&hUser, &stPara));
-  // Left to itself the system would try for minutes; the library's own default is 10 s.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  // Left to itself the system would try for minutes; the library's own default is 10 s. The
+  // connect's time-out line names the attribute's 300 ms; the bound is only a hang guard.
+  EXPECT_EQ(1u, log.Count(" timeout:300ms "));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_EQ(99, hUser);
-  close(hFiller);
-  close(hListen);
+  EXPECT_EQ(0u, cPeer.WaitingConnects());
 }
 
 TEST_F(CLoginTest, AProbeFindsTheProtocol) {

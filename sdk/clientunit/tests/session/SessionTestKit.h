@@ -86,13 +86,16 @@ class CEventCollector {
 
 class CSessionTest : public ::testing::Test {
  protected:
+  // The devices of these tests send heartbeats only where a test asks for them, so the library's
+  // heart-beat check ticks too rarely by default to find a silent device within any test,
+  // however long a loaded machine makes it. A test that watches the check asks for its period.
+  static constexpr uint32_t kQuietHeartBeatCheckPeriodMs = 600000;
+  virtual uint32_t HeartBeatCheckPeriodMs() { return kQuietHeartBeatCheckPeriodMs; }
+
   void SetUp() override {
     KestoClient_Stop();
-    // The devices send no heartbeats unless a test asks for them, so the library's check (every
-    // ninth tick) would declare a login lost once a test ran past two checks, as a loaded machine
-    // makes a long test do. The check ticks every minute here unless a fixture chooses; it takes
-    // effect with the library's start.
-    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(HeartBeatPeriodMs());
+    // Taken by the library's start.
+    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(HeartBeatCheckPeriodMs());
     ASSERT_EQ(0, KestoClient_Start());
     m_pDevice = MakeDevice(DeviceSettings());
     ASSERT_NE(nullptr, m_pDevice);
@@ -101,15 +104,12 @@ class CSessionTest : public ::testing::Test {
     // The stop stops every client still logged in; then the attributes go back to their
     // defaults for the next test.
     KestoClient_Stop();
+    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(
+        ApplicationLayer::CHeartBeatCheck::kDefaultPeriodMs);
     KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, 10000);
     KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 30000);
     for (auto& pDevice : m_vecDevices) pDevice->Stop();
-    CGlobalObject::Instance().HeartBeatCheck().SetPeriod(
-        ApplicationLayer::CHeartBeatCheck::kDefaultPeriodMs);
   }
-
-  // The heartbeat check's tick period for this fixture's library start.
-  virtual uint32_t HeartBeatPeriodMs() { return 60000; }
 
   virtual DeviceSim::tagDeviceSettings DeviceSettings() {
     DeviceSim::tagDeviceSettings stSettings;

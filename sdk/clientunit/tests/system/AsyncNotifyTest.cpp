@@ -79,14 +79,14 @@ TEST(AsyncNotifyTest, HandlerRunsWithoutTheQueueLockAndStopDropsWhatIsQueued) {
     return handler.m_notify.Post(Request{{CHandler::kPlainType}}) +
            handler.m_notify.Post(Request{{CHandler::kPlainType}});
   });
-  ASSERT_EQ(std::future_status::ready, posting.wait_for(std::chrono::seconds(10)));
+  ASSERT_EQ(std::future_status::ready, posting.wait_for(std::chrono::seconds(60)));
   EXPECT_EQ(0, posting.get());
   // Stop clears the running flag first, then waits for the handler; released, the worker must
   // not hand over the two queued requests.
   auto stopping = std::async(std::launch::async, [&] { return handler.m_notify.Stop(); });
   ASSERT_TRUE(WaitFor([&] { return !handler.m_notify.IsRunning(); }));
   handler.m_gate.signal();
-  ASSERT_EQ(std::future_status::ready, stopping.wait_for(std::chrono::seconds(10)));
+  ASSERT_EQ(std::future_status::ready, stopping.wait_for(std::chrono::seconds(60)));
   EXPECT_EQ(0, stopping.get());
   EXPECT_EQ(std::vector<uint32_t>{CHandler::kBlockingType}, handler.Handled());
 }

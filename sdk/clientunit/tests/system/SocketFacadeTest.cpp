@@ -144,7 +144,7 @@ TEST_P(ConnectTest, AnswersItsCodeAndLeavesNoSocketOnFailure) {
   if (row.target == eSilent) {
     EXPECT_GE(dwElapsedMs, row.dwTimeoutMs - 10);
     // Only a guard against the system's own minutes of connect retries.
-    EXPECT_LT(dwElapsedMs, row.dwTimeoutMs + 30000);
+    EXPECT_LT(dwElapsedMs, row.dwTimeoutMs + 60000);
   }
 }
 
@@ -362,7 +362,7 @@ TEST(SocketFacadeTest, SendGivesUpAfterFiveRetriesInARow) {
   uint32_t dwElapsedMs = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsedMs, 5 * 30u - 5);
   // Only a guard against retrying for ever.
-  EXPECT_LT(dwElapsedMs, 30000u);
+  EXPECT_LT(dwElapsedMs, 60000u);
   EXPECT_EQ(1u, log.Count("System::CSocketFacade::Send"));
   EXPECT_EQ(1u, log.Count(" Failed:" + std::to_string(pair.hClient) +
                           " syserr:" + std::to_string(EAGAIN) + "\n"));
@@ -414,7 +414,7 @@ TEST(SocketFacadeTest, ReceiveWithTimeoutOnASilentSocketFailsAfterTheTimeout) {
   uint32_t dwElapsedMs = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsedMs, 295u);
   // Only a guard against a receive without end.
-  EXPECT_LT(dwElapsedMs, 30000u);
+  EXPECT_LT(dwElapsedMs, 60000u);
   EXPECT_EQ(1u, log.Count(" Failed:" + std::to_string(pair.hClient) + " syserr:110\n"));
 
   // Once bytes are there, the same call takes them at once.

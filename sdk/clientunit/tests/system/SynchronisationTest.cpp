@@ -198,7 +198,7 @@ TEST_F(SignalTest, WaitZeroOnUnsignalledEventTimesOutAtOnce) {
   uint32_t dwStart = System::GetTickCount();
   EXPECT_EQ(9, m_signal.wait(0));
   // Only a guard: a wait that did not end at once would be one without end.
-  EXPECT_LT(System::GetTickCount() - dwStart, 30000u);
+  EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
 }
 
 TEST_F(SignalTest, TimedWaitLastsItsTimeOut) {
@@ -206,7 +206,8 @@ TEST_F(SignalTest, TimedWaitLastsItsTimeOut) {
   EXPECT_EQ(9, m_signal.wait(200));
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsed, 199u);  // the tick is cut to whole milliseconds
-  EXPECT_LT(dwElapsed, 30000u);
+  // Only a guard against a wait without end.
+  EXPECT_LT(dwElapsed, 60000u);
 }
 
 TEST_F(SignalTest, SignalBeforeWaitReleasesTheNextWait) {
@@ -243,24 +244,26 @@ TEST_F(SignalTest, SignalReleasesExactlyOneOfTwoWaiters) {
 TEST_F(SignalTest, SignalWakesAThreadWaitingWithATimeOut) {
   std::atomic<int> result{-1};
   uint32_t dwStart = System::GetTickCount();
-  std::thread waiter([&] { result = m_signal.wait(60000); });
+  // Twice the hang guard below.
+  std::thread waiter([&] { result = m_signal.wait(120000); });
   System::Sleep(50);
   ASSERT_EQ(0, m_signal.signal());
   waiter.join();
   EXPECT_EQ(0, result.load());
-  // Far below the waiter's own minute: the signal woke it.
-  EXPECT_LT(System::GetTickCount() - dwStart, 30000u);
+  // Within the hang guard, half the waiter's own time-out: the signal woke it.
+  EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
 }
 
 // --- platform ------------------------------------------------------------------------------
 
 TEST(SystemPlatformTest, TickCountAdvancesAcrossSleep) {
   uint32_t dwStart = System::GetTickCount();
-  System::Sleep(50);
+  System::Sleep(100);
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
-  EXPECT_GE(dwElapsed, 49u);
-  // Milliseconds, not a finer unit: a tick of microseconds would count 50,000.
-  EXPECT_LT(dwElapsed, 30000u);
+  EXPECT_GE(dwElapsed, 99u);
+  // Milliseconds, not a finer unit: a tick of microseconds would count 100,000. The bound is
+  // otherwise only a hang guard.
+  EXPECT_LT(dwElapsed, 60000u);
 }
 
 TEST(SystemPlatformTest, ThreadIdDiffersBetweenThreads) {

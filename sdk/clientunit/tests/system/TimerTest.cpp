@@ -58,12 +58,13 @@ TEST(TimerTest, FirstRunTaskComesOnePeriodAfterStartAndEachNextAPeriodAfterTheLa
 
 TEST(TimerTest, StopReturnsPromptlyWhileALongPeriodRuns) {
   CTask task;
-  ASSERT_EQ(0, task.m_timer.Start(&task, 60000));
+  // A period longer than the hang guard below.
+  ASSERT_EQ(0, task.m_timer.Start(&task, 120000));
   System::Sleep(50);
   uint32_t dwStart = System::GetTickCount();
   EXPECT_EQ(0, task.m_timer.Stop());
-  // Far below the period the timer waits in: the stop woke it.
-  EXPECT_LT(System::GetTickCount() - dwStart, 30000u);
+  // Within the hang guard, half the period the timer waits in: the stop woke it.
+  EXPECT_LT(System::GetTickCount() - dwStart, 60000u);
   EXPECT_EQ(0u, task.Calls());
 }
 

@@ -86,16 +86,18 @@ TEST_F(LogoUploadFaultTest, DeviceVerdictRefusalSilenceAndLossEndTheUpload) {
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_MEDIA_TIMEOUT, 1000));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(1, KestoClient_UploadLogo(m_hUser, 0, &stLogo));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  // Only a hang guard.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 
-  // A device that closes the connection ends the wait at once, as a failure.
-  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_MEDIA_TIMEOUT, 30000));
+  // A device that closes the connection ends the wait at once, as a failure: within the hang
+  // guard, half the media time-out.
+  ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_MEDIA_TIMEOUT, 120000));
   stFaults = {};
   stFaults.bLogoCloseOnStart = true;
   Store().SetFaults(stFaults);
   const auto closeStart = std::chrono::steady_clock::now();
   EXPECT_EQ(1, KestoClient_UploadLogo(m_hUser, 0, &stLogo));
-  EXPECT_LT(std::chrono::steady_clock::now() - closeStart, std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - closeStart, std::chrono::seconds(60));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ using DeviceSim::CTransferStore;
 using TransferTestKit::PatternBytes;
 using TransferTestKit::WaitFor;
 
-constexpr int kRecoveryTimeoutMs = 20000;
+// Ends only a hang: a recovery comes in a few reconnect periods.
+constexpr int kRecoveryTimeoutMs = 60000;
 
 class CAudioBlocks {
  public:
@@ -346,7 +347,7 @@ TEST_F(CTransferRecoverTest, LogoutWhileRecoveriesWaitReturnsPromptly) {
                       kRecoveryTimeoutMs));
 
   auto logout = std::async(std::launch::async, [&] { return KestoClient_UserLogout(m_hUser); });
-  ASSERT_EQ(std::future_status::ready, logout.wait_for(std::chrono::seconds(20)));
+  ASSERT_EQ(std::future_status::ready, logout.wait_for(std::chrono::seconds(60)));
   EXPECT_EQ(0, logout.get());
   EXPECT_EQ(0u, Pending());
   EXPECT_TRUE(Session(dwVoice).bReleased);

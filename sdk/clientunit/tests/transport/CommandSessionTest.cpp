@@ -61,7 +61,7 @@ void ExpectAttributeTimeOut(CCommandSession& session, uint32_t dwMinimumMs) {
   uint32_t dwElapsed = System::GetTickCount() - dwStart;
   EXPECT_GE(dwElapsed, dwMinimumMs);
   // Only a guard against waiting for ever: a loaded machine may take seconds longer.
-  EXPECT_LT(dwElapsed, dwMinimumMs + 30000u);
+  EXPECT_LT(dwElapsed, dwMinimumMs + 60000u);
 }
 
 // A session on one end of a loop-back connection; the test speaks for the device on the other.

@@ -51,6 +51,8 @@ int CTransferMediaConnection::Start(int hSocket) {
     m_hSocket.store(-1);
     return 1;
   }
+  // Only now can a push reach the client; a test that waits for the open pushes no sooner.
+  m_cStore.MediaStarted(m_dwFlag);
   return 0;
 }
 

@@ -131,8 +131,15 @@ bool CTransferStore::AttachMedia(uint32_t dwFlag, FnSendItem fnSend, FnCloseMedi
   if (it == m_mapSessions.end() || it->second.stSession.bReleased) return false;
   it->second.fnSend = std::move(fnSend);
   it->second.fnClose = std::move(fnClose);
-  it->second.stSession.bMediaOpen = true;
   return true;
+}
+
+void CTransferStore::MediaStarted(uint32_t dwFlag) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_mapSessions.find(dwFlag);
+  // Detached meanwhile (the connection already ended): nothing is open.
+  if (it == m_mapSessions.end() || !it->second.fnSend) return;
+  it->second.stSession.bMediaOpen = true;
 }
 
 void CTransferStore::DetachMedia(uint32_t dwFlag) {

@@ -129,18 +129,22 @@ class CClientClassic : public IClientClassic {
   // media port with its link packet (see CMediaClientClassic). bEmptyFrames hands a frame of no
   // bytes over (the download's end of file). eMediaOpened with the slot and the link id;
   // eMediaNoServer without server information, eMediaNoSlot with no media client free,
-  // eMediaConnectFailed (the slot released again) when the connection or its link packet fails.
+  // eMediaConnectFailed (the slot released again) when the connection or its link packet fails,
+  // eMediaCancelled (the slot released, logged once by the media client) when a logout, the
+  // library's stop or pCancel ended it.
   enum eMediaOpen : int { eMediaOpened = 0, eMediaNoServer = 1, eMediaNoSlot = 8,
-                          eMediaConnectFailed = 17 };
+                          eMediaCancelled = 9, eMediaConnectFailed = 17 };
   int OpenMediaConnection(uint32_t dwTypeID,
                           NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction,
                           bool bFramed, uint32_t& dwIndex, uint32_t& dwLinkID,
-                          bool bEmptyFrames = false);
+                          bool bEmptyFrames = false,
+                          NWCommunicationEngine::CMediaStartCancelClassic* pCancel = nullptr);
   // The connection of a media client slot the caller holds: 0 with the link id, or the media
-  // client's failure (1). The slot stays the caller's either way.
+  // client's failure (1, or kStartCancelled). The slot stays the caller's either way.
   int StartMediaClient(uint32_t dwIndex, uint32_t dwTypeID,
                        NWCommunicationEngine::IMediaSessionReceiveActionClassic* pAction,
-                       bool bFramed, bool bEmptyFrames, uint32_t& dwLinkID);
+                       bool bFramed, bool bEmptyFrames, uint32_t& dwLinkID,
+                       NWCommunicationEngine::CMediaStartCancelClassic* pCancel = nullptr);
   // Stops the connection and frees the slot. 0; 1 (logged) for a slot not in use, or on that
   // connection's own thread (nothing changed).
   int CloseMediaConnection(uint32_t dwIndex);

@@ -31,7 +31,8 @@ class CClientManagerClassic : public IClientManagerClassic {
   // afterwards. 0; 1 when not initialised.
   int DestroyAll();
   // CCommandClientClassic::CancelCalls on the command connection of every client (in use or
-  // not): the library's stop uses it while the recoveries come back.
+  // not), and CMediaClientManagerClassic::CancelStarts on its media clients: the library's stop
+  // uses it while the recoveries come back.
   void CancelCalls(bool bCancel);
   // The lowest free slot becomes in use; the client itself is not reset. 0; 1 (logged) when
   // none is free or not initialised.

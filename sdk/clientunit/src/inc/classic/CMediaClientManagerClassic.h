@@ -37,6 +37,8 @@ class CMediaClientManagerClassic {
   int CheckResourceIdle(uint32_t dwIndex);
   // Stops every client in use and frees its slot (the owning client's stop). 0.
   int StopAll();
+  // CMediaClientClassic::CancelStarts on every client (in use or not). Any thread.
+  void CancelStarts(bool bCancel);
   bool IsInitialized() const;
   uint32_t UsedCount() const;
   uint32_t ClientCount() const { return m_dwClientCount; }

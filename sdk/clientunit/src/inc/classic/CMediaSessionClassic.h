@@ -53,11 +53,19 @@ class CMediaSessionClassic {
   // Takes the connected socket (owned from here on; closed on every failure), creates the
   // descriptor of the type id, starts the receive thread and waits up to dwWaitMs for the link
   // packet. 0 with its link id; 1 for an unknown type id, a resource that cannot be made, a
-  // session already started, or no link packet in time.
+  // session already started, no link packet in time, or a cancelled wait (CancelLinkWait).
   virtual int Start(int hSocket, uint32_t dwTypeID, IMediaSessionReceiveActionClassic* pAction,
                     uint32_t dwWaitMs, uint32_t& dwLinkID, bool bFramed);
   // 0, also in idle or stopped; 1 (nothing changed) on the receive thread.
   virtual int Stop();
+  // Ends a wait for the link packet under way, which then fails (1) without a log line, and so
+  // does the wait of every Start until ResetLinkCancel. Any thread.
+  void CancelLinkWait() {
+    m_bLinkCancelled.store(true);
+    m_linkSignal.signal();
+  }
+  void ResetLinkCancel() { m_bLinkCancelled.store(false); }
+  bool IsLinkCancelled() const { return m_bLinkCancelled.load(); }
   virtual int SetCallerWord(int32_t iWord) {
     m_iCallerWord.store(iWord);
     return 0;
@@ -111,6 +119,7 @@ class CMediaSessionClassic {
   std::atomic<uint32_t> m_dwLinkID{0};
   int m_hSocket = System::CSocketFacade::kInvalidSocket;
   std::atomic<bool> m_bLinked{false};
+  std::atomic<bool> m_bLinkCancelled{false};
   bool m_bFramed = true;
   bool m_bEmptyFrames = false;
   CBuffer m_sendBuffer;

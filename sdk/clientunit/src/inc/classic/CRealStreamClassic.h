@@ -27,6 +27,7 @@
 
 #include "CReconnectTicket.h"
 #include "ClientApiTypes.h"
+#include "CMediaClientClassic.h"
 #include "IKeepAliveObject.h"
 #include "IMediaSessionReceiveActionClassic.h"
 
@@ -44,6 +45,8 @@ class CRealStreamClassic : public CommonKit::IKeepAliveObject,
     eStateWaitReconnect = 7,
   };
   static constexpr uint32_t kReconnectType = 11;
+  // A connect or recovery whose media connection was abandoned (CClientClassic::eMediaCancelled).
+  static constexpr int kOpenCancelled = 9;
   static constexpr uint32_t kMediaTypeID = 1;
   static constexpr uint32_t kFrameMagic = 0x000001C7;
 
@@ -90,8 +93,10 @@ class CRealStreamClassic : public CommonKit::IKeepAliveObject,
     uint32_t dwStreamType = 0;
   };
   // The device's side of a connect: the media connection, then the create request with its link
-  // id. Touches no field of the stream, so that the recovery runs it without the control lock; on
-  // failure the media connection is closed again. The results of Connect.
+  // id. Touches no field of the stream but the open's cancel object, so that the recovery runs it
+  // without the control lock; on failure the media connection is closed again. The results of
+  // Connect; kOpenCancelled (nothing logged here) when a close, a logout or the library's stop
+  // ended the media connection's open.
   int OpenConnection(CClientClassic& cClient, const StreamConnectPara& stPara,
                      tagConnection& stConnection);
   // Under the control lock: the connection becomes the stream's (state 2, a new epoch, nothing
@@ -123,6 +128,9 @@ class CRealStreamClassic : public CommonKit::IKeepAliveObject,
   std::atomic<StreamMediaCallBack> m_pfnCallBack{nullptr};
   std::atomic<void*> m_pUser{nullptr};
   CReconnectTicket m_cTicket;
+  // Cancelled by a close, so that a recovery that opens its media connection without the control
+  // lock gives up at once; taken away again (under the lock) by the next connect or recovery.
+  NWCommunicationEngine::CMediaStartCancelClassic m_cOpenCancel;
   std::mutex m_lockPara;
   StreamConnectPara m_stPara{};
 };
