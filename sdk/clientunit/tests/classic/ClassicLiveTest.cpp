@@ -270,7 +270,6 @@ TEST_F(CClassicLiveRecoveryCallerTest, CloseReturnsWhileTheRecoveryWaitsForTheDe
   const int32_t hStream = OpenLive(3, cFrames);
   ASSERT_GE(hStream, 512);
   ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
-  const uint32_t dwSeen = m_pDevice->Faults().SeenCount(kCreate);
   m_pDevice->Faults().SetReplyFault(kCreate, DeviceSim::eFaultDelay, kHoldMs);
   ASSERT_EQ(1u, Classic().Live().DropMediaConnections());
   ASSERT_TRUE(WaitFor([&] {

@@ -203,9 +203,11 @@ TEST_F(CLiveRecoveryTest, ADeviceThatDoesNotAnswerHoldsUpNoOtherDevicesRecovery)
 
 class CLiveKeepAliveTest : public CLiveTest {
  protected:
-  // Six silent ticks declare a stream dead: 1.2 s without a frame, which a loaded machine's
-  // pauses do not reach.
-  uint32_t KeepAlivePeriodMs() override { return 200; }
+  // The list's own timer ticks every ten minutes, after the test has ended: the test ticks it
+  // itself, so that a stream's silence is counted in ticks of the test's own and a loaded
+  // machine's pauses cannot declare a stream that still sends dead.
+  uint32_t KeepAlivePeriodMs() override { return 600000; }
+  static void Tick() { CGlobalObject::Instance().KeepAlive().RunTask(); }
 };
 
 TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
@@ -217,13 +219,23 @@ TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
   const int32_t hStream = OpenStream(hUser, 3, 5, cFrames);
   ASSERT_GE(hStream, 0);
   ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
-  // Media keeps the stream alive across more ticks than it takes to declare it dead.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  CLogCapture log;
+  // Media keeps the stream alive across twice the ticks it takes to declare it dead: a frame
+  // comes between each two ticks.
+  for (uint32_t i = 0; i < 2 * CommonKit::TKeepAlive<>::kDefaultThreshold; ++i) {
+    const std::size_t nFrames = cFrames.Count(hStream);
+    ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > nFrames; }));
+    Tick();
+  }
+  EXPECT_EQ(0u, log.Count({"Death Reconnect:"}));
   const uint32_t dwCreates = m_pLive->CreateCount();
   EXPECT_EQ(1u, dwCreates);
-  CLogCapture log;
+  // Silent, the stream is declared dead within a few ticks of its last frame.
   m_pLive->SetSilent(true);
-  ASSERT_TRUE(WaitFor([&] { return log.Count({"Death Reconnect:"}) == 1; }, 60000));
+  ASSERT_TRUE(WaitFor([&] {
+    Tick();
+    return log.Count({"Death Reconnect:"}) == 1;
+  }, 60000));
   ASSERT_TRUE(WaitFor([&] { return m_pLive->CreateCount() == dwCreates + 1; }, 60000));
   m_pLive->SetSilent(false);
   const std::size_t before = cFrames.Count(hStream);
