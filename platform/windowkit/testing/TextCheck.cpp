@@ -332,6 +332,40 @@ QStringList ControlsOutsideTheWindow(const QWidget& window) {
   return listOutside;
 }
 
+// The shown texts of the window that are the tail of a sentence shown alone: they begin with the
+// punctuation that joins them to a part before them (": источник ..."), or with a space and a
+// small letter (" has no source ..."), the part before them left empty or out.
+QStringList SentenceTails(const QWidget& window, bool bHidden) {
+  QStringList listTails;
+  for (const WindowKitTest::tagShownText& stText : CollectTexts(window, bHidden)) {
+    const QString strStart = stText.strText.trimmed();
+    if (strStart.isEmpty()) continue;
+    const QChar cFirst = strStart.front();
+    // A run of dots alone ("...") is a button's caption, not a sentence's end.
+    const bool bDotOfASentence = cFirst == u'.' && strStart.size() > 1 && strStart[1] != u'.';
+    const bool bSpaceBeforeAWord = stText.strText.front().isSpace() && cFirst.isLower();
+    if (bSpaceBeforeAWord || cFirst == u':' || cFirst == u';' || cFirst == u',' || bDotOfASentence) {
+      listTails << QStringLiteral("%1 | %2 %3: \"%4\" is the tail of a sentence")
+                       .arg(stText.strWindow, stText.strWidget, stText.strKind, stText.strText);
+    }
+  }
+  return listTails;
+}
+
+// The visible drop-down lists of the window that hold no entry at all: a list a user opens to
+// choose from and finds nothing in.
+QStringList EmptyLists(const QWidget& window) {
+  QStringList listEmpty;
+  for (const QComboBox* pCombo : window.findChildren<QComboBox*>()) {
+    if (pCombo->isVisibleTo(&window) && pCombo->count() == 0 && !pCombo->isEditable()) {
+      listEmpty << QStringLiteral("%1 (%2) | list %3 %4 has no entries")
+                       .arg(window.windowTitle(), QString::fromLatin1(window.metaObject()->className()),
+                            pCombo->property("controlId").toString(), pCombo->objectName());
+    }
+  }
+  return listEmpty;
+}
+
 QStringList StandardButtonsOutOfTheSession(const QWidget& window, eSessionScript script) {
   QStringList listFaults;
   for (const QDialogButtonBox* pBox : window.findChildren<QDialogButtonBox*>()) {

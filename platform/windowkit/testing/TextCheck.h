@@ -112,6 +112,15 @@ QStringList ControlsOutsideTheWindow(const QWidget& window);
 // each, button and text.
 QStringList StandardButtonsOutOfTheSession(const QWidget& window, eSessionScript script);
 
+// The shown texts of the window that are the tail of a sentence shown alone: they begin with the
+// punctuation that joins them to a part before them (": ..."), or with a space and a small letter
+// (" has no source ..."), the part before them left empty or out. One line each.
+QStringList SentenceTails(const QWidget& window, bool bHidden);
+
+// The visible drop-down lists of the window that hold no entry at all (a list a user opens to
+// choose from and finds nothing in), editable ones excepted. One line each.
+QStringList EmptyLists(const QWidget& window);
+
 // Whether the text holds a character of a script that the session's language does not use.
 bool IsForeignText(eSessionScript script, const QString& strText);
 

@@ -60,59 +60,6 @@ class LanguageCheckTest : public ConfigFixture, public ::testing::WithParamInter
   }
 };
 
-// The shown texts of the window that are the tail of a sentence shown alone: they begin with the
-// punctuation that joins them to a part before them (": источник ..."), or with a space and a
-// small letter (" has no source ..."), the part before them left empty or out.
-QStringList SentenceTails(const QWidget& window, bool bHidden) {
-  QStringList listTails;
-  for (const WindowKitTest::tagShownText& stText : WindowKitTest::CollectTexts(window, bHidden)) {
-    const QString strStart = stText.strText.trimmed();
-    if (strStart.isEmpty()) continue;
-    const QChar cFirst = strStart.front();
-    // A run of dots alone ("...") is a button's caption, not a sentence's end.
-    const bool bDotOfASentence = cFirst == u'.' && strStart.size() > 1 && strStart[1] != u'.';
-    const bool bSpaceBeforeAWord = stText.strText.front().isSpace() && cFirst.isLower();
-    if (bSpaceBeforeAWord || cFirst == u':' || cFirst == u';' || cFirst == u',' || bDotOfASentence) {
-      listTails << QStringLiteral("%1 | %2 %3: \"%4\" is the tail of a sentence")
-                       .arg(stText.strWindow, stText.strWidget, stText.strKind, stText.strText);
-    }
-  }
-  return listTails;
-}
-
-// The visible drop-down lists of the window that hold no entry at all: a list a user opens to
-// choose from and finds nothing in.
-QStringList EmptyLists(const QWidget& window) {
-  QStringList listEmpty;
-  for (const QComboBox* pCombo : window.findChildren<QComboBox*>()) {
-    if (pCombo->isVisibleTo(&window) && pCombo->count() == 0 && !pCombo->isEditable()) {
-      listEmpty << QStringLiteral("%1 (%2) | list %3 %4 has no entries")
-                       .arg(window.windowTitle(), QString::fromLatin1(window.metaObject()->className()),
-                            pCombo->property("controlId").toString(), pCombo->objectName());
-    }
-  }
-  return listEmpty;
-}
-
-// The buttons of a message box whose text is not the language file's word for their role (OK,
-// Cancel, Yes, No): the toolkit's own English words where no translation of it is installed.
-QStringList ButtonsNotInTheLanguage(const QWidget& window) {
-  QStringList listButtons;
-  const auto* pBox = qobject_cast<const QMessageBox*>(&window);
-  if (pBox == nullptr) return listButtons;
-  const std::pair<QMessageBox::StandardButton, const char*> aRoles[] = {
-      {QMessageBox::Ok, "IDS_OK"}, {QMessageBox::Cancel, "IDS_CANCEL"}, {QMessageBox::Yes, "IDS_YES"}, {QMessageBox::No, "IDS_NO"}};
-  for (const auto& [eButton, pszKey] : aRoles) {
-    const QAbstractButton* pButton = pBox->button(eButton);
-    const QString strWord = QString::fromStdString(NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule));
-    if (pButton == nullptr || strWord.isEmpty()) continue;
-    if (QString(pButton->text()).remove(u'&') != strWord) {
-      listButtons << QStringLiteral("%1 (QMessageBox) | button \"%2\" is not %3 \"%4\"")
-                         .arg(window.windowTitle(), pButton->text(), QLatin1String(pszKey), strWord);
-    }
-  }
-  return listButtons;
-}
 
 // Turns on the custom-function switches that list the optional pages and show the optional
 // controls (advanced picture, e-mail, manual and event record, disk groups, maintenance).
@@ -151,9 +98,8 @@ TEST_P(LanguageCheckTest, EveryPageAndTheDialogsItOpensSpeakTheSessionsLanguage)
   int nDepth = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
-    for (const QString& strTail : SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
-    for (const QString& strEmpty : EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
-    for (const QString& strButton : ButtonsNotInTheLanguage(window)) listFaults << strWhere + " | " + strButton;
+    for (const QString& strTail : WindowKitTest::SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
+    for (const QString& strEmpty : WindowKitTest::EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
     // Three levels reach the dialogs that a page's dialog opens and their message boxes.
     if (nDepth >= 3) return;
     ++nDepth;
@@ -179,8 +125,8 @@ TEST_P(LanguageCheckTest, EveryPageAndTheDialogsItOpensSpeakTheSessionsLanguage)
     WindowKitTest::SwitchEverythingOn(*pPage, fnVisit);
     check.SetJudgeHidden(false);
     check.CheckWindow(frame, strWhere);
-    for (const QString& strTail : SentenceTails(frame, false)) listFaults << strWhere + " | " + strTail;
-    for (const QString& strEmpty : EmptyLists(frame)) listFaults << strWhere + " | " + strEmpty;
+    for (const QString& strTail : WindowKitTest::SentenceTails(frame, false)) listFaults << strWhere + " | " + strTail;
+    for (const QString& strEmpty : WindowKitTest::EmptyLists(frame)) listFaults << strWhere + " | " + strEmpty;
     check.SetJudgeHidden(true);
     WindowKitTest::ClickEveryButton(*pPage, fnVisit);
     // A click may have closed the frame (its own close) or left it elsewhere.

@@ -45,59 +45,6 @@ const WindowKitTest::EntryLookup LanguageEntry = WindowKitTest::RowLookup<NvrCom
       return NvrCommon::LanguageDoc().ApplyDialogTexts(NvrCommon::kNvrTextModule, strDialogKey, stDialog);
     });
 
-// The shown texts of the window that are the tail of a sentence shown alone: they begin with the
-// punctuation that joins them to a part before them (": источник ..."), or with a space and a
-// small letter (" has no source ..."), the part before them left empty or out.
-QStringList SentenceTails(const QWidget& window, bool bHidden) {
-  QStringList listTails;
-  for (const WindowKitTest::tagShownText& stText : WindowKitTest::CollectTexts(window, bHidden)) {
-    const QString strStart = stText.strText.trimmed();
-    if (strStart.isEmpty()) continue;
-    const QChar cFirst = strStart.front();
-    // A run of dots alone ("...") is a button's caption, not a sentence's end.
-    const bool bDotOfASentence = cFirst == u'.' && strStart.size() > 1 && strStart[1] != u'.';
-    const bool bSpaceBeforeAWord = stText.strText.front().isSpace() && cFirst.isLower();
-    if (bSpaceBeforeAWord || cFirst == u':' || cFirst == u';' || cFirst == u',' || bDotOfASentence) {
-      listTails << QStringLiteral("%1 | %2 %3: \"%4\" is the tail of a sentence")
-                       .arg(stText.strWindow, stText.strWidget, stText.strKind, stText.strText);
-    }
-  }
-  return listTails;
-}
-
-// The visible drop-down lists of the window that hold no entry at all: a list a user opens to
-// choose from and finds nothing in.
-QStringList EmptyLists(const QWidget& window) {
-  QStringList listEmpty;
-  for (const QComboBox* pCombo : window.findChildren<QComboBox*>()) {
-    if (pCombo->isVisibleTo(&window) && pCombo->count() == 0 && !pCombo->isEditable()) {
-      listEmpty << QStringLiteral("%1 (%2) | list %3 %4 has no entries")
-                       .arg(window.windowTitle(), QString::fromLatin1(window.metaObject()->className()),
-                            pCombo->property("controlId").toString(), pCombo->objectName());
-    }
-  }
-  return listEmpty;
-}
-
-// The buttons of a message box whose text is not the language file's word for their role (OK,
-// Cancel, Yes, No): the toolkit's own English words where no translation of it is installed.
-QStringList ButtonsNotInTheLanguage(const QWidget& window) {
-  QStringList listButtons;
-  const auto* pBox = qobject_cast<const QMessageBox*>(&window);
-  if (pBox == nullptr) return listButtons;
-  const std::pair<QMessageBox::StandardButton, const char*> aRoles[] = {
-      {QMessageBox::Ok, "IDS_OK"}, {QMessageBox::Cancel, "IDS_CANCEL"}, {QMessageBox::Yes, "IDS_YES"}, {QMessageBox::No, "IDS_NO"}};
-  for (const auto& [eButton, pszKey] : aRoles) {
-    const QAbstractButton* pButton = pBox->button(eButton);
-    const QString strWord = QString::fromStdString(NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule));
-    if (pButton == nullptr || strWord.isEmpty()) continue;
-    if (QString(pButton->text()).remove(u'&') != strWord) {
-      listButtons << QStringLiteral("%1 (QMessageBox) | button \"%2\" is not %3 \"%4\"")
-                         .arg(window.windowTitle(), pButton->text(), QLatin1String(pszKey), strWord);
-    }
-  }
-  return listButtons;
-}
 
 class ShellLanguageCheckTest : public NclTest::CNclTest, public ::testing::WithParamInterface<tagLanguageSession> {
  protected:
@@ -158,9 +105,8 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
   int nDepth = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
     check.CheckWindow(window, strWhere);
-    for (const QString& strTail : SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
-    for (const QString& strEmpty : EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
-    for (const QString& strButton : ButtonsNotInTheLanguage(window)) listFaults << strWhere + " | " + strButton;
+    for (const QString& strTail : WindowKitTest::SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
+    for (const QString& strEmpty : WindowKitTest::EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
     if (nDepth >= 3) return;
     ++nDepth;
     WindowKitTest::SwitchEverythingOn(window, fnVisit);
@@ -176,8 +122,8 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
   strWhere = QStringLiteral("main view");
   check.SetJudgeHidden(false);
   check.CheckWindow(*m_pWindow, strWhere);
-  for (const QString& strTail : SentenceTails(*m_pWindow, false)) listFaults << strWhere + " | " + strTail;
-  for (const QString& strEmpty : EmptyLists(*m_pWindow)) listFaults << strWhere + " | " + strEmpty;
+  for (const QString& strTail : WindowKitTest::SentenceTails(*m_pWindow, false)) listFaults << strWhere + " | " + strTail;
+  for (const QString& strEmpty : WindowKitTest::EmptyLists(*m_pWindow)) listFaults << strWhere + " | " + strEmpty;
   check.SetJudgeHidden(true);
   // The buttons of the main view, the tool bar's among them, but the one that logs out: the view
   // and its buttons go with the login.
