@@ -343,12 +343,13 @@ TEST_F(ShellControllers, DeleteDeviceClearsTheSlotDocksAndSavesTheList) {
   EXPECT_EQ(std::string::npos, strList.find("cam9"));
 }
 
-// The watchdog ends by itself when the program that started it ends without ending it.
+// The watchdog ends by itself when the program that started it ends without ending it, also when
+// the program ended before the watchdog had started (a loaded machine): the starter names itself.
 TEST(Watchdog, EndsWithItsParent) {
   DesktopTest::CTempFolder folder;
   const std::string strPidFile = folder.Sub("watch.pid");
   KestoPlatform::CChildProcess parent;
-  ASSERT_TRUE(parent.Start("/bin/sh", {"-c", "\"$0\" & echo $! > \"$1\"; sleep 0.5", BinPath("Watch"), strPidFile}));
+  ASSERT_TRUE(parent.Start("/bin/sh", {"-c", "\"$0\" $$ & echo $! > \"$1\"", BinPath("Watch"), strPidFile}));
   ASSERT_TRUE(WaitUntil([&] { return !parent.IsRunning(); }));
   const std::string strPid = DesktopTest::ReadFile(strPidFile);
   ASSERT_FALSE(strPid.empty());

@@ -1,5 +1,9 @@
 #include "CControlPanelController.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include "CProcessList.h"
 #include "CSettingsFile.h"
 #include "OrvaneLog.h"
@@ -27,7 +31,7 @@ void CControlPanelController::Start() {
   m_strTipStopSuccess = m_texts.Text("IDS_TIP_RECORD_STOP_SUCCESS");
   if (!m_options.bStartWatchdog) return;
   if (!KestoPlatform::CProcessList::IsProgramRunning(WatchdogPath()) &&
-      !m_watchdog.Start(WatchdogPath())) {
+      !m_watchdog.Start(WatchdogPath(), {std::to_string(getpid())})) {
     ORVANE_LOG("the watchdog %s cannot be started", WatchdogPath().c_str());
   }
 }
