@@ -82,6 +82,15 @@ QApplication& App() {
 
 class CShellWidgetsTest : public NclTest::CNclTest {
  protected:
+  // The tool bar and panel pictures beside the control module of the build (this program is not
+  // the module), for the life of the object.
+  struct CModulePictures {
+    CModulePictures() { NvrShell::CNCToolBar::SetPictureFolder(strFolder); }
+    ~CModulePictures() { NvrShell::CNCToolBar::SetPictureFolder({}); }
+    const std::string strModule = TARSEL_PATH;
+    const std::string strFolder = strModule.substr(0, strModule.rfind('/')) + "/";
+  };
+
   void SetUp() override {
     App();
     CNclTest::SetUp();
@@ -933,12 +942,8 @@ TEST_F(CShellWidgetsTest, EachToolButtonsTextFitsBesideItsPictureInEveryLanguage
 // tooltip and carries no symbol text; the speed bars show the speed and the pattern's pencil the
 // recording.
 TEST_F(CShellWidgetsTest, ThePtzPanelsButtonsShowTheirPicturesFromTheSkin) {
-  const std::string strModule = TARSEL_PATH;
-  const std::string strFolder = strModule.substr(0, strModule.rfind('/')) + "/";
-  NvrShell::CNCToolBar::SetPictureFolder(strFolder);
-  struct tagModuleFolderAgain {
-    ~tagModuleFolderAgain() { NvrShell::CNCToolBar::SetPictureFolder({}); }
-  } folderAgainAtTheEnd;
+  const CModulePictures pictures;
+  const std::string& strFolder = pictures.strFolder;
   NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
   QWidget& panel = *pView->PtzPanel();
@@ -1072,13 +1077,8 @@ TEST_F(CShellWidgetsTest, ThePtzPanelsButtonsShowTheirPicturesFromTheSkin) {
 }
 
 TEST_F(CShellWidgetsTest, TheToolBarAndTheTreeShowTheirPictures) {
-  // The pictures beside the control module of the build (this program is not the module).
-  const std::string strModule = TARSEL_PATH;
-  const std::string strFolder = strModule.substr(0, strModule.rfind('/')) + "/";
-  NvrShell::CNCToolBar::SetPictureFolder(strFolder);
-  struct tagModuleFolderAgain {
-    ~tagModuleFolderAgain() { NvrShell::CNCToolBar::SetPictureFolder({}); }
-  } folderAgainAtTheEnd;
+  const CModulePictures pictures;
+  const std::string& strFolder = pictures.strFolder;
   NvrShell::CMainViewWidget* pView = LogInAsAdmin();
   ASSERT_NE(nullptr, pView);
   NvrShell::CNCToolBar* pToolBar = pView->ToolBar();
