@@ -179,13 +179,7 @@ TEST_F(MainWindowLookTest, TheSnapshotNoticeShowsThePictureAndTheFilesName) {
     OrvaneUi::CScreenItem* pItem = m_pMain->Grid()->Item(0);
     ASSERT_NE(nullptr, pItem);
     // The menu's commands act on the selected window: a click selects it.
-    const QPointF ptCentre = QRectF(pItem->rect()).center();
-    for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(eType, ptCentre, pItem->mapToGlobal(ptCentre), Qt::LeftButton,
-                        eType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(pItem, &click);
-    }
-    QCoreApplication::processEvents();
+    ManageTest::ClickToSelect(*pItem);
     int nNotices = 0;
     WindowKitTest::VisitModals(
         [pItem] {

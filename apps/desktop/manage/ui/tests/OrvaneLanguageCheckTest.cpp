@@ -143,13 +143,7 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
       OrvaneUi::CScreenItem* pItem = main.Grid()->Item(nWindow);
       ASSERT_NE(nullptr, pItem);
       // The commands act on the selected window: a click selects it.
-      const QPointF ptCentre = QRectF(pItem->rect()).center();
-      for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(eType, ptCentre, pItem->mapToGlobal(ptCentre), Qt::LeftButton,
-                          eType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pItem, &click);
-      }
-      QCoreApplication::processEvents();
+      ManageTest::ClickToSelect(*pItem);
       const std::unique_ptr<QMenu> pMenu = pItem->BuildMenu();
       if (!pMenu) continue;
       setMenus.insert(WindowKit::ControlId(pMenu.get()));

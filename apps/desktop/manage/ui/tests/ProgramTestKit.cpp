@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "CScreenItem.h"
 #include "ShellIds.h"
 #include "ShellPaths.h"
 #include "WindowKit.h"
@@ -31,6 +35,16 @@ CProgramTest::~CProgramTest() {
   m_pSetup.reset();
   m_pP2P.reset();
   m_pPath.reset();
+}
+
+void ClickToSelect(OrvaneUi::CScreenItem& item) {
+  const QPointF ptCentre = QRectF(item.rect()).center();
+  for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(eType, ptCentre, item.mapToGlobal(ptCentre), Qt::LeftButton,
+                      eType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&item, &click);
+  }
+  QCoreApplication::processEvents();
 }
 
 void CProgramTest::StartMainWindow(bool bP2P) {

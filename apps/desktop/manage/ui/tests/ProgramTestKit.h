@@ -18,7 +18,15 @@
 #include "ManageTestKit.h"
 #include "UiTestSupport.h"
 
+namespace OrvaneUi {
+class CScreenItem;
+}
+
 namespace ManageTest {
+
+// A left click in the middle of a video window, as a user selects it before a command of the
+// window's menu or the control panel acts on it.
+void ClickToSelect(OrvaneUi::CScreenItem& item);
 
 class CProgramTest : public ::testing::Test {
  protected:
