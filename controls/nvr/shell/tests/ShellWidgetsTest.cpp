@@ -597,6 +597,14 @@ TEST_F(CShellWidgetsTest, ACellWhoseBlocksStopSaysSoAndClearsItsPicture) {
   EXPECT_TRUE(StorageTest::WaitUntil([&] { return surface.currentFrameSize() == QSize(0, 0); }, 60))
       << "the frozen picture goes";
   EXPECT_TRUE(grid.Controller().IsPreviewing(0)) << "the stream stays bound for when it comes back";
+  // A picture the player decoded before the silence and hands over after it was noticed (a
+  // loaded machine's decoder runs behind): the cell still says there is none, so it shows none.
+  ASSERT_EQ(1, VideoSurface_Present(surface.handle(), &stFrame));
+  ASSERT_TRUE(StorageTest::WaitUntil([&] { return surface.currentFrameSize() == QSize(2, 2); }, 60));
+  fnTick();
+  EXPECT_EQ(QStringLiteral("1 No picture"), pStatus->text());
+  EXPECT_TRUE(StorageTest::WaitUntil([&] { return surface.currentFrameSize() == QSize(0, 0); }, 60))
+      << "a late picture of a silent stream goes too";
   fnBlock();
   fnTick();
   EXPECT_EQ(QStringLiteral("1 Previewing"), pStatus->text());

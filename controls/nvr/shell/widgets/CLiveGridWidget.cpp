@@ -388,8 +388,13 @@ void CLiveGridWidget::OnFrameWatch() {
     const std::string strBefore = m_controller.Cell(k).strStatusKey;
     uint64_t qwBlocks = 0;
     if (!BlocksOf(m_controller.Cell(k).pPreview->GetStreamHandle(), qwBlocks)) continue;
-    // The last picture of a stream that went silent is not shown as if it were live.
-    if (m_controller.NoteFrames(k, qwBlocks)) VideoSurface_Clear(m_apCells[k]->Player()->handle());
+    // The last picture of a stream that went silent is not shown as if it were live, nor is one
+    // the player hands over after the silence was noticed (decoded from blocks that came before).
+    const bool bSilentNow = m_controller.NoteFrames(k, qwBlocks);
+    if (bSilentNow || (m_controller.Cell(k).strStatusKey == "IDS_NOFRAMES" &&
+                       !m_apCells[k]->Player()->currentFrameSize().isEmpty())) {
+      VideoSurface_Clear(m_apCells[k]->Player()->handle());
+    }
     bChanged = bChanged || m_controller.Cell(k).strStatusKey != strBefore;
   }
   ForgetStreamsExcept([this](int32_t hStream) {
