@@ -36,17 +36,22 @@ struct SDriveRow {
   std::string strLabel;     // "<root> (<device>)"
   std::string strCapacity;  // "%.2f GB", empty when the space could not be read
   std::string strFree;
+  uint64_t qwTotal = 0;     // the bytes behind them, for a text in the session's unit
+  uint64_t qwFree = 0;
   bool bChecked = false;
 };
 
-// "%.2f GB" of a byte count, whole MiB first (500,107,862,016 bytes: "465.76 GB").
-std::string FormatGigabytes(uint64_t qwBytes);
+// "%.2f GB" of a byte count, whole MiB first (500,107,862,016 bytes: "465.76 GB"); another unit
+// text (the session's) in place of "GB".
+std::string FormatGigabytes(uint64_t qwBytes, const std::string& strUnit = "GB");
 
 class CLocalSettingsController {
  public:
   using WritableFunction = std::function<bool(const std::string& strPath)>;
   using SpaceFunction = std::function<bool(const std::string& strPath, uint64_t& qwTotal, uint64_t& qwFree)>;
   static constexpr int32_t kLengths[5] = {5, 10, 15, 30, 60};
+  // The file length chosen when none is stored (a new install, whose settings were never saved).
+  static constexpr int32_t kDefaultLength = 30;
 
   // The drives: the mounts' local, writable file systems, then the data folder (on the device of
   // the mount that holds it) unless it is a mount point itself.
@@ -59,7 +64,8 @@ class CLocalSettingsController {
   // (f_bavail free).
   static CLocalSettingsController ForThisMachine(const std::string& strDataFolder);
 
-  // Opens with the stored settings and the device's channel count.
+  // Opens with the stored settings and the device's channel count. Without a stored file length
+  // the default one is chosen; a stored length that is no choice leaves none chosen.
   void Load(const LocalStorageSettings& stSettings, int32_t nChannelCount);
 
   const std::vector<SDriveRow>& Drives() const { return m_vecRows; }

@@ -73,10 +73,10 @@ bool IsLocalDiskType(const std::string& strType) {
   return kNotDisks.count(strType) == 0;
 }
 
-std::string FormatGigabytes(uint64_t qwBytes) {
+std::string FormatGigabytes(uint64_t qwBytes, const std::string& strUnit) {
   char acText[32];
-  std::snprintf(acText, sizeof(acText), "%.2f GB", static_cast<double>(qwBytes / 1048576) / 1024.0);
-  return acText;
+  std::snprintf(acText, sizeof(acText), "%.2f ", static_cast<double>(qwBytes / 1048576) / 1024.0);
+  return acText + strUnit;
 }
 
 CLocalSettingsController::CLocalSettingsController(const std::string& strMounts, const std::string& strDataFolder,
@@ -96,6 +96,8 @@ CLocalSettingsController::CLocalSettingsController(const std::vector<SMountEntry
     if (space(strRoot, qwTotal, qwFree)) {
       row.strCapacity = FormatGigabytes(qwTotal);
       row.strFree = FormatGigabytes(qwFree);
+      row.qwTotal = qwTotal;
+      row.qwFree = qwFree;
     }
     m_vecRows.push_back(std::move(row));
   };
@@ -136,8 +138,10 @@ void CLocalSettingsController::Load(const LocalStorageSettings& stSettings, int3
   m_stSettings = stSettings;
   m_nCircularChoice = stSettings.bCircularRecord ? 0 : 1;
   m_nLengthChoice = -1;
+  // A missing value leaves the length at 0, which the writer would hold to one minute.
+  const int32_t nLength = stSettings.nRecTimeLen == 0 ? kDefaultLength : stSettings.nRecTimeLen;
   for (int32_t i = 0; i < 5; ++i) {
-    if (kLengths[i] == stSettings.nRecTimeLen) m_nLengthChoice = i;
+    if (kLengths[i] == nLength) m_nLengthChoice = i;
   }
   for (SDriveRow& row : m_vecRows) {
     row.bChecked = std::find(stSettings.vecDisks.begin(), stSettings.vecDisks.end(), row.strRoot) !=
