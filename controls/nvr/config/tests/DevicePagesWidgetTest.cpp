@@ -165,6 +165,10 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   EXPECT_EQ(pStatus->List()->item(2, 2)->text(), QStringLiteral("3600"));
   EXPECT_TRUE(pStatus->Timer()->isActive());
   EXPECT_EQ(pStatus->Timer()->interval(), 3000);
+  // From here the test makes each refresh itself: the page's own timer, left running, would start
+  // reads of its own whenever a loaded machine holds the test past its period, and the reads
+  // counted below would then be more than the test made.
+  pStatus->Timer()->stop();
   // While another page is shown, the status page asks nothing.
   pFrame->show();
   pStatus->OnTimer();
