@@ -50,8 +50,6 @@ class CLocalSettingsController {
   using WritableFunction = std::function<bool(const std::string& strPath)>;
   using SpaceFunction = std::function<bool(const std::string& strPath, uint64_t& qwTotal, uint64_t& qwFree)>;
   static constexpr int32_t kLengths[5] = {5, 10, 15, 30, 60};
-  // The file length chosen when none is stored (a new install, whose settings were never saved).
-  static constexpr int32_t kDefaultLength = 30;
 
   // The drives: the mounts' local, writable file systems, then the data folder (on the device of
   // the mount that holds it) unless it is a mount point itself.
@@ -64,8 +62,7 @@ class CLocalSettingsController {
   // (f_bavail free).
   static CLocalSettingsController ForThisMachine(const std::string& strDataFolder);
 
-  // Opens with the stored settings and the device's channel count. Without a stored file length
-  // the default one is chosen; a stored length that is no choice leaves none chosen.
+  // Opens with the stored settings and the device's channel count.
   void Load(const LocalStorageSettings& stSettings, int32_t nChannelCount);
 
   const std::vector<SDriveRow>& Drives() const { return m_vecRows; }

@@ -138,10 +138,8 @@ void CLocalSettingsController::Load(const LocalStorageSettings& stSettings, int3
   m_stSettings = stSettings;
   m_nCircularChoice = stSettings.bCircularRecord ? 0 : 1;
   m_nLengthChoice = -1;
-  // A missing value leaves the length at 0, which the writer would hold to one minute.
-  const int32_t nLength = stSettings.nRecTimeLen == 0 ? kDefaultLength : stSettings.nRecTimeLen;
   for (int32_t i = 0; i < 5; ++i) {
-    if (kLengths[i] == nLength) m_nLengthChoice = i;
+    if (kLengths[i] == stSettings.nRecTimeLen) m_nLengthChoice = i;
   }
   for (SDriveRow& row : m_vecRows) {
     row.bChecked = std::find(stSettings.vecDisks.begin(), stSettings.vecDisks.end(), row.strRoot) !=

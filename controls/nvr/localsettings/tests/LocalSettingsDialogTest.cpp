@@ -127,7 +127,7 @@ class CLocalSettingsSessionTest : public ::testing::TestWithParam<tagSessionCase
   void TearDown() override { NvrCommon::LanguageDoc::Unload(); }
 };
 
-TEST_P(CLocalSettingsSessionTest, ANewInstallSeesEveryTextInItsLanguageAndALengthChosen) {
+TEST_P(CLocalSettingsSessionTest, ANewInstallSeesEveryTextInItsLanguage) {
   CLocalSettingsController controller(
       "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/rec ext4 rw 0 0\n", "", [](const std::string&) { return true; },
       [](const std::string&, uint64_t& qwTotal, uint64_t& qwFree) {
@@ -149,10 +149,12 @@ TEST_P(CLocalSettingsSessionTest, ANewInstallSeesEveryTextInItsLanguageAndALengt
               dialog.Drives().topLevelItem(1)->text(nColumn).toStdString())
         << nColumn;
   }
-  // Every file length the dialog offers, the one a new install records with chosen.
+  // Every file length the dialog offers, in the session's language; a new install stores none,
+  // so none is chosen until the user picks one (OK asks for it).
   ASSERT_EQ(5, dialog.Length().count());
   for (int i = 0; i < dialog.Length().count(); ++i) EXPECT_FALSE(dialog.Length().itemText(i).isEmpty()) << i;
-  EXPECT_EQ(language.GetString("IDS_30MIN", NvrCommon::kNvrTextModule), dialog.Length().currentText().toStdString());
+  EXPECT_EQ(language.GetString("IDS_30MIN", NvrCommon::kNvrTextModule), dialog.Length().itemText(3).toStdString());
+  EXPECT_EQ(-1, dialog.Length().currentIndex());
   EXPECT_TRUE(WindowKitTest::EmptyLists(dialog).isEmpty()) << WindowKitTest::EmptyLists(dialog).join(u'\n').toStdString();
 }
 
