@@ -13,6 +13,8 @@
 //
 // The language key follows the system's language (LANG): "zh-cn", "zh-tw", "pt-br", "ru-ru" for
 // zh_CN, zh_TW, pt_BR and ru_RU, else "en". A key whose file is not shipped falls back to "en".
+// A program that ships a table of its own beside Language.xml (under the same module, holding its
+// own texts) names it: for a key with that file shipped the lookups read it, else the rule above.
 //
 // The window kit applies dialog and menu rows to its widgets; this class gives them as data.
 
@@ -37,7 +39,7 @@ class CLanguageRes {
     std::string strText;
   };
 
-  explicit CLanguageRes(std::string strProgramFolder);
+  explicit CLanguageRes(std::string strProgramFolder, std::string strOwnTable = {});
 
   // The key of the system's language (from LANG).
   static std::string GetLanguageId();
@@ -55,6 +57,7 @@ class CLanguageRes {
 
  private:
   const std::string m_strProgramFolder;
+  const std::string m_strOwnTable;
 };
 
 }  // namespace Orvane

@@ -32,8 +32,8 @@ const TiXmlElement* FindModule(const std::string& strPath, TiXmlDocument& docume
 
 }  // namespace
 
-CLanguageRes::CLanguageRes(std::string strProgramFolder)
-    : m_strProgramFolder(std::move(strProgramFolder)) {}
+CLanguageRes::CLanguageRes(std::string strProgramFolder, std::string strOwnTable)
+    : m_strProgramFolder(std::move(strProgramFolder)), m_strOwnTable(std::move(strOwnTable)) {}
 
 std::string CLanguageRes::LanguageIdOf(const std::string& strLocale) {
   // "ll_CC" before any ".encoding" or "@modifier".
@@ -57,6 +57,10 @@ bool CLanguageRes::IsChineseLanguage() {
 
 std::string CLanguageRes::FilePath() const {
   const std::string strBase = m_strProgramFolder + "/config/language/";
+  if (!m_strOwnTable.empty()) {
+    const std::string strOwn = strBase + GetLanguageId() + "/" + m_strOwnTable;
+    if (access(strOwn.c_str(), R_OK) == 0) return strOwn;
+  }
   const std::string strPath = strBase + GetLanguageId() + "/Language.xml";
   // Only the English table may be shipped: a language without its own file reads English.
   if (access(strPath.c_str(), R_OK) != 0) return strBase + "en/Language.xml";

@@ -571,9 +571,9 @@ TEST_F(ScopewellWindow, TheWindowMenuOpensTheAboutBoxInTheSessionsLanguage) {
   else unsetenv("LANG");
 }
 
-// Scopewell's windows in the session's language, in an English and in a Chinese session (the
-// program's own texts follow a Chinese session; the desktop program's table, which it reads,
-// ships in English): the main window with its three pages, the window menu and what its commands
+// Scopewell's windows in the session's language, in an English and in a Chinese session (a
+// Chinese session reads Scopewell's own Chinese table, an English one the desktop program's
+// English table, which it shares): the main window with its three pages, the window menu and what its commands
 // open, and every window a button opens, with their dialogs and message boxes. A text in another
 // language's script fails, and so does a control whose text differs from its dialog's row in the
 // language file, or a caption, column title or tree row cut by its room. The windows are reached
@@ -596,11 +596,18 @@ TEST_P(ScopewellLanguageCheck, TheMainWindowAndEveryWindowItOpensSpeakTheSession
     dialog.show();
     WindowKitTest::CTextCheck check(GetParam().script, [&strFolder](const QString& strDialogKey, int32_t nId) {
       for (const auto& [nRowId, strText] :
-           Orvane::CLanguageRes(strFolder).GetDialogTexts("Orvane", strDialogKey.toStdString()).vecControls) {
+           Scopewell::ScopewellLanguage(strFolder).GetDialogTexts("Orvane", strDialogKey.toStdString()).vecControls) {
         if (nRowId == nId) return std::optional<QString>(QString::fromStdString(strText));
       }
       return std::optional<QString>();
     });
+    if (GetParam().script == WindowKitTest::eSessionScript::eChinese) {
+      // No text of the desktop program's English table may show where Scopewell's Chinese table
+      // (the program's own texts, beside that table) holds one of its own.
+      check.SetOtherLanguageTexts(
+          WindowKitTest::LanguageFileTexts(QString::fromStdString(strFolder + "/config/language/en/Language.xml")),
+          WindowKitTest::LanguageFileTexts(QString::fromStdString(strFolder + "/config/language/zh-cn/Scopewell.xml")));
+    }
     check.SetJudgeHidden(true);
     // The device list's column titles and the tree's rows must fit their sections too.
     check.SetJudgeItemTexts(true);

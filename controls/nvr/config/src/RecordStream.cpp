@@ -410,6 +410,14 @@ tagRecordView CRecordStreamModel::View(int32_t nChannel) const {
     stView.stTypeDisplay = stPreset.stType;
     stView.stLimitDisplay = stPreset.stLimit;
     stView.stFrameRateDisplay = stPreset.stFrameRate;
+    // A capability without a preset row (none at all, or only bits no row names) leaves the
+    // resolution and limit unnamed: the displays show the channel's record as the device gave it.
+    if (!bReduced && stView.stResolutionDisplay.strKey.empty()) {
+      if (const tagResolutionRow* pRow = ResolutionRowOfStored(stRecord.Resolution))
+        stView.stResolutionDisplay = {pRow->pszText};
+    }
+    if (!bReduced && stView.stLimitDisplay.strKey.empty() && stRecord.VideoBitrateH > 0)
+      stView.stLimitDisplay = {"IDS_KBITS", stRecord.VideoBitrateH};
     stView.strLimitLabel = m_ePage == eRecordPage::eEvent && stView.nQuality != 0 ? kStatic02 : kStatic01;
     return stView;
   }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "ControlUtilities.h"
 #include "LanguageDoc.h"
 #include "PageSupport.h"
+#include "TextCheck.h"
 
 namespace NvrConfigTest {
 namespace {
@@ -163,6 +165,10 @@ TEST_F(DevicePagesWidgetTest, InformationPagesShowTheBlocks) {
   EXPECT_EQ(pStatus->List()->item(2, 2)->text(), QStringLiteral("3600"));
   EXPECT_TRUE(pStatus->Timer()->isActive());
   EXPECT_EQ(pStatus->Timer()->interval(), 3000);
+  // From here the test makes each refresh itself: the page's own timer, left running, would start
+  // reads of its own whenever a loaded machine holds the test past its period, and the reads
+  // counted below would then be more than the test made.
+  pStatus->Timer()->stop();
   // While another page is shown, the status page asks nothing.
   pFrame->show();
   pStatus->OnTimer();
@@ -285,6 +291,50 @@ TEST_F(DevicePagesWidgetTest, LogPageQueriesPagesAndExports) {
   EXPECT_EQ(pLog->m_pList->rowCount(), 0);
   EXPECT_EQ(pLog->m_pCounter->text(), QStringLiteral("0/0"));
   EXPECT_TRUE(pLog->Query().Records().empty());
+}
+
+// The export's file chooser names its file kinds in the session's language: in a Russian
+// session no kind reads in English, in every session the kinds keep their patterns, the log's
+// own one first.
+TEST_F(DevicePagesWidgetTest, LogExportNamesItsFileKindsInTheSessionsLanguage) {
+  const struct {
+    const char* pszFolder;
+    WindowKitTest::eSessionScript script;
+  } aSessions[] = {{"Config_RU", WindowKitTest::eSessionScript::eRussian},
+                   {"Config_EN", WindowKitTest::eSessionScript::eEnglish},
+                   {"Config", WindowKitTest::eSessionScript::eChinese}};
+  // A word of Latin letters with three small ones in a row ("Files", not "HTML"), as the windows'
+  // language checks read a text left in English.
+  const QRegularExpression reEnglishWord(QStringLiteral("[A-Za-z]*[a-z]{3}[A-Za-z]*"));
+  QString strFilter;
+  NvrConfig::PagePrompts().fnSavePath = [&strFilter](QWidget*, const QString&, const QString& strGiven) {
+    strFilter = strGiven;
+    return QString();
+  };
+  for (const auto& c : aSessions) {
+    SCOPED_TRACE(c.pszFolder);
+    std::string strFile = NVRCONFIG_LANGUAGE_FILE;
+    strFile.replace(strFile.rfind("/Config/"), 8, std::string("/") + c.pszFolder + "/");
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strFile));
+    auto pFrame = OpenFrame(tagDeviceBlocks(4));
+    auto* pLog = Page<NvrConfig::CInfoLogPage>(*pFrame, 390);
+    ASSERT_NE(pLog, nullptr);
+    strFilter.clear();
+    pLog->m_pExport->click();
+    const QStringList listKinds = strFilter.split(QStringLiteral(";;"));
+    ASSERT_EQ(listKinds.size(), 2) << strFilter.toStdString();
+    EXPECT_TRUE(listKinds[0].endsWith(QStringLiteral(" (*.htm)"))) << listKinds[0].toStdString();
+    EXPECT_TRUE(listKinds[1].endsWith(QStringLiteral(" (*)"))) << listKinds[1].toStdString();
+    for (const QString& strKind : listKinds) {
+      // The name before its pattern.
+      const QString strName = strKind.left(strKind.lastIndexOf(QStringLiteral(" (")));
+      EXPECT_FALSE(strName.trimmed().isEmpty()) << strKind.toStdString();
+      EXPECT_FALSE(WindowKitTest::IsForeignText(c.script, strName)) << strKind.toStdString();
+      if (c.script != WindowKitTest::eSessionScript::eEnglish)
+        EXPECT_FALSE(reEnglishWord.match(strName).hasMatch()) << strKind.toStdString() << " is in English";
+    }
+  }
 }
 
 TEST_F(DevicePagesWidgetTest, ServerPageEditsGoOutWithTheSave) {

@@ -17,6 +17,7 @@
 #include "CSubStreamAndFunctionPages.h"
 #include "ConfigStore.h"
 #include "ConfigTestSupport.h"
+#include "ConfigTexts.h"
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
 #include "PageDialogs.h"
@@ -177,6 +178,46 @@ TEST_F(RecordPageWidgetTest, UnboundChannelShowsOnlyItsText) {
   EXPECT_TRUE(pBase->m_pUnbound->isHidden());
   EXPECT_FALSE(pBase->m_pQuality->isHidden());
   EXPECT_FALSE(pBase->m_pDelay->isHidden());
+}
+
+// A channel whose compression block names no resolution capability (as the test device's does)
+// has no preset of its own: the read-only resolution and bit-rate limit show what the device
+// answered for the record, on each page and at each preset quality, never an empty field.
+TEST_F(RecordPageWidgetTest, PresetDisplaysOfAChannelWithoutCapabilityShowTheDevicesRecord) {
+  tagDeviceBlocks stBlocks(4);
+  for (int32_t nPage = 0; nPage < 3; ++nPage) {
+    CompressInfoStruct& stRecord = stBlocks.stCompress.CompressChannel[1].RecordPara[nPage];
+    stRecord.Resolution = 14;
+    stRecord.VideoBitrateH = 3000;
+  }
+  auto pFrame = OpenFrame(stBlocks);
+  const QString strKbits = NvrConfig::KeyText("IDS_KBITS");
+  const struct {
+    int32_t nChannel;
+    QString strResolution;
+    QString strLimit;
+  } aChannels[] = {
+      {0, QStringLiteral("CIF(352*288)"), QStringLiteral("2048 ") + strKbits},
+      {1, QStringLiteral("HD1080(1920*1080)"), QStringLiteral("3000 ") + strKbits},
+  };
+  for (const int32_t nDialog : {412, 413, 414}) {
+    CRecordPageWidget* pPage = Page(*pFrame, nDialog);
+    ASSERT_NE(pPage, nullptr) << nDialog;
+    for (const auto& c : aChannels) {
+      Pick(pPage->m_pChannel, c.nChannel);
+      // The first preset last: choosing it stores its bit rate.
+      for (const int nQuality : {2, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "page " << nDialog << ", channel " << c.nChannel << ", quality " << nQuality);
+        Pick(pPage->m_pQuality, nQuality);
+        ASSERT_FALSE(pPage->m_pResolutionEdit->isHidden());
+        ASSERT_FALSE(pPage->m_pLimitEdit->isHidden());
+        EXPECT_EQ(pPage->m_pResolutionEdit->text().toStdString(), c.strResolution.toStdString());
+        // The first preset stores 1024 kbit/s when it is chosen; the display follows the store.
+        EXPECT_EQ(pPage->m_pLimitEdit->text().toStdString(),
+                  (nQuality == 0 ? QStringLiteral("1024 ") + strKbits : c.strLimit).toStdString());
+      }
+    }
+  }
 }
 
 // The resource distribution is reached from the custom function page of the dialog, and the

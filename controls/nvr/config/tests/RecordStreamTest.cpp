@@ -64,8 +64,9 @@ TEST_F(RecordStreamTest, PresetDisplaysFollowTheCapabilityAndStoreTheirTableValu
       {"CIF preset 1", eRecordPage::eBase, 0x2, 0, 0, 1, "CIF(352*288)", Key("WLLX_02"), Key("WLSX_10"), 0, 768, 1},
       {"CIF preset 2", eRecordPage::eBase, 0x2, 0, 0, 2, "CIF(352*288)", Key("WLLX_02"), Key("WLSX_11"), 0, 512, 1},
       {"D1 preset 2", eRecordPage::eBase, 0x8 | 0x2, 0, 0, 2, "CIF(352*288)", Key("WLLX_02"), Key("WLSX_10"), 0, 768, 1},
-      // No capability bit: the displays keep their text and the stored values their value.
-      {"no capability", eRecordPage::eBase, 0, 0, 0, 1, "", Key("WLLX_02"), "", 7, 2048, 1},
+      // No capability bit: the displays show the stored record (VGA, 2048 kbit/s), which keeps
+      // its values.
+      {"no capability", eRecordPage::eBase, 0, 0, 0, 1, "VGA(640*480)", Key("WLLX_02"), "IDS_KBITS", 7, 2048, 1},
       {"codec preset 0", eRecordPage::eBase, 0x8, 1, 0xF, 0, "D1(704*576)", Key("WLLX_01"), Key("WZ_01"), 1, 2048, 0},
       {"codec preset 1", eRecordPage::eManual, 0x8, 1, 0xF, 1, "D1(704*576)", Key("WLLX_02"), Key("WLSX_04"), 1, 4096, 1},
       {"codec preset 1 2CIF", eRecordPage::eManual, 0x4, 1, 0xF, 1, "2CIF(704*576)", Key("WLLX_02"), Key("WLSX_03"), 2, 3072, 1},

@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -226,6 +228,43 @@ TEST_F(TransferDialogTest, UpgradeNeedsTheRightAndImportRefusesAnEmptyFile) {
   import.m_pBrowse->click();
   EXPECT_FALSE(import.m_pStart->isEnabled());
   EXPECT_EQ(vecTold, std::vector<std::string>{"IDS_DEVICE_SYS_PAGE_FILEUNREADABLE"});
+}
+
+// The import's and the upgrade's file choosers name their file kind in the session's language,
+// with the kind's pattern kept: no name reads in English in a Russian or Chinese session.
+TEST_F(TransferDialogTest, UploadFileKindsAreNamedInTheSessionsLanguage) {
+  const struct {
+    const char* pszFolder;
+    bool bEnglish;
+  } aSessions[] = {{"Config_RU", false}, {"Config", false}, {"Config_EN", true}};
+  const struct {
+    NvrConfig::CUploadDialog::eKind eWhich;
+    const char* pszPattern;
+  } aKinds[] = {{NvrConfig::CUploadDialog::eKind::eImport, " (*.xml)"},
+                {NvrConfig::CUploadDialog::eKind::eUpgrade, " (*.gz)"}};
+  // A word of Latin letters with three small ones in a row, as the language checks read English.
+  const QRegularExpression reEnglishWord(QStringLiteral("[A-Za-z]*[a-z]{3}[A-Za-z]*"));
+  QString strFilter;
+  NvrConfig::PagePrompts().fnOpenPath = [&strFilter](QWidget*, const QString& strGiven) {
+    strFilter = strGiven;
+    return QString();
+  };
+  for (const auto& session : aSessions) {
+    std::string strFile = NVRCONFIG_LANGUAGE_FILE;
+    strFile.replace(strFile.rfind("/Config/"), 8, std::string("/") + session.pszFolder + "/");
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strFile));
+    for (const auto& kind : aKinds) {
+      SCOPED_TRACE(testing::Message() << session.pszFolder << ", " << kind.pszPattern);
+      NvrConfig::CUploadDialog dialog(kind.eWhich);
+      strFilter.clear();
+      dialog.m_pBrowse->click();
+      ASSERT_TRUE(strFilter.endsWith(QString::fromUtf8(kind.pszPattern))) << strFilter.toStdString();
+      const QString strName = strFilter.left(strFilter.size() - static_cast<int>(std::strlen(kind.pszPattern)));
+      EXPECT_FALSE(strName.trimmed().isEmpty());
+      if (!session.bEnglish) EXPECT_FALSE(reEnglishWord.match(strName).hasMatch()) << strFilter.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -137,8 +137,11 @@ void CInfoLogPage::ShowPage() {
 void CInfoLogPage::OnExport() {
   const NetCfgStruct& stNet = CConfigStore::Instance().Network().stWorking;
   const std::string strAddress = NvrCommon::BoundedText(stNet.NetEth.IPAddress, sizeof stNet.NetEth.IPAddress);
-  const QString strPath = PagePrompts().fnSavePath(window(), QString::fromStdString(DefaultLogFileName(strAddress)),
-                                                   QStringLiteral("HTML Files (*.htm);;All Files(*.*) (*)"));
+  // The kinds' names from the language file; their patterns are the chooser's, never translated.
+  const QString strFilter = PageText("IDS_INFO_LOG_FILTER_HTML", "HTML 文件") + QStringLiteral(" (*.htm);;") +
+                            PageText("IDS_INFO_LOG_FILTER_ALL", "所有文件") + QStringLiteral(" (*)");
+  const QString strPath =
+      PagePrompts().fnSavePath(window(), QString::fromStdString(DefaultLogFileName(strAddress)), strFilter);
   if (strPath.isEmpty()) return;
   // A file that cannot be written is told, not dropped in silence.
   if (!WriteLogHtml(strPath.toStdString(), strAddress, m_query.Records(), &LookUp))

@@ -51,7 +51,11 @@ struct tagUploadKind {
   uint32_t dwFileType;
   int32_t anIds[6];  // path, status, bar, browse, start, stop
   const char* apszButtons[3];
-  const char* pszFilter;
+  // The file chooser's kind: its name's key, the built-in name and the pattern, which is never
+  // translated.
+  const char* pszFilterKey;
+  const char* pszFilterDefault;
+  const char* pszFilterPattern;
   const char* pszConnectFailedKey;   // box
   const char* pszPercentKey;         // "%d"
   const char* pszFinishedKey;        // status line
@@ -67,12 +71,12 @@ constexpr uint32_t kUpgradeStartFailedText = 4158;
 
 const tagUploadKind kImport = {"导入系统参数", "IDD_DEVICE_IMPORT_DLG", kTransferConfiguration,
                                {511, 1317, 1318, 512, 513, 514}, {"浏览", "开始导入", "终止导入"},
-                               "xml files (*.xml)", "IDS_DEVICE_SYS_PAGE_IMPORT01", "IDS_DEVICE_SYS_PAGE_IMPORT05",
+                               "IDS_DEVICE_SYS_FILTER_XML", "XML 文件", " (*.xml)", "IDS_DEVICE_SYS_PAGE_IMPORT01", "IDS_DEVICE_SYS_PAGE_IMPORT05",
                                "IDS_DEVICE_SYS_PAGE_IMPORT02", "IDS_DEVICE_SYS_TIP2", "IDS_DEVICE_SYS_PAGE_IMPORT06",
                                "IDS_DEVICE_SYS_PAGE_IMPORT08"};
 const tagUploadKind kUpgrade = {"系统升级", "IDD_DEVICE_UPDATE_DLG", kTransferFirmware,
                                 {555, 556, 557, 558, 559, 3}, {"浏览", "开始升级", "终止升级"},
-                                "zipped files (*.gz)", "IDS_FAILEDSTARTUPGRADE", "IDS_UPGRADINGPERCENT",
+                                "IDS_DEVICE_SYS_FILTER_UPGRADE", "压缩文件", " (*.gz)", "IDS_FAILEDSTARTUPGRADE", "IDS_UPGRADINGPERCENT",
                                 "IDS_SUCCEEDUPGRADE", "IDS_UPGRADETOREBOOT", "IDS_FAILEDUPGRADE",
                                 "IDS_USERCANCELUPGRADE"};
 
@@ -208,7 +212,8 @@ CUploadDialog::CUploadDialog(eKind eWhich, NCL::ICiu& ciu, int32_t hUser, QWidge
 }
 
 void CUploadDialog::OnBrowse() {
-  const QString strPath = PagePrompts().fnOpenPath(this, QString::fromUtf8(m_kind.pszFilter));
+  const QString strPath = PagePrompts().fnOpenPath(
+      this, PageText(m_kind.pszFilterKey, m_kind.pszFilterDefault) + QString::fromUtf8(m_kind.pszFilterPattern));
   if (strPath.isEmpty()) return;
   uint64_t qwLength = 0;
   // A file that cannot be read, an empty one or a path too long for the request is refused here.

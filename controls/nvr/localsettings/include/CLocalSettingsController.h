@@ -36,11 +36,14 @@ struct SDriveRow {
   std::string strLabel;     // "<root> (<device>)"
   std::string strCapacity;  // "%.2f GB", empty when the space could not be read
   std::string strFree;
+  uint64_t qwTotal = 0;     // the bytes behind them, for a text in the session's unit
+  uint64_t qwFree = 0;
   bool bChecked = false;
 };
 
-// "%.2f GB" of a byte count, whole MiB first (500,107,862,016 bytes: "465.76 GB").
-std::string FormatGigabytes(uint64_t qwBytes);
+// "%.2f GB" of a byte count, whole MiB first (500,107,862,016 bytes: "465.76 GB"); another unit
+// text (the session's) in place of "GB".
+std::string FormatGigabytes(uint64_t qwBytes, const std::string& strUnit = "GB");
 
 class CLocalSettingsController {
  public:

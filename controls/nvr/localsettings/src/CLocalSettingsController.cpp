@@ -73,10 +73,10 @@ bool IsLocalDiskType(const std::string& strType) {
   return kNotDisks.count(strType) == 0;
 }
 
-std::string FormatGigabytes(uint64_t qwBytes) {
+std::string FormatGigabytes(uint64_t qwBytes, const std::string& strUnit) {
   char acText[32];
-  std::snprintf(acText, sizeof(acText), "%.2f GB", static_cast<double>(qwBytes / 1048576) / 1024.0);
-  return acText;
+  std::snprintf(acText, sizeof(acText), "%.2f ", static_cast<double>(qwBytes / 1048576) / 1024.0);
+  return acText + strUnit;
 }
 
 CLocalSettingsController::CLocalSettingsController(const std::string& strMounts, const std::string& strDataFolder,
@@ -96,6 +96,8 @@ CLocalSettingsController::CLocalSettingsController(const std::vector<SMountEntry
     if (space(strRoot, qwTotal, qwFree)) {
       row.strCapacity = FormatGigabytes(qwTotal);
       row.strFree = FormatGigabytes(qwFree);
+      row.qwTotal = qwTotal;
+      row.qwFree = qwFree;
     }
     m_vecRows.push_back(std::move(row));
   };

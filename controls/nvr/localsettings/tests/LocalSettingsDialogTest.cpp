@@ -11,6 +11,8 @@
 
 #include "CLocalSettingsDialog.h"
 #include "KestoQtTestApplication.h"
+#include "LanguageDoc.h"
+#include "TextCheck.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ TEST_F(CLocalSettingsDialogTest, OkChecksThenSaves) {
   auto pDialog = Make(stStored);
   EXPECT_EQ(-1, pDialog->Length().currentIndex());
   ASSERT_EQ(2, pDialog->Drives().topLevelItemCount());
-  EXPECT_EQ(QStringLiteral("8.00 GB"), pDialog->Drives().topLevelItem(1)->text(2));
+  EXPECT_EQ(QStringLiteral("8.00 IDS_GB"), pDialog->Drives().topLevelItem(1)->text(2));
   EXPECT_TRUE(pDialog->ChannelBox(3).isVisibleTo(pDialog.get()));
   EXPECT_FALSE(pDialog->ChannelBox(4).isVisibleTo(pDialog.get()));
   EXPECT_TRUE(pDialog->AllBox().isChecked());
@@ -105,5 +107,64 @@ TEST_F(CLocalSettingsDialogTest, OkChecksThenSaves) {
   EXPECT_EQ(1, m_saved->abySubStream[4]);
   EXPECT_EQ(QDialog::Accepted, pDialog->result());
 }
+
+// The dialog as the NVR control opens it in a session: the texts from the session's language file,
+// nothing stored yet (a new install), two record drives of 8 GiB.
+struct tagSessionCase {
+  const char* pszFolder;
+  const char* pszSizeText;  // the capacity of a drive as the session writes it
+};
+std::ostream& operator<<(std::ostream& os, const tagSessionCase& stCase) { return os << stCase.pszFolder; }
+
+class CLocalSettingsSessionTest : public ::testing::TestWithParam<tagSessionCase> {
+ protected:
+  void SetUp() override {
+    KestoTest::QtApplication();
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(NVR_LANGUAGE_SOURCE_DIR) + "/" + GetParam().pszFolder +
+                                                  "/ChinesePRC.xml"));
+  }
+  void TearDown() override { NvrCommon::LanguageDoc::Unload(); }
+};
+
+TEST_P(CLocalSettingsSessionTest, ANewInstallSeesEveryTextInItsLanguage) {
+  CLocalSettingsController controller(
+      "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/rec ext4 rw 0 0\n", "", [](const std::string&) { return true; },
+      [](const std::string&, uint64_t& qwTotal, uint64_t& qwFree) {
+        qwTotal = qwFree = 1ull << 33;
+        return true;
+      });
+  const NvrCommon::LanguageDoc language;
+  CLocalSettingsDialog dialog(
+      std::move(controller), LocalStorageSettings{}, 4, [](const LocalStorageSettings&) { return true; },
+      [&language](const std::string& strKey) { return language.GetString(strKey, NvrCommon::kNvrTextModule); });
+  dialog.show();
+  QApplication::processEvents();
+
+  EXPECT_TRUE(WindowKitTest::ClippedItemTexts(dialog).isEmpty())
+      << WindowKitTest::ClippedItemTexts(dialog).join(u'\n').toStdString();
+  ASSERT_EQ(2, dialog.Drives().topLevelItemCount());
+  for (const int nColumn : {2, 3}) {
+    EXPECT_EQ(std::string("8.00 ") + GetParam().pszSizeText,
+              dialog.Drives().topLevelItem(1)->text(nColumn).toStdString())
+        << nColumn;
+  }
+  // Every file length the dialog offers, in the session's language; a new install stores none,
+  // so none is chosen until the user picks one (OK asks for it).
+  ASSERT_EQ(5, dialog.Length().count());
+  for (int i = 0; i < dialog.Length().count(); ++i) EXPECT_FALSE(dialog.Length().itemText(i).isEmpty()) << i;
+  EXPECT_EQ(language.GetString("IDS_30MIN", NvrCommon::kNvrTextModule), dialog.Length().itemText(3).toStdString());
+  EXPECT_EQ(-1, dialog.Length().currentIndex());
+  EXPECT_TRUE(WindowKitTest::EmptyLists(dialog).isEmpty()) << WindowKitTest::EmptyLists(dialog).join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, CLocalSettingsSessionTest,
+                         ::testing::Values(tagSessionCase{"Config_RU", "ГБ"},
+                                           tagSessionCase{"Config_EN", "GB"},
+                                           tagSessionCase{"Config", "GB"}),
+                         [](const auto& info) {
+                           const std::string strFolder = info.param.pszFolder;
+                           return strFolder == "Config" ? std::string("CN") : strFolder.substr(7);
+                         });
 
 }  // namespace

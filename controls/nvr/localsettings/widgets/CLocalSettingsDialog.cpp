@@ -66,12 +66,17 @@ CLocalSettingsDialog::CLocalSettingsDialog(CLocalSettingsController controller, 
   m_pDrives->setRootIsDecorated(false);
   m_pDrives->setHeaderLabels({Q(m_text("IDS_STATE")), Q(m_text("IDS_LABEL")), Q(m_text("IDS_CAPACITY")),
                               Q(m_text("IDS_FREESPACE"))});
+  // The sizes in the session's unit ("ГБ" in Russian).
+  std::string strUnit = m_text("IDS_GB");
+  if (strUnit.empty()) strUnit = "GB";
   for (const SDriveRow& row : m_controller.Drives()) {
     auto* pItem = new QTreeWidgetItem(m_pDrives);
     pItem->setCheckState(0, row.bChecked ? Qt::Checked : Qt::Unchecked);
     pItem->setText(1, Q(row.strLabel));
-    pItem->setText(2, Q(row.strCapacity));
-    pItem->setText(3, Q(row.strFree));
+    if (!row.strCapacity.empty()) {
+      pItem->setText(2, Q(FormatGigabytes(row.qwTotal, strUnit)));
+      pItem->setText(3, Q(FormatGigabytes(row.qwFree, strUnit)));
+    }
     pItem->setTextAlignment(2, Qt::AlignRight);
     pItem->setTextAlignment(3, Qt::AlignRight);
   }

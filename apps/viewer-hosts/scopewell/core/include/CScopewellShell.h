@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CLanguageRes.h"
 #include "CScopewellDeviceList.h"
 
 namespace Scopewell {
@@ -55,5 +56,11 @@ std::string ServerAddressSetting();
 
 // SetCurLanguage's argument: 2 for a simplified Chinese system language, else 1.
 int32_t ViewerLanguageCode();
+
+// Scopewell's language table: its own texts in <program folder>/config/language/<key>/Scopewell.xml
+// where the session's language has that file (simplified Chinese), else the desktop program's
+// table, which it shares.
+inline constexpr const char* kOwnLanguageTable = "Scopewell.xml";
+Orvane::CLanguageRes ScopewellLanguage(std::string strProgramFolder);
 
 }  // namespace Scopewell

@@ -63,4 +63,8 @@ std::string ServerAddressSetting() {
 
 int32_t ViewerLanguageCode() { return Orvane::CLanguageRes::GetLanguageId() == "zh-cn" ? 2 : 1; }
 
+Orvane::CLanguageRes ScopewellLanguage(std::string strProgramFolder) {
+  return Orvane::CLanguageRes(std::move(strProgramFolder), kOwnLanguageTable);
+}
+
 }  // namespace Scopewell

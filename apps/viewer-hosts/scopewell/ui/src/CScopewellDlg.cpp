@@ -362,7 +362,7 @@ void CFoldersPage::OnSnapshotPathBrowse() {
 
 CScopewellDlg::CScopewellDlg(std::string strProgramFolder, MessageFunction message,
                              std::function<bool()> confirmDelete)
-    : CBitmapPanel(nullptr), m_language(std::move(strProgramFolder)), m_message(std::move(message)) {
+    : CBitmapPanel(nullptr), m_language(ScopewellLanguage(std::move(strProgramFolder))), m_message(std::move(message)) {
   setObjectName("Scopewell");
   setWindowTitle("Scopewell");
   // Qt's standard buttons of the program's message boxes take the language file's words.
