@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "CDiscoveryHub.h"
@@ -174,32 +175,46 @@ TEST_F(QuickAddTest, SortingFlipsOnEveryClick) {
 // Quit while login checks run: the checks not begun are dropped, the ones under way are waited
 // for, and only with a bound; a check that never ends does not hold the dialog.
 TEST_F(QuickAddTest, QuitCancelsQueuedChecksAndWaitsWithABound) {
+  m_settings.SetDefaultDevicePassword("dflt");
   m_controller.OnOpen();
-  // More replies than the pool has threads, all held at their login.
+  // More replies than the pool has threads, all held at their login, which then succeeds (a
+  // check that ended has logged out).
   for (int i = 0; i < 20; ++i) {
     const std::string strAddress = "192.168.1." + std::to_string(150 + i);
+    m_adapter.AcceptLogin(strAddress, "admin", "dflt");
     m_adapter.HoldLogins(strAddress);
     m_adapter.Deliver(OnvifReply(strAddress.c_str()));
   }
   ASSERT_TRUE(DesktopTest::WaitUntil([&] { return m_adapter.CountOf("UserLogin") == 8; }));
-  std::thread release([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The held logins go on only once Quit has dropped the queued checks, however late that
+  // thread runs; the bound is then only a hang guard.
+  m_controller.SetQuitWaitMs(60000);
+  std::atomic<bool> bCancelSeen{false};
+  std::thread release([this, &bCancelSeen] {
+    bCancelSeen.store(DesktopTest::WaitUntil([this] { return m_controller.QuitCancels() == 1; }));
     m_adapter.Release();
   });
   // True: the checks under way ended within Quit's bound (false would say the bound ran out).
-  EXPECT_TRUE(m_controller.OnQuit());
+  const bool bEnded = m_controller.OnQuit();
+  // Read before the join: Quit returned with the eight checks under way ended, not later.
+  const std::size_t nLogouts = m_adapter.CountOf("UserLogout");
   release.join();
+  EXPECT_TRUE(bCancelSeen.load());
+  EXPECT_TRUE(bEnded);
+  EXPECT_EQ(8u, nLogouts);
   EXPECT_EQ(1, m_view.m_nEnded);
-  // The twelve checks that had not begun never log in.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Every check of the round has ended, the dropped ones too: the twelve that had not begun
+  // never logged in.
   EXPECT_EQ(8u, m_adapter.CountOf("UserLogin"));
 
-  // A check that never ends: Quit returns after its bound.
+  // A check that never ends: Quit returns when its bound runs out.
+  m_controller.SetQuitWaitMs(10);
   m_controller.OnDetect();
   m_adapter.HoldLogins("192.168.1.200");
   m_adapter.Deliver(OnvifReply("192.168.1.200"));
   ASSERT_TRUE(DesktopTest::WaitUntil([&] { return m_adapter.CountOf("UserLogin 192.168.1.200") == 1; }));
   EXPECT_FALSE(m_controller.OnQuit());
+  EXPECT_EQ(2u, m_controller.QuitCancels());
   EXPECT_EQ(2, m_view.m_nEnded);
 }
 

@@ -131,7 +131,8 @@ KESTO_EXPORT int32_t vexo_cclient_setStatusChangedListener(VexoCHandle hClient, 
 /// 1: once started, the status of every added identifier is reported when first known and when
 /// it changes (checked every 10 s: in the map and accepting connections). 0 or -1.
 KESTO_EXPORT int32_t vexo_cclient_setStatusAutoUpdate(VexoCHandle hClient, int32_t nOn);
-/// Starts the client's thread (status updates, keep-alives of quiet channels). 0 or -1.
+/// Starts the client's thread: status updates, a keep-alive to a channel that received nothing for
+/// 2 s, and the link of one that received nothing for 8 s reported down (it is lost). 0 or -1.
 KESTO_EXPORT int32_t vexo_cclient_start(VexoCHandle hClient);
 /// Adds a device identifier (before its channel starts). 0 or -1.
 KESTO_EXPORT int32_t vexo_cclient_addGID(VexoCHandle hClient, const char* pszDeviceId);

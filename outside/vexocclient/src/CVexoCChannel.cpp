@@ -142,6 +142,10 @@ int32_t CChannel::Start() {
   std::shared_ptr<VexoTLVCmdSockStream> pStream = Open(stMeta, nReason);
   explicit_bzero(stMeta.strPassword.data(), stMeta.strPassword.size());
   if (!pStream) return -1;
+  // The link's quiet time starts now; set before the watch can see the stream.
+  m_qwLastReceiveMs.store(m_pClient->Clock().NowMs());
+  m_qwLastKeepAliveMs.store(0);
+  m_bLinkLost.store(false);
   {
     std::lock_guard<std::mutex> lock(m_dataMutex);
     m_pStream = pStream;
@@ -150,7 +154,6 @@ int32_t CChannel::Start() {
   }
   m_keptInfoEx.reset();
   m_bStopping.store(false);
-  m_qwLastReceiveMs.store(VexoTickMs());
   if (m_table.pfnStarted != nullptr) m_table.pfnStarted(m_pListener);
   if (m_table.pfnLinkState != nullptr) m_table.pfnLinkState(m_pListener, 1, VEXO_RET_SUCCESS);
   m_receiver = std::thread(&CChannel::ReceiveLoop, this, std::move(pStream), stMeta.strDeviceId);
@@ -187,7 +190,7 @@ void CChannel::ReceiveLoop(std::shared_ptr<VexoTLVCmdSockStream> pStream, std::s
     int iStatus = 0;
     VexoTLVCmdList* pList = pStream->receiveCommands(iStatus, &timeout);
     if (pList == nullptr) break;
-    m_qwLastReceiveMs.store(VexoTickMs());
+    m_qwLastReceiveMs.store(m_pClient->Clock().NowMs());
     Deliver(*pList);
   }
   if (m_bStopping.load()) return;
@@ -198,7 +201,12 @@ void CChannel::ReceiveLoop(std::shared_ptr<VexoTLVCmdSockStream> pStream, std::s
     if (m_pStream == pStream) m_pStream.reset();
   }
   pStream->close();
-  VEXO_LOG("VexoCChannel", "device %s: the link broke", strDeviceId.c_str());
+  if (m_bLinkLost.load()) {
+    VEXO_LOG("VexoCChannel", "device %s: nothing came for %u ms, keep-alives unanswered: the link is lost",
+             strDeviceId.c_str(), kLinkLostMs);
+  } else {
+    VEXO_LOG("VexoCChannel", "device %s: the link broke", strDeviceId.c_str());
+  }
   if (m_table.pfnLinkState != nullptr) m_table.pfnLinkState(m_pListener, 0, -1);
 }
 
@@ -378,10 +386,23 @@ int32_t CChannel::ControlFile(int32_t nCode, int32_t a, int32_t c) {
   return Send({&request});
 }
 
-void CChannel::KeepAliveIfQuiet(uint64_t qwNowMs) {
-  if (qwNowMs - m_qwLastReceiveMs.load() < kQuietMs || qwNowMs - m_qwLastKeepAliveMs.load() < kQuietMs) {
+void CChannel::WatchLink(uint64_t qwNowMs) {
+  std::shared_ptr<VexoTLVCmdSockStream> pStream;
+  {
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    pStream = m_pStream;
+  }
+  if (!pStream) return;
+  // A packet may have come after the pass read the clock.
+  const uint64_t qwLastReceiveMs = m_qwLastReceiveMs.load();
+  const uint64_t qwQuietMs = qwNowMs > qwLastReceiveMs ? qwNowMs - qwLastReceiveMs : 0;
+  if (qwQuietMs >= kLinkLostMs) {
+    // The receive under way returns and reports the link down.
+    m_bLinkLost.store(true);
+    pStream->close();
     return;
   }
+  if (qwQuietMs < kQuietMs || qwNowMs - m_qwLastKeepAliveMs.load() < kQuietMs) return;
   m_qwLastKeepAliveMs.store(qwNowMs);
   const VexoTLVCmd keepAlive(TLV_T_KEEP_ALIVE_REQ);
   Send({&keepAlive});

@@ -5,8 +5,10 @@
 // file requests and playback control), over one connection of the P2P device protocol.
 //
 // Start connects and logs in on the caller's thread, then a receive thread takes the device's
-// packets apart and calls the listener table. Stop closes the link (a receive under way returns),
-// joins the receive thread and reports nothing. Sends may come from any thread, also from inside a
+// packets apart and calls the listener table. The client's thread watches the link on the
+// client's clock: a keep-alive when it has been quiet, and the link closed (reported down by the
+// receive thread) when nothing at all came for kLinkLostMs. Stop closes the link (a receive under
+// way returns), joins the receive thread and reports nothing. Sends may come from any thread, also from inside a
 // listener call; the stream's send lock keeps packets whole.
 
 #include <atomic>
@@ -28,12 +30,15 @@ class CClient;
 
 class CChannel {
  public:
-  // A receive gives up after about four of these in a row without a packet.
-  static constexpr uint32_t kReceiveTimeoutMs = 2000;
   // The login's reply must come within about four of these.
   static constexpr uint32_t kLoginReadTimeoutMs = 1250;
-  // A link that received nothing for this long is sent a keep-alive.
+  // A link that received nothing for this long is sent a keep-alive (again each time as long).
   static constexpr uint32_t kQuietMs = 2000;
+  // A link that received nothing for this long, keep-alive answers included, is lost.
+  static constexpr uint32_t kLinkLostMs = 8000;
+  // The stream's own time-out of a receive, which gives up after about four of these in a row:
+  // only a channel whose client's thread does not run depends on it.
+  static constexpr uint32_t kReceiveTimeoutMs = 30000;
 
   CChannel(std::shared_ptr<CClient> pClient, const VexoCChannelListenerTable* pTable, void* pListener);
   ~CChannel();
@@ -49,8 +54,11 @@ class CChannel {
                       const VexoRecordTime& stEnd);
   int32_t RequestFile(const char* pszName);
   int32_t ControlFile(int32_t nCode, int32_t a, int32_t c);
-  // Called by the client's thread: a keep-alive when the link has been quiet.
-  void KeepAliveIfQuiet(uint64_t qwNowMs);
+  // Called by the client's thread at the clock's time: a keep-alive when the link has been quiet,
+  // the link closed when it has been quiet for kLinkLostMs.
+  void WatchLink(uint64_t qwNowMs);
+  // The clock's time when the last packet came (or the link started).
+  uint64_t LastReceiveMs() const { return m_qwLastReceiveMs.load(); }
 
  private:
   struct Meta {
@@ -85,6 +93,8 @@ class CChannel {
   std::atomic<bool> m_bStopping{false};
   std::atomic<uint64_t> m_qwLastReceiveMs{0};
   std::atomic<uint64_t> m_qwLastKeepAliveMs{0};
+  // The watch closed the link because nothing came (the receive thread says so once).
+  std::atomic<bool> m_bLinkLost{false};
   // The extended frame information of fragmented frames (receive thread only).
   std::optional<_TLV_V_VideoFrameInfoEx> m_keptInfoEx;
 };

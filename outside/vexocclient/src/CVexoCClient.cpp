@@ -1,7 +1,6 @@
 #include "CVexoCClient.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "CProgramFolder.h"
 #include "CVexoCChannel.h"
@@ -11,7 +10,8 @@
 
 namespace VexoC {
 
-CClient::CClient(const VexoCClientListenerTable* pTable, void* pListener) : m_pListener(pListener) {
+CClient::CClient(const VexoCClientListenerTable* pTable, void* pListener, std::shared_ptr<IClock> pClock)
+    : m_pListener(pListener), m_pClock(pClock ? std::move(pClock) : SteadyClock()) {
   if (pTable != nullptr) m_table = *pTable;
 }
 
@@ -126,15 +126,17 @@ void CClient::StatusPass() {
 }
 
 void CClient::Loop() {
+  IClock& clock = *m_pClock;
+  uint64_t qwNextPassMs = clock.NowMs();
   uint64_t qwNextStatusMs = 0;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(m_wakeMutex);
-      m_wake.wait_for(lock, std::chrono::milliseconds(kKeepAlivePassMs),
+      clock.WaitUntil(lock, m_wake, qwNextPassMs,
                       [this] { return m_bStop || (m_bAutoUpdate.load() && m_bStatusPassWanted.load()); });
       if (m_bStop) return;
     }
-    const uint64_t qwNowMs = VexoTickMs();
+    const uint64_t qwNowMs = clock.NowMs();
     std::vector<std::shared_ptr<CChannel>> vecChannels;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -142,12 +144,15 @@ void CClient::Loop() {
         if (auto pChannel = pWeak.lock()) vecChannels.push_back(std::move(pChannel));
       }
     }
-    for (const auto& pChannel : vecChannels) pChannel->KeepAliveIfQuiet(qwNowMs);
+    for (const auto& pChannel : vecChannels) pChannel->WatchLink(qwNowMs);
     vecChannels.clear();
     if (m_bAutoUpdate.load() && (m_bStatusPassWanted.exchange(false) || qwNowMs >= qwNextStatusMs)) {
       StatusPass();
-      qwNextStatusMs = VexoTickMs() + kStatusPeriodMs;
+      qwNextStatusMs = clock.NowMs() + kStatusPeriodMs;
     }
+    // The next pass is due a period after this one began, on the clock: a clock that jumped past
+    // it is answered by a pass at once.
+    qwNextPassMs = qwNowMs + kKeepAlivePassMs;
   }
 }
 

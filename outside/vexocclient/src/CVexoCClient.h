@@ -2,7 +2,8 @@
 
 // The client object: the device identifiers the program added, the direct map that says where an
 // identifier answers, the status listener, and the client's thread, which keeps quiet channels
-// alive and, with auto update on, reports the status of every added identifier.
+// alive, closes the links that stayed quiet too long and, with auto update on, reports the status
+// of every added identifier. The thread and the channels go by the client's clock.
 
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "CVexoCClock.h"
 #include "VexoCClient.h"
 #include "VexoDeviceDirectory.h"
 
@@ -25,11 +27,12 @@ class CChannel;
 
 class CClient {
  public:
-  // How often the status of the identifiers is checked, and how often quiet channels are looked at.
+  // How often the status of the identifiers is checked, and how often the channels are looked at.
   static constexpr uint32_t kStatusPeriodMs = 10000;
   static constexpr uint32_t kKeepAlivePassMs = 500;
 
-  CClient(const VexoCClientListenerTable* pTable, void* pListener);
+  CClient(const VexoCClientListenerTable* pTable, void* pListener,
+          std::shared_ptr<IClock> pClock = SteadyClock());
   ~CClient();
   CClient(const CClient&) = delete;
   CClient& operator=(const CClient&) = delete;
@@ -53,8 +56,9 @@ class CClient {
   // Reports a status to the listener (when one is set) when it differs from the last one reported.
   void ReportStatus(const std::string& strDeviceId, int32_t nStatus);
 
-  // The channels the thread keeps alive.
+  // The channels the thread watches.
   void AddChannel(const std::shared_ptr<CChannel>& pChannel);
+  IClock& Clock() const { return *m_pClock; }
 
  private:
   void Loop();
@@ -62,6 +66,7 @@ class CClient {
 
   VexoCClientListenerTable m_table{};
   std::atomic<void*> m_pListener;
+  const std::shared_ptr<IClock> m_pClock;
   std::atomic<bool> m_bAutoUpdate{false};
   std::mutex m_mutex;  // the identifiers, the last statuses, the channels, the kept values
   std::vector<std::string> m_vecDeviceIds;

@@ -8,6 +8,7 @@
 
 #include "CVexoCChannel.h"
 #include "CVexoCClient.h"
+#include "CVexoCLibrary.h"
 #include "CVexoCLanSearch.h"
 #include "CVexoCRegistry.h"
 #include "VexoCClient.h"
@@ -52,13 +53,20 @@ template <class T> int32_t WithObject(CRegistry<T>& registry, VexoCHandle hObjec
 
 }  // namespace
 
-KESTO_EXPORT int32_t vexo_cclient_create(VexoCHandle* phClient, const VexoCClientListenerTable* pTable,
-                                         void* pListener) {
-  return Guard(__func__, [&]() -> int32_t {
+int32_t VexoC::CreateClient(VexoCHandle* phClient, const VexoCClientListenerTable* pTable, void* pListener,
+                            std::shared_ptr<IClock> pClock) {
+  return Guard("vexo_cclient_create", [&]() -> int32_t {
     if (phClient == nullptr) return -1;
-    *phClient = Clients().Add(std::make_shared<CClient>(pTable, pListener));
+    *phClient = Clients().Add(std::make_shared<CClient>(pTable, pListener, std::move(pClock)));
     return *phClient > 0 ? 0 : -1;
   });
+}
+
+std::shared_ptr<CChannel> VexoC::FindChannel(VexoCHandle hChannel) { return Channels().Find(hChannel); }
+
+KESTO_EXPORT int32_t vexo_cclient_create(VexoCHandle* phClient, const VexoCClientListenerTable* pTable,
+                                         void* pListener) {
+  return VexoC::CreateClient(phClient, pTable, pListener, VexoC::SteadyClock());
 }
 
 KESTO_EXPORT const char* vexo_cclient_getVexoCVersion(void) { return "1.0.0 (direct stand-in)"; }

@@ -18,6 +18,8 @@
 //   close it while they run;
 // - the ONVIF pass is skipped when no ONVIF library can report its end.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +44,7 @@ class IQuickAddView : public IDiscoveryView {
 
 class CQuickAddController : public CDiscoveryDialog {
  public:
-  // How long Quit waits for the login checks under way.
+  // How long Quit waits for the login checks under way, unless SetQuitWaitMs says otherwise.
   static constexpr uint32_t kQuitWaitMs = 3000;
 
   CQuickAddController(ManageServices& services, IQuickAddView& view, int32_t nWindow);
@@ -58,6 +60,11 @@ class CQuickAddController : public CDiscoveryDialog {
   void OnAdd();
   // True when the login checks ended within the bound.
   bool OnQuit();
+  // The bound of Quit's wait for the login checks under way (kQuitWaitMs unless set).
+  void SetQuitWaitMs(uint32_t dwWaitMs) { m_dwQuitWaitMs = dwWaitMs; }
+  // How many times Quit has dropped the checks not begun (read from any thread): once this
+  // counts a Quit, the checks still to end are only those under way.
+  uint32_t QuitCancels() const { return m_dwQuitCancels.load(); }
 
  private:
   void Rebuild() override;
@@ -71,6 +78,8 @@ class CQuickAddController : public CDiscoveryDialog {
   CLocalNetworks m_localNetworks;
   std::vector<DetectedRow> m_vecRows;
   uint64_t m_qwSelected = 0;
+  uint32_t m_dwQuitWaitMs = kQuitWaitMs;
+  std::atomic<uint32_t> m_dwQuitCancels{0};
 };
 
 }  // namespace Orvane

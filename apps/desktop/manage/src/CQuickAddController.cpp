@@ -156,7 +156,8 @@ bool CQuickAddController::OnQuit() {
   // Checks not begun are dropped; the ones under way get a bounded wait, and end on their own
   // (they touch only the result list).
   m_services.discovery.CancelChecks();
-  const bool bEnded = m_services.discovery.WaitRoundChecks(kQuitWaitMs);
+  m_dwQuitCancels.fetch_add(1);
+  const bool bEnded = m_services.discovery.WaitRoundChecks(m_dwQuitWaitMs);
   m_view.EndDialog();
   return bEnded;
 }
