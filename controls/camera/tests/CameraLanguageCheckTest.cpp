@@ -169,6 +169,9 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
                                       QStringLiteral("192.168.1.20")});
   }
   check.SetJudgeHidden(true);
+  // A caption that touches its button's frame, or a word that runs past its wrapping label, shows
+  // as cut as one that its room clips.
+  check.SetJudgeCrampedTexts(true);
   QString strWhere = QStringLiteral("login");
   int nDepth = 0;
   // The classes and object names of the windows met, to see which ones the walk reached.
