@@ -257,6 +257,44 @@ TEST_F(StorageInfoWidgetsTest, DiskListRowsAndUnmount) {
   EXPECT_EQ(camera.Reads(eBlock::eStorage), 1);  // read again after the command
 }
 
+// The sizes of the disk list and of the partition page's disks, partitions and free areas name
+// their unit in the session's language.
+TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitInTheSessionsLanguage) {
+  struct tagUnload {
+    ~tagUnload() {
+      NvrCommon::SetResourceLanguage(0);
+      NvrCommon::LanguageDoc::Unload();
+    }
+  } unloadAtTheEnd;
+  const struct {
+    const char* pszFolder;
+    const char* pszDiskSize;       // the second disk's capacity in the list
+    const char* pszPartitionSize;  // the first disk's first partition
+    const char* pszFreeSize;       // the free area after it
+  } kSessions[] = {
+      {"Config_EN", "4.0GB", "sda1 10.0GB", "10.0GB"},
+      {"Config_RU", "4.0ГБ", "sda1 10.0ГБ", "10.0ГБ"},
+  };
+  for (const auto& stSession : kSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stSession.pszFolder +
+                                                  "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    Open(113, 6);
+    CDiskListPageWidget list(tabs);
+    ASSERT_EQ(list.m_pList->rowCount(), 2);
+    EXPECT_EQ(Cell(list.m_pList, 1, 2).toStdString(), stSession.pszDiskSize);
+    CDiskPartitionPageWidget partitions(tabs);
+    partitions.SetPrompts(Prompts());
+    NvrConfig::CDiskViewModel& model = partitions.m_pView->Model();
+    ASSERT_EQ(model.RowCount(), 2);
+    ASSERT_EQ(model.ItemCount(0), 4);
+    EXPECT_EQ(model.Row(0)->vecItems[0].strFirst, stSession.pszPartitionSize);
+    EXPECT_EQ(model.Row(0)->vecItems[1].strFirst, stSession.pszFreeSize);
+  }
+}
+
 TEST_F(StorageInfoWidgetsTest, PartitionPageItemsButtonsAndCommands) {
   Open(113, 6);
   CDiskPartitionPageWidget page(tabs);

@@ -70,6 +70,7 @@ QString Text(const std::string& strKey) {
       {"IDS_DISK_HD", "HDD %s"}, {"IDS_DISK_USB", "USB %s"}, {"IDS_DISK_CDROM", "CD-ROM %s"}, {"IDS_DISK_SD", "SD %s"},
       {"IDS_DISK_IPSAN", "IP SAN %s"}, {"IDS_DISK_NAS", "NAS %s"}, {"IDS_DISK_UNKNOWN", "Disk %s"},
       {"IDS_DISK_PARTITION_TYPE_1", "Partition"}, {"IDS_DISK_PARTITION_TYPE_2", "Free"},
+      {"IDS_DISK_UNIT_MB", "MB"}, {"IDS_DISK_UNIT_GB", "GB"},
       {"IDS_DEVICE_DISK_INITIALIZE", "Initialise"},
       {"IDS_DEVICE_DISK_INITIALIZE_TIP", "Initialising erases every partition of the disk. Go on?"},
       {"IDS_DEVICE_DISK_INITIALIZE_FAILED", "The device refused to initialise the disk."},
@@ -93,6 +94,8 @@ QString Text(const std::string& strKey) {
 }
 
 std::string TextUtf8(const char* pszKey) { return Text(pszKey).toStdString(); }
+// The units of the sizes that the disk pages show, in the session's language.
+tagSizeUnits SizeUnits() { return {TextUtf8("IDS_DISK_UNIT_MB"), TextUtf8("IDS_DISK_UNIT_GB")}; }
 // The log's texts: an event key the dialog's table lacks shows the event table's own text.
 std::string LogText(const char* pszKey) {
   const std::string strText = TextUtf8(pszKey);
@@ -373,7 +376,7 @@ void CDiskListPageWidget::Refresh() {
 }
 
 void CDiskListPageWidget::Fill() {
-  const auto vecRows = CameraDiskListRows(StorageCopy());
+  const auto vecRows = CameraDiskListRows(StorageCopy(), SizeUnits());
   m_pList->setRowCount(0);
   m_pList->setRowCount(static_cast<int>(vecRows.size()));
   for (int n = 0; n < static_cast<int>(vecRows.size()); ++n) {
@@ -463,7 +466,7 @@ void CDiskPartitionPageWidget::Reload(int32_t nRow, int32_t nItem) {
   NvrConfig::CDiskViewModel& model = m_pView->Model();
   model.DeleteAllRows();
   UpdateButtons(nullptr);
-  for (const tagCameraPartitionRow& stRow : CameraPartitionRows(StorageCopy())) {
+  for (const tagCameraPartitionRow& stRow : CameraPartitionRows(StorageCopy(), SizeUnits())) {
     const QString strFirst = WithArgument(Text(stRow.pszTypeKey), QString::fromStdString(stRow.strCapacity));
     const int32_t n = model.AddRow(strFirst.toStdString(), stRow.strDeviceName, 0, 0, static_cast<uint32_t>(stRow.nSlot));
     for (const tagCameraPartitionItem& stItem : stRow.vecItems)
