@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QLabel>
@@ -236,6 +238,50 @@ TEST_F(StorageInfoWidgetsTest, LogPageQueryPagingRefreshAndExport) {
   page.m_pExport->click();
   EXPECT_EQ(view.vecMessages.back(), "IDS_INFO_LOG_EXPORT_FAILED|IDS_PROMPT");
   std::filesystem::remove_all(dir);
+}
+
+// The log export's file chooser names its file types in the session's language.
+TEST_F(StorageInfoWidgetsTest, TheLogExportsFileChooserNamesItsFileTypesInTheSessionsLanguage) {
+  struct tagUnload {
+    ~tagUnload() {
+      NvrCommon::SetResourceLanguage(0);
+      NvrCommon::LanguageDoc::Unload();
+    }
+  } unloadAtTheEnd;
+  const struct {
+    const char* pszFolder;
+    QStringList listFilters;
+  } kSessions[] = {
+      {"Config_EN", {QStringLiteral("HTML Files (*.htm)"), QStringLiteral("All Files (*)")}},
+      {"Config_RU", {QStringLiteral("Файлы HTML (*.htm)"), QStringLiteral("Все файлы (*)")}},
+  };
+  for (const auto& stSession : kSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stSession.pszFolder +
+                                                  "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    Open(113, 6);
+    // The page's own prompts: the export button opens the chooser a user sees.
+    CLogPageWidget page(tabs);
+    // The chooser that the click opens is read and cancelled as soon as it shows.
+    QStringList listShown;
+    int nChoosers = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* pChooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (pChooser == nullptr) return;
+      ++nChoosers;
+      listShown = pChooser->nameFilters();
+      pChooser->reject();
+    });
+    watch.start();
+    page.m_pExport->click();
+    watch.stop();
+    EXPECT_EQ(nChoosers, 1);
+    EXPECT_EQ(listShown.join(QStringLiteral(" | ")).toStdString(), stSession.listFilters.join(QStringLiteral(" | ")).toStdString());
+  }
 }
 
 TEST_F(StorageInfoWidgetsTest, DiskListRowsAndUnmount) {

@@ -82,6 +82,7 @@ QString Text(const std::string& strKey) {
       {"IDS_CHANNEL", "Channel "},
       {"IDS_INFO_LOG_DISKGROUP_NAME", "Disk group "},
       {"IDS_INFO_LOG_QUERY", "Query"}, {"IDS_INFO_LOG_EXPORT", "Export"}, {"IDS_STORAGE_REFRESH", "Refresh"},
+      {"IDS_INFO_LOG_EXPORT_HTML_FILES", "HTML Files"}, {"IDS_INFO_LOG_EXPORT_ALL_FILES", "All Files"},
       {"IDS_DISK_UNMOUNT_DISK", "Unmount disk"}, {"IDS_DISK_FORMAT_PARTITION", "Format partition"},
       {"IDS_DISK_DATA_RETENTION", "Data retention"},
   };
@@ -158,7 +159,9 @@ tagStoragePrompts DefaultStoragePrompts() {
     QFileDialog dialog(pOwner ? pOwner->window() : nullptr);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("htm"));
-    dialog.setNameFilters({QStringLiteral("HTML Files (*.htm)"), QStringLiteral("All Files(*.*) (*)")});
+    // The language file names the file types; their patterns are the chooser's.
+    dialog.setNameFilters({Text("IDS_INFO_LOG_EXPORT_HTML_FILES") + QStringLiteral(" (*.htm)"),
+                           Text("IDS_INFO_LOG_EXPORT_ALL_FILES") + QStringLiteral(" (*)")});
     dialog.selectFile(QString::fromStdString(strName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
     return dialog.selectedFiles().front().toStdString();
