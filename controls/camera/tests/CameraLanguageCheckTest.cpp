@@ -215,10 +215,11 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
   });
   WindowKitTest::SetQuestionsAnsweredBothWays(false);
 
-  // The tool bar's buttons opened the module's windows, not the placeholder frames.
+  // The tool bar's buttons opened the module's windows, not the placeholder frames, and the
+  // configuration pages' buttons their dialogs (the alarm input's screen display among them).
   for (const char* pszClass : {"CameraConfig::CCameraConfigDlg", "CameraConfig::CRecordControlDlg",
                                "CameraPlayback::CCameraFileManagementDialog",
-                               "CameraPlayback::CCameraRemotePlaybackDialog"})
+                               "CameraPlayback::CCameraRemotePlaybackDialog", "CameraConfig::CScreenDisplayDlg"})
     EXPECT_TRUE(setMet.contains(QLatin1String(pszClass))) << pszClass << " was not reached";
   for (const char* pszPlaceholder :
        {"IDS_DEVPARAMDLG", "IDS_PLAYBACKDLG", "IDS_REMOTEPLAYBACKDLG", "IDS_LOCALSTORAGE", "IDS_REMOTE_CONTROL"})
