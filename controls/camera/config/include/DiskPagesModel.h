@@ -59,7 +59,7 @@ std::string GigabyteText(uint64_t qwMb, const tagSizeUnits& stUnits);
 struct tagCameraDiskRow {
   int32_t nSlot = 0;  // item data: the disk index
   std::string strNumber, strName, strCapacity, strFree;
-  std::string strStateKey;  // IDS_DISK_STATE_0..3, or empty for the text "UNKNOWN"
+  std::string strStateKey;  // IDS_DISK_STATE_0..3, or empty for a state without a name
 };
 std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStorage, const tagSizeUnits& stUnits = {});
 

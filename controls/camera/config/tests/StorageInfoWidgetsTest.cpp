@@ -304,8 +304,9 @@ TEST_F(StorageInfoWidgetsTest, DiskListRowsAndUnmount) {
 }
 
 // The sizes of the disk list and of the partition page's disks, partitions and free areas name
-// their unit in the session's language.
-TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitInTheSessionsLanguage) {
+// their unit in the session's language, and so does the list's state of a disk whose state has
+// no name of its own.
+TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitAndAnUnknownStateInTheSessionsLanguage) {
   struct tagUnload {
     ~tagUnload() {
       NvrCommon::SetResourceLanguage(0);
@@ -317,10 +318,15 @@ TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitInTheSessionsLanguage) {
     const char* pszDiskSize;       // the second disk's capacity in the list
     const char* pszPartitionSize;  // the first disk's first partition
     const char* pszFreeSize;       // the free area after it
+    const char* pszUnknownState;   // the second disk's state, one beyond those named
   } kSessions[] = {
-      {"Config_EN", "4.0GB", "sda1 10.0GB", "10.0GB"},
-      {"Config_RU", "4.0ГБ", "sda1 10.0ГБ", "10.0ГБ"},
+      {"Config_EN", "4.0GB", "sda1 10.0GB", "10.0GB", "Unknown"},
+      {"Config_RU", "4.0ГБ", "sda1 10.0ГБ", "10.0ГБ", "Неизвестно"},
   };
+  std::vector<uint8_t> vecStorage = StorageBlock();
+  reinterpret_cast<StorageCfgStruct*>(vecStorage.data())->Disk[2].RestState = 7;
+  blocks[eBlock::eStorage] = vecStorage;
+  blocks.ScriptInto(camera);
   for (const auto& stSession : kSessions) {
     SCOPED_TRACE(stSession.pszFolder);
     NvrCommon::LanguageDoc::Unload();
@@ -331,6 +337,7 @@ TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitInTheSessionsLanguage) {
     CDiskListPageWidget list(tabs);
     ASSERT_EQ(list.m_pList->rowCount(), 2);
     EXPECT_EQ(Cell(list.m_pList, 1, 2).toStdString(), stSession.pszDiskSize);
+    EXPECT_EQ(Cell(list.m_pList, 1, 4).toStdString(), stSession.pszUnknownState);
     CDiskPartitionPageWidget partitions(tabs);
     partitions.SetPrompts(Prompts());
     NvrConfig::CDiskViewModel& model = partitions.m_pView->Model();

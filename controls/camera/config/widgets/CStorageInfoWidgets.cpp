@@ -66,7 +66,7 @@ QString Text(const std::string& strKey) {
       {"IDS_STORAGE_BROUWN_PAGE_LISTCOLUMN_RL", "Capacity"}, {"IDS_STORAGE_BROUWN_PAGE_LISTCOLUMN_SYKJ", "Free"},
       {"IDS_STORAGE_BROUWN_PAGE_LISTCOLUMN_ZT", "State"},
       {"IDS_DISK_STATE_0", "Normal"}, {"IDS_DISK_STATE_1", "Unformatted"}, {"IDS_DISK_STATE_2", "Error"},
-      {"IDS_DISK_STATE_3", "Sleeping"},
+      {"IDS_DISK_STATE_3", "Sleeping"}, {"IDS_DISK_STATE_UNKNOWN", "Unknown"},
       {"IDS_DISK_HD", "HDD %s"}, {"IDS_DISK_USB", "USB %s"}, {"IDS_DISK_CDROM", "CD-ROM %s"}, {"IDS_DISK_SD", "SD %s"},
       {"IDS_DISK_IPSAN", "IP SAN %s"}, {"IDS_DISK_NAS", "NAS %s"}, {"IDS_DISK_UNKNOWN", "Disk %s"},
       {"IDS_DISK_PARTITION_TYPE_1", "Partition"}, {"IDS_DISK_PARTITION_TYPE_2", "Free"},
@@ -389,7 +389,7 @@ void CDiskListPageWidget::Fill() {
     SetCell(m_pList, n, 1, QString::fromStdString(stRow.strName));
     SetCell(m_pList, n, 2, QString::fromStdString(stRow.strCapacity));
     SetCell(m_pList, n, 3, QString::fromStdString(stRow.strFree));
-    SetCell(m_pList, n, 4, stRow.strStateKey.empty() ? QStringLiteral("UNKNOWN") : Text(stRow.strStateKey));
+    SetCell(m_pList, n, 4, Text(stRow.strStateKey.empty() ? std::string("IDS_DISK_STATE_UNKNOWN") : stRow.strStateKey));
   }
   m_pUnmount->setEnabled(!vecRows.empty());
 }
