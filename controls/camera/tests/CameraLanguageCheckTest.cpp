@@ -169,6 +169,9 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
                                       QStringLiteral("192.168.1.20")});
   }
   check.SetJudgeHidden(true);
+  // A caption that touches its button's frame, or a word that runs past its wrapping label, shows
+  // as cut as one that its room clips.
+  check.SetJudgeCrampedTexts(true);
   QString strWhere = QStringLiteral("login");
   int nDepth = 0;
   // The classes and object names of the windows met, to see which ones the walk reached.
@@ -212,10 +215,11 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
   });
   WindowKitTest::SetQuestionsAnsweredBothWays(false);
 
-  // The tool bar's buttons opened the module's windows, not the placeholder frames.
+  // The tool bar's buttons opened the module's windows, not the placeholder frames, and the
+  // configuration pages' buttons their dialogs (the alarm input's screen display among them).
   for (const char* pszClass : {"CameraConfig::CCameraConfigDlg", "CameraConfig::CRecordControlDlg",
                                "CameraPlayback::CCameraFileManagementDialog",
-                               "CameraPlayback::CCameraRemotePlaybackDialog"})
+                               "CameraPlayback::CCameraRemotePlaybackDialog", "CameraConfig::CScreenDisplayDlg"})
     EXPECT_TRUE(setMet.contains(QLatin1String(pszClass))) << pszClass << " was not reached";
   for (const char* pszPlaceholder :
        {"IDS_DEVPARAMDLG", "IDS_PLAYBACKDLG", "IDS_REMOTEPLAYBACKDLG", "IDS_LOCALSTORAGE", "IDS_REMOTE_CONTROL"})

@@ -466,6 +466,68 @@ QStringList ClippedTexts(const QWidget& window) {
   return listClipped;
 }
 
+QStringList CrampedTexts(const QWidget& window) {
+  QStringList listCramped;
+  for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
+    if (!pWidget->isVisibleTo(&window) || IsPlatformChooser(pWidget)) continue;
+    if (auto* pLabel = qobject_cast<const QLabel*>(pWidget)) {
+      if (!pLabel->wordWrap() || pLabel->text().trimmed().isEmpty()) continue;
+      QString strText = pLabel->text();
+      if (pLabel->textFormat() == Qt::RichText || (pLabel->textFormat() == Qt::AutoText && Qt::mightBeRichText(strText))) {
+        QTextDocument document;
+        document.setHtml(strText);
+        strText = document.toPlainText();
+      }
+      const QRect rectRoom = pLabel->contentsRect().adjusted(pLabel->margin(), pLabel->margin(), -pLabel->margin(),
+                                                             -pLabel->margin());
+      const QFontMetrics metrics = pLabel->fontMetrics();
+      // A word does not break: one wider than the label runs past its edge.
+      for (const QString& strWord : strText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(strWord) > rectRoom.width()) {
+          listCramped << QStringLiteral("%1 \"%2\": the word \"%3\" needs %4 pixels, the label wraps in %5")
+                             .arg(WidgetName(pWidget), strText, strWord)
+                             .arg(metrics.horizontalAdvance(strWord))
+                             .arg(rectRoom.width());
+        }
+      }
+      // Lines below the label's bottom are cut.
+      const int nHeight =
+          metrics.boundingRect(QRect(0, 0, rectRoom.width(), 100000), Qt::TextWordWrap | pLabel->alignment(), strText).height();
+      if (nHeight > rectRoom.height()) {
+        listCramped << QStringLiteral("%1 \"%2\": %3 pixels high, its lines need %4")
+                           .arg(WidgetName(pWidget), strText)
+                           .arg(rectRoom.height())
+                           .arg(nHeight);
+      }
+    } else if (auto* pButton = qobject_cast<const QPushButton*>(pWidget)) {
+      const QString strText = QString(pButton->text()).remove(u'&');
+      if (strText.trimmed().isEmpty() || pButton->isFlat()) continue;
+      // Qt's own room for a caption: the style's button margin and frame on top of the text (and
+      // the picture beside it); a caption with less touches the frame, its last letters under it.
+      QStyleOptionButton option;
+      option.initFrom(pButton);
+      option.text = pButton->text();
+      option.icon = pButton->icon();
+      option.iconSize = pButton->iconSize();
+      if (pButton->autoDefault() || pButton->isDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+      const QStyle* pStyle = pButton->style();
+      int nNeeded = pButton->fontMetrics().horizontalAdvance(strText) +
+                    pStyle->pixelMetric(QStyle::PM_ButtonMargin, &option, pButton) +
+                    2 * pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, pButton);
+      if ((option.features & QStyleOptionButton::AutoDefaultButton) != 0)
+        nNeeded += 2 * pStyle->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, pButton);
+      if (!pButton->icon().isNull()) nNeeded += pButton->iconSize().width() + 4;
+      if (pButton->width() < nNeeded) {
+        listCramped << QStringLiteral("%1 \"%2\": %3 pixels wide, the caption with the style's margins needs %4")
+                           .arg(WidgetName(pWidget), strText)
+                           .arg(pButton->width())
+                           .arg(nNeeded);
+      }
+    }
+  }
+  return listCramped;
+}
+
 QStringList ClippedItemTexts(const QWidget& window) {
   QStringList listClipped;
   for (const QAbstractItemView* pView : window.findChildren<QAbstractItemView*>()) {
@@ -611,6 +673,13 @@ void CTextCheck::CheckWindow(const QWidget& window, const QString& strWhere) {
   for (const QString& strClipped : ClippedTexts(window))
     m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
                           .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strClipped);
+  // And, where the check asks for it, a caption that touches its button's frame or a wrapping
+  // label's word or line that its room cuts.
+  if (m_bCramped) {
+    for (const QString& strCramped : CrampedTexts(window))
+      m_listFailures << QStringLiteral("%1 | %2 (%3): %4 is cut off")
+                            .arg(strWhere, window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), strCramped);
+  }
   // So is a header or row text that its section or cell cuts, where the check asks for it.
   if (m_bItems) {
     for (const QString& strClipped : ClippedItemTexts(window))

@@ -1,7 +1,8 @@
 // The language check's kit: which scripts each session refuses, which texts a walk reaches, the
 // comparison with the language file by control id, and modal windows opened by a click (nested
 // ones too) reaching the visitor and being closed, captions, header and row texts cut by the
-// room they were given, and Qt's standard buttons that do not show the session's word.
+// room they were given or cramped against their frame, and Qt's standard buttons that do not
+// show the session's word.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 #include "CImageButton.h"
@@ -99,6 +101,79 @@ TEST(TextCheck, CaptionsCutByTheirRoomAreFound) {
   EXPECT_EQ(QStringList{QStringLiteral("PastTheEdge at 270,90 60 x 24 leaves the window's 300 x 100")},
             WindowKitTest::ControlsOutsideTheWindow(window));
   EXPECT_EQ(3, check.Failures().size()) << check.Failures().join(u'\n').toStdString();
+}
+
+struct tagCrampedCase {
+  const char* pszName;
+  bool bLabel;          // a wrapping label, else a push button
+  const char* pszText;
+  int nExtraWidth;      // the widget's width beyond its longest word's (label) or text's (button)
+  int nLines;           // a label's height in lines of its font
+  bool bCramped;
+};
+
+// Texts that lie inside their widget's box but show cut: a wrapping label whose word is wider
+// than it or whose lines are more than its height holds, and a push button whose caption has
+// less room than the style's margins; a label and a button with room are not reported, nor a flat
+// button. The check fails on them where it asks for it.
+TEST(TextCheck, CaptionsCrampedByTheirFrameOrWrappingLabelsCutAreFound) {
+  KestoTest::QtApp();
+  const tagCrampedCase kCases[] = {
+      {"WordWider", true, "Management of records", -6, 3, true},
+      {"LinesTaller", true, "Record of the management", 2, 1, true},
+      {"LabelFits", true, "Record of the management", 2, 4, false},
+      {"TouchesTheFrame", false, "Invert the choice", 4, 0, true},
+      {"ButtonFits", false, "Invert the choice", 40, 0, false},
+  };
+  QWidget window;
+  int y = 0;
+  for (const tagCrampedCase& c : kCases) {
+    const QFontMetrics metrics = window.fontMetrics();
+    int nText = 0;
+    QWidget* pWidget = nullptr;
+    if (c.bLabel) {
+      for (const QString& strWord : QString::fromLatin1(c.pszText).split(u' '))
+        nText = std::max(nText, metrics.horizontalAdvance(strWord));
+      auto* pLabel = new QLabel(QString::fromLatin1(c.pszText), &window);
+      pLabel->setWordWrap(true);
+      pLabel->setGeometry(0, y, nText + c.nExtraWidth, c.nLines * metrics.lineSpacing());
+      pWidget = pLabel;
+    } else {
+      nText = metrics.horizontalAdvance(QString::fromLatin1(c.pszText));
+      pWidget = new QPushButton(QString::fromLatin1(c.pszText), &window);
+      pWidget->setGeometry(0, y, nText + c.nExtraWidth, 26);
+    }
+    pWidget->setObjectName(QString::fromLatin1(c.pszName));
+    y += pWidget->height() + 4;
+  }
+  auto* pFlat = new QPushButton(QStringLiteral("Invert the choice"), &window);
+  pFlat->setObjectName("Flat");
+  pFlat->setFlat(true);
+  pFlat->setStyleSheet("QPushButton { border: none; padding: 0px; }");
+  pFlat->setGeometry(0, y, window.fontMetrics().horizontalAdvance(pFlat->text()) + 1, 26);
+  window.resize(400, y + 40);
+  window.show();
+  QApplication::processEvents();
+
+  const QStringList listCramped = WindowKitTest::CrampedTexts(window);
+  int nCramped = 0;
+  for (const tagCrampedCase& c : kCases) {
+    const QStringList listOf = listCramped.filter(QString::fromLatin1(c.pszName) + QStringLiteral(" \""));
+    EXPECT_EQ(c.bCramped, !listOf.isEmpty()) << c.pszName << ":\n" << listCramped.join(u'\n').toStdString();
+    nCramped += static_cast<int>(listOf.size());
+  }
+  EXPECT_EQ(nCramped, listCramped.size()) << listCramped.join(u'\n').toStdString();
+  // None of them is cut by the box it was given.
+  EXPECT_TRUE(WindowKitTest::ClippedTexts(window).isEmpty()) << WindowKitTest::ClippedTexts(window).join(u'\n').toStdString();
+  // Judged where the check asks for it only.
+  WindowKitTest::CTextCheck plain(eSessionScript::eEnglish, {});
+  plain.CheckWindow(window, QStringLiteral("window"));
+  EXPECT_TRUE(plain.Failures().isEmpty()) << plain.Failures().join(u'\n').toStdString();
+  WindowKitTest::CTextCheck cramped(eSessionScript::eEnglish, {});
+  cramped.SetJudgeCrampedTexts(true);
+  cramped.CheckWindow(window, QStringLiteral("window"));
+  EXPECT_EQ(nCramped, cramped.Failures().filter(QStringLiteral("is cut off")).size())
+      << cramped.Failures().join(u'\n').toStdString();
 }
 
 struct tagImageCaptionCase {

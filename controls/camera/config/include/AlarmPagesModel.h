@@ -149,6 +149,7 @@ class CAlarmInPageModel {
     bool bRecord = false, bSnapshot = false, bSnapshotSetEnabled = false, bOutput = false;
     bool bCentre = false, bCentreEnabled = false, bPtz = false, bPtzSetEnabled = false;
     bool bEmail = false, bEmailEnabled = false;
+    bool bScreen = false, bScreenSetEnabled = false;  // a monitor mask other than 0
   };
   const tagView& View() const { return m_stView; }
   void Select(int32_t nInput);
@@ -163,6 +164,12 @@ class CAlarmInPageModel {
   // The copy the PTZ dialog works on (first two words 1), and its result on OK.
   std::vector<uint8_t> PtzDialogRecord() const;
   void TakePtzDialogRecord(const std::vector<uint8_t>& vecRecord);
+  // The screen display linkage: switching it on shows the input on the main output (a mask kept
+  // where one is set), switching it off clears the monitor mask. The screen display dialog shows
+  // the mask's flags of the device's outputs and hands its choice back on OK.
+  void SetScreen(bool bOn);
+  uint8_t ScreenFlags() const;
+  void TakeScreenFlags(uint8_t byFlags);
   // The name and font from the font dialog: the name is stored; with a good rendering the
   // lattice and font too and the view shows it. The unit's result (IDS_SAVE_ERROR_005 shown).
   int32_t SetNameAndFont(const std::string& strName, const LatticeFont& stFont);

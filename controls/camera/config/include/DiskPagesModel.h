@@ -46,13 +46,22 @@ uint32_t CameraPartitionId(const std::string& strName);
 // The channel dialog's result when OK sent nothing (masks unchanged, or every send refused).
 constexpr int kChannelsNothingSent = 7;
 
+// The words of the units that sizes are shown in, from the session's language file; the Latin
+// ones where none is given.
+struct tagSizeUnits {
+  std::string strMb = "MB";
+  std::string strGb = "GB";
+};
+// "%.1f" of the MB / 1024 and the gigabyte's word.
+std::string GigabyteText(uint64_t qwMb, const tagSizeUnits& stUnits);
+
 // ----- Disk list page (list view 449).
 struct tagCameraDiskRow {
   int32_t nSlot = 0;  // item data: the disk index
   std::string strNumber, strName, strCapacity, strFree;
-  std::string strStateKey;  // IDS_DISK_STATE_0..3, or empty for the text "UNKNOWN"
+  std::string strStateKey;  // IDS_DISK_STATE_0..3, or empty for a state without a name
 };
-std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStorage);
+std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStorage, const tagSizeUnits& stUnits = {});
 
 // ----- Partition page (the disk view).
 constexpr uint32_t kItemPartition = 0xFF0000, kItemFormatOnly = 0x0000FF, kItemFree = 0x808080;
@@ -70,18 +79,20 @@ struct tagCameraPartitionItem {
 struct tagCameraPartitionRow {
   int32_t nSlot = 0;               // row data: the disk index
   const char* pszTypeKey = nullptr;  // a format with one %s: the capacity text
-  std::string strCapacity;          // "%.1fGB" of the disk's MB / 1024
+  std::string strCapacity;          // GigabyteText of the disk's MB
   std::string strDeviceName;
   std::vector<tagCameraPartitionItem> vecItems;
 };
 // One row per present disk. A partition whose range is inverted, leaves the disk or does not lie
 // in a free area is not drawn (the device's record is wrong; the rest of the disk still is); one
 // without sectors is drawn before the area it starts in.
-std::vector<tagCameraPartitionRow> CameraPartitionRows(const StorageCfgStruct& stStorage);
-// "%s %.1fGB" of the node's last component and the capacity, "%.1fGB" alone without one.
-std::string PartitionItemText(const DiskPartitionStruct& stPartition);
-// "%dMB" up to 1,024 MB, else "%.1fGB".
-std::string FreeAreaText(uint32_t dwMb);
+std::vector<tagCameraPartitionRow> CameraPartitionRows(const StorageCfgStruct& stStorage,
+                                                      const tagSizeUnits& stUnits = {});
+// The node's last component, a space and the capacity's GigabyteText, the capacity alone without
+// one.
+std::string PartitionItemText(const DiskPartitionStruct& stPartition, const tagSizeUnits& stUnits = {});
+// "%d" and the megabyte's word up to 1,024 MB, else GigabyteText.
+std::string FreeAreaText(uint32_t dwMb, const tagSizeUnits& stUnits = {});
 
 // What a selection change does to initialise (510), delete (1028) and format (1029): a value,
 // or nothing for a button left as it is.

@@ -234,6 +234,7 @@ void CAlarmInPageModel::Select(int32_t nInput) {
   m_stView.bCentre = dwHandle & AlarmIn::kCentre;
   m_stView.bPtz = m_stView.bPtzSetEnabled = dwHandle & AlarmIn::kPtz;
   m_stView.bEmail = dwHandle & AlarmIn::kEmail;
+  m_stView.bScreen = m_stView.bScreenSetEnabled = Get32(vecAlarm, record + AlarmIn::kMonitorMask) != 0;
   m_stView.bArmingEnabled = Get32(vecCustom, kAdvancedAlarm) == 1;
   if (!m_stView.bArmingEnabled) m_stView.bScheduleEnabled = false;
   m_stView.bEmailEnabled = Get32(vecCustom, kEmailLinkage) == 1;
@@ -264,6 +265,29 @@ void CAlarmInPageModel::SetLinkage(uint32_t dwBit, bool bOn) {
     Set32(vecAlarm, record + AlarmIn::kRecordMask, Get32(vecAlarm, record + AlarmIn::kRecordMask) | 1);
   if (bOn && dwBit == AlarmIn::kOutput)
     Set32(vecAlarm, record + AlarmIn::kOutputMask, Get32(vecAlarm, record + AlarmIn::kOutputMask) | 1);
+  Select(m_stView.nSelected);
+}
+
+void CAlarmInPageModel::SetScreen(bool bOn) {
+  if (m_stView.nSelected < 0) return;
+  const std::size_t at = Record() + AlarmIn::kMonitorMask;
+  if (!bOn) {
+    Set32(Alarm(), at, 0);
+  } else if (Get32(Alarm(), at) == 0) {
+    Set32(Alarm(), at, 1);
+  }
+  Select(m_stView.nSelected);
+}
+
+uint8_t CAlarmInPageModel::ScreenFlags() const {
+  if (m_stView.nSelected < 0) return 0;
+  return ScreenDisplayFlags(m_tabs.Device().nDeviceType,
+                            static_cast<uint8_t>(Get32(Alarm(), Record() + AlarmIn::kMonitorMask) & 0xFF));
+}
+
+void CAlarmInPageModel::TakeScreenFlags(uint8_t byFlags) {
+  if (m_stView.nSelected < 0) return;
+  Set32(Alarm(), Record() + AlarmIn::kMonitorMask, ScreenDisplayFlags(m_tabs.Device().nDeviceType, byFlags));
   Select(m_stView.nSelected);
 }
 

@@ -145,7 +145,13 @@ uint32_t CameraPartitionId(const std::string& strName) {
   return dwId;
 }
 
-std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStorage) {
+std::string GigabyteText(uint64_t qwMb, const tagSizeUnits& stUnits) {
+  char szText[48];
+  std::snprintf(szText, sizeof szText, "%.1f", static_cast<double>(qwMb) / 1024.0);
+  return szText + stUnits.strGb;
+}
+
+std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStorage, const tagSizeUnits& stUnits) {
   std::vector<tagCameraDiskRow> vecRows;
   if (stStorage.Valid == 0) return vecRows;
   for (int32_t i = 0; i < kDiskSlots; ++i) {
@@ -155,11 +161,11 @@ std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStora
     stRow.nSlot = i;
     stRow.strNumber = std::to_string(vecRows.size() + 1);
     stRow.strName = Bounded(stDisk.TypeName, sizeof stDisk.TypeName);
-    stRow.strCapacity = NvrConfig::GigabyteText(stDisk.Capacity);
+    stRow.strCapacity = GigabyteText(stDisk.Capacity, stUnits);
     uint64_t qwSpare = 0;
     for (const DiskPartitionStruct& stPartition : stDisk.PartitionInfo)
       if (stPartition.Valid != 0) qwSpare += stPartition.Spare;
-    stRow.strFree = NvrConfig::GigabyteText(qwSpare);
+    stRow.strFree = GigabyteText(qwSpare, stUnits);
     // States outside 0..3, negative ones too, have no text of their own.
     if (stDisk.RestState >= 0 && stDisk.RestState <= 3) stRow.strStateKey = "IDS_DISK_STATE_" + std::to_string(stDisk.RestState);
     vecRows.push_back(std::move(stRow));
@@ -167,15 +173,18 @@ std::vector<tagCameraDiskRow> CameraDiskListRows(const StorageCfgStruct& stStora
   return vecRows;
 }
 
-std::string PartitionItemText(const DiskPartitionStruct& stPartition) {
+std::string PartitionItemText(const DiskPartitionStruct& stPartition, const tagSizeUnits& stUnits) {
   const std::string strName = LastComponent(stPartition.DevNode, sizeof stPartition.DevNode);
-  const std::string strSize = NvrConfig::GigabyteText(stPartition.Capacity);
+  const std::string strSize = GigabyteText(stPartition.Capacity, stUnits);
   return strName.empty() ? strSize : strName + " " + strSize;
 }
 
-std::string FreeAreaText(uint32_t dwMb) { return NvrConfig::FreeSizeText(dwMb); }
+std::string FreeAreaText(uint32_t dwMb, const tagSizeUnits& stUnits) {
+  if (dwMb <= 1024) return std::to_string(dwMb) + stUnits.strMb;
+  return GigabyteText(dwMb, stUnits);
+}
 
-std::vector<tagCameraPartitionRow> CameraPartitionRows(const StorageCfgStruct& stStorage) {
+std::vector<tagCameraPartitionRow> CameraPartitionRows(const StorageCfgStruct& stStorage, const tagSizeUnits& stUnits) {
   std::vector<tagCameraPartitionRow> vecRows;
   if (stStorage.Valid == 0) return vecRows;
   for (int32_t i = 0; i < kDiskSlots; ++i) {
@@ -184,17 +193,17 @@ std::vector<tagCameraPartitionRow> CameraPartitionRows(const StorageCfgStruct& s
     tagCameraPartitionRow stRow;
     stRow.nSlot = i;
     stRow.pszTypeKey = DiskTypeKey(stStorage.DiskTypeCfg.DiskType[i].Type);
-    stRow.strCapacity = NvrConfig::GigabyteText(stDisk.Capacity);
+    stRow.strCapacity = GigabyteText(stDisk.Capacity, stUnits);
     stRow.strDeviceName = CameraDiskDeviceName(stDisk);
     for (const tagSegment& stSegment : Segments(stDisk)) {
       if (!stSegment.bFree) {
-        stRow.vecItems.push_back({PartitionItemText(stDisk.PartitionInfo[stSegment.nPartition]), "IDS_DISK_PARTITION_TYPE_1",
+        stRow.vecItems.push_back({PartitionItemText(stDisk.PartitionInfo[stSegment.nPartition], stUnits), "IDS_DISK_PARTITION_TYPE_1",
                                   kItemPartition, static_cast<uint32_t>(stSegment.nPartition)});
         continue;
       }
       const uint64_t qwMb = (stSegment.qwEnd - stSegment.qwStart) / NvrConfig::kSectorsPerMb;
       if (qwMb > kSmallestShownFreeMb)
-        stRow.vecItems.push_back({FreeAreaText(static_cast<uint32_t>(qwMb)), "IDS_DISK_PARTITION_TYPE_2", kItemFree,
+        stRow.vecItems.push_back({FreeAreaText(static_cast<uint32_t>(qwMb), stUnits), "IDS_DISK_PARTITION_TYPE_2", kItemFree,
                                   static_cast<uint32_t>(qwMb)});
     }
     vecRows.push_back(std::move(stRow));

@@ -218,7 +218,7 @@ TEST_F(DiskPagesTest, WrongPartitionRangesAreNotDrawn) {
 TEST_F(DiskPagesTest, TheDiskList) {
   struct {
     int32_t nState;
-    const char* pszKey;  // empty: the text "UNKNOWN"
+    const char* pszKey;  // empty: a state without a name of its own
   } const aCases[] = {{0, "IDS_DISK_STATE_0"}, {3, "IDS_DISK_STATE_3"}, {4, ""}, {-1, ""}};
   for (const auto& c : aCases) {
     DiskStruct& stDisk = AddDisk(0, 2048 * 1024);

@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QLabel>
@@ -238,6 +240,50 @@ TEST_F(StorageInfoWidgetsTest, LogPageQueryPagingRefreshAndExport) {
   std::filesystem::remove_all(dir);
 }
 
+// The log export's file chooser names its file types in the session's language.
+TEST_F(StorageInfoWidgetsTest, TheLogExportsFileChooserNamesItsFileTypesInTheSessionsLanguage) {
+  struct tagUnload {
+    ~tagUnload() {
+      NvrCommon::SetResourceLanguage(0);
+      NvrCommon::LanguageDoc::Unload();
+    }
+  } unloadAtTheEnd;
+  const struct {
+    const char* pszFolder;
+    QStringList listFilters;
+  } kSessions[] = {
+      {"Config_EN", {QStringLiteral("HTML Files (*.htm)"), QStringLiteral("All Files (*)")}},
+      {"Config_RU", {QStringLiteral("Файлы HTML (*.htm)"), QStringLiteral("Все файлы (*)")}},
+  };
+  for (const auto& stSession : kSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stSession.pszFolder +
+                                                  "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    Open(113, 6);
+    // The page's own prompts: the export button opens the chooser a user sees.
+    CLogPageWidget page(tabs);
+    // The chooser that the click opens is read and cancelled as soon as it shows.
+    QStringList listShown;
+    int nChoosers = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* pChooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (pChooser == nullptr) return;
+      ++nChoosers;
+      listShown = pChooser->nameFilters();
+      pChooser->reject();
+    });
+    watch.start();
+    page.m_pExport->click();
+    watch.stop();
+    EXPECT_EQ(nChoosers, 1);
+    EXPECT_EQ(listShown.join(QStringLiteral(" | ")).toStdString(), stSession.listFilters.join(QStringLiteral(" | ")).toStdString());
+  }
+}
+
 TEST_F(StorageInfoWidgetsTest, DiskListRowsAndUnmount) {
   Open(113, 6);
   CDiskListPageWidget page(tabs);
@@ -255,6 +301,51 @@ TEST_F(StorageInfoWidgetsTest, DiskListRowsAndUnmount) {
   EXPECT_EQ(vecRequests[0].dwParam1, 2u);
   EXPECT_EQ(vecRequests[0].dwParam3, 77u);
   EXPECT_EQ(camera.Reads(eBlock::eStorage), 1);  // read again after the command
+}
+
+// The sizes of the disk list and of the partition page's disks, partitions and free areas name
+// their unit in the session's language, and so does the list's state of a disk whose state has
+// no name of its own.
+TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitAndAnUnknownStateInTheSessionsLanguage) {
+  struct tagUnload {
+    ~tagUnload() {
+      NvrCommon::SetResourceLanguage(0);
+      NvrCommon::LanguageDoc::Unload();
+    }
+  } unloadAtTheEnd;
+  const struct {
+    const char* pszFolder;
+    const char* pszDiskSize;       // the second disk's capacity in the list
+    const char* pszPartitionSize;  // the first disk's first partition
+    const char* pszFreeSize;       // the free area after it
+    const char* pszUnknownState;   // the second disk's state, one beyond those named
+  } kSessions[] = {
+      {"Config_EN", "4.0GB", "sda1 10.0GB", "10.0GB", "Unknown"},
+      {"Config_RU", "4.0ГБ", "sda1 10.0ГБ", "10.0ГБ", "Неизвестно"},
+  };
+  std::vector<uint8_t> vecStorage = StorageBlock();
+  reinterpret_cast<StorageCfgStruct*>(vecStorage.data())->Disk[2].RestState = 7;
+  blocks[eBlock::eStorage] = vecStorage;
+  blocks.ScriptInto(camera);
+  for (const auto& stSession : kSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stSession.pszFolder +
+                                                  "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    Open(113, 6);
+    CDiskListPageWidget list(tabs);
+    ASSERT_EQ(list.m_pList->rowCount(), 2);
+    EXPECT_EQ(Cell(list.m_pList, 1, 2).toStdString(), stSession.pszDiskSize);
+    EXPECT_EQ(Cell(list.m_pList, 1, 4).toStdString(), stSession.pszUnknownState);
+    CDiskPartitionPageWidget partitions(tabs);
+    partitions.SetPrompts(Prompts());
+    NvrConfig::CDiskViewModel& model = partitions.m_pView->Model();
+    ASSERT_EQ(model.RowCount(), 2);
+    ASSERT_EQ(model.ItemCount(0), 4);
+    EXPECT_EQ(model.Row(0)->vecItems[0].strFirst, stSession.pszPartitionSize);
+    EXPECT_EQ(model.Row(0)->vecItems[1].strFirst, stSession.pszFreeSize);
+  }
 }
 
 TEST_F(StorageInfoWidgetsTest, PartitionPageItemsButtonsAndCommands) {

@@ -268,6 +268,57 @@ TEST_F(WidgetsTest, AlarmPagesEditTheAlarmBlockThatTheSaveSends) {
   EXPECT_EQ(Utf8Of(GetWideText(vecSent, 71832 + 4, 21)), "Gate");
 }
 
+// The alarm input page links an input to the monitors: "Yes" shows it on the main output, and the
+// page's button opens the screen display dialog over the input's monitor mask, whose choice on OK
+// is what the save sends; "No" clears the mask and the button waits.
+TEST_F(WidgetsTest, TheAlarmInputPageLinksTheInputToTheMonitorsThroughTheScreenDisplayDialog) {
+  auto pDialog = Open(CameraOfType(113, 1));
+  pDialog->Button(2)->click();
+  auto* pInput = dynamic_cast<CAlarmInPageWidget*>(pDialog->CurrentPage());
+  ASSERT_NE(pInput, nullptr);
+  ASSERT_NE(pInput->m_pScreen, nullptr);
+  EXPECT_FALSE(pInput->m_pScreenSet->isEnabled());
+  pInput->m_pScreen->setCurrentIndex(1);
+  emit pInput->m_pScreen->activated(1);
+  EXPECT_TRUE(pInput->m_pScreenSet->isEnabled());
+  // The dialog the button opens: the main output checked, the auxiliary one chosen too.
+  const struct {
+    bool bAccept;
+    int32_t nSentMask;
+  } kAnswers[] = {{false, 0x01}, {true, 0x21}};
+  for (const auto& stAnswer : kAnswers) {
+    SCOPED_TRACE(stAnswer.bAccept);
+    int nShown = 0;
+    bool bMainChecked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* pShown = qobject_cast<CScreenDisplayDlg*>(QApplication::activeModalWidget());
+      if (pShown == nullptr) return;
+      ++nShown;
+      bMainChecked = pShown->Box(3121) != nullptr && pShown->Box(3121)->isChecked();
+      if (QCheckBox* pAux = pShown->Box(7087)) pAux->setChecked(true);
+      stAnswer.bAccept ? pShown->accept() : pShown->reject();
+    });
+    watch.start();
+    pInput->m_pScreenSet->click();
+    watch.stop();
+    EXPECT_EQ(nShown, 1);
+    EXPECT_TRUE(bMainChecked);
+    camera.ClearCalls();
+    EXPECT_EQ(pDialog->Save(), 1);
+    ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{118}));
+    EXPECT_EQ(Get32(camera.Sets()[0].vecData, 24 + AlarmIn::kMonitorMask), stAnswer.nSentMask);
+  }
+  pInput->m_pScreen->setCurrentIndex(0);
+  emit pInput->m_pScreen->activated(0);
+  EXPECT_FALSE(pInput->m_pScreenSet->isEnabled());
+  camera.ClearCalls();
+  EXPECT_EQ(pDialog->Save(), 1);
+  ASSERT_EQ(camera.SetCommands(), (std::vector<uint32_t>{118}));
+  EXPECT_EQ(Get32(camera.Sets()[0].vecData, 24 + AlarmIn::kMonitorMask), 0);
+}
+
 TEST_F(WidgetsTest, UserPagesListAccountsAndSessions) {
   auto stBlocks = tagCameraBlocks::Typical();
   auto& vecUsers = stBlocks[eBlock::eUsers];
@@ -489,6 +540,34 @@ TEST_F(WidgetsTest, ScreenDisplayAndRecordLinkageDialogs) {
   CRecordLinkageDlg four(0x2, 4);
   four.m_pAll->click();
   EXPECT_EQ(four.Channels(), 0xFu);
+}
+
+// The screen-display linkage dialog names its outputs in the session's words: the rows of the
+// dialog's entry in the language file.
+TEST_F(WidgetsTest, TheScreenDisplayDialogNamesItsOutputsInTheSessionsLanguage) {
+  struct tagUnload {
+    ~tagUnload() { NvrCommon::LanguageDoc::Unload(); }
+  } unloadAtTheEnd;
+  const struct {
+    const char* pszFolder;
+    int32_t nDeviceType;
+    int32_t nControl;
+    const char* pszText;
+  } kCases[] = {
+      {"Config_EN", 113, 3121, "Main"},       {"Config_EN", 113, 7087, "Auxiliary"},
+      {"Config_EN", 148, 306, "SPOT 2"},      {"Config_RU", 113, 3121, "Основной"},
+      {"Config_RU", 113, 7087, "Дополнительный"}, {"Config_RU", 148, 308, "SPOT 4"},
+  };
+  for (const auto& stCase : kCases) {
+    SCOPED_TRACE(std::string(stCase.pszFolder) + " " + std::to_string(stCase.nControl));
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stCase.pszFolder +
+                                                  "/ChinesePRC.xml"));
+    CScreenDisplayDlg dialog(0x01, stCase.nDeviceType);
+    ASSERT_NE(dialog.Box(stCase.nControl), nullptr);
+    EXPECT_EQ(dialog.Box(stCase.nControl)->text().toStdString(), stCase.pszText);
+    EXPECT_EQ(dialog.windowTitle(), ConfigText("IDD_ALARMIN_LTXS_DLG"));
+  }
 }
 
 // The answer-IP list, opened from the online users page in a session of each shipped language:

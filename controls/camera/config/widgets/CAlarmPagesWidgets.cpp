@@ -15,6 +15,7 @@
 #include <QSpinBox>
 
 #include "CArmingScheduleDlg.h"
+#include "CLinkageDialogs.h"
 #include "CameraConfigTexts.h"
 #include "WidgetHelpers.h"
 
@@ -138,6 +139,9 @@ CAlarmInPageWidget::CAlarmInPageWidget(CCameraTabModel& tabs, QWidget* pParent)
   m_pArming = KeyedCombo(this, {"IDS_ALARM_DEFEND_TIME_01", "IDS_ALARM_DEFEND_TIME_02"});
   m_pSchedule = new QPushButton(ConfigText("IDS_ALARM_PAGE_SCHEDULE"), this);
   pForm->addRow(ConfigText("IDS_ALARM_PAGE_ARMING"), Row(m_pArming, m_pSchedule));
+  m_pScreen = KeyedCombo(this, {"IDS_ALARM_LDSYGJ_01", "IDS_ALARM_LDSYGJ_02"});
+  m_pScreenSet = new QPushButton(ConfigText("IDS_SET"), this);
+  pForm->addRow(ConfigText("IDS_ALARM_PAGE_SCREEN"), Row(m_pScreen, m_pScreenSet));
   m_pRecord = KeyedCombo(this, {"IDS_ALARM_LDLX_01", "IDS_ALARM_LDLX_02"});
   pForm->addRow(ConfigText("IDS_ALARM_PAGE_RECORD"), m_pRecord);
   m_pSnapshot = KeyedCombo(this, {"IDS_ALARM_LDPZ_01", "IDS_ALARM_LDPZ_02"});
@@ -170,6 +174,15 @@ CAlarmInPageWidget::CAlarmInPageWidget(CCameraTabModel& tabs, QWidget* pParent)
       m_pModel->SetLinkage(dwBit, nIndex != 0);
       ShowModel();
     });
+  connect(m_pScreen, &QComboBox::activated, this, [this](int nIndex) {
+    m_pModel->SetScreen(nIndex != 0);
+    ShowModel();
+  });
+  connect(m_pScreenSet, &QPushButton::clicked, this, [this] {
+    CScreenDisplayDlg dialog(m_pModel->ScreenFlags(), m_tabs.Device().nDeviceType, this);
+    if (dialog.exec() == QDialog::Accepted) m_pModel->TakeScreenFlags(dialog.Flags());
+    ShowModel();
+  });
   connect(m_pSchedule, &QPushButton::clicked, this, [this] {
     CArmingScheduleDlg dialog(m_pModel->Schedule(), this);
     if (dialog.exec() == QDialog::Accepted) m_pModel->SetSchedule(dialog.Model().Record());
@@ -204,6 +217,8 @@ void CAlarmInPageWidget::ShowModel() {
   m_pArming->setCurrentIndex(stView.bArming ? 1 : 0);
   m_pArming->setEnabled(bAny && stView.bArmingEnabled);
   m_pSchedule->setEnabled(bAny && stView.bScheduleEnabled);
+  m_pScreen->setCurrentIndex(stView.bScreen ? 1 : 0);
+  m_pScreenSet->setEnabled(bAny && stView.bScreenSetEnabled);
   m_pRecord->setCurrentIndex(stView.bRecord ? 1 : 0);
   m_pSnapshot->setCurrentIndex(stView.bSnapshot ? 1 : 0);
   m_pSnapshotSet->setEnabled(bAny && stView.bSnapshotSetEnabled);

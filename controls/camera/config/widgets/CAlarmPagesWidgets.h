@@ -43,6 +43,8 @@ class CAlarmInPageWidget : public QWidget {
   QPushButton* m_pNameSet = nullptr;  // 609
   QComboBox* m_pArming = nullptr;   // 598
   QPushButton* m_pSchedule = nullptr;  // 599
+  QComboBox* m_pScreen = nullptr;      // the screen display linkage
+  QPushButton* m_pScreenSet = nullptr;  // 608: the screen display dialog
   QComboBox* m_pRecord = nullptr;   // 232
   QComboBox* m_pSnapshot = nullptr;  // 361
   QPushButton* m_pSnapshotSet = nullptr;  // 601

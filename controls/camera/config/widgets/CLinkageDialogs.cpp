@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "CWidgetTextTarget.h"
 #include "CameraConfigTexts.h"
+#include "LanguageDoc.h"
 #include "WidgetHelpers.h"
 
 namespace CameraConfig {
@@ -35,15 +37,19 @@ const char* DisplayText(int32_t nControl) {
 
 CScreenDisplayDlg::CScreenDisplayDlg(uint8_t byFlags, int32_t nDeviceType, QWidget* pParent)
     : QDialog(pParent), m_nDeviceType(nDeviceType) {
-  setWindowTitle(ConfigText("IDD_ALARMIN_LTXS_DLG"));
   auto* pLayout = new QVBoxLayout(this);
   for (const tagDisplayBox& stBox : ScreenDisplayBoxes(nDeviceType)) {
     auto* pBox = new QCheckBox(QString::fromUtf8(DisplayText(stBox.nControl)), this);
+    NvrCommon::SetControlId(pBox, stBox.nControl);
     pBox->setChecked((byFlags & stBox.byBit) != 0);
     m_mapBoxes[stBox.nControl] = pBox;
     pLayout->addWidget(pBox);
   }
   pLayout->addWidget(OkCancel(this));
+  // The outputs take the dialog's rows of the language file (the texts above are for a file
+  // without them); the title is the camera's, which says what the outputs are linked to.
+  NvrCommon::ApplyDialogTexts(NvrCommon::LanguageDoc(), NvrCommon::kNvrTextModule, "IDD_ALARMIN_LTXS_DLG", this);
+  setWindowTitle(ConfigText("IDD_ALARMIN_LTXS_DLG"));
 }
 
 uint8_t CScreenDisplayDlg::Flags() const {

@@ -66,10 +66,11 @@ QString Text(const std::string& strKey) {
       {"IDS_STORAGE_BROUWN_PAGE_LISTCOLUMN_RL", "Capacity"}, {"IDS_STORAGE_BROUWN_PAGE_LISTCOLUMN_SYKJ", "Free"},
       {"IDS_STORAGE_BROUWN_PAGE_LISTCOLUMN_ZT", "State"},
       {"IDS_DISK_STATE_0", "Normal"}, {"IDS_DISK_STATE_1", "Unformatted"}, {"IDS_DISK_STATE_2", "Error"},
-      {"IDS_DISK_STATE_3", "Sleeping"},
+      {"IDS_DISK_STATE_3", "Sleeping"}, {"IDS_DISK_STATE_UNKNOWN", "Unknown"},
       {"IDS_DISK_HD", "HDD %s"}, {"IDS_DISK_USB", "USB %s"}, {"IDS_DISK_CDROM", "CD-ROM %s"}, {"IDS_DISK_SD", "SD %s"},
       {"IDS_DISK_IPSAN", "IP SAN %s"}, {"IDS_DISK_NAS", "NAS %s"}, {"IDS_DISK_UNKNOWN", "Disk %s"},
       {"IDS_DISK_PARTITION_TYPE_1", "Partition"}, {"IDS_DISK_PARTITION_TYPE_2", "Free"},
+      {"IDS_DISK_UNIT_MB", "MB"}, {"IDS_DISK_UNIT_GB", "GB"},
       {"IDS_DEVICE_DISK_INITIALIZE", "Initialise"},
       {"IDS_DEVICE_DISK_INITIALIZE_TIP", "Initialising erases every partition of the disk. Go on?"},
       {"IDS_DEVICE_DISK_INITIALIZE_FAILED", "The device refused to initialise the disk."},
@@ -81,6 +82,7 @@ QString Text(const std::string& strKey) {
       {"IDS_CHANNEL", "Channel "},
       {"IDS_INFO_LOG_DISKGROUP_NAME", "Disk group "},
       {"IDS_INFO_LOG_QUERY", "Query"}, {"IDS_INFO_LOG_EXPORT", "Export"}, {"IDS_STORAGE_REFRESH", "Refresh"},
+      {"IDS_INFO_LOG_EXPORT_HTML_FILES", "HTML Files"}, {"IDS_INFO_LOG_EXPORT_ALL_FILES", "All Files"},
       {"IDS_DISK_UNMOUNT_DISK", "Unmount disk"}, {"IDS_DISK_FORMAT_PARTITION", "Format partition"},
       {"IDS_DISK_DATA_RETENTION", "Data retention"},
   };
@@ -93,6 +95,8 @@ QString Text(const std::string& strKey) {
 }
 
 std::string TextUtf8(const char* pszKey) { return Text(pszKey).toStdString(); }
+// The units of the sizes that the disk pages show, in the session's language.
+tagSizeUnits SizeUnits() { return {TextUtf8("IDS_DISK_UNIT_MB"), TextUtf8("IDS_DISK_UNIT_GB")}; }
 // The log's texts: an event key the dialog's table lacks shows the event table's own text.
 std::string LogText(const char* pszKey) {
   const std::string strText = TextUtf8(pszKey);
@@ -155,7 +159,9 @@ tagStoragePrompts DefaultStoragePrompts() {
     QFileDialog dialog(pOwner ? pOwner->window() : nullptr);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("htm"));
-    dialog.setNameFilters({QStringLiteral("HTML Files (*.htm)"), QStringLiteral("All Files(*.*) (*)")});
+    // The language file names the file types; their patterns are the chooser's.
+    dialog.setNameFilters({Text("IDS_INFO_LOG_EXPORT_HTML_FILES") + QStringLiteral(" (*.htm)"),
+                           Text("IDS_INFO_LOG_EXPORT_ALL_FILES") + QStringLiteral(" (*)")});
     dialog.selectFile(QString::fromStdString(strName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
     return dialog.selectedFiles().front().toStdString();
@@ -373,7 +379,7 @@ void CDiskListPageWidget::Refresh() {
 }
 
 void CDiskListPageWidget::Fill() {
-  const auto vecRows = CameraDiskListRows(StorageCopy());
+  const auto vecRows = CameraDiskListRows(StorageCopy(), SizeUnits());
   m_pList->setRowCount(0);
   m_pList->setRowCount(static_cast<int>(vecRows.size()));
   for (int n = 0; n < static_cast<int>(vecRows.size()); ++n) {
@@ -383,7 +389,7 @@ void CDiskListPageWidget::Fill() {
     SetCell(m_pList, n, 1, QString::fromStdString(stRow.strName));
     SetCell(m_pList, n, 2, QString::fromStdString(stRow.strCapacity));
     SetCell(m_pList, n, 3, QString::fromStdString(stRow.strFree));
-    SetCell(m_pList, n, 4, stRow.strStateKey.empty() ? QStringLiteral("UNKNOWN") : Text(stRow.strStateKey));
+    SetCell(m_pList, n, 4, Text(stRow.strStateKey.empty() ? std::string("IDS_DISK_STATE_UNKNOWN") : stRow.strStateKey));
   }
   m_pUnmount->setEnabled(!vecRows.empty());
 }
@@ -463,7 +469,7 @@ void CDiskPartitionPageWidget::Reload(int32_t nRow, int32_t nItem) {
   NvrConfig::CDiskViewModel& model = m_pView->Model();
   model.DeleteAllRows();
   UpdateButtons(nullptr);
-  for (const tagCameraPartitionRow& stRow : CameraPartitionRows(StorageCopy())) {
+  for (const tagCameraPartitionRow& stRow : CameraPartitionRows(StorageCopy(), SizeUnits())) {
     const QString strFirst = WithArgument(Text(stRow.pszTypeKey), QString::fromStdString(stRow.strCapacity));
     const int32_t n = model.AddRow(strFirst.toStdString(), stRow.strDeviceName, 0, 0, static_cast<uint32_t>(stRow.nSlot));
     for (const tagCameraPartitionItem& stItem : stRow.vecItems)

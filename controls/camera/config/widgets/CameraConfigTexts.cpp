@@ -450,6 +450,7 @@ QString ConfigText(const std::string& strKey) {
       {"IDS_ALARM_PAGE_CENTRE", "Alarm centre"},
       {"IDS_ALARM_PAGE_PTZ", "PTZ"},
       {"IDS_ALARM_PAGE_EMAIL", "E-mail"},
+      {"IDS_ALARM_PAGE_SCREEN", "Screen display"},
       {"IDS_ALARM_PAGE_HOLD", "Hold time"},
       {"IDS_ALARM_PAGE_EXCEPTION", "Exception"},
       {"IDS_ALARM_PAGE_TRIGGER_RECORD", "Trigger recording"},

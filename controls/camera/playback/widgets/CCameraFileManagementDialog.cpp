@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
+
 #include "CCameraCalendar.h"
 #include "CLocalPlayback.h"
 #include "CMyCalendarWidget.h"
@@ -46,6 +49,7 @@ CCameraFileManagementDialog::CCameraFileManagementDialog(NCL::DVSADevice* pDevic
   pictures.setColumnWidth(1, 150);
   pictures.setColumnWidth(2, 150);
   Controller().SetEdition(PictureEdition());
+  LayOutListButtons();
   UseSkinLegendAndCalendar();
   ShowSkinButtons(CameraCore::ePlaybackWindow::eFileManagement, [this](int32_t nId) { return Button(nId); },
                   {239, 240, 241, 244, 242, 243, 1100, 1101, 1102, 1103, 1104, 249, 250, 1106, 7131, 7133});
@@ -64,6 +68,31 @@ CCameraFileManagementDialog::CCameraFileManagementDialog(NCL::DVSADevice* pDevic
   // rather than its own row's.
   Button(7132)->setProperty("stateText", true);
   Button(7132)->setText(QString::fromStdString(CameraText("IDS_PIC_MANAGE_UNLLOCK")));
+}
+
+void CCameraFileManagementDialog::LayOutListButtons() {
+  // Select all, invert and play under the lists, in the room from the first one's left edge to
+  // the last one's right edge: each as wide as the style asks for the session's caption (the
+  // window's own width where that is less), the gaps between them shrunk to make room.
+  const std::array<QPushButton*, 3> aButtons{Button(231), Button(232), Button(233)};
+  for (const QPushButton* pButton : aButtons) {
+    if (pButton == nullptr) return;
+  }
+  const int nLeft = aButtons.front()->x();
+  const int nRoom = aButtons.back()->geometry().right() + 1 - nLeft;
+  const int nGap = aButtons[1]->x() - aButtons[0]->geometry().right() - 1;
+  std::array<int, 3> aWidths{};
+  int nWidths = 0;
+  for (std::size_t i = 0; i < aButtons.size(); ++i) {
+    aWidths[i] = std::max(aButtons[i]->width(), aButtons[i]->sizeHint().width());
+    nWidths += aWidths[i];
+  }
+  const int nShownGap = std::max(0, std::min(nGap, (nRoom - nWidths) / 2));
+  int x = nLeft;
+  for (std::size_t i = 0; i < aButtons.size(); ++i) {
+    aButtons[i]->setGeometry(x, aButtons[i]->y(), aWidths[i], aButtons[i]->height());
+    x += aWidths[i] + nShownGap;
+  }
 }
 
 std::string CCameraFileManagementDialog::CameraText(const std::string& strKey) const {

@@ -40,6 +40,8 @@ class CCameraFileManagementDialog : public NvrPlayback::CFileManagementDialog {
   std::string CameraText(const std::string& strKey) const;
   // After a viewing request: the lock text of the picture viewed and its number while fetched.
   void AfterViewRequest();
+  // Gives the list's buttons the room their captions need in the session's language.
+  void LayOutListButtons();
   tagPlaybackSound Sound();
 
   NCL::DVSADevice* m_pCameraDevice;

@@ -112,6 +112,27 @@ std::array<QIcon, 3> TreeIcons(const QStyle& style) {
 }
 
 constexpr int kSkinImageWidth = 32;
+// A tool button's caption beside its picture: a label from 12 pixels right of the picture, on two
+// lines of the button's height, clear of the button's frame on the right.
+constexpr int kToolTextLeft = kSkinImageWidth + 12;
+constexpr int kToolTextHeight = 32;
+constexpr int kToolTextRightGap = 4;
+
+// The width of a caption's label beside a tool button's picture: no narrower than nLeast, each
+// word of the caption whole on its line, and the caption on no more lines than the label's height
+// holds, as measured in the session's text and the label's font.
+int ToolTextWidth(QLabel& text, int nLeast) {
+  text.ensurePolished();
+  const QMargins margins = text.contentsMargins();
+  const int nPadding = margins.left() + margins.right() + 2 * text.margin();
+  const QFontMetrics metrics = text.fontMetrics();
+  int nWidth = nLeast;
+  for (const QString& strWord : text.text().split(u' ', Qt::SkipEmptyParts))
+    nWidth = std::max(nWidth, metrics.horizontalAdvance(strWord) + nPadding);
+  const int nWhole = metrics.horizontalAdvance(text.text()) + nPadding;
+  while (nWidth < nWhole && text.heightForWidth(nWidth) > kToolTextHeight) ++nWidth;
+  return nWidth;
+}
 // The cells' buttons as the grid lays them out.
 const QSize kCellButtonSize(16, 15);
 
@@ -296,11 +317,14 @@ void CCameraMainView::BuildToolBar() {
   m_pToolBar->setObjectName("ToolBar");
   m_pTabHook = new NvrShell::CDialogTabHook(m_pToolBar);
   const int32_t nVoice = m_pDevice != nullptr ? m_pDevice->GetVoiceTalkFlag() : 0;
+  // The buttons lie side by side, each as wide as the skin's button or wider where the session's
+  // caption needs more room.
+  int x = 0;
   for (const CameraCore::tagToolButton& b : CameraCore::ToolBarButtons(nVoice, m_bHasStorage)) {
     auto* pButton = new QPushButton(b.nId == 1004 ? QString("\u25A6") : ShellText(ToolTextKey(b.nId), ToolTextKey(b.nId) + 4),
                                     m_pToolBar);
     pButton->setObjectName(QString("Tool%1").arg(b.nId));
-    pButton->setGeometry(b.x, 3, b.nWidth, 34);
+    int nWidth = b.nWidth;
     pButton->setProperty("toolId", b.nId);
     if (b.nId == 1001) pButton->setCheckable(true);
     const int32_t nId = b.nId;
@@ -314,17 +338,27 @@ void CCameraMainView::BuildToolBar() {
     pButton->setToolTip(nId == 1004 ? ShellText("IDS_LAYOUT", "Layout") : pButton->text());
     if (nId == 1004 && !pButton->icon().isNull()) pButton->setText(QString());
     if (nId != 1004 && !pButton->icon().isNull()) {
-      // Beside its picture a 105-pixel button has room for a short word a line: the text wraps
-      // onto two lines in a label over the button instead of being cut.
+      // Beside its picture the caption wraps onto two lines in a label over the button instead of
+      // being cut; the button widens where a word or the two lines of the session's caption need
+      // more room than the skin's button gives.
       auto* pText = new QLabel(pButton->text(), pButton);
       pText->setObjectName("ToolText");
       pText->setWordWrap(true);
       pText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       pText->setAttribute(Qt::WA_TransparentForMouseEvents);
-      pText->setGeometry(kSkinImageWidth + 8, 1, b.nWidth - kSkinImageWidth - 10, 32);
       pButton->setText(QString());
-      pButton->setStyleSheet("text-align: left; padding-left: 4px;");
+      // The button's picture at its left; the rule names the button's class, so that the label
+      // over it takes no padding of its own.
+      pButton->setStyleSheet("QPushButton { text-align: left; padding-left: 4px; }");
+      const int nText = ToolTextWidth(*pText, b.nWidth - kToolTextLeft - kToolTextRightGap);
+      nWidth = std::max(nWidth, kToolTextLeft + nText + kToolTextRightGap);
+      pText->setGeometry(kToolTextLeft, 1, nText, kToolTextHeight);
+    } else if (nId != 1004) {
+      // Without a picture the button shows its caption itself, as wide as the style asks for it.
+      nWidth = std::max(nWidth, pButton->sizeHint().width());
     }
+    pButton->setGeometry(x, 3, nWidth, 34);
+    x += nWidth;
     connect(pButton, &QPushButton::pressed, pButton, [showImages] { showImages(true); });
     connect(pButton, &QPushButton::released, pButton, [showImages] { showImages(false); });
     // The talk button's pictures follow the talk.
