@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,6 +25,7 @@
 #include "CVirtualDevice.h"
 #include "CiuTestSupport.h"
 #include "KestoCIU.h"
+#include "Kesto_MP4Play.h"
 #include "KestoTestEnvironment.h"
 
 namespace {
@@ -48,7 +50,7 @@ QApplication& App() {
 }
 
 // Runs the widgets' event loop until the condition holds (generous: CI machines are loaded).
-bool ProcessEventsUntil(const std::function<bool()>& fnCondition, int iSeconds = 30) {
+bool ProcessEventsUntil(const std::function<bool()>& fnCondition, int iSeconds = 60) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -108,6 +110,46 @@ class CFrameLog {
  private:
   std::mutex m_lock;
   std::vector<tagFrame> m_vecFrames;
+};
+
+// A draw callback that can hold the player's thread in the draw of the picture it is showing,
+// so that a case knows which picture is in flight: the number it will have once shown.
+class CDrawHold {
+ public:
+  static int32_t OnDraw(int32_t, void* pDrawContext, void* pUser) {
+    auto* pSelf = static_cast<CDrawHold*>(pUser);
+    const uint32_t dwNumber = static_cast<const MP4PlayDrawContext*>(pDrawContext)->nFrameNum;
+    std::unique_lock<std::mutex> lock(pSelf->m_lock);
+    if (!pSelf->m_bHold) return 0;
+    pSelf->m_dwHeld = dwNumber;
+    // Let go by Release; the limit only ends a hang.
+    pSelf->m_cReleased.wait_for(lock, std::chrono::seconds(60), [&] { return !pSelf->m_bHold; });
+    return 0;
+  }
+  // From now on the next picture's draw waits for Release.
+  void Hold() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dwHeld = 0;
+    m_bHold = true;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_bHold = false;
+    }
+    m_cReleased.notify_all();
+  }
+  // The number of the picture whose draw is held; 0 while none is.
+  uint32_t Held() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bHold ? m_dwHeld : 0;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_cReleased;
+  bool m_bHold = false;
+  uint32_t m_dwHeld = 0;
 };
 
 std::string RunProgram(const std::string& strCommand) {
@@ -194,8 +236,13 @@ class LibraryEndToEnd : public testing::Test {
   }
 
   // Binds a software player, plays into a new surface and waits for pictures of the stream's size.
-  Platform::CVideoSurface& Play(int32_t hStream) {
-    EXPECT_EQ(0, CIU(KestoCIU_StreamOpen)(hStream, 1, 1, 0, 0, nullptr, nullptr));
+  Platform::CVideoSurface& Play(int32_t hStream, CDrawHold* pDrawHold = nullptr) {
+    if (pDrawHold != nullptr) {
+      EXPECT_EQ(0, CIU(KestoCIU_StreamOpen)(hStream, 1, 1, 0, KESTO_CIU_DRAW_FIRST,
+                                            &CDrawHold::OnDraw, pDrawHold));
+    } else {
+      EXPECT_EQ(0, CIU(KestoCIU_StreamOpen)(hStream, 1, 1, 0, 0, nullptr, nullptr));
+    }
     Platform::CVideoSurface& cSurface = NewSurface();
     EXPECT_EQ(0, CIU(KestoCIU_StreamPlay)(hStream, cSurface.handle()));
     EXPECT_TRUE(ProcessEventsUntil([&] { return cSurface.shownFrameCount() >= 5; }));
@@ -232,12 +279,14 @@ class LibraryEndToEnd : public testing::Test {
   std::vector<std::unique_ptr<Platform::CVideoSurface>> m_vecSurfaces;
   // What the callers' frame callbacks saw; it outlives the streams, which close in TearDown.
   CFrameLog m_cFrames;
+  // The draw callback's hold; it too outlives the streams.
+  CDrawHold m_cDrawHold;
 };
 
 TEST_F(LibraryEndToEnd, ALiveStreamPlaysPausesAndStepsInAVideoSurface) {
   const std::time_t tBefore = std::time(nullptr);
   const int32_t hLive = OpenLive(0);
-  Platform::CVideoSurface& cSurface = Play(hLive);
+  Platform::CVideoSurface& cSurface = Play(hLive, &m_cDrawHold);
   // The shown picture's time is the device's frame time, stamped in real time since the stream
   // began (a second more for the frames' own rounding).
   uint32_t dwShown = 0;
@@ -246,19 +295,16 @@ TEST_F(LibraryEndToEnd, ALiveStreamPlaysPausesAndStepsInAVideoSurface) {
   EXPECT_GE(static_cast<std::time_t>(dwShown), tBefore);
   EXPECT_LE(static_cast<std::time_t>(dwShown), std::time(nullptr) + 1);
 
+  // The pause comes while a picture is in flight, held in its draw: once that picture is shown
+  // the count stands, while live frames go on arriving; each step then shows exactly one picture
+  // more.
+  m_cDrawHold.Hold();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return m_cDrawHold.Held() != 0; }));
+  const uint32_t dwPaused = m_cDrawHold.Held();
   ASSERT_EQ(0, CIU(KestoCIU_StreamPause)(hLive, 1));
-  // Paused: once a picture in flight is drawn the count stands, while live frames go on
-  // arriving; each step then shows exactly one picture more.
-  uint32_t dwPaused = PlayedFrames(hLive);
-  auto settled = std::chrono::steady_clock::now();
-  ASSERT_TRUE(ProcessEventsUntil([&] {
-    const uint32_t dwNow = PlayedFrames(hLive);
-    if (dwNow != dwPaused) {
-      dwPaused = dwNow;
-      settled = std::chrono::steady_clock::now();
-    }
-    return std::chrono::steady_clock::now() - settled > std::chrono::milliseconds(300);
-  }));
+  m_cDrawHold.Release();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return PlayedFrames(hLive) == dwPaused; }))
+      << PlayedFrames(hLive) << " shown, the held picture was " << dwPaused;
   for (uint32_t dwStep = 1; dwStep <= 3; ++dwStep) {
     ASSERT_EQ(0, CIU(KestoCIU_HistoryStreamOneByOne)(hLive));
     EXPECT_TRUE(ProcessEventsUntil([&] { return PlayedFrames(hLive) == dwPaused + dwStep; }))

@@ -25,9 +25,9 @@ using CiuTest::LastWords;
 
 constexpr int32_t kPort = 0;
 
-// Waits for the condition with a generous bound.
+// Waits for the condition; the bound only ends a hang.
 bool WaitUntil(const std::function<bool()>& fnCondition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -21,7 +21,7 @@ using CiuTest::CUnitFixture;
 using CiuTest::LastWords;
 
 bool WaitUntil(const std::function<bool()>& fnCondition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fnCondition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

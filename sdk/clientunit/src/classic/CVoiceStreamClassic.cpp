@@ -16,47 +16,90 @@ void CVoiceStreamClassic::SetCallBack(VoiceStreamCallBack pfnCallBack, void* pUs
   m_pfnCallBack.store(pfnCallBack);
 }
 
+int CVoiceStreamClassic::OpenConnection(CClientClassic& cClient,
+                                        const VoiceStreamConnectPara& stPara,
+                                        tagConnection& stConnection) {
+  uint32_t dwIndex = 0;
+  uint32_t dwLinkID = 0;
+  const int iOpen = cClient.OpenMediaConnection(kMediaTypeID, this, true, dwIndex, dwLinkID, false,
+                                                &m_cOpenCancel);
+  // An abandoned open was logged once where it was cancelled.
+  if (iOpen == CClientClassic::eMediaCancelled) return kOpenCancelled;
+  if (iOpen != CClientClassic::eMediaOpened) {
+    SDK_LOG_FAILED();
+    return iOpen;
+  }
+  tagServerInformation stInformation{};
+  cClient.GetServerInformation(stInformation);
+  tagConnection stMade{};
+  stMade.dwMediaIndex = dwIndex;
+  stMade.dwMediaPort = stInformation.m_dwTcpMediaPort;
+  stMade.byMode = static_cast<uint8_t>(stPara.m_nVoiceMode & 0xFF);
+  stMade.bySecond = static_cast<uint8_t>(stPara.m_nTransferMode & 0xFF);
+  CmdPacket::CVoiceStreamCreatRequest request;
+  request.m_byMode = stMade.byMode;
+  request.m_dwMediaPort = stMade.dwMediaPort;
+  request.m_bySecond = stMade.bySecond;
+  request.m_dwLinkID = dwLinkID;
+  CmdPacket::CVoiceStreamCreatReply reply;
+  const int iCall = cClient.GetCommandClient().Call(&request, &reply);
+  if (iCall != 0 || reply.m_byResult == 0) {
+    SDK_LOG_FAILED();
+    cClient.CloseMediaConnection(dwIndex);
+    return 17;
+  }
+  stMade.byDeviceVoiceID = reply.m_byStreamType;
+  stConnection = stMade;
+  return 0;
+}
+
+void CVoiceStreamClassic::CommitConnection(CClientClassic* pClient,
+                                           const VoiceStreamConnectPara& stPara,
+                                           const tagConnection& stConnection) {
+  {
+    std::lock_guard<std::mutex> paraGuard(m_lockPara);
+    m_stPara = stPara;
+  }
+  m_pClient.store(pClient);
+  m_dwMediaIndex.store(stConnection.dwMediaIndex);
+  m_byMode.store(stConnection.byMode);
+  m_bySecond.store(stConnection.bySecond);
+  m_dwMediaPort.store(stConnection.dwMediaPort);
+  m_byDeviceVoiceID.store(stConnection.byDeviceVoiceID);
+  m_cTicket.Clear();
+  m_bRecoverPending.store(false);
+  ++m_dwEpoch;
+  m_eState.store(eStateConnected);
+}
+
 int CVoiceStreamClassic::Connect(CClientClassic* pClient, const VoiceStreamConnectPara* pPara) {
   if (pClient == nullptr || pPara == nullptr) {
     SDK_LOG_FAILED();
     return 3;
   }
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
-  {
-    std::lock_guard<std::mutex> paraGuard(m_lockPara);
-    m_stPara = *pPara;
+  m_cOpenCancel.Reset();
+  tagConnection stConnection{};
+  if (int iResult = OpenConnection(*pClient, *pPara, stConnection)) {
+    if (iResult == 17) m_eState.store(eStateDisconnected);
+    return iResult;
   }
-  uint32_t dwIndex = 0;
-  uint32_t dwLinkID = 0;
-  const int iOpen = pClient->OpenMediaConnection(kMediaTypeID, this, true, dwIndex, dwLinkID);
-  if (iOpen != CClientClassic::eMediaOpened) {
+  CommitConnection(pClient, *pPara, stConnection);
+  return 0;
+}
+
+int CVoiceStreamClassic::RequestDisconnect(CClientClassic& cClient,
+                                           const tagConnection& stConnection) {
+  CmdPacket::CVoiceStreamDestroyRequest request;
+  request.m_byChannel = stConnection.byMode;
+  request.m_dwMediaIndex = stConnection.dwMediaPort;
+  request.m_byResult = stConnection.bySecond;
+  request.m_byStreamType = stConnection.byDeviceVoiceID;
+  CmdPacket::CVoiceStreamDestroyReply reply;
+  if (cClient.GetCommandClient().Call(&request, &reply) != 0 || reply.m_byResult == 0) {
     SDK_LOG_FAILED();
-    return iOpen;
+    return 1;
   }
-  m_pClient.store(pClient);
-  m_dwMediaIndex.store(dwIndex);
-  tagServerInformation stInformation{};
-  pClient->GetServerInformation(stInformation);
-  m_byMode.store(static_cast<uint8_t>(pPara->m_nVoiceMode & 0xFF));
-  m_bySecond.store(static_cast<uint8_t>(pPara->m_nTransferMode & 0xFF));
-  m_dwMediaPort.store(stInformation.m_dwTcpMediaPort);
-  CmdPacket::CVoiceStreamCreatRequest request;
-  request.m_byMode = m_byMode.load();
-  request.m_dwMediaPort = m_dwMediaPort.load();
-  request.m_bySecond = m_bySecond.load();
-  request.m_dwLinkID = dwLinkID;
-  CmdPacket::CVoiceStreamCreatReply reply;
-  const int iCall = pClient->GetCommandClient().Call(&request, &reply);
-  if (iCall != 0 || reply.m_byResult == 0) {
-    SDK_LOG_FAILED();
-    m_eState.store(eStateDisconnected);
-    pClient->CloseMediaConnection(dwIndex);
-    return 17;
-  }
-  m_byDeviceVoiceID.store(reply.m_byStreamType);
-  m_cTicket.Clear();
-  m_bRecoverPending.store(false);
-  m_eState.store(eStateConnected);
   return 0;
 }
 
@@ -120,6 +163,10 @@ int CVoiceStreamClassic::Disconnect(CClientClassic* pClient, bool bRelease) {
   }
   std::lock_guard<std::recursive_mutex> guard(m_lockControl);
   const int32_t eWas = m_eState.exchange(eStateDisconnected);
+  // A recovery under way finds this and goes no further; a media connection it opens meanwhile
+  // is abandoned.
+  ++m_dwEpoch;
+  m_cOpenCancel.Cancel();
   if (bRelease && m_bRecoverPending.exchange(false)) m_cTicket.Withdraw();
   if (bRelease) {
     // The object's next user sets its own callback once its connection stands (a recovery
@@ -129,32 +176,58 @@ int CVoiceStreamClassic::Disconnect(CClientClassic* pClient, bool bRelease) {
   }
   if (eWas == eStateDisconnected || eWas == eStateIdle) return 0;
   if (bRelease && eWas == eStateConnected) {
-    CmdPacket::CVoiceStreamDestroyRequest request;
-    request.m_byChannel = m_byMode.load();
-    request.m_dwMediaIndex = m_dwMediaPort.load();
-    request.m_byResult = m_bySecond.load();
-    request.m_byStreamType = m_byDeviceVoiceID.load();
-    CmdPacket::CVoiceStreamDestroyReply reply;
-    if (pClient->GetCommandClient().Call(&request, &reply) != 0 || reply.m_byResult == 0)
-      SDK_LOG_FAILED();
+    tagConnection stConnection{};
+    stConnection.dwMediaPort = m_dwMediaPort.load();
+    stConnection.byMode = m_byMode.load();
+    stConnection.bySecond = m_bySecond.load();
+    stConnection.byDeviceVoiceID = m_byDeviceVoiceID.load();
+    RequestDisconnect(*pClient, stConnection);
   }
   if (pClient->CloseMediaConnection(m_dwMediaIndex.load()) != 0) SDK_LOG_FAILED();
   return 0;
 }
 
 int CVoiceStreamClassic::Recover(CClientClassic* pClient) {
-  std::lock_guard<std::recursive_mutex> guard(m_lockControl);
-  if (!m_bRecoverPending.load()) return 0;
-  if (m_eState.load() == eStateWaitReconnect) {
-    m_eState.store(eStateDisconnected);
-    if (pClient->CloseMediaConnection(m_dwMediaIndex.load()) != 0) SDK_LOG_FAILED();
-  }
   VoiceStreamConnectPara stPara{};
+  uint32_t dwEpoch = 0;
   {
-    std::lock_guard<std::mutex> paraGuard(m_lockPara);
-    stPara = m_stPara;
+    std::lock_guard<std::recursive_mutex> guard(m_lockControl);
+    // Closed by the caller meanwhile, or restored: the request has nothing left to do.
+    if (!m_bRecoverPending.load()) return 0;
+    if (m_eState.load() == eStateWaitReconnect) {
+      m_eState.store(eStateDisconnected);
+      if (pClient->CloseMediaConnection(m_dwMediaIndex.load()) != 0) SDK_LOG_FAILED();
+    }
+    {
+      std::lock_guard<std::mutex> paraGuard(m_lockPara);
+      stPara = m_stPara;
+    }
+    dwEpoch = m_dwEpoch;
+    m_cOpenCancel.Reset();
   }
-  return Connect(pClient, &stPara);
+  // Without the control lock while the device answers.
+  const uint32_t dwLogin = pClient->GetLoginGeneration();
+  tagConnection stConnection{};
+  const int iResult = OpenConnection(*pClient, stPara, stConnection);
+  std::unique_lock<std::recursive_mutex> lock(m_lockControl);
+  if (m_dwEpoch != dwEpoch || !m_bRecoverPending.load()) {
+    // Closed by its caller meanwhile, who withdrew the request: what was made here goes again,
+    // after the lock, since the destroy is one more round trip. A logout meanwhile ended every
+    // media connection of that login itself.
+    lock.unlock();
+    if (iResult == 0 && pClient->GetLoginGeneration() == dwLogin) {
+      RequestDisconnect(*pClient, stConnection);
+      if (pClient->CloseMediaConnection(stConnection.dwMediaIndex) != 0) SDK_LOG_FAILED();
+    }
+    return 0;
+  }
+  if (iResult != 0) {
+    // An abandoned open was logged once where it was cancelled.
+    if (iResult != kOpenCancelled) SDK_LOG_FAILED();
+    return iResult;
+  }
+  CommitConnection(pClient, stPara, stConnection);
+  return 0;
 }
 
 }  // namespace ApplicationLayer

@@ -25,10 +25,21 @@ class CConnection {
   int m_hSocket = System::CSocketFacade::kInvalidSocket;
 };
 
-void LogOpenUrlFailed(int nError) {
+// A wait for the answer that ran out (ETIMEDOUT) names the time-out it waited for.
+void LogOpenUrlFailed(int nError, uint32_t dwTimeoutMs = 0) {
+  if (nError == ETIMEDOUT && dwTimeoutMs > 0) {
+    SdkLog("Sarvu GetHttpContent InternetOpenUrl Failed:%d timeout:%ums.\n", nError,
+           static_cast<unsigned>(dwTimeoutMs));
+    return;
+  }
   SdkLog("Sarvu GetHttpContent InternetOpenUrl Failed:%d.\n", nError);
 }
-void LogReadFailed(int nError) {
+void LogReadFailed(int nError, uint32_t dwTimeoutMs) {
+  if (nError == ETIMEDOUT) {
+    SdkLog("Sarvu GetHttpContent InternetReadFile Failed:%d timeout:%ums.\n", nError,
+           static_cast<unsigned>(dwTimeoutMs));
+    return;
+  }
   SdkLog("Sarvu GetHttpContent InternetReadFile Failed:%d.\n", nError);
 }
 
@@ -143,7 +154,7 @@ int CHttpContentReader::GetHttpContent(const char* pszUrl, char* pBuffer, uint32
     int nReceive = ReceiveSome(cConnection.m_hSocket, acChunk, sizeof acChunk, dwStart, dwTimeoutMs,
                                dwReceived);
     if (nReceive <= 0) {
-      LogOpenUrlFailed(nReceive == 0 ? ECONNRESET : errno);
+      LogOpenUrlFailed(nReceive == 0 ? ECONNRESET : errno, dwTimeoutMs);
       return kResultNoPage;
     }
     header.append(acChunk, dwReceived);
@@ -178,7 +189,7 @@ int CHttpContentReader::GetHttpContent(const char* pszUrl, char* pBuffer, uint32
                     static_cast<uint32_t>(qwWanted - qwHave), dwStart, dwTimeoutMs, dwReceived);
     if (nReceive == 0) break;
     if (nReceive < 0) {
-      LogReadFailed(errno);
+      LogReadFailed(errno, dwTimeoutMs);
       pBuffer[0] = '\0';
       return kResultNoPage;
     }

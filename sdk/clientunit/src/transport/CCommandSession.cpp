@@ -275,7 +275,14 @@ int CCommandSession::CallWithTimeout(IPacketBase* pRequest, IPacketBase* pReply,
     RemovePending(pEvent.get());
     m_events.Destroy(pEvent);
   }
-  if (iResult != eSessionSuccess) SDK_LOG_WORD_AS(pszName, "Failed");
+  if (iResult == eSessionTimeout) {
+    // No answer in time: the line names the time-out the call waited for (the caller's own or
+    // the reply time-out attribute's).
+    ::SdkLog("[Sarvik] %s %s %d timeout:%dms Failed.\n", ::SdkLogging::BaseName(__FILE__), pszName,
+             __LINE__, static_cast<int>(iTimeoutMs));
+  } else if (iResult != eSessionSuccess) {
+    SDK_LOG_WORD_AS(pszName, "Failed");
+  }
   return iResult;
 }
 

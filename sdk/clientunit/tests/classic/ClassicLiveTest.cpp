@@ -12,6 +12,7 @@
 #include "../system/SilentPeer.h"
 #include "CRealStreamClassic.h"
 #include "CRealStreamCreateRequest.h"
+#include "CVoiceStreamClassic.h"
 #include "ClassicServiceTestKit.h"
 #include "KestoTestEnvironment.h"
 #include "MediaStreamFormat.h"
@@ -254,12 +255,13 @@ class CClassicLiveRecoveryCallerTest : public CClassicLiveTest {
     CClassicLiveTest::TearDown();
     m_pDevice->Faults().Reset();
   }
-  // Whether the reconnect list is running the recovery of this stream at this moment.
-  static bool IsRecovering(int32_t hStream) {
+  // Whether the reconnect list is running the recovery of this stream (a live stream's, or of
+  // the given kind) at this moment.
+  static bool IsRecovering(int32_t hStream,
+                           uint32_t dwType = ApplicationLayer::CRealStreamClassic::kReconnectType) {
     ApplicationLayer::tagReconnectRequest stCurrent{};
     CGlobalObject::Instance().ReconnectList().GetCurrentRecover(stCurrent);
-    return stCurrent.m_dwReconnectID != 0 &&
-           stCurrent.m_dwType == ApplicationLayer::CRealStreamClassic::kReconnectType &&
+    return stCurrent.m_dwReconnectID != 0 && stCurrent.m_dwType == dwType &&
            stCurrent.m_dwIndex == static_cast<uint32_t>(hStream);
   }
 };
@@ -361,13 +363,59 @@ enum class eClassicSilentEnd { eLogout, eLibraryStop, eClose };
 
 struct tagClassicSilentCase {
   const char* pszName;
+  // Whose recovery opens the media connection: a live stream's or a talk-back session's.
+  bool bVoice;
   // Where the media connection waits: for its connect, or for the link packet.
   SilentPeerKit::CSilentPeer::eKind eKind;
   eClassicSilentEnd eHow;
 };
 
 class CClassicSilentMediaTest : public CClassicLiveRecoveryCallerTest,
-                                public ::testing::WithParamInterface<tagClassicSilentCase> {};
+                                public ::testing::WithParamInterface<tagClassicSilentCase> {
+ protected:
+  using eTransfer = DeviceSim::CClassicTransferService::eKind;
+
+  // Opens the case's stream and waits until it works: frames arrive, or the device holds the
+  // talk-back session. The handle, or -1.
+  int32_t OpenWorking(bool bVoice, CFrameCollector& cFrames) {
+    if (!bVoice) {
+      const int32_t hStream = OpenLive(3, cFrames);
+      if (hStream < 512 || !WaitFor([&] { return cFrames.Count(hStream) > 5; })) return -1;
+      return hStream;
+    }
+    const uint32_t dwCreates = Classic().Transfers().VoiceCreateCount();
+    VoiceStreamConnectPara stPara{0, 5, 1, {0, 0, 0}};
+    int32_t hVoice = -1;
+    if (KestoClient_VoiceStreamConnect(&hVoice, static_cast<uint32_t>(m_hUser), &stPara) != 0)
+      return -1;
+    if (!WaitFor([&] {
+          return Classic().Transfers().VoiceCreateCount() == dwCreates + 1 &&
+                 Classic().Transfers().OpenCount(eTransfer::eVoice) == 1;
+        }))
+      return -1;
+    return hVoice;
+  }
+  uint32_t CreateCount(bool bVoice) {
+    return bVoice ? Classic().Transfers().VoiceCreateCount() : Classic().Live().CreateCount();
+  }
+  uint32_t DropMediaConnections(bool bVoice) {
+    return bVoice ? Classic().Transfers().DropMediaConnections()
+                  : Classic().Live().DropMediaConnections();
+  }
+  // Streams of the case's kind that the device still holds.
+  uint32_t DeviceStreams(bool bVoice) {
+    return bVoice ? Classic().Transfers().OpenCount(eTransfer::eVoice)
+                  : Classic().Live().OpenStreamCount();
+  }
+  static int32_t Close(bool bVoice, int32_t hStream) {
+    return bVoice ? KestoClient_VoiceStreamDisconnect(static_cast<uint32_t>(hStream))
+                  : KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream));
+  }
+  static uint32_t ReconnectType(bool bVoice) {
+    return bVoice ? ApplicationLayer::CVoiceStreamClassic::kReconnectType
+                  : ApplicationLayer::CRealStreamClassic::kReconnectType;
+  }
+};
 
 // The device's media port stops answering while a stream's recovery opens its media connection
 // there: the connect never completes, or the connection is taken and the link packet never comes.
@@ -375,6 +423,7 @@ class CClassicSilentMediaTest : public CClassicLiveRecoveryCallerTest,
 // time-out, and the connection under way is abandoned.
 TEST_P(CClassicSilentMediaTest, CallReturnsWhileTheRecoveryOpensItsMediaConnection) {
   const tagClassicSilentCase& stCase = GetParam();
+  const bool bVoice = stCase.bVoice;
   // Longer than the hang guard, so that a wait held by the connect or the link packet cannot end
   // within it.
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_CONNECT_TIMEOUT, kReplyTimeoutMs));
@@ -382,18 +431,20 @@ TEST_P(CClassicSilentMediaTest, CallReturnsWhileTheRecoveryOpensItsMediaConnecti
   ASSERT_TRUE(cPeer.IsReady());
   Classic().Live().SetFrameLimit(0);
   CFrameCollector cFrames;
-  const int32_t hStream = OpenLive(3, cFrames);
+  const int32_t hStream = OpenWorking(bVoice, cFrames);
   ASSERT_GE(hStream, 512);
-  ASSERT_TRUE(WaitFor([&] { return cFrames.Count(hStream) > 5; }));
   ApplicationLayer::tagServerInformation stServer{};
   ASSERT_EQ(0, m_pClient->GetServerInformation(stServer));
   const uint32_t dwDevicePort = stServer.m_dwTcpMediaPort;
   stServer.m_dwTcpMediaPort = cPeer.Port();
   ASSERT_EQ(0, m_pClient->SetServerInformation(stServer));
-  const uint32_t dwCreates = Classic().Live().CreateCount();
-  ASSERT_EQ(1u, Classic().Live().DropMediaConnections());
-  ASSERT_TRUE(WaitFor([&] { return cPeer.WaitingConnects() == 1 && IsRecovering(hStream); },
-                      kHangGuardMs))
+  const uint32_t dwCreates = CreateCount(bVoice);
+  ASSERT_EQ(1u, DropMediaConnections(bVoice));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return cPeer.WaitingConnects() == 1 && IsRecovering(hStream, ReconnectType(bVoice));
+      },
+      kHangGuardMs))
       << "the recovery does not open its media connection";
 
   CLogCapture cLog;
@@ -403,9 +454,7 @@ TEST_P(CClassicSilentMediaTest, CallReturnsWhileTheRecoveryOpensItsMediaConnecti
     switch (stCase.eHow) {
       case eClassicSilentEnd::eLogout: iResult.store(KestoClient_UserLogout(m_hUser)); break;
       case eClassicSilentEnd::eLibraryStop: iResult.store(KestoClient_Stop()); break;
-      case eClassicSilentEnd::eClose:
-        iResult.store(KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hStream)));
-        break;
+      case eClassicSilentEnd::eClose: iResult.store(Close(bVoice, hStream)); break;
     }
     bReturned.store(true);
   });
@@ -415,18 +464,19 @@ TEST_P(CClassicSilentMediaTest, CallReturnsWhileTheRecoveryOpensItsMediaConnecti
   EXPECT_EQ(0, iResult.load());
   EXPECT_TRUE(WaitFor([&] { return cPeer.WaitingConnects() == 0; }, kHangGuardMs))
       << "the recovery's media connection goes on";
-  EXPECT_TRUE(WaitFor([&] { return !IsRecovering(hStream); }, kHangGuardMs));
+  EXPECT_TRUE(WaitFor([&] { return !IsRecovering(hStream, ReconnectType(bVoice)); },
+                      kHangGuardMs));
   EXPECT_EQ(0u, CGlobalObject::Instance().ReconnectList().PendingCount());
   // Without a media connection the recovery asked the device for no stream.
-  EXPECT_EQ(dwCreates, Classic().Live().CreateCount());
-  EXPECT_TRUE(WaitFor([&] { return Classic().Live().OpenStreamCount() == 0; }));
+  EXPECT_EQ(dwCreates, CreateCount(bVoice));
+  EXPECT_TRUE(WaitFor([&] { return DeviceStreams(bVoice) == 0; }));
   // The abandoned open is logged as cancelled, and as a failure nowhere on its way back. (The
   // library's stop may also refuse the start of a pass that comes before the list has stopped,
   // which is logged as cancelled as well.)
   EXPECT_LE(1u, cLog.Count({"CMediaClientClassic::Start", "Cancelled"}));
-  for (const char* pszStep : {"CMediaClientClassic::Start", "OpenMediaConnection",
-                              "CRealStreamClassic::OpenConnection", "CRealStreamClassic::Recover",
-                              "CClassicStreamRecover::Recover"}) {
+  for (const char* pszStep :
+       {"CMediaClientClassic::Start", "OpenMediaConnection", "CRealStreamClassic::OpenConnection",
+        "CRealStreamClassic::Recover", "CVoiceStreamClassic::", "CClassicStreamRecover::Recover"}) {
     EXPECT_EQ(0u, cLog.Count({pszStep, "Failed"})) << pszStep;
   }
   if (stCase.eHow != eClassicSilentEnd::eClose) {
@@ -434,32 +484,42 @@ TEST_P(CClassicSilentMediaTest, CallReturnsWhileTheRecoveryOpensItsMediaConnecti
     EXPECT_TRUE(WaitFor([&] { return Classic().OpenSessionCount() == 0; }));
     return;
   }
-  // The login carries on: with the device's port back, the same channel plays again.
+  // The login carries on: with the device's port back, the same kind of stream works again.
   EXPECT_TRUE(WaitFor([&] { return MediaClientsInUse() == 0; }));
   stServer.m_dwTcpMediaPort = dwDevicePort;
   ASSERT_EQ(0, m_pClient->SetServerInformation(stServer));
   CFrameCollector cAgain;
-  const int32_t hAgain = OpenLive(3, cAgain);
+  const int32_t hAgain = OpenWorking(bVoice, cAgain);
   ASSERT_GE(hAgain, 512);
-  EXPECT_TRUE(WaitFor([&] { return cAgain.Count(hAgain) > 5; }));
-  EXPECT_EQ(0, KestoClient_RealStreamDisconnect(static_cast<uint32_t>(hAgain)));
+  EXPECT_EQ(0, Close(bVoice, hAgain));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, CClassicSilentMediaTest,
     ::testing::Values(
-        tagClassicSilentCase{"ConnectLogout", SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
+        tagClassicSilentCase{"ConnectLogout", false,
+                             SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
                              eClassicSilentEnd::eLogout},
-        tagClassicSilentCase{"ConnectLibraryStop", SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
+        tagClassicSilentCase{"ConnectLibraryStop", false,
+                             SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
                              eClassicSilentEnd::eLibraryStop},
-        tagClassicSilentCase{"ConnectClose", SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
+        tagClassicSilentCase{"ConnectClose", false,
+                             SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
                              eClassicSilentEnd::eClose},
-        tagClassicSilentCase{"LinkLogout", SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
+        tagClassicSilentCase{"LinkLogout", false,
+                             SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
                              eClassicSilentEnd::eLogout},
-        tagClassicSilentCase{"LinkLibraryStop",
+        tagClassicSilentCase{"LinkLibraryStop", false,
                              SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
                              eClassicSilentEnd::eLibraryStop},
-        tagClassicSilentCase{"LinkClose", SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
+        tagClassicSilentCase{"LinkClose", false,
+                             SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
+                             eClassicSilentEnd::eClose},
+        tagClassicSilentCase{"VoiceConnectClose", true,
+                             SilentPeerKit::CSilentPeer::eKind::eFullBacklog,
+                             eClassicSilentEnd::eClose},
+        tagClassicSilentCase{"VoiceLinkClose", true,
+                             SilentPeerKit::CSilentPeer::eKind::eAcceptsSilently,
                              eClassicSilentEnd::eClose}),
     [](const ::testing::TestParamInfo<tagClassicSilentCase>& info) { return info.param.pszName; });
 

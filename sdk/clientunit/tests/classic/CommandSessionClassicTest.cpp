@@ -23,9 +23,10 @@ class CCommandSessionClassicTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_pair.IsStarted()); }
 
-  // A login call on a thread of its own; its result and its end time.
+  // A login call on a thread of its own; its result and its end time. The default time-out only
+  // ends a hang: the peer answers, however late a loaded machine lets it.
   std::thread CallLogin(std::atomic<int>& iResult, CmdPacket::CUserLoginReply& reply,
-                        int32_t iTimeoutMs = 10000) {
+                        int32_t iTimeoutMs = 60000) {
     return std::thread([this, &iResult, &reply, iTimeoutMs] {
       CmdPacket::CUserLoginRequest request;
       request.SetUser("admin", "admin");

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../api/LogCapture.h"
 #include "../record/RecordTestKit.h"
 #include "HistoryTestKit.h"
 #include "CClient.h"
@@ -420,15 +421,16 @@ TEST_F(CHistoryTest, ALogoutWhileAPlaybackIsPausedReturnsPromptly) {
   // The receive thread goes on to the next frame in flight and waits with it at the closed gate.
   m_cCollector.Release();
   EXPECT_FALSE(m_cCollector.WaitFor(CountReaches(6), std::chrono::milliseconds(200)));
-  const auto start = std::chrono::steady_clock::now();
+  CLogCapture log;
   std::future<int> logout = std::async(std::launch::async, [&] { return KestoClient_UserLogout(m_hUser); });
   const bool bReturned = logout.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
   EXPECT_TRUE(bReturned) << "the logout waits for the receive thread held at the gate";
   // Lets a thread that is still held go, so that a failure ends the case instead of hanging it.
   if (!bReturned) pStream->ReleaseGate();
   EXPECT_EQ(0, logout.get());
-  // Not after a stop that gave up on the held thread: those wait 10 s.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  // Not after a stop that gave up on the held thread when its time-out ran out: such a stop says
+  // so, naming the time-out it waited for.
+  EXPECT_EQ(0u, log.Count({"TThread<", "::Stop ", " timeout:"}));
 }
 
 TEST_F(CHistoryTest, CallbackSettersRunBesideCreatesAndDestroys) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "KestoTestEnvironment.h"
 #include <signal.h>
 #include <sys/socket.h>
@@ -213,13 +215,12 @@ TEST_F(HttpConfigTest, NoServerAndASilentServerGiveNoPage) {
   EXPECT_EQ(29, KestoClient_GetDeviceConfigFromHttp(refused.c_str(), &stConfig));
   std::string silent = "127.0.0.1:" + std::to_string(BoundPort(hSilent));
   CLogCapture log;
-  uint32_t dwStart = System::GetTickCount();
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(29, KestoClient_GetDeviceConfigFromHttp(silent.c_str(), &stConfig));
-  uint32_t dwElapsed = System::GetTickCount() - dwStart;
-  EXPECT_GE(dwElapsed, 390u);
-  // The attribute's time-out, not the library's default of 10 s (nor no end at all).
-  EXPECT_LT(dwElapsed, 8000u);
-  EXPECT_EQ(1u, log.Count("Sarvu GetHttpContent InternetOpenUrl Failed:110.\n"));
+  // The wait for the answer ran out, and the line names the attribute's 400 ms, not the
+  // library's default of 10 s; the bound is only a hang guard.
+  EXPECT_EQ(1u, log.Count("Sarvu GetHttpContent InternetOpenUrl Failed:110 timeout:400ms.\n"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   close(hRefusing);
   facade.Close(&hSilent);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../api/LogCapture.h"
 #include "CGlobalObject.h"
 #include "RecordTestKit.h"
 
@@ -107,13 +108,16 @@ TEST_F(CLogQueryTest, BusyDeviceNoAnswerAndTheTableLimit) {
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 300));
   m_pDevice->Faults().SetReplyFault(eCommandLogQueryNext, DeviceSim::eFaultDrop);
   const uint32_t dwSeen = m_pDevice->Faults().SeenCount(eCommandLogQueryNext);
+  CLogCapture log;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(19, KestoClient_HistoryLogQueryNext(hQuery, &stEntry));
-  // One request, not the busy re-sends; the short time-out, not the 30 s default.
+  // One request, not the busy re-sends; the call's line names the short time-out, not the 30 s
+  // default. The bound is only a hang guard.
   EXPECT_TRUE(SessionTestKit::WaitFor(
       [&] { return m_pDevice->Faults().SeenCount(eCommandLogQueryNext) >= dwSeen + 1; }));
   EXPECT_EQ(dwSeen + 1, m_pDevice->Faults().SeenCount(eCommandLogQueryNext));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(1u, log.Count({"CCommandSession::Call ", " timeout:300ms Failed.\n"}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   m_pDevice->Faults().ClearReplyFaults();
   ASSERT_EQ(0, KestoClient_SetAttribute(KESTO_ATTRIBUTE_REPLY_TIMEOUT, 10000));
 

@@ -122,7 +122,7 @@ TEST_F(SdkLogTest, SwappingASinkOutWaitsForTheLineItIsWriting) {
   std::thread writer([] { SdkLog("a line on its way\n"); });
   {
     std::unique_lock<std::mutex> lock(stSink.mutex);
-    ASSERT_TRUE(stSink.cv.wait_for(lock, std::chrono::seconds(20), [&] { return stSink.bEntered; }));
+    ASSERT_TRUE(stSink.cv.wait_for(lock, std::chrono::seconds(60), [&] { return stSink.bEntered; }));
   }
   std::atomic<bool> bSwapped{false};
   std::thread swapper([&] {

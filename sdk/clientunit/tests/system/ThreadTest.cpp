@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "CSignal.h"
 #include "../api/LogCapture.h"
@@ -131,19 +132,19 @@ TEST(ThreadTest, StopGivesUpOnACycleThatDoesNotReturn) {
   ASSERT_EQ(0, worker.m_thread.Start(&worker));
   ASSERT_TRUE(WaitFor([&] { return worker.m_calls.load() == 1; }));
   CLogCapture log;
-  uint32_t dwStart = System::GetTickCount();
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(1, worker.m_thread.Stop());
-  uint32_t dwElapsed = System::GetTickCount() - dwStart;
-  EXPECT_GE(dwElapsed, 299u);
-  // Its own time-out, not the default 10 s.
-  EXPECT_LT(dwElapsed, 8000u);
+  // One line, and it names its own time-out, not the default 10 s; the bound is only a hang
+  // guard.
   EXPECT_EQ(1u, log.Count(" Failed.\n"));
+  EXPECT_EQ(1u, log.Count(" timeout:300ms Failed.\n"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_FALSE(worker.m_thread.IsRunning());
   // Released, the let-go thread comes back, sees that it was stopped and ends without another
   // cycle.
   worker.m_gate.signal();
   ASSERT_EQ(0, worker.m_returned.wait(60000));
-  System::Sleep(50);
+  EXPECT_FALSE(worker.m_thread.IsGivenUpThreadInside(60000)) << "the let-go thread does not end";
   EXPECT_EQ(1, worker.m_calls.load());
   // The object is free for a new thread.
   worker.m_bBlockInCycle = false;

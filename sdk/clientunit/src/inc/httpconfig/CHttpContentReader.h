@@ -6,7 +6,8 @@
 // Results: 0; 7 when no socket can be made; 29 when the page cannot be had: the address does not
 // parse or resolve, the connection is refused or not made within the time-out, the answer is not
 // a success (2xx) status, its header is longer than 8192 bytes, or the answer is not complete
-// within the time-out. Each failure writes one line.
+// within the time-out. Each failure writes one line; an answer that the time-out ended names it
+// ("Failed:110 timeout:<ms>ms").
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -81,7 +82,8 @@ class TThread {
 
   // Ends the thread: clears the running flag and waits for the thread to finish its cycle. 0 when
   // it ended (or none ran). 1 with a "Failed" line when called on the thread itself (that wait
-  // could never end; nothing is changed), or when the thread did not end within the stop time-out.
+  // could never end; nothing is changed), or when the thread did not end within the stop time-out
+  // (the line then reads "timeout:<ms>ms Failed").
   int Stop() {
     // A Stop on another thread right after Start may come before Start has stored the handle.
     for (int i = 0; i < 10 && !m_bHasHandle.load(std::memory_order_acquire) && m_bRunning.load();
@@ -102,8 +104,12 @@ class TThread {
       // The cycle has not come back (an owner blocked in its own code). Waiting without limit
       // would hang whoever stops us, typically the service stop, so the thread is let go instead.
       // Hazard: when its cycle comes back it returns into the owner's code, which may be gone by
-      // then; after that it touches only its own state and ends.
-      SDK_LOG_FAILED();
+      // then; after that it touches only its own state and ends. The line names the time-out
+      // that was waited for.
+      char acWord[40];
+      std::snprintf(acWord, sizeof acWord, "timeout:%ums Failed",
+                    static_cast<unsigned>(m_dwStopTimeoutMs));
+      SDK_LOG_WORD(acWord);
       pthread_detach(hThread);
       m_pOwner = nullptr;
       m_pGivenUp = std::move(pState);
