@@ -3,7 +3,7 @@
 bool CAccessUnitAssembler::Add(const uint8_t* pData, std::size_t size, int64_t i64Time,
                                std::vector<uint8_t>& finished, int64_t& i64FinishedTime) {
   bool bFinished = false;
-  if (m_bInProgress && i64Time != kNoTime && i64Time != m_i64Time) {
+  if (m_bInProgress && !IsSamePicture(i64Time)) {
     if (!m_bOverflow && !m_unit.empty()) {
       finished.swap(m_unit);
       i64FinishedTime = m_i64Time;
@@ -32,4 +32,11 @@ void CAccessUnitAssembler::Reset() {
   m_i64Time = kNoTime;
   m_bInProgress = false;
   m_bOverflow = false;
+}
+
+bool CAccessUnitAssembler::IsSamePicture(int64_t i64Time) const {
+  if (i64Time == kNoTime || i64Time == m_i64Time) return true;
+  if (m_i64Time == kNoTime) return false;
+  const int64_t i64Shift = i64Time > m_i64Time ? i64Time - m_i64Time : m_i64Time - i64Time;
+  return i64Shift <= m_i64CorrectionTicks;
 }

@@ -361,6 +361,9 @@ bool CRtspStream::SetUpTracks() {
     track.bUsed = true;
     track.nTimeBaseNum = pStream->time_base.num;
     track.nTimeBaseDen = pStream->time_base.den > 0 ? pStream->time_base.den : 90000;
+    track.assembler = CAccessUnitAssembler(
+        CTrackPackager::kMaxBodyBytes,
+        track.nTimeBaseNum > 0 ? track.nTimeBaseDen / track.nTimeBaseNum : 90000);
     AVRational rate = pStream->avg_frame_rate.num > 0 ? pStream->avg_frame_rate
                                                       : pStream->r_frame_rate;
     track.i64NominalStepTicks =

@@ -65,7 +65,7 @@ class CRtspStream : public std::enable_shared_from_this<CRtspStream> {
   struct Track {
     bool bUsed = false;
     CTrackPackager packager;
-    CAccessUnitAssembler assembler{CTrackPackager::kMaxBodyBytes};
+    CAccessUnitAssembler assembler{CTrackPackager::kMaxBodyBytes, 90000};
     int nTimeBaseNum = 1;
     int nTimeBaseDen = 90000;
     int64_t i64LastTicks = INT64_MIN;

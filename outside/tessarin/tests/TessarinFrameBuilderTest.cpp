@@ -290,7 +290,7 @@ TEST(TessarinTrackPackager, RefusesAacWithoutUsableConfigurationAndOversizedPack
 }
 
 TEST(TessarinAccessUnitAssembler, PicturesAreCompleteWhenTheNextTimeBegins) {
-  CAccessUnitAssembler assembler(16);
+  CAccessUnitAssembler assembler(16, 90000);
   Bytes finished;
   int64_t time = 0;
   const int64_t kNoTime = CAccessUnitAssembler::kNoTime;
@@ -319,6 +319,59 @@ TEST(TessarinAccessUnitAssembler, PicturesAreCompleteWhenTheNextTimeBegins) {
   EXPECT_FALSE(assembler.Add(c.data(), c.size(), 21600, finished, time));
   ASSERT_TRUE(assembler.Add(d.data(), d.size(), 25200, finished, time));
   EXPECT_EQ(c, finished);
+}
+
+// The pieces the RTSP demuxer hands over for H.264 pictures (an access unit delimiter, then a slice
+// in fragments), where a sender report between two pieces moved the track onto the sender's wall
+// clock and shifted the later pieces' times by a few ticks: that picture stays whole, with the
+// time of its first piece. Pictures, at any frame rate, still come out one by one.
+struct PieceTimesCase {
+  const char* pszName;
+  std::vector<int64_t> times;  // of each piece of two pictures in turn
+  std::vector<int64_t> pictureTimes;  // of the pictures that come out, each whole
+};
+
+TEST(TessarinAccessUnitAssembler, AClockCorrectionWithinAPictureDoesNotCutItInTwo) {
+  const Bytes aud = {0, 0, 0, 1, 0x09, 0xF0};
+  const Bytes sliceStart = {0, 0, 0, 1, 0x41, 0x9A, 0x11, 0x22};
+  const Bytes sliceMiddle = {0x33, 0x44, 0x55};
+  const Bytes sliceEnd = {0x66, 0x77};
+  const std::vector<Bytes> picture = {aud, sliceStart, sliceMiddle, sliceEnd};
+  const std::vector<PieceTimesCase> cases = {
+      {"shifted forward between two fragments",
+       {3600, 3600, 3600, 3604, 7204, 7204, 7204, 7204}, {3600, 7204}},
+      {"shifted back between two fragments",
+       {3600, 3600, 3597, 3597, 7197, 7197, 7197, 7197}, {3600, 7197}},
+      {"shifted after the delimiter", {3600, 3602, 3602, 3602, 7202, 7202, 7202, 7202},
+       {3600, 7202}},
+      {"shifted by 2 ms", {3600, 3600, 3780, 3780, 7380, 7380, 7380, 7380}, {3600, 7380}},
+      {"pictures 4 ms apart", {3600, 3600, 3600, 3600, 3960, 3960, 3960, 3960},
+       {3600, 3960}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.pszName);
+    CAccessUnitAssembler assembler(CTrackPackager::kMaxBodyBytes, 90000);
+    std::vector<Bytes> pictures;
+    std::vector<int64_t> times;
+    Bytes finished;
+    int64_t time = 0;
+    for (std::size_t i = 0; i < testCase.times.size(); ++i) {
+      const Bytes& piece = picture[i % picture.size()];
+      if (assembler.Add(piece.data(), piece.size(), testCase.times[i], finished, time)) {
+        pictures.push_back(finished);
+        times.push_back(time);
+      }
+    }
+    // The next picture, a frame step later, ends the last one.
+    if (assembler.Add(aud.data(), aud.size(), testCase.times.back() + 3600, finished, time)) {
+      pictures.push_back(finished);
+      times.push_back(time);
+    }
+    std::vector<Bytes> expected(testCase.pictureTimes.size(),
+                                Join({aud, sliceStart, sliceMiddle, sliceEnd}));
+    EXPECT_EQ(expected, pictures);
+    EXPECT_EQ(testCase.pictureTimes, times);
+  }
 }
 
 }  // namespace
