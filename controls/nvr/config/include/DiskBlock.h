@@ -57,8 +57,10 @@ int32_t KeepTimeToIndex(int32_t nSeconds);
 std::string GroupTypeName(int32_t nGroupType);
 std::string GroupName(int32_t nGroupType);
 
-// "%.1fGB" of MB / 1024.
+// "%.1fGB" of MB / 1024, the unit in the session's language ("IDS_GB").
 std::string GigabyteText(uint64_t qwMb);
+// The text of a size unit's key in the session's language; the default without a language file.
+std::string SizeUnitText(const char* pszKey, const char* pszDefault);
 
 // The partition name (DevNode after its last '/'), empty when there is no '/' or nothing after.
 std::string PartitionName(const std::string& strDevNode);

@@ -6,6 +6,7 @@
 #include "ConfigStore.h"
 #include "ControlText.h"
 #include "ControlUtilities.h"
+#include "LanguageDoc.h"
 
 namespace NvrConfig {
 
@@ -92,10 +93,16 @@ std::string GroupName(int32_t nGroupType) {
   return at == std::string::npos ? strFormat : strFormat.substr(0, at) + strType + strFormat.substr(at + 2);
 }
 
+std::string SizeUnitText(const char* pszKey, const char* pszDefault) {
+  // The session's unit ("ГБ" in Russian); without a language file the plain one.
+  std::string strUnit = NvrCommon::LanguageDoc().GetString(pszKey, NvrCommon::kNvrTextModule);
+  return strUnit.empty() ? pszDefault : strUnit;
+}
+
 std::string GigabyteText(uint64_t qwMb) {
   char szText[48];
-  std::snprintf(szText, sizeof szText, "%.1fGB", static_cast<double>(qwMb) / 1024.0);
-  return szText;
+  std::snprintf(szText, sizeof szText, "%.1f", static_cast<double>(qwMb) / 1024.0);
+  return szText + SizeUnitText("IDS_GB", "GB");
 }
 
 std::string PartitionName(const std::string& strDevNode) {

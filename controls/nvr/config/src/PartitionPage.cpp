@@ -118,7 +118,7 @@ bool IsFreeSizeData(uint32_t dwData) { return dwData > static_cast<uint32_t>(CDi
 }  // namespace
 
 std::string FreeSizeText(uint64_t qwMb) {
-  if (qwMb <= 1024) return std::to_string(qwMb) + "MB";
+  if (qwMb <= 1024) return std::to_string(qwMb) + SizeUnitText("IDS_MB", "MB");
   return GigabyteText(qwMb);
 }
 

@@ -10,6 +10,8 @@
 #include "DiskBlock.h"
 #include "DiskListPage.h"
 #include "DiskOperation.h"
+#include "LanguageDoc.h"
+#include "PartitionPage.h"
 
 namespace NvrConfigTest {
 namespace {
@@ -120,6 +122,25 @@ TEST(DiskBlockTest, KeepTimesGroupNamesAndPartitionNames) {
   EXPECT_EQ(NvrConfig::PartitionNumber("sda"), 0u);
   EXPECT_EQ(NvrConfig::GigabyteText(1025), "1.0GB");
   EXPECT_EQ(NvrConfig::GigabyteText(0), "0.0GB");
+}
+
+// The disk list, disk group and partition pages write sizes in the session's units.
+TEST(DiskBlockTest, SizesNameTheirUnitInTheSessionsLanguage) {
+  struct tagCase {
+    const char* pszFolder;
+    const char* pszGigabytes;
+    const char* pszMegabytes;
+  };
+  for (const tagCase& stCase : {tagCase{"/Config_RU/", "1.0ГБ", "9МБ"}, tagCase{"/Config_EN/", "1.0GB", "9MB"},
+                                tagCase{"/Config/", "1.0GB", "9MB"}}) {
+    std::string strFile = NVRCONFIG_LANGUAGE_FILE;
+    strFile.replace(strFile.rfind("/Config/"), 8, stCase.pszFolder);
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(strFile)) << strFile;
+    EXPECT_EQ(NvrConfig::GigabyteText(1025), stCase.pszGigabytes) << stCase.pszFolder;
+    EXPECT_EQ(NvrConfig::FreeSizeText(9), stCase.pszMegabytes) << stCase.pszFolder;
+  }
+  NvrCommon::LanguageDoc::Unload();
 }
 
 class DiskFixture : public ConfigFixture {
