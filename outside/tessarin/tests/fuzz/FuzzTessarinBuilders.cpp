@@ -94,7 +94,7 @@ void FuzzPackager(uint8_t byCodec, const uint8_t* pData, std::size_t size) {
 
 void FuzzAssembler(uint8_t byLimit, const uint8_t* pData, std::size_t size) {
   const std::size_t nLimit = 16 + static_cast<std::size_t>(byLimit) * 16;
-  CAccessUnitAssembler assembler(nLimit);
+  CAccessUnitAssembler assembler(nLimit, 90000);
   std::vector<uint8_t> finished;
   int64_t i64Time = 0;
   int64_t i64Last = CAccessUnitAssembler::kNoTime;
