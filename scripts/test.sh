@@ -56,6 +56,12 @@
 # - 966 tests, 8 cores, a clone at a new path beside the cache of earlier builds, while the whole
 #   suite ran at ctest -j16 beside two busy loops and six fuzzers (load 20-30): sanitizer build
 #   1160 s, tests 683 s (965 passed; the one failure is mended since), stopped before fuzzing.
+# - 974 tests and 55 fuzz targets, 2 cores (taskset -c 0,1), empty compiler cache, a clone at a new
+#   path, while the other six cores ran the whole suite on two of them and five helpers' builds
+#   and tests on four (load 23-28): 4361 s in all; sanitizer build 2137 s, tests 1868 s (974
+#   passed), fuzzing 353 s (10 s a target). Within the 90-minute limit, not the hour: the build
+#   and the tests are bound by the two cores' CPU (both at 100 % the whole time), so the figure
+#   follows what the rest of the machine takes from them (a lightly used machine: 2248 s above).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
