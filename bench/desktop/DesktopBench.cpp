@@ -36,6 +36,10 @@
 // a window, 99.92 and 99.76 % painted, the slowest window 24.91 and 24.82 pictures a second; the
 // 64 FFmpeg anchors of the first run took 84 s of wall time for their 30 s each (they did not
 // keep up on 4 cores), 5.47 % a stream.
+// 64 windows on all 8 cores, the machine otherwise quiet (load 3-4): 1.92 % of a core a window,
+// 100 % of the pictures painted, the slowest window 24.97 a second; FFmpeg 4.29 % a stream (its
+// 64 processes kept real time: 36.7 s of wall time for 30 s each), 0.45 of FFmpeg per stream.
+// The grid shows at most 64 windows, so 64 is the most one program window can show.
 //
 // Where the time goes (perf record -g --call-graph dwarf, 16 windows, 8 s, samples of the whole
 // process, inclusive): libavcodec's decoding 30-33 %; the client library's receive threads
