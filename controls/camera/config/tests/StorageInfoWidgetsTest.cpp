@@ -86,10 +86,23 @@ class StorageInfoWidgetsTest : public ::testing::Test {
     blocks.ScriptInto(camera);
   }
   void TearDown() override {
+    if (m_bSessionLoaded) {
+      NvrCommon::SetResourceLanguage(0);
+      NvrCommon::LanguageDoc::Unload();
+    }
     NCL::SetCiu(nullptr);
     std::memset(&NvrConfig::CConfigStore::Instance().Mirror().m_stStorage.stWorking, 0, sizeof(StorageCfgStruct));
     NvrCommon::ResetActiveDeviceContext();
   }
+  // The texts of a shipped language folder ("Config_RU") as the session's; undone at the end.
+  bool LoadSession(const char* pszFolder) {
+    m_bSessionLoaded = true;
+    NvrCommon::LanguageDoc::Unload();
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(pszFolder));
+    return NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + pszFolder +
+                                             "/ChinesePRC.xml");
+  }
+  bool m_bSessionLoaded = false;
   void Open(int32_t nType, int32_t nGroup) {
     tagCameraDevice stDevice = CameraOfType(nType);
     stDevice.vecDeviceInfo = DeviceInfo(nType);
@@ -242,12 +255,6 @@ TEST_F(StorageInfoWidgetsTest, LogPageQueryPagingRefreshAndExport) {
 
 // The log export's file chooser names its file types in the session's language.
 TEST_F(StorageInfoWidgetsTest, TheLogExportsFileChooserNamesItsFileTypesInTheSessionsLanguage) {
-  struct tagUnload {
-    ~tagUnload() {
-      NvrCommon::SetResourceLanguage(0);
-      NvrCommon::LanguageDoc::Unload();
-    }
-  } unloadAtTheEnd;
   const struct {
     const char* pszFolder;
     QStringList listFilters;
@@ -257,10 +264,7 @@ TEST_F(StorageInfoWidgetsTest, TheLogExportsFileChooserNamesItsFileTypesInTheSes
   };
   for (const auto& stSession : kSessions) {
     SCOPED_TRACE(stSession.pszFolder);
-    NvrCommon::LanguageDoc::Unload();
-    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stSession.pszFolder +
-                                                  "/ChinesePRC.xml"));
-    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    ASSERT_TRUE(LoadSession(stSession.pszFolder));
     Open(113, 6);
     // The page's own prompts: the export button opens the chooser a user sees.
     CLogPageWidget page(tabs);
@@ -307,12 +311,6 @@ TEST_F(StorageInfoWidgetsTest, DiskListRowsAndUnmount) {
 // their unit in the session's language, and so does the list's state of a disk whose state has
 // no name of its own.
 TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitAndAnUnknownStateInTheSessionsLanguage) {
-  struct tagUnload {
-    ~tagUnload() {
-      NvrCommon::SetResourceLanguage(0);
-      NvrCommon::LanguageDoc::Unload();
-    }
-  } unloadAtTheEnd;
   const struct {
     const char* pszFolder;
     const char* pszDiskSize;       // the second disk's capacity in the list
@@ -329,10 +327,7 @@ TEST_F(StorageInfoWidgetsTest, DiskPagesShowTheSizesUnitAndAnUnknownStateInTheSe
   blocks.ScriptInto(camera);
   for (const auto& stSession : kSessions) {
     SCOPED_TRACE(stSession.pszFolder);
-    NvrCommon::LanguageDoc::Unload();
-    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(std::string(CAMERACONFIG_LANGUAGE_DIR) + "/" + stSession.pszFolder +
-                                                  "/ChinesePRC.xml"));
-    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(stSession.pszFolder));
+    ASSERT_TRUE(LoadSession(stSession.pszFolder));
     Open(113, 6);
     CDiskListPageWidget list(tabs);
     ASSERT_EQ(list.m_pList->rowCount(), 2);
