@@ -101,6 +101,9 @@ class CChannelEngine {
   // One pass of the frame watch (the clock thread's, once a second; tests run their own).
   void FrameWatchPass();
   int32_t Picture(int32_t nWindow) const;
+  // Stream frames with data that reached the window since the engine was made (both streams,
+  // and the frames fed from outside the adapter); wraps at 2^32.
+  uint32_t FramesArrived(int32_t nWindow) const;
 
   // The clock record (block 112) of the local time to every login once.
   void SyncAllClocks();
@@ -167,12 +170,15 @@ class CChannelEngine {
   std::array<std::atomic<int32_t>, kWindowCount> m_anLoggedFailure{};
   std::atomic<int64_t> m_qwLastClockCheck{0};
   std::array<std::atomic<int32_t>, kWindowCount> m_anPicture{};
+  // Frames arrived, and changes of the picture's state: either starts the frame watch's quiet
+  // time anew.
   std::array<std::atomic<uint32_t>, kWindowCount> m_adwFrames{};
+  std::array<std::atomic<uint32_t>, kWindowCount> m_adwChanges{};
   std::array<std::atomic<bool>, kWindowCount> m_abNoSub{};
   std::array<std::atomic<bool>, kWindowCount> m_abNoSubLogged{};
   // The window's login reported its link lost and not yet back.
   std::array<std::atomic<bool>, kWindowCount> m_abLinkLost{};
-  // The frame watch's own: the count seen at the last pass and the quiet passes since.
+  // The frame watch's own: the frames and changes seen at the last pass and the quiet passes since.
   std::mutex m_watchLock;
   std::array<uint32_t, kWindowCount> m_adwWatchSeen{};
   std::array<int32_t, kWindowCount> m_anQuiet{};

@@ -361,8 +361,12 @@ int32_t CChannelEngine::Picture(int32_t nWindow) const {
 void CChannelEngine::SetPicture(int32_t nWindow, ePicture eNew) {
   const std::size_t i = static_cast<std::size_t>(nWindow);
   // A new state starts the frame watch's quiet time anew.
-  m_adwFrames[i].fetch_add(1);
+  m_adwChanges[i].fetch_add(1);
   if (m_anPicture[i].exchange(eNew) != eNew) m_services.observer.OnPicture(nWindow, eNew);
+}
+
+uint32_t CChannelEngine::FramesArrived(int32_t nWindow) const {
+  return CWindowSlotTable::IsWindow(nWindow) ? m_adwFrames[static_cast<std::size_t>(nWindow)].load() : 0;
 }
 
 void CChannelEngine::OnFrameArrived(int32_t nWindow) {
@@ -383,7 +387,8 @@ void CChannelEngine::FrameWatchPass() {
   std::lock_guard<std::mutex> guard(m_watchLock);
   for (int32_t nWindow = 0; nWindow < kWindowCount; ++nWindow) {
     const std::size_t i = static_cast<std::size_t>(nWindow);
-    const uint32_t dwCount = m_adwFrames[i].load();
+    // Both counts only grow, so their sum changes whenever either does.
+    const uint32_t dwCount = m_adwFrames[i].load() + m_adwChanges[i].load();
     int32_t nNow = m_anPicture[i].load();
     if (nNow == ePictureNone || dwCount != m_adwWatchSeen[i]) {
       m_adwWatchSeen[i] = dwCount;
@@ -480,7 +485,7 @@ void CChannelEngine::OnP2PLink(int32_t nWindow, bool bUp) {
   }
   // A closed window stays closed.
   if (nNow != ePictureNone && nPicture.compare_exchange_strong(nNow, ePictureLinkLost)) {
-    m_adwFrames[static_cast<std::size_t>(nWindow)].fetch_add(1);
+    m_adwChanges[static_cast<std::size_t>(nWindow)].fetch_add(1);
     m_services.observer.OnPicture(nWindow, ePictureLinkLost);
   }
 }
@@ -525,7 +530,7 @@ void CChannelEngine::OnLinkEvent(int32_t hLogin, uint32_t dwEvent) {
       // Logged in again, and no frame yet: the picture stays marked until one arrives.
       int32_t nNow = ePictureLinkLost;
       if (nPicture.compare_exchange_strong(nNow, ePictureAwaiting)) {
-        m_adwFrames[static_cast<std::size_t>(i)].fetch_add(1);
+        m_adwChanges[static_cast<std::size_t>(i)].fetch_add(1);
         SetLinkStatus(i, eLinkLoggedIn);
         m_services.observer.OnPicture(i, ePictureAwaiting);
       }

@@ -192,7 +192,9 @@ TEST_F(P2PPath, ReopenReplacesTheChannelAndConnectsItAgain) {
   ASSERT_TRUE(Path().ReopenChannel(5));
   EXPECT_NE(Path().Channel(5), pOld);
   EXPECT_EQ(pOld->handle(), 0) << "the old channel is released";
-  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() == 2; }));
+  // The new channel logs in; a login that a loaded machine answers after its read time-out is
+  // tried again by the window's reconnect, so more than one new login may come.
+  ASSERT_TRUE(WaitUntil([&] { return Received(VexoTLV::TLV_T_LOGIN_REQ).size() >= 2; }));
   ASSERT_TRUE(WaitUntil([&] { return Core().Slots().Get(5).m_nLinkStatus == Orvane::eLinkStreaming; }));
   m_player.Clear(5);
   ASSERT_TRUE(WaitUntil([&] { return m_player.FrameCount(5) > 0; })) << "frames flow on the new channel";

@@ -37,8 +37,10 @@ class LiveViewTest : public ::testing::Test {
     DesktopTest::PinTimeZoneToUtc();
     m_pDevice = DesktopTest::StartFourChannelRecorder(kDevicePassword, [this](DeviceSim::CVirtualDevice& device) {
       m_pLive = device.FindService<DeviceSim::CLiveStreamService>();
-      if (m_pLive != nullptr)
+      if (m_pLive != nullptr) {
         m_pLive->SetSourceSettings([](uint32_t dwChannel, bool bMain) { return DesktopTest::SmallStream(dwChannel, bMain); });
+        m_pLive->KeepSentFrames(true);
+      }
     });
     ASSERT_NE(nullptr, m_pLive);
     ASSERT_NE(nullptr, m_pDevice);
@@ -83,6 +85,15 @@ class LiveViewTest : public ::testing::Test {
   // The picture is cleared and the line names why.
   bool PaneSays(const std::string& strId) {
     return !Pane().IsVideoOn() && Pane().Surface()->isHidden() && LineText() == "<" + strId + ">";
+  }
+
+  // Every frame the device sent on any stream has reached the window's engine (the only window
+  // open). With the streams parked, none is on its way to turn the picture live again.
+  bool EverySentFrameArrived() {
+    std::size_t nSent = 0;
+    for (uint32_t dwChannel = 0; dwChannel < 4; ++dwChannel)
+      for (uint32_t dwType = 1; dwType <= 5; ++dwType) nSent += m_pLive->SentFrames(dwChannel, dwType).size();
+    return Engine().FramesArrived(0) == static_cast<uint32_t>(nSent);
   }
 
   // Frame watch passes until the pane is marked; how many it took.
@@ -131,7 +142,8 @@ TEST_F(LiveViewTest, ACameraThatStopsSendingSaysNoSignalUntilItsNextFrame) {
   EXPECT_TRUE(PaneIsLive()) << LineText();
 
   m_pLive->SetSilent(true);
-  ASSERT_TRUE(Until([&] { return m_pLive->ParkedCount() == 2; }));
+  ASSERT_TRUE(Until([&] { return m_pLive->ParkedCount() == 2 && EverySentFrameArrived(); }))
+      << Engine().FramesArrived(0);
   const int32_t nPasses = PassesUntilMarked("IDS_NO_SIGNAL");
   ASSERT_TRUE(PaneSays("IDS_NO_SIGNAL")) << LineText();
   EXPECT_GE(nPasses, Orvane::CChannelEngine::kQuietPasses);
