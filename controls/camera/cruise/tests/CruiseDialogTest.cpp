@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -108,7 +109,7 @@ TEST_F(CruiseDialogTest, CloseAndEscapeEndTheDialogWithTheirIds) {
 // A language file with the dialog's own entry sets its caption and control texts by id.
 TEST(CruiseDialogTextsTest, DialogEntryOfTheLanguageFileGivesTheTexts) {
   KestoTest::QtApp();
-  const std::string strPath = testing::TempDir() + "/cruise_texts_ChinesePRC.xml";
+  const std::string strPath = testing::TempDir() + "/cruise_texts_" + std::to_string(getpid()) + "_ChinesePRC.xml";
   {
     std::FILE* pFile = std::fopen(strPath.c_str(), "w");
     ASSERT_NE(nullptr, pFile);

@@ -3,6 +3,7 @@
 // build (NVRCONFIG_HAVE_KESTOCIU); until then they are listed as disabled.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -252,7 +253,7 @@ CONFIG_REAL_TEST(DeviceNameIsRenderedSavedAndItsLatticeIsAPicture) {
   ASSERT_GT(stName.Height, 0);
   const std::string strPbm = NvrConfig::LatticeAsPbm(stName.Lattice, sizeof stName.Lattice, stName.Width, stName.Height);
   ASSERT_FALSE(strPbm.empty());
-  const std::string strPath = ::testing::TempDir() + "nvrconfig-name.pbm";
+  const std::string strPath = ::testing::TempDir() + "nvrconfig-name-" + std::to_string(getpid()) + ".pbm";
   std::ofstream(strPath, std::ios::binary) << strPbm;
   KESTO_NEEDS(std::system("command -v identify >/dev/null 2>&1") == 0, "ImageMagick (identify)");
   EXPECT_EQ(PictureSize(strPath), std::to_string(stName.Width) + " " + std::to_string(stName.Height));

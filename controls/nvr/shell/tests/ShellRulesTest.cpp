@@ -1,6 +1,7 @@
 // The rules of the control's windows, by tables.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -205,7 +206,7 @@ TEST(ShellRulesTest, BmpSizeComesFromTheInformationHeader) {
       {"swapped signature", BmpHeader("MB", 1280, 720), false, {}},
       {"JPEG start", BmpHeader("\xFF\xD8", 1280, 720), false, {}},
   };
-  const std::string strPath = ::testing::TempDir() + "nvrshell-bmpsize.bmp";
+  const std::string strPath = ::testing::TempDir() + "nvrshell-bmpsize-" + std::to_string(getpid()) + ".bmp";
   for (const auto& stCase : aCases) {
     NvrShell::tagBmpSize stSize;
     EXPECT_EQ(stCase.bRead, NvrShell::ParseBmpSize(stCase.vecBytes, stSize)) << stCase.pszName;
