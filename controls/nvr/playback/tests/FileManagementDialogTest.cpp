@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -61,6 +63,32 @@ void SaveScreenshot(QWidget& window, const char* pszName) {
   if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
     window.grab().save(QString::fromUtf8(pszFolder) + QLatin1Char('/') + QString::fromLatin1(pszName));
   }
+}
+
+// The entries of the window's visible drop-down lists that are wider than the list's text field,
+// so that the list shows them cut once chosen: one line each.
+QStringList CutListEntries(const QWidget& window) {
+  QStringList listCut;
+  for (const QComboBox* pList : window.findChildren<QComboBox*>()) {
+    if (!pList->isVisibleTo(&window)) continue;
+    QStyleOptionComboBox option;
+    option.initFrom(pList);
+    option.editable = pList->isEditable();
+    // The style draws the text a pixel inside the field on either side.
+    const int nRoom =
+        pList->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pList).width() - 2;
+    for (int i = 0; i < pList->count(); ++i) {
+      const int nNeeded = pList->fontMetrics().horizontalAdvance(pList->itemText(i));
+      if (nNeeded > nRoom) {
+        listCut << QStringLiteral("id %1 \"%2\": the field has %3 pixels, the entry needs %4")
+                       .arg(pList->property("controlId").toInt())
+                       .arg(pList->itemText(i))
+                       .arg(nRoom)
+                       .arg(nNeeded);
+      }
+    }
+  }
+  return listCut;
 }
 
 class CFileManagementDialogTest : public NclTest::CNclTest {
@@ -151,7 +179,7 @@ TEST_F(CFileManagementDialogTest, InARussianSessionTheInformationAndTheCalendarA
 
 // In every language the control ships (simplified and traditional Chinese, English, Russian) and
 // in each of the window's three modes, no caption of a shown button or label is cut by its room or
-// touches its button's frame; the lock button is judged with the texts of both lock states, as a
+// touches its button's frame, and no entry of a shown drop-down list is wider than its field; the lock button is judged with the texts of both lock states, as a
 // viewed device picture sets them.
 TEST_F(CFileManagementDialogTest, EveryCaptionIsWholeInEachLanguageAndMode) {
   m_pDialog.reset();
@@ -182,7 +210,7 @@ TEST_F(CFileManagementDialogTest, EveryCaptionIsWholeInEachLanguageAndMode) {
     const char* pszMode;
     int nTarget;
     int nType;
-  } aModes[] = {{"local records", 0, 0}, {"local pictures", 0, 1}, {"device pictures", 1, 0}};
+  } aModes[] = {{"local-records", 0, 0}, {"local-pictures", 0, 1}, {"device-pictures", 1, 0}};
   for (const char* pszFolder : {"Config", "Config_TC", "Config_EN", "Config_RU"}) {
     NvrCommon::LanguageDoc::Unload();
     ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/" + pszFolder +
@@ -199,7 +227,7 @@ TEST_F(CFileManagementDialogTest, EveryCaptionIsWholeInEachLanguageAndMode) {
     dialog.show();
     const auto faults = [&dialog] {
       QApplication::processEvents();
-      return WindowKitTest::CrampedTexts(dialog) + WindowKitTest::ClippedTexts(dialog);
+      return WindowKitTest::CrampedTexts(dialog) + WindowKitTest::ClippedTexts(dialog) + CutListEntries(dialog);
     };
     for (const auto& stMode : aModes) {
       dialog.Target().setCurrentIndex(stMode.nTarget);
@@ -207,6 +235,7 @@ TEST_F(CFileManagementDialogTest, EveryCaptionIsWholeInEachLanguageAndMode) {
       QStringList listFaults = faults();
       EXPECT_TRUE(listFaults.isEmpty()) << pszFolder << ", " << stMode.pszMode << ":\n"
                                         << listFaults.join(u'\n').toStdString();
+      SaveScreenshot(dialog, ("file-management-" + std::string(pszFolder) + "-" + stMode.pszMode + ".png").c_str());
       if (stMode.nType != 1) continue;
       // A local picture shown: the speed's caption names the picture's size.
       dialog.Button(223)->click();
@@ -228,6 +257,7 @@ TEST_F(CFileManagementDialogTest, EveryCaptionIsWholeInEachLanguageAndMode) {
       EXPECT_TRUE(listFaults.isEmpty()) << pszFolder << ", device picture " << nRow << " viewed ("
                                         << dialog.Button(7132)->text().toStdString() << "):\n"
                                         << listFaults.join(u'\n').toStdString();
+      SaveScreenshot(dialog, ("file-management-" + std::string(pszFolder) + "-device-" + std::to_string(nRow) + ".png").c_str());
       // The fetch stopped, so that the next row's view begins one of its own.
       dialog.Button(237)->click();
     }

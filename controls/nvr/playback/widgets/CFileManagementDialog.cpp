@@ -463,6 +463,15 @@ void CFileManagementDialog::LayOutCaptions() {
     x += aWidths[i] + nShownGap;
   }
 
+  // The target list widens over the channel list beside it where an entry needs more room than it
+  // has; the channel list keeps its right edge.
+  const int nTargetGrowth = WantedWidth(*m_pTarget) - m_pTarget->width();
+  if (nTargetGrowth > 0) {
+    m_pTarget->resize(m_pTarget->width() + nTargetGrowth, m_pTarget->height());
+    m_pChannel->setGeometry(m_pChannel->x() + nTargetGrowth, m_pChannel->y(), m_pChannel->width() - nTargetGrowth,
+                            m_pChannel->height());
+  }
+
   // The lock button, widening to its right over the hidden player row: wide enough for its own
   // caption and for the texts of both lock states that a viewed picture gives it.
   QPushButton& lock = *Button(7132);
