@@ -354,6 +354,38 @@ CONFIG_REAL_TEST(PageEditsReachTheDeviceAndNothingElseChanges) {
   EXPECT_TRUE(NvrConfig::SamePart(stCustom.VdResMode, stCustomBefore.VdResMode));
 }
 
+// The record pages show the resolution that each channel of the virtual recorder records with:
+// the device stores, for every record type, the code of a resolution that the pages' table names
+// and that the channel's capability offers, and the user-defined list chooses that resolution.
+CONFIG_REAL_TEST(TheRecordPagesShowTheResolutionTheDeviceRecordsWith) {
+  ASSERT_EQ(0, LogIn());
+  ASSERT_EQ(0, LoadAll());
+  CConfigStore& store = CConfigStore::Instance();
+  int32_t nCompared = 0;
+  for (const NvrConfig::eRecordPage ePage :
+       {NvrConfig::eRecordPage::eBase, NvrConfig::eRecordPage::eManual, NvrConfig::eRecordPage::eEvent}) {
+    const NvrConfig::CRecordStreamModel model(ePage, store);
+    ASSERT_GT(model.ChannelCount(), 0);
+    for (int32_t nChannel = 0; nChannel < model.ChannelCount(); ++nChannel) {
+      const std::string strWhere = "record type " + std::to_string(model.RecordIndex()) + ", channel " +
+                                   std::to_string(nChannel);
+      const CompressChannelStruct& stChannel = store.m_stCompress.stWorking.CompressChannel[nChannel];
+      const int32_t nStored = stChannel.RecordPara[model.RecordIndex()].Resolution;
+      const NvrConfig::tagResolutionRow* pRow = NvrConfig::ResolutionRowOfStored(nStored);
+      ASSERT_NE(nullptr, pRow) << strWhere << " stores the resolution " << nStored;
+      EXPECT_NE(0u, stChannel.CompressCapability.ResolutionCap[0] & pRow->dwCapability) << strWhere << ": " << pRow->pszText;
+      const NvrConfig::tagRecordView stView = model.View(nChannel);
+      if (stView.bUnbound) continue;
+      ASSERT_TRUE(stView.bResolutionCombo) << strWhere << " records with user-defined values";
+      ASSERT_GE(stView.nResolution, 0) << strWhere;
+      ASSERT_LT(stView.nResolution, static_cast<int32_t>(stView.vecResolutions.size())) << strWhere;
+      EXPECT_EQ(stView.vecResolutions[static_cast<std::size_t>(stView.nResolution)].strKey, pRow->pszText) << strWhere;
+      ++nCompared;
+    }
+  }
+  EXPECT_GT(nCompared, 0) << "no channel showed its record";
+}
+
 CONFIG_REAL_TEST(RecordScheduleCopyGoesOutAtOnce) {
   ASSERT_EQ(0, LogIn());
   ASSERT_EQ(0, LoadAll());

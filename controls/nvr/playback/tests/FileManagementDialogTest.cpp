@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include "PlatformTestFolder.h"
 #include "PlayerButtonImages.h"
 #include "TestRecordFile.h"
+#include "TextCheck.h"
 
 namespace {
 
@@ -60,6 +63,32 @@ void SaveScreenshot(QWidget& window, const char* pszName) {
   if (const char* pszFolder = std::getenv("NVR_SCREENSHOT_DIR")) {
     window.grab().save(QString::fromUtf8(pszFolder) + QLatin1Char('/') + QString::fromLatin1(pszName));
   }
+}
+
+// The entries of the window's visible drop-down lists that are wider than the list's text field,
+// so that the list shows them cut once chosen: one line each.
+QStringList CutListEntries(const QWidget& window) {
+  QStringList listCut;
+  for (const QComboBox* pList : window.findChildren<QComboBox*>()) {
+    if (!pList->isVisibleTo(&window)) continue;
+    QStyleOptionComboBox option;
+    option.initFrom(pList);
+    option.editable = pList->isEditable();
+    // The style draws the text a pixel inside the field on either side.
+    const int nRoom =
+        pList->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pList).width() - 2;
+    for (int i = 0; i < pList->count(); ++i) {
+      const int nNeeded = pList->fontMetrics().horizontalAdvance(pList->itemText(i));
+      if (nNeeded > nRoom) {
+        listCut << QStringLiteral("id %1 \"%2\": the field has %3 pixels, the entry needs %4")
+                       .arg(pList->property("controlId").toInt())
+                       .arg(pList->itemText(i))
+                       .arg(nRoom)
+                       .arg(nNeeded);
+      }
+    }
+  }
+  return listCut;
 }
 
 class CFileManagementDialogTest : public NclTest::CNclTest {
@@ -146,6 +175,94 @@ TEST_F(CFileManagementDialogTest, InARussianSessionTheInformationAndTheCalendarA
   vecShown.emplace_back("today", dialog.Calendar().TodayText());
   for (const auto& [strWhat, strText] : vecShown) EXPECT_TRUE(fnRussian(strText)) << strWhat << ": " << strText.toStdString();
   NvrCommon::SetResourceLanguage(nLanguageBefore);
+}
+
+// In every language the control ships (simplified and traditional Chinese, English, Russian) and
+// in each of the window's three modes, no caption of a shown button or label is cut by its room or
+// touches its button's frame, and no entry of a shown drop-down list is wider than its field; the lock button is judged with the texts of both lock states, as a
+// viewed device picture sets them.
+TEST_F(CFileManagementDialogTest, EveryCaptionIsWholeInEachLanguageAndMode) {
+  m_pDialog.reset();
+  // The string table's language as it was, however the test ends.
+  struct CLanguageBack {
+    int32_t nBefore = NvrCommon::GetResourceLanguage();
+    ~CLanguageBack() { NvrCommon::SetResourceLanguage(nBefore); }
+  } languageBack;
+  FileQueryResult stLocked{};
+  stLocked.m_dwDataSize = 51200;
+  stLocked.m_dwLock = 1;
+  std::memcpy(stLocked.m_szCreateTime, "20250601083015", 14);
+  std::strcpy(stLocked.m_szFileName, "/mnt/sda1/pic/20250601083015.jpg");
+  FileQueryResult stUnlocked = stLocked;
+  stUnlocked.m_dwLock = 0;
+  std::memcpy(stUnlocked.m_szCreateTime, "20250601090000", 14);
+  std::strcpy(stUnlocked.m_szFileName, "/mnt/sda1/pic/20250601090000.jpg");
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  NCL::PlaybackFileItem stPicture;
+  stPicture.strPath = m_folder.Sub("ch1-20250601.bmp");
+  ASSERT_TRUE(picture.save(QString::fromStdString(stPicture.strPath), "BMP"));
+  stPicture.nKind = 5;
+  stPicture.dwSize = 9270;
+  stPicture.stBegin = {2025, 6, 1, 8, 0, 0};
+  stPicture.stEnd = stPicture.stBegin;
+  const struct {
+    const char* pszMode;
+    int nTarget;
+    int nType;
+  } aModes[] = {{"local-records", 0, 0}, {"local-pictures", 0, 1}, {"device-pictures", 1, 0}};
+  for (const char* pszFolder : {"Config", "Config_TC", "Config_EN", "Config_RU"}) {
+    NvrCommon::LanguageDoc::Unload();
+    ASSERT_TRUE(NvrCommon::LanguageDoc().LoadFile(KestoPlatform::CProgramFolder::Path() + "/hvr/" + pszFolder +
+                                                  "/ChinesePRC.xml"));
+    NvrCommon::SetResourceLanguage(NvrCommon::ResourceLanguageOfFolder(pszFolder));
+    NvrPlayback::tagLocalStore store;
+    store.query = [&stPicture](int32_t, int32_t nKind, const NCL::QueryTime&, const NCL::QueryTime&,
+                               std::vector<NCL::PlaybackFileItem>& vecRows) {
+      if (nKind == 5) vecRows.push_back(stPicture);
+      return true;
+    };
+    store.currentDisk = [this] { return m_folder.Path(); };
+    CFileManagementDialog dialog(m_pDevice.get(), store, [] { return NvrCommon::SCalendarDate{2025, 6, 1}; });
+    dialog.show();
+    const auto faults = [&dialog] {
+      QApplication::processEvents();
+      return WindowKitTest::CrampedTexts(dialog) + WindowKitTest::ClippedTexts(dialog) + CutListEntries(dialog);
+    };
+    for (const auto& stMode : aModes) {
+      dialog.Target().setCurrentIndex(stMode.nTarget);
+      dialog.Type().setCurrentIndex(stMode.nType);
+      QStringList listFaults = faults();
+      EXPECT_TRUE(listFaults.isEmpty()) << pszFolder << ", " << stMode.pszMode << ":\n"
+                                        << listFaults.join(u'\n').toStdString();
+      SaveScreenshot(dialog, ("file-management-" + std::string(pszFolder) + "-" + stMode.pszMode + ".png").c_str());
+      if (stMode.nType != 1) continue;
+      // A local picture shown: the speed's caption names the picture's size.
+      dialog.Button(223)->click();
+      ASSERT_EQ(1, dialog.RecordList().topLevelItemCount()) << pszFolder;
+      emit dialog.RecordList().itemDoubleClicked(dialog.RecordList().topLevelItem(0), 0);
+      ASSERT_FALSE(dialog.PictureView().isHidden()) << pszFolder;
+      listFaults = faults();
+      EXPECT_TRUE(listFaults.isEmpty()) << pszFolder << ", local picture shown:\n" << listFaults.join(u'\n').toStdString();
+    }
+    ASSERT_TRUE(dialog.Controller().IsRemote());
+    m_fake.QueueFileQueryAnswer(0, stLocked);
+    m_fake.QueueFileQueryAnswer(0, stUnlocked);
+    m_fake.QueueFileQueryAnswer(3);
+    dialog.Button(223)->click();
+    ASSERT_EQ(2, dialog.PictureList().topLevelItemCount()) << pszFolder;
+    for (int nRow = 0; nRow < 2; ++nRow) {
+      emit dialog.PictureList().itemDoubleClicked(dialog.PictureList().topLevelItem(nRow), 0);
+      const QStringList listFaults = faults();
+      EXPECT_TRUE(listFaults.isEmpty()) << pszFolder << ", device picture " << nRow << " viewed ("
+                                        << dialog.Button(7132)->text().toStdString() << "):\n"
+                                        << listFaults.join(u'\n').toStdString();
+      SaveScreenshot(dialog, ("file-management-" + std::string(pszFolder) + "-device-" + std::to_string(nRow) + ".png").c_str());
+      // The fetch stopped, so that the next row's view begins one of its own.
+      dialog.Button(237)->click();
+    }
+    dialog.Controller().StopAll();
+  }
 }
 
 // Previous and next picture (7131, 7133) are picture buttons with the pictures of previous and

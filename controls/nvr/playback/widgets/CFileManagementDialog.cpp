@@ -12,10 +12,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -75,6 +78,32 @@ QTreeWidget* MakeList(QWidget* pParent, int32_t nId, const QStringList& headers,
   NvrCommon::FitSectionsToCaptions(pList->header());
   pList->setGeometry(kSideLeft, 372, kSideWidth, 150);
   return pList;
+}
+
+// The width a push button needs to show the text (and its picture) inside the style's button
+// margin and frame, without the least width that some styles give every captioned button.
+int CaptionWidth(const QPushButton& button, const QString& strText) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = strText;
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  if (button.autoDefault() || button.isDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  const QStyle* pStyle = button.style();
+  int nWidth = button.fontMetrics().horizontalAdvance(QString(strText).remove(u'&')) +
+               pStyle->pixelMetric(QStyle::PM_ButtonMargin, &option, &button) +
+               2 * pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+  if ((option.features & QStyleOptionButton::AutoDefaultButton) != 0)
+    nWidth += 2 * pStyle->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, &button);
+  if (!button.icon().isNull()) nWidth += button.iconSize().width() + 4;
+  return nWidth;
+}
+
+// A button's or label's own width, or the width its caption needs where that is more.
+int WantedWidth(const QWidget& widget) {
+  if (auto* pButton = qobject_cast<const QPushButton*>(&widget))
+    return std::max(widget.width(), CaptionWidth(*pButton, pButton->text()));
+  return std::max(widget.width(), widget.sizeHint().width());
 }
 
 }  // namespace
@@ -373,6 +402,7 @@ CFileManagementDialog::CFileManagementDialog(NCL::DVSADevice* pDevice, tagLocalS
   // The lock button keeps its text, the picture's state, beside its image: the locked look until
   // a row is chosen.
   SetCaptionedGlyph(*Button(7132), EPlayerGlyph::eLocked);
+  LayOutCaptions();
   // The calendar's today is the first range: the whole day.
   const NvrCommon::SCalendarDate first = m_pCalendar->Model().GetDate();
   m_pController->SetRange({first.iYear, first.iMonth, first.iDay, 0, 0, 0}, {first.iYear, first.iMonth, first.iDay, 23, 59, 59});
@@ -401,6 +431,80 @@ QPushButton* CFileManagementDialog::Button(int32_t nControlId) const {
     if (pButton->property(NvrCommon::kControlIdProperty).toInt() == nControlId) return pButton;
   }
   return nullptr;
+}
+
+QWidget* CFileManagementDialog::Control(int32_t nControlId) const {
+  for (QWidget* pWidget : findChildren<QWidget*>()) {
+    if (pWidget->property(NvrCommon::kControlIdProperty).toInt() == nControlId) return pWidget;
+  }
+  return nullptr;
+}
+
+// Each button and label is as wide as the style asks for its caption in the session's language
+// (its own width where that is more), and what lies beside it in its row makes way: where every
+// caption fits, as in the English and Chinese files mostly, nothing moves.
+void CFileManagementDialog::LayOutCaptions() {
+  // Select all, invert and play under the lists, in the room from the first one's left edge to the
+  // last one's right edge: the gaps between them shrink to make room.
+  const std::array<QPushButton*, 3> aList{Button(231), Button(232), Button(233)};
+  const int nListLeft = aList.front()->x();
+  const int nListRoom = aList.back()->geometry().right() + 1 - nListLeft;
+  const int nListGap = aList[1]->x() - aList[0]->geometry().right() - 1;
+  std::array<int, 3> aWidths{};
+  int nWidths = 0;
+  for (std::size_t i = 0; i < aList.size(); ++i) {
+    aWidths[i] = WantedWidth(*aList[i]);
+    nWidths += aWidths[i];
+  }
+  const int nShownGap = std::max(0, std::min(nListGap, (nListRoom - nWidths) / 2));
+  int x = nListLeft;
+  for (std::size_t i = 0; i < aList.size(); ++i) {
+    aList[i]->setGeometry(x, aList[i]->y(), aWidths[i], aList[i]->height());
+    x += aWidths[i] + nShownGap;
+  }
+
+  // The target list widens over the channel list beside it where an entry needs more room than it
+  // has; the channel list keeps its right edge.
+  const int nTargetGrowth = WantedWidth(*m_pTarget) - m_pTarget->width();
+  if (nTargetGrowth > 0) {
+    m_pTarget->resize(m_pTarget->width() + nTargetGrowth, m_pTarget->height());
+    m_pChannel->setGeometry(m_pChannel->x() + nTargetGrowth, m_pChannel->y(), m_pChannel->width() - nTargetGrowth,
+                            m_pChannel->height());
+  }
+
+  // The lock button, widening to its right over the hidden player row: wide enough for its own
+  // caption and for the texts of both lock states that a viewed picture gives it.
+  QPushButton& lock = *Button(7132);
+  int nLock = WantedWidth(lock);
+  for (const int32_t nStateText : {7090, 7091})
+    nLock = std::max(nLock, CaptionWidth(lock, QString::fromStdString(NvrCommon::LoadResString(nStateText))));
+  lock.resize(nLock, lock.height());
+
+  // The path of the shown picture begins after its caption and keeps its right edge.
+  QWidget& pathLabel = *Control(7134);
+  const int nPathRight = m_pPath->geometry().right();
+  const int nPathGap = m_pPath->x() - pathLabel.geometry().right() - 1;
+  pathLabel.resize(WantedWidth(pathLabel), pathLabel.height());
+  const int nPathLeft = pathLabel.geometry().right() + 1 + nPathGap;
+  m_pPath->setGeometry(nPathLeft, m_pPath->y(), nPathRight + 1 - nPathLeft, m_pPath->height());
+
+  // The download folder's row: caption, folder, browse, and start or stop in one place at the
+  // row's right edge; the folder takes the room left between the caption and browse.
+  QWidget& saveTo = *Control(7129);
+  QPushButton& browse = *Button(236);
+  QPushButton& start = *Button(234);
+  QPushButton& stop = *Button(237);
+  const int nRowRight = start.geometry().right();
+  const int nFolderGap = m_pFolder->x() - saveTo.geometry().right() - 1;
+  const int nButtonGap = start.x() - browse.geometry().right() - 1;
+  const int nStart = std::max(WantedWidth(start), WantedWidth(stop));
+  for (QPushButton* pButton : {&start, &stop})
+    pButton->setGeometry(nRowRight + 1 - nStart, pButton->y(), nStart, pButton->height());
+  const int nBrowse = WantedWidth(browse);
+  browse.setGeometry(start.x() - nButtonGap - nBrowse, browse.y(), nBrowse, browse.height());
+  saveTo.resize(WantedWidth(saveTo), saveTo.height());
+  const int nFolderLeft = saveTo.geometry().right() + 1 + nFolderGap;
+  m_pFolder->setGeometry(nFolderLeft, m_pFolder->y(), browse.x() - nButtonGap - nFolderLeft, m_pFolder->height());
 }
 
 QString CFileManagementDialog::SpeedText() const { return m_pSpeed->text(); }

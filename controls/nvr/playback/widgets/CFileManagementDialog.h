@@ -111,6 +111,10 @@ class CFileManagementDialog : public QDialog,
   void WriteRange();
   QTreeWidget* ActiveList() const;
   void PlacePicture();
+  // Gives the captions of the list, target, lock, path and download rows the room that the
+  // session's language needs (see the definition).
+  void LayOutCaptions();
+  QWidget* Control(int32_t nControlId) const;
   // The search, list, player, picture and download controls, on or off (a picture shown full
   // screen leaves nothing to act on behind it).
   void EnableControls(bool bOn);

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "CDialogTextMap.h"
+#include "CFileManagementDialog.h"
 #include "CMainViewWidget.h"
 #include "CNCToolBar.h"
 #include "CNetClientCtlWindow.h"
@@ -104,7 +105,11 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
   QStringList listFaults;
   int nDepth = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
+    // In the file management window a caption that touches its button's frame, or a word that
+    // runs past its wrapping label, shows as cut as one that its room clips.
+    check.SetJudgeCrampedTexts(qobject_cast<const NvrPlayback::CFileManagementDialog*>(&window) != nullptr);
     check.CheckWindow(window, strWhere);
+    check.SetJudgeCrampedTexts(false);
     for (const QString& strTail : WindowKitTest::SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
     for (const QString& strEmpty : WindowKitTest::EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
     if (nDepth >= 3) return;

@@ -118,12 +118,18 @@ void SetName(AliasName1Struct& name, const std::string& strName) {
   SetFont(name.FontInfo);
 }
 
+// Every channel offers QCIF (0x1), CIF (0x2), 2CIF (0x4, and 0x20 unset) and D1 (0x8 and 0x10)
+// and, as a recorder of that kind does, encodes at D1, the largest of them: the streams keep the
+// protocol's code of D1, 1.
+constexpr uint32_t kChannelResolutionCap = 0x1F;
+constexpr int32_t kD1Resolution = 1;
+
 void SetStream(CompressInfoStruct& stream, int32_t iFrameRate, int32_t iBitrate) {
   stream.Valid = 1;
   stream.VideoFrameRate = iFrameRate;
   stream.VideoBitrateH = iBitrate;
   stream.VideoBitrateL = iBitrate / 4;
-  stream.Resolution = 3;
+  stream.Resolution = kD1Resolution;
   stream.PicQuality = 3;
 }
 
@@ -174,7 +180,7 @@ int SeedCompression(CDeviceConfigStore& store) {
     channel.Valid = 1;
     channel.DelayRecordTime = 30;
     channel.PreRecordTime = 5;
-    channel.CompressCapability = {1, 1, {0x1F, 0}};
+    channel.CompressCapability = {1, 1, {kChannelResolutionCap, 0}};
     channel.AuxCompressInfo = {1, 1, 15, 512};
     for (CompressInfoStruct& stream : channel.RecordPara) SetStream(stream, 25, 4096);
   }
