@@ -39,6 +39,7 @@
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
 #include "StorageBlockFill.h"
+#include "TextCheck.h"
 
 namespace CameraConfigTest {
 namespace {
@@ -706,6 +707,54 @@ TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {
   EXPECT_NE(dynamic_cast<CLogPageWidget*>(dialog.PageWidget(PageId::kLog)), nullptr);
   EXPECT_EQ(dialog.TabBar()->count(), 3);
   CCameraFrameModel::ResetForTests();
+}
+
+// In the configuration dialog as it opens, the partition page draws its disks' captions and
+// device names and its partitions' and free areas' texts whole in every shipped language, and its
+// label area is no wider than its widest text needs (the default width where they all fit).
+TEST_F(StorageInfoWidgetsTest, ThePartitionPageDrawsItsDiskRowsWholeInEveryLanguage) {
+  const struct {
+    const char* pszFolder;
+    const char* pszCaption;  // the first disk's
+  } kSessions[] = {
+      {"Config", "硬盘 100.0GB"},
+      {"Config_EN", "HDD 100.0GB"},
+      {"Config_RU", "Жёсткий диск 100.0ГБ"},
+      {"Config_TC", "硬碟 100.0GB"},
+  };
+  for (const auto& stSession : kSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    ASSERT_TRUE(LoadSession(stSession.pszFolder));
+    tagCameraDevice stDevice = CameraOfType(113);
+    stDevice.vecDeviceInfo = DeviceInfo(113);
+    CCameraFrameModel::ResetForTests();
+    CCameraConfigDlg dialog(camera, stDevice, nullptr, [] { return std::time_t{1773493509}; });
+    dialog.SetMessageHandler([](const std::string&, const std::string&) {});
+    dialog.show();
+    ASSERT_NE(dialog.Button(5), nullptr);
+    dialog.Button(5)->click();
+    auto* pPartitions = dynamic_cast<CDiskPartitionPageWidget*>(dialog.PageWidget(PageId::kDiskGroup));
+    ASSERT_NE(pPartitions, nullptr);
+    for (int nTab = 0; nTab < dialog.TabBar()->count() && !pPartitions->isVisible(); ++nTab)
+      dialog.TabBar()->setCurrentIndex(nTab);
+    ASSERT_TRUE(pPartitions->isVisible());
+    QApplication::processEvents();
+    const NvrConfig::CDiskViewModel& model = pPartitions->m_pView->Model();
+    ASSERT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(model.Row(0)->strFirst, stSession.pszCaption);
+    const QStringList listCut = WindowKitTest::CrampedTexts(*pPartitions);
+    EXPECT_TRUE(listCut.isEmpty()) << dialog.width() << " x " << dialog.height() << ":\n"
+                                   << listCut.join(u'\n').toStdString();
+    // The room to spare of the label's texts (those drawn left of the items): the least of them is
+    // the padding beside the widest one.
+    int nLeastSpare = model.LabelWidth();
+    for (const WindowKit::tagDrawnText& stText : pPartitions->m_pView->DrawnTexts()) {
+      if (stText.rectRoom.right() < model.LabelWidth())
+        nLeastSpare = std::min(nLeastSpare, stText.rectRoom.width() - QFontMetrics(stText.font).horizontalAdvance(stText.strText));
+    }
+    if (model.LabelWidth() > NvrConfig::CDiskViewModel::kDefaultLabelWidth) EXPECT_LE(nLeastSpare, 8);
+    CCameraFrameModel::ResetForTests();
+  }
 }
 
 // With the shipped skin table loaded, the partition page's disk view and the disk group page's
