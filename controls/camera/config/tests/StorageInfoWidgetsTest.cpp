@@ -689,6 +689,71 @@ TEST_F(StorageInfoWidgetsTest, OperationDialogWaitsForItsOwnEvent) {
   NvrCommon::SetDeviceOnline(false);
 }
 
+// Format through the partition page with its own operation dialog: the dialog waits for the
+// device's report of the command and ends with it, the failure shown with its text where the
+// device reports one or refuses the command; the page reads the storage block again after it.
+TEST_F(StorageInfoWidgetsTest, ThePartitionPagesOperationDialogEndsWithTheDevicesReport) {
+  const struct {
+    const char* pszName;
+    std::optional<uint32_t> oReport;  // what the device reports when the format ends
+    int32_t nRefusal;                 // the command's own answer
+    const char* pszShownKey;
+    bool bAccepted;
+  } kCases[] = {
+      {"formatted", 0u, 0, "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP", true},
+      {"format failed", 5u, 0, "IDS_DISK_GROUP_PARTITION_RESULT_FAILED_TIP", false},
+      {"refused", 0u, 9, "IDS_DISK_GROUP_PARTITION_RESULT_FAILED_TIP", false},
+  };
+  ASSERT_TRUE(LoadSession("Config_EN"));
+  NvrCommon::SetDeviceOnline(true);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    Open(113, 6);
+    CDiskPartitionPageWidget page(tabs);
+    tagStoragePrompts stPrompts = Prompts();
+    stPrompts.fnRunOperation = DefaultStoragePrompts().fnRunOperation;
+    page.SetPrompts(stPrompts);
+    ASSERT_TRUE(page.m_pView->Model().SetSelection(1, 0));  // disk 2's partition (extra value 77)
+    ciu.SetDiskCommandReports(c.oReport);
+    if (c.nRefusal != 0) ciu.QueueResult("KestoCIU_DiskGroupManage", c.nRefusal);
+    const int32_t nReadsBefore = camera.Reads(eBlock::eStorage);
+    // The dialog as the user sees it: OK once the outcome is known, then clicked.
+    std::string strShownKey;
+    int nResult = -1;
+    bool bGuardEnded = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* pDialog = qobject_cast<NvrConfig::CDiskOperationDialog*>(QApplication::activeModalWidget());
+      if (pDialog == nullptr || !pDialog->OkButton()->isEnabled()) return;
+      strShownKey = pDialog->Run().MessageKey();
+      // The session's text of the outcome, not its key.
+      EXPECT_EQ(pDialog->Tip()->text(), NvrConfig::PageText(strShownKey.c_str()));
+      EXPECT_FALSE(pDialog->Tip()->text().isEmpty());
+      QObject::connect(pDialog, &QDialog::finished, [&](int n) { nResult = n; });
+      pDialog->OkButton()->click();
+    });
+    look.start();
+    // A hang guard: a dialog still waiting after a minute is ended and the case fails.
+    QTimer::singleShot(60000, [&] {
+      if (auto* pDialog = qobject_cast<NvrConfig::CDiskOperationDialog*>(QApplication::activeModalWidget())) {
+        bGuardEnded = true;
+        pDialog->QDialog::done(QDialog::Rejected);
+      }
+    });
+    page.m_pFormat->click();
+    look.stop();
+    EXPECT_FALSE(bGuardEnded) << "the operation dialog never ended";
+    EXPECT_EQ(strShownKey, c.pszShownKey);
+    EXPECT_EQ(nResult, c.bAccepted ? QDialog::Accepted : QDialog::Rejected);
+    ASSERT_FALSE(DiskCommands().empty());
+    EXPECT_EQ(DiskCommands().back(), (std::vector<int64_t>{7, 4, 2, 0, 77}));
+    EXPECT_GT(camera.Reads(eBlock::eStorage), nReadsBefore);
+  }
+  ciu.SetDiskCommandReports(std::nullopt);
+  NvrCommon::SetDeviceOnline(false);
+}
+
 TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {
   tagCameraDevice stDevice = CameraOfType(113);
   stDevice.vecDeviceInfo = DeviceInfo(113);
