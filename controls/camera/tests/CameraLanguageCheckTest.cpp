@@ -116,8 +116,19 @@ class CameraLanguageCheckTest : public NclTest::CNclTest, public ::testing::With
     NclTest::tagLoginBlocks blocks(1);
     blocks.pDeviceInfo->BoardType = 113;
     blocks.pDeviceInfo->VoiceInChannels = 1;
+    // A hard disk in use with one partition and free room after it, so that the partition page
+    // shows a disk row with its caption and its buttons open the operation dialogs.
     blocks.pStorage->Valid = 1;
-    blocks.pStorage->Disk[2].Valid = 1;
+    DiskStruct& stDisk = blocks.pStorage->Disk[2];
+    stDisk.Valid = 1;
+    stDisk.Enable = 1;
+    stDisk.Capacity = 102400;
+    stDisk.PartitionCount = 1;
+    stDisk.PartitionInfo[0] = {1, "/dev/sda1", 20480, 20480, 2048, 2048 + 20480u * 2048u};
+    blocks.pStorage->DiskTypeCfg.DiskType[2] = {1, 1};
+    // The unit reports the end of each disk command as the device does, so that the operation
+    // dialogs end with the result.
+    m_fake.SetDiskCommandReports(0);
     // The device's own names are its data, shown as they come: Latin ones here, so that only the
     // control's texts are judged.
     NclTest::SetUnits(blocks.pDeviceSettings->DvrAlias_1.Name, u"Recorder A");
@@ -166,7 +177,7 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
     check.SetOtherLanguageTexts(WindowKitTest::LanguageFileTexts(LanguageFile("Config_EN")),
                                 WindowKitTest::LanguageFileTexts(LanguageFile(GetParam().pszFolder)));
     check.SetLatinWordsForeign(true, {QStringLiteral("Recorder A"), QStringLiteral("Camera "), QStringLiteral("admin"),
-                                      QStringLiteral("192.168.1.20")});
+                                      QStringLiteral("192.168.1.20"), QStringLiteral("/dev/sda1")});
   }
   check.SetJudgeHidden(true);
   // A caption that touches its button's frame, or a word that runs past its wrapping label, shows
@@ -216,10 +227,12 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
   WindowKitTest::SetQuestionsAnsweredBothWays(false);
 
   // The tool bar's buttons opened the module's windows, not the placeholder frames, and the
-  // configuration pages' buttons their dialogs (the alarm input's screen display among them).
+  // configuration pages' buttons their dialogs (the alarm input's screen display and the
+  // partition page's operation dialog among them).
   for (const char* pszClass : {"CameraConfig::CCameraConfigDlg", "CameraConfig::CRecordControlDlg",
                                "CameraPlayback::CCameraFileManagementDialog",
-                               "CameraPlayback::CCameraRemotePlaybackDialog", "CameraConfig::CScreenDisplayDlg"})
+                               "CameraPlayback::CCameraRemotePlaybackDialog", "CameraConfig::CScreenDisplayDlg",
+                               "NvrConfig::CDiskOperationDialog"})
     EXPECT_TRUE(setMet.contains(QLatin1String(pszClass))) << pszClass << " was not reached";
   for (const char* pszPlaceholder :
        {"IDS_DEVPARAMDLG", "IDS_PLAYBACKDLG", "IDS_REMOTEPLAYBACKDLG", "IDS_LOCALSTORAGE", "IDS_REMOTE_CONTROL"})

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QFont>
 #include <QMenu>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -103,5 +104,22 @@ QFont ChromeFont(int32_t nPixelHeight, bool bBold = false);
 // computed in Qt's device-independent pixels, so the scaled-coordinates rules stay off.
 double DpiScale(const QScreen* pScreen);
 inline constexpr bool kScaledCoordinates = false;
+
+// A text that a widget draws itself, where no label or button of its own shows it: the text, the
+// font it is drawn in and the room, in the coordinates of the widget it is drawn on, that it is
+// drawn into in one line (what runs past the room is cut or elided).
+struct tagDrawnText {
+  QString strText;
+  QFont font;
+  QRect rectRoom;
+};
+// A widget that draws texts of its own lists them, so that what reads a window's texts (the
+// language checks) finds and measures them as it does a label's.
+class IDrawnTexts {
+ public:
+  virtual ~IDrawnTexts() = default;
+  // The texts as the widget draws them now, the ones scrolled out of sight left out.
+  virtual std::vector<tagDrawnText> DrawnTexts() const = 0;
+};
 
 }  // namespace WindowKit

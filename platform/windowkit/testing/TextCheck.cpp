@@ -470,6 +470,20 @@ QStringList CrampedTexts(const QWidget& window) {
   QStringList listCramped;
   for (const QWidget* pWidget : window.findChildren<QWidget*>()) {
     if (!pWidget->isVisibleTo(&window) || IsPlatformChooser(pWidget)) continue;
+    // A widget that draws its own texts in one line each (rows of a drawn list): one wider than
+    // its room is cut at the room's edge.
+    if (auto* pDrawn = dynamic_cast<const WindowKit::IDrawnTexts*>(pWidget)) {
+      for (const WindowKit::tagDrawnText& stText : pDrawn->DrawnTexts()) {
+        if (stText.strText.trimmed().isEmpty()) continue;
+        const int nNeeded = QFontMetrics(stText.font).horizontalAdvance(stText.strText);
+        if (nNeeded > stText.rectRoom.width()) {
+          listCramped << QStringLiteral("%1 \"%2\": drawn in %3 pixels, the text needs %4")
+                             .arg(WidgetName(pWidget), stText.strText)
+                             .arg(stText.rectRoom.width())
+                             .arg(nNeeded);
+        }
+      }
+    }
     if (auto* pLabel = qobject_cast<const QLabel*>(pWidget)) {
       if (!pLabel->wordWrap() || pLabel->text().trimmed().isEmpty()) continue;
       QString strText = pLabel->text();

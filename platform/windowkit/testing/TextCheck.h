@@ -104,8 +104,9 @@ QStringList ClippedItemTexts(const QWidget& window);
 // Beyond ClippedTexts, the visible texts that a user sees cut although they lie inside their
 // widget's box: the push buttons whose caption has less room than the style gives a caption (its
 // button margin and frame), so that it touches the frame and its last letters go under it, and the
-// labels that wrap whose longest word is wider than the label or whose lines are taller than it.
-// One line each, widget and text.
+// labels that wrap whose longest word is wider than the label or whose lines are taller than it,
+// and the texts that a widget draws itself (WindowKit::IDrawnTexts) wider than the room it draws
+// them in. One line each, widget and text.
 QStringList CrampedTexts(const QWidget& window);
 
 // The visible buttons, labels and drop-down lists of the window that lie partly outside it (not
@@ -161,8 +162,8 @@ class CTextCheck {
   // Whether header and row texts cut by their section or cell fail too (ClippedItemTexts). Off
   // unless set, or unless KESTO_TEXT_CHECK_ITEMS is set (by hand, to list them for any check).
   void SetJudgeItemTexts(bool bOn) { m_bItems = bOn; }
-  // Whether captions that touch their button's frame and wrapping labels cut at their edge or
-  // bottom fail too (CrampedTexts). Off unless set.
+  // Whether captions that touch their button's frame, wrapping labels cut at their edge or
+  // bottom and drawn texts cut by their room fail too (CrampedTexts). Off unless set.
   void SetJudgeCrampedTexts(bool bOn) { m_bCramped = bOn; }
 
   // Texts of another language's file: a shown text that is one of them, and not one of the

@@ -176,6 +176,69 @@ TEST(TextCheck, CaptionsCrampedByTheirFrameOrWrappingLabelsCutAreFound) {
       << cramped.Failures().join(u'\n').toStdString();
 }
 
+// A widget that draws one line of text in a room of its own, in a font of its own.
+class CDrawnLine : public QWidget, public WindowKit::IDrawnTexts {
+ public:
+  CDrawnLine(const QString& strText, const QFont& font, const QRect& rectRoom, QWidget* pParent)
+      : QWidget(pParent), m_stText{strText, font, rectRoom} {}
+  std::vector<WindowKit::tagDrawnText> DrawnTexts() const override { return {m_stText}; }
+
+ private:
+  WindowKit::tagDrawnText m_stText;
+};
+
+struct tagDrawnCase {
+  const char* pszName;
+  const char* pszText;
+  int nFontPixels;  // the text's own font of this height; its room is measured in the widget's
+  int nExtraWidth;  // the room beside the text's width in the widget's font
+  bool bCut;
+};
+
+// A text that a widget draws itself is measured in the font it is drawn in against the room it
+// is drawn into: one wider than its room is reported, one with room is not, nor an empty one;
+// the widget's own size does not count, and a check finds them only where it asks for cramped
+// texts.
+TEST(TextCheck, DrawnTextsCutByTheirRoomAreFound) {
+  KestoTest::QtApp();
+  const tagDrawnCase kCases[] = {
+      {"DrawnFits", "Hard disk 100.0GB", 0, 4, false},
+      {"DrawnCut", "Hard disk 100.0GB", 0, -8, true},
+      {"DrawnInALargerFont", "Hard disk 100.0GB", 40, 4, true},
+      {"DrawnBlank", "   ", 0, -20, false},
+  };
+  QWidget window;
+  int y = 0;
+  for (const tagDrawnCase& c : kCases) {
+    QFont font = window.font();
+    if (c.nFontPixels > 0) font.setPixelSize(c.nFontPixels);
+    const QString strText = QString::fromLatin1(c.pszText);
+    const int nWidth = window.fontMetrics().horizontalAdvance(strText) + c.nExtraWidth;
+    // The widget is wide enough for any of them: only the room counts.
+    auto* pLine = new CDrawnLine(strText, font, QRect(0, 0, nWidth, 24), &window);
+    pLine->setObjectName(QString::fromLatin1(c.pszName));
+    pLine->setGeometry(0, y, 1000, 30);
+    y += 34;
+  }
+  window.resize(1000, y);
+  window.show();
+  QApplication::processEvents();
+
+  const QStringList listCramped = WindowKitTest::CrampedTexts(window);
+  for (const tagDrawnCase& c : kCases) {
+    const QStringList listOf = listCramped.filter(QString::fromLatin1(c.pszName) + QStringLiteral(" \""));
+    EXPECT_EQ(c.bCut, !listOf.isEmpty()) << c.pszName << ":\n" << listCramped.join(u'\n').toStdString();
+  }
+  WindowKitTest::CTextCheck plain(eSessionScript::eEnglish, {});
+  plain.CheckWindow(window, QStringLiteral("window"));
+  EXPECT_TRUE(plain.Failures().filter(QStringLiteral("Drawn")).isEmpty()) << plain.Failures().join(u'\n').toStdString();
+  WindowKitTest::CTextCheck cramped(eSessionScript::eEnglish, {});
+  cramped.SetJudgeCrampedTexts(true);
+  cramped.CheckWindow(window, QStringLiteral("window"));
+  const auto nCut = std::count_if(std::begin(kCases), std::end(kCases), [](const tagDrawnCase& c) { return c.bCut; });
+  EXPECT_EQ(nCut, cramped.Failures().filter(QStringLiteral("is cut off")).size()) << cramped.Failures().join(u'\n').toStdString();
+}
+
 struct tagImageCaptionCase {
   const char* pszName;
   const char* pszCaption;

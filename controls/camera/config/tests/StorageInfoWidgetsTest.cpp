@@ -39,6 +39,7 @@
 #include "KestoQtTestApplication.h"
 #include "LanguageDoc.h"
 #include "StorageBlockFill.h"
+#include "TextCheck.h"
 
 namespace CameraConfigTest {
 namespace {
@@ -688,6 +689,71 @@ TEST_F(StorageInfoWidgetsTest, OperationDialogWaitsForItsOwnEvent) {
   NvrCommon::SetDeviceOnline(false);
 }
 
+// Format through the partition page with its own operation dialog: the dialog waits for the
+// device's report of the command and ends with it, the failure shown with its text where the
+// device reports one or refuses the command; the page reads the storage block again after it.
+TEST_F(StorageInfoWidgetsTest, ThePartitionPagesOperationDialogEndsWithTheDevicesReport) {
+  const struct {
+    const char* pszName;
+    std::optional<uint32_t> oReport;  // what the device reports when the format ends
+    int32_t nRefusal;                 // the command's own answer
+    const char* pszShownKey;
+    bool bAccepted;
+  } kCases[] = {
+      {"formatted", 0u, 0, "IDS_DISK_GROUP_PARTITION_RESULT_SUCCEED_TIP", true},
+      {"format failed", 5u, 0, "IDS_DISK_GROUP_PARTITION_RESULT_FAILED_TIP", false},
+      {"refused", 0u, 9, "IDS_DISK_GROUP_PARTITION_RESULT_FAILED_TIP", false},
+  };
+  ASSERT_TRUE(LoadSession("Config_EN"));
+  NvrCommon::SetDeviceOnline(true);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    Open(113, 6);
+    CDiskPartitionPageWidget page(tabs);
+    tagStoragePrompts stPrompts = Prompts();
+    stPrompts.fnRunOperation = DefaultStoragePrompts().fnRunOperation;
+    page.SetPrompts(stPrompts);
+    ASSERT_TRUE(page.m_pView->Model().SetSelection(1, 0));  // disk 2's partition (extra value 77)
+    ciu.SetDiskCommandReports(c.oReport);
+    if (c.nRefusal != 0) ciu.QueueResult("KestoCIU_DiskGroupManage", c.nRefusal);
+    const int32_t nReadsBefore = camera.Reads(eBlock::eStorage);
+    // The dialog as the user sees it: OK once the outcome is known, then clicked.
+    std::string strShownKey;
+    int nResult = -1;
+    bool bGuardEnded = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* pDialog = qobject_cast<NvrConfig::CDiskOperationDialog*>(QApplication::activeModalWidget());
+      if (pDialog == nullptr || !pDialog->OkButton()->isEnabled()) return;
+      strShownKey = pDialog->Run().MessageKey();
+      // The session's text of the outcome, not its key.
+      EXPECT_EQ(pDialog->Tip()->text(), NvrConfig::PageText(strShownKey.c_str()));
+      EXPECT_FALSE(pDialog->Tip()->text().isEmpty());
+      QObject::connect(pDialog, &QDialog::finished, [&](int n) { nResult = n; });
+      pDialog->OkButton()->click();
+    });
+    look.start();
+    // A hang guard: a dialog still waiting after a minute is ended and the case fails.
+    QTimer::singleShot(60000, [&] {
+      if (auto* pDialog = qobject_cast<NvrConfig::CDiskOperationDialog*>(QApplication::activeModalWidget())) {
+        bGuardEnded = true;
+        pDialog->QDialog::done(QDialog::Rejected);
+      }
+    });
+    page.m_pFormat->click();
+    look.stop();
+    EXPECT_FALSE(bGuardEnded) << "the operation dialog never ended";
+    EXPECT_EQ(strShownKey, c.pszShownKey);
+    EXPECT_EQ(nResult, c.bAccepted ? QDialog::Accepted : QDialog::Rejected);
+    ASSERT_FALSE(DiskCommands().empty());
+    EXPECT_EQ(DiskCommands().back(), (std::vector<int64_t>{7, 4, 2, 0, 77}));
+    EXPECT_GT(camera.Reads(eBlock::eStorage), nReadsBefore);
+  }
+  ciu.SetDiskCommandReports(std::nullopt);
+  NvrCommon::SetDeviceOnline(false);
+}
+
 TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {
   tagCameraDevice stDevice = CameraOfType(113);
   stDevice.vecDeviceInfo = DeviceInfo(113);
@@ -706,6 +772,54 @@ TEST_F(StorageInfoWidgetsTest, TheDialogShowsTheseGroupsPages) {
   EXPECT_NE(dynamic_cast<CLogPageWidget*>(dialog.PageWidget(PageId::kLog)), nullptr);
   EXPECT_EQ(dialog.TabBar()->count(), 3);
   CCameraFrameModel::ResetForTests();
+}
+
+// In the configuration dialog as it opens, the partition page draws its disks' captions and
+// device names and its partitions' and free areas' texts whole in every shipped language, and its
+// label area is no wider than its widest text needs (the default width where they all fit).
+TEST_F(StorageInfoWidgetsTest, ThePartitionPageDrawsItsDiskRowsWholeInEveryLanguage) {
+  const struct {
+    const char* pszFolder;
+    const char* pszCaption;  // the first disk's
+  } kSessions[] = {
+      {"Config", "硬盘 100.0GB"},
+      {"Config_EN", "HDD 100.0GB"},
+      {"Config_RU", "Жёсткий диск 100.0ГБ"},
+      {"Config_TC", "硬碟 100.0GB"},
+  };
+  for (const auto& stSession : kSessions) {
+    SCOPED_TRACE(stSession.pszFolder);
+    ASSERT_TRUE(LoadSession(stSession.pszFolder));
+    tagCameraDevice stDevice = CameraOfType(113);
+    stDevice.vecDeviceInfo = DeviceInfo(113);
+    CCameraFrameModel::ResetForTests();
+    CCameraConfigDlg dialog(camera, stDevice, nullptr, [] { return std::time_t{1773493509}; });
+    dialog.SetMessageHandler([](const std::string&, const std::string&) {});
+    dialog.show();
+    ASSERT_NE(dialog.Button(5), nullptr);
+    dialog.Button(5)->click();
+    auto* pPartitions = dynamic_cast<CDiskPartitionPageWidget*>(dialog.PageWidget(PageId::kDiskGroup));
+    ASSERT_NE(pPartitions, nullptr);
+    for (int nTab = 0; nTab < dialog.TabBar()->count() && !pPartitions->isVisible(); ++nTab)
+      dialog.TabBar()->setCurrentIndex(nTab);
+    ASSERT_TRUE(pPartitions->isVisible());
+    QApplication::processEvents();
+    const NvrConfig::CDiskViewModel& model = pPartitions->m_pView->Model();
+    ASSERT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(model.Row(0)->strFirst, stSession.pszCaption);
+    const QStringList listCut = WindowKitTest::CrampedTexts(*pPartitions);
+    EXPECT_TRUE(listCut.isEmpty()) << dialog.width() << " x " << dialog.height() << ":\n"
+                                   << listCut.join(u'\n').toStdString();
+    // The room to spare of the label's texts (those drawn left of the items): the least of them is
+    // the padding beside the widest one.
+    int nLeastSpare = model.LabelWidth();
+    for (const WindowKit::tagDrawnText& stText : pPartitions->m_pView->DrawnTexts()) {
+      if (stText.rectRoom.right() < model.LabelWidth())
+        nLeastSpare = std::min(nLeastSpare, stText.rectRoom.width() - QFontMetrics(stText.font).horizontalAdvance(stText.strText));
+    }
+    if (model.LabelWidth() > NvrConfig::CDiskViewModel::kDefaultLabelWidth) EXPECT_LE(nLeastSpare, 8);
+    CCameraFrameModel::ResetForTests();
+  }
 }
 
 // With the shipped skin table loaded, the partition page's disk view and the disk group page's

@@ -51,6 +51,9 @@ class CDiskViewModel {
   void SetClientSize(int32_t nWidth, int32_t nHeight);
   // The size of the images: rows at least image height + 6, the label at least image width + 6.
   void SetImageSize(int32_t nWidth, int32_t nHeight);
+  // The label area as wide as its rows' texts need (the view measures them in its fonts), never
+  // narrower than the default width or the images; the items take what is left.
+  void FitLabelWidth(int32_t nTextWidth);
 
   int32_t AddRow(std::string strFirst, std::string strSecond, int32_t nImage, uint32_t dwTextColour, uint32_t dwData);
   // The item's index in its row, or -1 for a row out of range.

@@ -17,6 +17,10 @@ void CDiskViewModel::SetImageSize(int32_t nWidth, int32_t nHeight) {
   m_nLabelWidth = std::max(m_nLabelWidth, m_nImageWidth + 6);
 }
 
+void CDiskViewModel::FitLabelWidth(int32_t nTextWidth) {
+  m_nLabelWidth = std::max({kDefaultLabelWidth, m_nImageWidth + 6, nTextWidth});
+}
+
 int32_t CDiskViewModel::AddRow(std::string strFirst, std::string strSecond, int32_t nImage, uint32_t dwTextColour,
                                uint32_t dwData) {
   tagDiskViewRow stRow;

@@ -17,6 +17,28 @@ namespace {
 using NvrConfig::CDiskViewModel;
 using NvrConfig::eViewScroll;
 
+// The label area follows the width its texts need but never shrinks below the default or the
+// images, and the items and the clicks start where it ends.
+TEST(DiskViewModelTest, TheLabelAreaFollowsItsTexts) {
+  struct tagCase {
+    int32_t nImageWidth, nTextWidth, nLabel;
+  } const kCases[] = {{20, 0, 105}, {20, 90, 105}, {20, 160, 160}, {120, 90, 126}, {120, 200, 200}};
+  for (const tagCase& c : kCases) {
+    CDiskViewModel view;
+    view.SetClientSize(408, 200);
+    view.SetImageSize(c.nImageWidth, 20);
+    view.AddRow("disk", "", 0, 0, 0);
+    view.AddItem(0, "sda1", "", 0xFF, 0, 0);
+    view.FitLabelWidth(300);  // a wider text before: it does not stay
+    view.FitLabelWidth(c.nTextWidth);
+    EXPECT_EQ(view.LabelWidth(), c.nLabel) << c.nImageWidth << " " << c.nTextWidth;
+    EXPECT_EQ(view.ItemRect(0, 0).nLeft, c.nLabel);
+    EXPECT_EQ(view.ItemWidth(0), 408 - c.nLabel - 3);
+    EXPECT_FALSE(view.Click(c.nLabel, 30));
+    EXPECT_TRUE(view.Click(c.nLabel + 1, 30));
+  }
+}
+
 TEST(DiskViewModelTest, GeometryHitsAndTheVeto) {
   CDiskViewModel view;
   view.SetClientSize(408, 200);

@@ -1,9 +1,13 @@
 #include "CDiskView.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "CWidgetTextTarget.h"
 #include "LanguageDoc.h"
@@ -23,6 +27,13 @@ QFont BoldFont(const QFont& font) {
   else bold.setPointSizeF(bold.pointSizeF() + 1.5);
   return bold;
 }
+
+// The room a label keeps right of its texts, so that they do not touch the items.
+constexpr int kLabelTextPadding = 4;
+
+// An item's two texts: the first below its colour bar, the second under it.
+QRect ItemFirstRoom(const QRect& cell) { return QRect(cell.left(), cell.top() + 8, cell.width(), 20); }
+QRect ItemSecondRoom(const QRect& cell) { return QRect(cell.left(), cell.top() + 28, cell.width(), cell.height() - 28); }
 
 }  // namespace
 
@@ -92,8 +103,69 @@ void CDiskView::SetImages(std::vector<QPixmap> vecImages) {
 }
 
 void CDiskView::Refresh() {
+  FitLabel();
   UpdateScrollBar();
   viewport()->update();
+}
+
+void CDiskView::changeEvent(QEvent* pEvent) {
+  QAbstractScrollArea::changeEvent(pEvent);
+  if (pEvent->type() == QEvent::FontChange) Refresh();
+}
+
+bool CDiskView::HasImage(const tagDiskViewRow& stRow) const {
+  return stRow.nImage >= 0 && stRow.nImage < static_cast<int>(m_vecImages.size());
+}
+
+void CDiskView::FitLabel() {
+  // Each row's first text in bold beside its image, its second text under them.
+  const QFontMetrics bold(BoldFont(font()));
+  const QFontMetrics plain(font());
+  int nNeeded = 0;
+  for (int32_t nRow = 0; nRow < m_model.RowCount(); ++nRow) {
+    const tagDiskViewRow& stRow = *m_model.Row(nRow);
+    const int nImage = HasImage(stRow) ? m_model.ImageWidth() + 3 : 0;
+    nNeeded = std::max({nNeeded,
+                        3 + nImage + bold.horizontalAdvance(QString::fromStdString(stRow.strFirst)) + kLabelTextPadding,
+                        3 + plain.horizontalAdvance(QString::fromStdString(stRow.strSecond)) + kLabelTextPadding});
+  }
+  m_model.FitLabelWidth(nNeeded);
+}
+
+CDiskView::tagLabelRooms CDiskView::LabelRooms(const tagDiskViewRow& stRow) const {
+  tagLabelRooms stRooms;
+  stRooms.rectRow = RectOf(m_model.RowRect(stRow.nIndex));
+  const QRect& row = stRooms.rectRow;
+  const int nLabel = m_model.LabelWidth();
+  QRect first(QPoint(row.left() + 3, row.top() + 6), QSize(nLabel - 3, std::max(m_model.ImageHeight(), 20)));
+  stRooms.rectSecond = QRect(QPoint(first.left(), first.bottom() + 1), QPoint(row.left() + nLabel - 1, row.bottom() - 3));
+  stRooms.bImage = HasImage(stRow);
+  if (stRooms.bImage) {
+    stRooms.rectImage = QRect(QPoint(first.left() + 1, first.top() + 1), m_vecImages[stRow.nImage].size());
+    first.setLeft(first.left() + m_model.ImageWidth() + 3);
+  }
+  stRooms.rectFirst = first;
+  return stRooms;
+}
+
+std::vector<WindowKit::tagDrawnText> CDiskView::DrawnTexts() const {
+  std::vector<WindowKit::tagDrawnText> vecTexts;
+  const QFont bold = BoldFont(font());
+  for (int32_t nRow = m_model.TopRow(); nRow < m_model.RowCount(); ++nRow) {
+    if (m_model.RowRect(nRow).nTop >= viewport()->height()) break;
+    const tagDiskViewRow& stRow = *m_model.Row(nRow);
+    const tagLabelRooms stRooms = LabelRooms(stRow);
+    vecTexts.push_back({QString::fromStdString(stRow.strFirst), bold, stRooms.rectFirst});
+    vecTexts.push_back({QString::fromStdString(stRow.strSecond), font(), stRooms.rectSecond});
+    for (const tagDiskViewItem& stItem : stRow.vecItems) {
+      const QRect cell = RectOf(m_model.ItemRect(nRow, stItem.nIndex));
+      if (cell.height() < 28) continue;
+      vecTexts.push_back({QString::fromStdString(stItem.strFirst), bold, ItemFirstRoom(cell)});
+      if (ItemSecondRoom(cell).height() > 0)
+        vecTexts.push_back({QString::fromStdString(stItem.strSecond), font(), ItemSecondRoom(cell)});
+    }
+  }
+  return vecTexts;
 }
 
 void CDiskView::UpdateScrollBar() {
@@ -134,7 +206,8 @@ void CDiskView::paintEvent(QPaintEvent*) {
 }
 
 void CDiskView::DrawRow(QPainter& painter, const tagDiskViewRow& stRow) {
-  const QRect row = RectOf(m_model.RowRect(stRow.nIndex));
+  const tagLabelRooms stRooms = LabelRooms(stRow);
+  const QRect& row = stRooms.rectRow;
   const QRect inner = row.adjusted(3, 3, -3, -3);
   painter.setPen(Qt::darkGray);
   painter.setBrush(QColor(0xC0, 0xC0, 0xC0));
@@ -143,13 +216,9 @@ void CDiskView::DrawRow(QPainter& painter, const tagDiskViewRow& stRow) {
   painter.fillRect(QRect(QPoint(row.left() + 3, inner.top()), QPoint(row.left() + nLabel - 1, inner.bottom())), Qt::white);
 
   const QColor text = ColourOf(stRow.dwTextColour);
-  QRect first(QPoint(row.left() + 3, row.top() + 6),
-              QSize(nLabel - 3, std::max(m_model.ImageHeight(), 20)));
-  const QRect second(QPoint(first.left(), first.bottom() + 1), QPoint(row.left() + nLabel - 1, row.bottom() - 3));
-  if (stRow.nImage >= 0 && stRow.nImage < static_cast<int>(m_vecImages.size())) {
-    painter.drawPixmap(first.left() + 1, first.top() + 1, m_vecImages[stRow.nImage]);
-    first.setLeft(first.left() + m_model.ImageWidth() + 3);
-  }
+  const QRect& first = stRooms.rectFirst;
+  const QRect& second = stRooms.rectSecond;
+  if (stRooms.bImage) painter.drawPixmap(stRooms.rectImage.topLeft(), m_vecImages[stRow.nImage]);
   painter.setPen(text);
   painter.setFont(BoldFont(font()));
   if (first.width() > 3 && first.height() > 3)
@@ -175,10 +244,9 @@ void CDiskView::DrawRow(QPainter& painter, const tagDiskViewRow& stRow) {
     if (cell.height() < 28) continue;
     painter.setPen(ColourOf(stItem.dwTextColour));
     painter.setFont(BoldFont(font()));
-    painter.drawText(QRect(cell.left(), cell.top() + 8, cell.width(), 20), Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::fromStdString(stItem.strFirst));
+    painter.drawText(ItemFirstRoom(cell), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(stItem.strFirst));
     painter.setFont(font());
-    const QRect secondText(cell.left(), cell.top() + 28, cell.width(), cell.height() - 28);
+    const QRect secondText = ItemSecondRoom(cell);
     if (secondText.height() > 0)
       painter.drawText(secondText, Qt::AlignCenter | Qt::TextSingleLine,
                        painter.fontMetrics().elidedText(QString::fromStdString(stItem.strSecond), Qt::ElideRight,

@@ -1,7 +1,10 @@
 #pragma once
 
 // The disk view: rows with a label area and a strip of items, one selectable cell, drawn from
-// its Qt-free model (DiskViewModel.h) in a scroll area that scrolls by rows.
+// its Qt-free model (DiskViewModel.h) in a scroll area that scrolls by rows. The label area is as
+// wide as the rows' texts need in the view's fonts (the default width where they fit), so that a
+// long disk caption in another language is shown whole; the view lists the texts it draws
+// (WindowKit::IDrawnTexts) with the room each is drawn in.
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
@@ -9,12 +12,13 @@
 #include <vector>
 
 #include "DiskViewModel.h"
+#include "WindowKit.h"
 
 class QVBoxLayout;
 
 namespace NvrConfig {
 
-class CDiskView : public QAbstractScrollArea {
+class CDiskView : public QAbstractScrollArea, public WindowKit::IDrawnTexts {
   Q_OBJECT
 
  public:
@@ -23,16 +27,27 @@ class CDiskView : public QAbstractScrollArea {
   // The images of the label area (all of one size).
   void SetImages(std::vector<QPixmap> vecImages);
   const std::vector<QPixmap>& Images() const { return m_vecImages; }
-  // After the rows changed: scroll bar and picture.
+  // After the rows changed: the label area's width, the scroll bar and the picture.
   void Refresh();
+  // The rows' and items' texts of the rows in sight, in the viewport's coordinates.
+  std::vector<WindowKit::tagDrawnText> DrawnTexts() const override;
 
  protected:
+  void changeEvent(QEvent* pEvent) override;
   void paintEvent(QPaintEvent* pEvent) override;
   void mousePressEvent(QMouseEvent* pEvent) override;
   void resizeEvent(QResizeEvent* pEvent) override;
   void scrollContentsBy(int nDx, int nDy) override;
 
  private:
+  // Where a row's label draws: its band, its image and its two texts.
+  struct tagLabelRooms {
+    QRect rectRow, rectImage, rectFirst, rectSecond;
+    bool bImage = false;
+  };
+  tagLabelRooms LabelRooms(const tagDiskViewRow& stRow) const;
+  bool HasImage(const tagDiskViewRow& stRow) const;
+  void FitLabel();
   void DrawRow(class QPainter& painter, const tagDiskViewRow& stRow);
   void UpdateScrollBar();
 

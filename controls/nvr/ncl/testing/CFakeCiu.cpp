@@ -400,9 +400,23 @@ int32_t CFakeCiu::DeviceControl(int32_t hUser, uint32_t dwOperation) {
   return Record("KestoCIU_DeviceControl", {hUser, dwOperation});
 }
 
+void CFakeCiu::SetDiskCommandReports(std::optional<uint32_t> oResult) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_oDiskReport = oResult;
+}
+
 int32_t CFakeCiu::DiskGroupManage(int32_t hUser, uint32_t dwOperation, uint32_t dwParam1, uint32_t dwParam2,
                                   uint32_t dwParam3) {
-  return Record("KestoCIU_DiskGroupManage", {hUser, dwOperation, dwParam1, dwParam2, dwParam3});
+  constexpr uint32_t kDiskEvent = 32, kKeepTimeOperation = 5;
+  std::optional<uint32_t> oReport;
+  int32_t nResult = 0;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    nResult = RecordLocked("KestoCIU_DiskGroupManage", {hUser, dwOperation, dwParam1, dwParam2, dwParam3});
+    if (nResult == 0 && dwOperation != kKeepTimeOperation) oReport = m_oDiskReport;
+  }
+  if (oReport) DeliverEvent(hUser, kDiskEvent, dwOperation, *oReport, dwParam3);
+  return nResult;
 }
 
 int32_t CFakeCiu::PtzControl(int32_t hUser, uint32_t dwChannel, uint32_t dwCommand, uint32_t dwParam1,

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -80,6 +81,11 @@ class CFakeCiu : public ICiu {
   void SetDataSize(uint32_t dwSize);
   void SetDecoderChannelInfo(uint32_t dwChannel, const DecoderChannelInfo& stInfo);
   void SetHttpConfig(const DeviceHttpConfig& stConfig);
+  // Reports each accepted disk command (DiskGroupManage) as a device does when the operation
+  // ends: the disk event (32) with the operation, this result and the command's third parameter,
+  // on the fake's thread; data retention (operation 5), which the device answers at once, has
+  // none. Off (no event) unless set; an empty value turns it off.
+  void SetDiskCommandReports(std::optional<uint32_t> oResult);
   // Serves at most that many live streams at once: a RealStreamConnect beyond them answers
   // nRefusal (8: the unit's stream table is full; 17: the device refused the stream) and gets no
   // handle. 0 streams: no limit.
@@ -144,6 +150,7 @@ class CFakeCiu : public ICiu {
   uint32_t m_dwLiveStreamLimit = 0;
   int32_t m_nLiveStreamRefusal = 0;
   std::set<int32_t> m_setLiveStreams;
+  std::optional<uint32_t> m_oDiskReport;
   std::map<std::pair<int32_t, int>, std::pair<EventCallBack, void*>> m_mapEventCallbacks;
   std::map<int32_t, std::pair<FileDownloadCallBack, void*>> m_mapFileCallbacks;
   std::map<int32_t, std::pair<FileUploadCallBack, void*>> m_mapUploadCallbacks;

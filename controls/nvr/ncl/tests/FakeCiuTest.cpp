@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "CFakeCiu.h"
 
@@ -110,6 +111,45 @@ TEST(FakeCiu, CallbacksRunOnTheFakesOwnThread) {
   fake.DeliverMediaFrame(100, std::vector<uint8_t>(3, 1), 1);
   ASSERT_TRUE(fake.WaitForDeliveries());
   EXPECT_EQ(1, seen.iFrames.load()) << "a disconnected stream's callback is gone";
+}
+
+// The events a subscriber of the disk events was given: class and the three parameters.
+int32_t KeepDiskEvent(int32_t, uint32_t dwEvent, uint32_t dwParam1, uint32_t dwParam2, uint32_t dwParam3, void* pUser) {
+  static_cast<std::vector<std::vector<uint32_t>>*>(pUser)->push_back({dwEvent, dwParam1, dwParam2, dwParam3});
+  return 0;
+}
+
+// Where a test asks for it, an accepted disk command is reported with the disk event as a device
+// reports the operation's end; a refused one, data retention and a fake not asked report none.
+TEST(FakeCiu, DiskCommandsAreReportedWithTheDiskEventWhereAsked) {
+  const struct {
+    const char* pszName;
+    std::optional<uint32_t> oReport;
+    uint32_t dwOperation;
+    int32_t nRefusal;  // the command's queued result
+    bool bReported;
+  } kCases[] = {
+      {"not asked", std::nullopt, 4, 0, false},
+      {"format succeeds", 0u, 4, 0, true},
+      {"delete fails", 7u, 3, 0, true},
+      {"refused", 0u, 4, 9, false},
+      {"retention", 0u, 5, 0, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    CFakeCiu fake;
+    std::vector<std::vector<uint32_t>> vecSeen;
+    ASSERT_EQ(0, fake.SubscribeEvent(3, 32, &KeepDiskEvent, &vecSeen));
+    fake.SetDiskCommandReports(c.oReport);
+    if (c.nRefusal != 0) fake.QueueResult("KestoCIU_DiskGroupManage", c.nRefusal);
+    EXPECT_EQ(c.nRefusal, fake.DiskGroupManage(3, c.dwOperation, 2, 1, 77));
+    ASSERT_TRUE(fake.WaitForDeliveries());
+    if (c.bReported) {
+      EXPECT_EQ(vecSeen, (std::vector<std::vector<uint32_t>>{{32, c.dwOperation, c.oReport.value_or(0), 77}}));
+    } else {
+      EXPECT_TRUE(vecSeen.empty());
+    }
+  }
 }
 
 }  // namespace
