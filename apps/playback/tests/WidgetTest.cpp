@@ -27,7 +27,11 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
@@ -952,36 +956,76 @@ TEST_F(ShippedDataTest, TheSystemMenuOpensTheAboutBox) {
   dialog.SystemMenu().hide();
 }
 
+// Whether the process holds an flock on the file, as the kernel lists it: the check takes no lock
+// itself, so it cannot make the program's own attempt fail.
+static bool HoldsFlock(pid_t nPid, const std::string& strPath) {
+  struct stat stFile {};
+  if (stat(strPath.c_str(), &stFile) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  std::string strLine;
+  while (std::getline(locks, strLine)) {
+    // "1: FLOCK  ADVISORY  WRITE 4242 fd:01:123456 0 EOF"
+    std::istringstream fields(strLine);
+    std::string strNumber, strKind, strMode, strAccess, strDevice;
+    long nHolder = 0;
+    if (!(fields >> strNumber >> strKind >> strMode >> strAccess >> nHolder >> strDevice)) continue;
+    const std::size_t nInode = strDevice.rfind(':');
+    if (strKind == "FLOCK" && nHolder == nPid && nInode != std::string::npos &&
+        strDevice.substr(nInode + 1) == std::to_string(stFile.st_ino))
+      return true;
+  }
+  return false;
+}
+
 TEST(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
   PlatformTest::CTempFolder folder;
   const std::string strProgram = "./Ostrel";
   ASSERT_EQ(0, access(strProgram.c_str(), X_OK)) << "Ostrel is built beside the tests";
+  // The children's environment is made before the fork: between fork and exec the child calls
+  // nothing that may take a lock another thread of this process held at the fork.
+  std::vector<std::string> vecEnvironment = {"XDG_RUNTIME_DIR=" + folder.Path(), "KESTO_DATA_ROOT=" + folder.Path(),
+                                             "QT_QPA_PLATFORM=offscreen"};
+  for (char** ppEntry = environ; *ppEntry != nullptr; ++ppEntry) {
+    const std::string strEntry = *ppEntry;
+    const std::string strName = strEntry.substr(0, strEntry.find('='));
+    if (strName != "XDG_RUNTIME_DIR" && strName != "KESTO_DATA_ROOT" && strName != "QT_QPA_PLATFORM")
+      vecEnvironment.push_back(strEntry);
+  }
+  std::vector<char*> vecEnvp;
+  for (std::string& strEntry : vecEnvironment) vecEnvp.push_back(strEntry.data());
+  vecEnvp.push_back(nullptr);
+  std::vector<pid_t> vecStarted;
   auto Start = [&]() {
     const pid_t nPid = fork();
     if (nPid == 0) {
-      setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
-      setenv("KESTO_DATA_ROOT", folder.Path().c_str(), 1);
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      execl(strProgram.c_str(), "Ostrel", static_cast<char*>(nullptr));
+      execle(strProgram.c_str(), "Ostrel", static_cast<char*>(nullptr), vecEnvp.data());
       _exit(127);
     }
+    if (nPid > 0) vecStarted.push_back(nPid);
     return nPid;
   };
+  // No program outlives the test, whatever fails.
+  struct tagReaper {
+    std::vector<pid_t>& vecPids;
+    ~tagReaper() {
+      for (const pid_t nPid : vecPids) {
+        kill(nPid, SIGTERM);
+        waitpid(nPid, nullptr, 0);
+      }
+    }
+  } reaper{vecStarted};
   const pid_t nFirst = Start();
   ASSERT_GT(nFirst, 0);
   // The first holds the lock once it runs.
   const std::string strLock = folder.Path() + "/Ostrel.lock";
-  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] {
-    KestoPlatform::CInstanceLock probe;
-    return access(strLock.c_str(), F_OK) == 0 &&
-           probe.TryAcquire(strLock) == KestoPlatform::CInstanceLock::eResult::eHeldElsewhere;
-  }));
+  ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return HoldsFlock(nFirst, strLock); }));
   const pid_t nSecond = Start();
+  ASSERT_GT(nSecond, 0);
   int nStatus = -1;
   ASSERT_TRUE(KestoTest::ProcessEventsUntil([&] { return waitpid(nSecond, &nStatus, WNOHANG) == nSecond; }));
+  vecStarted.pop_back();
   EXPECT_TRUE(WIFEXITED(nStatus));
   EXPECT_EQ(0, WEXITSTATUS(nStatus));
   EXPECT_EQ(0, waitpid(nFirst, &nStatus, WNOHANG));  // still running
-  kill(nFirst, SIGTERM);
-  waitpid(nFirst, &nStatus, 0);
+  EXPECT_TRUE(HoldsFlock(nFirst, strLock));
 }
