@@ -65,6 +65,10 @@ void CVirtualDevice::Stop() {
   for (const std::unique_ptr<IDeviceService>& pService : m_vecServices) pService->Stop();
   m_cMediaServer.Stop();
   m_cServer.Stop();
+  // A request that the connections handled until they ended (a held one released above among
+  // them) may have made a stream since: the services end what they have once more, while the
+  // media server they unregister from still exists.
+  for (const std::unique_ptr<IDeviceService>& pService : m_vecServices) pService->Stop();
   for (uint32_t dwIndex = 0; dwIndex < m_cServer.GetSessionCapacity(); ++dwIndex)
     m_cState.CloseSession(dwIndex);
   m_cFaults.Reset();
