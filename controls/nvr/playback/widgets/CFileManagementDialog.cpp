@@ -426,19 +426,15 @@ std::string CFileManagementDialog::Text(const std::string& strKey) const {
   return m_language.GetString(strKey, NvrCommon::kNvrTextModule);
 }
 
-QPushButton* CFileManagementDialog::Button(int32_t nControlId) const {
-  for (QPushButton* pButton : findChildren<QPushButton*>()) {
-    if (pButton->property(NvrCommon::kControlIdProperty).toInt() == nControlId) return pButton;
-  }
-  return nullptr;
-}
-
-QWidget* CFileManagementDialog::Control(int32_t nControlId) const {
-  for (QWidget* pWidget : findChildren<QWidget*>()) {
+template <typename TWidget>
+TWidget* CFileManagementDialog::Control(int32_t nControlId) const {
+  for (TWidget* pWidget : findChildren<TWidget*>()) {
     if (pWidget->property(NvrCommon::kControlIdProperty).toInt() == nControlId) return pWidget;
   }
   return nullptr;
 }
+
+QPushButton* CFileManagementDialog::Button(int32_t nControlId) const { return Control<QPushButton>(nControlId); }
 
 // Each button and label is as wide as the style asks for its caption in the session's language
 // (its own width where that is more), and what lies beside it in its row makes way: where every
@@ -481,7 +477,7 @@ void CFileManagementDialog::LayOutCaptions() {
   lock.resize(nLock, lock.height());
 
   // The path of the shown picture begins after its caption and keeps its right edge.
-  QWidget& pathLabel = *Control(7134);
+  QWidget& pathLabel = *Control<QWidget>(7134);
   const int nPathRight = m_pPath->geometry().right();
   const int nPathGap = m_pPath->x() - pathLabel.geometry().right() - 1;
   pathLabel.resize(WantedWidth(pathLabel), pathLabel.height());
@@ -490,7 +486,7 @@ void CFileManagementDialog::LayOutCaptions() {
 
   // The download folder's row: caption, folder, browse, and start or stop in one place at the
   // row's right edge; the folder takes the room left between the caption and browse.
-  QWidget& saveTo = *Control(7129);
+  QWidget& saveTo = *Control<QWidget>(7129);
   QPushButton& browse = *Button(236);
   QPushButton& start = *Button(234);
   QPushButton& stop = *Button(237);

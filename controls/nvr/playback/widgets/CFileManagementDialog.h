@@ -114,7 +114,9 @@ class CFileManagementDialog : public QDialog,
   // Gives the captions of the list, target, lock, path and download rows the room that the
   // session's language needs (see the definition).
   void LayOutCaptions();
-  QWidget* Control(int32_t nControlId) const;
+  // The first child of that kind with the control id, or null.
+  template <typename TWidget>
+  TWidget* Control(int32_t nControlId) const;
   // The search, list, player, picture and download controls, on or off (a picture shown full
   // screen leaves nothing to act on behind it).
   void EnableControls(bool bOn);
