@@ -246,12 +246,28 @@ TEST_F(CLiveKeepAliveTest, SilentStreamIsDeclaredDeadAndRestored) {
 
 class CLiveHeartBeatTest : public CLiveTest {
  protected:
-  // A check every 9 ticks: 900 ms, in which some 30 heartbeats arrive even on a loaded machine.
-  uint32_t HeartBeatCheckPeriodMs() override { return 100; }
+  // The check's own timer keeps the quiet period: the test runs every check itself, each after
+  // the heartbeat it needs has arrived, so that a loaded machine's pause between two heartbeats
+  // cannot declare a link that still beats lost.
   DeviceSim::tagDeviceSettings DeviceSettings() override {
     DeviceSim::tagDeviceSettings stSettings = CLiveTest::DeviceSettings();
     stSettings.dwHeartBeatIntervalMs = 30;
     return stSettings;
+  }
+  // One check of every user: the check looks at the users on one tick in so many.
+  static void RunCheck() {
+    for (uint32_t i = 0; i <= ApplicationLayer::CHeartBeatCheck::kTicksPerCheck; ++i)
+      CGlobalObject::Instance().HeartBeatCheck().RunTask();
+  }
+  // The heartbeats the user's link has counted since the last check.
+  static uint32_t HeartBeatsSinceCheck(int32_t hUser) {
+    ApplicationLayer::CClient* pClient = nullptr;
+    if (CGlobalObject::Instance().ClientManager().Client(static_cast<uint32_t>(hUser), pClient) != 0 ||
+        pClient == nullptr)
+      return 0;
+    uint32_t dwCount = 0;
+    pClient->GetUserSession().GetHeartBeat(dwCount);
+    return dwCount;
   }
 };
 
@@ -265,13 +281,24 @@ TEST_F(CLiveHeartBeatTest, MutedHeartBeatsGiveEventTwoANewLoginAndEventFour) {
   const int32_t hStream = OpenStream(hUser, 0, 5, cFrames);
   ASSERT_GE(hStream, 0);
   ASSERT_TRUE(WaitAllDelivered(cFrames, hStream, 0, 5));
-  // Heartbeats flowing: checks pass without an event.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_EQ(0u, cEvents.Count());
+  // Heartbeats flowing: a check that follows a heartbeat passes, without an event and with the
+  // user still watched. The check raises its event on the checking thread, this one.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WaitFor([&] { return HeartBeatsSinceCheck(hUser) > 0; }, 60000));
+    RunCheck();
+    EXPECT_EQ(0u, cEvents.Count());
+    EXPECT_TRUE(CGlobalObject::Instance().HeartBeatCheck().IsRegistered(static_cast<uint32_t>(hUser)));
+  }
   DeviceSim::CDeviceState::tagSession stOldSession;
   ASSERT_TRUE(m_pDevice->State().GetSession(OnlySession(), stOldSession));
   const uint32_t dwCreates = m_pLive->CreateCount();
   m_pDevice->Faults().MuteHeartBeats(true);
+  // A heartbeat already on its way may pass one more check; the next finds none. No check runs
+  // after the loss: the new login, still muted, is not checked before it is restored.
+  ASSERT_TRUE(WaitFor([&] {
+    if (cEvents.Count() == 0) RunCheck();
+    return cEvents.Count() >= 1;
+  }, 60000));
   ASSERT_TRUE(WaitFor([&] { return cEvents.Count() >= 2; }, 60000));
   const auto vecCalls = cEvents.Calls();
   EXPECT_EQ(2u, vecCalls[0].dwEvent);
