@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVariant>
 
 namespace NvrCommon {
@@ -36,6 +37,16 @@ void FitSectionsToCaptions(QHeaderView* pHeader) {
     if (pHeader->isSectionHidden(i)) continue;
     const int nNeeded = pHeader->sectionSizeHint(i);
     if (pHeader->sectionSize(i) < nNeeded) pHeader->resizeSection(i, nNeeded);
+  }
+}
+
+void FitColumnsToContents(QTreeWidget* pList) {
+  if (pList == nullptr) return;
+  const QAbstractItemView& view = *pList;
+  for (int i = 0; i < pList->columnCount(); ++i) {
+    if (pList->isColumnHidden(i)) continue;
+    const int nNeeded = view.sizeHintForColumn(i);
+    if (pList->columnWidth(i) < nNeeded) pList->setColumnWidth(i, nNeeded);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "LanguageDoc.h"
 
 class QHeaderView;
+class QTreeWidget;
 
 namespace NvrCommon {
 
@@ -46,6 +47,11 @@ bool ApplyDialogTexts(const LanguageDoc& document, const std::string& strModule,
 // session's language a caption may be longer than the width the window gives it); wider sections
 // are left as they are. Called after the captions are set.
 void FitSectionsToCaptions(QHeaderView* pHeader);
+
+// Widens each column of a list that is narrower than its rows' texts need (a state or a type
+// reads longer in some languages than the width the window gives it); wider columns are left as
+// they are. Called after the rows are filled or a row's text changes.
+void FitColumnsToContents(QTreeWidget* pList);
 
 // A modal question in the session's language: its buttons read the language file's IDS_OK and
 // IDS_CANCEL (with bYesNo IDS_YES and IDS_NO) rather than the platform's own words, which are

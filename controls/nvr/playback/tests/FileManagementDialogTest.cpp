@@ -227,7 +227,8 @@ TEST_F(CFileManagementDialogTest, EveryCaptionIsWholeInEachLanguageAndMode) {
     dialog.show();
     const auto faults = [&dialog] {
       QApplication::processEvents();
-      return WindowKitTest::CrampedTexts(dialog) + WindowKitTest::ClippedTexts(dialog) + CutListEntries(dialog);
+      return WindowKitTest::CrampedTexts(dialog) + WindowKitTest::ClippedTexts(dialog) +
+             WindowKitTest::ClippedItemTexts(dialog) + CutListEntries(dialog);
     };
     for (const auto& stMode : aModes) {
       dialog.Target().setCurrentIndex(stMode.nTarget);

@@ -622,6 +622,7 @@ void CFileManagementDialog::ShowResults() {
     pItem->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     pItem->setCheckState(0, Qt::Unchecked);
   }
+  NvrCommon::FitColumnsToContents(pList);
 }
 
 void CFileManagementDialog::UpdateRow(int32_t nRow) {
@@ -630,6 +631,7 @@ void CFileManagementDialog::UpdateRow(int32_t nRow) {
   const auto text = [this](const std::string& strKey) { return Text(strKey); };
   const std::vector<std::string> vecTexts = PictureRowTexts(m_pController->Results()[nRow], nRow, text);
   pItem->setText(2, QString::fromStdString(vecTexts[2]));
+  NvrCommon::FitColumnsToContents(ActiveList());
   Button(7132)->setText(QString::fromStdString(vecTexts[2]));
   ShowLockLook(nRow);
 }
