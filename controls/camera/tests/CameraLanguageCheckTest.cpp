@@ -183,6 +183,7 @@ TEST_P(CameraLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpea
   // A caption that touches its button's frame, or a word that runs past its wrapping label, shows
   // as cut as one that its room clips.
   check.SetJudgeCrampedTexts(true);
+  check.SetJudgeItemTexts(true);
   QString strWhere = QStringLiteral("login");
   int nDepth = 0;
   // The classes and object names of the windows met, to see which ones the walk reached.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@
 #include "RealUnitSupport.h"
 #include "ShellTexts.h"
 #include "StorageManager.h"
+#include "TextCheck.h"
 
 namespace {
 
@@ -497,6 +499,31 @@ TEST_F(CCameraWidgetsTest, NameChangesReachTheTreeWithTheSubStreamItems) {
   EXPECT_EQ(101, pRoot->child(2)->data(0, Qt::UserRole).toInt());
   pView->OnChannelNameChanged(5, "Yard");  // no such channel: nothing changes
   EXPECT_EQ(3, pRoot->childCount());
+}
+
+// The tree's names read whole: the tree widens for the longest one, up to a fifth of the view,
+// past which the names scroll rather than being cut.
+TEST_F(CCameraWidgetsTest, TheTreeWidensForItsNamesUpToAFifthOfTheView) {
+  CameraShell::CCameraMainView* pView = LogIn({113, 1});
+  ASSERT_NE(nullptr, pView);
+  m_pWindow->show();
+  QTreeWidget& tree = *pView->Tree();
+  const struct {
+    const char* pszName;
+    int nViewWidth;
+    bool bWhole;  // every name inside the tree's visible width
+  } aCases[] = {{"North gate", 1366, true}, {"North gate", 800, false}};
+  for (const auto& stCase : aCases) {
+    SCOPED_TRACE(std::string(stCase.pszName) + " at " + std::to_string(stCase.nViewWidth));
+    m_pWindow->resize(stCase.nViewWidth, 700);
+    pView->OnChannelNameChanged(0, stCase.pszName);
+    QApplication::processEvents();
+    EXPECT_TRUE(WindowKitTest::ClippedItemTexts(*pView).isEmpty()) << WindowKitTest::ClippedItemTexts(*pView).join(u'\n').toStdString();
+    const int nColumn = tree.header()->sectionSize(0);
+    EXPECT_EQ(stCase.bWhole, nColumn <= tree.viewport()->width()) << nColumn << " in " << tree.viewport()->width();
+    EXPECT_GE(tree.width(), 120);
+    EXPECT_LE(tree.width(), std::max(120, pView->width() / 5));
+  }
 }
 
 }  // namespace

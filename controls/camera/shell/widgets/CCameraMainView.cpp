@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -19,6 +20,8 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "ActiveDeviceContext.h"
 #include "CCameraDevice.h"
@@ -177,6 +180,10 @@ CCameraMainView::CCameraMainView(int32_t nDeviceId, bool bAutoOpenAll, QWidget* 
   m_pTree = new QTreeWidget(this);
   m_pTree->setObjectName("ChannelTree");
   m_pTree->setHeaderHidden(true);
+  // The names are shown whole: the column is as wide as the longest one, and the tree widens for
+  // it (TreeWidth); a name longer than that scrolls rather than being cut.
+  m_pTree->header()->setStretchLastSection(false);
+  m_pTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* pItem, int) { OpenTreeItem(pItem); });
   m_pOpenAll = new QPushButton(ShellText("IDS_OPENALL", "Open All"), this);
   m_pOpenAll->setObjectName("OpenAll");
@@ -519,6 +526,8 @@ void CCameraMainView::SetTreeTexts() {
     pItem->setData(0, kItemDataRole, stItem.nData);
     pItem->setData(0, kChannelRole, stItem.nChannel);
   }
+  // The tree widens for its names.
+  LayOut();
 }
 
 void CCameraMainView::MarkChannels() {
@@ -838,6 +847,12 @@ void CCameraMainView::Blink() { m_pStatusBar->Blink(); }
 QLabel* CCameraMainView::AlarmLabel() const { return m_pStatusBar->AlarmLabel(); }
 NvrShell::CStatusBarController* CCameraMainView::Status() const { return m_pStatusBar->Controller(); }
 
+int CCameraMainView::TreeWidth(int nNarrowest) const {
+  m_pTree->resizeColumnToContents(0);
+  const int nNeeded = m_pTree->header()->sectionSize(0) + 2 * m_pTree->frameWidth() + 2;
+  return std::clamp(nNeeded, nNarrowest, std::max(nNarrowest, width() / 5));
+}
+
 void CCameraMainView::LayOut() {
   const int W = width();
   const int H = height();
@@ -846,7 +861,7 @@ void CCameraMainView::LayOut() {
   m_pLogo->setGeometry(W - logo.width() - 3, (kToolBarHeight - logo.height()) / 2, logo.width(), logo.height());
   m_pStatusBar->setGeometry(0, kToolBarHeight, W, kStatusBarHeight);
   const bool bTab = m_pSideTab->isVisibleTo(this);
-  const int nTree = bTab ? 120 : 180;
+  const int nTree = TreeWidth(bTab ? 120 : 180);
   const int nButtons = m_pOpenAll->isVisibleTo(this) ? 30 : 0;
   m_pTree->setGeometry(0, kTop, nTree, H - kTop - 1 - nButtons);
   if (nButtons != 0) {

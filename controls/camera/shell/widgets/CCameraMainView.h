@@ -130,6 +130,9 @@ class CCameraMainView : public QWidget {
   static int64_t NowMs();
   void MarkChannels();
   void LayOut();
+  // The tree's width: as wide as its names need, from the narrowest the layout gives it up to a
+  // fifth of the window.
+  int TreeWidth(int nNarrowest) const;
   void ShowMessage(const QString& strText);
   bool PlayerMouse(int32_t nCell, QWidget* pPlayer, QMouseEvent* pEvent);
   void RunDialog(int32_t nButton);
