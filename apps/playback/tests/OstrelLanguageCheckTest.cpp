@@ -55,6 +55,8 @@ TEST(OstrelLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessions
 
   WindowKitTest::CTextCheck check(eSessionScript::eEnglish, &LanguageEntry);
   check.SetJudgeHidden(true);
+  check.SetJudgeItemTexts(true);
+  check.SetJudgeCrampedTexts(true);
   QString strWhere = QStringLiteral("main window");
   int nDepth = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {

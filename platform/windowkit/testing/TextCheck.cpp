@@ -495,8 +495,9 @@ QStringList CrampedTexts(const QWidget& window) {
       const QRect rectRoom = pLabel->contentsRect().adjusted(pLabel->margin(), pLabel->margin(), -pLabel->margin(),
                                                              -pLabel->margin());
       const QFontMetrics metrics = pLabel->fontMetrics();
-      // A word does not break: one wider than the label runs past its edge.
-      for (const QString& strWord : strText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+      // A word does not break: one wider than the label runs past its edge. A zero-width space
+      // (as a path shown in a label has after its slashes) is a place where a line may break.
+      for (const QString& strWord : strText.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+")), Qt::SkipEmptyParts)) {
         if (metrics.horizontalAdvance(strWord) > rectRoom.width()) {
           listCramped << QStringLiteral("%1 \"%2\": the word \"%3\" needs %4 pixels, the label wraps in %5")
                              .arg(WidgetName(pWidget), strText, strWord)

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -122,6 +123,8 @@ TEST(TextCheck, CaptionsCrampedByTheirFrameOrWrappingLabelsCutAreFound) {
       {"WordWider", true, "Management of records", -6, 3, true},
       {"LinesTaller", true, "Record of the management", 2, 1, true},
       {"LabelFits", true, "Record of the management", 2, 4, false},
+      // A path wraps at the zero-width spaces put after its slashes.
+      {"PathWrapsAtItsMarks", true, "/\u200Bmnt/\u200Bsda1/\u200Bsnap/\u200Bgate-camera.bmp", 2, 5, false},
       {"TouchesTheFrame", false, "Invert the choice", 4, 0, true},
       {"ButtonFits", false, "Invert the choice", 40, 0, false},
   };
@@ -132,9 +135,9 @@ TEST(TextCheck, CaptionsCrampedByTheirFrameOrWrappingLabelsCutAreFound) {
     int nText = 0;
     QWidget* pWidget = nullptr;
     if (c.bLabel) {
-      for (const QString& strWord : QString::fromLatin1(c.pszText).split(u' '))
+      for (const QString& strWord : QString::fromUtf8(c.pszText).split(QRegularExpression(QStringLiteral("[ \u200B]"))))
         nText = std::max(nText, metrics.horizontalAdvance(strWord));
-      auto* pLabel = new QLabel(QString::fromLatin1(c.pszText), &window);
+      auto* pLabel = new QLabel(QString::fromUtf8(c.pszText), &window);
       pLabel->setWordWrap(true);
       pLabel->setGeometry(0, y, nText + c.nExtraWidth, c.nLines * metrics.lineSpacing());
       pWidget = pLabel;

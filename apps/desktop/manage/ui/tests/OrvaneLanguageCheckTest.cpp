@@ -84,6 +84,8 @@ TEST_F(OrvaneLanguageCheckTest, TheMainWindowAndEveryWindowItOpensSpeakTheSessio
 
   WindowKitTest::CTextCheck check(eSessionScript::eEnglish, &LanguageEntry);
   check.SetJudgeHidden(true);
+  check.SetJudgeItemTexts(true);
+  check.SetJudgeCrampedTexts(true);
   QString strWhere = QStringLiteral("main window");
   int nDepth = 0;
   // The snapshot viewer is a plain dialog class: it is known by its object name.
