@@ -117,47 +117,23 @@ inline int32_t ReadRunBefore(H264BitReader* pReader, int32_t zerosLeft) {
   return zeros + 4;
 }
 
-}  // namespace
-
-int32_t H264DecodeResidualBlock(H264Decoder* pDecoder, int16_t* pDestination, int32_t blockCode,
-                                const uint8_t* pScan, int32_t qp, int32_t maxCoefficients) {
-  H264Decoder& d = *pDecoder;
-  // The reader is worked on in a local, which the compiler keeps in registers across the stores
-  // of counts and coefficients, and put back however the block ends.
+// Everything after a coeff_token of at least one coefficient: the levels, total_zeros and the
+// runs, placed into the destination. Out of line, so that the many blocks without coefficients
+// return without its frame. The reader is worked on in a local, which the compiler keeps in
+// registers across the stores of coefficients, and put back however the block ends.
+__attribute__((noinline)) int32_t DecodeCoefficients(H264BitReader* pHome, int16_t* pDestination,
+                                                     int32_t blockCode, const uint8_t* pScan,
+                                                     int32_t qp, int32_t maxCoefficients,
+                                                     int32_t token) {
   struct tagLocalReader {
     H264BitReader& home;
     H264BitReader reader;
     ~tagLocalReader() { home = reader; }
-  } local{d.reader, d.reader};
+  } local{*pHome, *pHome};
   H264BitReader* pReader = &local.reader;
   const bool bChromaDc = blockCode == kH264ChromaDcBlock;
-  int32_t token;
-  int32_t entry = 0;
-  if (bChromaDc) {
-    token = H264ReadVlc(pReader, H264ChromaDcCoeffTokenTable);
-  } else {
-    entry = H264BlockCacheIndex[blockCode == kH264LumaDcBlock ? 0 : blockCode];
-    // An unavailable neighbour holds 64: one of them gives the other's count, both give 0.
-    int32_t sum = d.nonZeroCache[entry - 1] + d.nonZeroCache[entry - 8];
-    if (sum < 64) {
-      sum = (sum + 1) >> 1;
-    }
-    token = H264ReadVlc(pReader, CoeffTokenTable(sum & 31));
-  }
-  if (token < 0) {
-    return kH264SyntaxError;  // no code starts here
-  }
   const int32_t totalCoefficients = token >> 2;
   const int32_t trailingOnes = token & 3;
-  if (blockCode < kH264LumaDcBlock) {
-    d.nonZeroCache[entry] = static_cast<uint8_t>(totalCoefficients);
-  }
-  if (totalCoefficients == 0) {
-    return 0;
-  }
-  if (totalCoefficients > maxCoefficients) {
-    return kH264SyntaxError;
-  }
   int32_t levels[16];
   const uint32_t signs = H264ReadBits(pReader, trailingOnes);
   for (int32_t i = 0; i < trailingOnes; ++i) {
@@ -208,4 +184,39 @@ int32_t H264DecodeResidualBlock(H264Decoder* pDecoder, int16_t* pDestination, in
     --position;
   }
   return 0;
+}
+
+}  // namespace
+
+int32_t H264DecodeResidualBlock(H264Decoder* pDecoder, int16_t* pDestination, int32_t blockCode,
+                                const uint8_t* pScan, int32_t qp, int32_t maxCoefficients) {
+  H264Decoder& d = *pDecoder;
+  H264BitReader* pReader = &d.reader;
+  int32_t token;
+  int32_t entry = 0;
+  if (blockCode == kH264ChromaDcBlock) {
+    token = H264ReadVlc(pReader, H264ChromaDcCoeffTokenTable);
+  } else {
+    entry = H264BlockCacheIndex[blockCode == kH264LumaDcBlock ? 0 : blockCode];
+    // An unavailable neighbour holds 64: one of them gives the other's count, both give 0.
+    int32_t sum = d.nonZeroCache[entry - 1] + d.nonZeroCache[entry - 8];
+    if (sum < 64) {
+      sum = (sum + 1) >> 1;
+    }
+    token = H264ReadVlc(pReader, CoeffTokenTable(sum & 31));
+  }
+  if (token < 0) {
+    return kH264SyntaxError;  // no code starts here
+  }
+  const int32_t totalCoefficients = token >> 2;
+  if (blockCode < kH264LumaDcBlock) {
+    d.nonZeroCache[entry] = static_cast<uint8_t>(totalCoefficients);
+  }
+  if (totalCoefficients == 0) {
+    return 0;
+  }
+  if (totalCoefficients > maxCoefficients) {
+    return kH264SyntaxError;
+  }
+  return DecodeCoefficients(pReader, pDestination, blockCode, pScan, qp, maxCoefficients, token);
 }
