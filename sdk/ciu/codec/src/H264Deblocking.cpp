@@ -299,8 +299,32 @@ void H264DeblockPicture(H264Decoder* pDecoder) {
         const std::ptrdiff_t chromaStep =
             direction == 0 ? 2 : 2 * static_cast<std::ptrdiff_t>(cs);
         const int32_t firstEdge = bFirstEdgeFiltered ? 0 : 1;
-        MacroblockStrengths(d, m, direction, firstEdge, strengths);
-        for (int32_t edge = firstEdge; edge < 4; ++edge) {
+        int32_t lastEdge = 4;
+        if ((d.mbTypes[m] & kH264MbSkip) != 0) {
+          // A skipped macroblock has no coefficients and one vector and reference for all its
+          // blocks: its inner edges are not filtered.
+          if (!bFirstEdgeFiltered) {
+            continue;
+          }
+          lastEdge = 1;
+          if ((d.mbTypes[neighbour] & kH264MbSkip) != 0) {
+            // Against another skipped macroblock only the two vectors decide, the same for
+            // every segment.
+            const H264MotionVector q = d.motionVectors[d.mbToBlock4[m]];
+            const H264MotionVector p = d.motionVectors[d.mbToBlock4[neighbour]];
+            const int32_t dx = q.x - p.x;
+            const int32_t dy = q.y - p.y;
+            if (dx < 4 && dx > -4 && dy < 4 && dy > -4) {
+              continue;
+            }
+            strengths[0][0] = strengths[0][1] = strengths[0][2] = strengths[0][3] = 1;
+          } else {
+            MacroblockStrengths(d, m, direction, 0, strengths);
+          }
+        } else {
+          MacroblockStrengths(d, m, direction, firstEdge, strengths);
+        }
+        for (int32_t edge = firstEdge; edge < lastEdge; ++edge) {
           const int32_t* pBs = strengths[edge];
           if ((pBs[0] | pBs[1] | pBs[2] | pBs[3]) == 0) {
             continue;

@@ -2,6 +2,8 @@
 // mb_type, the prediction data of inter and intra macroblocks, coded_block_pattern, mb_qp_delta
 // and the residual blocks, left in the instance for reconstruction.
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "H264Cavlc.h"
@@ -263,6 +265,17 @@ int32_t ParseResidual(H264Decoder& d, uint16_t mbType, uint32_t cbp) {
   return 1;
 }
 
+// Clears the macroblock's 384 coefficients (16-byte aligned) with 48 aligned 16-byte stores: a
+// string store of the same 768 bytes costs more to start than the whole run of stores.
+inline void ClearCoefficients(int16_t* pCoefficients) {
+  auto* pBlocks = reinterpret_cast<__m128i*>(pCoefficients);
+  const __m128i zero = _mm_setzero_si128();
+#pragma GCC unroll 48
+  for (int32_t k = 0; k < 48; ++k) {
+    _mm_store_si128(pBlocks + k, zero);
+  }
+}
+
 void StoreCounts(H264Decoder& d) {
   d.mbQp[d.mbIndex] = static_cast<uint8_t>(d.qp);
   uint8_t* pCounts = d.mbNonZeroCounts + kNonZeroCountsPerMb * d.mbIndex;
@@ -325,7 +338,7 @@ int32_t H264CheckIntraMode(const H264Decoder* pDecoder, int32_t mode) {
 int32_t H264DecodeMacroblock(H264Decoder* pDecoder) {
   H264Decoder& d = *pDecoder;
   H264BitReader* pReader = &d.reader;
-  std::memset(d.coefficients, 0, 384 * sizeof(int16_t));
+  ClearCoefficients(d.coefficients);
   if (d.sliceType != kH264SliceI) {
     if (d.skipRun < 0) {
       const uint32_t run = H264ReadUe(pReader);
