@@ -248,7 +248,9 @@ TEST_F(CommandConnectionTest, ServerKeepsAcceptingAfterARefusedConnection) {
   std::unique_ptr<CCommandClient> pClient = StartedClient(m_clientAction);
   ASSERT_NE(nullptr, pClient);
   EXPECT_TRUE(EchoWorks(*pClient));
-  EXPECT_EQ(2, m_serverAction.m_iCalls.load());
+  // The session starts reading before the server hands it to its action, so the echo can be
+  // answered before the action has seen the second connection.
+  EXPECT_TRUE(WaitFor([&] { return m_serverAction.m_iCalls.load() == 2; }));
   EXPECT_EQ(0, pRefused->Stop());
   EXPECT_EQ(0, pClient->Stop());
 }
