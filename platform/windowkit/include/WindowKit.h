@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+class QPushButton;
 class QScreen;
 
 namespace WindowKit {
@@ -99,6 +100,11 @@ int32_t Opacity(const QWidget* pWindow);
 // The chrome's small text font: a sans-serif face of that pixel height, condensed so that a
 // character is about half as wide as it is high (the 12 x 6 font the layouts' widths assume).
 QFont ChromeFont(int32_t nPixelHeight, bool bBold = false);
+
+// The width a push button needs to show the text (and its picture) inside the style's button
+// margin and frame, without the least width that some styles give every captioned button: a
+// narrower button's caption touches the frame and its last letters go under it.
+int CaptionWidth(const QPushButton& button, const QString& strText);
 
 // Logical pixels per inch of the screen divided by 96 (1.0 without a screen). Layouts are
 // computed in Qt's device-independent pixels, so the scaled-coordinates rules stay off.

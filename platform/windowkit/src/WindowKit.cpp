@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QThread>
 #include <QTranslator>
 
@@ -255,6 +258,23 @@ QFont ChromeFont(int32_t nPixelHeight, bool bBold) {
   font.setStretch(QFont::SemiCondensed);
   font.setBold(bBold);
   return font;
+}
+
+int CaptionWidth(const QPushButton& button, const QString& strText) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = strText;
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  if (button.autoDefault() || button.isDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  const QStyle* pStyle = button.style();
+  int nWidth = button.fontMetrics().horizontalAdvance(QString(strText).remove(u'&')) +
+               pStyle->pixelMetric(QStyle::PM_ButtonMargin, &option, &button) +
+               2 * pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+  if ((option.features & QStyleOptionButton::AutoDefaultButton) != 0)
+    nWidth += 2 * pStyle->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, &button);
+  if (!button.icon().isNull()) nWidth += button.iconSize().width() + 4;
+  return nWidth;
 }
 
 double DpiScale(const QScreen* pScreen) {

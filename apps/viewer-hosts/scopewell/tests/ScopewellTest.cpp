@@ -611,6 +611,7 @@ TEST_P(ScopewellLanguageCheck, TheMainWindowAndEveryWindowItOpensSpeakTheSession
     check.SetJudgeHidden(true);
     // The device list's column titles and the tree's rows must fit their sections too.
     check.SetJudgeItemTexts(true);
+    check.SetJudgeCrampedTexts(true);
     QString strWhere = QStringLiteral("main window");
     int nDepth = 0;
     std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {

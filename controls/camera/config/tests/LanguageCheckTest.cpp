@@ -69,6 +69,7 @@ TEST_P(LanguageCheckTest, EveryGroupTabAndTheDialogsItOpensSpeakTheSessionsLangu
   WindowKitTest::CTextCheck check(GetParam().script, LanguageEntry);
   // Header and row texts cut by their section or cell are judged too.
   check.SetJudgeItemTexts(true);
+  check.SetJudgeCrampedTexts(true);
   QString strWhere;
   // The dialog's message boxes go to the check with the texts they would show.
   dialog.SetMessageHandler([&](const std::string& strText, const std::string& strCaption) {

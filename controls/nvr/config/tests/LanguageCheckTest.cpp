@@ -93,6 +93,7 @@ TEST_P(LanguageCheckTest, EveryPageAndTheDialogsItOpensSpeakTheSessionsLanguage)
   QString strWhere;
   // Header and row texts that their section or cell cuts fail as a cut caption does.
   check.SetJudgeItemTexts(true);
+  check.SetJudgeCrampedTexts(true);
   // Sentence tails shown alone, empty lists, and message box buttons in the toolkit's words.
   QStringList listFaults;
   int nDepth = 0;

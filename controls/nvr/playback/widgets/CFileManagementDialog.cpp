@@ -29,6 +29,7 @@
 #include "DVSADevice.h"
 #include "DialogKeyForwarding.h"
 #include "PlayerButtonImages.h"
+#include "WindowKit.h"
 
 namespace NvrPlayback {
 
@@ -80,29 +81,10 @@ QTreeWidget* MakeList(QWidget* pParent, int32_t nId, const QStringList& headers,
   return pList;
 }
 
-// The width a push button needs to show the text (and its picture) inside the style's button
-// margin and frame, without the least width that some styles give every captioned button.
-int CaptionWidth(const QPushButton& button, const QString& strText) {
-  QStyleOptionButton option;
-  option.initFrom(&button);
-  option.text = strText;
-  option.icon = button.icon();
-  option.iconSize = button.iconSize();
-  if (button.autoDefault() || button.isDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
-  const QStyle* pStyle = button.style();
-  int nWidth = button.fontMetrics().horizontalAdvance(QString(strText).remove(u'&')) +
-               pStyle->pixelMetric(QStyle::PM_ButtonMargin, &option, &button) +
-               2 * pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
-  if ((option.features & QStyleOptionButton::AutoDefaultButton) != 0)
-    nWidth += 2 * pStyle->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, &button);
-  if (!button.icon().isNull()) nWidth += button.iconSize().width() + 4;
-  return nWidth;
-}
-
 // A button's or label's own width, or the width its caption needs where that is more.
 int WantedWidth(const QWidget& widget) {
   if (auto* pButton = qobject_cast<const QPushButton*>(&widget))
-    return std::max(widget.width(), CaptionWidth(*pButton, pButton->text()));
+    return std::max(widget.width(), WindowKit::CaptionWidth(*pButton, pButton->text()));
   return std::max(widget.width(), widget.sizeHint().width());
 }
 
@@ -473,7 +455,7 @@ void CFileManagementDialog::LayOutCaptions() {
   QPushButton& lock = *Button(7132);
   int nLock = WantedWidth(lock);
   for (const int32_t nStateText : {7090, 7091})
-    nLock = std::max(nLock, CaptionWidth(lock, QString::fromStdString(NvrCommon::LoadResString(nStateText))));
+    nLock = std::max(nLock, WindowKit::CaptionWidth(lock, QString::fromStdString(NvrCommon::LoadResString(nStateText))));
   lock.resize(nLock, lock.height());
 
   // The path of the shown picture begins after its caption and keeps its right edge.

@@ -100,16 +100,15 @@ TEST_P(ShellLanguageCheckTest, TheLoginFormTheMainViewAndEveryWindowItOpensSpeak
   check.SetJudgeHidden(true);
   // Header and row texts that their section or cell cuts fail as a cut caption does.
   check.SetJudgeItemTexts(true);
+  // A caption that touches its button's frame, or a word that runs past its wrapping label,
+  // shows as cut as one that its room clips.
+  check.SetJudgeCrampedTexts(true);
   QString strWhere = QStringLiteral("login");
   // Sentence tails shown alone, empty lists, and message box buttons in the toolkit's words.
   QStringList listFaults;
   int nDepth = 0;
   std::function<void(QWidget&)> fnVisit = [&](QWidget& window) {
-    // In the file management window a caption that touches its button's frame, or a word that
-    // runs past its wrapping label, shows as cut as one that its room clips.
-    check.SetJudgeCrampedTexts(qobject_cast<const NvrPlayback::CFileManagementDialog*>(&window) != nullptr);
     check.CheckWindow(window, strWhere);
-    check.SetJudgeCrampedTexts(false);
     for (const QString& strTail : WindowKitTest::SentenceTails(window, true)) listFaults << strWhere + " | " + strTail;
     for (const QString& strEmpty : WindowKitTest::EmptyLists(window)) listFaults << strWhere + " | " + strEmpty;
     if (nDepth >= 3) return;

@@ -1691,7 +1691,9 @@ TEST_F(CShellWidgetsTest, FullWidthKeepsOpenAllAndCloseAllVisibleOverTheGrid) {
   pView->resize(pView->width() - 24, pView->height() - 40);
   QApplication::processEvents();
   EXPECT_EQ(QPoint(3, 66), pOpenAll->pos()) << "no tree: the buttons move up";
-  EXPECT_EQ(QPoint(pOpenAll->width() + 6, 66), pCloseAll->pos());
+  // Beside the first, or under it where a caption of the language needs more than half the tree.
+  const bool bStacked = pCloseAll->x() == pOpenAll->x();
+  EXPECT_EQ(bStacked ? QPoint(3, 66 + pOpenAll->height() + 3) : QPoint(pOpenAll->width() + 6, 66), pCloseAll->pos());
   EXPECT_EQ(QRect(0, 61, pView->width(), pView->height() - 62), pView->Grid()->geometry());
   for (QPushButton* pButton : {pOpenAll, pCloseAll}) {
     EXPECT_EQ(pButton, pView->childAt(pButton->geometry().center())) << "still above the grid";

@@ -42,6 +42,7 @@
 #include "ShellTexts.h"
 #include "StorageManager.h"
 #include "UserRights.h"
+#include "WindowKit.h"
 
 namespace NvrShell {
 
@@ -464,11 +465,12 @@ void CMainViewWidget::resizeEvent(QResizeEvent* pEvent) {
   const int H = height();
   // Two buttons side by side under the 120-pixel tree; one above the other, each as wide as the
   // tree, when a caption of the language does not fit half of it.
+  // A caption fits where it has the style's margins and frame around it.
   int nCaption = 0;
   for (const QPushButton* pButton : {m_pOpenAll, m_pCloseAll})
-    nCaption = std::max(nCaption, pButton->fontMetrics().horizontalAdvance(pButton->text()) + 4);
+    nCaption = std::max(nCaption, WindowKit::CaptionWidth(*pButton, pButton->text()));
   const bool bStacked = nCaption > 56;
-  const QSize button(bStacked ? 114 : 56, std::max(22, m_pOpenAll->sizeHint().height()));
+  const QSize button(bStacked ? std::max(114, nCaption) : 56, std::max(22, m_pOpenAll->sizeHint().height()));
   m_pToolBar->setGeometry(0, 0, W, 40);
   m_pStatusBar->setGeometry(0, 40, W, 20);
   const int nButtonsHeight = bStacked ? 2 * button.height() + 3 : button.height();
