@@ -36,9 +36,9 @@ bool WaitUntil(const std::function<bool()>& fnCondition) {
   return true;
 }
 
-// True while the thread of this process sleeps in a futex wait (the system call the kernel shows
-// for it) on a word inside the object at pObject: a wait on one of the object's own locks or
-// events, which nothing but that object's own calls can end.
+// True while the thread nThread of this process sleeps in a futex wait (the system call the
+// kernel shows for it) on a word inside the object at pObject: a wait on one of the object's own
+// locks or events, which nothing but that object's own calls can end.
 bool SleepsInside(pid_t nThread, const void* pObject, std::size_t nSize) {
   std::ifstream file("/proc/self/task/" + std::to_string(nThread) + "/syscall");
   long nCall = -1;
@@ -418,8 +418,9 @@ TEST_F(SoftPlayerFeeding, ARecordedStreamWaitsForTheFirstPlay) {
   // Nothing enters before Play: the feeder goes no further than a wait on the player's own
   // input event, where it stays until the player lets it go.
   ASSERT_TRUE(WaitUntil([&] {
+    const pid_t nFeeder = cFeeder.Thread();
     return cFeeder.Done() ||
-           (cFeeder.Thread() != 0 && SleepsInside(cFeeder.Thread(), pPlayer.get(), sizeof *pPlayer));
+           (nFeeder != 0 && SleepsInside(nFeeder, pPlayer.get(), sizeof *pPlayer));
   }));
   EXPECT_FALSE(cFeeder.Done());
   EXPECT_TRUE(m_cFixture.PlayerPorts().Taken(kPort).empty());

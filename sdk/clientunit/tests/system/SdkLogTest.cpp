@@ -141,7 +141,8 @@ bool WaitsForLockOf(pid_t nThread, pid_t nOwner) {
   long nCall = -1;
   std::string strAddress;
   if (!(file >> nCall >> strAddress) || nCall != SYS_futex) return false;
-  auto* pnWord = reinterpret_cast<int*>(static_cast<uintptr_t>(std::stoull(strAddress, nullptr, 16)));
+  const auto nAddress = static_cast<uintptr_t>(std::stoull(strAddress, nullptr, 16));
+  auto* pnWord = reinterpret_cast<int*>(nAddress);
   return pnWord != nullptr && __atomic_load_n(&pnWord[0], __ATOMIC_RELAXED) != 0 &&
          __atomic_load_n(&pnWord[2], __ATOMIC_RELAXED) == nOwner;
 }
