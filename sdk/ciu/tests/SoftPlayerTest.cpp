@@ -3,6 +3,7 @@
 // recorded streams.
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,6 +34,19 @@ bool WaitUntil(const std::function<bool()>& fnCondition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+// True while the thread nThread of this process sleeps in a futex wait (the system call the
+// kernel shows for it) on a word inside the object at pObject: a wait on one of the object's own
+// locks or events, which nothing but that object's own calls can end.
+bool SleepsInside(pid_t nThread, const void* pObject, std::size_t nSize) {
+  std::ifstream file("/proc/self/task/" + std::to_string(nThread) + "/syscall");
+  long nCall = -1;
+  std::string strAddress;
+  if (!(file >> nCall >> strAddress) || nCall != SYS_futex) return false;
+  const auto nWord = static_cast<uintptr_t>(std::stoull(strAddress, nullptr, 16));
+  const auto nBegin = reinterpret_cast<uintptr_t>(pObject);
+  return nWord >= nBegin && nWord < nBegin + nSize;
 }
 
 class SoftPlayerTest : public testing::Test {
@@ -353,6 +367,7 @@ class SoftPlayerFeeding : public SoftPlayerTest {
    public:
     CFeeder(CSoftPlayer& cPlayer, const std::vector<uint8_t>& vecBlock)
         : m_thread([&cPlayer, &vecBlock, this] {
+            m_nThread = static_cast<pid_t>(syscall(SYS_gettid));
             m_nResult = cPlayer.InputData(vecBlock.data(), static_cast<uint32_t>(vecBlock.size()));
             m_bDone = true;
           }) {}
@@ -361,8 +376,11 @@ class SoftPlayerFeeding : public SoftPlayerTest {
     }
     bool Done() const { return m_bDone.load(); }
     int Result() const { return m_nResult.load(); }
+    // The feeder's thread as the kernel knows it; 0 until it runs.
+    pid_t Thread() const { return m_nThread.load(); }
 
    private:
+    std::atomic<pid_t> m_nThread{0};
     std::atomic<bool> m_bDone{false};
     std::atomic<int> m_nResult{-1};
     std::thread m_thread;
@@ -397,8 +415,13 @@ TEST_F(SoftPlayerFeeding, ALiveStreamDropsWhatThePlayerCannotTakeAndNeverWaits) 
 TEST_F(SoftPlayerFeeding, ARecordedStreamWaitsForTheFirstPlay) {
   auto pPlayer = Opened(2);
   CFeeder cFeeder(*pPlayer, m_vecBlock);
-  // Whatever time passes, nothing enters before Play.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Nothing enters before Play: the feeder goes no further than a wait on the player's own
+  // input event, where it stays until the player lets it go.
+  ASSERT_TRUE(WaitUntil([&] {
+    const pid_t nFeeder = cFeeder.Thread();
+    return cFeeder.Done() ||
+           (nFeeder != 0 && SleepsInside(nFeeder, pPlayer.get(), sizeof *pPlayer));
+  }));
   EXPECT_FALSE(cFeeder.Done());
   EXPECT_TRUE(m_cFixture.PlayerPorts().Taken(kPort).empty());
   ASSERT_EQ(0, pPlayer->Play(1));

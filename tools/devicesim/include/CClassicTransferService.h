@@ -13,6 +13,7 @@
 // | SetFault(eRefuse) | every create of these answered 0 |
 // | SetUploadAck(eWithhold / eWrongCode) | no acknowledgements; acknowledgements with code 4862 |
 // | UploadedFile(), UploadBlocks() | what arrived, and each block's data length and last flag |
+// | UploadAckCount() | acknowledgements written to the connection (of any code) |
 // | VoiceFrames(), PushVoice(bytes) | frames received (their whole bytes); a frame to every session
 // | | TransparentRecords(), PushTransparent(bytes) | data received; device data to every channel |
 // | DropMediaConnections() | every connection of these closed from the device's side |
@@ -65,6 +66,7 @@ class CClassicTransferService {
   bool IsUploadComplete() const { return m_bUploadComplete.load(); }
   std::vector<tagBlock> UploadBlocks();
   uint32_t UploadReleaseCount() const { return m_dwUploadReleases.load(); }
+  uint32_t UploadAckCount() const { return m_dwUploadAcks.load(); }
   std::vector<std::vector<uint8_t>> VoiceFrames();
   uint32_t PushVoice(const std::vector<uint8_t>& vecFrame);
   uint32_t VoiceDestroyCount() const { return m_dwVoiceDestroys.load(); }
@@ -104,6 +106,7 @@ class CClassicTransferService {
   std::atomic<eUploadAck> m_eUploadAck{eUploadAck::eNormal};
   std::atomic<bool> m_bUploadComplete{false};
   std::atomic<uint32_t> m_dwUploadReleases{0};
+  std::atomic<uint32_t> m_dwUploadAcks{0};
   std::atomic<uint32_t> m_dwVoiceDestroys{0};
   std::atomic<uint32_t> m_dwVoiceCreates{0};
   std::mutex m_lock;

@@ -10,6 +10,7 @@
 // The faults that act at once (an event, a forced logout, a header with a wrong magic number, a
 // closed connection) are operations of CVirtualDevice. Any thread; one lock.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -35,9 +36,13 @@ class CDeviceFaultScript {
   template <typename TSend>
   uint32_t SendHeartBeatsUnlessMuted(TSend fnSend) {
     std::lock_guard<std::mutex> guard(m_lockHeartBeats);
-    if (AreHeartBeatsMuted()) return 0;
-    return fnSend();
+    const uint32_t dwSent = AreHeartBeatsMuted() ? 0 : fnSend();
+    m_dwHeartBeatRounds.fetch_add(1);
+    return dwSent;
   }
+  // How many times heartbeats were due so far, sent or muted, each counted once it is over: a
+  // test that sees two more than it noted knows that a whole round began after it looked.
+  uint32_t HeartBeatRounds() const { return m_dwHeartBeatRounds.load(); }
   // What the device does with requests of a command id: drops them unanswered, or answers each
   // after the delay.
   void SetReplyFault(uint32_t dwCommandID, eReplyFault eFault, uint32_t dwDelayMs = 0);
@@ -75,6 +80,7 @@ class CDeviceFaultScript {
   mutable std::mutex m_lock;
   // Taken before m_lock, never inside it.
   std::mutex m_lockHeartBeats;
+  std::atomic<uint32_t> m_dwHeartBeatRounds{0};
   std::condition_variable m_cvRelease;
   bool m_bReleased = false;
   uint32_t m_dwLoginRefusal = 0;

@@ -234,10 +234,16 @@ TEST_F(CClassicTransferTest, AnAcknowledgementOfAnotherCodeIsNotCounted) {
   const int32_t hStream = ConnectUpload(strLocal, cCalls);
   ASSERT_GE(hStream, 512);
   ASSERT_EQ(0, KestoClient_FileUploadControl(hStream, 1));
-  ASSERT_TRUE(WaitFor([&] { return Classic().Transfers().UploadBlocks().size() == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitFor([&] { return Classic().Transfers().UploadAckCount() >= 1; }));
+  // The device then ends the connection: its end follows the acknowledgement on the same
+  // connection, and the client reads both in order on one thread. Once the loss is reported, an
+  // acknowledgement that counted would have been reported first and its next block sent.
+  Classic().Transfers().DropMediaConnections();
+  ASSERT_TRUE(WaitFor([&] { return cCalls.Has(6) || cCalls.Has(5); }));
   EXPECT_EQ(1u, Classic().Transfers().UploadBlocks().size());
-  EXPECT_TRUE(cCalls.Status().empty());
+  const auto vecStatus = cCalls.Status();
+  ASSERT_EQ(1u, vecStatus.size());
+  EXPECT_EQ(6u, vecStatus[0].m_dwStatus);
   EXPECT_EQ(0, KestoClient_FileUploadDisconnect(hStream));
 }
 

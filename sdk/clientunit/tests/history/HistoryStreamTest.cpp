@@ -596,10 +596,26 @@ TEST_F(CHistoryTest, ALostMediaConnectionRaisesEvent64Once) {
   EXPECT_EQ(64u, stCall.dwEvent);
   EXPECT_EQ(static_cast<uint32_t>(hStream), stCall.dwParam2);
   // The playback stays until the caller ends it, and then a late loss raises nothing more.
+  const int32_t hSecond = Create(kChannel, kBeginMs);
+  CHistoryStream* pSecond = Stream(hSecond);
+  ASSERT_NE(nullptr, pSecond);
   EXPECT_EQ(0, KestoClient_HistoryStreamDestroy(hStream));
   EXPECT_EQ(1, pStream->SessionDisconnect());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(1u, cEvents.Count());
+  // A loss is raised by the destroyer's worker, which takes its requests in posting order: once
+  // the event of a later loss (of the second playback) has come, one of the late loss would have
+  // come before it.
+  ASSERT_TRUE(SessionTestKit::WaitFor(
+      [&] { return m_pPlayback->CloseMediaConnection(pSecond->GetMediaFlag()); }));
+  ASSERT_TRUE(SessionTestKit::WaitFor([&] {
+    for (const SessionTestKit::tagEventCall& stSeen : cEvents.Calls())
+      if (stSeen.dwParam2 == static_cast<uint32_t>(hSecond)) return true;
+    return false;
+  }));
+  const std::vector<SessionTestKit::tagEventCall> vecCalls = cEvents.Calls();
+  ASSERT_EQ(2u, vecCalls.size());
+  EXPECT_EQ(static_cast<uint32_t>(hStream), vecCalls[0].dwParam2);
+  EXPECT_EQ(static_cast<uint32_t>(hSecond), vecCalls[1].dwParam2);
+  EXPECT_EQ(0, KestoClient_HistoryStreamDestroy(hSecond));
 }
 
 }  // namespace

@@ -175,8 +175,16 @@ TEST_F(CHeartBeatTest, HeartbeatsAreAnsweredAndCountedUntilMuted) {
            stSession.dwHeartBeatAnswers == stSession.dwHeartBeatsSent;
   }));
   pClient->GetUser()->ResetHeartBeat();
-  // Several heartbeat intervals in which none may arrive.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // None may arrive in the device's later rounds. Two rounds more than noted here: the second
+  // began after the reset. A heartbeat it sent would be counted by the client before the client
+  // answered it, so once every heartbeat sent is answered again, any such one has been counted.
+  const uint32_t dwRounds = m_pDevice->Faults().HeartBeatRounds();
+  ASSERT_TRUE(WaitFor([&] {
+    DeviceSim::CDeviceState::tagSession stSession;
+    return m_pDevice->Faults().HeartBeatRounds() >= dwRounds + 2 &&
+           m_pDevice->State().GetSession(dwSession, stSession) &&
+           stSession.dwHeartBeatAnswers == stSession.dwHeartBeatsSent;
+  }));
   pClient->GetUser()->GetHeartBeat(dwCount);
   EXPECT_EQ(0u, dwCount);
   EXPECT_EQ(0, KestoClient_UserLogout(hUser));

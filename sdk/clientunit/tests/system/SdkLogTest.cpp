@@ -1,10 +1,14 @@
 #include "SdkLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -116,21 +120,57 @@ struct tagSlowSink {
   }
 };
 
+// Waits for the condition; the bound only ends a hang.
+bool WaitUntil(const std::function<bool()>& fnCondition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fnCondition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+pid_t ThisThread() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
+// True while the thread nThread of this process sleeps waiting for a mutex that the thread
+// nOwner holds: the kernel shows a futex wait for it, on a word that is the lock word of a locked
+// mutex whose owner field names nOwner (the mutex layout of the C library: lock word, count,
+// owner). Nothing but nOwner's unlock ends such a wait.
+bool WaitsForLockOf(pid_t nThread, pid_t nOwner) {
+  std::ifstream file("/proc/self/task/" + std::to_string(nThread) + "/syscall");
+  long nCall = -1;
+  std::string strAddress;
+  if (!(file >> nCall >> strAddress) || nCall != SYS_futex) return false;
+  const auto nAddress = static_cast<uintptr_t>(std::stoull(strAddress, nullptr, 16));
+  auto* pnWord = reinterpret_cast<int*>(nAddress);
+  return pnWord != nullptr && __atomic_load_n(&pnWord[0], __ATOMIC_RELAXED) != 0 &&
+         __atomic_load_n(&pnWord[2], __ATOMIC_RELAXED) == nOwner;
+}
+
 TEST_F(SdkLogTest, SwappingASinkOutWaitsForTheLineItIsWriting) {
   tagSlowSink stSink;
   SdkLogging::SetOutputSink(&tagSlowSink::Write, &stSink);
-  std::thread writer([] { SdkLog("a line on its way\n"); });
+  std::atomic<pid_t> nWriter{0};
+  std::thread writer([&] {
+    nWriter = ThisThread();
+    SdkLog("a line on its way\n");
+  });
   {
     std::unique_lock<std::mutex> lock(stSink.mutex);
     ASSERT_TRUE(stSink.cv.wait_for(lock, std::chrono::seconds(60), [&] { return stSink.bEntered; }));
   }
   std::atomic<bool> bSwapped{false};
+  std::atomic<pid_t> nSwapper{0};
   std::thread swapper([&] {
+    nSwapper = ThisThread();
     SdkLogging::SetOutputSink(&Collect, &m_output);
     bSwapped = true;
   });
-  // A while in which the swap may not end: the line is still in the sink.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The swap may not end while the line is in the sink: the swapper goes no further than a wait
+  // for a lock that the writer holds, and stays there until the writer lets it go.
+  ASSERT_TRUE(WaitUntil([&] {
+    return bSwapped.load() || (nSwapper.load() != 0 && WaitsForLockOf(nSwapper, nWriter));
+  }));
   EXPECT_FALSE(bSwapped.load());
   {
     std::lock_guard<std::mutex> lock(stSink.mutex);

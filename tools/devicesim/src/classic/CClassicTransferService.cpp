@@ -224,7 +224,8 @@ void CClassicTransferService::OnUploadBytes(tagLink& stLink) {
     PutHalf(vecAck, 0);
     PutWord(vecAck, eAck == eUploadAck::eWrongCode ? kAckCode - 1 : kAckCode);
     PutWord(vecAck, 0);
-    stLink.pLink->WriteRaw(vecAck.data(), static_cast<uint32_t>(vecAck.size()));
+    if (stLink.pLink->WriteRaw(vecAck.data(), static_cast<uint32_t>(vecAck.size())) == 0)
+      m_dwUploadAcks.fetch_add(1);
   }
 }
 
