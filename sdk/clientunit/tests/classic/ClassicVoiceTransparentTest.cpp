@@ -2,15 +2,13 @@
 // device's classic mode, and the transparent channel's reading of records on its own.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 
 #include "../api/LogCapture.h"
+#include "../api/PeerSockets.h"
 #include "CTransparentChannelClassic.h"
 #include "ClassicServiceTestKit.h"
 
@@ -44,22 +42,6 @@ struct tagDataCalls {
   std::vector<Bytes> vecData;
   std::vector<int> vecTypes;
 };
-
-// The descriptors of this process connected to a port of 127.0.0.1 (the client's ends of the
-// connections to a device's port).
-std::vector<int> SocketsTo(uint16_t wPort) {
-  std::vector<int> vecSockets;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-    const int hFile = std::atoi(entry.path().filename().c_str());
-    sockaddr_in stPeer{};
-    socklen_t nLength = sizeof stPeer;
-    if (getpeername(hFile, reinterpret_cast<sockaddr*>(&stPeer), &nLength) == 0 &&
-        stPeer.sin_family == AF_INET && ntohs(stPeer.sin_port) == wPort)
-      vecSockets.push_back(hFile);
-  }
-  return vecSockets;
-}
 
 Bytes Record(uint32_t dwMarker, uint32_t dwSequence, const Bytes& vecData, uint32_t dwLength) {
   Bytes v;
@@ -146,7 +128,7 @@ TEST_F(CClassicVoiceTest, AModeThatSendsNothingIsRefused) {
   // A send writes its frame to the media connection before it returns. That connection's end,
   // shut for writing behind it, reaches the device after every byte written before: once the
   // device has read the end, a frame that went out would have been read as well.
-  const std::vector<int> vecSockets = SocketsTo(Classic().GetMediaPort());
+  const std::vector<int> vecSockets = ClientTestKit::SocketsToPort(Classic().GetMediaPort());
   ASSERT_EQ(1u, vecSockets.size());
   ASSERT_EQ(0, shutdown(vecSockets[0], SHUT_WR));
   ASSERT_TRUE(WaitFor([&] {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../api/LogCapture.h"
+#include "../api/PeerSockets.h"
 #include "TransferTestKit.h"
 
 namespace {
@@ -28,20 +29,6 @@ using TransferTestKit::PatternBytes;
 using TransferTestKit::WaitFor;
 
 constexpr int kHangGuardMs = 60000;
-
-// The client's end of the media connection to the device's media port, or -1.
-int ClientMediaSocket(uint16_t wMediaPort) {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-    const int hFile = std::atoi(entry.path().filename().c_str());
-    sockaddr_in stPeer{};
-    socklen_t nLength = sizeof stPeer;
-    if (getpeername(hFile, reinterpret_cast<sockaddr*>(&stPeer), &nLength) == 0 &&
-        stPeer.sin_family == AF_INET && ntohs(stPeer.sin_port) == wMediaPort)
-      return hFile;
-  }
-  return -1;
-}
 
 bool Writable(int hSocket) {
   pollfd stPoll{hSocket, POLLOUT, 0};
@@ -113,7 +100,8 @@ TEST_P(BlockedSendStopTest, CloseEndsTheConnectionBeforeItJoinsTheBlockedSender)
         return Store().GetSession(dwFlag, stSession) && stSession.bMediaOpen;
       },
       kHangGuardMs));
-  const int hSocket = ClientMediaSocket(m_pDevice->GetMediaPort());
+  const std::vector<int> vecSockets = ClientTestKit::SocketsToPort(m_pDevice->GetMediaPort());
+  const int hSocket = vecSockets.empty() ? -1 : vecSockets.front();
   ASSERT_GE(hSocket, 0);
   Store().StopReading(dwFlag, true);
 
